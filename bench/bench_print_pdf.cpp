@@ -126,13 +126,13 @@ double receiptMs(int lines, int *dots = nullptr) {
         PrintPageType *paper = benchBuildRows(1, lines);
         auto *column = QCoro::waitFor(PrintBillPreview::buildPreviewWidgets(PrintModel::instance().currentTemplate(), paper, 1));
         if (!column->sheets().isEmpty()) {
-            // the print job's road: drawn at the printer's 576 dots a band at a time, as PNG
+            // the print job's road: the printer's picture at 576 dots, "清晰度" 10, painted in bands
             const std::shared_ptr<WidgetsToImageController> region(std::shared_ptr<void>(),
                                                                    &column->sheets().first()->controller());
-            const auto bands = QCoro::waitFor(printjob::printerBands(region, 576, 128));
+            const auto picture = QCoro::waitFor(printjob::printerPicture(region, 576, 128, 10));
+            // the size alone, as the job's line reads it
             int drawn = 0;
-            // the size alone, as the job's line reads it (decoding every band was the bench's own cost)
-            for (QByteArray png : bands.value_or(QList<QByteArray>())) {
+            for (QByteArray png : picture.value_or(QList<QByteArray>())) {
                 QBuffer buffer(&png);
                 drawn += QImageReader(&buffer).size().height();
             }
@@ -177,9 +177,9 @@ int main(int argc, char **argv) {
     int longDots = 0;
     const double rSmall = receiptMs(50), rLarge = receiptMs(500), rLong = receiptMs(2000, &longDots);
     const double rRatio = rSmall > 0 ? rLarge / rSmall : 0;
-    std::printf("80 mm receipt drawn at 576 dots in bands of %d rows: 50 lines %.1f ms, 500 lines %.1f ms, ratio %.2f "
+    std::printf("80 mm receipt, one picture at 576 dots, \"清晰度\" 10: 50 lines %.1f ms, 500 lines %.1f ms, ratio %.2f "
                 "(limit 12); 2,000 lines %.1f ms, %d rows\n",
-                ImageUtils::kReceiptBandRows, rSmall, rLarge, rRatio, rLong, longDots);
+                rSmall, rLarge, rRatio, rLong, longDots);
 
     QSize shareSmall, shareLarge;
     const double sSmall = shareMs(50, &shareSmall), sLarge = shareMs(500, &shareLarge);

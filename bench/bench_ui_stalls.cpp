@@ -11,6 +11,10 @@
 //    shared picture, as "分享图片" does;
 // 3. the statement picture of 100 bills with 3 lines each drawn and encoded as PNG, as its share
 //    and mail do.
+// 3b. the bill print page's "立即\n打印" in picture mode for a sales bill of 200 goods lines on the
+//    80 mm roll, at "清晰度" 10 and 20, to a Bluetooth printer (a fake that takes the job at once)
+//    and, at 10, to a cloud printer bound on the stand-in: from the press until the printer or
+//    the cloud service has the bill's one picture.
 // 4. the end-to-end roads (tests/roads): each unit of the roads' test program run with the probe
 //    on (ERP_STALL_PROBE), against its stand-in, the longest stall of each road printed. The test
 //    program is built with the tests in this build folder:
@@ -19,7 +23,21 @@
 //    Its gaps include the stand-in's answers (it runs on the same thread) and the roads' own
 //    waits on outside programs (pdftotext).
 // Target: no stall over 100 ms. Exits 1 above it.
+#include "../tests/support/fake_bluetooth_printer.h"
 #include "../tests/support/stall_probe.h"
+#include "entity/other/remembered_printer.h"
+#include "model/bill_model.h"
+#include "model/cart_model.h"
+#include "model/cloud_print_model.h"
+#include "model/mobile_printer.h"
+#include "model/receipt_print_settings.h"
+#include "pages/print/print_bill_page.h"
+#include "platform/platform_services.h"
+#include "standin_bench.h"
+#include "standin_cloud_print_routes.h"
+#include "standin_print_routes.h"
+#include "util/dialog_hooks.h"
+#include "util/env.h"
 #include "model/firm.h"
 #include "model/print_jobs.h"
 #include "model/print_model.h"
@@ -42,6 +60,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -49,6 +68,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -115,9 +135,9 @@ QCoro::Task<void> receiptCapture(std::shared_ptr<int> finished, bool share) {
             const ImageUtils::SharePicture picture = co_await std::move(painting);
             printed = bool(picture.png);
         } else {
-            QCoro::Task<std::optional<QList<QByteArray>>> drawing = printjob::printerBands(region, 576, 128);
-            const std::optional<QList<QByteArray>> bands = co_await std::move(drawing);
-            printed = bands && !bands->isEmpty();
+            QCoro::Task<std::optional<QList<QByteArray>>> drawing = printjob::printerPicture(region, 576, 128, 10);
+            const std::optional<QList<QByteArray>> picture = co_await std::move(drawing);
+            printed = picture && !picture->isEmpty();
         }
     }
     delete column;
@@ -201,6 +221,124 @@ StallFigure statementPictureStall(int bills, int lines) {
                                    [png] { return png->has_value(); });
     return {f.longestMs, f.totalMs, f.ok && !png->value_or(QByteArray()).isEmpty()};
 }
+// The bill print page over the stand-in: its templates for sales bills, the 80 mm one with a
+// goods table; a Bluetooth printer that takes every job at once; the cloud box of the stand-in.
+struct PrintPageBench {
+    standin::Server server;
+    QTemporaryDir dir;
+    std::shared_ptr<testenv::FakeBluetoothPrinter> printer = std::make_shared<testenv::FakeBluetoothPrinter>();
+    standin::CloudPrintStandin *cloud = nullptr;
+    QStringList tips;
+};
+
+bool printPageBenchStart(PrintPageBench &b) {
+    standin::installPrintRoutes(b.server);
+    b.cloud = &standin::cloudPrint(b.server);
+    if (!startStandinBenchSession(b.server, b.dir))
+        return false;
+    FirmData firm;
+    firm.firmId = 1;
+    firm.userId = 1;
+    Firm::signIn(firm);
+    BillConfigData sale;
+    sale.typeName = QStringLiteral("销售单");
+    Firm::billConfigList.insert(4, sale);
+    b.server.store().collection(standin::kPrtTemplateStore).rows.clear();
+    standin::seedBillTemplates(b.server, 4, false);
+    PrtTemplateDataRow table;
+    table.rowType = QStringLiteral("table");
+    table.rowTableStyle = 1;
+    table.rowTableBorder = 3;
+    for (const auto &[key, title] : {std::pair{"name", "货品"}, std::pair{"qty", "数量"}, std::pair{"total", "金额"}}) {
+        PrtTemplateDataRowField f;
+        f.type = QStringLiteral("field");
+        f.key = QString::fromUtf8(key);
+        f.title = QString::fromUtf8(title);
+        f.style = QStringLiteral("一级明细");
+        f.entity = QStringLiteral("goods");
+        f.colOrder = int(table.field.size());
+        table.field << f;
+    }
+    Json &receipt80 = b.server.store().collection(standin::kPrtTemplateStore).rows[1]; // "小票80"
+    receipt80["row"].push_back(PrtTemplateDataRowToJson(table).value_or(Json::object()));
+    PlatformServices::instance().registerService(b.printer);
+    DialogHooks::showConfirm = [](ConfirmRequest) -> QCoro::Task<bool> { co_return true; };
+    DialogHooks::showTips = [&b](TipsRequest t) -> QCoro::Task<void> {
+        b.tips << t.content;
+        co_return;
+    };
+    printjob::pauseHook = [](int) -> QCoro::Task<void> { co_return; };
+    CloudPrintModel::init();
+    return true;
+}
+
+// A press of the page's print button, probed from the press until the job is out; ok when the
+// printer (or the cloud service) got one job with the bill's one picture and nothing failed.
+StallFigure printPagePress(PrintPageBench &b, int ratio, bool cloud) {
+    SpUtil::putInt(QString::fromLatin1(ReceiptPrintSettings::kModeKey), 1);
+    SpUtil::putInt(QString::fromLatin1(ReceiptPrintSettings::kPixelRatioKey), ratio);
+    SpUtil::remove(RememberedPrinter::receiptKey);
+    MobilePrinter::inst().reset();
+    std::unique_ptr<BM> bill(BM::newBill());
+    bill->typeId = 4;
+    for (int i = 0; i < 200; ++i) {
+        auto *line = new CartGoods(bill.get());
+        line->id = 1000 + i;
+        line->name = QStringLiteral("货品%1 规格500ml").arg(i);
+        line->qty = 3;
+        line->total = 31.5;
+        bill->cartGoodsList.append(line);
+    }
+    auto page = std::make_unique<PrintBillPage>(bill.get(), nullptr);
+    page->resize(1200, 900);
+    page->show();
+    QElapsedTimer wait;
+    wait.start();
+    const auto turnUntil = [&](const std::function<bool()> &done) {
+        while (!done() && wait.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    };
+    if (!turnUntil([&] { return page->tabs()->count() > 1; }))
+        return {};
+    page->tabs()->setCurrentIndex(1);
+    if (!turnUntil([&] {
+            return page->pageWidthLabel() == QStringLiteral("  80mm  ") && page->model()->previews().size() == 1 &&
+                   page->model()->previews().first()->size().height() > 2000 && page->printButton()->isEnabled();
+        }))
+        return {};
+    if (cloud) {
+        CloudPrintModel::bindBox(QStringLiteral("CB-1001:box-key-1001"));
+        const auto list = QCoro::waitFor(CloudPrintModel::printerList());
+        if (list.rows.isEmpty())
+            return {};
+        QCoro::waitFor(MobilePrinter::inst().connectCloudDevice(list.rows.first(), PrinterTypes::ESC));
+    } else {
+        b.printer->setConnected(true);
+        MobilePrinter::inst().connected = true;
+    }
+    b.printer->jobs.clear();
+    b.cloud->jobs.clear();
+    b.tips.clear();
+    const auto out = [&] { return cloud ? b.cloud->jobs.size() : b.printer->jobs.size(); };
+    QPushButton *button = page->printButton();
+    StallFigure f = stallRun([button] { button->click(); }, [&] { return out() > 0 && button->isEnabled(); });
+    int pictures = 0;
+    if (cloud)
+        pictures = int(b.cloud->jobs.size());
+    else if (!b.printer->jobs.isEmpty())
+        for (const Json &l : b.printer->jobs.first().lines)
+            pictures += l["type"] == "image" && l["width"] == 576 ? 1 : 0;
+    f.ok = f.ok && out() == 1 && pictures == 1 && b.tips.isEmpty();
+    if (cloud) {
+        SpUtil::remove(RememberedPrinter::boxSecretKey);
+        CloudPrintModel::init();
+    }
+    page.reset();
+    MobilePrinter::inst().reset();
+    return f;
+}
+
 // One unit of the roads' test program with the probe on: its roads and their longest stalls,
 // whether the unit passed.
 struct RoadUnitStalls {
@@ -288,10 +426,29 @@ int main(int argc, char **argv) {
     stallPrint("the same receipt shared as a picture (分享图片):", shared);
     const StallFigure statement = statementPictureStall(100, 3);
     stallPrint("statement picture, 100 bills of 3 lines, PNG:", statement);
+    QList<StallFigure> presses;
+    {
+        ENV::isDesktop = true;
+        PrintPageBench bench;
+        if (!printPageBenchStart(bench)) {
+            std::printf("bill print page: the stand-in does not start\n");
+            presses << StallFigure{};
+        } else {
+            for (const auto &[ratio, cloud, text] :
+                 {std::tuple{10, false, "bill print page, 200 lines, picture, 清晰度 10, Bluetooth:"},
+                  std::tuple{20, false, "the same at 清晰度 20:"},
+                  std::tuple{10, true, "the same at 清晰度 10 to a cloud printer:"}}) {
+                presses << printPagePress(bench, ratio, cloud);
+                stallPrint(text, presses.last());
+            }
+        }
+    }
     std::printf("the end-to-end roads, each unit in a process of its own:\n");
     const bool roadsOk = roadStalls();
     bool over = !roadsOk;
     for (const StallFigure &f : {report, reportAgain, receipt, shared, statement})
+        over = over || !f.ok || f.longestMs > kStallLimitMs;
+    for (const StallFigure &f : std::as_const(presses))
         over = over || !f.ok || f.longestMs > kStallLimitMs;
     return over ? 1 : 0;
 }

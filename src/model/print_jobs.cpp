@@ -10,9 +10,11 @@
 #include "util/widgets_to_image.h"
 
 #include <QBuffer>
+#include <QCoroFuture>
 #include <QCoroTimer>
 #include <QImage>
 #include <QUuid>
+#include <QtConcurrent>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -64,29 +66,94 @@ QList<Json> jobLineMaps(const QList<PrintLineData> &lines) {
 }
 } // namespace
 
-QCoro::Task<std::optional<QList<QByteArray>>> printerBands(std::shared_ptr<WidgetsToImageController> region,
-                                                              int widthDots, std::optional<int> threshold) {
-    QList<QByteArray> bands;
+double printerSupersample(double logicalWidth, int widthDots, double pixelRatio) {
+    if (!(logicalWidth > 0) || widthDots <= 0 || !(pixelRatio > 0))
+        return 1;
+    const double cap = std::sqrt(double(kPrinterBandPixels) / (double(widthDots) * kPrinterBandMinRows));
+    return qBound(1.0, pixelRatio * logicalWidth / widthDots, qMax(1.0, cap));
+}
+
+namespace {
+// Rows [top, top + rows) of the printer's picture painted `supersample` times finer, on white.
+QImage printerBandPainted(const WidgetsToImageController &region, int widthDots, int top, int rows,
+                          double supersample) {
+    const int paintedTop = int(std::lround(top * supersample));
+    const int paintedRows = qMax(1, int(std::lround((top + rows) * supersample)) - paintedTop);
+    return region.captureBand(qMax(1, int(std::lround(widthDots * supersample))), paintedTop, paintedRows);
+}
+
+// A painted band brought to the printer's dots and thresholded into `picture` at `top`
+// (black where the luminance is at most `threshold`). Any thread.
+bool printerBandFinished(const QImage &painted, QImage &picture, int top, int rows, int threshold) {
+    const int width = picture.width();
+    const QImage band = (painted.width() == width && painted.height() == rows)
+                            ? painted.convertToFormat(QImage::Format_ARGB32)
+                            : painted.scaled(width, rows, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                  .convertToFormat(QImage::Format_ARGB32);
+    if (band.isNull())
+        return false;
+    for (int y = 0; y < rows; ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(band.constScanLine(y));
+        uchar *out = picture.scanLine(top + y);
+        for (int x = 0; x < width; ++x) {
+            const QRgb c = in[x];
+            const int l = int((0.299 * qRed(c) + 0.587 * qGreen(c)) + 0.114 * qBlue(c));
+            out[x] = l > threshold ? 255 : 0;
+        }
+    }
+    return true;
+}
+} // namespace
+
+int printerPictureRows(int widthDots) {
+    // The reader counts every pixel at 4 bytes, whatever the picture's own depth.
+    return int(qMax<qint64>(kPrinterBandMinRows, kPrinterPictureBytes / (4 * qint64(qMax(1, widthDots)))));
+}
+
+QCoro::Task<std::optional<QList<QByteArray>>> printerPicture(std::shared_ptr<WidgetsToImageController> region,
+                                                             int widthDots, int threshold, double pixelRatio) {
     // Let the turn that changed the region finish first, so it shows its latest state.
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     const int height = region->heightAt(widthDots);
-    for (int top = 0; top < height; top += ImageUtils::kReceiptBandRows) {
-        QImage band =
-            ImageUtils::receiptBand(*region, widthDots, top, qMin(ImageUtils::kReceiptBandRows, height - top), threshold);
-        // A thresholded band is black and white only: written as grey, a quarter of the bytes to
-        // compress (most of a band's time went to the PNG writer).
-        if (threshold && !band.isNull())
-            band = std::move(band).convertToFormat(QImage::Format_Grayscale8);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (band.isNull() || !band.save(&buffer, "PNG"))
+    if (height <= 0)
+        co_return QList<QByteArray>();
+    const double supersample = printerSupersample(region->logicalSize().width(), widthDots, pixelRatio);
+    const qint64 rowPixels = qMax<qint64>(1, qint64(std::ceil(widthDots * supersample * supersample)));
+    const int bandRows = int(qBound(qint64(kPrinterBandMinRows), kPrinterBandPixels / rowPixels, qint64(height)));
+    auto picture = std::make_shared<QImage>(widthDots, height, QImage::Format_Grayscale8);
+    if (picture->isNull())
+        co_return std::nullopt;
+    for (int top = 0; top < height; top += bandRows) {
+        const int rows = qMin(bandRows, height - top);
+        QImage painted = printerBandPainted(*region, widthDots, top, rows, supersample);
+        if (painted.isNull())
             co_return std::nullopt;
-        bands << png;
-        // the window gets its turn between bands
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        // Scaled and thresholded on a worker while the window goes on; the picture is touched by
+        // one side at a time.
+        const QFuture<bool> finishing = QtConcurrent::run(
+            [picture, painted = std::move(painted), top, rows, threshold] {
+                return printerBandFinished(painted, *picture, top, rows, threshold);
+            });
+        if (!co_await finishing)
+            co_return std::nullopt;
     }
-    co_return bands;
+    const int pieceRows = printerPictureRows(widthDots);
+    const QFuture<std::optional<QList<QByteArray>>> encoding =
+        QtConcurrent::run([picture, pieceRows]() -> std::optional<QList<QByteArray>> {
+            QList<QByteArray> pieces;
+            for (int top = 0; top < picture->height(); top += pieceRows) {
+                const QImage bits = picture->copy(0, top, picture->width(), qMin(pieceRows, picture->height() - top))
+                                        .convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+                QByteArray png;
+                QBuffer buffer(&png);
+                buffer.open(QIODevice::WriteOnly);
+                if (bits.isNull() || !bits.save(&buffer, "PNG") || png.isEmpty())
+                    return std::nullopt;
+                pieces << png;
+            }
+            return pieces;
+        });
+    co_return co_await encoding;
 }
 
 QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
@@ -119,15 +186,15 @@ QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
             const ReceiptJobBill &bill = r.bills.at(i);
             jobProgress(ttArgs(tt(QStringLiteral("正在渲染第(%s)份打印数据...")), {QString::number(i + 1)}));
             if (graphic) {
-                std::optional<QList<QByteArray>> bands = QList<QByteArray>();
+                std::optional<QList<QByteArray>> pieces = QList<QByteArray>();
                 if (bill.capture)
-                    bands = co_await printerBands(bill.capture, r.printerWidthDots, r.threshold);
-                if (!bands)
-                    throw std::runtime_error("band");
+                    pieces = co_await printerPicture(bill.capture, r.printerWidthDots, r.threshold, r.pixelRatio);
+                if (!pieces)
+                    throw std::runtime_error("picture");
                 const qsizetype first = out.lines.size();
-                for (const QByteArray &png : std::as_const(*bands))
+                for (const QByteArray &png : std::as_const(*pieces))
                     if (auto line = receiptImageLine(png)) {
-                        line->linefeed = 0; // the next band goes on where this one ends
+                        line->linefeed = 0; // a next piece goes on where this one ends
                         out.lines << *line;
                         imageBills << bill.id;
                     }
@@ -191,21 +258,21 @@ QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
         }
         co_return out;
     }
-    // One job a band; a bill is logged once, after its last band, when every band went out.
+    // One job a picture; a bill is logged once, after its last piece, when every piece went out.
     qsizetype image = 0;
     bool billOk = true;
     for (const auto &line : out.lines) {
         if (line.type != QLatin1String("image"))
             continue;
         const qint64 billId = imageBills.value(image++);
-        const bool lastBand = image >= imageBills.size() || imageBills.value(image) != billId;
+        const bool lastPiece = image >= imageBills.size() || imageBills.value(image) != billId;
         const QByteArray png = QByteArray::fromBase64(line.content.toLatin1());
         const auto answer =
             co_await CloudPrintModel::printJob(png, jobFileName(), cloudJobFields(*cloud, line.width, line.height));
         if (!answer.error.isEmpty())
             co_await jobTips(answer.error);
         billOk = billOk && answer.ok;
-        if (lastBand) {
+        if (lastPiece) {
             if (billOk) {
                 co_await BM::postBillActionLog(action, billId);
                 out.logged << billId;

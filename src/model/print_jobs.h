@@ -51,11 +51,25 @@ struct ReceiptJobResult {
     QList<PrintLineData> lines;
 };
 
-// A bill's region drawn at the printer's own dots a band at a time (ImageUtils::kReceiptBandRows
-// rows at most, the window getting its turn between bands), each band a PNG: empty when the
-// region is not laid out, absent when a band cannot be made.
-QCoro::Task<std::optional<QList<QByteArray>>> printerBands(std::shared_ptr<WidgetsToImageController> region,
-                                                           int widthDots, std::optional<int> threshold);
+// A bill's region drawn for the printer as one black-and-white picture `widthDots` across, as
+// PNG (one bit a dot). It is painted a band at a time, each band `pixelRatio` times finer than
+// the preview's units (the "清晰度"; capped by the band's memory budget), then scaled down and
+// thresholded on a worker, so the window gets its turn between bands and no picture is ever
+// decoded. A bill taller than the image reader takes (printerPictureRows) comes in pieces, one
+// under the other. Empty when the region is not laid out, absent when the picture cannot be made.
+QCoro::Task<std::optional<QList<QByteArray>>> printerPicture(std::shared_ptr<WidgetsToImageController> region,
+                                                             int widthDots, int threshold, double pixelRatio);
+// Rows a printed picture holds at most: within the image reader's 128 MB, which counts 4 bytes
+// a pixel (about 43,000 rows at 576 dots, some 1,000 goods lines).
+inline constexpr qint64 kPrinterPictureBytes = qint64(96) * 1024 * 1024;
+int printerPictureRows(int widthDots);
+
+// Pixels a band is painted with at most (16 MB), and the fewest printer rows a band holds.
+inline constexpr qint64 kPrinterBandPixels = qint64(4) * 1024 * 1024;
+inline constexpr int kPrinterBandMinRows = 16;
+// How many times finer than the printer's dots a region `logicalWidth` units wide is painted
+// at `pixelRatio`: at least 1, at most what keeps a band of kPrinterBandMinRows in budget.
+double printerSupersample(double logicalWidth, int widthDots, double pixelRatio);
 
 class ReceiptPrintJob {
 public:

@@ -30,6 +30,9 @@ using printjob::LabelPrintJob;
 using printjob::ReceiptJobBill;
 using printjob::ReceiptJobRequest;
 using printjob::ReceiptPrintJob;
+using printjob::kPrinterBandPixels;
+using printjob::printerPicture;
+using printjob::printerSupersample;
 
 class TstPrintJobs : public QObject {
     Q_OBJECT
@@ -214,8 +217,9 @@ private Q_SLOTS:
         QVERIFY(m_dialogs->progressHidden > 0); // the overlay goes
     }
 
-    // A receipt of 2,000 goods lines in picture mode: drawn at the printer's dots in bands
-    // the image reader takes, one under the other without a feed, every line there.
+    // A receipt of 2,000 goods lines in picture mode: drawn at the printer's dots in as few
+    // pictures as the image reader takes (one, up to its limit), one under the other without a
+    // feed, every line there.
     void receiptPictureLong() {
         constexpr int kLines = 2000, kLineHeight = 20;
         const QSizeF size(288, kLines * kLineHeight);
@@ -227,6 +231,7 @@ private Q_SLOTS:
         });
         ReceiptJobRequest r;
         r.printMode = 1;
+        r.pixelRatio = 2; // painted at the printer's dots: the length is what this case is about
         r.bills = {bill(951)};
         r.bills[0].capture = region;
         const auto result = testenv::wait(ReceiptPrintJob::printData(r));
@@ -234,31 +239,80 @@ private Q_SLOTS:
         QVERIFY(m_dialogs->tips.isEmpty());
         QCOMPARE(m_fake->jobs.size(), 1);
         const QList<Json> &lines = m_fake->jobs.first().lines;
-        int height = 0, bars = 0;
+        const int height = kLines * kLineHeight * 2;
+        const int pieceRows = printjob::printerPictureRows(576);
+        QCOMPARE(lines.size(), qsizetype((height + pieceRows - 1) / pieceRows + 1));
+        QCOMPARE(lines.size(), qsizetype(3)); // 80,000 rows: two pictures
+        int drawn = 0, bars = 0;
         bool black = false;
         for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
             const Json &l = lines.at(i);
             QCOMPARE(l["type"].get<std::string>(), std::string("image"));
             QCOMPARE(l["linefeed"].get<int>(), i + 2 == lines.size() ? 1 : 0);
+            QCOMPARE(l["width"].get<int>(), 576);
             const QByteArray png = QByteArray::fromBase64(QByteArray::fromStdString(l["content"].get<std::string>()));
             QBuffer buffer;
             buffer.setData(png);
             QImageReader reader(&buffer);
-            QVERIFY(reader.size().height() <= 2048);
-            const QImage band = reader.read();
-            QVERIFY2(!band.isNull(), qPrintable(reader.errorString()));
-            QCOMPARE(band.width(), 576);
-            for (int y = 0; y < band.height(); ++y) {
-                const bool now = qGray(band.pixel(10, y)) < 128;
+            const QImage picture = reader.read();
+            QVERIFY2(!picture.isNull(), qPrintable(reader.errorString()));
+            QCOMPARE(picture.height(), l["height"].get<int>());
+            QVERIFY(picture.height() <= pieceRows);
+            for (int y = 0; y < picture.height(); ++y) {
+                const bool now = qGray(picture.pixel(10, y)) < 128;
                 bars += now && !black;
                 black = now;
             }
-            height += band.height();
+            drawn += picture.height();
         }
-        QCOMPARE(lines.last()["type"].get<std::string>(), std::string("line"));
-        QCOMPARE(height, kLines * kLineHeight * 2);
+        QCOMPARE(drawn, height);
         QCOMPARE(bars, kLines);
+        QCOMPARE(lines.last()["type"].get<std::string>(), std::string("line"));
         QCOMPARE(loggedBills(), QList<qint64>{951});
+    }
+
+    // "清晰度" paints the picture finer before it is brought to the printer's dots, in bands of
+    // the painting budget: at any ratio the bars of a long receipt land on the rows they land on
+    // when painted at the dots themselves, none lost or moved at a band's edge.
+    void receiptPictureClarity_data() {
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("10") << 10.0;
+        QTest::newRow("20") << 20.0;
+    }
+    void receiptPictureClarity() {
+        QFETCH(double, ratio);
+        constexpr int kBars = 100;
+        const QSizeF size(204, kBars * 20);
+        auto region = std::make_shared<WidgetsToImageController>();
+        region->attach(size, [size](QPainter &p) {
+            p.fillRect(QRectF(QPointF(), size), Qt::white);
+            for (int i = 0; i < kBars; ++i)
+                p.fillRect(QRectF(0, i * 20 + 5, 102, 10), Qt::black);
+        });
+        // more bands than one at this ratio
+        QVERIFY(576 * printerSupersample(204, 576, ratio) * printerSupersample(204, 576, ratio) * size.height() * 576 /
+                    204 >
+                double(kPrinterBandPixels));
+        const auto barTops = [&](double r) {
+            const auto pieces = testenv::wait(printerPicture(region, 576, 128, r));
+            const QImage picture = pieces && pieces->size() == 1 ? QImage::fromData(pieces->first()) : QImage();
+            QList<int> tops;
+            bool black = false;
+            for (int y = 0; y < picture.height(); ++y) {
+                const bool now = qGray(picture.pixel(50, y)) < 128;
+                if (now && !black)
+                    tops << y;
+                black = now;
+                if (qGray(picture.pixel(400, y)) < 128)
+                    return QList<int>{-1}; // ink where nothing was drawn
+            }
+            return tops;
+        };
+        const QList<int> plain = barTops(1), fine = barTops(ratio);
+        QCOMPARE(plain.size(), kBars);
+        QCOMPARE(fine.size(), kBars);
+        for (int i = 0; i < kBars; ++i)
+            QVERIFY2(qAbs(plain[i] - fine[i]) <= 1, qPrintable(QStringLiteral("bar %1: %2 / %3").arg(i).arg(plain[i]).arg(fine[i])));
     }
 
     void receiptCloud_data() {

@@ -8,8 +8,11 @@
 #include "fake_services.h"
 #include "forms/form_routes.h"
 #include "model/bill_model.h"
+#include "entity/other/remembered_printer.h"
+#include "model/cloud_print_model.h"
 #include "model/firm.h"
 #include "model/mobile_printer.h"
+#include "model/print_jobs.h"
 #include "model/print_label_page_model.h"
 #include "model/print_model.h"
 #include "model/print_table_fixture.h"
@@ -22,6 +25,7 @@
 #include "print_template_steps.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
+#include "standin_cloud_print_routes.h"
 #include "standin_label_routes.h"
 #include "standin_print_routes.h"
 #include "standin_store.h"
@@ -340,10 +344,20 @@ private Q_SLOTS:
                  qPrintable(QString(text).replace(u'\n', u'|')));
     }
 
-    // A receipt of 200 lines in picture mode, printed with the page's button: it reaches the
-    // printer in bands the image reader takes (one capture of it at ratio 10 passed the
+    // A receipt of 200 lines in picture mode, printed with the page's button at "清晰度" 10 and
+    // 20, to the Bluetooth printer or a bound cloud printer: the bill goes out as one picture
+    // 576 dots wide that the image reader takes (one capture of it at ratio 10 passed the
     // reader's limit and nothing printed), and "分享图片" saves a picture that reads back.
+    void billPageLongReceiptInPictures_data() {
+        QTest::addColumn<int>("ratio");
+        QTest::addColumn<bool>("cloud");
+        QTest::newRow("清晰度 10") << 10 << false;
+        QTest::newRow("清晰度 20") << 20 << false;
+        QTest::newRow("清晰度 10, cloud printer") << 10 << true;
+    }
     void billPageLongReceiptInPictures() {
+        QFETCH(int, ratio);
+        QFETCH(bool, cloud);
         Json lines = Json::array();
         for (int i = 1; i <= 200; ++i) {
             const Json field{{"type", "text"},  {"value", "第" + std::to_string(i) + "行 货品名称 2 × 12.50"},
@@ -353,15 +367,26 @@ private Q_SLOTS:
         }
         server().store().collection(standin::kPrtTemplateStore).rows[1]["row"] = lines; // "小票80", the second tab
         SpUtil::putInt(QString::fromLatin1(ReceiptPrintSettings::kModeKey), 1);
+        SpUtil::putInt(QString::fromLatin1(ReceiptPrintSettings::kPixelRatioKey), ratio);
+        standin::CloudPrintStandin &cloudService = standin::cloudPrint(server());
+        cloudService.jobs.clear();
+        printjob::pauseHook = [](int) -> QCoro::Task<void> { co_return; };
         auto selector = std::make_shared<testenv::FakeFileSelector>();
         const QString dir = QDir::tempPath() + QStringLiteral("/tst_print_pages_long");
         QDir().mkpath(dir);
         selector->path = dir + QStringLiteral("/long.png");
         QFile::remove(*selector->path);
         PlatformServices::instance().registerService(selector);
+        const auto restore = qScopeGuard([&] {
+            printjob::pauseHook = nullptr;
+            SpUtil::remove(RememberedPrinter::boxSecretKey);
+            CloudPrintModel::init(); // no box bound for the next case
+            PlatformServices::instance().registerService(std::make_shared<UnavailableService>(selector->key()));
+        });
         std::unique_ptr<BM> bill(BM::newBill());
         PrintBillPage *page = showSalesBill(bill.get());
         QVERIFY(page);
+        QCOMPARE(page->model()->settings.pixelRatio, double(ratio));
         page->tabs()->setCurrentIndex(1);
         QTRY_COMPARE(page->pageWidthLabel(), QStringLiteral("  80mm  "));
         QTRY_VERIFY_WITH_TIMEOUT(page->model()->previews().size() == 1 &&
@@ -370,54 +395,119 @@ private Q_SLOTS:
         const QSizeF shown = page->model()->previews().first()->size();
         // At ratio 10 one capture of it would be over the reader's 128 MB.
         QVERIFY(shown.height() * shown.width() * 100 * 4 > 128.0 * 1024 * 1024);
-        m_fake->setConnected(true);
-        QTRY_COMPARE(page->printButton()->text(), QStringLiteral("立即\n打印"));
+        if (cloud) {
+            CloudPrintModel::init();
+            CloudPrintModel::bindBox(QStringLiteral("CB-1001:box-key-1001"));
+            const auto list = testenv::wait(CloudPrintModel::printerList());
+            QVERIFY(!list.rows.isEmpty());
+            testenv::wait(MobilePrinter::inst().connectCloudDevice(list.rows.first(), PrinterTypes::ESC));
+        } else {
+            m_fake->setConnected(true);
+            QTRY_COMPARE(page->printButton()->text(), QStringLiteral("立即\n打印"));
+        }
         QTest::mouseClick(page->printButton(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(m_fake->jobs.size(), 1, 30000);
-        QVERIFY(m_dialogs->tips.isEmpty());
-        int bands = 0, height = 0, width = 0;
-        QList<QImage> printed;
-        for (const Json &line : m_fake->jobs.first().lines) {
-            if (line["type"] != "image")
-                continue;
-            QBuffer buffer;
-            buffer.setData(QByteArray::fromBase64(QByteArray::fromStdString(line["content"].get<std::string>())));
-            QImageReader reader(&buffer);
-            const QImage band = reader.read();
-            QVERIFY2(!band.isNull(), qPrintable(reader.errorString()));
-            QVERIFY(width == 0 || band.width() == width);
-            width = band.width();
-            height += band.height();
-            ++bands;
-            printed << band;
+        QByteArray png;
+        if (cloud) {
+            QTRY_COMPARE_WITH_TIMEOUT(cloudService.jobs.size(), qsizetype(1), 30000);
+            png = cloudService.jobs.first().png;
+            QVERIFY(m_fake->jobs.isEmpty());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(m_fake->jobs.size(), 1, 30000);
+            QStringList types;
+            for (const Json &line : m_fake->jobs.first().lines) {
+                types << QString::fromStdString(line["type"].get<std::string>());
+                if (line["type"] == "image") {
+                    png = QByteArray::fromBase64(QByteArray::fromStdString(line["content"].get<std::string>()));
+                    QCOMPARE(line["width"].get<int>(), 576);
+                    QCOMPARE(line["linefeed"].get<int>(), 1);
+                }
+            }
+            QCOMPARE(types.join(u','), QStringLiteral("image,line"));
         }
-        QVERIFY(bands > 1);
-        QCOMPARE(height, qRound(shown.height() * width / shown.width()));
-        // Each band draws only the rows it shows: joined, they are the receipt drawn whole, with no
-        // line lost or cut at a band's edge.
-        const QImage whole = ImageUtils::receiptBand(*page->model()->previews().first()->capture, width, 0, height,
-                                                     ReceiptPrintSettings::load().threshold);
-        int top = 0, differing = 0;
-        for (const QImage &band : std::as_const(printed)) {
-            const QImage part = band.convertToFormat(QImage::Format_ARGB32);
-            for (int y = 0; y < part.height(); ++y)
-                for (int x = 0; x < width; ++x)
-                    differing += part.pixel(x, y) != whole.pixel(x, top + y) ? 1 : 0;
-            top += part.height();
-        }
-        QCOMPARE(differing, 0);
         QTRY_VERIFY(page->printButton()->isEnabled());
+        QVERIFY2(m_dialogs->tips.isEmpty(), qPrintable(m_dialogs->tips.join(u'|')));
+        QBuffer buffer(&png);
+        QImageReader reader(&buffer);
+        const QImage picture = reader.read();
+        QVERIFY2(!picture.isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(picture.width(), 576);
+        QCOMPARE(picture.height(), qRound(shown.height() * 576 / shown.width()));
+        // Black and white, with ink down to the last line: no band is lost or left white.
+        const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+        int inked = 0, lastInk = 0;
+        for (int y = 0; y < grey.height(); ++y) {
+            const uchar *row = grey.constScanLine(y);
+            bool ink = false;
+            for (int x = 0; x < grey.width(); ++x) {
+                QVERIFY(row[x] == 0 || row[x] == 255);
+                ink = ink || row[x] == 0;
+            }
+            inked += ink ? 1 : 0;
+            lastInk = ink ? y : lastInk;
+        }
+        QVERIFY2(inked > grey.height() / 4, qPrintable(QString::number(inked)));
+        QVERIFY(lastInk > grey.height() - grey.height() / 100);
+        if (cloud || ratio != 10)
+            return;
         testenv::wait(page->shareImage());
         QVERIFY(!m_dialogs->toasts.join(QString()).contains(QStringLiteral("分享失败")));
         QImageReader saved(*selector->path);
+        const QImage shared = saved.read();
+        QVERIFY2(!shared.isNull(), qPrintable(saved.errorString()));
+        // The whole receipt, at a ratio lowered so the picture stays within its bound.
+        const double shareRatio = (shared.height() - 40) / shown.height();
+        QVERIFY2(qAbs(shared.width() - 40 - shown.width() * shareRatio) < 2,
+                 qPrintable(QStringLiteral("%1 x %2").arg(shared.width()).arg(shared.height())));
+        QVERIFY(shareRatio < 6 && qint64(shared.width()) * shared.height() <= ImageUtils::kSharePixels);
+    }
+
+    // "分享图片" of an A4 bill of three pages: one picture of the three sheets that reads back
+    // (at ratio 6 two A4 pages already passed the image reader's limit: "分享失败").
+    void billPageSharesAThreePageA4Bill() {
+        using namespace printfixture;
+        server().store().collection(standin::kPrtTemplateStore).rows.clear();
+        standin::seedBillTemplates(server(), 4, true);
+        const auto table = tableRow({goodsCol(QStringLiteral("name"), QStringLiteral("名称")),
+                                     goodsCol(QStringLiteral("qty"), QStringLiteral("数量"))},
+                                    0, 3, false);
+        const std::optional<Json> row = PrtTemplateDataRowToJson(*table->templateRow);
+        QVERIFY(row);
+        server().store().collection(standin::kPrtTemplateStore).rows[2]["row"].push_back(*row); // "A4单据"
+        auto selector = std::make_shared<testenv::FakeFileSelector>();
+        const QString dir = QDir::tempPath() + QStringLiteral("/tst_print_pages_a4");
+        QDir().mkpath(dir);
+        selector->path = dir + QStringLiteral("/a4.png");
+        QFile::remove(*selector->path);
+        PlatformServices::instance().registerService(selector);
+        const auto restore = qScopeGuard([&] {
+            PlatformServices::instance().registerService(std::make_shared<UnavailableService>(selector->key()));
+        });
+        std::unique_ptr<BM> bill(BM::newBill());
+        for (int i = 1; i <= 150; ++i) {
+            auto *line = new CartGoods(bill.get());
+            line->id = 700 + i;
+            line->name = QStringLiteral("货品%1").arg(i);
+            line->qty = i;
+            bill->cartGoodsList.append(line);
+        }
+        PrintBillPage *page = showSalesBill(bill.get());
+        QVERIFY(page);
+        page->tabs()->setCurrentIndex(2);
+        QTRY_VERIFY_WITH_TIMEOUT(page->model()->previews().size() == 1 &&
+                                     page->model()->previews().first()->pages.size() >= 3,
+                                 20000);
+        const QSizeF shown = page->model()->previews().first()->size();
+        testenv::wait(page->shareImage());
+        QVERIFY2(!m_dialogs->toasts.join(QString()).contains(QStringLiteral("分享失败")),
+                 qPrintable(m_dialogs->toasts.join(u'|')));
+        QImageReader saved(*selector->path);
         const QImage picture = saved.read();
         QVERIFY2(!picture.isNull(), qPrintable(saved.errorString()));
-        // The whole receipt, at a ratio lowered so the picture stays within its bound.
+        // The three sheets whole, at a ratio lowered so the picture stays within its bound.
         const double ratio = (picture.height() - 40) / shown.height();
         QVERIFY2(qAbs(picture.width() - 40 - shown.width() * ratio) < 2,
                  qPrintable(QStringLiteral("%1 x %2").arg(picture.width()).arg(picture.height())));
-        QVERIFY(ratio < 6 && qint64(picture.width()) * picture.height() <= ImageUtils::kSharePixels);
-        PlatformServices::instance().registerService(std::make_shared<UnavailableService>(selector->key()));
+        QVERIFY(ratio > 1 && qint64(picture.width()) * picture.height() <= ImageUtils::kSharePixels);
     }
 
     void billPageWithoutTemplates() {
