@@ -327,9 +327,9 @@ template <class Entity> struct Bench {
         line("simdjson DOM parse 80k, first in a fresh process (median)", simdFirst80, mb80);
         line("simdjson DOM parse 20k, best of 7", simd20, mb20);
         line("simdjson DOM parse 80k, best of 7", simd80, mb80);
-        std::printf("\nratio decode / simdjson, both best of 7 (target <= 6): 20k %s, 80k %s\n",
+        std::printf("\nratio decode / simdjson, both best of 7: 20k %s (target <= 6), 80k %s\n",
                     ratio(best20, simd20).c_str(), ratio(best80, simd80).c_str());
-        std::printf("ratio decode / simdjson, both first in a fresh process (target <= 6): 20k %s, 80k %s\n",
+        std::printf("ratio decode / simdjson, both first in a fresh process: 20k %s (target <= 6), 80k %s\n",
                     ratio(firstMs, simdFirst20).c_str(), ratio(first80Ms, simdFirst80).c_str());
         std::printf("  (the first decode against the best simdjson parse, as measured before: 20k %s, 80k %s)\n",
                     ratio(firstMs, simd20).c_str(), ratio(first80Ms, simd80).c_str());

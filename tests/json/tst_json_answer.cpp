@@ -5,6 +5,7 @@
 #include "entity/mall/limit_info_entity.h"
 #include "entity/report/stock_list_entity.h"
 #include "json/json_answer.h"
+#include "json/json_field_table.h"
 #include "log_capture.h"
 #include "network/base_entity.h"
 
@@ -289,6 +290,15 @@ void TestJsonAnswer::longAnswer() {
     QCOMPARE(e.data->data.size(), 12000);
     QCOMPARE(e.data->data.at(11999).whseList->first().qty, std::optional<double>(11999 % 50));
     QCOMPARE(e.data->data.at(5).defPrice, 5.5);
+    // Its rows fill a list made in two steps (past kLargeListBytes): the same rows as a short
+    // list's, and no room beyond them.
+    QVERIFY(std::size_t(e.data->data.size()) * sizeof(GoodsListData) >= jsonrec::kLargeListBytes);
+    QCOMPARE(e.data->data.capacity(), e.data->data.size());
+    const auto head = BaseEntity<GoodsListEntity>::decode(R"({"retCode":0,"data":)" + goodsRows(1000) + "}");
+    QVERIFY(std::size_t(head.data->data.size()) * sizeof(GoodsListData) < jsonrec::kLargeListBytes);
+    GoodsListEntity firstRows = *head.data;
+    firstRows.data = e.data->data.first(1000);
+    QCOMPARE(written(firstRows), written(head.data));
     const auto bad = BaseEntity<GoodsListEntity>::decode(R"({"retCode":0,"data":)" +
                                                          goodsRows(12000, R"({"whse_list":[{}, 1]})", 9876) + "}");
     QVERIFY(bad.unreadable);
