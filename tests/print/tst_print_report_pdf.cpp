@@ -24,6 +24,8 @@
 #include "widget_test_main.h"
 #include "widgets/button/print_report_button.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/dialog/number_progress.h"
+#include "widgets/dialog/progress_dialog.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
 #include "widgets/print/pdf_preview_custom.h"
@@ -645,6 +647,77 @@ private Q_SLOTS:
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
         QtPrintService::askDialog = nullptr;
         PlatformServices::instance().registerService(std::make_shared<testenv::FakePrintService>());
+        PrintReport::buildForm = savedForm;
+        delete grid;
+    }
+
+    // "PDF" on a long report: the pages written are counted in a bar with "取消"; the button or
+    // Escape stops the write, and then no save dialog comes, no file is written and nothing is
+    // said later; the next press writes the whole document.
+    void longPdfStopped_data() {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("取消") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void longPdfStopped() {
+        QFETCH(bool, byEscape);
+        auto selector = std::make_shared<testenv::FakeFileSelector>();
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("report.pdf"));
+        selector->path = file;
+        PlatformServices::instance().registerService(selector);
+        const auto savedForm = PrintReport::buildForm;
+        PrintReport::buildForm = [](const PrintReportRequest &r) -> QWidget * { return new PrintReportForm(r); };
+        auto *grid = reportLongGrid(4000, m_frame->app.get());
+        QTRY_COMPARE_WITH_TIMEOUT(grid->controller()->rows().size(), size_t(4000), 30000);
+        PrintReportButtonParams bp;
+        bp.controller = grid->controller();
+        bp.title = QStringLiteral("货品列表");
+        std::unique_ptr<ExIconButton> button(printReportButton(bp));
+        button->show();
+        PrintReportForm *form = reportOpenedBy(button.get());
+        QVERIFY(form);
+        QTRY_VERIFY_WITH_TIMEOUT(form->layoutFinished() && form->printButtons(), 60000);
+        const int pages = form->laidOutPages();
+        QVERIFY(pages > 50);
+        QTRY_COMPARE_WITH_TIMEOUT(form->pdfPages(), pages, 60000);
+        ExIconButton *pdf = form->printButtons()->buttons().at(1);
+        QTest::mouseClick(pdf, Qt::LeftButton);
+        const auto openPanel = [] {
+            return DialogRoute::top() ? DialogRoute::top()->findChild<CancellableProgress *>() : nullptr;
+        };
+        QPointer<CancellableProgress> panel;
+        QTRY_VERIFY_WITH_TIMEOUT((panel = openPanel()), 30000);
+        QCOMPARE(panel->text(), QStringLiteral("正在处理，请稍后..."));
+        QTRY_VERIFY_WITH_TIMEOUT(panel && panel->bar()->value() > 0, 30000);
+        QVERIFY(panel->bar()->value() < 1);
+        QVERIFY(!pdf->isEnabled());
+        if (byEscape)
+            QTest::keyClick(panel->cancelButton(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(panel->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(pdf->isEnabled(), 30000);
+        QTest::qWait(400);
+        QCOMPARE(selector->calls, 0);
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(m_dialogs->tips.isEmpty());
+        QVERIFY(!openPanel());
+
+        // Let through, the same button saves every page (the window's document is whole after
+        // the first press).
+        QTest::mouseClick(pdf, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(selector->calls, 1, 60000);
+        QTRY_VERIFY(!openPanel());
+        QTRY_COMPARE(m_dialogs->tips.size(), qsizetype(1));
+        QVERIFY(m_dialogs->tips.first().contains(file));
+        if (!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
+            const QString info = reportRunTool(QStringLiteral("pdfinfo"), {file});
+            QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
+        }
+        form->close();
+        QTRY_VERIFY(FormRoutes::windows().isEmpty());
+        PlatformServices::instance().registerService(std::make_shared<testenv::FakeFileSelector>());
         PrintReport::buildForm = savedForm;
         delete grid;
     }

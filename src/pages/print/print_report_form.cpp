@@ -209,8 +209,12 @@ QCoro::Task<std::optional<PrintDocument>> PrintReportForm::finishedDocument() {
         if (!t)
             co_return std::nullopt;
     }
-    if (m_document)
-        co_return m_document;
+    if (m_document) {
+        // A copy: g++ 12 moves from a member named in co_return, which left the next press
+        // an empty document.
+        std::optional<PrintDocument> doc = m_document;
+        co_return doc;
+    }
     co_return _generatePdf(); // no layout could run: the font toast again
 }
 

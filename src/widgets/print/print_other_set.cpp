@@ -11,6 +11,7 @@
 #include "util/sp_util.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/slider_bar.h"
+#include "widgets/dialog/progress_dialog.h"
 #include "widgets/dialog/send_email_dialog.h"
 #include "widgets/widget_theme.h"
 
@@ -67,6 +68,31 @@ QCoro::Task<std::optional<QString>> otherSetPickTtf() {
 QCoro::Task<void> printButtonTips(QString text) {
     if (DialogHooks::showTips)
         co_await DialogHooks::showTips(TipsRequest{text});
+}
+
+// The PDF of "PDF" and "邮件", written off the window's thread. A long one shows its share of
+// pages written with "取消" (and Escape), which stops the write: then nothing is saved or sent.
+QCoro::Task<std::optional<QByteArray>> printButtonPdf(PrintDocument doc) {
+    PdfWriteControl control = PdfWriteControl::stoppable();
+    auto panel = std::make_shared<QPointer<CancellableProgress>>();
+    auto ended = std::make_shared<bool>(false);
+    control.onPages = [panel, ended, cancelled = control.cancelled](int done, int total) {
+        if (*ended)
+            return;
+        if (!*panel && !cancelled->load()) {
+            *panel = CancellableProgress::open(tt(QStringLiteral("正在处理，请稍后...")));
+            (*panel)->onCancel = [cancelled] { cancelled->store(true); };
+        }
+        if (*panel)
+            (*panel)->setProgress(done, total);
+    };
+    // Made outside the co_await (g++ 12 may destroy its temporaries twice).
+    QCoro::Task<std::optional<QByteArray>> writing = doc.toPdfInBackground(control);
+    std::optional<QByteArray> bytes = co_await std::move(writing);
+    *ended = true;
+    if (*panel)
+        (*panel)->close();
+    co_return bytes;
 }
 } // namespace
 
@@ -358,8 +384,7 @@ QCoro::Task<void> DesktopPrintButton::savePdf() {
     const std::optional<PrintDocument> doc = co_await p.buildPdf();
     if (!doc)
         co_return;
-    // A long report's PDF is written off the window's thread.
-    QCoro::Task<std::optional<QByteArray>> writing = doc->toPdfInBackground();
+    QCoro::Task<std::optional<QByteArray>> writing = printButtonPdf(*doc);
     const std::optional<QByteArray> bytes = co_await std::move(writing);
     if (!bytes)
         co_return;
@@ -379,7 +404,7 @@ QCoro::Task<void> DesktopPrintButton::sendEmail() {
     const std::optional<PrintDocument> doc = co_await p.buildPdf();
     if (!doc || !self)
         co_return;
-    QCoro::Task<std::optional<QByteArray>> writing = doc->toPdfInBackground();
+    QCoro::Task<std::optional<QByteArray>> writing = printButtonPdf(*doc);
     const std::optional<QByteArray> bytes = co_await std::move(writing);
     if (!bytes || !self)
         co_return;
