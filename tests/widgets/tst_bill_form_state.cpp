@@ -336,6 +336,7 @@ private Q_SLOTS:
         late.path = QStringLiteral("bill/info");
         late.delayMs = 400;
         late.method = action == "load" ? QStringLiteral("GET") : QStringLiteral("write");
+        server().clearRequests();
         if (action == "load")
             server().addFault(late);
         form->start();
@@ -371,6 +372,14 @@ private Q_SLOTS:
         QCOMPARE(got.value_or(-1), told);
         if (action == "load")
             QCOMPARE(m_dialogs->currentText(), QStringLiteral("单据加载失败"));
+        if (action == "save") {
+            // The stored draft is written once, in its place: one PUT, no new bill.
+            QList<QString> writes;
+            for (const standin::Request &r : server().requestsTo(QStringLiteral("bill/info")))
+                if (r.method != QLatin1String("GET"))
+                    writes << r.method;
+            QCOMPARE(writes, QList<QString>{QStringLiteral("PUT")});
+        }
         closeAllTabs();
     }
 

@@ -3,6 +3,7 @@
 // bills by allocation and ticks, what a save sends as "write_off_list", the fill of an
 // expense's account, a double press that sends one bill, and the bottom bar per state.
 #include "forms/bill/account_bill_form.h"
+#include "forms/bill/bill_pages.h"
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/expense_bill_form.h"
 #include "forms/bill/money_bill_form.h"
@@ -35,6 +36,7 @@
 #include "widgets/button/ex_button.h"
 #include "widgets/editor/date_selector.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/list/combo_selector.h"
 
 #include <QAbstractItemView>
@@ -318,6 +320,56 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->toasts.last(), QStringLiteral("没有输入收款金额和核销金额，不能保存！"));
         QVERIFY2(m_dialogs->confirms.isEmpty(), qPrintable(said()));
         QCOMPARE(mbfSentBills(server()).size(), sentBefore);
+    }
+
+    // A payment to 供货商甲 (8), whose open bill is listed; a supplier made through "没找到？"
+    // has none, and the write-off list and its bar show none either.
+    void newSupplierListsItsOwnBills() {
+        auto &bills = server().store().collection(QStringLiteral("tp_acnt_bill")).rows;
+        for (int side : {0, 1}) {
+            Json bill = mbfOpen(961 + side, 80, 0, "2026-11-02", 8);
+            bill["cash_or_pay"] = side;
+            bills.push_back(bill);
+        }
+        const auto restore = qScopeGuard([&bills] {
+            bills.erase(std::remove_if(bills.begin(), bills.end(), [](const Json &r) { return r.value("tp_id", 0) == 8; }),
+                    bills.end());
+        });
+        // The supplier page answers with the supplier the user saved there.
+        struct MadeSupplier : BillPages::Factory {
+            QCoro::Task<std::optional<SupplierData>> openSupplierInfo(SupplierPageArgs args) override {
+                SupplierData made;
+                made.id = 12;
+                made.name = args.nameAfterLoad.value_or(QString());
+                made.type = 0;
+                co_return made;
+            }
+        } pages;
+        BillPages::installFactory(&pages);
+        const auto restorePages = qScopeGuard([] { BillPages::installFactory(nullptr); });
+        QPointer<MoneyBillForm> form = open<MoneyBillForm>(13, 8);
+        QVERIFY(form);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->secondGridCtrl->rows().empty(), 10000);
+        QVERIFY(roads::settle(server()));
+        m_frame->app->activateWindow();
+        auto *partner = form->headerRow()->findChild<ComboSupplier *>();
+        QVERIFY(partner && partner->selector());
+        ComboSelector *selector = partner->selector();
+        selector->editor()->field()->setFocus();
+        QTest::keyClicks(selector->editor()->field(), QStringLiteral("zzz"));
+        QTRY_VERIFY_WITH_TIMEOUT(selector->popupOpen() && !selector->loading() && selector->rows().isEmpty() &&
+                                     selector->notFoundButton(),
+                                 10000);
+        QTest::keyClick(selector->editor()->field(), Qt::Key_Down);
+        QTRY_COMPARE(QApplication::focusWidget(), selector->notFoundButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(form->bm->tp.id, std::optional<qint64>(12), 10000);
+        QVERIFY(roads::settle(server()));
+        QVERIFY(form);
+        QVERIFY(form->bm->writeOffBills.isEmpty());
+        QVERIFY(form->secondGridCtrl->rows().empty());
+        QCOMPARE(form->writeTotal().writeCount, 0);
+        QCOMPARE(form->writeTotal().unWriteTotal, 0.0);
     }
 
     // Customer 王五 (7) picked and then 李四 (9) by keys while the first one's open bills or
