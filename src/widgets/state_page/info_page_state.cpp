@@ -260,9 +260,11 @@ void InfoPageState::build() {
     sp.bouncing = true;
     m_scroll = new MousePanScrollView(m_bodyHolder, sp);
     col->addWidget(m_scroll, 1);
-    rebuildBody();
     auto *scope = new DeskTopKeyboardPress(frame, [this](QWidget *f, QKeyEvent *e) { return handleKey(f, e); });
     root->addWidget(scope);
+    // The body goes in once the frame has its place: every move of a built tree into another
+    // parent restyles all of it, and the scroll view measures the whole body again for it.
+    rebuildBody();
     // Built while the page is being shown (its window route opening), the scope would stay
     // hidden: Alt+S and Escape would never reach it and the focus would stay behind the window.
     scope->show();
