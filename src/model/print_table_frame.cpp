@@ -5,6 +5,7 @@
 #include "model/print_table_util.h"
 
 #include "util/decimal.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 
 #include <algorithm>
@@ -36,8 +37,10 @@ QString PrintModel::formatTotalPrint(const Json &value, const QString &kind) {
     const bool numeric = kind == QLatin1String("qty") || kind == QLatin1String("total") ||
                          kind == QLatin1String("currency") || kind == QLatin1String("price") ||
                          kind == QLatin1String("discount");
+    // Unformatted, as a custom cell prints: the shortest text with the firm's decimal mark ("13.75"
+    // reads as 1375 where "." groups thousands).
     if (!numeric)
-        return numToStr(NumValue(value), zero);
+        return TypedNumber::shownPlain(numToStr(NumValue(value), zero));
     // The named kinds print numbers only; anything else prints nothing.
     if (!value.is_number())
         return QString();
@@ -108,10 +111,18 @@ void PrintModel::_insertTableTotal(const PrintRow &row, const QString &pivotKey)
             bool masked = false;
             const auto add = [&](const Json &line) {
                 const Json &v = entry(line, t.key);
-                if (isMasked(v))
+                if (isMasked(v)) {
                     masked = true;
-                else
+                } else if (v.is_string()) {
+                    // A custom figure is kept in the "." form (older bills: the firm's notation) and
+                    // read as its cell prints it; read in the firm's notation, "12.5" summed as 125.
+                    const Decimal d =
+                        TypedNumber::parse(TypedNumber::shownPlain(QString::fromStdString(v.get<std::string>())), true);
+                    if (d.isValid())
+                        sum += d;
+                } else {
                     sum += Decimal::fromDouble(dynamicToDouble(NumValue(v)));
+                }
             };
             const Json &goods = entry(moduleData, QStringLiteral("goods"));
             if (!t.key.isEmpty() && goods.is_array()) {

@@ -166,6 +166,10 @@ Case makeCase(const QString &name) {
                          0, 0, std::nullopt, QList<TmpDataRowTotal>{words, money}),
                 parse(R"([{"name":"A","cart_total":60},{"name":"B","cart_total":40}])")};
     }
+    if (name == QLatin1String("custom column total"))
+        return {tableRow({nameCol(), goodsCol(QStringLiteral("custom1"), QStringLiteral("自定义一"))}, 0, 0, std::nullopt,
+                         QList<TmpDataRowTotal>{total(QStringLiteral("1"), QStringLiteral("custom1"), QString())}),
+                parse(R"([{"name":"A","custom1":"12.5"},{"name":"B","custom1":"1.25"},{"name":"C","custom1":"备注"}])")};
     if (name == QLatin1String("line borders"))
         return {
             tableRow({nameCol(), qtyGoods}, 0, 1, false,
@@ -295,6 +299,28 @@ class TstPrintTableCases : public QObject {
         const QStringList rows = compact(build(makeCase(QStringLiteral("currency and capital totals"))));
         QVERIFY(!rows.isEmpty());
         QCOMPARE(rows.last(), "-:|大写:壹佰元|" + amount);
+    }
+
+    // A table total over a custom column adds its figures as their cells print them: kept in the
+    // "." form, shown in the firm's notation. Read in the firm's notation, "12.5" was 125 where
+    // "." groups thousands, and no number where the firm writes "," and groups with blanks.
+    void customTotalsInTheFirmsNotation_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QStringList>("want");
+        QTest::newRow("style 0") << 0 << QStringList{"-:A|12.5", "-:B|1.25", "-:C|备注", "-:|13.75"};
+        QTest::newRow("style 3") << 3 << QStringList{"-:A|12,5", "-:B|1,25", "-:C|备注", "-:|13,75"};
+        QTest::newRow("style 4") << 4 << QStringList{"-:A|12,5", "-:B|1,25", "-:C|备注", "-:|13,75"};
+    }
+    void customTotalsInTheFirmsNotation() {
+        QFETCH(int, style);
+        QFETCH(QStringList, want);
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        const auto restore = qScopeGuard([] {
+            firmFormat().currencyStyle = 0;
+            Currency::init();
+        });
+        QCOMPARE(compact(build(makeCase(QStringLiteral("custom column total")))), want);
     }
 
     // A total over two columns is as wide as both, plus the border between them in a grid.

@@ -83,6 +83,32 @@ private Q_SLOTS:
         QCOMPARE(m->refRows()[0]->value("price"), QVariant(12345.6));
     }
 
+    // A "." typed by habit in a comma-decimal firm is the decimal mark: it was dropped and the
+    // digits after it kept, so 2.5 was written as 25.
+    void pointTypedByHabit_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("value");
+        QTest::newRow("style 3") << 3 << "2.5" << "2,5" << 2.5;
+        QTest::newRow("style 4") << 4 << "12.75" << "12,75" << 12.75;
+        QTest::newRow("style 4, a second mark") << 4 << "1,2.5" << "1,25" << 1.25;
+        QTest::newRow("style 0") << 0 << "2.5" << "2.5" << 2.5;
+    }
+    void pointTypedByHabit() {
+        QFETCH(int, style);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(double, value);
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        auto e = open("price");
+        e->selectAll();
+        QTest::keyClicks(e.get(), keys);
+        QCOMPARE(e->text(), shown);
+        QCOMPARE(m->refRows()[0]->value("price"), QVariant(value));
+    }
+
     void typingWritesTheCell() {
         auto e = open("qty");
         QCOMPARE(e->text(), QString("3"));

@@ -18,6 +18,7 @@ LatticeTextCell::LatticeTextCell(LatticeGridStateManager &stateManager, LatticeC
     m_state.setTextEditingController(this);
     m_initialText = m_column ? m_column->formattedValueForDisplayInEditing(m_cell) : QString();
     QLineEdit::setText(m_initialText);
+    m_shown = m_initialText;
     m_initialValue = m_cell ? m_cell->value() : QVariant();
     if (m_column) {
         setPlaceholderText(m_column->hintText);
@@ -76,7 +77,12 @@ QString LatticeTextCell::filtered(const QString &text) const {
 void LatticeTextCell::handleOnChanged(const QString &text) {
     if (m_filtering)
         return;
-    const QString kept = filtered(text);
+    // A "." typed by habit where the firm writes another decimal mark is that mark: the filter
+    // would drop it and keep the digits after it (2.5 as 25).
+    const auto *d = m_kind == Kind::decimal ? m_column->type->asDouble() : nullptr;
+    const bool decimals = m_kind == Kind::decimal && (!d || d->decimalPoint > 0);
+    const QString kept = filtered(decimals ? TypedNumber::typedMark(m_shown, text) : text);
+    m_shown = kept;
     if (kept != text) {
         // Drop what the editor does not accept; the caret stays where the typing was.
         const int caret = std::min<int>(int(kept.size()), cursorPosition());
@@ -107,6 +113,7 @@ void LatticeTextCell::restoreText() {
     m_filtering = true;
     // The text it opened with: the value's own text could show a figure the column masks.
     QLineEdit::setText(m_initialText);
+    m_shown = m_initialText;
     m_filtering = false;
     m_state.changeCellValue(m_state.currentCell(), m_initialValue, offset());
 }

@@ -49,6 +49,7 @@ private:
     LatticeRowPtr m_row;
     QVariant m_initialValue;
     QString m_initialText; // what the editor opened with (a masked cost stays masked)
+    QString m_shown;       // the text before the edit being filtered
     Kind m_kind = Kind::text;
     bool m_filtering = false;
 };
