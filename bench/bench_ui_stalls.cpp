@@ -61,6 +61,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -245,10 +246,11 @@ bool printPageBenchStart(PrintPageBench &b) {
     Firm::billConfigList.insert(4, sale);
     b.server.store().collection(standin::kPrtTemplateStore).rows.clear();
     standin::seedBillTemplates(b.server, 4, false);
-    PrtTemplateDataRow table;
+    PrtTemplateDataRow table = *PrintRow::freshTemplateRow();
     table.rowType = QStringLiteral("table");
     table.rowTableStyle = 1;
     table.rowTableBorder = 3;
+    table.firstRowHeight = 0;
     for (const auto &[key, title] : {std::pair{"name", "货品"}, std::pair{"qty", "数量"}, std::pair{"total", "金额"}}) {
         PrtTemplateDataRowField f;
         f.type = QStringLiteral("field");
@@ -256,11 +258,16 @@ bool printPageBenchStart(PrintPageBench &b) {
         f.title = QString::fromUtf8(title);
         f.style = QStringLiteral("一级明细");
         f.entity = QStringLiteral("goods");
+        f.align = 0;
         f.colOrder = int(table.field.size());
+        f.fieldId = 100 + int(table.field.size());
         table.field << f;
     }
+    const std::optional<Json> tableJson = PrtTemplateDataRowToJson(table);
+    if (!tableJson)
+        return false;
     Json &receipt80 = b.server.store().collection(standin::kPrtTemplateStore).rows[1]; // "小票80"
-    receipt80["row"].push_back(PrtTemplateDataRowToJson(table).value_or(Json::object()));
+    receipt80["row"].push_back(*tableJson);
     PlatformServices::instance().registerService(b.printer);
     DialogHooks::showConfirm = [](ConfirmRequest) -> QCoro::Task<bool> { co_return true; };
     DialogHooks::showTips = [&b](TipsRequest t) -> QCoro::Task<void> {

@@ -94,17 +94,6 @@ std::optional<QByteArray> receiptPng(const QImage &image) {
 
 } // namespace
 
-QImage ImageUtils::receiptBand(const WidgetsToImageController &region, int width, int top, int rows,
-                               std::optional<int> threshold) {
-    QImage band = region.captureBand(width, top, rows);
-    if (band.isNull())
-        return band;
-    band = std::move(band).convertToFormat(QImage::Format_ARGB32);
-    if (threshold)
-        receiptThreshold(band, *threshold);
-    return band;
-}
-
 QImage ImageUtils::optimizeForReceiptPrint(const QByteArray &bytes, int width, std::optional<int> threshold) {
     const QImage src = receiptDecode(bytes).convertToFormat(QImage::Format_ARGB32);
     if (width <= 0)

@@ -116,13 +116,6 @@ public:
     // whole number; with a threshold every pixel becomes black (luminance up to t) or white,
     // opaque. Throws std::runtime_error for bytes that do not decode.
     static QImage optimizeForReceiptPrint(const QByteArray &bytes, int width, std::optional<int> threshold);
-    // Rows a receipt picture is drawn in at most: 2048 rows of 576 dots stay under 5 MB, far
-    // below the image reader's limit, however long the receipt.
-    static constexpr int kReceiptBandRows = 2048;
-    // Rows [top, top + rows) of the region drawn straight at the printer's `width` dots, with
-    // the threshold as above; a null image when nothing is attached.
-    static QImage receiptBand(const WidgetsToImageController &region, int width, int top, int rows,
-                              std::optional<int> threshold);
     // The pictures one under the other on white, 20 pixels round and 40 between, as PNG.
     // Throws std::invalid_argument for an empty list, std::runtime_error for bytes that do
     // not decode. Synchronous: a coroutine's exception would not reach the caller here.
