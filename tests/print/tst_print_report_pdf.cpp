@@ -146,6 +146,23 @@ FormGrid *reportLongGrid(int rows, QWidget *parent) {
     return grid;
 }
 
+// A shown long goods grid with all its rows in, and the print button of its "货品列表".
+struct LongReport {
+    FormGrid *grid = nullptr;
+    std::unique_ptr<ExIconButton> button;
+};
+LongReport reportLongWithButton(int rows, QWidget *parent) {
+    LongReport r;
+    r.grid = reportLongGrid(rows, parent);
+    [&] { QTRY_COMPARE_WITH_TIMEOUT(r.grid->controller()->rows().size(), size_t(rows), 30000); }();
+    PrintReportButtonParams bp;
+    bp.controller = r.grid->controller();
+    bp.title = QStringLiteral("货品列表");
+    r.button.reset(printReportButton(bp));
+    r.button->show();
+    return r;
+}
+
 // The report window the grid's print button opened; none when no window came.
 PrintReportForm *reportOpenedBy(ExIconButton *button) {
     QTest::mouseClick(button, Qt::LeftButton);
@@ -610,14 +627,9 @@ private Q_SLOTS:
         };
         const auto savedForm = PrintReport::buildForm;
         PrintReport::buildForm = [](const PrintReportRequest &r) -> QWidget * { return new PrintReportForm(r); };
-        auto *grid = reportLongGrid(1500, m_frame->app.get());
-        QTRY_COMPARE(grid->controller()->rows().size(), size_t(1500));
-        PrintReportButtonParams bp;
-        bp.controller = grid->controller();
-        bp.title = QStringLiteral("货品列表");
-        std::unique_ptr<ExIconButton> button(printReportButton(bp));
-        button->show();
-        PrintReportForm *form = reportOpenedBy(button.get());
+        LongReport report = reportLongWithButton(1500, m_frame->app.get());
+        FormGrid *grid = report.grid;
+        PrintReportForm *form = reportOpenedBy(report.button.get());
         QVERIFY(form);
         QTRY_VERIFY_WITH_TIMEOUT(form->layoutFinished() && form->printButtons(), 60000);
         const int pages = form->laidOutPages();
@@ -668,14 +680,9 @@ private Q_SLOTS:
         PlatformServices::instance().registerService(selector);
         const auto savedForm = PrintReport::buildForm;
         PrintReport::buildForm = [](const PrintReportRequest &r) -> QWidget * { return new PrintReportForm(r); };
-        auto *grid = reportLongGrid(4000, m_frame->app.get());
-        QTRY_COMPARE_WITH_TIMEOUT(grid->controller()->rows().size(), size_t(4000), 30000);
-        PrintReportButtonParams bp;
-        bp.controller = grid->controller();
-        bp.title = QStringLiteral("货品列表");
-        std::unique_ptr<ExIconButton> button(printReportButton(bp));
-        button->show();
-        PrintReportForm *form = reportOpenedBy(button.get());
+        LongReport report = reportLongWithButton(4000, m_frame->app.get());
+        FormGrid *grid = report.grid;
+        PrintReportForm *form = reportOpenedBy(report.button.get());
         QVERIFY(form);
         QTRY_VERIFY_WITH_TIMEOUT(form->layoutFinished() && form->printButtons(), 60000);
         const int pages = form->laidOutPages();
@@ -733,14 +740,9 @@ private Q_SLOTS:
         QFETCH(bool, titleButton);
         const auto savedForm = PrintReport::buildForm;
         PrintReport::buildForm = [](const PrintReportRequest &r) -> QWidget * { return new PrintReportForm(r); };
-        auto *grid = reportLongGrid(8000, m_frame->app.get());
-        QTRY_COMPARE_WITH_TIMEOUT(grid->controller()->rows().size(), size_t(8000), 30000);
-        PrintReportButtonParams bp;
-        bp.controller = grid->controller();
-        bp.title = QStringLiteral("货品列表");
-        std::unique_ptr<ExIconButton> button(printReportButton(bp));
-        button->show();
-        PrintReportForm *form = reportOpenedBy(button.get());
+        LongReport report = reportLongWithButton(8000, m_frame->app.get());
+        FormGrid *grid = report.grid;
+        PrintReportForm *form = reportOpenedBy(report.button.get());
         QVERIFY(form);
         // The user sees the pages counted while the layout runs.
         QTRY_VERIFY_WITH_TIMEOUT(form->laidOutPages() > 0 && !form->layoutFinished(), 60000);
