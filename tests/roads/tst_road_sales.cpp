@@ -6,6 +6,8 @@
 #include "forms/bill/goods_bill_form.h"
 #include "forms/form_routes.h"
 #include "road_bill_support.h"
+#include "util/currency.h"
+#include "util/firm_format.h"
 #include "widget_test_main.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/search_editor.h"
@@ -15,6 +17,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_road_sales {
@@ -141,6 +144,69 @@ private Q_SLOTS:
         QVERIFY(opened != form);
         QTRY_COMPARE_WITH_TIMEOUT(roads::gridCells(roads::goodsGrid(opened)).rows.size(), 3, 15000);
         checkShownSale(opened);
+    }
+
+    // A comma-decimal firm types its figures into a sale's quantity, price and discount cells in
+    // its own notation (grouped as it writes them, or a "." typed by habit where "." is no mark):
+    // the saved bill sends exactly those numbers.
+    void commaFiguresReachTheService_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<double>("sentQty");
+        QTest::addColumn<double>("sentPrice");
+        QTest::addColumn<double>("sentDiscount");
+        QTest::newRow("style 0") << 0 << "0.8" << "0.8" << "0.8" << 0.8 << 0.8 << 0.8;
+        QTest::newRow("style 3") << 3 << "0,8" << "0,8" << "0,8" << 0.8 << 0.8 << 0.8;
+        QTest::newRow("style 3, grouped price") << 3 << "2,5" << "1.234,5" << "0,8" << 2.5 << 1234.5 << 0.8;
+        QTest::newRow("style 4") << 4 << "0,8" << "0,8" << "0,8" << 0.8 << 0.8 << 0.8;
+        QTest::newRow("style 4, grouped price, a habit point") << 4 << "12.25" << "1 234,5" << "0,8" << 12.25 << 1234.5
+                                                             << 0.8;
+    }
+    void commaFiguresReachTheService() {
+        QFETCH(int, style);
+        QFETCH(QString, qty);
+        QFETCH(QString, price);
+        QFETCH(QString, discount);
+        QFETCH(double, sentQty);
+        QFETCH(double, sentPrice);
+        QFETCH(double, sentDiscount);
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        const auto restore = qScopeGuard([] {
+            firmFormat().currencyStyle = 0;
+            Currency::init();
+        });
+        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
+        GoodsBillForm *form = roads::shownGoodsBill();
+        QVERIFY(form);
+        roads::pickPartner(m_app.server(), form, QStringLiteral("李氏"), QStringLiteral("李氏批发"));
+        roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), QStringLiteral("G2001"), qty, price);
+        if (QTest::currentTestFailed())
+            return;
+        LatticeGrid *grid = roads::goodsGrid(form);
+        // Enter left the price for the next cell: Tab on to the discount, as from the price.
+        QVERIFY(roads::pressUntil([&](QWidget *) { return roads::currentField(grid) == QLatin1String("sku_discount"); }));
+        if (grid->stateManager().isEditing())
+            roads::press(Qt::Key_A, Qt::ControlModifier); // the offered 1 goes when typed over
+        roads::type(discount);
+        roads::press(Qt::Key_Return);
+        QVERIFY(roads::settle(m_app.server(), 200));
+        const qsizetype before = m_app.server().requestsTo(QStringLiteral("bill/info")).size();
+        QVERIFY(!roads::postAndLeave(form).isEmpty());
+        QList<standin::Request> sent = m_app.server().requestsTo(QStringLiteral("bill/info"));
+        sent.remove(0, before);
+        Json item;
+        for (const standin::Request &r : std::as_const(sent)) {
+            const Json body = Json::parse(r.body.constData(), r.body.constData() + r.body.size(), nullptr, false);
+            if (r.method == QLatin1String("POST") && body.is_object() && body.contains("goods"))
+                item = body["goods"].at(0)["item_list"].at(0);
+        }
+        QVERIFY2(item.is_object(), "no saved bill reached the service");
+        QCOMPARE(item.value("qty", 0.0), sentQty);
+        QCOMPARE(item.value("cart_price", 0.0), sentPrice);
+        QCOMPARE(item.value("discount", 0.0), sentDiscount);
     }
 
     // Road 4: quantities and prices of three rows pasted from the clipboard (as copied from a

@@ -1,4 +1,5 @@
 // The grid's current cell, selection, editing, copy and paste, without a window.
+#include "scripted_dialogs.h"
 #include "util/currency.h"
 #include "util/firm_format.h"
 #include "widgets/grid/lattice_grid/helper/lattice_cell_input.h"
@@ -6,6 +7,7 @@
 #include "widgets/grid/lattice_grid/helper/lattice_select_list.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_lattice_grid_editing {
@@ -46,6 +48,30 @@ LatticeColumnPtr col(const LatticeGridStateManager &m, const QString &field) {
 void setCurrent(LatticeGridStateManager &m, const QString &field, int row) {
     m.setCurrentCell(m.refRows()[row]->cell(field), row);
 }
+
+// An open cell editor as the grid sees it: its text goes into the cell as it is typed, and it
+// puts back what it opened with.
+class Editor : public LatticeTextEditingController {
+public:
+    Editor(LatticeGridStateManager &m) : m_state(m), m_opened(m.currentCell()->value()), m_value(LatticeValue::text(m_opened)) {
+        m.setTextEditingController(this);
+    }
+    ~Editor() override { m_state.setTextEditingController(nullptr); }
+    QString text() const override { return m_value; }
+    void setText(const QString &t) override {
+        m_value = t;
+        m_state.changeCellValue(m_state.currentCell(), t);
+    }
+    void restoreText() override {
+        m_value = LatticeValue::text(m_opened);
+        m_state.changeCellValue(m_state.currentCell(), m_opened);
+    }
+
+private:
+    LatticeGridStateManager &m_state;
+    QVariant m_opened;
+    QString m_value;
+};
 
 // The values of the rows, "|" between rows.
 QString grid(const LatticeGridStateManager &m, const QStringList &fields = {"a", "b", "c", "n"}) {
@@ -224,7 +250,7 @@ private Q_SLOTS:
         QTest::newRow("text") << "a" << QVariant("new") << QVariant("new") << true;
         QTest::newRow("same text") << "a" << QVariant("a0") << QVariant("a0") << false;
         QTest::newRow("int parses") << "n" << QVariant("12") << QVariant(qint64(12)) << true;
-        QTest::newRow("int letters are 0") << "n" << QVariant("x") << QVariant(qint64(0)) << false;
+        QTest::newRow("int letters keep the value") << "n" << QVariant("x") << QVariant(0) << false;
         QTest::newRow("time ok") << "t" << QVariant("9:30") << QVariant("9:30") << true;
         QTest::newRow("time bad keeps") << "t" << QVariant("12:75") << QVariant("09:00") << false;
     }
@@ -247,6 +273,65 @@ private Q_SLOTS:
             QCOMPARE(events[0].column->field, field);
             QCOMPARE(events[0].offset, std::optional<QPointF>(QPointF(10, 40)));
         }
+    }
+
+    // A number cell edited key by key: "-" may stand while a negative is typed, and text that
+    // still reads as no number when the edit ends is refused: the cell keeps the value it had,
+    // the form is handed that value and the refusal is shown.
+    void unreadableEditIsRefused_data() {
+        QTest::addColumn<QString>("column"); // int, or double (two decimals, signed)
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QStringList>("keys"); // the editor's text after each key
+        QTest::addColumn<double>("whileTyped"); // the cell before the edit ends
+        QTest::addColumn<double>("submitted");
+        QTest::addColumn<QString>("toast");
+        const QString refused = QStringLiteral("请输入正确的数值");
+        QTest::newRow("int lone minus") << "int" << 0 << QStringList{"-"} << 7.0 << 7.0 << refused;
+        QTest::newRow("int minus after a figure") << "int" << 0 << QStringList{"", "-"} << 0.0 << 7.0 << refused;
+        QTest::newRow("int negative") << "int" << 0 << QStringList{"-", "-3"} << -3.0 << -3.0 << "";
+        QTest::newRow("double lone minus") << "double" << 0 << QStringList{"-"} << 7.0 << 7.0 << refused;
+        QTest::newRow("double minus over a typed figure") << "double" << 0 << QStringList{"-", "-2", "-"} << -2.0 << 7.0
+                                                          << refused;
+        QTest::newRow("double emptied is 0") << "double" << 0 << QStringList{""} << 0.0 << 0.0 << "";
+        QTest::newRow("style 3 grouped") << "double" << 3 << QStringList{"1", "1.", "1.2", "1.234", "1.234,", "1.234,5"}
+                                         << 1234.5 << 1234.5 << "";
+        QTest::newRow("style 3 bad grouping") << "double" << 3 << QStringList{"2", "2.", "2.5"} << 2.0 << 7.0 << refused;
+    }
+    void unreadableEditIsRefused() {
+        QFETCH(QString, column);
+        QFETCH(int, style);
+        QFETCH(QStringList, keys);
+        QFETCH(double, whileTyped);
+        QFETCH(double, submitted);
+        QFETCH(QString, toast);
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        const auto restore = qScopeGuard([] {
+            firmFormat().currencyStyle = 0;
+            Currency::init();
+        });
+        testenv::ScriptedDialogs dialogs;
+        QList<QVariant> handed;
+        LatticeGridCallbacks cb;
+        cb.onCellSubmitted = [&](const LatticeGridOnCellSubmittedEvent &e) { handed << e.value; };
+        auto m = makeGrid(cb);
+        if (column == QLatin1String("double"))
+            col(*m, "n")->type = LatticeColumnType::doubleType({.decimalPoint = 2, .negative = true});
+        const LatticeRowPtr row = m->refRows()[1];
+        row->setCell(QStringLiteral("n"), 7);
+        setCurrent(*m, "n", 1);
+        m->setEditing(true);
+        {
+            Editor editor(*m);
+            for (const QString &k : std::as_const(keys))
+                editor.setText(k);
+            QCOMPARE(row->value("n").toDouble(), whileTyped);
+            setCurrent(*m, "a", 1); // Enter, Tab or a click ends the edit
+        }
+        QCOMPARE(handed.size(), 1);
+        QCOMPARE(handed.first().toDouble(), submitted);
+        QCOMPARE(row->value("n").toDouble(), submitted);
+        QCOMPARE(dialogs.toasts.join('|'), toast);
     }
 
     // Paste at the current cell `cur` ("field,row"), over a selection up to `sel` when given;

@@ -84,13 +84,14 @@ private Q_SLOTS:
     }
 
     // A "." typed by habit in a comma-decimal firm is the decimal mark: it was dropped and the
-    // digits after it kept, so 2.5 was written as 25.
+    // digits after it kept, so 2.5 was written as 25. Where "." groups the thousands it is kept
+    // as the group mark.
     void pointTypedByHabit_data() {
         QTest::addColumn<int>("style");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<double>("value");
-        QTest::newRow("style 3") << 3 << "2.5" << "2,5" << 2.5;
+        QTest::newRow("style 3, where \".\" groups") << 3 << "1.234,5" << "1.234,5" << 1234.5;
         QTest::newRow("style 4") << 4 << "12.75" << "12,75" << 12.75;
         QTest::newRow("style 4, a second mark") << 4 << "1,2.5" << "1,25" << 1.25;
         QTest::newRow("style 0") << 0 << "2.5" << "2.5" << 2.5;

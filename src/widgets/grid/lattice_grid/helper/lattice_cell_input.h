@@ -27,9 +27,15 @@ inline QRegularExpression intPattern() {
 
 // Decimal editor: digits, an optional separator (the firm's decimal character) and at most
 // `decimals` digits after it; with negatives a minus in front is kept as well (alone while it
-// is typed). One match from the start, so nothing after the number comes back.
-inline QRegularExpression doublePattern(int decimals, bool negative, const QString &separator) {
-    return QRegularExpression(TypedNumber::pattern(separator.isEmpty() ? QChar(u'.') : separator.front(), decimals, negative));
+// is typed). One match from the start, so nothing after the number comes back. A `group` mark
+// the firm writes between whole digits ("." where "," is the decimal mark) is kept after the
+// first digit: the text is then read as the firm writes it, and bad grouping is refused.
+inline QRegularExpression doublePattern(int decimals, bool negative, const QString &separator, QChar group = QChar()) {
+    QString p = TypedNumber::pattern(separator.isEmpty() ? QChar(u'.') : separator.front(), decimals, negative);
+    if (!group.isNull())
+        p.replace(QStringLiteral("[0-9]+("),
+                  QStringLiteral("[0-9][0-9%1]*(").arg(QRegularExpression::escape(QString(group))));
+    return QRegularExpression(p);
 }
 
 } // namespace LatticeCellInput

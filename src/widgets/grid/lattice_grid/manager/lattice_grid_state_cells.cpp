@@ -53,6 +53,7 @@ void LatticeGridStateManager::setCurrentCell(LatticeCell *cell, std::optional<in
     if (m_currentCell && m_currentCell->key() == cell->key())
         return;
     if (m_currentCell && m_callbacks.onCellSubmitted && m_isEditing) {
+        refuseUnreadableEdit();
         const LatticeRowPtr row = currentRow();
         const LatticeColumnPtr col = currentColumn();
         if (row && col && !col->readOnly && !col->isCellReadOnly(row.get(), m_currentCell))

@@ -1,7 +1,9 @@
 // The move and write rules of the cell state, select-all, the copy text, the selection
 // queries, and writing typed and pasted values.
+#include "util/language.h"
 #include "util/num_util.h"
 #include "util/pub_function.h"
+#include "util/toast.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 
 #include <QRegularExpression>
@@ -72,7 +74,8 @@ QVariant LatticeGridStateManager::filteredCellValue(const LatticeColumn &column,
 }
 
 QVariant LatticeGridStateManager::castValueByColumnType(const QVariant &value, const LatticeColumn &column) {
-    // Typed text is what the editor's filter kept; a part that does not read (a lone "-") is 0.
+    // Typed text is what the editor's filter kept and reads as a number (changeCellValue keeps
+    // other text out); an empty field is 0.
     if (column.type->isInt()) {
         if (LatticeValue::isText(value)) {
             const Decimal d = TypedNumber::parse(value.toString());
@@ -90,6 +93,27 @@ QVariant LatticeGridStateManager::castValueByColumnType(const QVariant &value, c
         return value;
     }
     return value;
+}
+
+namespace {
+// Text in a number cell that reads as no number: a lone "-" while a negative is typed, "2.5"
+// where "." groups the thousands. Empty text is a 0.
+bool unreadableNumber(const LatticeColumn &column, const QVariant &value) {
+    if (!column.type->isInt() && !column.type->isDouble())
+        return false;
+    if (!LatticeValue::isText(value))
+        return false;
+    const QString text = value.toString();
+    return !text.trimmed().isEmpty() && !TypedNumber::parse(text, true).isValid();
+}
+} // namespace
+
+void LatticeGridStateManager::refuseUnreadableEdit() {
+    const LatticeColumnPtr col = currentColumn();
+    if (!m_textEditingController || !col || !unreadableNumber(*col, m_textEditingController->text()))
+        return;
+    m_textEditingController->restoreText();
+    Toast::show(tt(QStringLiteral("请输入正确的数值")));
 }
 
 bool LatticeGridStateManager::pastedTextFits(const QString &text, const LatticeColumn &column) {
@@ -111,6 +135,10 @@ void LatticeGridStateManager::changeCellValue(LatticeCell *cell, const QVariant 
         return;
     LatticeRow &row = *cell->row();
     LatticeColumn &column = *cell->column();
+    // Until the text reads as a number the cell keeps its value: "-" stands in the editor while
+    // a negative is typed, and an edit that ends so is refused (refuseUnreadableEdit).
+    if (unreadableNumber(column, value))
+        return;
     const QVariant oldValue = cell->value();
     const QVariant newValue = castValueByColumnType(filteredCellValue(column, value, oldValue), column);
     if (canNotChangeCellValue(column, newValue, oldValue, row))

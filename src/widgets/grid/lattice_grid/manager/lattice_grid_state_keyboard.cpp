@@ -293,6 +293,7 @@ void LatticeGridStateManager::setKeepFocus(bool flag, bool notify) {
         requestFocus(m_gridFocusNode);
     } else if (m_currentCell && m_callbacks.onCellSubmitted && m_isEditing) {
         // Leaving the grid reports the cell being edited as submitted (editing stays on).
+        refuseUnreadableEdit();
         const LatticeRowPtr row = currentRow();
         const LatticeColumnPtr col = currentColumn();
         if (row && col && !col->readOnly && !col->isCellReadOnly(row.get(), m_currentCell))

@@ -40,6 +40,8 @@ public:
     virtual ~LatticeTextEditingController() = default;
     virtual QString text() const = 0;
     virtual void setText(const QString &text) = 0;
+    // Puts back the text and the cell value the editor opened with.
+    virtual void restoreText() {}
 };
 
 // Shift and Control as last seen by the keyboard handling (the mouse selection reads them).
@@ -289,6 +291,9 @@ public:
     // The open editor's text field (registered by the editor, cleared when it closes).
     LatticeTextEditingController *textEditingController() const { return m_textEditingController; }
     void setTextEditingController(LatticeTextEditingController *controller) { m_textEditingController = controller; }
+    // A number cell whose edit ends on text that reads as no number (a lone "-") keeps the value
+    // it had: the editor puts it back and the refusal is shown. Called before the edit is reported.
+    void refuseUnreadableEdit();
 
     // ===== KeyboardState =====
     LatticeGridKeyManager *keyManager() const { return m_keyManager; }

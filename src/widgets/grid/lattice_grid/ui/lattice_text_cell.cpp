@@ -53,14 +53,18 @@ void LatticeTextCell::applyKeepFocus() {
 
 void LatticeTextCell::setText(const QString &text) { QLineEdit::setText(filtered(text)); }
 
+bool LatticeTextCell::pointGroups() { return TypedNumber::groupMark(firmFormat().currencyStyle) == QLatin1String("."); }
+
 QString LatticeTextCell::filtered(const QString &text) const {
     switch (m_kind) {
     case Kind::integer: return LatticeCellInput::allow(text, LatticeCellInput::intPattern());
     case Kind::decimal: {
         const auto *d = m_column->type->asDouble();
+        const int style = firmFormat().currencyStyle;
         return LatticeCellInput::allow(text, LatticeCellInput::doublePattern(d ? d->decimalPoint : 4,
                                                                              d && d->negative,
-                                                                             QString(TypedNumber::decimalMark(firmFormat().currencyStyle))));
+                                                                             QString(TypedNumber::decimalMark(style)),
+                                                                             pointGroups() ? QChar(u'.') : QChar()));
     }
     case Kind::text: {
         QString out = text;
@@ -78,9 +82,10 @@ void LatticeTextCell::handleOnChanged(const QString &text) {
     if (m_filtering)
         return;
     // A "." typed by habit where the firm writes another decimal mark is that mark: the filter
-    // would drop it and keep the digits after it (2.5 as 25).
+    // would drop it and keep the digits after it (2.5 as 25). Where "." groups the thousands it
+    // stays a group mark (1.234,5).
     const auto *d = m_kind == Kind::decimal ? m_column->type->asDouble() : nullptr;
-    const bool decimals = m_kind == Kind::decimal && (!d || d->decimalPoint > 0);
+    const bool decimals = m_kind == Kind::decimal && (!d || d->decimalPoint > 0) && !pointGroups();
     const QString kept = filtered(decimals ? TypedNumber::typedMark(m_shown, text) : text);
     m_shown = kept;
     if (kept != text) {

@@ -27,6 +27,7 @@ public:
     // LatticeTextEditingController
     QString text() const override { return QLineEdit::text(); }
     void setText(const QString &text) override;
+    void restoreText() override;
 
 protected:
     bool event(QEvent *event) override;
@@ -39,8 +40,9 @@ protected:
 private:
     void handleOnChanged(const QString &text);
     QString filtered(const QString &text) const;
+    // The firm writes "." between the thousands (and "," as the decimal mark).
+    static bool pointGroups();
     bool moveHorizontal(const LatticeKeyManagerEvent &event) const;
-    void restoreText();
     void focusListener();
 
     LatticeGridStateManager &m_state;
