@@ -60,6 +60,31 @@ QString rowValue(QWidget *page, const char *name) {
     return row ? row->params().value.value_or(QString()) : QStringLiteral("<none>");
 }
 
+// The page as the user sees it once its last card, the defaults, has come.
+bool wholeBodyShown(const QWidget *page) {
+    const QWidget *last = page ? page->findChild<QWidget *>(QStringLiteral("defaultPriceLevel")) : nullptr;
+    return last && last->isVisible();
+}
+
+// A control as a failure names it: the named widgets it sits in under the body.
+QString controlName(const QWidget *w) {
+    QStringList names;
+    for (const QWidget *p = w; p && p->objectName() != QLatin1String("sysConfigBody"); p = p->parentWidget())
+        if (!p->objectName().isEmpty())
+            names.prepend(p->objectName());
+    return w ? names.join(QLatin1Char('/')) : QStringLiteral("<none>");
+}
+
+// The last control of the first card that takes Tab.
+QWidget *lastOfFirstCard(QWidget *page) {
+    QWidget *sku = page->findChild<QWidget *>(QStringLiteral("sku3"));
+    QWidget *last = nullptr;
+    for (QWidget *w = sku ? sku->nextInFocusChain() : nullptr; w && sku->isAncestorOf(w); w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled())
+            last = w;
+    return last;
+}
+
 QStringList labelTexts(QWidget *page) {
     QStringList out;
     for (QLabel *l : page->findChildren<QLabel *>())
@@ -80,6 +105,7 @@ class TstSysConfigPage : public QObject {
         Routes::inst().to(new SysConfigPage);
         SysConfigPage *page = nullptr;
         [&] { QTRY_VERIFY((page = openedPage())); }();
+        [&] { QTRY_VERIFY(wholeBodyShown(page)); }();
         return page;
     }
 
@@ -155,6 +181,32 @@ private Q_SLOTS:
         slider->setFocus();
         turn(value < slider->maximum() ? 120 : -120);
         QVERIFY(slider->value() != value);
+    }
+
+    // A Tab pressed while the later cards are still coming lands where it does on the whole page:
+    // from the first card's last control on the first control of the next card.
+    void tabWhileTheBodyComes() {
+        auto *page = new SysConfigPage;
+        QPointer<SysConfigPage> guard(page);
+        Routes::inst().to(page);
+        QWidget *from = nullptr;
+        for (int turn = 0; turn < 2000 && guard && !((from = lastOfFirstCard(page)) && from->isVisible()); ++turn)
+            QCoreApplication::processEvents();
+        QVERIFY(from && from->isVisible());
+        QVERIFY2(!page->findChild<QWidget *>(QStringLiteral("defaultPriceLevel")), "the body came whole at once");
+        from->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), from);
+        QTest::keyClick(from, Qt::Key_Tab);
+        const QString whileBuilding = controlName(QApplication::focusWidget());
+        QTRY_VERIFY(wholeBodyShown(page));
+
+        from = lastOfFirstCard(page);
+        from->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), from);
+        QTest::keyClick(from, Qt::Key_Tab);
+        const QString onTheWholePage = controlName(QApplication::focusWidget());
+        QVERIFY2(onTheWholePage.startsWith(QStringLiteral("card/language/")), qPrintable(onTheWholePage));
+        QCOMPARE(whileBuilding, onTheWholePage);
     }
 
     void cardsInOrder() {

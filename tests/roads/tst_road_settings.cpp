@@ -55,6 +55,12 @@ QList<QWidget *> settingsTabStops(QWidget *body) {
     });
     return stops;
 }
+
+// The page as the user sees it once its last card, the defaults, has come.
+bool wholeBodyShown(const QWidget *page) {
+    const QWidget *last = page ? page->findChild<QWidget *>(QStringLiteral("defaultPriceLevel")) : nullptr;
+    return last && last->isVisible();
+}
 } // namespace
 
 class TstRoadSettings : public QObject {
@@ -106,6 +112,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((page = qobject_cast<SysConfigPage *>(roads::findByName(QStringLiteral("SysConfigPage")))),
                                  15000);
         QTRY_VERIFY_WITH_TIMEOUT(page && page->partsLoaded(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(wholeBodyShown(page), 10000);
         QVERIFY(roads::settle(m_app.server()));
         // The accounts are in the receipt account's row.
         QTRY_VERIFY_WITH_TIMEOUT(page && !page->work().accounts.isEmpty(), 10000);
@@ -155,6 +162,7 @@ private Q_SLOTS:
         const QPointer<DialogRoute> pageRoute = DialogRoute::of(page);
         QVERIFY(pageRoute);
         QTRY_VERIFY_WITH_TIMEOUT(shown && shown->partsLoaded(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(wholeBodyShown(shown), 10000);
         QVERIFY(roads::settle(m_app.server()));
 
         // The quantity decimals: the slider's knob clicked, then the arrow keys up to 3.

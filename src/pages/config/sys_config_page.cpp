@@ -189,6 +189,27 @@ QWidget *sysConfigAtPath(QWidget *root, const QList<int> &path) {
     return w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) ? w : nullptr;
 }
 
+// The controls under root that take Tab, in the window's Tab order.
+QList<QWidget *> tabStopsUnder(QWidget *root) {
+    QList<QWidget *> out;
+    for (QWidget *w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && root->isAncestorOf(w))
+            out << w;
+    if (root->focusPolicy() & Qt::TabFocus)
+        out.prepend(root);
+    return out;
+}
+
+// A widget placed late goes last in the window's Tab order: its controls follow prev instead.
+QWidget *chainAfter(QWidget *prev, QWidget *placed) {
+    for (QWidget *w : tabStopsUnder(placed)) {
+        if (prev)
+            QWidget::setTabOrder(prev, w);
+        prev = w;
+    }
+    return prev;
+}
+
 constexpr QRgb kColourSets[3][2] = {{0xFF4F4991, 0xFF8FA0DA}, {0xFF1472C8, 0xFF6C8FD4}, {0xFF604D55, 0xFFC98065}};
 
 } // namespace
@@ -219,23 +240,37 @@ QCoro::Task<void> SysConfigPage::loadData() {
         co_return;
     m_work.accounts = accounts;
     // Only the receipt account row shows them: a pick open on another row (or the row the
-    // keyboard is on) is left alone, where a whole redraw would drop it.
-    QWidget *old = findChild<QWidget *>(QStringLiteral("cashAccount"));
+    // keyboard is on) is left alone, where a whole redraw would drop it. A row not built yet
+    // is built from them.
+    if (findChild<QWidget *>(QStringLiteral("cashAccount")))
+        replaceRow("cashAccount", cashAccountRow());
+    else if (!bodyBuilding())
+        redraw();
+}
+
+void SysConfigPage::replaceRow(const char *name, QWidget *fresh) {
+    QWidget *old = findChild<QWidget *>(QString::fromLatin1(name));
     QLayout *holder = old && old->parentWidget() ? old->parentWidget()->layout() : nullptr;
     if (!holder) {
-        redraw();
-        co_return;
+        delete fresh;
+        return;
     }
     const bool hadFocus = old->isAncestorOf(QApplication::focusWidget());
-    QWidget *fresh = cashAccountRow();
+    // The control before the row in the Tab order, outside it.
+    QWidget *prev = nullptr;
+    const QList<QWidget *> own = tabStopsUnder(old);
+    for (QWidget *w = own.isEmpty() ? old : own.first()->previousInFocusChain(); w && w != old;
+         w = w->previousInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && !old->isAncestorOf(w)) {
+            prev = w;
+            break;
+        }
     delete holder->replaceWidget(old, fresh);
+    // Its place among its siblings too, which the keyboard's way back after a redraw reads.
+    fresh->stackUnder(old);
     old->hide();
     old->deleteLater();
-    // A widget placed late goes last in the Tab order: it follows the row above it again.
-    QWidget *above = findChild<QWidget *>(QStringLiteral("roundType"));
-    QWidget *aboveButton = above ? above->findChild<QWidget *>(QStringLiteral("valueButton")) : nullptr;
-    if (QWidget *button = fresh->findChild<QWidget *>(QStringLiteral("valueButton")); button && aboveButton)
-        QWidget::setTabOrder(aboveButton, button);
+    chainAfter(prev, fresh);
     if (QWidget *button = hadFocus ? fresh->findChild<QWidget *>(QStringLiteral("valueButton")) : nullptr)
         button->setFocus(Qt::OtherFocusReason);
 }
@@ -251,9 +286,60 @@ void SysConfigPage::redraw() {
         QWidget *body = findChild<QWidget *>(QStringLiteral("sysConfigBody"));
         const QList<int> at = sysConfigFocusPath(body, QApplication::focusWidget());
         rebuildBody();
-        if (QWidget *again = sysConfigAtPath(findChild<QWidget *>(QStringLiteral("sysConfigBody")), at))
+        // The part the keyboard was on is built at once; the body's first widget is the first
+        // part, then each part is a heading and its card.
+        if (!at.isEmpty())
+            buildBodyUpTo(at.first() == 0 ? 0 : (at.first() + 1) / 2);
+        if (QWidget *again = sysConfigAtPath(bodyWidget(), at))
             again->setFocus(Qt::OtherFocusReason);
     });
+}
+
+QList<QWidget *> SysConfigPage::bodyPart(int part) {
+    switch (part) {
+    case 0:
+        return {displayCard()};
+    case 1:
+        return {heading(tt("国际化设置"), tt("设置语言、货币、时区等")), internationalCard()};
+    case 2:
+        return {heading(tt("小数位控制"), tt("例如：小数位设置为2，则1.555四舍五入显示为1.56")), decimalCard()};
+    case 3:
+        return {heading(tt("销售设置"), tt("主要用于销售开单的相关设置")), salesCard()};
+    case 4:
+        return {heading(tt("默认数据"), tt("设置开单、建档的默认值，用你最常见数据，减少工作量")), defaultsCard()};
+    default:
+        return {};
+    }
+}
+
+void SysConfigPage::addBodyPart(QWidget *body, bool showNow) {
+    auto *col = qobject_cast<QBoxLayout *>(body->layout());
+    const QList<QWidget *> before = tabStopsUnder(body);
+    QWidget *prev = before.isEmpty() ? nullptr : before.last();
+    for (QWidget *w : bodyPart(m_bodyPartsBuilt++)) {
+        col->insertWidget(col->count() - 1, w); // above the stretch
+        // A key waits for it: Tab passes over what is not shown yet.
+        if (showNow && body->isVisible())
+            w->show();
+        prev = chainAfter(prev, w);
+    }
+    if (!bodyBuilding())
+        qApp->removeEventFilter(this);
+}
+
+void SysConfigPage::buildBodyUpTo(int part) {
+    while (bodyBuilding() && m_bodyPartsBuilt <= part && bodyWidget())
+        addBodyPart(bodyWidget(), true);
+}
+
+bool SysConfigPage::eventFilter(QObject *watched, QEvent *event) {
+    // A key on the page while its body is still coming (Tab above all) meets the whole page.
+    if (bodyBuilding() && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        auto *target = qobject_cast<QWidget *>(watched);
+        if (target && (target == this || isAncestorOf(target)))
+            buildBodyUpTo(kBodyParts);
+    }
+    return InfoPageState::eventFilter(watched, event);
 }
 
 QWidget *SysConfigPage::buildBody() {
@@ -272,17 +358,25 @@ QWidget *SysConfigPage::buildBody() {
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    col->addWidget(displayCard());
-    col->addWidget(heading(tt("国际化设置"), tt("设置语言、货币、时区等")));
-    col->addWidget(internationalCard());
-    col->addWidget(heading(tt("小数位控制"), tt("例如：小数位设置为2，则1.555四舍五入显示为1.56")));
-    col->addWidget(decimalCard());
-    col->addWidget(heading(tt("销售设置"), tt("主要用于销售开单的相关设置")));
-    col->addWidget(salesCard());
-    col->addWidget(heading(tt("默认数据"), tt("设置开单、建档的默认值，用你最常见数据，减少工作量")));
-    col->addWidget(defaultsCard());
+    // The first card is shown at once, the others follow one a turn.
+    m_bodyPartsBuilt = 0;
+    for (QWidget *w : bodyPart(m_bodyPartsBuilt++))
+        col->addWidget(w);
     col->addStretch(1);
+    qApp->installEventFilter(this);
+    queueBodyPart(InfoPageState::work().latest("body"));
     return body;
+}
+
+void SysConfigPage::queueBodyPart(ScreenWork::Ticket ticket) {
+    // A body built again makes the ticket of the one before stale.
+    QTimer::singleShot(0, this, [this, ticket] {
+        if (!ticket || !bodyBuilding() || !bodyWidget())
+            return;
+        addBodyPart(bodyWidget(), false);
+        if (bodyBuilding())
+            queueBodyPart(ticket);
+    });
 }
 
 QWidget *SysConfigPage::displayCard() {
@@ -452,11 +546,7 @@ QWidget *SysConfigPage::internationalCard() {
     pl->addWidget(new CheckBoxList(cbp));
     rows << position;
 
-    rows << selectRow("currencyStyle", tt("数字间隔风格"), tt("设置多位数字间隔风格"), m_styleList,
-                      int(m_work.currencyStyle), [this](int i) {
-                          m_work.currencyStyle = i;
-                          redraw();
-                      });
+    rows << currencyStyleRow();
     const auto &dates = TimeUtils::dateFormatMap();
     QStringList dateKeys;
     for (const auto &[k, v] : dates)
@@ -486,6 +576,15 @@ QWidget *SysConfigPage::internationalCard() {
     rows << tapRow("timeZone", tt("时区选择"), tt("选择你所在的时区"), SysConfigModel::timeZoneText(m_work.utc),
                    [this] { pickTimeZone(); });
     return card(rows);
+}
+
+QWidget *SysConfigPage::currencyStyleRow() {
+    return selectRow("currencyStyle", tt("数字间隔风格"), tt("设置多位数字间隔风格"), m_styleList,
+                     int(m_work.currencyStyle), [this](int i) {
+                         m_work.currencyStyle = i;
+                         // Only its own row shows the style: the page is not built again for it.
+                         QTimer::singleShot(0, this, [this] { replaceRow("currencyStyle", currencyStyleRow()); });
+                     });
 }
 
 QWidget *SysConfigPage::decimalCard() {
