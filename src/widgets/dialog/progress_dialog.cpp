@@ -78,6 +78,7 @@ CancellableProgress *CancellableProgress::open(const QString &text) {
     auto *panel = new CancellableProgress(text);
     DialogRouteOptions o;
     o.barrierDismissible = false;
+    o.escapeCloses = true;
     DialogRoute *route = DialogRoute::push(panel, o);
     // Escape (or any request to leave) stops the job; the panel closes when the job ends.
     QPointer<CancellableProgress> self(panel);
