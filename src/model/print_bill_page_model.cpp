@@ -449,12 +449,15 @@ printjob::ReceiptJobRequest PrintBillPageModel::jobRequest() const {
     return r;
 }
 
-QCoro::Task<printjob::ReceiptJobResult> PrintBillPageModel::printData() {
+QCoro::Task<printjob::ReceiptJobResult> PrintBillPageModel::printData(printjob::ReceiptJobProgress progress,
+                                                                      std::function<void()> progressEnded) {
     // One job at a time: a second press while one runs prints nothing.
     auto busy = m_work.once("print");
     if (!busy)
         co_return printjob::ReceiptJobResult{};
     printjob::ReceiptJobRequest request = jobRequest();
+    request.progress = std::move(progress);
+    request.progressEnded = std::move(progressEnded);
     // Commands print on the printer's fixed grid: the rows are built again for it; the preview
     // and the pictures keep the print font's widths.
     if (request.printMode == 0 && !MobilePrinter::inst().cloudDevice) {

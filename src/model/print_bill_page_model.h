@@ -109,7 +109,9 @@ public:
     ReceiptPrintSettings settings;
     void readSettings() { settings = ReceiptPrintSettings::load(); }
     printjob::ReceiptJobRequest jobRequest() const;
-    QCoro::Task<printjob::ReceiptJobResult> printData();
+    // The job's steps go to `progress` when given (see ReceiptJobRequest).
+    QCoro::Task<printjob::ReceiptJobResult> printData(printjob::ReceiptJobProgress progress = {},
+                                                      std::function<void()> progressEnded = {});
 
     // ---- sharing
     // The loaded bills' pictures joined top to bottom; none after a refusal or with no picture.

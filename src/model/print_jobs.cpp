@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 namespace printjob {
 
@@ -111,7 +112,8 @@ int printerPictureRows(int widthDots) {
 }
 
 QCoro::Task<std::optional<QList<QByteArray>>> printerPicture(std::shared_ptr<WidgetsToImageController> region,
-                                                             int widthDots, int threshold, double pixelRatio) {
+                                                             int widthDots, int threshold, double pixelRatio,
+                                                             std::function<bool(int done, int rows)> goOn) {
     // Let the turn that changed the region finish first, so it shows its latest state.
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     const int height = region->heightAt(widthDots);
@@ -135,6 +137,8 @@ QCoro::Task<std::optional<QList<QByteArray>>> printerPicture(std::shared_ptr<Wid
                 return printerBandFinished(painted, *picture, top, rows, threshold);
             });
         if (!co_await finishing)
+            co_return std::nullopt;
+        if (goOn && !goOn(top + rows, height))
             co_return std::nullopt;
     }
     const int pieceRows = printerPictureRows(widthDots);
@@ -169,11 +173,34 @@ QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
         if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(ask))
             co_return out;
     }
-    jobProgress(tt(QStringLiteral("正在渲染打印数据...")));
+    // The steps go to the caller's panel when it gave one, else to the busy indicator.
+    bool shown = false, stopped = false;
+    QString shownText;
+    const auto step = [&r, &shown, &stopped, &shownText](const QString &text, qint64 done, qint64 total,
+                                                         bool stoppable = true) {
+        shown = true;
+        if (!r.progress) {
+            if (std::exchange(shownText, text) != text)
+                jobProgress(text);
+        } else if (!stopped && !r.progress(ReceiptJobStep{text, done, total, stoppable}))
+            stopped = true;
+        return !stopped;
+    };
+    const auto stepsEnd = [&r, &shown] {
+        if (!std::exchange(shown, false))
+            return;
+        if (!r.progress)
+            jobProgressEnd();
+        else if (r.progressEnded)
+            r.progressEnded();
+    };
+    constexpr qint64 kBillSteps = 1000;
+    const qint64 allSteps = kBillSteps * r.bills.size();
+    step(tt(QStringLiteral("正在渲染打印数据...")), 0, allSteps);
     const bool graphic = r.printMode != 0 || cloud;
     out.config = receiptConfig(r.receiptConfig, !graphic, r.templateMarginLeft);
     if (r.bills.isEmpty()) {
-        jobProgressEnd();
+        stepsEnd();
         co_return out;
     }
     // Which bill each cloud image belongs to: its log waits for that job.
@@ -184,11 +211,19 @@ QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
     try {
         for (qsizetype i = 0; i < r.bills.size(); ++i) {
             const ReceiptJobBill &bill = r.bills.at(i);
-            jobProgress(ttArgs(tt(QStringLiteral("正在渲染第(%s)份打印数据...")), {QString::number(i + 1)}));
+            const QString text = ttArgs(tt(QStringLiteral("正在渲染第(%s)份打印数据...")), {QString::number(i + 1)});
+            if (!step(text, kBillSteps * i, allSteps))
+                break;
             if (graphic) {
                 std::optional<QList<QByteArray>> pieces = QList<QByteArray>();
-                if (bill.capture)
-                    pieces = co_await printerPicture(bill.capture, r.printerWidthDots, r.threshold, r.pixelRatio);
+                if (bill.capture) {
+                    const std::function<bool(int, int)> goOn = [&step, &text, i, allSteps](int done, int rows) {
+                        return step(text, kBillSteps * i + kBillSteps * done / qMax(1, rows), allSteps);
+                    };
+                    pieces = co_await printerPicture(bill.capture, r.printerWidthDots, r.threshold, r.pixelRatio, goOn);
+                }
+                if (stopped)
+                    break;
                 if (!pieces)
                     throw std::runtime_error("picture");
                 const qsizetype first = out.lines.size();
@@ -223,8 +258,12 @@ QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
         failed = true;
     }
     if (failed) {
-        jobProgressEnd();
+        stepsEnd();
         co_await jobTips(tt(QStringLiteral("打印数据渲染失败")));
+        co_return out;
+    }
+    if (stopped) {
+        stepsEnd();
         co_return out;
     }
     if (out.lines.size() > kLongJobLines) {
@@ -236,17 +275,22 @@ QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
         ask.defOk = false;
         ask.warning = true;
         if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(ask)) {
-            jobProgressEnd();
+            stepsEnd();
             co_return out;
         }
     }
-    jobProgress(tt(QStringLiteral("正在打印...")));
+    const QString printing = tt(QStringLiteral("正在打印..."));
+    // The Bluetooth hand-over is one call: a stop is honoured up to its start.
+    if (!step(printing, cloud ? 0 : 1, cloud ? imageBills.size() : 1, bool(cloud))) {
+        stepsEnd();
+        co_return out;
+    }
     const QString action = tt(QStringLiteral("手机端单据打印"));
     if (!cloud) {
         BluetoothPrinterService *service = MobilePrinter::service();
         const PrintOutcome done = service ? co_await service->printReceipt(out.config, jobLineMaps(out.lines))
                                           : PrintOutcome::failure(tt(QStringLiteral("没有可用的打印机")));
-        jobProgressEnd();
+        stepsEnd();
         if (!done.ok) {
             co_await jobTips(done.error);
             co_return out;
@@ -259,11 +303,15 @@ QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
         co_return out;
     }
     // One job a picture; a bill is logged once, after its last piece, when every piece went out.
+    // A stop is honoured before a bill's first piece, so no bill goes out in part.
     qsizetype image = 0;
     bool billOk = true;
     for (const auto &line : out.lines) {
         if (line.type != QLatin1String("image"))
             continue;
+        const bool firstPiece = image == 0 || imageBills.value(image - 1) != imageBills.value(image);
+        if (firstPiece && image > 0 && !step(printing, image, imageBills.size()))
+            break;
         const qint64 billId = imageBills.value(image++);
         const bool lastPiece = image >= imageBills.size() || imageBills.value(image) != billId;
         const QByteArray png = QByteArray::fromBase64(line.content.toLatin1());
@@ -281,8 +329,8 @@ QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
         }
         co_await pauseMs(kCloudPauseMs);
     }
-    jobProgressEnd();
-    out.sent = true;
+    stepsEnd();
+    out.sent = !stopped;
     co_return out;
 }
 

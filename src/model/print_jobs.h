@@ -32,6 +32,17 @@ struct ReceiptJobBill {
     std::shared_ptr<WidgetsToImageController> capture;
 };
 
+// A step of a receipt job for a panel the user may stop: what is shown, how far the job is,
+// and whether a stop can still be honoured after it (a Bluetooth hand-over is not called back).
+struct ReceiptJobStep {
+    QString text;
+    qint64 done = 0;
+    qint64 total = 0;
+    bool stoppable = true;
+};
+// Told on the UI thread; false when the user asked to stop.
+using ReceiptJobProgress = std::function<bool(const ReceiptJobStep &)>;
+
 struct ReceiptJobRequest {
     QList<ReceiptJobBill> bills;
     bool batch = false;
@@ -42,6 +53,11 @@ struct ReceiptJobRequest {
     int printerWidthDots = 576;
     std::optional<double> templateMarginLeft;
     std::optional<ReceiptConfigEntity> receiptConfig;
+    // When set, the steps go here instead of the busy indicator and a stop ends the job at its
+    // next band or bill: an unfinished bill is never sent and no message follows. `progressEnded`
+    // runs once when the job ends, however it ends.
+    ReceiptJobProgress progress;
+    std::function<void()> progressEnded;
 };
 
 struct ReceiptJobResult {
@@ -56,9 +72,11 @@ struct ReceiptJobResult {
 // the preview's units (the "清晰度"; capped by the band's memory budget), then scaled down and
 // thresholded on a worker, so the window gets its turn between bands and no picture is ever
 // decoded. A bill taller than the image reader takes (printerPictureRows) comes in pieces, one
-// under the other. Empty when the region is not laid out, absent when the picture cannot be made.
+// under the other. Empty when the region is not laid out, absent when the picture cannot be made
+// or `goOn` (told the rows done of all after each band) answered false.
 QCoro::Task<std::optional<QList<QByteArray>>> printerPicture(std::shared_ptr<WidgetsToImageController> region,
-                                                             int widthDots, int threshold, double pixelRatio);
+                                                             int widthDots, int threshold, double pixelRatio,
+                                                             std::function<bool(int done, int rows)> goOn = {});
 // Rows a printed picture holds at most: within the image reader's 128 MB, which counts 4 bytes
 // a pixel (about 43,000 rows at 576 dots, some 1,000 goods lines).
 inline constexpr qint64 kPrinterPictureBytes = qint64(96) * 1024 * 1024;

@@ -21,6 +21,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QtTest>
+#include <algorithm>
 
 namespace tst_print_jobs {
 
@@ -348,6 +349,63 @@ private Q_SLOTS:
             QCOMPARE(job.fields.last(), (QPair<QString, QString>(QStringLiteral("dmPaperWidth"), QStringLiteral("720"))));
         }
         QCOMPARE(loggedBills(), (logged ? QList<qint64>{901, 903} : QList<qint64>{}));
+    }
+
+    // A stop asked from the job's panel: a bill being painted stops at its next band and nothing
+    // of it is sent; to a cloud printer the bills already out stay logged once each. No message
+    // follows and the panel is told once that the job ended.
+    void receiptStopped_data() {
+        QTest::addColumn<bool>("cloud");
+        QTest::addColumn<QString>("stopText");
+        QTest::addColumn<qint64>("stopAfter"); // the step's done past which the user stops
+        QTest::addColumn<QList<qint64>>("logged");
+        const QString second = QStringLiteral("正在渲染第(2)份打印数据...");
+        const QString printing = QStringLiteral("正在打印...");
+        QTest::newRow("Bluetooth, in the second bill's picture") << false << second << qint64(1000) << QList<qint64>{};
+        QTest::newRow("Bluetooth, before the hand-over") << false << printing << qint64(-1) << QList<qint64>{};
+        QTest::newRow("cloud, after the first bill") << true << printing << qint64(0) << QList<qint64>{1001};
+    }
+    void receiptStopped() {
+        QFETCH(bool, cloud);
+        QFETCH(QString, stopText);
+        QFETCH(qint64, stopAfter);
+        QFETCH(QList<qint64>, logged);
+        if (cloud)
+            bindCloud();
+        QList<printjob::ReceiptJobStep> steps;
+        bool stop = false;
+        int ended = 0, afterEnd = 0;
+        ReceiptJobRequest r;
+        r.printMode = 1;
+        r.bills = {bill(1001), bill(1002), bill(1003)};
+        r.progress = [&](const printjob::ReceiptJobStep &s) {
+            afterEnd += ended;
+            steps << s;
+            stop = stop || (s.text == stopText && s.done > stopAfter);
+            return !stop;
+        };
+        r.progressEnded = [&] { ++ended; };
+        const auto result = testenv::wait(ReceiptPrintJob::printData(r));
+        QVERIFY(stop);
+        QVERIFY(!result.sent);
+        QCOMPARE(ended, 1);
+        QCOMPARE(afterEnd, 0);
+        QVERIFY(m_fake->jobs.isEmpty());
+        QCOMPARE(m_cloud->jobs.size(), logged.size());
+        QCOMPARE(loggedBills(), logged);
+        QCOMPARE(result.logged, logged);
+        QVERIFY2(m_dialogs->tips.isEmpty() && m_dialogs->toasts.isEmpty(), qPrintable(m_dialogs->tips.join(u'|')));
+        QCOMPARE(m_dialogs->progressShown, 0); // the panel, not the busy indicator
+        // The bar moves band by band within a bill, and the stop came on the step asked for.
+        QList<qint64> firstBill;
+        for (const auto &s : std::as_const(steps))
+            if (s.text == QStringLiteral("正在渲染第(1)份打印数据..."))
+                firstBill << s.done;
+        QVERIFY2(firstBill.size() > 2 && firstBill.first() == 0 && firstBill.last() == 1000,
+                 qPrintable(QString::number(firstBill.size())));
+        QVERIFY(std::is_sorted(firstBill.begin(), firstBill.end()));
+        QCOMPARE(steps.last().text, stopText);
+        QCOMPARE(steps.last().stoppable, cloud || stopText != QStringLiteral("正在打印..."));
     }
 
     void labelCommand() {

@@ -39,6 +39,8 @@
 #include "widgets/common_widget/slider_bar.h"
 #include "widgets/print/print_widgets.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/dialog/number_progress.h"
+#include "widgets/dialog/progress_dialog.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/state_page/page_app_bar.h"
@@ -127,6 +129,34 @@ class TstPrintPages : public QObject {
             [&] { QTRY_COMPARE_WITH_TIMEOUT(page->templateName()->text(), QStringLiteral("货品标签"), 10000); }();
         return QTest::currentTestFailed() ? nullptr : page;
     }
+    // The "小票80" template (the second tab) with 200 text lines, printed in picture mode at `ratio`.
+    void seedLongReceipt(int ratio) {
+        Json lines = Json::array();
+        for (int i = 1; i <= 200; ++i) {
+            const Json field{{"type", "text"},  {"value", "第" + std::to_string(i) + "行 货品名称 2 × 12.50"},
+                             {"style", "普通文本"}, {"align", 0}, {"wrap", 1}, {"width", 0}, {"height", 0}, {"weight", 0}};
+            lines.push_back(Json{{"row_type", "text"}, {"first_row_height", 0}, {"row_order", i},
+                                 {"field", Json::array({field})}});
+        }
+        server().store().collection(standin::kPrtTemplateStore).rows[1]["row"] = lines;
+        SpUtil::putInt(QString::fromLatin1(ReceiptPrintSettings::kModeKey), 1);
+        SpUtil::putInt(QString::fromLatin1(ReceiptPrintSettings::kPixelRatioKey), ratio);
+    }
+    // The page of a new bill on the long receipt's tab, once its preview is laid out.
+    PrintBillPage *showLongReceipt(BM *bill) {
+        PrintBillPage *page = showSalesBill(bill);
+        if (!page)
+            return nullptr;
+        page->tabs()->setCurrentIndex(1);
+        [&] {
+            QTRY_COMPARE(page->pageWidthLabel(), QStringLiteral("  80mm  "));
+            QTRY_VERIFY_WITH_TIMEOUT(page->model()->previews().size() == 1 &&
+                                         page->model()->previews().first()->size().height() > 2000,
+                                     10000);
+        }();
+        return QTest::currentTestFailed() ? nullptr : page;
+    }
+
     // The printer connected, a tap starts a job the printer is still taking; a second tap (and
     // `again`, a second start by other means) prints nothing; the button is free once it ends.
     void tapTwiceWhileTaking(QPushButton *button, const std::function<void()> &again) {
@@ -358,16 +388,7 @@ private Q_SLOTS:
     void billPageLongReceiptInPictures() {
         QFETCH(int, ratio);
         QFETCH(bool, cloud);
-        Json lines = Json::array();
-        for (int i = 1; i <= 200; ++i) {
-            const Json field{{"type", "text"},  {"value", "第" + std::to_string(i) + "行 货品名称 2 × 12.50"},
-                             {"style", "普通文本"}, {"align", 0}, {"wrap", 1}, {"width", 0}, {"height", 0}, {"weight", 0}};
-            lines.push_back(Json{{"row_type", "text"}, {"first_row_height", 0}, {"row_order", i},
-                                 {"field", Json::array({field})}});
-        }
-        server().store().collection(standin::kPrtTemplateStore).rows[1]["row"] = lines; // "小票80", the second tab
-        SpUtil::putInt(QString::fromLatin1(ReceiptPrintSettings::kModeKey), 1);
-        SpUtil::putInt(QString::fromLatin1(ReceiptPrintSettings::kPixelRatioKey), ratio);
+        seedLongReceipt(ratio);
         standin::CloudPrintStandin &cloudService = standin::cloudPrint(server());
         cloudService.jobs.clear();
         printjob::pauseHook = [](int) -> QCoro::Task<void> { co_return; };
@@ -384,14 +405,9 @@ private Q_SLOTS:
             PlatformServices::instance().registerService(std::make_shared<UnavailableService>(selector->key()));
         });
         std::unique_ptr<BM> bill(BM::newBill());
-        PrintBillPage *page = showSalesBill(bill.get());
+        PrintBillPage *page = showLongReceipt(bill.get());
         QVERIFY(page);
         QCOMPARE(page->model()->settings.pixelRatio, double(ratio));
-        page->tabs()->setCurrentIndex(1);
-        QTRY_COMPARE(page->pageWidthLabel(), QStringLiteral("  80mm  "));
-        QTRY_VERIFY_WITH_TIMEOUT(page->model()->previews().size() == 1 &&
-                                     page->model()->previews().first()->size().height() > 2000,
-                                 10000);
         const QSizeF shown = page->model()->previews().first()->size();
         // At ratio 10 one capture of it would be over the reader's 128 MB.
         QVERIFY(shown.height() * shown.width() * 100 * 4 > 128.0 * 1024 * 1024);
@@ -459,6 +475,50 @@ private Q_SLOTS:
         QVERIFY2(qAbs(shared.width() - 40 - shown.width() * shareRatio) < 2,
                  qPrintable(QStringLiteral("%1 x %2").arg(shared.width()).arg(shared.height())));
         QVERIFY(shareRatio < 6 && qint64(shared.width()) * shared.height() <= ImageUtils::kSharePixels);
+    }
+
+    // "取消" or Escape on the print panel while the long receipt's picture is painted: the
+    // painting stops, nothing reaches the printer or the print log, no message follows, and the
+    // next press prints the receipt.
+    void billPageLongReceiptStopped_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("取消") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void billPageLongReceiptStopped() {
+        QFETCH(bool, escape);
+        seedLongReceipt(10);
+        std::unique_ptr<BM> bill(BM::newBill());
+        PrintBillPage *page = showLongReceipt(bill.get());
+        QVERIFY(page);
+        m_fake->setConnected(true);
+        QTRY_COMPARE(page->printButton()->text(), QStringLiteral("立即\n打印"));
+        server().clearRequests();
+        QTest::mouseClick(page->printButton(), Qt::LeftButton);
+        QPointer<CancellableProgress> panel;
+        QTRY_VERIFY((panel = DialogRoute::top() ? DialogRoute::top()->findChild<CancellableProgress *>() : nullptr));
+        QTRY_VERIFY_WITH_TIMEOUT(!panel || panel->bar()->value() > 0, 10000);
+        QVERIFY(panel);
+        QCOMPARE(panel->text(), QStringLiteral("正在渲染第(1)份打印数据..."));
+        QVERIFY(!page->printButton()->isEnabled());
+        if (escape) {
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : panel.data(), Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(panel->cancelButton(), Qt::LeftButton);
+        }
+        QTRY_VERIFY(!panel);
+        QTRY_VERIFY(page->printButton()->isEnabled());
+        QVERIFY(m_fake->jobs.isEmpty());
+        QVERIFY(server().requestsTo(QStringLiteral("bill/action/log")).isEmpty());
+
+        QTest::mouseClick(page->printButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_fake->jobs.size(), 1, 30000);
+        QTRY_VERIFY(page->printButton()->isEnabled());
+        QCOMPARE(m_fake->jobs.size(), 1);
+        QVERIFY(!DialogRoute::top() || !DialogRoute::top()->findChild<CancellableProgress *>());
+        QVERIFY2(m_dialogs->tips.isEmpty(), qPrintable(m_dialogs->tips.join(u'|')));
+        QVERIFY2(!m_dialogs->toasts.join(QString()).contains(QStringLiteral("失败")), qPrintable(m_dialogs->toasts.join(u'|')));
     }
 
     // "分享图片" of an A4 bill of three pages: one picture of the three sheets that reads back

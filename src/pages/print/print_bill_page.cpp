@@ -16,6 +16,7 @@
 #include "util/language.h"
 #include "util/toast.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/dialog/progress_dialog.h"
 #include "widgets/dialog/send_email_dialog.h"
 #include "widgets/list/list_sheet.h"
 #include "widgets/widget_theme.h"
@@ -388,10 +389,34 @@ QCoro::Task<void> PrintBillPage::printFailDialog() {
         co_await goSearchPrint();
 }
 
+// The job's steps in a panel whose "取消" (or Escape) stops it; the panel comes with the first
+// step and goes when the job ends. A panel closed from outside counts as a stop.
 QCoro::Task<void> PrintBillPage::printData() {
-    QPointer<PrintBillPageModel> model(m_model);
-    co_await m_model->printData();
-    Q_UNUSED(model)
+    struct Panel {
+        QPointer<CancellableProgress> shown;
+        bool opened = false;
+    };
+    auto panel = std::make_shared<Panel>();
+    printjob::ReceiptJobProgress progress = [panel](const printjob::ReceiptJobStep &step) {
+        if (!panel->opened) {
+            panel->opened = true;
+            panel->shown = CancellableProgress::open(step.text);
+        }
+        CancellableProgress *p = panel->shown;
+        if (!p)
+            return false;
+        p->setText(step.text);
+        p->setProgress(step.done, step.total);
+        if (!step.stoppable)
+            p->cancelButton()->setEnabled(false);
+        return !p->isCancelled();
+    };
+    // Made outside the co_await (g++ 12 may destroy its temporaries twice).
+    QCoro::Task<printjob::ReceiptJobResult> job = m_model->printData(std::move(progress), [panel] {
+        if (panel->shown)
+            panel->shown->close();
+    });
+    co_await std::move(job);
 }
 
 // ---- sharing ----
