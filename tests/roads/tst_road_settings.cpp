@@ -9,6 +9,7 @@
 #include "road_bill_support.h"
 #include "widget_test_main.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/editor/click_item.h"
 
 #include <QScrollArea>
 #include <QSlider>
@@ -178,6 +179,12 @@ private Q_SLOTS:
         roads::press(Qt::Key_Down);
         roads::press(Qt::Key_Return);
         QTRY_COMPARE(roads::topDialog(), pageRoute.data());
+        // Its row, drawn again alone, shows the style taken.
+        const auto shownStyle = [&] {
+            auto *row = qobject_cast<ClickItem *>(roads::findByName(QStringLiteral("currencyStyle"), shown));
+            return row && row->isVisible() ? row->params().value.value_or(QString()) : QString();
+        };
+        QTRY_COMPARE(shownStyle(), shown->styleList().value(1));
 
         // Saved by Alt+S and its question answered.
         roads::press(Qt::Key_S, Qt::AltModifier);
