@@ -378,6 +378,14 @@ private Q_SLOTS:
         ReceiptJobRequest r;
         r.printMode = 1;
         r.bills = {bill(1001), bill(1002), bill(1003)};
+        // The bands each bill had painted.
+        QList<int> painted(3);
+        for (int i = 0; i < 3; ++i)
+            r.bills[i].capture->attach({288, 400}, [&painted, i](QPainter &p) {
+                ++painted[i];
+                p.fillRect(QRectF(0, 0, 288, 400), Qt::white);
+                p.fillRect(QRectF(0, 0, 144, 4), Qt::black);
+            });
         r.progress = [&](const printjob::ReceiptJobStep &s) {
             afterEnd += ended;
             steps << s;
@@ -405,6 +413,11 @@ private Q_SLOTS:
                  qPrintable(QString::number(firstBill.size())));
         QVERIFY(std::is_sorted(firstBill.begin(), firstBill.end()));
         QCOMPARE(steps.last().text, stopText);
+        QVERIFY(painted[0] > 1);
+        if (stopText.contains(QStringLiteral("第(2)份")))
+            QCOMPARE(painted, (QList<int>{painted[0], 1, 0})); // stopped after the band it was asked in
+        else
+            QCOMPARE(painted, (QList<int>{painted[0], painted[0], painted[0]}));
         QCOMPARE(steps.last().stoppable, cloud || stopText != QStringLiteral("正在打印..."));
     }
 
