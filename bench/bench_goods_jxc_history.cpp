@@ -65,9 +65,7 @@ int main(int argc, char **argv) {
     for (int p = 0; p < kPages; ++p) {
         std::vector<LatticeRowPtr> rows = historyPage(index, fields, p);
         const auto t0 = std::chrono::steady_clock::now();
-        state.appendRows(rows, false);
-        // Every loaded row counts in the sum row.
-        state.setFirstPageLoad(true);
+        state.appendRows(rows, false); // every loaded row counts in the sum row
         footer.updateState();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         if (p == 0)
