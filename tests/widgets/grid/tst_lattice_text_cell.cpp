@@ -1,6 +1,7 @@
 // labels: gui
 // The cell editor on screen: typing writes the cell at once, Escape restores, the keys that
 // move between cells reach the grid, the others stay with the text.
+#include "scripted_dialogs.h"
 #include "widget_test_main.h"
 #include "util/currency.h"
 #include "util/firm_format.h"
@@ -108,6 +109,22 @@ private Q_SLOTS:
         QTest::keyClicks(e.get(), keys);
         QCOMPARE(e->text(), shown);
         QCOMPARE(m->refRows()[0]->value("price"), QVariant(value));
+    }
+
+    // A lone "-" stands in the editor while a negative is typed and leaves the cell as it was;
+    // leaving the cell on it is refused: the editor shows the figure again and the refusal is shown.
+    void loneMinusIsRefused() {
+        testenv::ScriptedDialogs dialogs;
+        auto e = open("qty");
+        e->selectAll();
+        QTest::keyClicks(e.get(), "-");
+        QCOMPARE(e->text(), QString("-"));
+        QCOMPARE(m->refRows()[0]->value("qty").toInt(), 3);
+        QTest::keyClick(e.get(), Qt::Key_Down);
+        QCOMPARE(m->currentCellPosition()->rowIdx, 1); // the edit ended
+        QCOMPARE(e->text(), QString("3"));
+        QCOMPARE(m->refRows()[0]->value("qty").toInt(), 3);
+        QCOMPARE(dialogs.toasts, QStringList{QStringLiteral("请输入正确的数值")});
     }
 
     void typingWritesTheCell() {

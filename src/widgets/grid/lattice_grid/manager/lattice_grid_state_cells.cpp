@@ -52,8 +52,9 @@ void LatticeGridStateManager::setCurrentCell(LatticeCell *cell, std::optional<in
         return;
     if (m_currentCell && m_currentCell->key() == cell->key())
         return;
-    if (m_currentCell && m_callbacks.onCellSubmitted && m_isEditing) {
+    if (m_currentCell && m_isEditing)
         refuseUnreadableEdit();
+    if (m_currentCell && m_callbacks.onCellSubmitted && m_isEditing) {
         const LatticeRowPtr row = currentRow();
         const LatticeColumnPtr col = currentColumn();
         if (row && col && !col->readOnly && !col->isCellReadOnly(row.get(), m_currentCell))
