@@ -145,6 +145,25 @@ QCoro::Task<void> receiptCapture(std::shared_ptr<int> finished, bool share) {
     *finished = printed ? 1 : -1;
 }
 
+// The receipt table's goods columns: name, quantity and amount; with ids and left-aligned as a
+// template stored on the service holds them.
+void stallGoodsColumns(PrtTemplateDataRow &table, bool stored) {
+    for (const auto &[key, title] : {std::pair{"name", "货品"}, std::pair{"qty", "数量"}, std::pair{"total", "金额"}}) {
+        PrtTemplateDataRowField f;
+        f.type = QStringLiteral("field");
+        f.key = QString::fromUtf8(key);
+        f.title = QString::fromUtf8(title);
+        f.style = QStringLiteral("一级明细");
+        f.entity = QStringLiteral("goods");
+        f.colOrder = int(table.field.size());
+        if (stored) {
+            f.align = 0;
+            f.fieldId = 100 + int(table.field.size());
+        }
+        table.field << f;
+    }
+}
+
 StallFigure receiptPictureStall(int lines, bool share) {
     PrintModel &m = PrintModel::instance();
     PrtTemplateData t;
@@ -157,16 +176,7 @@ StallFigure receiptPictureStall(int lines, bool share) {
     table.rowType = QStringLiteral("table");
     table.rowTableStyle = 1;
     table.rowTableBorder = 3;
-    for (const auto &[key, title] : {std::pair{"name", "货品"}, std::pair{"qty", "数量"}, std::pair{"total", "金额"}}) {
-        PrtTemplateDataRowField f;
-        f.type = QStringLiteral("field");
-        f.key = QString::fromUtf8(key);
-        f.title = QString::fromUtf8(title);
-        f.style = QStringLiteral("一级明细");
-        f.entity = QStringLiteral("goods");
-        f.colOrder = int(table.field.size());
-        table.field << f;
-    }
+    stallGoodsColumns(table, false);
     t.row = {table};
     m.initTemplate(t);
     StallJson goods = StallJson::array();
@@ -251,18 +261,7 @@ bool printPageBenchStart(PrintPageBench &b) {
     table.rowTableStyle = 1;
     table.rowTableBorder = 3;
     table.firstRowHeight = 0;
-    for (const auto &[key, title] : {std::pair{"name", "货品"}, std::pair{"qty", "数量"}, std::pair{"total", "金额"}}) {
-        PrtTemplateDataRowField f;
-        f.type = QStringLiteral("field");
-        f.key = QString::fromUtf8(key);
-        f.title = QString::fromUtf8(title);
-        f.style = QStringLiteral("一级明细");
-        f.entity = QStringLiteral("goods");
-        f.align = 0;
-        f.colOrder = int(table.field.size());
-        f.fieldId = 100 + int(table.field.size());
-        table.field << f;
-    }
+    stallGoodsColumns(table, true);
     const std::optional<Json> tableJson = PrtTemplateDataRowToJson(table);
     if (!tableJson)
         return false;
