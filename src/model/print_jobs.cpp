@@ -56,6 +56,39 @@ QByteArray jobPrinterPicture(const QByteArray &captured, int widthDots, std::opt
     return png;
 }
 
+// A job's steps: to the caller's panel when it gave one (a stop is kept once asked for), else
+// to the busy indicator, each text once. end() tells the panel or hides the indicator once,
+// and only when a step was shown.
+class JobSteps {
+public:
+    JobSteps(const ReceiptJobProgress &progress, const std::function<void()> &ended)
+        : m_progress(progress), m_ended(ended) {}
+    bool operator()(const QString &text, qint64 done, qint64 total, bool stoppable = true) {
+        m_shown = true;
+        if (!m_progress) {
+            if (std::exchange(m_text, text) != text)
+                jobProgress(text);
+        } else if (!m_stopped && !m_progress(ReceiptJobStep{text, done, total, stoppable}))
+            m_stopped = true;
+        return !m_stopped;
+    }
+    bool stopped() const { return m_stopped; }
+    void end() {
+        if (!std::exchange(m_shown, false))
+            return;
+        if (!m_progress)
+            jobProgressEnd();
+        else if (m_ended)
+            m_ended();
+    }
+
+private:
+    const ReceiptJobProgress &m_progress;
+    const std::function<void()> &m_ended;
+    QString m_text;
+    bool m_shown = false, m_stopped = false;
+};
+
 QString jobFileName() { return QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png"); }
 
 QList<Json> jobLineMaps(const QList<PrintLineData> &lines) {
@@ -173,27 +206,8 @@ QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
         if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(ask))
             co_return out;
     }
-    // The steps go to the caller's panel when it gave one, else to the busy indicator.
-    bool shown = false, stopped = false;
-    QString shownText;
-    const auto step = [&r, &shown, &stopped, &shownText](const QString &text, qint64 done, qint64 total,
-                                                         bool stoppable = true) {
-        shown = true;
-        if (!r.progress) {
-            if (std::exchange(shownText, text) != text)
-                jobProgress(text);
-        } else if (!stopped && !r.progress(ReceiptJobStep{text, done, total, stoppable}))
-            stopped = true;
-        return !stopped;
-    };
-    const auto stepsEnd = [&r, &shown] {
-        if (!std::exchange(shown, false))
-            return;
-        if (!r.progress)
-            jobProgressEnd();
-        else if (r.progressEnded)
-            r.progressEnded();
-    };
+    JobSteps step(r.progress, r.progressEnded);
+    const auto stepsEnd = [&step] { step.end(); };
     constexpr qint64 kBillSteps = 1000;
     const qint64 allSteps = kBillSteps * r.bills.size();
     step(tt(QStringLiteral("正在渲染打印数据...")), 0, allSteps);
@@ -222,7 +236,7 @@ QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
                     };
                     pieces = co_await printerPicture(bill.capture, r.printerWidthDots, r.threshold, r.pixelRatio, goOn);
                 }
-                if (stopped)
+                if (step.stopped())
                     break;
                 if (!pieces)
                     throw std::runtime_error("picture");
@@ -262,7 +276,7 @@ QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
         co_await jobTips(tt(QStringLiteral("打印数据渲染失败")));
         co_return out;
     }
-    if (stopped) {
+    if (step.stopped()) {
         stepsEnd();
         co_return out;
     }
@@ -330,7 +344,7 @@ QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
         co_await pauseMs(kCloudPauseMs);
     }
     stepsEnd();
-    out.sent = !stopped;
+    out.sent = !step.stopped();
     co_return out;
 }
 
@@ -339,7 +353,9 @@ QCoro::Task<LabelJobResult> LabelPrintJob::printLabel(LabelJobRequest r) {
     MobilePrinter &printer = MobilePrinter::inst();
     const auto cloud = printer.cloudDevice;
     const double mmDots = r.dpi / 25.4;
-    jobProgress(tt(QStringLiteral("正在渲染打印数据...")));
+    JobSteps step(r.progress, r.progressEnded);
+    const qint64 labels = r.keys.size();
+    step(tt(QStringLiteral("正在渲染打印数据...")), 0, labels);
     out.config = labelConfig(r.tmpl);
     const bool graphic = r.printMode == 1 || cloud;
     try {
@@ -355,7 +371,7 @@ QCoro::Task<LabelJobResult> LabelPrintJob::printLabel(LabelJobRequest r) {
             LabelLines built = labelCommandJob(r.tmpl, entries, r.dpi, r.expand);
             if (!built.error.isEmpty()) {
                 out.error = built.error;
-                jobProgressEnd();
+                step.end();
                 co_await jobTips(out.error);
                 co_return out;
             }
@@ -363,7 +379,7 @@ QCoro::Task<LabelJobResult> LabelPrintJob::printLabel(LabelJobRequest r) {
         } else {
             const int widthDots = int(std::round(double(r.tmpl.width) * mmDots));
             QList<LabelCard> cards;
-            for (qsizetype i = 0; i < r.keys.size(); ++i) {
+            for (qsizetype i = 0; i < r.keys.size() && !step.stopped(); ++i) {
                 const LabelPrintKey &key = r.keys.at(i);
                 std::optional<QByteArray> captured;
                 if (key.controller)
@@ -373,7 +389,7 @@ QCoro::Task<LabelJobResult> LabelPrintJob::printLabel(LabelJobRequest r) {
                 if (captured && !captured->isEmpty())
                     card.png = jobPrinterPicture(*captured, widthDots, r.threshold);
                 cards << card;
-                jobProgress(ttArgs(tt(QStringLiteral("正在渲染第(%s)份打印数据...")), {QString::number(i + 1)}));
+                step(ttArgs(tt(QStringLiteral("正在渲染第(%s)份打印数据...")), {QString::number(i + 1)}), i + 1, labels);
             }
             out.lines = labelGraphicJob(r.tmpl, cards, r.dpi, bool(cloud));
         }
@@ -385,16 +401,22 @@ QCoro::Task<LabelJobResult> LabelPrintJob::printLabel(LabelJobRequest r) {
     }
     if (!out.error.isEmpty()) {
         out.lines.clear();
-        jobProgressEnd();
+        step.end();
         co_await jobTips(out.error);
         co_return out;
     }
-    jobProgress(tt(QStringLiteral("正在打印...")));
+    // The Bluetooth hand-over is one call: a stop is honoured up to its start.
+    const QString printing = tt(QStringLiteral("正在打印..."));
+    if (!step(printing, 0, 1, bool(cloud))) {
+        out.lines.clear();
+        step.end();
+        co_return out;
+    }
     if (!cloud) {
         BluetoothPrinterService *service = MobilePrinter::service();
         const PrintOutcome done = service ? co_await service->printLabel(out.config, jobLineMaps(out.lines))
                                           : PrintOutcome::failure(tt(QStringLiteral("没有可用的打印机")));
-        jobProgressEnd();
+        step.end();
         if (!done.ok) {
             out.error = done.error;
             co_await jobTips(out.error);
@@ -403,9 +425,16 @@ QCoro::Task<LabelJobResult> LabelPrintJob::printLabel(LabelJobRequest r) {
         out.sent = true;
         co_return out;
     }
-    for (const auto &line : out.lines) {
+    // One cloud job a label; a stop is honoured before the next one.
+    qsizetype images = 0, sent = 0;
+    for (const auto &line : std::as_const(out.lines))
+        images += line.type == QLatin1String("image") ? 1 : 0;
+    for (const auto &line : std::as_const(out.lines)) {
         if (line.type != QLatin1String("image"))
             continue;
+        if (sent > 0 && !step(printing, sent, images))
+            break;
+        ++sent;
         const QByteArray png = QByteArray::fromBase64(line.content.toLatin1());
         const auto answer = co_await CloudPrintModel::printJob(
             png, jobFileName(), cloudJobFields(*cloud, line.width, line.height, r.dpi, line.dmCopies));
@@ -415,8 +444,8 @@ QCoro::Task<LabelJobResult> LabelPrintJob::printLabel(LabelJobRequest r) {
             ++out.cloudJobs;
         co_await pauseMs(kCloudPauseMs);
     }
-    jobProgressEnd();
-    out.sent = true;
+    step.end();
+    out.sent = !step.stopped();
     co_return out;
 }
 

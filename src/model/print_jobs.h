@@ -106,6 +106,11 @@ struct LabelJobRequest {
     double pixelRatio = 10;
     std::optional<int> threshold;
     int dpi = 203;
+    // As for a receipt job: the steps go here instead of the busy indicator, and a stop ends the
+    // job at its next label, before anything is sent or at a cloud printer's next label, with no
+    // message. `progressEnded` runs once when the job ends, however it ends.
+    ReceiptJobProgress progress;
+    std::function<void()> progressEnded;
 };
 
 struct LabelJobResult {

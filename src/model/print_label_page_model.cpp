@@ -206,12 +206,16 @@ printjob::LabelJobRequest PrintLabelPageModel::jobRequest() {
     return r;
 }
 
-QCoro::Task<printjob::LabelJobResult> PrintLabelPageModel::printLabel() {
+QCoro::Task<printjob::LabelJobResult> PrintLabelPageModel::printLabel(printjob::ReceiptJobProgress progress,
+                                                                      std::function<void()> progressEnded) {
     // One job at a time: a second press while one runs prints nothing.
     auto busy = m_work.once("print");
     if (!busy)
         co_return printjob::LabelJobResult{};
-    co_return co_await printjob::LabelPrintJob::printLabel(jobRequest());
+    printjob::LabelJobRequest request = jobRequest();
+    request.progress = std::move(progress);
+    request.progressEnded = std::move(progressEnded);
+    co_return co_await printjob::LabelPrintJob::printLabel(std::move(request));
 }
 
 void PrintLabelPageModel::followBluetooth() {

@@ -84,7 +84,9 @@ public:
     PrintTap tapPrint();
     QString askManyText() const;
     printjob::LabelJobRequest jobRequest();
-    QCoro::Task<printjob::LabelJobResult> printLabel();
+    // The job's steps go to `progress` when given (see LabelJobRequest).
+    QCoro::Task<printjob::LabelJobResult> printLabel(printjob::ReceiptJobProgress progress = {},
+                                                     std::function<void()> progressEnded = {});
 
     void followBluetooth();
     bool followingBluetooth() const { return m_following; }

@@ -9,6 +9,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -36,6 +37,10 @@ struct PrintJob {
     bool usePrinterSettings = false; // the dialog's paper choice does not replace the format
     bool landscape = false;
     std::optional<PrinterDescription> printer; // preselected in the print dialog
+    // When set, a long job tells it the pages painted and in all before each page, in place of
+    // the busy bar; false stops the job there: the engine is asked to drop it, a file it was
+    // writing is removed, and the job ends as cancelled.
+    std::function<bool(int done, int total)> progress;
 };
 
 struct PrintJobResult {

@@ -177,6 +177,36 @@ PrintReportForm *reportOpenedBy(ExIconButton *button) {
     }();
     return form;
 }
+// The print panel shown over the window, if any.
+CancellableProgress *reportOpenPanel() {
+    return DialogRoute::top() ? DialogRoute::top()->findChild<CancellableProgress *>() : nullptr;
+}
+
+// The system print path with one printer installed, its dialog answered by a PDF file in a
+// temporary folder; counts the dialogs asked. Undone when it goes.
+struct ReportPrinterToFile {
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("report.pdf"));
+    int asked = 0;
+    ReportPrinterToFile() {
+        struct OnePrinter : QtPrintService {
+            QList<PrinterDescription> printers() override {
+                return {PrinterDescription{QStringLiteral("ipp://hp"), QStringLiteral("HP")}};
+            }
+        };
+        PlatformServices::instance().registerService(std::make_shared<OnePrinter>());
+        QtPrintService::askDialog = [this](QPrinter &printer) {
+            ++asked;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            return true;
+        };
+    }
+    ~ReportPrinterToFile() {
+        QtPrintService::askDialog = nullptr;
+        PlatformServices::instance().registerService(std::make_shared<testenv::FakePrintService>());
+    }
+};
 } // namespace
 
 class TstPrintReportPdf : public QObject {
@@ -607,24 +637,12 @@ private Q_SLOTS:
     }
 
     // "立即打印" on the system's print path (a PDF file in place of the dialog): the pages are
-    // painted into the printer a turn of the window's loop each, counted in the bar; the window
-    // closed meanwhile goes at once and the job still ends with every page.
+    // painted into the printer a turn of the window's loop each, counted in the print panel;
+    // the window closed meanwhile goes at once and the job still ends with every page.
     void closedWhilePrinting() {
         if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
             QSKIP("poppler-utils are not installed");
-        struct OnePrinter : QtPrintService {
-            QList<PrinterDescription> printers() override {
-                return {PrinterDescription{QStringLiteral("ipp://hp"), QStringLiteral("HP")}};
-            }
-        };
-        PlatformServices::instance().registerService(std::make_shared<OnePrinter>());
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("report.pdf"));
-        QtPrintService::askDialog = [file](QPrinter &printer) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(file);
-            return true;
-        };
+        ReportPrinterToFile printer;
         const auto savedForm = PrintReport::buildForm;
         PrintReport::buildForm = [](const PrintReportRequest &r) -> QWidget * { return new PrintReportForm(r); };
         LongReport report = reportLongWithButton(1500, m_frame->app.get());
@@ -634,31 +652,79 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(form->layoutFinished() && form->printButtons(), 60000);
         const int pages = form->laidOutPages();
         QVERIFY(pages > 20);
-        // The user closes the window as the bar counts the second page.
         QPointer<PrintReportForm> gone(form);
-        const auto recorded = DialogHooks::showProgressBar;
-        int counted = 0, hiddenAtClose = -1;
-        DialogHooks::showProgressBar = [&, recorded](ProgressBarRequest r) {
-            recorded(r);
-            if (++counted == 2 && gone) {
-                hiddenAtClose = m_dialogs->progressHidden;
-                gone->close();
-            }
-        };
         QTest::mouseClick(form->printButtons()->buttons().first(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(counted >= 2, 30000);
-        QCOMPARE(hiddenAtClose, 0);
-        QCOMPARE(m_dialogs->progressBars.first().maximum, pages);
+        // The user closes the window once the panel counts the second page.
+        QPointer<CancellableProgress> panel;
+        QTRY_VERIFY_WITH_TIMEOUT((panel = reportOpenPanel()), 30000);
+        QCOMPARE(panel->text(), QStringLiteral("正在打印..."));
+        QTRY_VERIFY_WITH_TIMEOUT(!panel || panel->bar()->value() > 0, 30000);
+        QVERIFY(panel && panel->bar()->value() < 1);
+        gone->close();
         QTRY_VERIFY(FormRoutes::windows().isEmpty());
         QTRY_VERIFY(!gone);
-        QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->progressHidden, 1, 60000);
-        DialogHooks::showProgressBar = recorded;
-        QCOMPARE(m_dialogs->progressBars.size(), qsizetype(pages));
+        QTRY_VERIFY_WITH_TIMEOUT(!panel, 60000);
         QVERIFY(m_dialogs->tips.isEmpty());
-        const QString info = reportRunTool(QStringLiteral("pdfinfo"), {file});
+        QVERIFY(m_dialogs->progressBars.isEmpty()); // the panel, not the busy bar
+        QCOMPARE(printer.asked, 1);
+        const QString info = reportRunTool(QStringLiteral("pdfinfo"), {printer.file});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
-        QtPrintService::askDialog = nullptr;
-        PlatformServices::instance().registerService(std::make_shared<testenv::FakePrintService>());
+        PrintReport::buildForm = savedForm;
+        delete grid;
+    }
+
+    // "取消" or Escape on the print panel of a long report: painting stops at the next page, the
+    // job the printer was given is dropped (the PDF writer standing in for it leaves no file),
+    // nothing is said, and the next press prints every page once.
+    void longPrintStopped_data() {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("取消") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void longPrintStopped() {
+        QFETCH(bool, byEscape);
+        ReportPrinterToFile printer;
+        const auto savedForm = PrintReport::buildForm;
+        PrintReport::buildForm = [](const PrintReportRequest &r) -> QWidget * { return new PrintReportForm(r); };
+        LongReport report = reportLongWithButton(4000, m_frame->app.get());
+        FormGrid *grid = report.grid;
+        PrintReportForm *form = reportOpenedBy(report.button.get());
+        QVERIFY(form);
+        QTRY_VERIFY_WITH_TIMEOUT(form->layoutFinished() && form->printButtons(), 60000);
+        const int pages = form->laidOutPages();
+        QVERIFY(pages > 50);
+        ExIconButton *print = form->printButtons()->buttons().first();
+        QTest::mouseClick(print, Qt::LeftButton);
+        QPointer<CancellableProgress> panel;
+        QTRY_VERIFY_WITH_TIMEOUT((panel = reportOpenPanel()), 30000);
+        QCOMPARE(panel->text(), QStringLiteral("正在打印..."));
+        QTRY_VERIFY_WITH_TIMEOUT(!panel || panel->bar()->value() > 0, 30000);
+        QVERIFY(panel && panel->bar()->value() < 1);
+        QVERIFY(!print->isEnabled());
+        QVERIFY(QFile::exists(printer.file)); // the job has begun
+        if (byEscape)
+            QTest::keyClick(panel->cancelButton(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(panel->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(print->isEnabled(), 30000);
+        QVERIFY(!QFile::exists(printer.file));
+        QVERIFY2(m_dialogs->tips.isEmpty(), qPrintable(m_dialogs->tips.join(u'|')));
+        QVERIFY(!reportOpenPanel());
+
+        // Let through, the same button prints the whole report once.
+        QTest::mouseClick(print, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(reportOpenPanel(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!reportOpenPanel() && print->isEnabled(), 120000);
+        QCOMPARE(printer.asked, 2);
+        QVERIFY(m_dialogs->tips.isEmpty());
+        QVERIFY(QFile::exists(printer.file));
+        if (!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
+            const QString info = reportRunTool(QStringLiteral("pdfinfo"), {printer.file});
+            QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
+        }
+        form->close();
+        QTRY_VERIFY(FormRoutes::windows().isEmpty());
         PrintReport::buildForm = savedForm;
         delete grid;
     }

@@ -392,30 +392,12 @@ QCoro::Task<void> PrintBillPage::printFailDialog() {
 // The job's steps in a panel whose "取消" (or Escape) stops it; the panel comes with the first
 // step and goes when the job ends. A panel closed from outside counts as a stop.
 QCoro::Task<void> PrintBillPage::printData() {
-    struct Panel {
-        QPointer<CancellableProgress> shown;
-        bool opened = false;
-    };
-    auto panel = std::make_shared<Panel>();
+    auto panel = std::make_shared<CancellableSteps>();
     printjob::ReceiptJobProgress progress = [panel](const printjob::ReceiptJobStep &step) {
-        if (!panel->opened) {
-            panel->opened = true;
-            panel->shown = CancellableProgress::open(step.text);
-        }
-        CancellableProgress *p = panel->shown;
-        if (!p)
-            return false;
-        p->setText(step.text);
-        p->setProgress(step.done, step.total);
-        if (!step.stoppable)
-            p->cancelButton()->setEnabled(false);
-        return !p->isCancelled();
+        return panel->step(step.text, step.done, step.total, step.stoppable);
     };
     // Made outside the co_await (g++ 12 may destroy its temporaries twice).
-    QCoro::Task<printjob::ReceiptJobResult> job = m_model->printData(std::move(progress), [panel] {
-        if (panel->shown)
-            panel->shown->close();
-    });
+    QCoro::Task<printjob::ReceiptJobResult> job = m_model->printData(std::move(progress), [panel] { panel->end(); });
     co_await std::move(job);
 }
 

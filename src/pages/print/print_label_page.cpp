@@ -13,6 +13,7 @@
 #include "util/toast.h"
 #include "widgets/common_widget/slider_bar.h"
 #include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/progress_dialog.h"
 #include "widgets/widget_theme.h"
 
 #include <QCheckBox>
@@ -272,11 +273,11 @@ QCoro::Task<void> PrintLabelPage::printTap() {
         ask.content = m_model->askManyText();
         if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(ask) || !self)
             co_return;
-        co_await m_model->printLabel();
+        co_await printLabels();
         break;
     }
     case PrintLabelPageModel::PrintTap::Print:
-        co_await m_model->printLabel();
+        co_await printLabels();
         break;
     case PrintLabelPageModel::PrintTap::Toast:
         Toast::show(tt(QStringLiteral("正在连接,请稍后重试...")));
@@ -288,6 +289,18 @@ QCoro::Task<void> PrintLabelPage::printTap() {
         co_await goSearchPrint();
         break;
     }
+}
+
+// The job's steps in a panel whose "取消" (or Escape) stops it at its next label; the panel
+// comes with the first step and goes when the job ends.
+QCoro::Task<void> PrintLabelPage::printLabels() {
+    auto panel = std::make_shared<CancellableSteps>();
+    printjob::ReceiptJobProgress progress = [panel](const printjob::ReceiptJobStep &step) {
+        return panel->step(step.text, step.done, step.total, step.stoppable);
+    };
+    // Made outside the co_await (g++ 12 may destroy its temporaries twice).
+    QCoro::Task<printjob::LabelJobResult> job = m_model->printLabel(std::move(progress), [panel] { panel->end(); });
+    co_await std::move(job);
 }
 
 QCoro::Task<void> PrintLabelPage::goSearchPrint() {

@@ -24,6 +24,7 @@ public:
 
     // ---- the user's actions
     QCoro::Task<void> printTap();
+    QCoro::Task<void> printLabels();
     QCoro::Task<void> goSearchPrint();
     QCoro::Task<void> printFailDialog();
     QCoro::Task<void> moreTemplates();

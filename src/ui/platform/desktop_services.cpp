@@ -240,26 +240,32 @@ void QtPrintService::applyFormat(QPrinter &printer, const PrintJob &job) {
                                       QPageLayout::Point));
 }
 
-QCoro::Task<bool> QtPrintService::paintJob(QPrinter &printer, const PrintJob &job, QString *error) {
+QCoro::Task<PrintJobResult> QtPrintService::paintJob(QPrinter &printer, const PrintJob &job) {
     const PrintDocument &doc = job.document;
+    PrintJobResult out{PrintJobResult::Kind::Failed, QString()};
     if (doc.pageCount() == 0 || !doc.paintPage) {
-        *error = tt(QStringLiteral("没有可打印的页面"));
-        co_return false;
+        out.error = tt(QStringLiteral("没有可打印的页面"));
+        co_return out;
     }
     QPainter painter;
     if (!painter.begin(&printer)) {
-        *error = ttArgs(QStringLiteral("打印机%s无法开始打印"), {printer.printerName()});
-        co_return false;
+        out.error = ttArgs(QStringLiteral("打印机%s无法开始打印"), {printer.printerName()});
+        co_return out;
     }
     // A long document is painted a page a turn of the window's loop, its pages counted in the bar.
     const bool counted = doc.pageCount() > 1;
     const QString progress = tt(QStringLiteral("正在打印..."));
     // The document is laid out in points.
     const double scale = printer.resolution() / 72.0;
-    bool refused = false;
+    bool refused = false, stopped = false;
     for (int i = 0; i < doc.pageCount() && !refused; ++i) {
         if (counted) {
-            DialogHooks::showProgressBar({progress, i, doc.pageCount()});
+            if (!job.progress)
+                DialogHooks::showProgressBar({progress, i, doc.pageCount()});
+            else if (!job.progress(i, doc.pageCount())) {
+                stopped = true;
+                break;
+            }
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         }
         if (i > 0 && !printer.newPage()) {
@@ -271,14 +277,24 @@ QCoro::Task<bool> QtPrintService::paintJob(QPrinter &printer, const PrintJob &jo
         doc.paintPage(painter, i);
         painter.restore();
     }
-    painter.end();
-    if (counted)
-        DialogHooks::hideProgress();
-    if (refused || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
-        *error = ttArgs(QStringLiteral("打印机%s拒绝了打印任务"), {printer.printerName()});
-        co_return false;
+    if (stopped) {
+        // Not every engine can drop a job it has begun (the PDF writer cannot): a file it was
+        // writing is then removed, so a stopped job leaves no half document behind.
+        const bool dropped = printer.abort() || printer.printerState() == QPrinter::Aborted;
+        painter.end();
+        if (!dropped && !printer.outputFileName().isEmpty())
+            QFile::remove(printer.outputFileName());
+        out.kind = PrintJobResult::Kind::Cancelled;
+        co_return out;
     }
-    co_return true;
+    painter.end();
+    if (counted && !job.progress)
+        DialogHooks::hideProgress();
+    if (refused || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
+        out.error = ttArgs(QStringLiteral("打印机%s拒绝了打印任务"), {printer.printerName()});
+    else
+        out.kind = PrintJobResult::Kind::Printed;
+    co_return out;
 }
 
 QCoro::Task<PrintJobResult> QtPrintService::print(PrintJob job) {
@@ -293,9 +309,5 @@ QCoro::Task<PrintJobResult> QtPrintService::print(PrintJob job) {
     // The dialog's paper choice does not replace the document's page.
     if (!job.usePrinterSettings)
         applyFormat(printer, job);
-    QString error;
-    const bool painted = co_await paintJob(printer, job, &error);
-    if (!painted)
-        co_return PrintJobResult{PrintJobResult::Kind::Failed, error};
-    co_return PrintJobResult{PrintJobResult::Kind::Printed, QString()};
+    co_return co_await paintJob(printer, job);
 }

@@ -85,6 +85,7 @@ public:
     // Sets the job's page on a printer (the format in points, landscape as given).
     static void applyFormat(QPrinter &printer, const PrintJob &job);
     // Draws every page of the job, a page a turn of the event loop with the pages counted in
-    // the progress bar; false with the reason when the printer refuses.
-    static QCoro::Task<bool> paintJob(QPrinter &printer, const PrintJob &job, QString *error);
+    // the job's progress (else the busy bar); failed with the reason when the printer refuses,
+    // cancelled when the progress asked to stop.
+    static QCoro::Task<PrintJobResult> paintJob(QPrinter &printer, const PrintJob &job);
 };

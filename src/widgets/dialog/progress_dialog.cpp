@@ -9,6 +9,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <utility>
 
 namespace {
 // The spinner on a transparent surface.
@@ -112,6 +113,25 @@ void CancellableProgress::close() {
         route->willPop = nullptr;
         route->pop();
     }
+}
+
+bool CancellableSteps::step(const QString &text, qint64 done, qint64 total, bool stoppable) {
+    if (!std::exchange(m_opened, true))
+        m_shown = CancellableProgress::open(text);
+    CancellableProgress *p = m_shown;
+    if (!p)
+        return false;
+    p->setText(text);
+    p->setProgress(done, total);
+    if (!stoppable)
+        p->cancelButton()->setEnabled(false);
+    return !p->isCancelled();
+}
+
+void CancellableSteps::end() {
+    if (m_shown)
+        m_shown->close();
+    m_shown = nullptr;
 }
 
 #include "moc_progress_dialog.cpp"

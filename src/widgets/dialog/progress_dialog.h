@@ -46,3 +46,17 @@ private:
     QWidget *m_cancel = nullptr;
     bool m_cancelled = false;
 };
+
+// A job told step by step in a CancellableProgress: the panel comes with the first step and goes
+// at end(); step() answers false once the user stopped the job or the panel went from outside.
+// A step that cannot be stopped any more disables "取消".
+class CancellableSteps {
+public:
+    bool step(const QString &text, qint64 done, qint64 total, bool stoppable = true);
+    void end();
+    CancellableProgress *panel() const { return m_shown; }
+
+private:
+    QPointer<CancellableProgress> m_shown;
+    bool m_opened = false;
+};

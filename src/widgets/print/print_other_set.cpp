@@ -365,9 +365,15 @@ QCoro::Task<void> DesktopPrintButton::printNow() {
     job.landscape = p.landscape && p.landscape();
     if (p.printer)
         job.printer = p.printer();
+    // The pages painted are counted in a panel whose "取消" (or Escape) stops the job at its next
+    // page; a stopped job says nothing more.
+    auto panel = std::make_shared<CancellableSteps>();
+    const QString printing = tt(QStringLiteral("正在打印..."));
+    job.progress = [panel, printing](int done, int total) { return panel->step(printing, done, total); };
     // Made outside the co_await (g++ 12 may destroy its temporaries twice).
-    QCoro::Task<PrintJobResult> printing = service->print(std::move(job));
-    const PrintJobResult result = co_await std::move(printing);
+    QCoro::Task<PrintJobResult> printTask = service->print(std::move(job));
+    const PrintJobResult result = co_await std::move(printTask);
+    panel->end();
     if (result.kind == PrintJobResult::Kind::Failed) {
         const QString tips = ttArgs(QStringLiteral("打印失败：%s"), {result.error});
         co_await printButtonTips(tips);
