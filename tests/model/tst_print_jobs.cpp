@@ -513,6 +513,74 @@ private Q_SLOTS:
         const QString tail = fields.mid(6).join(u'&');
         QCOMPARE(tail, QStringLiteral("optDpi=300&jpScale=fit&jpAutoAlign=z1&dmPaperLength=299&dmPaperWidth=399&dmCopies=5"));
     }
+
+    // A label job stopped from its panel: in picture mode no further label is drawn and nothing
+    // goes to the Bluetooth printer, up to the start of its hand-over (which cannot be called
+    // back); to a cloud printer the labels already out stay out. No message follows and the
+    // panel is told once that the job ended.
+    void labelStopped_data() {
+        QTest::addColumn<bool>("cloud");
+        QTest::addColumn<QString>("stopText");
+        QTest::addColumn<QList<int>>("drawn"); // captures of each label
+        QTest::addColumn<int>("cloudJobs");
+        QTest::newRow("Bluetooth, after the first label")
+            << false << QStringLiteral("正在渲染第(1)份打印数据...") << QList<int>{1, 0, 0} << 0;
+        QTest::newRow("Bluetooth, before the hand-over") << false << QStringLiteral("正在打印...") << QList<int>{1, 1, 1} << 0;
+        QTest::newRow("cloud, after the first label") << true << QStringLiteral("正在打印...") << QList<int>{1, 1, 1} << 1;
+    }
+    void labelStopped() {
+        QFETCH(bool, cloud);
+        QFETCH(QString, stopText);
+        QFETCH(QList<int>, drawn);
+        QFETCH(int, cloudJobs);
+        if (cloud)
+            bindCloud();
+        const LabelTemplateData tmpl = labelTemplate();
+        LabelJobRequest r;
+        r.tmpl = tmpl;
+        r.printMode = 1;
+        r.pixelRatio = 3;
+        QList<int> painted(3);
+        for (int i = 0; i < 3; ++i) {
+            auto c = std::make_shared<WidgetsToImageController>();
+            const QSizeF card(tmpl.width * 3.6, tmpl.height * 3.6);
+            c->attach(card, [&painted, i, card](QPainter &p) {
+                ++painted[i];
+                p.fillRect(QRectF(QPointF(), card), Qt::white);
+                p.fillRect(QRectF(0, 0, card.width() / 2, 4), Qt::black);
+            });
+            r.keys << LabelPrintKey{c, 2};
+        }
+        QList<printjob::ReceiptJobStep> steps;
+        bool stop = false;
+        int ended = 0, afterEnd = 0;
+        r.progress = [&](const printjob::ReceiptJobStep &s) {
+            afterEnd += ended;
+            steps << s;
+            // On a cloud printer the first label goes out before the question comes.
+            stop = stop || (s.text == stopText && (!cloud || s.done > 0));
+            return !stop;
+        };
+        r.progressEnded = [&] { ++ended; };
+        const auto result = testenv::wait(LabelPrintJob::printLabel(r));
+        QVERIFY(stop);
+        QVERIFY(!result.sent);
+        QCOMPARE(ended, 1);
+        QCOMPARE(afterEnd, 0);
+        QCOMPARE(painted, drawn);
+        QVERIFY(m_fake->jobs.isEmpty());
+        QCOMPARE(m_cloud->jobs.size(), cloudJobs);
+        QCOMPARE(result.cloudJobs, cloudJobs);
+        QVERIFY2(m_dialogs->tips.isEmpty() && m_dialogs->toasts.isEmpty(), qPrintable(m_dialogs->tips.join(u'|')));
+        QCOMPARE(m_dialogs->progressShown, 0); // the panel, not the busy indicator
+        QCOMPARE(steps.first().text, QStringLiteral("正在渲染打印数据..."));
+        QCOMPARE(steps.last().text, stopText);
+        QCOMPARE(steps.last().stoppable, cloud || stopText != QStringLiteral("正在打印..."));
+        // The bar counts the labels drawn.
+        for (const auto &st : std::as_const(steps))
+            if (st.text.startsWith(QStringLiteral("正在渲染第(")))
+                QCOMPARE(st.text, QStringLiteral("正在渲染第(%1)份打印数据...").arg(st.done));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstPrintJobs)

@@ -694,6 +694,74 @@ private Q_SLOTS:
         QCOMPARE(m_fake->jobs.first().kind, QStringLiteral("label"));
     }
 
+    // "取消" or Escape on the print panel while 30 labels are drawn in picture mode: drawing
+    // stops at the next label, nothing reaches the printer, no message follows, and the next
+    // press prints the labels in one job.
+    void labelPageLongJobStopped_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("取消") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void labelPageLongJobStopped() {
+        QFETCH(bool, escape);
+        SpUtil::putObject(QStringLiteral("LabelPrinter"),
+                          BluetoothPrinterDevice{QStringLiteral("标签机"), QStringLiteral("00:22"), 1}.toJson());
+        SpUtil::putInt(QString::fromLatin1(LabelPrintSettings::kModeKey), 1);
+        SpUtil::putInt(QString::fromLatin1(LabelPrintSettings::kPixelRatioKey), 12);
+        const auto restore = qScopeGuard([] { SpUtil::remove(QString::fromLatin1(LabelPrintSettings::kPixelRatioKey)); });
+        QList<LabelGoods> entries;
+        for (int i = 2; i <= 30; ++i) {
+            LabelGoods g;
+            g.id = i;
+            g.name = QStringLiteral("衬衫%1").arg(i);
+            g.barcode = QStringLiteral("6901234567892");
+            g.qty = 1;
+            entries << g;
+        }
+        PrintLabelPage *page = showShirtLabels(entries, 1);
+        QVERIFY(page);
+        QCOMPARE(page->model()->preview().keys.size(), qsizetype(30));
+        QCOMPARE(page->settingsButton()->text().left(2), QStringLiteral("图形"));
+        m_fake->setConnected(true);
+        QTRY_COMPARE(page->printButton()->text(), QStringLiteral("立即\n打印"));
+        server().clearRequests();
+        QTest::mouseClick(page->printButton(), Qt::LeftButton);
+        const auto openPanel = [] {
+            return DialogRoute::top() ? DialogRoute::top()->findChild<CancellableProgress *>() : nullptr;
+        };
+        QPointer<CancellableProgress> panel;
+        QTRY_VERIFY((panel = openPanel()));
+        QTRY_VERIFY_WITH_TIMEOUT(!panel || panel->bar()->value() > 0, 10000);
+        QVERIFY(panel);
+        QVERIFY(panel->bar()->value() < 1);
+        QVERIFY2(panel->text().startsWith(QStringLiteral("正在渲染第(")), qPrintable(panel->text()));
+        QVERIFY(!page->printButton()->isEnabled());
+        if (escape) {
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : panel.data(), Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(panel->cancelButton(), Qt::LeftButton);
+        }
+        QTRY_VERIFY(!panel);
+        QTRY_VERIFY(page->printButton()->isEnabled());
+        QVERIFY(m_fake->jobs.isEmpty());
+        QVERIFY(m_dialogs->tips.isEmpty());
+        QCOMPARE(m_dialogs->progressShown, 0); // the panel, not the busy indicator
+
+        QTest::mouseClick(page->printButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_fake->jobs.size(), 1, 60000);
+        QTRY_VERIFY(page->printButton()->isEnabled());
+        QCOMPARE(m_fake->jobs.size(), 1);
+        QCOMPARE(m_fake->jobs.first().kind, QStringLiteral("label"));
+        int images = 0;
+        for (const Json &line : m_fake->jobs.first().lines)
+            images += line["type"] == "image" ? 1 : 0;
+        QCOMPARE(images, 30);
+        QVERIFY(!openPanel());
+        QVERIFY2(m_dialogs->tips.isEmpty(), qPrintable(m_dialogs->tips.join(u'|')));
+        QVERIFY(server().requestsTo(QStringLiteral("bill/action/log")).isEmpty());
+    }
+
     // Another template's size: the cards are drawn at its pitch, label height and gap apart.
     void labelStripFollowsTheTemplate() {
         QList<LabelGoods> entries;
