@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -399,6 +400,59 @@ private Q_SLOTS:
         QtPrintService::askDialog = nullptr;
         QCOMPARE(int(none.kind), int(PrintJobResult::Kind::Failed));
         QVERIFY(!none.error.isEmpty());
+    }
+
+    // A job whose progress asks to stop before its third page: no further page is painted, the
+    // busy bar stays away, the job ends as cancelled and the file the PDF writer had begun (it
+    // cannot drop a job) is gone; the next job writes all its pages.
+    void qtPrinterStopped() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("job.pdf"));
+        QtPrintService::askDialog = [&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            return true;
+        };
+        const auto restore = qScopeGuard([] { QtPrintService::askDialog = nullptr; });
+        const PrintPageFormat format = PAGE_TYPES()[4].getFormat();
+        PrintJob job;
+        job.document = panelsDocument(6, QSizeF(format.width, format.height));
+        QList<int> painted;
+        const auto paint = job.document.paintPage;
+        job.document.paintPage = [&painted, paint](QPainter &p, int page) {
+            painted << page;
+            paint(p, page);
+        };
+        job.format = format;
+        QList<int> told;
+        bool begun = false;
+        job.progress = [&told, &begun, &file](int done, int total) {
+            [&] { QCOMPARE(total, 6); }();
+            told << done;
+            begun = QFile::exists(file);
+            return done < 2;
+        };
+        QtPrintService service;
+        const PrintJobResult result = QCoro::waitFor(service.print(job));
+        QCOMPARE(int(result.kind), int(PrintJobResult::Kind::Cancelled));
+        QVERIFY(result.error.isEmpty());
+        QCOMPARE(told, (QList<int>{0, 1, 2}));
+        QCOMPARE(painted, (QList<int>{0, 1}));
+        QVERIFY(begun);
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(m_dialogs->progressBars.isEmpty());
+        QCOMPARE(m_dialogs->progressHidden, 0);
+
+        painted.clear();
+        told.clear();
+        job.progress = [&told](int done, int) {
+            told << done;
+            return true;
+        };
+        QCOMPARE(int(QCoro::waitFor(service.print(job)).kind), int(PrintJobResult::Kind::Printed));
+        QCOMPARE(painted, (QList<int>{0, 1, 2, 3, 4, 5}));
+        QCOMPARE(told, (QList<int>{0, 1, 2, 3, 4, 5}));
+        QVERIFY(QFile::exists(file));
     }
 };
 
