@@ -407,7 +407,10 @@ QCoro::Task<LabelJobResult> LabelPrintJob::printLabel(LabelJobRequest r) {
     }
     // The Bluetooth hand-over is one call: a stop is honoured up to its start.
     const QString printing = tt(QStringLiteral("正在打印..."));
-    if (!step(printing, 0, 1, bool(cloud))) {
+    qsizetype images = 0;
+    for (const auto &line : std::as_const(out.lines))
+        images += line.type == QLatin1String("image") ? 1 : 0;
+    if (!step(printing, cloud ? 0 : 1, cloud ? images : 1, bool(cloud))) {
         out.lines.clear();
         step.end();
         co_return out;
@@ -426,9 +429,7 @@ QCoro::Task<LabelJobResult> LabelPrintJob::printLabel(LabelJobRequest r) {
         co_return out;
     }
     // One cloud job a label; a stop is honoured before the next one.
-    qsizetype images = 0, sent = 0;
-    for (const auto &line : std::as_const(out.lines))
-        images += line.type == QLatin1String("image") ? 1 : 0;
+    qsizetype sent = 0;
     for (const auto &line : std::as_const(out.lines)) {
         if (line.type != QLatin1String("image"))
             continue;
