@@ -51,6 +51,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -731,9 +732,13 @@ private Q_SLOTS:
         };
         QPointer<CancellableProgress> panel;
         QTRY_VERIFY((panel = openPanel()));
-        QTRY_VERIFY_WITH_TIMEOUT(!panel || panel->bar()->value() > 0, 10000);
+        // A label a turn of the loop: the job is at its start when the first one is counted.
+        QElapsedTimer waited;
+        waited.start();
+        while (panel && panel->bar()->value() == 0 && waited.elapsed() < 10000)
+            QCoreApplication::processEvents();
         QVERIFY(panel);
-        QVERIFY(panel->bar()->value() < 1);
+        QVERIFY(panel->bar()->value() > 0 && panel->bar()->value() < 1);
         QVERIFY2(panel->text().startsWith(QStringLiteral("正在渲染第(")), qPrintable(panel->text()));
         QVERIFY(!page->printButton()->isEnabled());
         if (escape) {

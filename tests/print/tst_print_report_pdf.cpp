@@ -34,6 +34,7 @@
 
 #include <QCoroFuture>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPrinter>
@@ -180,6 +181,15 @@ PrintReportForm *reportOpenedBy(ExIconButton *button) {
 // The print panel shown over the window, if any.
 CancellableProgress *reportOpenPanel() {
     return DialogRoute::top() ? DialogRoute::top()->findChild<CancellableProgress *>() : nullptr;
+}
+
+// Turns of the loop until the print panel counts a painted page: a page a turn, so the job is
+// still at its start however fast the machine.
+void reportUntilAPageIsCounted(const QPointer<CancellableProgress> &panel) {
+    QElapsedTimer waited;
+    waited.start();
+    while (panel && panel->bar()->value() == 0 && waited.elapsed() < 30000)
+        QCoreApplication::processEvents();
 }
 
 // The system print path with one printer installed, its dialog answered by a PDF file in a
@@ -658,8 +668,8 @@ private Q_SLOTS:
         QPointer<CancellableProgress> panel;
         QTRY_VERIFY_WITH_TIMEOUT((panel = reportOpenPanel()), 30000);
         QCOMPARE(panel->text(), QStringLiteral("正在打印..."));
-        QTRY_VERIFY_WITH_TIMEOUT(!panel || panel->bar()->value() > 0, 30000);
-        QVERIFY(panel && panel->bar()->value() < 1);
+        reportUntilAPageIsCounted(panel);
+        QVERIFY(panel && panel->bar()->value() > 0 && panel->bar()->value() < 1);
         gone->close();
         QTRY_VERIFY(FormRoutes::windows().isEmpty());
         QTRY_VERIFY(!gone);
@@ -698,8 +708,8 @@ private Q_SLOTS:
         QPointer<CancellableProgress> panel;
         QTRY_VERIFY_WITH_TIMEOUT((panel = reportOpenPanel()), 30000);
         QCOMPARE(panel->text(), QStringLiteral("正在打印..."));
-        QTRY_VERIFY_WITH_TIMEOUT(!panel || panel->bar()->value() > 0, 30000);
-        QVERIFY(panel && panel->bar()->value() < 1);
+        reportUntilAPageIsCounted(panel);
+        QVERIFY(panel && panel->bar()->value() > 0 && panel->bar()->value() < 1);
         QVERIFY(!print->isEnabled());
         QVERIFY(QFile::exists(printer.file)); // the job has begun
         if (byEscape)
