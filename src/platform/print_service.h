@@ -38,8 +38,8 @@ struct PrintJob {
     bool landscape = false;
     std::optional<PrinterDescription> printer; // preselected in the print dialog
     // When set, a long job tells it the pages painted and in all before each page, in place of
-    // the busy bar; false stops the job there: the engine is asked to drop it, a file it was
-    // writing is removed, and the job ends as cancelled.
+    // the busy bar; false stops the job there: the engine is asked to drop it, a file being
+    // written is removed, and the job ends as cancelled.
     std::function<bool(int done, int total)> progress;
 };
 

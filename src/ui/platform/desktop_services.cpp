@@ -278,11 +278,12 @@ QCoro::Task<PrintJobResult> QtPrintService::paintJob(QPrinter &printer, const Pr
         painter.restore();
     }
     if (stopped) {
-        // Not every engine can drop a job it has begun (the PDF writer cannot): a file it was
-        // writing is then removed, so a stopped job leaves no half document behind.
-        const bool dropped = printer.abort() || printer.printerState() == QPrinter::Aborted;
+        // An engine that can drop a begun job does so here. Not all can (the PDF writer cannot,
+        // and some end the document instead), so a file being written is removed as well: a
+        // stopped job leaves no half document behind.
+        printer.abort();
         painter.end();
-        if (!dropped && !printer.outputFileName().isEmpty())
+        if (!printer.outputFileName().isEmpty())
             QFile::remove(printer.outputFileName());
         out.kind = PrintJobResult::Kind::Cancelled;
         co_return out;
