@@ -146,32 +146,40 @@ private Q_SLOTS:
         checkShownSale(opened);
     }
 
-    // A comma-decimal firm types its figures into a sale's quantity, price and discount cells in
-    // its own notation (grouped as it writes them, or a "." typed by habit where "." is no mark):
-    // the saved bill sends exactly those numbers.
+    // A comma-decimal firm types its figures into a sale's quantity, price and discount cells and
+    // into the whole-bill reduction (a plain amount field) in its own notation (grouped as it
+    // writes them, or a "." typed by habit where "." is no mark): the saved bill sends exactly
+    // those numbers.
     void commaFiguresReachTheService_data() {
         QTest::addColumn<int>("style");
         QTest::addColumn<QString>("qty");
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("reduction");
         QTest::addColumn<double>("sentQty");
         QTest::addColumn<double>("sentPrice");
         QTest::addColumn<double>("sentDiscount");
-        QTest::newRow("style 0") << 0 << "0.8" << "0.8" << "0.8" << 0.8 << 0.8 << 0.8;
-        QTest::newRow("style 3") << 3 << "0,8" << "0,8" << "0,8" << 0.8 << 0.8 << 0.8;
-        QTest::newRow("style 3, grouped price") << 3 << "2,5" << "1.234,5" << "0,8" << 2.5 << 1234.5 << 0.8;
-        QTest::newRow("style 4") << 4 << "0,8" << "0,8" << "0,8" << 0.8 << 0.8 << 0.8;
-        QTest::newRow("style 4, grouped price, a habit point") << 4 << "12.25" << "1 234,5" << "0,8" << 12.25 << 1234.5
-                                                             << 0.8;
+        QTest::addColumn<double>("sentReduction");
+        QTest::newRow("style 0") << 0 << "0.8" << "0.8" << "0.8" << "0.1" << 0.8 << 0.8 << 0.8 << 0.1;
+        QTest::newRow("style 3") << 3 << "0,8" << "0,8" << "0,8" << "0,1" << 0.8 << 0.8 << 0.8 << 0.1;
+        QTest::newRow("style 3, grouped price") << 3 << "2,5" << "1.234,5" << "0,8" << "12.5" << 2.5 << 1234.5 << 0.8
+                                                << 12.5;
+        QTest::newRow("style 3, habit points, grouped reduction") << 3 << "200" << "12.5" << "0.8" << "1.234,5" << 200.0
+                                                                  << 12.5 << 0.8 << 1234.5;
+        QTest::newRow("style 4") << 4 << "0,8" << "0,8" << "0,8" << "0,1" << 0.8 << 0.8 << 0.8 << 0.1;
+        QTest::newRow("style 4, grouped price, a habit point") << 4 << "12.25" << "1 234,5" << "0,8" << "1.234,5"
+                                                             << 12.25 << 1234.5 << 0.8 << 1234.5;
     }
     void commaFiguresReachTheService() {
         QFETCH(int, style);
         QFETCH(QString, qty);
         QFETCH(QString, price);
         QFETCH(QString, discount);
+        QFETCH(QString, reduction);
         QFETCH(double, sentQty);
         QFETCH(double, sentPrice);
         QFETCH(double, sentDiscount);
+        QFETCH(double, sentReduction);
         firmFormat().currencyStyle = style;
         Currency::init();
         const auto restore = qScopeGuard([] {
@@ -193,20 +201,38 @@ private Q_SLOTS:
         roads::type(discount);
         roads::press(Qt::Key_Return);
         QVERIFY(roads::settle(m_app.server(), 200));
+
+        // The whole-bill reduction through its dialog, by keys.
+        roads::click(roads::findByName(QStringLiteral("billDiscountButton"), form));
+        DialogRoute *dialog = roads::waitForDialog();
+        QVERIFY(dialog);
+        QWidget *reductionRow = dialog->findChild<QWidget *>(QStringLiteral("reductionRow"));
+        QVERIFY(reductionRow);
+        QTRY_VERIFY(roads::waitForFocusIn(dialog->findChild<QWidget *>(QStringLiteral("rateRow"))));
+        QVERIFY(roads::pressUntil([&](QWidget *w) { return reductionRow->isAncestorOf(w); }));
+        roads::press(Qt::Key_A, Qt::ControlModifier);
+        roads::type(reduction);
+        QVERIFY(roads::pressUntil([](QWidget *w) { return roads::shownText(w) == u"保存"; }));
+        roads::press(Qt::Key_Return);
+        QTRY_VERIFY(!roads::topDialog());
+
         const qsizetype before = m_app.server().requestsTo(QStringLiteral("bill/info")).size();
         QVERIFY(!roads::postAndLeave(form).isEmpty());
         QList<standin::Request> sent = m_app.server().requestsTo(QStringLiteral("bill/info"));
         sent.remove(0, before);
-        Json item;
+        Json item, saved;
         for (const standin::Request &r : std::as_const(sent)) {
             const Json body = Json::parse(r.body.constData(), r.body.constData() + r.body.size(), nullptr, false);
-            if (r.method == QLatin1String("POST") && body.is_object() && body.contains("goods"))
+            if (r.method == QLatin1String("POST") && body.is_object() && body.contains("goods")) {
                 item = body["goods"].at(0)["item_list"].at(0);
+                saved = body;
+            }
         }
         QVERIFY2(item.is_object(), "no saved bill reached the service");
         QCOMPARE(item.value("qty", 0.0), sentQty);
         QCOMPARE(item.value("cart_price", 0.0), sentPrice);
         QCOMPARE(item.value("discount", 0.0), sentDiscount);
+        QCOMPARE(saved.value("round", 0.0), sentReduction);
     }
 
     // Road 4: quantities and prices of three rows pasted from the clipboard (as copied from a

@@ -2,6 +2,7 @@
 
 #include "ui/util/number_field_width.h"
 
+#include "util/firm_format.h"
 #include "util/num_util.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
@@ -155,16 +156,25 @@ QString TextEditor::shownHint() const {
     return m_p.hintText.value_or(tt(QStringLiteral("请输入")));
 }
 
+std::optional<TypedNumber::KeyField> TextEditor::numberKeys() const {
+    if (m_p.inputFormatters || !effectiveKeyboardType().allowsSignOrDecimal())
+        return std::nullopt;
+    return TypedNumber::KeyField{m_p.decimalPlaces.value_or(kDefaultDecimalPlaces), false, m_pointMark};
+}
+
 QList<TextInputFormatter> TextEditor::formatters() const {
     QList<TextInputFormatter> list;
     if (m_p.inputFormatters) {
         list = *m_p.inputFormatters;
-    } else if (effectiveKeyboardType().allowsSignOrDecimal()) {
+    } else if (const std::optional<TypedNumber::KeyField> keys = numberKeys()) {
         // The firm's style, read at each key: the same style the field's value is parsed by.
-        const int places = m_p.decimalPlaces.value_or(kDefaultDecimalPlaces);
         const bool sign = effectiveKeyboardType().sign;
-        list.append([places, sign](const QString &oldText, const QString &text) {
-            return TypedNumber::filter(places > 0 ? TypedNumber::typedMark(oldText, text) : text, places, sign);
+        list.append([keys = *keys, sign](const QString &oldText, const QString &text) {
+            const std::optional<QString> whole = TypedNumber::pasted(oldText, text, keys.decimals, sign);
+            if (!whole)
+                return oldText;
+            const QString keyed = keys.decimals > 0 ? TypedNumber::typedMark(oldText, *whole, keys).text : *whole;
+            return TypedNumber::filter(keyed, keys.decimals, sign);
         });
     }
     if (m_p.maxLength) {
@@ -329,7 +339,8 @@ std::optional<std::pair<QString, int>> TextEditor::fittedInsert(const QString &n
     // What the formatters make of the whole paste, when it keeps the text around the insert.
     const bool wholeKeeps = whole.size() >= head.size() + tail.size() && whole.startsWith(head) && whole.endsWith(tail);
     const std::pair<QString, int> asFormatted{whole, int(wholeKeeps ? whole.size() - tail.size() : whole.size())};
-    if (!takes(0))
+    // A number is taken whole or not at all: a part of it would be another value.
+    if (!takes(0) || numberKeys())
         return asFormatted;
     // As typing it would: as much of the insert as the field takes whole (a length limit fills
     // up, a number keeps the part before the first character it refuses), the text around it
@@ -371,6 +382,9 @@ void TextEditor::userEdited(const QString &newText) {
     }
     if (out == m_lastText)
         return;
+    if (const std::optional<TypedNumber::KeyField> keys = numberKeys(); keys && keys->decimals > 0)
+        m_pointMark = TypedNumber::typedMark(m_lastText, newText, *keys).pointMark &&
+                      out.contains(TypedNumber::decimalMark(firmFormat().currencyStyle));
     m_lastText = out;
     const int cursor = m_line ? m_line->cursorPosition() : m_plain->textCursor().position();
     m_settingText = true;
@@ -425,6 +439,7 @@ void TextEditor::controllerChanged(const QString &text) {
     if (m_settingText)
         return;
     m_lastText = text;
+    m_pointMark = false;
     const QString shown = m_line ? m_line->text() : m_plain->toPlainText();
     if (shown != text)
         setFieldText(text);
@@ -433,6 +448,7 @@ void TextEditor::controllerChanged(const QString &text) {
 
 void TextEditor::clearPressed() {
     m_lastText.clear();
+    m_pointMark = false;
     setFieldText(QString());
     m_settingText = true;
     m_controller->setFromField(QString(), 0, 0);

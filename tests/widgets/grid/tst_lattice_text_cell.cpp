@@ -85,14 +85,23 @@ private Q_SLOTS:
     }
 
     // A "." typed by habit in a comma-decimal firm is the decimal mark: it was dropped and the
-    // digits after it kept, so 2.5 was written as 25. Where "." groups the thousands it is kept
-    // as the group mark.
+    // digits after it kept, so 2.5 was written as 25. The editor reads keys as the plain number
+    // fields do.
     void pointTypedByHabit_data() {
         QTest::addColumn<int>("style");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<double>("value");
-        QTest::newRow("style 3, where \".\" groups") << 3 << "1.234,5" << "1.234,5" << 1234.5;
+        // Where "." groups the thousands a "." is the decimal mark until it proves to be a group
+        // mark: the firm's "1.234,5", or a group the two places cannot hold.
+        QTest::newRow("style 3, grouped as the firm writes") << 3 << "1.234,5" << "1.234,5" << 1234.5;
+        QTest::newRow("style 3, millions") << 3 << "1.234.567,5" << "1.234.567,5" << 1234567.5;
+        QTest::newRow("style 3, a thousand") << 3 << "1.234" << "1.234" << 1234.0;
+        QTest::newRow("style 3, point by habit") << 3 << "12.5" << "12,5" << 12.5;
+        QTest::newRow("style 3, below one") << 3 << "0.8" << "0,8" << 0.8;
+        QTest::newRow("style 3, comma and a third place") << 3 << "12,345" << "12,34" << 12.34;
+        QTest::newRow("style 3, no group after a lone 0") << 3 << "0.123" << "0,12" << 0.12;
+        QTest::newRow("style 4, grouped by habit") << 4 << "1.234,5" << "1234,5" << 1234.5;
         QTest::newRow("style 4") << 4 << "12.75" << "12,75" << 12.75;
         QTest::newRow("style 4, a second mark") << 4 << "1,2.5" << "1,25" << 1.25;
         QTest::newRow("style 0") << 0 << "2.5" << "2.5" << 2.5;
