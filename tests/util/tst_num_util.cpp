@@ -396,7 +396,8 @@ private Q_SLOTS:
         QString text;
         bool pointMark = false;
         for (const QChar key : keys) {
-            const TypedNumber::Keyed keyed = TypedNumber::typedMark(text, text + key, {decimals, groups, pointMark}, style);
+            const TypedNumber::Keyed keyed =
+                TypedNumber::typedMark(text, text + key, {decimals, groups, pointMark}, style);
             if (takes(keyed.text)) {
                 text = keyed.text;
                 pointMark = keyed.pointMark;

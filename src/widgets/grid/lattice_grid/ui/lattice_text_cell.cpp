@@ -87,8 +87,8 @@ void LatticeTextCell::handleOnChanged(const QString &text) {
     const auto *d = m_kind == Kind::decimal ? m_column->type->asDouble() : nullptr;
     const int places = d ? d->decimalPoint : 4;
     const bool decimals = m_kind == Kind::decimal && places > 0;
-    const TypedNumber::Keyed keyed =
-        decimals ? TypedNumber::typedMark(m_shown, text, {places, pointGroups(), m_pointMark}) : TypedNumber::Keyed{text};
+    const TypedNumber::Keyed keyed = decimals ? TypedNumber::typedMark(m_shown, text, {places, pointGroups(), m_pointMark})
+                                              : TypedNumber::Keyed{text};
     const QString kept = filtered(keyed.text);
     m_pointMark = keyed.pointMark && kept.contains(TypedNumber::decimalMark(firmFormat().currencyStyle));
     m_shown = kept;
