@@ -9,6 +9,8 @@
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 #include "widgets/grid/lattice_grid/ui/lattice_text_cell.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QtTest>
 
 namespace tst_lattice_text_cell {
@@ -118,6 +120,34 @@ private Q_SLOTS:
         QTest::keyClicks(e.get(), keys);
         QCOMPARE(e->text(), shown);
         QCOMPARE(m->refRows()[0]->value("price"), QVariant(value));
+    }
+
+    // Ctrl+V in the editor takes a figure whole as the firm's notation reads it, or leaves the
+    // editor as it was: never the part before the first mark it does not keep.
+    void pasteIsTakenWhole_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("value");
+        QTest::newRow("style 4, spaced") << 4 << "1 234,5" << "1234,5" << 1234.5;
+        QTest::newRow("style 3, grouped") << 3 << " 1.234,56 " << "1234,56" << 1234.56;
+        QTest::newRow("style 1, grouped") << 1 << "1,234.5" << "1234.5" << 1234.5;
+        QTest::newRow("style 3, too many places") << 3 << "1.234,567" << "9,5" << 9.5;
+        QTest::newRow("style 0, letters") << 0 << "12a" << "9.5" << 9.5;
+    }
+    void pasteIsTakenWhole() {
+        QFETCH(int, style);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, shown);
+        QFETCH(double, value);
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        auto e = open("price");
+        e->selectAll();
+        QGuiApplication::clipboard()->setText(clipboard);
+        QTest::keyClick(e.get(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e->text(), shown);
+        QCOMPARE(m->refRows()[0]->value("price").toDouble(), value);
     }
 
     // A lone "-" stands in the editor while a negative is typed and leaves the cell as it was;

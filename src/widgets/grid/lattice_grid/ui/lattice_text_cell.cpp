@@ -83,12 +83,15 @@ void LatticeTextCell::handleOnChanged(const QString &text) {
         return;
     // Keys are read as in every number field: a "." typed by habit where the firm writes another
     // decimal mark is that mark (the filter would keep 2.5 as 25), and "1.234,5" typed as the firm
-    // writes it keeps its group mark.
+    // writes it keeps its group mark. A paste is taken whole or not at all.
     const auto *d = m_kind == Kind::decimal ? m_column->type->asDouble() : nullptr;
     const int places = d ? d->decimalPoint : 4;
     const bool decimals = m_kind == Kind::decimal && places > 0;
-    const TypedNumber::Keyed keyed = decimals ? TypedNumber::typedMark(m_shown, text, {places, pointGroups(), m_pointMark})
-                                              : TypedNumber::Keyed{text};
+    QString edited = text;
+    if (m_kind == Kind::decimal)
+        edited = TypedNumber::pasted(m_shown, text, std::max(0, places), d && d->negative).value_or(m_shown);
+    const TypedNumber::Keyed keyed = decimals ? TypedNumber::typedMark(m_shown, edited, {places, pointGroups(), m_pointMark})
+                                              : TypedNumber::Keyed{edited};
     const QString kept = filtered(keyed.text);
     m_pointMark = keyed.pointMark && kept.contains(TypedNumber::decimalMark(firmFormat().currencyStyle));
     m_shown = kept;
