@@ -80,23 +80,6 @@ bool numUtilGroupsFit(const QList<qsizetype> &sizes, int style) {
             return false;
     return true;
 }
-struct NumUtilChange {
-    qsizetype at = 0;       // where the texts part
-    qsizetype removed = 0;  // characters of the old text gone there
-    qsizetype inserted = 0; // characters of the new text put there
-};
-
-NumUtilChange numUtilChange(const QString &oldText, const QString &text) {
-    const qsizetype n = std::min(oldText.size(), text.size());
-    qsizetype at = 0;
-    while (at < n && oldText[at] == text[at])
-        ++at;
-    qsizetype tail = 0;
-    while (tail < n - at && oldText[oldText.size() - 1 - tail] == text[text.size() - 1 - tail])
-        ++tail;
-    return {at, oldText.size() - at - tail, text.size() - at - tail};
-}
-
 bool numUtilIsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 bool numUtilAllDigits(QStringView s) { return std::all_of(s.begin(), s.end(), numUtilIsDigit); }
@@ -293,7 +276,7 @@ std::optional<QString> TypedNumber::pasted(const QString &oldText, const QString
 
 std::optional<QString> TypedNumber::pasted(const QString &oldText, const QString &text, int decimals, bool sign,
                                            int style) {
-    if (numUtilChange(oldText, text).inserted < 2 || filter(text, decimals, sign, style) == text)
+    if (textChange(oldText, text).inserted < 2 || filter(text, decimals, sign, style) == text)
         return text;
     // The prefix the filter keeps would be another value ("1.234,56" as 1): whole or not at all.
     const Decimal d = parse(text, style, sign);
@@ -311,7 +294,7 @@ TypedNumber::Keyed TypedNumber::typedMark(const QString &oldText, const QString 
     const QChar mark = decimalMark(style);
     if (mark == u'.')
         return {text, false};
-    const NumUtilChange change = numUtilChange(oldText, text);
+    const TextChange change = textChange(oldText, text);
     const qsizetype had = oldText.indexOf(mark);
     if (change.inserted != 1) {
         // A deletion keeps a mark it does not take; a paste is not typed by habit.

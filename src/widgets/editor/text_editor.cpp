@@ -5,6 +5,7 @@
 #include "util/firm_format.h"
 #include "util/num_util.h"
 #include "util/language.h"
+#include "util/pub_function.h"
 #include "widgets/button/ex_icon_button.h"
 
 #include <QApplication>
@@ -72,24 +73,6 @@ QString TextEditor::filterNumber(const QString &text, const QString &decimalChar
 namespace {
 const char *kLineSheet = "QLineEdit{background:transparent;border:none;padding:0px;lineedit-password-character:8226;}";
 const char *kPlainSheet = "QPlainTextEdit{background:transparent;border:none;}";
-
-// Where an edit changed a text: what the two texts share at the start and at the end stays.
-struct TextEditorChange {
-    qsizetype at = 0;
-    qsizetype removed = 0;
-    qsizetype inserted = 0;
-};
-
-TextEditorChange textEditorChange(const QString &oldText, const QString &newText) {
-    const qsizetype n = std::min(oldText.size(), newText.size());
-    qsizetype at = 0;
-    while (at < n && oldText[at] == newText[at])
-        ++at;
-    qsizetype tail = 0;
-    while (tail < n - at && oldText[oldText.size() - 1 - tail] == newText[newText.size() - 1 - tail])
-        ++tail;
-    return {at, oldText.size() - at - tail, newText.size() - at - tail};
-}
 
 const QRegularExpression &textEditorLineBreaks() {
     static const QRegularExpression re(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]+"));
@@ -174,7 +157,13 @@ QList<TextInputFormatter> TextEditor::formatters() const {
             if (!whole)
                 return oldText;
             const QString keyed = keys.decimals > 0 ? TypedNumber::typedMark(oldText, *whole, keys).text : *whole;
-            return TypedNumber::filter(keyed, keys.decimals, sign);
+            const QString kept = TypedNumber::filter(keyed, keys.decimals, sign);
+            // A key refused inside the number leaves it as it was: the filter would cut what
+            // follows the key.
+            if (kept != keyed && textChange(oldText, text).inserted == 1 &&
+                TypedNumber::filter(oldText, keys.decimals, sign) == oldText)
+                return oldText;
+            return kept;
         });
     }
     if (m_p.maxLength) {
@@ -319,7 +308,7 @@ QString TextEditor::formatted(const QString &oldText, QString text) const {
 }
 
 std::optional<std::pair<QString, int>> TextEditor::fittedInsert(const QString &newText) const {
-    const TextEditorChange change = textEditorChange(m_lastText, newText);
+    const TextChange change = textChange(m_lastText, newText);
     QString inserted = newText.mid(change.at, change.inserted);
     const bool breaks = m_line && inserted.contains(textEditorLineBreaks());
     if (change.inserted <= 1 && !breaks)
@@ -343,9 +332,9 @@ std::optional<std::pair<QString, int>> TextEditor::fittedInsert(const QString &n
     if (!takes(0) || numberKeys())
         return asFormatted;
     // As typing it would: as much of the insert as the field takes whole (a length limit fills
-    // up, a number keeps the part before the first character it refuses), the text around it
-    // kept. A formatter that drops or rewrites characters (blanks, upper case) keeps its own
-    // result when that holds more.
+    // up, a caller's filter keeps the part before the first character it refuses), the text
+    // around it kept. A formatter that drops or rewrites characters (blanks, upper case) keeps its
+    // own result when that holds more.
     const auto counts = std::views::iota(qsizetype(1), qsizetype(inserted.size()));
     const auto refused = std::ranges::partition_point(counts, takes);
     const qsizetype lo = (refused == counts.end() ? inserted.size() : *refused) - 1;

@@ -147,6 +147,44 @@ private Q_SLOTS:
             QVERIFY(changes[i] != changes[i - 1]);
     }
 
+    // A key typed inside a number, or over a selection, that the field refuses leaves the number
+    // as it was: the digits after it are not cut.
+    void keyInsideANumber_data() {
+        QTest::addColumn<int>("currencyStyle");
+        QTest::addColumn<QString>("initial");
+        QTest::addColumn<int>("cursor"); // -2: all selected
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("letter") << 0 << "12.5" << 1 << "a" << "12.5";
+        QTest::newRow("second mark") << 3 << "12,5" << 1 << "," << "12,5";
+        QTest::newRow("point by habit, mark there") << 3 << "12,5" << 1 << "." << "12,5";
+        QTest::newRow("digit") << 3 << "12,5" << 1 << "3" << "132,5";
+        QTest::newRow("letter over the whole") << 0 << "12.5" << -2 << "a" << "12.5";
+        QTest::newRow("point over the whole") << 3 << "12,5" << -2 << "." << "12,5";
+        QTest::newRow("digit over the whole") << 3 << "12,5" << -2 << "7" << "7";
+    }
+    void keyInsideANumber() {
+        QFETCH(int, currencyStyle);
+        QFETCH(QString, initial);
+        QFETCH(int, cursor);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        firmFormat().currencyStyle = currencyStyle;
+        TextEditorParams p = decimalParams(false, 2);
+        p.iniValue = initial;
+        p.autoSelection = false;
+        TextEditor *e = add(p);
+        focus(e);
+        QTRY_COMPARE(e->lineEdit()->cursorPosition(), int(initial.size()));
+        if (cursor == -2)
+            e->lineEdit()->selectAll();
+        else
+            e->lineEdit()->setCursorPosition(cursor);
+        QTest::keyClicks(e->field(), key);
+        QCOMPARE(e->lineEdit()->text(), expected);
+        QCOMPARE(e->text(), expected);
+    }
+
     // Ctrl+V takes what typing the same keys would: as much as the limit holds, and the text
     // around the cursor stays. A number is taken whole or not at all: a part of it is another
     // value.
