@@ -159,8 +159,9 @@ QList<TextInputFormatter> TextEditor::formatters() const {
             const QString keyed = keys.decimals > 0 ? TypedNumber::typedMark(oldText, *whole, keys).text : *whole;
             const QString kept = TypedNumber::filter(keyed, keys.decimals, sign);
             // A key refused inside the number leaves it as it was: the filter would cut what
-            // follows the key.
-            if (kept != keyed && textChange(oldText, text).inserted == 1 &&
+            // follows the key. Typed over a selection it replaces it, as any key does.
+            const TextChange change = textChange(oldText, text);
+            if (kept != keyed && change.inserted == 1 && change.removed == 0 &&
                 TypedNumber::filter(oldText, keys.decimals, sign) == oldText)
                 return oldText;
             return kept;

@@ -147,8 +147,8 @@ private Q_SLOTS:
             QVERIFY(changes[i] != changes[i - 1]);
     }
 
-    // A key typed inside a number, or over a selection, that the field refuses leaves the number
-    // as it was: the digits after it are not cut.
+    // A key typed inside a number that the field refuses leaves the number as it was: the digits
+    // after it are not cut. Over a selection a key replaces it, as in any field.
     void keyInsideANumber_data() {
         QTest::addColumn<int>("currencyStyle");
         QTest::addColumn<QString>("initial");
@@ -159,8 +159,7 @@ private Q_SLOTS:
         QTest::newRow("second mark") << 3 << "12,5" << 1 << "," << "12,5";
         QTest::newRow("point by habit, mark there") << 3 << "12,5" << 1 << "." << "12,5";
         QTest::newRow("digit") << 3 << "12,5" << 1 << "3" << "132,5";
-        QTest::newRow("letter over the whole") << 0 << "12.5" << -2 << "a" << "12.5";
-        QTest::newRow("point over the whole") << 3 << "12,5" << -2 << "." << "12,5";
+        QTest::newRow("letter over the whole") << 0 << "12.5" << -2 << "a" << "";
         QTest::newRow("digit over the whole") << 3 << "12,5" << -2 << "7" << "7";
     }
     void keyInsideANumber() {
