@@ -80,6 +80,26 @@ bool numUtilGroupsFit(const QList<qsizetype> &sizes, int style) {
             return false;
     return true;
 }
+bool numUtilIsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+bool numUtilAllDigits(QStringView s) { return std::all_of(s.begin(), s.end(), numUtilIsDigit); }
+
+// The whole part before a decimal mark that may have been a group mark: a sign, a first group
+// (not a lone "0"), and where the field keeps group marks whole groups after it.
+bool numUtilFirstGroups(QStringView whole, int style, bool groups) {
+    if (!whole.isEmpty() && whole.front() == u'-')
+        whole = whole.mid(1);
+    const int before = numUtilGroups(style).second;
+    const QString mark = TypedNumber::groupMark(style);
+    const QList<QStringView> parts =
+        groups && !mark.isEmpty() ? whole.split(QStringView(mark)) : QList<QStringView>{whole};
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QStringView g = parts[i];
+        if (!numUtilAllDigits(g) || (i == 0 ? g.isEmpty() || g.size() > before || g == u"0" : g.size() != before))
+            return false;
+    }
+    return before > 0;
+}
 } // namespace
 
 QString TypedNumber::largestTotalText() {
@@ -139,6 +159,8 @@ Decimal TypedNumber::parse(QStringView text, int style, bool sign) {
             plain.append(u'.');
             point = true;
         } else if (!point && numUtilIsGroupMark(c, style) && groups.back() > 0) {
+            if (groups.size() == 1 && groups.back() == 1 && text[i - 1] == u'0')
+                return Decimal::invalid();
             groups.append(0);
         } else {
             return Decimal::invalid();
@@ -248,22 +270,74 @@ QString TypedNumber::filter(const QString &text, int decimals, bool sign, int st
     return re.match(text).captured(0);
 }
 
-QString TypedNumber::typedMark(const QString &oldText, const QString &text) {
-    return typedMark(oldText, text, numUtilFirmStyle());
+std::optional<QString> TypedNumber::pasted(const QString &oldText, const QString &text, int decimals, bool sign) {
+    return pasted(oldText, text, decimals, sign, numUtilFirmStyle());
 }
 
-QString TypedNumber::typedMark(const QString &oldText, const QString &text, int style) {
+std::optional<QString> TypedNumber::pasted(const QString &oldText, const QString &text, int decimals, bool sign,
+                                           int style) {
+    if (textChange(oldText, text).inserted < 2 || filter(text, decimals, sign, style) == text)
+        return text;
+    // The prefix the filter keeps would be another value ("1.234,56" as 1): whole or not at all.
+    const Decimal d = parse(text, style, sign);
+    if (!d.isValid() || d.rounded(std::max(0, decimals)) != d)
+        return std::nullopt;
+    return editText(d, -1, style);
+}
+
+TypedNumber::Keyed TypedNumber::typedMark(const QString &oldText, const QString &text, const KeyField &field) {
+    return typedMark(oldText, text, field, numUtilFirmStyle());
+}
+
+TypedNumber::Keyed TypedNumber::typedMark(const QString &oldText, const QString &text, const KeyField &field,
+                                          int style) {
     const QChar mark = decimalMark(style);
-    if (mark == u'.' || text.size() != oldText.size() + 1 || oldText.contains(mark))
-        return text;
-    qsizetype at = 0;
-    while (at < oldText.size() && oldText[at] == text[at])
-        ++at;
-    if (text[at] != u'.' || QStringView(text).mid(at + 1) != QStringView(oldText).mid(at))
-        return text;
+    if (mark == u'.')
+        return {text, false};
+    const TextChange change = textChange(oldText, text);
+    const qsizetype had = oldText.indexOf(mark);
+    if (change.inserted != 1) {
+        // A deletion keeps a mark it does not take; a paste is not typed by habit.
+        const bool kept = change.inserted == 0 && had >= 0 && (had < change.at || had >= change.at + change.removed);
+        return {text, field.pointMark && kept};
+    }
+    const qsizetype at = change.at;
+    const QChar key = text[at];
+    const QString rest = text.left(at) + text.mid(at + 1); // the text without the key
+    const qsizetype existing = rest.indexOf(mark);
+    if (existing < 0) {
+        if (key != u'.')
+            return {text, false};
+        QString out = text;
+        out[at] = mark;
+        return {out, true};
+    }
+    // Where the mark was before this key, untouched by it.
+    const bool markKept = had >= 0 && (had < change.at || had >= change.at + change.removed);
+    const bool carried = field.pointMark && markKept;
+    const qsizetype p = existing < at ? existing : existing + 1; // the mark in `text`
+    const int group = numUtilGroups(style).first;
+    const bool markKey = key == mark || key == u'.';
+    bool wasGroup = false;
+    if (p < at && group > 0 && numUtilFirstGroups(QStringView(text).left(p), style, field.groups)) {
+        if (markKey) {
+            wasGroup = at - p - 1 == group && numUtilAllDigits(QStringView(text).mid(p + 1, at - p - 1)) &&
+                       numUtilAllDigits(QStringView(text).mid(at + 1));
+        } else if (numUtilIsDigit(key) && carried) {
+            const QStringView after = QStringView(text).mid(p + 1);
+            wasGroup = after.size() == group && group > field.decimals && numUtilAllDigits(after);
+        }
+    }
+    if (!wasGroup)
+        return {text, carried};
     QString out = text;
-    out[at] = mark;
-    return out;
+    if (markKey)
+        out[at] = mark;
+    if (field.groups)
+        out[p] = groupMark(style).front();
+    else
+        out.remove(p, 1);
+    return {out, markKey && key == u'.'};
 }
 
 int TypedNumber::digitCount(QStringView text) {

@@ -41,7 +41,8 @@ public:
     // Reads a typed number: blanks around, one leading sign when `sign` ("-", "−" or "+"),
     // digits, the style's group marks only where the style puts them (so "5.5" is no number in
     // style 3, where "." groups thousands), the style's decimal mark. Invalid for anything else:
-    // "", "abc", "1e3", a sign where none is allowed, a misplaced group mark.
+    // "", "abc", "1e3", a sign where none is allowed, a misplaced group mark, a first group of a
+    // lone "0" ("0.123" in style 3 is no thousand, "0,123" in style 1 neither).
     static Decimal parse(QStringView text, bool sign = true);
     static Decimal parse(QStringView text, int style, bool sign);
     // The same as a real; NaN when the text is no number.
@@ -80,11 +81,39 @@ public:
     // after it. Nothing after the first character it refuses comes back.
     static QString filter(const QString &text, int decimals, bool sign);
     static QString filter(const QString &text, int decimals, bool sign, int style);
-    // A "." typed as one key into a field whose style writes another decimal mark: the text with
-    // that "." as the style's mark while the field has none yet, so "0.8" typed by habit is
-    // "0,8" and never "08". Any other change comes back as it is.
-    static QString typedMark(const QString &oldText, const QString &text);
-    static QString typedMark(const QString &oldText, const QString &text, int style);
+    // A change of a number field that puts in more than one character (a paste): the text as it
+    // is when the filter keeps it whole; else the edit text of the number parse reads in it whole
+    // (group marks and all: "1.234,56" in style 3 is "1234,56") when its decimals fit, never cut
+    // or rounded; nothing (the field keeps what it had) for any other text. A key typed or a
+    // deletion comes back as it is.
+    static std::optional<QString> pasted(const QString &oldText, const QString &text, int decimals, bool sign);
+    static std::optional<QString> pasted(const QString &oldText, const QString &text, int decimals, bool sign,
+                                         int style);
+
+    // How a number field takes one key (typedMark): the decimals it holds, whether it keeps the
+    // style's group marks, and whether its decimal mark came from a "." typed by habit.
+    struct KeyField {
+        int decimals = 0;
+        bool groups = false;
+        bool pointMark = false;
+    };
+    // A key typed into a field whose style writes another decimal mark than ".", the one reading
+    // of every number field (the rest comes back as it is):
+    // - a "." while the text has no decimal mark is that mark: "0.8" typed by habit is "0,8";
+    // - the decimal mark (or a ".") typed right after one whole group of digits behind the
+    //   text's decimal mark, with a first group before it: that mark was a group mark, so
+    //   "1.234,5" typed as the firm writes it is 1234.5 ("1.234," where the field keeps group
+    //   marks, "1234," where it takes none);
+    // - a digit that completes one group behind a mark typed as ".", in a field whose decimals
+    //   cannot hold a group: the same, so that "1.234" is not cut to 1.23.
+    // `pointMark` of the result: the result's decimal mark came from a "." key, for the field to
+    // give back with its next key.
+    struct Keyed {
+        QString text;
+        bool pointMark = false;
+    };
+    static Keyed typedMark(const QString &oldText, const QString &text, const KeyField &field);
+    static Keyed typedMark(const QString &oldText, const QString &text, const KeyField &field, int style);
     // The anchored pattern of filter, for editors that take a regular expression.
     static QString pattern(int decimals, bool sign);
     static QString pattern(int decimals, bool sign, int style);

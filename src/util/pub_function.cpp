@@ -263,6 +263,17 @@ QString clearEnterChar(const QString &text) {
     return out;
 }
 
+TextChange textChange(const QString &oldText, const QString &newText) {
+    const qsizetype n = std::min(oldText.size(), newText.size());
+    qsizetype at = 0;
+    while (at < n && oldText[at] == newText[at])
+        ++at;
+    qsizetype tail = 0;
+    while (tail < n - at && oldText[oldText.size() - 1 - tail] == newText[newText.size() - 1 - tail])
+        ++tail;
+    return {at, oldText.size() - at - tail, newText.size() - at - tail};
+}
+
 Json &expandMap(Json &map, std::optional<bool> ids) {
     if (!map.is_object())
         return map;

@@ -92,6 +92,13 @@ QString getMultiRateStr(const QList<nlohmann::ordered_json> &units, double qty, 
 QString randomNumStr();
 QString repeatChar(int count, const QString &text);
 QString clearEnterChar(const QString &text);
+// Where an edit changed a text: what the two texts share at the start and at the end stays.
+struct TextChange {
+    qsizetype at = 0;       // where the texts part
+    qsizetype removed = 0;  // characters of the old text gone there
+    qsizetype inserted = 0; // characters of the new text put there
+};
+TextChange textChange(const QString &oldText, const QString &newText);
 // Makes sure the SKU attribute slots "0", "2" and "1" exist, added in that order with 0 for
 // a map of ids or "" for a map of texts. Without `ids`, a map whose values are all whole
 // numbers counts as ids (an empty map as texts).

@@ -35,6 +35,8 @@
 #include "widgets/widget_fixture.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -593,16 +595,23 @@ private Q_SLOTS:
     void amountTypedInTheFirmsNotation_data()
     {
         QTest::addColumn<int>("style");
+        QTest::addColumn<bool>("pasted");
         QTest::addColumn<QString>("keys");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<double>("money");
-        QTest::newRow("style 3, comma") << 3 << "12,5" << "12,5" << 12.5;
-        QTest::newRow("style 3, point by habit") << 3 << "12.5" << "12,5" << 12.5;
-        QTest::newRow("style 4, point by habit") << 4 << "1234.56" << "1234,56" << 1234.56;
+        QTest::addColumn<QString>("shown"); // "=": the field as it was
+        QTest::addColumn<double>("money");  // with "=": unused
+        QTest::newRow("style 3, comma") << 3 << false << "12,5" << "12,5" << 12.5;
+        QTest::newRow("style 3, point by habit") << 3 << false << "12.5" << "12,5" << 12.5;
+        QTest::newRow("style 4, point by habit") << 4 << false << "1234.56" << "1234,56" << 1234.56;
+        QTest::newRow("style 3, grouped as the firm writes") << 3 << false << "1.234,5" << "1234,5" << 1234.5;
+        QTest::newRow("style 4, a thousand by habit") << 4 << false << "1.234" << "1234" << 1234.0;
+        QTest::newRow("style 3, grouped pasted") << 3 << true << "1.234,56" << "1234,56" << 1234.56;
+        QTest::newRow("style 3, too many places pasted") << 3 << true << "1.234,567" << "=" << 0.0;
+        QTest::newRow("style 3, a point that groups pasted") << 3 << true << "12.5" << "=" << 0.0;
     }
     void amountTypedInTheFirmsNotation()
     {
         QFETCH(int, style);
+        QFETCH(bool, pasted);
         QFETCH(QString, keys);
         QFETCH(QString, shown);
         QFETCH(double, money);
@@ -620,10 +629,18 @@ private Q_SLOTS:
         QVERIFY(!page->lines().expenses.isEmpty());
         QLineEdit *field = page->amountField(0, 0);
         QVERIFY(field);
+        const QString was = field->text();
+        const double wasMoney = page->lines().expenses.first()->money;
         field->selectAll();
-        QTest::keyClicks(field, keys);
-        QCOMPARE(field->text(), shown);
-        QCOMPARE(page->lines().expenses.first()->money, money);
+        if (pasted) {
+            // A paste is taken whole or not at all, never the part before a mark.
+            QGuiApplication::clipboard()->setText(keys);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(field, keys);
+        }
+        QCOMPARE(field->text(), shown == u"=" ? was : shown);
+        QCOMPARE(page->lines().expenses.first()->money, shown == u"=" ? wasMoney : money);
         Routes::inst().back();
         testenv::wait(std::move(task));
     }

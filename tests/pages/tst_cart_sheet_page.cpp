@@ -703,6 +703,8 @@ private Q_SLOTS:
         QTest::newRow("batch out, style 4, point by habit") << "batchOut" << 4 << "12.5" << "12,5";
         QTest::newRow("batch in, style 4, letters and sign refused") << "batchIn" << 4 << "-1a2,5" << "12,5";
         QTest::newRow("batch in, style 3, price decimals") << "batchIn" << 3 << "12,555" << "12,55";
+        QTest::newRow("normal, style 3, grouped as the firm writes") << "normal" << 3 << "1.234,5" << "1234,5";
+        QTest::newRow("batch out, style 4, grouped by habit") << "batchOut" << 4 << "1.234,5" << "1234,5";
     }
     void typedPriceInTheFirmsNotation() {
         QFETCH(QString, kind);
@@ -764,6 +766,8 @@ private Q_SLOTS:
         QTest::newRow("style 4, point by habit") << 4 << "2.5" << "2,5" << 2.5;
         QTest::newRow("style 4, sign and letters refused") << 4 << "-1x2,25" << "12,25" << 12.25;
         QTest::newRow("style 3, quantity decimals") << 3 << "3,456" << "3,45" << 3.45;
+        QTest::newRow("style 3, grouped as the firm writes") << 3 << "1.234,5" << "1234,5" << 1234.5;
+        QTest::newRow("style 3, a thousand by habit") << 3 << "1.234" << "1234" << 1234.0;
     }
     void batchFormQtyInTheFirmsNotation() {
         QFETCH(int, style);

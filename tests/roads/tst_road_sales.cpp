@@ -63,6 +63,45 @@ class TstRoadSales : public QObject {
         QCOMPARE(roads::paidCents(bill), 10530);
     }
 
+    // The firm writes numbers in `style` until the guard goes.
+    static auto commaFirm(int style) {
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        return qScopeGuard([] {
+            firmFormat().currencyStyle = 0;
+            Currency::init();
+        });
+    }
+    // A new sale to 李氏批发 with one line of G2001, typed by keys; null when the road failed.
+    GoodsBillForm *saleWithLine(const QString &qty, const QString &price) {
+        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
+        GoodsBillForm *form = roads::shownGoodsBill();
+        if (!form)
+            return nullptr;
+        roads::pickPartner(m_app.server(), form, QStringLiteral("李氏"), QStringLiteral("李氏批发"));
+        roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), QStringLiteral("G2001"), qty, price);
+        return QTest::currentTestFailed() ? nullptr : form;
+    }
+    // Posts the bill by keys; the body of the save the service received.
+    Json postedBill(GoodsBillForm *form) {
+        const qsizetype before = m_app.server().requestsTo(QStringLiteral("bill/info")).size();
+        if (roads::postAndLeave(form).isEmpty()) {
+            QTest::qFail("the bill was not posted", __FILE__, __LINE__);
+            return Json();
+        }
+        QList<standin::Request> sent = m_app.server().requestsTo(QStringLiteral("bill/info"));
+        sent.remove(0, before);
+        Json saved;
+        for (const standin::Request &r : std::as_const(sent)) {
+            const Json body = Json::parse(r.body.constData(), r.body.constData() + r.body.size(), nullptr, false);
+            if (r.method == QLatin1String("POST") && body.is_object() && body.contains("goods"))
+                saved = body;
+        }
+        if (!saved.is_object())
+            QTest::qFail("no saved bill reached the service", __FILE__, __LINE__);
+        return saved;
+    }
+
 private Q_SLOTS:
     void initTestCase() { m_app.start(); }
     void cleanupTestCase() { m_app.stop(); }
@@ -160,6 +199,7 @@ private Q_SLOTS:
         QTest::newRow("style 0") << 0 << "0.8" << "0.8" << "0.8" << 0.8 << 0.8 << 0.8;
         QTest::newRow("style 3") << 3 << "0,8" << "0,8" << "0,8" << 0.8 << 0.8 << 0.8;
         QTest::newRow("style 3, grouped price") << 3 << "2,5" << "1.234,5" << "0,8" << 2.5 << 1234.5 << 0.8;
+        QTest::newRow("style 3, habit points") << 3 << "2.5" << "12.5" << "0.8" << 2.5 << 12.5 << 0.8;
         QTest::newRow("style 4") << 4 << "0,8" << "0,8" << "0,8" << 0.8 << 0.8 << 0.8;
         QTest::newRow("style 4, grouped price, a habit point") << 4 << "12.25" << "1 234,5" << "0,8" << 12.25 << 1234.5
                                                              << 0.8;
@@ -172,18 +212,9 @@ private Q_SLOTS:
         QFETCH(double, sentQty);
         QFETCH(double, sentPrice);
         QFETCH(double, sentDiscount);
-        firmFormat().currencyStyle = style;
-        Currency::init();
-        const auto restore = qScopeGuard([] {
-            firmFormat().currencyStyle = 0;
-            Currency::init();
-        });
-        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
-        GoodsBillForm *form = roads::shownGoodsBill();
-        QVERIFY(form);
-        roads::pickPartner(m_app.server(), form, QStringLiteral("李氏"), QStringLiteral("李氏批发"));
-        roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), QStringLiteral("G2001"), qty, price);
-        if (QTest::currentTestFailed())
+        const auto restore = commaFirm(style);
+        GoodsBillForm *form = saleWithLine(qty, price);
+        if (!form)
             return;
         LatticeGrid *grid = roads::goodsGrid(form);
         // Enter left the price for the next cell: Tab on to the discount, as from the price.
@@ -193,20 +224,56 @@ private Q_SLOTS:
         roads::type(discount);
         roads::press(Qt::Key_Return);
         QVERIFY(roads::settle(m_app.server(), 200));
-        const qsizetype before = m_app.server().requestsTo(QStringLiteral("bill/info")).size();
-        QVERIFY(!roads::postAndLeave(form).isEmpty());
-        QList<standin::Request> sent = m_app.server().requestsTo(QStringLiteral("bill/info"));
-        sent.remove(0, before);
-        Json item;
-        for (const standin::Request &r : std::as_const(sent)) {
-            const Json body = Json::parse(r.body.constData(), r.body.constData() + r.body.size(), nullptr, false);
-            if (r.method == QLatin1String("POST") && body.is_object() && body.contains("goods"))
-                item = body["goods"].at(0)["item_list"].at(0);
-        }
-        QVERIFY2(item.is_object(), "no saved bill reached the service");
+        const Json saved = postedBill(form);
+        if (QTest::currentTestFailed())
+            return;
+        const Json &item = saved["goods"].at(0)["item_list"].at(0);
         QCOMPARE(item.value("qty", 0.0), sentQty);
         QCOMPARE(item.value("cart_price", 0.0), sentPrice);
         QCOMPARE(item.value("discount", 0.0), sentDiscount);
+    }
+
+    // The same firms type a price into the grid and the whole-bill reduction into its dialog's
+    // plain amount field: a "." by habit and the firm's grouping read the same in both.
+    void commaAmountsReachTheService_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("reduction");
+        QTest::addColumn<double>("sentPrice");
+        QTest::addColumn<double>("sentReduction");
+        QTest::newRow("style 0") << 0 << "1234.5" << "12.5" << 1234.5 << 12.5;
+        QTest::newRow("style 3, grouped price, habit reduction") << 3 << "1.234,5" << "12.5" << 1234.5 << 12.5;
+        QTest::newRow("style 3, habit price, grouped reduction") << 3 << "12.5" << "1.234,5" << 12.5 << 1234.5;
+        QTest::newRow("style 4, habit points") << 4 << "1.234,5" << "12.5" << 1234.5 << 12.5;
+    }
+    void commaAmountsReachTheService() {
+        QFETCH(int, style);
+        QFETCH(QString, price);
+        QFETCH(QString, reduction);
+        QFETCH(double, sentPrice);
+        QFETCH(double, sentReduction);
+        const auto restore = commaFirm(style);
+        GoodsBillForm *form = saleWithLine(QStringLiteral("200"), price);
+        if (!form)
+            return;
+        QVERIFY(roads::settle(m_app.server(), 200));
+        roads::click(roads::findByName(QStringLiteral("billDiscountButton"), form));
+        DialogRoute *dialog = roads::waitForDialog();
+        QVERIFY(dialog);
+        QWidget *reductionRow = dialog->findChild<QWidget *>(QStringLiteral("reductionRow"));
+        QVERIFY(reductionRow);
+        QTRY_VERIFY(roads::waitForFocusIn(dialog->findChild<QWidget *>(QStringLiteral("rateRow"))));
+        QVERIFY(roads::pressUntil([&](QWidget *w) { return reductionRow->isAncestorOf(w); }));
+        roads::press(Qt::Key_A, Qt::ControlModifier);
+        roads::type(reduction);
+        QVERIFY(roads::pressUntil([](QWidget *w) { return roads::shownText(w) == u"保存"; }));
+        roads::press(Qt::Key_Return);
+        QTRY_VERIFY(!roads::topDialog());
+        const Json saved = postedBill(form);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(saved["goods"].at(0)["item_list"].at(0).value("cart_price", 0.0), sentPrice);
+        QCOMPARE(saved.value("round", 0.0), sentReduction);
     }
 
     // Road 4: quantities and prices of three rows pasted from the clipboard (as copied from a

@@ -215,6 +215,11 @@ private Q_SLOTS:
             {"sign behind", "5-", {{0, "NaN"}}},
             {"two marks", "1.2.3", {{0, "NaN"}}},
             {"wide digits", QString::fromUtf8("１２"), {{0, "NaN"}}},
+            // A first group of a lone "0" is no grouped number: "0.123" is not 123 where "." groups.
+            {"0.123", "0.123", {{0, "0.123"}, {1, "0.123"}, {3, "NaN"}, {4, "NaN"}}},
+            {"0,123", "0,123", {{1, "NaN"}, {3, "0.123"}, {4, "0.123"}}},
+            {"0 123", "0 123", {{4, "NaN"}}},
+            {"10.123", "10.123", {{3, "10123"}}},
         };
         for (const Case &c : cases)
             for (const auto &[style, value] : c.styles)
@@ -323,6 +328,146 @@ private Q_SLOTS:
         // What the filter keeps (beyond a lone sign) reads as a number.
         if (!out.isEmpty() && out != u"-")
             QVERIFY(TypedNumber::parse(out, style, sign).isValid());
+    }
+
+    // Keys typed one by one into a number field, as its typedMark and its filter take them: a
+    // plain field (no group marks) or the grid's editor, which keeps the style's group marks
+    // where "." groups. The one reading of a "." typed by habit under a comma firm.
+    void typedKeys_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<bool>("groups");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("value"); // as parse reads what is shown
+        struct Case {
+            const char *name;
+            int style, decimals;
+            bool groups;
+            QString keys, shown, value;
+        };
+        const QList<Case> cases = {
+            {"point by habit", 3, 2, false, "0.8", "0,8", "0.8"},
+            {"point by habit", 3, 2, true, "12.5", "12,5", "12.5"},
+            {"point by habit", 4, 2, false, "12.25", "12,25", "12.25"},
+            {"grouped as the firm writes", 3, 2, false, "1.234,5", "1234,5", "1234.5"},
+            {"grouped as the firm writes", 3, 2, true, "1.234,5", "1.234,5", "1234.5"},
+            {"grouped as the firm writes", 3, 4, false, "1.234,5", "1234,5", "1234.5"},
+            {"grouped as the firm writes", 3, 4, true, "1.234,5", "1.234,5", "1234.5"},
+            {"grouped by habit", 4, 2, false, "1.234,5", "1234,5", "1234.5"},
+            {"grouped, negative", 3, 2, false, "-1.234,5", "-1234,5", "-1234.5"},
+            {"millions", 3, 2, true, "1.234.567,5", "1.234.567,5", "1234567.5"},
+            {"millions", 3, 4, true, "1.234.567,5", "1.234.567,5", "1234567.5"},
+            // A group after a "." the field cannot hold as decimals: the firm's thousand.
+            {"thousand by point", 3, 2, false, "1.234", "1234", "1234"},
+            {"thousand by point", 3, 2, true, "1.234", "1.234", "1234"},
+            {"thousand by point, room for decimals", 3, 4, false, "1.234", "1,234", "1.234"},
+            // The firm's own decimal mark, typed: a third decimal is refused, never a group.
+            {"comma, places", 3, 2, false, "12,345", "12,34", "12.34"},
+            {"comma, places", 3, 2, true, "12,345", "12,34", "12.34"},
+            {"second mark, no group", 3, 4, false, "1,25,", "1,25", "1.25"},
+            {"second mark after a long whole", 3, 4, false, "1234,567,", "1234,567", "1234.567"},
+            {"lone zero is no group", 3, 4, false, "0,123,", "0,123", "0.123"},
+            {"lone zero is no group", 3, 2, false, "0.123", "0,12", "0.12"},
+            {"space by habit", 4, 2, false, "1 234,5", "1234,5", "1234.5"},
+            // Where "." is the decimal mark nothing is read otherwise.
+            {"point firm", 1, 2, false, "0.8", "0.8", "0.8"},
+            {"point firm", 1, 2, false, "1.234.", "1.23", "1.23"},
+            {"point firm", 1, 4, false, "1.234.5", "1.2345", "1.2345"},
+            {"point firm", 0, 2, false, "12.5", "12.5", "12.5"},
+        };
+        for (const Case &c : cases)
+            QTest::addRow("%s, style %d, %d places%s", c.name, c.style, c.decimals, c.groups ? ", grid" : "")
+                << c.style << c.decimals << c.groups << c.keys << c.shown << c.value;
+    }
+    void typedKeys() {
+        QFETCH(int, style);
+        QFETCH(int, decimals);
+        QFETCH(bool, groups);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(QString, value);
+        // A key the field's filter does not keep whole is refused (the grid's filter lets the
+        // group marks through).
+        const auto takes = [&](const QString &t) {
+            const QString plain = groups ? TypedNumber::ungrouped(t, style) : t;
+            return TypedNumber::filter(plain, decimals, true, style) == plain;
+        };
+        QString text;
+        bool pointMark = false;
+        for (const QChar key : keys) {
+            const TypedNumber::Keyed keyed =
+                TypedNumber::typedMark(text, text + key, {decimals, groups, pointMark}, style);
+            if (takes(keyed.text)) {
+                text = keyed.text;
+                pointMark = keyed.pointMark;
+            }
+        }
+        QCOMPARE(text, shown);
+        QCOMPARE(TypedNumber::parse(text, style, true).toString(), value);
+    }
+
+    // Edits other than a key at the end: over a selection, in the middle, a deletion.
+    void typedMarkEdits_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<bool>("pointMark");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("pointAfter");
+        QTest::newRow("point over a selection") << 3 << "12,5" << "12." << false << "12," << true;
+        QTest::newRow("point over the whole text") << 3 << "12,5" << "." << false << "," << true;
+        QTest::newRow("point before the mark") << 3 << "12,5" << "1.2,5" << false << "1.2,5" << false;
+        QTest::newRow("digit deleted after a point mark") << 3 << "1,25" << "1,2" << true << "1,2" << true;
+        QTest::newRow("point mark deleted") << 3 << "1,25" << "125" << true << "125" << false;
+        QTest::newRow("group digit in the middle") << 3 << "1,23" << "1,243" << true << "1243" << false;
+        QTest::newRow("mark typed after a group, digits behind") << 3 << "1,23456" << "1,234,56" << false << "1234,56"
+                                                                 << false;
+        QTest::newRow("paste is no key") << 3 << "" << "1.5" << false << "1.5" << false;
+    }
+    void typedMarkEdits() {
+        QFETCH(int, style);
+        QFETCH(QString, before);
+        QFETCH(QString, edited);
+        QFETCH(bool, pointMark);
+        QFETCH(QString, after);
+        QFETCH(bool, pointAfter);
+        const TypedNumber::Keyed keyed = TypedNumber::typedMark(before, edited, {2, false, pointMark}, style);
+        QCOMPARE(keyed.text, after);
+        QCOMPARE(keyed.pointMark, pointAfter);
+    }
+
+    // A paste into a plain number field: whole as it reads, or nothing; never the prefix.
+    void typedPasted_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<bool>("sign");
+        QTest::addColumn<QString>("after"); // "-": refused
+        QTest::newRow("grouped, comma firm") << 3 << "" << "1.234,56" << false << "1234,56";
+        QTest::newRow("grouped, point firm") << 1 << "" << "1,234.5" << false << "1234.5";
+        QTest::newRow("spaced") << 4 << "" << "1 234,5" << false << "1234,5";
+        QTest::newRow("blanks around") << 0 << "" << "  12 " << false << "12";
+        QTest::newRow("trailing zeros") << 3 << "" << "1.234,50" << false << "1234,5";
+        QTest::newRow("zeros past the places") << 3 << "" << "1.234,500" << false << "1234,5";
+        QTest::newRow("too many decimals") << 3 << "" << "1.234,567" << false << "-";
+        QTest::newRow("point where it groups") << 3 << "" << "1.5" << false << "-";
+        QTest::newRow("lone zero group") << 3 << "" << "0.123" << false << "-";
+        QTest::newRow("unsigned minus") << 0 << "" << "-5" << false << "-";
+        QTest::newRow("signed minus") << 3 << "" << "-1.234,5" << true << "-1234,5";
+        QTest::newRow("letters inside") << 0 << "15" << "12a5" << false << "-";
+        QTest::newRow("digits into the middle") << 0 << "15" << "1235" << false << "1235";
+        QTest::newRow("a key") << 3 << "1" << "1." << false << "1.";
+        QTest::newRow("a deletion") << 3 << "1,25" << ",25" << false << ",25";
+    }
+    void typedPasted() {
+        QFETCH(int, style);
+        QFETCH(QString, before);
+        QFETCH(QString, edited);
+        QFETCH(bool, sign);
+        QFETCH(QString, after);
+        const std::optional<QString> got = TypedNumber::pasted(before, edited, 2, sign, style);
+        QCOMPARE(got.value_or(QStringLiteral("-")), after);
     }
 
     // A confirmed field: blank is 0, a text that is no number is nothing (never a quiet 0);

@@ -235,14 +235,15 @@ private Q_SLOTS:
         QCOMPARE(finish(t2), std::optional<QString>(QStringLiteral("abc")));
     }
 
-    // "粘贴" puts the clipboard in as typed: the field's limit and number filter hold, and the
-    // dialog returns what the field shows.
+    // "粘贴" puts the clipboard in as typed: the field's limit and number filter hold (a number
+    // whole or not at all), and the dialog returns what the field shows.
     void inputPasteKeepsTheFieldsLimits_data() {
         QTest::addColumn<bool>("number");
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("expected");
         QTest::newRow("long") << false << QString(80, u'长') << QString(50, u'长');
-        QTest::newRow("number") << true << "12a" << "12";
+        QTest::newRow("number") << true << "12a" << "";
+        QTest::newRow("number in blanks") << true << " 12.5 " << "12.5";
         QTest::newRow("one line") << false << "班组\n甲" << "班组 甲";
     }
     void inputPasteKeepsTheFieldsLimits() {

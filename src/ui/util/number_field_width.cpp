@@ -47,10 +47,11 @@ int lineFieldWidth(const QLineEdit *field, const QString &text) {
 
 NumberFieldValidator::NumberFieldValidator(QLineEdit *field, int decimals, bool sign, std::optional<int> maxDigits)
     : QRegularExpressionValidator(QRegularExpression(TypedNumber::wholePattern(decimals, sign)), field),
-      m_decimals(decimals), m_maxDigits(maxDigits) {
+      m_decimals(decimals), m_sign(sign), m_maxDigits(maxDigits) {
     m_lastText = field->text();
     m_lastDigits = TypedNumber::digitCount(m_lastText);
     QObject::connect(field, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_pointMark = m_keyed.from == m_lastText && m_keyed.text == text && m_keyed.pointMark;
         m_lastText = text;
         m_lastDigits = TypedNumber::digitCount(text);
     });
@@ -59,8 +60,21 @@ NumberFieldValidator::NumberFieldValidator(QLineEdit *field, int decimals, bool 
 
 QValidator::State NumberFieldValidator::validate(QString &input, int &pos) const {
     // The field already holds the edited text here: the text before it is the last one shown.
-    if (m_decimals > 0)
-        input = TypedNumber::typedMark(m_lastText, input);
+    // A text this made is validated once more as it is set.
+    if (m_keyed.from != m_lastText || m_keyed.text != input) {
+        const std::optional<QString> whole = TypedNumber::pasted(m_lastText, input, m_decimals, m_sign);
+        if (!whole)
+            return Invalid;
+        TypedNumber::Keyed keyed{*whole, false};
+        if (m_decimals > 0)
+            keyed = TypedNumber::typedMark(m_lastText, *whole, {m_decimals, false, m_pointMark});
+        if (keyed.text != input) {
+            // The caret keeps the characters after it.
+            pos = std::clamp(int(keyed.text.size()) - (int(input.size()) - pos), 0, int(keyed.text.size()));
+            input = keyed.text;
+        }
+        m_keyed = {m_lastText, input, keyed.pointMark};
+    }
     const int digits = TypedNumber::digitCount(input);
     if (m_maxDigits && digits > *m_maxDigits && digits > m_lastDigits)
         return Invalid;

@@ -22,9 +22,10 @@ int lineFieldWidth(const QLineEdit *field, const QString &text);
 
 // What a plain one-line number field takes as it is typed: TypedNumber::wholePattern, with a
 // limit that counts the digits of the value (none: no limit); a longer value set whole is shown
-// whole and may only get shorter (a character limit cut it when it was set). A "." typed by habit
-// where the firm writes "," becomes "," (TypedNumber::typedMark). It sizes the field by its
-// widest value.
+// whole and may only get shorter (a character limit cut it when it was set). Keys are read as
+// every number field reads them (TypedNumber::typedMark: "0.8" typed by habit where the firm
+// writes "," is "0,8"); a paste is taken whole or refused (TypedNumber::pasted). It sizes the
+// field by its widest value.
 class NumberFieldValidator : public QRegularExpressionValidator {
 public:
     NumberFieldValidator(QLineEdit *field, int decimals, bool sign, std::optional<int> maxDigits);
@@ -32,7 +33,15 @@ public:
 
 private:
     int m_decimals;
+    bool m_sign;
     std::optional<int> m_maxDigits;
     int m_lastDigits = 0;
     QString m_lastText; // the field's text before the edit validated
+    bool m_pointMark = false; // its decimal mark was typed as "."
+    // What validate made of an edit of m_lastText, taken up when the field shows it.
+    mutable struct {
+        QString from;
+        QString text;
+        bool pointMark = false;
+    } m_keyed;
 };

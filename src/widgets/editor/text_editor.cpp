@@ -2,8 +2,10 @@
 
 #include "ui/util/number_field_width.h"
 
+#include "util/firm_format.h"
 #include "util/num_util.h"
 #include "util/language.h"
+#include "util/pub_function.h"
 #include "widgets/button/ex_icon_button.h"
 
 #include <QApplication>
@@ -72,24 +74,6 @@ namespace {
 const char *kLineSheet = "QLineEdit{background:transparent;border:none;padding:0px;lineedit-password-character:8226;}";
 const char *kPlainSheet = "QPlainTextEdit{background:transparent;border:none;}";
 
-// Where an edit changed a text: what the two texts share at the start and at the end stays.
-struct TextEditorChange {
-    qsizetype at = 0;
-    qsizetype removed = 0;
-    qsizetype inserted = 0;
-};
-
-TextEditorChange textEditorChange(const QString &oldText, const QString &newText) {
-    const qsizetype n = std::min(oldText.size(), newText.size());
-    qsizetype at = 0;
-    while (at < n && oldText[at] == newText[at])
-        ++at;
-    qsizetype tail = 0;
-    while (tail < n - at && oldText[oldText.size() - 1 - tail] == newText[newText.size() - 1 - tail])
-        ++tail;
-    return {at, oldText.size() - at - tail, newText.size() - at - tail};
-}
-
 const QRegularExpression &textEditorLineBreaks() {
     static const QRegularExpression re(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]+"));
     return re;
@@ -155,16 +139,32 @@ QString TextEditor::shownHint() const {
     return m_p.hintText.value_or(tt(QStringLiteral("请输入")));
 }
 
+std::optional<TypedNumber::KeyField> TextEditor::numberKeys() const {
+    if (m_p.inputFormatters || !effectiveKeyboardType().allowsSignOrDecimal())
+        return std::nullopt;
+    return TypedNumber::KeyField{m_p.decimalPlaces.value_or(kDefaultDecimalPlaces), false, m_pointMark};
+}
+
 QList<TextInputFormatter> TextEditor::formatters() const {
     QList<TextInputFormatter> list;
     if (m_p.inputFormatters) {
         list = *m_p.inputFormatters;
-    } else if (effectiveKeyboardType().allowsSignOrDecimal()) {
+    } else if (const std::optional<TypedNumber::KeyField> keys = numberKeys()) {
         // The firm's style, read at each key: the same style the field's value is parsed by.
-        const int places = m_p.decimalPlaces.value_or(kDefaultDecimalPlaces);
         const bool sign = effectiveKeyboardType().sign;
-        list.append([places, sign](const QString &oldText, const QString &text) {
-            return TypedNumber::filter(places > 0 ? TypedNumber::typedMark(oldText, text) : text, places, sign);
+        list.append([keys = *keys, sign](const QString &oldText, const QString &text) {
+            const std::optional<QString> whole = TypedNumber::pasted(oldText, text, keys.decimals, sign);
+            if (!whole)
+                return oldText;
+            const QString keyed = keys.decimals > 0 ? TypedNumber::typedMark(oldText, *whole, keys).text : *whole;
+            const QString kept = TypedNumber::filter(keyed, keys.decimals, sign);
+            // A key refused inside the number leaves it as it was: the filter would cut what
+            // follows the key. Typed over a selection it replaces it, as any key does.
+            const TextChange change = textChange(oldText, text);
+            if (kept != keyed && change.inserted == 1 && change.removed == 0 &&
+                TypedNumber::filter(oldText, keys.decimals, sign) == oldText)
+                return oldText;
+            return kept;
         });
     }
     if (m_p.maxLength) {
@@ -309,7 +309,7 @@ QString TextEditor::formatted(const QString &oldText, QString text) const {
 }
 
 std::optional<std::pair<QString, int>> TextEditor::fittedInsert(const QString &newText) const {
-    const TextEditorChange change = textEditorChange(m_lastText, newText);
+    const TextChange change = textChange(m_lastText, newText);
     QString inserted = newText.mid(change.at, change.inserted);
     const bool breaks = m_line && inserted.contains(textEditorLineBreaks());
     if (change.inserted <= 1 && !breaks)
@@ -329,12 +329,13 @@ std::optional<std::pair<QString, int>> TextEditor::fittedInsert(const QString &n
     // What the formatters make of the whole paste, when it keeps the text around the insert.
     const bool wholeKeeps = whole.size() >= head.size() + tail.size() && whole.startsWith(head) && whole.endsWith(tail);
     const std::pair<QString, int> asFormatted{whole, int(wholeKeeps ? whole.size() - tail.size() : whole.size())};
-    if (!takes(0))
+    // A number is taken whole or not at all: a part of it would be another value.
+    if (!takes(0) || numberKeys())
         return asFormatted;
     // As typing it would: as much of the insert as the field takes whole (a length limit fills
-    // up, a number keeps the part before the first character it refuses), the text around it
-    // kept. A formatter that drops or rewrites characters (blanks, upper case) keeps its own
-    // result when that holds more.
+    // up, a caller's filter keeps the part before the first character it refuses), the text
+    // around it kept. A formatter that drops or rewrites characters (blanks, upper case) keeps its
+    // own result when that holds more.
     const auto counts = std::views::iota(qsizetype(1), qsizetype(inserted.size()));
     const auto refused = std::ranges::partition_point(counts, takes);
     const qsizetype lo = (refused == counts.end() ? inserted.size() : *refused) - 1;
@@ -371,6 +372,9 @@ void TextEditor::userEdited(const QString &newText) {
     }
     if (out == m_lastText)
         return;
+    if (const std::optional<TypedNumber::KeyField> keys = numberKeys(); keys && keys->decimals > 0)
+        m_pointMark = TypedNumber::typedMark(m_lastText, newText, *keys).pointMark &&
+                      out.contains(TypedNumber::decimalMark(firmFormat().currencyStyle));
     m_lastText = out;
     const int cursor = m_line ? m_line->cursorPosition() : m_plain->textCursor().position();
     m_settingText = true;
@@ -425,6 +429,7 @@ void TextEditor::controllerChanged(const QString &text) {
     if (m_settingText)
         return;
     m_lastText = text;
+    m_pointMark = false;
     const QString shown = m_line ? m_line->text() : m_plain->toPlainText();
     if (shown != text)
         setFieldText(text);
@@ -433,6 +438,7 @@ void TextEditor::controllerChanged(const QString &text) {
 
 void TextEditor::clearPressed() {
     m_lastText.clear();
+    m_pointMark = false;
     setFieldText(QString());
     m_settingText = true;
     m_controller->setFromField(QString(), 0, 0);

@@ -4,6 +4,7 @@
 // Enter, and one look (filled, rounded, optional outline).
 #include "ui/util/theme_provider.h"
 #include "widgets/common_widget/box_decoration.h"
+#include "util/num_util.h"
 #include "util/screen_work.h"
 
 #include <QColor>
@@ -184,6 +185,8 @@ private:
     void updateClear();
     void focusChanged(QWidget *now);
     QList<TextInputFormatter> formatters() const;
+    // The field reads typed numbers (no formatters of the caller's): how it takes a key.
+    std::optional<TypedNumber::KeyField> numberKeys() const;
     QRect decorRect() const;
 
     TextEditorParams m_p;
@@ -193,6 +196,7 @@ private:
     ExIconButton *m_clear = nullptr;
     QHBoxLayout *m_row = nullptr;
     QString m_lastText;
+    bool m_pointMark = false; // m_lastText's decimal mark was typed as "."
     bool m_hasFocus = false;
     bool m_showClear = false;
     bool m_hover = false;

@@ -103,7 +103,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         // Style 3 uses the comma as decimal character.
         QTest::newRow("comma typed") << 3 << false << 2 << false << "1.5" << "1,5"; // a typed "." is the mark
-        QTest::newRow("comma pasted") << 3 << false << 2 << true << "1.5" << "1";
+        // A paste is taken whole as the firm's notation reads it, or not at all.
+        QTest::newRow("comma pasted") << 3 << false << 2 << true << "1.5" << "";
+        QTest::newRow("grouped typed") << 3 << false << 2 << false << "1.234,5" << "1234,5";
+        QTest::newRow("grouped typed, spaces") << 4 << false << 2 << false << "1.234,5" << "1234,5";
+        QTest::newRow("thousand typed") << 3 << false << 2 << false << "1.234" << "1234";
+        QTest::newRow("grouped pasted") << 3 << false << 2 << true << "1.234,56" << "1234,56";
+        QTest::newRow("grouped pasted, too many places") << 3 << false << 2 << true << "1.234,567" << "";
         QTest::newRow("comma places typed") << 3 << false << 2 << false << "12,345" << "12,34";
         QTest::newRow("default places") << 0 << false << -1 << false << "0.123456" << "0.1234";
         QTest::newRow("zero places") << 0 << false << 0 << false << "3.5" << "3.";
@@ -111,8 +117,9 @@ private Q_SLOTS:
         QTest::newRow("unsigned minus typed") << 0 << false << 2 << false << "-5" << "5";
         QTest::newRow("signed typed") << 0 << true << 2 << false << "-12.345" << "-12.34";
         QTest::newRow("signed second minus") << 0 << true << 2 << false << "-5-3" << "-53";
-        QTest::newRow("signed pasted two marks") << 0 << true << 2 << true << "1.2.3" << "1.2";
-        QTest::newRow("signed pasted two minus") << 0 << true << 2 << true << "-5-3" << "-5";
+        QTest::newRow("signed pasted two marks") << 0 << true << 2 << true << "1.2.3" << "";
+        QTest::newRow("signed pasted two minus") << 0 << true << 2 << true << "-5-3" << "";
+        QTest::newRow("signed pasted grouped") << 1 << true << 2 << true << "-1,234.5" << "-1234.5";
     }
     void typedAndPastedNumbers() {
         QFETCH(int, currencyStyle);
@@ -140,8 +147,46 @@ private Q_SLOTS:
             QVERIFY(changes[i] != changes[i - 1]);
     }
 
-    // Ctrl+V takes what typing the same keys would: as much as the limit holds, a number up to
-    // its first refused character, and the text around the cursor stays.
+    // A key typed inside a number that the field refuses leaves the number as it was: the digits
+    // after it are not cut. Over a selection a key replaces it, as in any field.
+    void keyInsideANumber_data() {
+        QTest::addColumn<int>("currencyStyle");
+        QTest::addColumn<QString>("initial");
+        QTest::addColumn<int>("cursor"); // -2: all selected
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("letter") << 0 << "12.5" << 1 << "a" << "12.5";
+        QTest::newRow("second mark") << 3 << "12,5" << 1 << "," << "12,5";
+        QTest::newRow("point by habit, mark there") << 3 << "12,5" << 1 << "." << "12,5";
+        QTest::newRow("digit") << 3 << "12,5" << 1 << "3" << "132,5";
+        QTest::newRow("letter over the whole") << 0 << "12.5" << -2 << "a" << "";
+        QTest::newRow("digit over the whole") << 3 << "12,5" << -2 << "7" << "7";
+    }
+    void keyInsideANumber() {
+        QFETCH(int, currencyStyle);
+        QFETCH(QString, initial);
+        QFETCH(int, cursor);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        firmFormat().currencyStyle = currencyStyle;
+        TextEditorParams p = decimalParams(false, 2);
+        p.iniValue = initial;
+        p.autoSelection = false;
+        TextEditor *e = add(p);
+        focus(e);
+        QTRY_COMPARE(e->lineEdit()->cursorPosition(), int(initial.size()));
+        if (cursor == -2)
+            e->lineEdit()->selectAll();
+        else
+            e->lineEdit()->setCursorPosition(cursor);
+        QTest::keyClicks(e->field(), key);
+        QCOMPARE(e->lineEdit()->text(), expected);
+        QCOMPARE(e->text(), expected);
+    }
+
+    // Ctrl+V takes what typing the same keys would: as much as the limit holds, and the text
+    // around the cursor stays. A number is taken whole or not at all: a part of it is another
+    // value.
     void pasteTakesWhatTypingTakes_data() {
         QTest::addColumn<QString>("kind"); // text, lines, decimal, signed, upper, noblanks
         QTest::addColumn<int>("maxLength"); // 0: none
@@ -158,12 +203,18 @@ private Q_SLOTS:
         QTest::newRow("full field") << "text" << 3 << 0 << "abc" << -1 << "de" << "abc" << 3;
         QTest::newRow("line breaks in one line") << "text" << 50 << 0 << "" << -1 << "ab\ncd\r\n" << "ab cd" << 5;
         QTest::newRow("lines keep their breaks") << "lines" << 5 << 0 << "" << -1 << "ab\ncdef" << "ab\ncd" << 5;
-        QTest::newRow("rate's 8 digits") << "decimal" << 8 << 0 << "" << -1 << "123456789" << "12345678" << 8;
-        QTest::newRow("decimals") << "decimal" << 0 << 0 << "" << -1 << "3.14159" << "3.14" << 4;
-        QTest::newRow("letters after digits") << "decimal" << 0 << 0 << "" << -1 << "12a" << "12" << 2;
-        QTest::newRow("number keeps what follows") << "decimal" << 0 << 0 << "15" << 1 << "2a" << "125" << 2;
-        QTest::newRow("comma firm") << "decimal" << 0 << 3 << "" << -1 << "12,345" << "12,34" << 5;
-        QTest::newRow("signed") << "signed" << 0 << 0 << "" << -1 << "-7.5x" << "-7.5" << 4;
+        QTest::newRow("rate's 8 digits") << "decimal" << 8 << 0 << "" << -1 << "123456789" << "" << 0;
+        QTest::newRow("rate's 8 digits, grouped") << "decimal" << 8 << 1 << "" << -1 << "1,234,567.8" << "1234567.8"
+                                                  << 9;
+        QTest::newRow("decimals") << "decimal" << 0 << 0 << "" << -1 << "3.14159" << "" << 0;
+        QTest::newRow("letters after digits") << "decimal" << 0 << 0 << "" << -1 << "12a" << "" << 0;
+        QTest::newRow("number keeps what follows") << "decimal" << 0 << 0 << "15" << 1 << "2a" << "15" << 1;
+        QTest::newRow("digits in the middle") << "decimal" << 0 << 0 << "15" << 1 << "23" << "1235" << 3;
+        QTest::newRow("comma firm") << "decimal" << 0 << 3 << "" << -1 << "12,345" << "" << 0;
+        QTest::newRow("comma firm, grouped") << "decimal" << 0 << 3 << "" << -1 << "1.234,56" << "1234,56" << 7;
+        QTest::newRow("comma firm, over a selection") << "decimal" << 0 << 3 << "7,5" << -2 << " 1.234,5 " << "1234,5"
+                                                      << 6;
+        QTest::newRow("signed") << "signed" << 0 << 0 << "" << -1 << "-7.5x" << "" << 0;
         QTest::newRow("caller's formatter") << "upper" << 0 << 0 << "" << -1 << "abc" << "ABC" << 3;
         QTest::newRow("formatter dropping blanks") << "noblanks" << 10 << 0 << "" << -1 << "a b c" << "abc" << 3;
     }

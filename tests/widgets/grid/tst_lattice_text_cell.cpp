@@ -9,6 +9,8 @@
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 #include "widgets/grid/lattice_grid/ui/lattice_text_cell.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QtTest>
 
 namespace tst_lattice_text_cell {
@@ -85,14 +87,23 @@ private Q_SLOTS:
     }
 
     // A "." typed by habit in a comma-decimal firm is the decimal mark: it was dropped and the
-    // digits after it kept, so 2.5 was written as 25. Where "." groups the thousands it is kept
-    // as the group mark.
+    // digits after it kept, so 2.5 was written as 25. The editor reads keys as the plain number
+    // fields do.
     void pointTypedByHabit_data() {
         QTest::addColumn<int>("style");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<double>("value");
-        QTest::newRow("style 3, where \".\" groups") << 3 << "1.234,5" << "1.234,5" << 1234.5;
+        // Where "." groups the thousands a "." is the decimal mark until it proves to be a group
+        // mark: the firm's "1.234,5", or a group the two places cannot hold.
+        QTest::newRow("style 3, grouped as the firm writes") << 3 << "1.234,5" << "1.234,5" << 1234.5;
+        QTest::newRow("style 3, millions") << 3 << "1.234.567,5" << "1.234.567,5" << 1234567.5;
+        QTest::newRow("style 3, a thousand") << 3 << "1.234" << "1.234" << 1234.0;
+        QTest::newRow("style 3, point by habit") << 3 << "12.5" << "12,5" << 12.5;
+        QTest::newRow("style 3, below one") << 3 << "0.8" << "0,8" << 0.8;
+        QTest::newRow("style 3, comma and a third place") << 3 << "12,345" << "12,34" << 12.34;
+        QTest::newRow("style 3, no group after a lone 0") << 3 << "0.123" << "0,12" << 0.12;
+        QTest::newRow("style 4, grouped by habit") << 4 << "1.234,5" << "1234,5" << 1234.5;
         QTest::newRow("style 4") << 4 << "12.75" << "12,75" << 12.75;
         QTest::newRow("style 4, a second mark") << 4 << "1,2.5" << "1,25" << 1.25;
         QTest::newRow("style 0") << 0 << "2.5" << "2.5" << 2.5;
@@ -109,6 +120,34 @@ private Q_SLOTS:
         QTest::keyClicks(e.get(), keys);
         QCOMPARE(e->text(), shown);
         QCOMPARE(m->refRows()[0]->value("price"), QVariant(value));
+    }
+
+    // Ctrl+V in the editor takes a figure whole as the firm's notation reads it, or leaves the
+    // editor as it was: never the part before the first mark it does not keep.
+    void pasteIsTakenWhole_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("value");
+        QTest::newRow("style 4, spaced") << 4 << "1 234,5" << "1234,5" << 1234.5;
+        QTest::newRow("style 3, grouped") << 3 << " 1.234,56 " << "1234,56" << 1234.56;
+        QTest::newRow("style 1, grouped") << 1 << "1,234.5" << "1234.5" << 1234.5;
+        QTest::newRow("style 3, too many places") << 3 << "1.234,567" << "9,5" << 9.5;
+        QTest::newRow("style 0, letters") << 0 << "12a" << "9.5" << 9.5;
+    }
+    void pasteIsTakenWhole() {
+        QFETCH(int, style);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, shown);
+        QFETCH(double, value);
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        auto e = open("price");
+        e->selectAll();
+        QGuiApplication::clipboard()->setText(clipboard);
+        QTest::keyClick(e.get(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e->text(), shown);
+        QCOMPARE(m->refRows()[0]->value("price").toDouble(), value);
     }
 
     // A lone "-" stands in the editor while a negative is typed and leaves the cell as it was;

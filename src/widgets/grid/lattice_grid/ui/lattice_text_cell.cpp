@@ -81,12 +81,19 @@ QString LatticeTextCell::filtered(const QString &text) const {
 void LatticeTextCell::handleOnChanged(const QString &text) {
     if (m_filtering)
         return;
-    // A "." typed by habit where the firm writes another decimal mark is that mark: the filter
-    // would drop it and keep the digits after it (2.5 as 25). Where "." groups the thousands it
-    // stays a group mark (1.234,5).
+    // Keys are read as in every number field: a "." typed by habit where the firm writes another
+    // decimal mark is that mark (the filter would keep 2.5 as 25), and "1.234,5" typed as the firm
+    // writes it keeps its group mark. A paste is taken whole or not at all.
     const auto *d = m_kind == Kind::decimal ? m_column->type->asDouble() : nullptr;
-    const bool decimals = m_kind == Kind::decimal && (!d || d->decimalPoint > 0) && !pointGroups();
-    const QString kept = filtered(decimals ? TypedNumber::typedMark(m_shown, text) : text);
+    const int places = d ? d->decimalPoint : 4;
+    const bool decimals = m_kind == Kind::decimal && places > 0;
+    QString edited = text;
+    if (m_kind == Kind::decimal)
+        edited = TypedNumber::pasted(m_shown, text, std::max(0, places), d && d->negative).value_or(m_shown);
+    const TypedNumber::Keyed keyed = decimals ? TypedNumber::typedMark(m_shown, edited, {places, pointGroups(), m_pointMark})
+                                              : TypedNumber::Keyed{edited};
+    const QString kept = filtered(keyed.text);
+    m_pointMark = keyed.pointMark && kept.contains(TypedNumber::decimalMark(firmFormat().currencyStyle));
     m_shown = kept;
     if (kept != text) {
         // Drop what the editor does not accept; the caret stays where the typing was.
@@ -119,6 +126,7 @@ void LatticeTextCell::restoreText() {
     // The text it opened with: the value's own text could show a figure the column masks.
     QLineEdit::setText(m_initialText);
     m_shown = m_initialText;
+    m_pointMark = false;
     m_filtering = false;
     m_state.changeCellValue(m_state.currentCell(), m_initialValue, offset());
 }

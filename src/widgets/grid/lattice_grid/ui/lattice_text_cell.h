@@ -52,6 +52,7 @@ private:
     QVariant m_initialValue;
     QString m_initialText; // what the editor opened with (a masked cost stays masked)
     QString m_shown;       // the text before the edit being filtered
+    bool m_pointMark = false; // its decimal mark was typed as "."
     Kind m_kind = Kind::text;
     bool m_filtering = false;
 };
