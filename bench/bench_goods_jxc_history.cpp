@@ -1,6 +1,6 @@
 // The history grid of one goods: 100 pages of 50 movements appended one after the other, the
-// sum row following every page (it adds every loaded row). Prints the append time of page 1
-// and page 100 and their ratio.
+// sum row following every page (it adds each page's rows to what it summed before). Prints the
+// append time of page 1 and page 100 and their ratio.
 // Target: ratio <= 1.5.
 #include "entity/report/goods_jxc_info_entity.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
@@ -65,7 +65,7 @@ int main(int argc, char **argv) {
     for (int p = 0; p < kPages; ++p) {
         std::vector<LatticeRowPtr> rows = historyPage(index, fields, p);
         const auto t0 = std::chrono::steady_clock::now();
-        state.appendRows(rows, false); // every loaded row counts in the sum row
+        state.appendRows(rows, false); // every loaded row counts in the sum row, each read once
         footer.updateState();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         if (p == 0)

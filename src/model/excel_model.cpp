@@ -215,13 +215,22 @@ QCoro::Task<ExcelWriteOutcome> ExcelModel::writeXlsxFile(QString path, QList<Row
                          QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".part");
     const qint64 total = rows.size();
     const auto cancelled = control.cancelled;
-    // Progress crosses to the caller's thread; the last figure sent is kept to send few.
+    // Progress crosses to the caller's thread; the last figure sent is kept to send few. A
+    // figure still on its way when the job has ended is dropped: the job may end before it is
+    // awaited, and a bar opened by a late figure would stay over the outcome.
     QPointer<QObject> receiver(QCoreApplication::instance());
     auto onProgress = control.onProgress;
-    auto report = [receiver, onProgress, total](qint64 done) {
+    auto ended = std::make_shared<bool>(false); // read and set on the caller's thread only
+    auto report = [receiver, onProgress, total, ended](qint64 done) {
         if (!onProgress || !receiver)
             return;
-        QMetaObject::invokeMethod(receiver, [onProgress, done, total] { onProgress(done, total); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            receiver,
+            [onProgress, done, total, ended] {
+                if (!*ended)
+                    onProgress(done, total);
+            },
+            Qt::QueuedConnection);
     };
     QFuture<ExcelWriteOutcome> job = QtConcurrent::run([part, rows, rowStyle, cancelled, report] {
         qint64 lastSent = -1;
@@ -236,6 +245,7 @@ QCoro::Task<ExcelWriteOutcome> ExcelModel::writeXlsxFile(QString path, QList<Row
         });
     });
     ExcelWriteOutcome out = co_await job;
+    *ended = true;
     if (out.result == ExcelWriteResult::written) {
         // rename(2) replaces an earlier file in one step: the name holds the old or the new book.
         if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0)

@@ -22,7 +22,8 @@
 
 // What a long write reports and how it is stopped: onProgress (on the caller's thread) gets the
 // rows written and the rows in all now and then; setting `cancelled` (when given) stops the
-// write; onFinished is told when the write has ended, before its outcome is shown.
+// write; onFinished is told when the write has ended, before its outcome is shown, and no
+// figure comes after it.
 // A default-made control owns nothing (g++ 12 destroys a coroutine's default arguments twice).
 struct ExcelWriteControl {
     std::function<void(qint64 done, qint64 total)> onProgress;

@@ -194,17 +194,30 @@ private Q_SLOTS:
         QCOMPARE(f.state(), QString("a1"));
     }
 
-    void throttleDropsKeysWithin1ms() {
+    // A held key's repeats are thinned to one per 1 ms; presses, however close (keys queued
+    // while the window was busy come together), all count.
+    void throttleDropsRepeatsWithin1ms() {
         Fixture f;
         f.keys->setClock([&] { return f.now; });
         f.at("a", 0);
+        const auto repeat = [&f](int k) {
+            LatticeKeyManagerEvent e = LatticeKeyManagerEvent::press(k);
+            e.kind = LatticeKeyManagerEvent::Kind::repeat;
+            f.keys->addEvent(e);
+        };
         f.key(Qt::Key_Down);
-        f.now += 0.5;
-        f.key(Qt::Key_Down); // dropped
-        QCOMPARE(f.state(), QString("a1"));
-        f.now += 1.0;
         f.key(Qt::Key_Down);
         QCOMPARE(f.state(), QString("a2"));
+        repeat(Qt::Key_Up);
+        f.now += 0.5;
+        repeat(Qt::Key_Up); // dropped
+        QCOMPARE(f.state(), QString("a1"));
+        f.now += 1.0;
+        repeat(Qt::Key_Up);
+        QCOMPARE(f.state(), QString("a0"));
+        f.now += 0.1;
+        f.key(Qt::Key_Down); // a press inside the window counts
+        QCOMPARE(f.state(), QString("a1"));
         f.key(Qt::Key_F2); // not throttled
         QVERIFY(f.m->isEditing());
     }

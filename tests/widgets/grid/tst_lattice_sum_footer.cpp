@@ -175,6 +175,73 @@ private Q_SLOTS:
         QCOMPARE(column->total, 987.65);
     }
 
+    // A long scroll: each further page adds its own rows to the sums and reads no row summed
+    // before; an edit of an earlier row, a filter or a removal in between are still summed
+    // right, and a calculated column is rounded on the whole exact sum.
+    void pagesAppendedOneByOne() {
+        int reads = 0;
+        auto amount = LatticeColumn::create("amount", "Amount", LatticeColumnType::doubleType({.decimalPoint = 2}),
+                                            {.formatter =
+                                                 [&reads](const LatticeCell &c) {
+                                                     ++reads;
+                                                     return c.value();
+                                                 },
+                                             .showTotal = true});
+        // A calculated figure finer than the column shows (its cells are rounded on load).
+        LatticeColumnOptions o;
+        o.showTotal = true;
+        o.calcList = {CalcListItem{}};
+        o.formatter = [](const LatticeCell &c) { return c.row()->value("raw"); };
+        auto share = LatticeColumn::create("share", "Share", LatticeColumnType::calc(2), o);
+        LatticeGridSetup setup;
+        setup.configuration.showSumFooter = true;
+        setup.columns = {LatticeColumn::create("name", "Name", LatticeColumnType::text()), amount, share};
+        setup.rows = {LatticeRow::create({{"name", "a"}, {"amount", 1.0}, {"share", 0.0}, {"raw", 0.004}}),
+                      LatticeRow::create({{"name", "b"}, {"amount", 2.0}, {"share", 0.0}})};
+        LatticeGridStateManager s(std::move(setup));
+        LatticeSumFooter footer(s);
+        footer.updateState();
+        QCOMPARE(footer.total(*amount), 3.0);
+        QCOMPARE(footer.total(*share), 0.0);
+        const auto page = [](int n, double value) {
+            std::vector<LatticeRowPtr> rows;
+            for (int i = 0; i < n; ++i)
+                rows.push_back(LatticeRow::create({{"name", "p"}, {"amount", value}, {"share", 0.0}, {"raw", 0.004}}));
+            return rows;
+        };
+        for (int p = 1; p <= 3; ++p) {
+            const int before = reads;
+            s.appendRows(page(2, 10.0));
+            footer.updateState();
+            QCOMPARE(reads - before, 2);
+            QCOMPARE(footer.total(*amount), 3.0 + 20.0 * p);
+            QCOMPARE(amount->total, 3.0 + 20.0 * p);
+        }
+        // 0.004 × 7 = 0.028: rounded once, not page by page (0.00 + 0.004 + ... stays 0.00).
+        QCOMPARE(footer.total(*share), 0.03);
+        // Two pages between two paints also add up.
+        s.appendRows(page(1, 100.0), false);
+        s.appendRows(page(1, 1000.0));
+        footer.updateState();
+        QCOMPARE(footer.total(*amount), 1163.0);
+        // A first-page row edited, then a page: the edit counts.
+        s.refRows()[0]->cell("amount")->setValue(5.0);
+        s.appendRows(page(1, 0.5));
+        footer.updateState();
+        QCOMPARE(footer.total(*amount), 1167.5);
+        // A filter hides the row of 2; the page after it adds to the shown rows only.
+        s.setFilter([](const LatticeRowPtr &r) { return r->value("name") != QLatin1String("b"); });
+        s.appendRows(page(1, 0.25));
+        footer.updateState();
+        QCOMPARE(footer.total(*amount), 1165.75);
+        // A row taken away, then a page.
+        s.removeRows({s.refRows()[0]});
+        s.appendRows(page(1, 0.25));
+        footer.updateState();
+        QCOMPARE(footer.total(*amount), 1161.0);
+        QCOMPARE(footer.total(*share), 0.04); // eleven rows of 0.004 shown
+    }
+
     void rowOnScreen() {
         firmFormat().decimalTotal = 2;
         LatticeGridParams p;

@@ -64,8 +64,10 @@ void LatticeGridKeyManager::dispose() {
 void LatticeGridKeyManager::addEvent(const LatticeKeyManagerEvent &event) {
     if (!m_started || m_disposed)
         return;
-    if (event.needsThrottle()) {
-        // The first key passes and opens a 1 ms window; keys inside it are dropped.
+    if (event.needsThrottle() && event.kind == LatticeKeyManagerEvent::Kind::repeat) {
+        // A held key's repeats: the first passes and opens a 1 ms window; repeats inside it are
+        // dropped. Presses are never dropped: keys queued while the window was busy arrive
+        // together, and each was meant.
         const double now = m_clock();
         if (m_throttleSince && now - *m_throttleSince < 1.0)
             return;

@@ -2,7 +2,8 @@
 // The grid's key manager: every key the grid handles arrives here as a LatticeKeyManagerEvent
 // (from the grid's focus handler and from the cell editors), is shown to the owning form
 // first (onKeyPressed), and becomes moves, selection, editing, copy and paste, check marks,
-// page changes or the column filter. Moving, Tab and paging keys pass a 1 ms throttle.
+// page changes or the column filter. The repeats of a held moving, Tab or
+// paging key pass a 1 ms throttle; presses all count.
 #include "widgets/grid/lattice_grid/manager/lattice_key_manager_event.h"
 #include "util/screen_work.h"
 

@@ -144,6 +144,12 @@ public:
     void clearRows(bool notify = true);
     // Bumped by every change of the rows or of which are shown (insert, remove, filter, sort).
     quint64 rowsVersion() const { return m_rowsVersion; }
+    // Whether every change since `version` (a rowsVersion()) only added rows after the last
+    // shown one: the rows shown then are still the first ones, in their order.
+    bool rowsOnlyAppendedSince(quint64 version) const { return version >= m_reshapedVersion; }
+    // Changes of the rows' values (LatticeFieldIndex::valueWrites), less those made to rows
+    // while they were appended.
+    quint64 rowValueWrites() const { return m_fieldIndex->valueWrites() - m_appendWrites; }
     // Removes every row, those the filter hides too (a reload replaces them all).
     void clearAllRows(bool notify = true);
     std::vector<LatticeRowPtr> checkedRows() const;
@@ -452,7 +458,7 @@ private:
     void fillCellsInRows(const std::vector<LatticeColumnPtr> &columns);
     void rowsChanged() {
         m_rowIndexDirty = true;
-        ++m_rowsVersion;
+        m_reshapedVersion = ++m_rowsVersion;
     }
     int pageOffset() const { return m_page > 1 ? (m_page - 1) * kPageSize : 0; }
     void setSelectingRowsInternal(std::vector<LatticeRowPtr> rows);
@@ -482,6 +488,8 @@ private:
     mutable QHash<LatticeKey, int> m_rowIndex; // row key -> shown position
     mutable bool m_rowIndexDirty = true;
     quint64 m_rowsVersion = 0;
+    quint64 m_reshapedVersion = 0; // the last change that was not rows added at the end
+    quint64 m_appendWrites = 0;
     bool m_activatedColumnsAutoSize = false;
     // pagination
     int m_page = 1;
@@ -511,8 +519,6 @@ private:
     bool m_showColumnFilter = false;
     bool m_showLoading = false;
     bool m_lastPage = false;
-    // The reset-load flag: false only while the loader appends a further page (a grid given
-    // its rows at once counts as loaded from the first page).
     mutable std::optional<QPointF> m_gridGlobalOffset;
     std::function<std::optional<QPointF>()> m_gridGlobalOffsetProvider;
     std::optional<double> m_measuredHeaderHeight;

@@ -32,11 +32,18 @@ int LatticeGridStateManager::rowIdxByKey(LatticeKey rowKey) const {
 void LatticeGridStateManager::placeRows(int rowIdx, std::vector<LatticeRowPtr> &rows) {
     for (const auto &r : rows)
         r->state = LatticeRowState::added;
+    const bool atEnd = rowIdx == m_rows.length() && !isPaginated();
     if (rowIdx + pageOffset() < m_rows.originalLength())
         m_rows.insertAll(rowIdx, rows);
     else
         m_rows.addAll(rows);
-    rowsChanged();
+    if (atEnd) {
+        // The shown rows keep their places: what follows them (the totals) adds the new ones.
+        m_rowIndexDirty = true;
+        ++m_rowsVersion;
+    } else {
+        rowsChanged();
+    }
     if (isPaginated())
         setPage(m_page, false);
 }
@@ -95,7 +102,10 @@ void LatticeGridStateManager::appendRows(std::vector<LatticeRowPtr> rows, bool n
         if (r->sortIdx && *r->sortIdx >= start)
             *r->sortIdx += count;
     }
+    // Filling the new rows writes only them: no reason to sum the shown ones again.
+    const quint64 writes = m_fieldIndex->valueWrites();
     prepareRows(m_columns.original(), rows, start);
+    m_appendWrites += m_fieldIndex->valueWrites() - writes;
     placeRows(m_rows.length(), rows);
     if (notify)
         notifyListeners();

@@ -181,7 +181,7 @@ void LatticeCell::store(const QVariant &v) {
 void LatticeCell::setValue(const QVariant &value) {
     if (sameAs(value))
         return;
-    noteWrite();
+    row()->m_index->noteWrite();
     dropValue();
     store(value);
 }
@@ -349,7 +349,7 @@ const LatticeCell *LatticeRow::cell(const QString &field) const { return cellAt(
 LatticeCell &LatticeRow::setCell(const QString &field, const QVariant &value) {
     LatticeCell &c = slot(m_index->ensure(field));
     if (!c.isPresent()) {
-        LatticeCell::noteWrite();
+        m_index->noteWrite();
         quint32 serial = ++m_nextSerial & 0xFFFFFFu;
         if (serial == 0)
             serial = ++m_nextSerial & 0xFFFFFFu;
@@ -365,7 +365,7 @@ bool LatticeRow::removeCell(const QString &field) {
     LatticeCell *c = cell(field);
     if (!c)
         return false;
-    LatticeCell::noteWrite();
+    m_index->noteWrite();
     c->dropValue();
     c->m_serial = 0;
     return true;

@@ -40,8 +40,14 @@ public:
         return ordinal >= 0 && ordinal < int(m_columns.size()) ? m_columns[size_t(ordinal)].get() : nullptr;
     }
     void setColumn(int ordinal, LatticeColumnPtr column);
+    // Counts every change of a value (set, created, removed) in the rows that carry this
+    // index: what is computed from a grid's values (its totals) is computed again only when
+    // it moved. Every row of a grid carries the grid's index.
+    quint64 valueWrites() const { return m_writes.load(std::memory_order_relaxed); }
+    void noteWrite() { m_writes.fetch_add(1, std::memory_order_relaxed); }
 
 private:
+    std::atomic<quint64> m_writes{0};
     QStringList m_fields;
     QHash<QString, int> m_ordinals;
     std::vector<LatticeColumnPtr> m_columns;
@@ -109,9 +115,6 @@ public:
     QVariant valueForSorting() const;
     // The row holding this cell.
     LatticeRow *row() const { return (this - m_ordinal - 1)->m_u.owner; }
-    // Counts every change of any cell's value (set, created, removed): what is computed from
-    // values (the totals) is computed again only when it moved.
-    static quint64 valueWrites() { return s_valueWrites.load(std::memory_order_relaxed); }
     // The column of this cell's field; null until the row is in a grid (or for a field that
     // no column shows).
     LatticeColumn *column() const;
@@ -122,8 +125,6 @@ private:
     enum Kind : quint8 { Absent, Invalid, Bool, Int, UInt, LongLong, ULongLong, Double, Float, Text, Boxed };
     enum Flag : quint8 { NullText = 1, SortSame = 2, SortNone = 4, SortAside = 8 };
     static constexpr quint8 kSortFlags = SortSame | SortNone | SortAside;
-    static void noteWrite() { s_valueWrites.fetch_add(1, std::memory_order_relaxed); }
-    static inline std::atomic<quint64> s_valueWrites{0};
     bool sameAs(const QVariant &value) const;
     // Drops the value (a boxed one is freed, a text left to the row's store) and the sort cache.
     void dropValue();

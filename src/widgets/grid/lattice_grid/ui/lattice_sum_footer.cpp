@@ -5,6 +5,7 @@
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 #include <QPainter>
 
 namespace {
@@ -57,12 +58,12 @@ Decimal LatticeSumFooter::roundDecimal(const Decimal &value, int decimals) {
     return negative ? -r : r;
 }
 
-Decimal LatticeSumFooter::sumOfRows(const LatticeGridStateManager &s, const LatticeColumn &column) {
+Decimal LatticeSumFooter::sumOfRows(const LatticeGridStateManager &s, const LatticeColumn &column, int from) {
     Decimal sum;
     if (column.hideCost)
         return sum; // figures the user may not see add up to nothing shown
     const auto &rows = s.refRows();
-    for (int i = 0, n = rows.length(); i < n; ++i) {
+    for (int i = std::max(0, from), n = rows.length(); i < n; ++i) {
         const LatticeCell *cell = rows[i]->cell(column.field);
         if (!cell)
             continue;
@@ -71,13 +72,18 @@ Decimal LatticeSumFooter::sumOfRows(const LatticeGridStateManager &s, const Latt
     return sum;
 }
 
-double LatticeSumFooter::computeTotal(const LatticeColumn &column) const {
+double LatticeSumFooter::computeTotal(const LatticeColumn &column, bool appended) {
     const auto &callback = m_state.callbacks().onColumnTotalCallback;
-    if (column.hideCost)
-        return 0;
-    if (callback && !column.isCalculated())
-        return callback(column);
-    Decimal sum = sumOfRows(m_state, column);
+    if (column.hideCost || (callback && !column.isCalculated())) {
+        m_sums.remove(column.key);
+        return column.hideCost ? 0 : callback(column);
+    }
+    // After rows were only appended, the sum of the rows summed before stands: only the new
+    // rows are read, so a long scroll costs one pass over its rows, not one per page.
+    const auto kept = m_sums.constFind(column.key);
+    const bool add = appended && kept != m_sums.constEnd();
+    Decimal sum = add ? kept.value() + sumOfRows(m_state, column, m_summedRows) : sumOfRows(m_state, column);
+    m_sums.insert(column.key, sum);
     if (column.isCalculated())
         sum = roundDecimal(sum, column.type->decimalLen());
     return sum.toDouble();
@@ -94,15 +100,20 @@ void LatticeSumFooter::updateState() {
     for (const auto &c : m_columns)
         if (c->showTotal)
             totalColumns << c->key;
-    const bool moved = !m_computed || m_rowsVersion != m_state.rowsVersion() ||
-                       m_valueWrites != LatticeCell::valueWrites() || m_totalColumns != totalColumns;
+    const quint64 writes = m_state.rowValueWrites();
+    const bool sameInputs = m_computed && m_valueWrites == writes && m_totalColumns == totalColumns;
+    const bool moved = !sameInputs || m_rowsVersion != m_state.rowsVersion();
+    const bool appended = sameInputs && moved && m_state.rowsOnlyAppendedSince(m_rowsVersion) &&
+                          m_summedRows <= m_state.refRows().length();
     const bool formTotals = bool(m_state.callbacks().onColumnTotalCallback);
     if (!moved && !formTotals)
         return;
     m_computed = true;
     m_rowsVersion = m_state.rowsVersion();
-    m_valueWrites = LatticeCell::valueWrites();
+    m_valueWrites = writes;
     m_totalColumns = totalColumns;
+    if (moved && !appended)
+        m_sums.clear();
     for (const auto &c : m_columns) {
         if (!c->showTotal)
             continue;
@@ -110,10 +121,12 @@ void LatticeSumFooter::updateState() {
         // sums of rows are taken again only when something they read moved.
         if (!moved && (!formTotals || c->isCalculated()))
             continue;
-        const double t = computeTotal(*c);
+        const double t = computeTotal(*c, appended);
         m_totals.insert(c->key, t);
         c->total = t;
     }
+    if (moved)
+        m_summedRows = m_state.refRows().length();
 }
 
 QString LatticeSumFooter::totalText(const LatticeColumn &column) const { return textOfTotal(column, total(column)); }

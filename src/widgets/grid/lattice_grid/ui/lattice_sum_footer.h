@@ -3,11 +3,11 @@
 // of the shown rows (calculated columns rounded once, after adding), or the form's own figure
 // through the column-total callback. Amounts the user may not see ("***") and values that are
 // no number count 0. Each total is also kept on its column, where print and export read it.
-// After a further page was appended the totals stay until the next first-page load.
 //
 // Part of the painted grid: the grid calls updateState() on every change of its state and
 // paint() for the footer's band; the row scrolls with the body. The sums are taken again only
-// when rows, values or the total columns changed.
+// when rows, values or the total columns changed; rows appended after the shown ones (a
+// further page) are added to the sums, the others not read again.
 #include "util/decimal.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 
@@ -41,8 +41,9 @@ public:
     // Paints the row into `rect` (the footer's band) scrolled by `offset`.
     void paint(QPainter &p, const QRectF &rect, double offset) const;
 
-    // The exact sum of a column over the shown rows (the formatter's value where it has one).
-    static Decimal sumOfRows(const LatticeGridStateManager &stateManager, const LatticeColumn &column);
+    // The exact sum of a column over the shown rows from `from` on (the formatter's value
+    // where it has one).
+    static Decimal sumOfRows(const LatticeGridStateManager &stateManager, const LatticeColumn &column, int from = 0);
     // A cell value as an amount: numbers as they are, text in the firm's number format; none,
     // "***" and what does not read as a number are 0.
     static Decimal amountOf(const QVariant &value);
@@ -50,11 +51,15 @@ public:
     static Decimal roundDecimal(const Decimal &value, int decimals);
 
 private:
-    double computeTotal(const LatticeColumn &column) const;
+    double computeTotal(const LatticeColumn &column, bool appended);
 
     LatticeGridStateManager &m_state;
     std::vector<LatticeColumnPtr> m_columns;
     QHash<LatticeKey, double> m_totals;
+    // The exact sums of the columns summed over the rows, before rounding, and how many shown
+    // rows they cover.
+    QHash<LatticeKey, Decimal> m_sums;
+    int m_summedRows = 0;
     bool m_computed = false;
     // What the totals were computed from: the rows, the values and the total columns. A state
     // change that moves none of them (a cursor move, a scroll) sums nothing again.
