@@ -85,11 +85,15 @@ bool numUtilIsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool numUtilAllDigits(QStringView s) { return std::all_of(s.begin(), s.end(), numUtilIsDigit); }
 
 // The whole part before a decimal mark that may have been a group mark: a sign, a first group
-// (not a lone "0"), and where the field keeps group marks whole groups after it.
-bool numUtilFirstGroups(QStringView whole, int style, bool groups) {
+// (not a lone "0"), and where the field keeps group marks whole groups after it. A field that
+// drops group marks may already have dropped some before a mark that came from a "." key
+// (`merged`): its whole part is then any digits not led by "0".
+bool numUtilFirstGroups(QStringView whole, int style, bool groups, bool merged) {
     if (!whole.isEmpty() && whole.front() == u'-')
         whole = whole.mid(1);
     const int before = numUtilGroups(style).second;
+    if (merged && !groups)
+        return before > 0 && !whole.isEmpty() && numUtilAllDigits(whole) && whole.front() != u'0';
     const QString mark = TypedNumber::groupMark(style);
     const QList<QStringView> parts =
         groups && !mark.isEmpty() ? whole.split(QStringView(mark)) : QList<QStringView>{whole};
@@ -319,7 +323,7 @@ TypedNumber::Keyed TypedNumber::typedMark(const QString &oldText, const QString 
     const int group = numUtilGroups(style).first;
     const bool markKey = key == mark || key == u'.';
     bool wasGroup = false;
-    if (p < at && group > 0 && numUtilFirstGroups(QStringView(text).left(p), style, field.groups)) {
+    if (p < at && group > 0 && numUtilFirstGroups(QStringView(text).left(p), style, field.groups, carried)) {
         if (markKey) {
             wasGroup = at - p - 1 == group && numUtilAllDigits(QStringView(text).mid(p + 1, at - p - 1)) &&
                        numUtilAllDigits(QStringView(text).mid(at + 1));

@@ -358,6 +358,9 @@ private Q_SLOTS:
             {"grouped, negative", 3, 2, false, "-1.234,5", "-1234,5", "-1234.5"},
             {"millions", 3, 2, true, "1.234.567,5", "1.234.567,5", "1234567.5"},
             {"millions", 3, 4, true, "1.234.567,5", "1.234.567,5", "1234567.5"},
+            // A field with no group marks has dropped the first one before the second comes.
+            {"millions", 3, 2, false, "1.234.567,5", "1234567,5", "1234567.5"},
+            {"millions", 3, 4, false, "1.234.567,5", "1234567,5", "1234567.5"},
             // A group after a "." the field cannot hold as decimals: the firm's thousand.
             {"thousand by point", 3, 2, false, "1.234", "1234", "1234"},
             {"thousand by point", 3, 2, true, "1.234", "1.234", "1234"},
