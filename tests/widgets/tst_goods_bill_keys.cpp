@@ -39,6 +39,9 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QtTest>
 #include <cmath>
@@ -604,6 +607,61 @@ private Q_SLOTS:
         QTest::mousePress(overlay, Qt::LeftButton, Qt::NoModifier, QPoint(overlay->width() - 5, overlay->height() - 5));
         QTRY_VERIFY(!form->overlay());
         QVERIFY(form->overlayGoods().isEmpty());
+    }
+
+    // A long list: the rows come as they come into view, the highlight moved by keys past them
+    // shows its row at once, a next page keeps the rows built, and Enter takes the goods
+    // highlighted.
+    void overlayRowsAsTheyComeIntoView()
+    {
+        auto &stored = server().store().collection(QStringLiteral("bill_goods")).rows;
+        const size_t before = stored.size();
+        for (qint64 id = 900; id < 940; ++id)
+            stored.push_back(gbkGoods(id, "货架品", id));
+        const auto restore = qScopeGuard([&stored, before] { stored.resize(before); });
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        FormGridController *ctrl = form->firstGridCtrl;
+        openList(ctrl);
+        QTRY_VERIFY(form->overlay() && !form->overlay()->model()->loading());
+        form->overlay()->model()->search(QStringLiteral("货架品"));
+        QTRY_VERIFY(!form->overlay()->model()->loading() && form->overlay()->model()->goodsList().size() == 30);
+        QPointer<GoodsBillOverlay> overlay = form->overlay();
+        const int inView = overlay->model()->visibleRows();
+        QVERIFY(inView > 0 && inView < 29);
+        // The rows in view, one more for a row part shown; none below.
+        QTRY_COMPARE(overlay->rowWidgets().size(), inView + 1);
+        QTest::qWait(50);
+        QCOMPARE(overlay->rowWidgets().size(), inView + 1);
+        auto *list = overlay->findChild<QScrollArea *>(QStringLiteral("overlayList"));
+        QVERIFY(list);
+        // The bar spans the whole list with its footer, built or not.
+        const int rowH = int(GoodsBillOverlayModel::kRowHeight * ENV::fontScaleFactor);
+        QTRY_COMPARE(list->verticalScrollBar()->maximum(), 31 * rowH - list->viewport()->height());
+
+        // ↓ and two pages down: the highlight on the 30th goods, its row built, marked and in view.
+        QVERIFY(!key(ctrl, Qt::Key_Down));
+        QCOMPARE(overlay->model()->selectedIndex(), 0);
+        QTest::keyClick(overlay->focusScope(), Qt::Key_PageDown);
+        QTest::keyClick(overlay->focusScope(), Qt::Key_PageDown);
+        QCOMPARE(overlay->model()->selectedIndex(), 29);
+        QCOMPARE(overlay->rowWidgets().size(), 30);
+        QWidget *last = overlay->rowWidgets().last();
+        QVERIFY(last->property("selected").toBool());
+        QVERIFY(!overlay->rowWidgets().first()->property("selected").toBool());
+        QTRY_VERIFY(last->isVisible() && !last->visibleRegion().isEmpty());
+
+        // Scrolled to the end, the next page comes: the rows built stay, its own are added.
+        const QList<QWidget *> built = overlay->rowWidgets();
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        QTRY_VERIFY(overlay->model()->goodsList().size() == 40 && !overlay->model()->loading());
+        QCOMPARE(overlay->rowWidgets().mid(0, 30), built);
+        QCOMPARE(overlay->model()->selectedIndex(), 29);
+
+        QTest::keyClick(overlay->focusScope(), Qt::Key_Return);
+        QTRY_COMPARE(form->bm->cartGoodsList.size(), 1);
+        QCOMPARE(form->bm->cartGoodsList.first()->id, 929);
+        QTRY_VERIFY(!form->overlay());
     }
 
     // Keys only: a code typed into the entry row, ↓ into the list, Enter takes the first

@@ -8,15 +8,19 @@
 #include "widgets/widget_theme.h"
 
 #include <QCheckBox>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpacerItem>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace goods_bill_overlay_ui {
 constexpr int kSettingsIcon = 59223;
@@ -29,7 +33,14 @@ const QColor kServiceBlue = QColor::fromRgba(0xFF2C9CFE);
 
 int rowHeight() { return int(GoodsBillOverlayModel::kRowHeight * ENV::fontScaleFactor); }
 
-SuperRichText *markedLabel(const QString &text, const QString &search, QColor color = {})
+// The panel's shadow: how far it reaches, how far down it falls and how dark it starts.
+constexpr int kShadowReach = 12;
+constexpr int kShadowDrop = 2;
+constexpr double kShadowAlpha = 60;
+// Rows built in one turn of the event loop: a page of rows at once would stall the window.
+constexpr int kRowsPerTurn = 6;
+
+SuperRichText *markedLabel(QWidget *row, const QString &text, const QString &search, QColor color = {})
 {
     SuperRichTextParams p;
     p.style = textStyle(13, color);
@@ -37,7 +48,7 @@ SuperRichText *markedLabel(const QString &text, const QString &search, QColor co
     p.overflow = TextOverflow::ellipsis;
     p.maxLines = 1;
     auto *label = new SuperRichText({MarkerText(QStringLiteral("‡"), textStyle(13, kAccent, true))},
-                                    GoodsBillOverlayModel::marked(text, search), p);
+                                    GoodsBillOverlayModel::marked(text, search), p, row);
     label->setObjectName(QStringLiteral("overlayText"));
     return label;
 }
@@ -77,10 +88,26 @@ public:
         : QWidget(parent), m_model(model), m_index(index)
     {
         setMouseTracking(true);
-        setAttribute(Qt::WA_StyledBackground);
+        setProperty("selected", false);
+    }
+    void setSelected(bool on)
+    {
+        if (property("selected").toBool() == on)
+            return;
+        setProperty("selected", on);
+        update();
     }
 
 protected:
+    // Painted, not styled: a style sheet of its own would restyle the row's tree at every move
+    // of the highlight.
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        if (property("selected").toBool())
+            p.fillRect(rect(), WidgetTheme::canvas());
+        p.fillRect(QRect(0, height() - 1, width(), 1), WidgetTheme::outline());
+    }
     void mouseMoveEvent(QMouseEvent *) override { hover(); }
     void enterEvent(QEnterEvent *) override { hover(); }
     void mousePressEvent(QMouseEvent *e) override
@@ -146,11 +173,6 @@ GoodsBillOverlay::GoodsBillOverlay(GoodsBillOverlayModel::Inputs inputs, QWidget
     m_panel->setAttribute(Qt::WA_StyledBackground);
     m_panel->setStyleSheet(QStringLiteral("#goodsOverlayPanel{background:%1;border-radius:6px;}")
                                .arg(WidgetTheme::card().name()));
-    auto *shadow = new QGraphicsDropShadowEffect(m_panel);
-    shadow->setBlurRadius(12);
-    shadow->setOffset(0, 2);
-    shadow->setColor(QColor(0, 0, 0, 60));
-    m_panel->setGraphicsEffect(shadow);
     m_panel->installEventFilter(this);
 
     auto *row = new QHBoxLayout(m_panel);
@@ -166,6 +188,9 @@ GoodsBillOverlay::GoodsBillOverlay(GoodsBillOverlayModel::Inputs inputs, QWidget
     m_listLayout = new QVBoxLayout(m_listHost);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(0);
+    // Rows not built yet keep their room, so the scroll bar spans the whole list.
+    m_unbuilt = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_listLayout->addItem(m_unbuilt);
     m_scroll->setWidget(m_listHost);
     row->addWidget(m_scroll, 1);
 
@@ -187,6 +212,8 @@ GoodsBillOverlay::GoodsBillOverlay(GoodsBillOverlayModel::Inputs inputs, QWidget
 
     QScrollBar *bar = m_scroll->verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        // Scrolled: the rows that come into view are needed now.
+        buildRowsUpTo(rowsWanted());
         m_model->scrollOffset = value;
         m_model->maxScrollOffset = bar->maximum();
         if (!m_syncingScroll && value >= bar->maximum() && bar->maximum() > 0)
@@ -247,25 +274,28 @@ bool GoodsBillOverlay::eventFilter(QObject *watched, QEvent *e)
 void GoodsBillOverlay::rebuild()
 {
     const int selected = m_model->selectedIndex();
-    // The rows are built again only when what they show changed; a new highlight repaints.
-    QString signature = m_model->searchText();
+    const QList<BillGoodsData> &goods = m_model->goodsList();
+    // Rows stay while what they show stays: a next page only adds its own, a new highlight
+    // repaints two rows.
+    QString listKey = m_model->searchText();
     for (int key = 0; key < 5; ++key)
-        signature += m_model->column(key) ? QLatin1Char('1') : QLatin1Char('0');
-    for (const BillGoodsData &g : m_model->goodsList())
-        signature += QStringLiteral("|%1/%2/%3").arg(g.id.value_or(0)).arg(g.autoId).arg(m_model->isPinned(g));
-    if (!m_footer || signature != m_signature) {
-        m_signature = signature;
-        while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-            delete item->widget();
-            delete item;
+        listKey += m_model->column(key) ? QLatin1Char('1') : QLatin1Char('0');
+    int kept = listKey == m_listKey ? int(std::min(m_rows.size(), goods.size())) : 0;
+    for (int i = 0; i < kept; ++i)
+        if (m_rowKeys[i] != rowKey(goods[i])) {
+            kept = i;
+            break;
         }
-        m_rows.clear();
-        for (int i = 0; i < m_model->goodsList().size(); ++i) {
-            QWidget *w = buildRow(m_model->goodsList().at(i), i);
-            m_rows.append(w);
-            m_listLayout->addWidget(w);
-        }
-        m_footer = new QLabel;
+    m_listKey = listKey;
+    while (m_rows.size() > kept) {
+        QWidget *row = m_rows.takeLast();
+        m_rowKeys.removeLast();
+        m_listLayout->removeWidget(row);
+        row->hide();
+        row->deleteLater();
+    }
+    if (!m_footer) {
+        m_footer = new QLabel(m_listHost);
         m_footer->setObjectName(QStringLiteral("overlayFooter"));
         m_footer->setAlignment(Qt::AlignCenter);
         m_footer->setFixedHeight(goods_bill_overlay_ui::rowHeight());
@@ -274,12 +304,7 @@ void GoodsBillOverlay::rebuild()
     }
     m_footer->setText(m_model->loading() && !m_model->noMore()
                           ? tt("加载中...")
-                          : ttArgs(QStringLiteral("全部共%s条数据"), {QString::number(m_model->goodsList().size())}));
-    for (int i = 0; i < m_rows.size(); ++i) {
-        m_rows[i]->setProperty("selected", i == selected);
-        m_rows[i]->setStyleSheet(i == selected ? QStringLiteral("background:%1;").arg(WidgetTheme::canvas().name())
-                                               : QString());
-    }
+                          : ttArgs(QStringLiteral("全部共%s条数据"), {QString::number(goods.size())}));
     delete m_settings;
     m_settings = nullptr;
     if (m_model->showSettings()) {
@@ -287,21 +312,123 @@ void GoodsBillOverlay::rebuild()
         static_cast<QHBoxLayout *>(m_panel->layout())->addWidget(m_settings);
     }
     layoutPanel();
-    if (selected >= 0 && selected < m_rows.size())
-        m_scroll->ensureWidgetVisible(m_rows[selected], 0, 0);
+    // The highlighted row at once (keys move it), the other rows in view a few a turn.
+    if (selected >= 0)
+        buildRowsUpTo(selected + 1);
+    const int wanted = rowsWanted();
+    buildRowsUpTo(std::min(wanted, int(m_rows.size()) + goods_bill_overlay_ui::kRowsPerTurn));
+    if (m_rows.size() < wanted)
+        queueRows(m_work.latest("rows"));
+    for (int i = 0; i < m_rows.size(); ++i)
+        static_cast<goods_bill_overlay_ui::GoodsBillOverlayRow *>(m_rows[i])->setSelected(i == selected);
+    if (selected >= 0)
+        showRow(selected);
+}
+
+void GoodsBillOverlay::queueRows(ScreenWork::Ticket ticket)
+{
+    // A list rebuilt again makes the ticket of the one before stale.
+    QTimer::singleShot(0, this, [this, ticket] {
+        if (!ticket)
+            return;
+        const int wanted = rowsWanted();
+        buildRowsUpTo(std::min(wanted, int(m_rows.size()) + goods_bill_overlay_ui::kRowsPerTurn));
+        if (m_rows.size() < wanted)
+            queueRows(ticket);
+    });
+}
+
+void GoodsBillOverlay::showRow(int index)
+{
+    // By its place in the list: a row just built has no geometry before the layout runs.
+    const int rowH = goods_bill_overlay_ui::rowHeight();
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    const int view = m_scroll->viewport()->height();
+    const int top = index * rowH;
+    if (top < bar->value())
+        bar->setValue(top);
+    else if (top + rowH > bar->value() + view)
+        bar->setValue(top + rowH - view);
+}
+
+QString GoodsBillOverlay::rowKey(const BillGoodsData &goods) const
+{
+    return QStringLiteral("%1/%2/%3").arg(goods.id.value_or(0)).arg(goods.autoId).arg(m_model->isPinned(goods));
+}
+
+int GoodsBillOverlay::rowsWanted() const
+{
+    // The rows in the panel's view from the scroll position, one more for a part-shown row.
+    const int rowH = std::max(1, goods_bill_overlay_ui::rowHeight());
+    const int view = std::max(m_scroll->viewport()->height(), m_panel->height());
+    const int shown = (m_scroll->verticalScrollBar()->value() + view) / rowH + 1;
+    return int(std::min<qsizetype>(shown, m_model->goodsList().size()));
+}
+
+void GoodsBillOverlay::buildRowsUpTo(int count)
+{
+    const QList<BillGoodsData> &goods = m_model->goodsList();
+    count = int(std::min<qsizetype>(count, goods.size()));
+    if (m_rows.size() >= count)
+        return;
+    const int selected = m_model->selectedIndex();
+    while (m_rows.size() < count) {
+        const int i = int(m_rows.size());
+        auto *w = static_cast<goods_bill_overlay_ui::GoodsBillOverlayRow *>(buildRow(goods.at(i), i));
+        w->setSelected(i == selected);
+        m_rows.append(w);
+        m_rowKeys.append(rowKey(goods.at(i)));
+        // Shown by the layout once it has its place: shown now, it would be laid out twice.
+        m_listLayout->insertWidget(i, w);
+    }
+    m_unbuilt->changeSize(0, int(goods.size() - m_rows.size()) * goods_bill_overlay_ui::rowHeight(),
+                          QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_listLayout->invalidate();
+}
+
+void GoodsBillOverlay::paintEvent(QPaintEvent *)
+{
+    // The panel's shadow, drawn here beneath it in rings that fade outwards: an effect on the
+    // panel would paint the whole panel into a picture and blur it at every repaint inside it.
+    if (!m_panel->isVisible())
+        return;
+    using namespace goods_bill_overlay_ui;
+    QPainter p(this);
+    const QRectF panel = QRectF(m_panel->geometry()).translated(0, kShadowDrop);
+    const auto ring = [&panel](int d) {
+        QPainterPath path;
+        path.addRoundedRect(panel.adjusted(-d, -d, d, d), 6 + d, 6 + d);
+        return path;
+    };
+    for (int d = 1; d <= kShadowReach; ++d) {
+        const int alpha = int(std::lround(kShadowAlpha * 0.5 * std::erfc(d / (4.0 * std::sqrt(2.0)))));
+        if (alpha <= 0)
+            break;
+        QPainterPath band = ring(d);
+        band.addPath(ring(d - 1));
+        band.setFillRule(Qt::OddEvenFill);
+        p.fillPath(band, QColor(0, 0, 0, alpha));
+    }
 }
 
 void GoodsBillOverlay::layoutPanel()
 {
+    const QRect before = m_panel->isVisible() ? m_panel->geometry() : QRect();
     const QRect r = m_model->geometry(m_anchor, height());
     m_panel->setGeometry(r);
     m_panel->setVisible(r.height() > 0);
+    if (before != (m_panel->isVisible() ? r : QRect())) {
+        const int m = goods_bill_overlay_ui::kShadowReach + goods_bill_overlay_ui::kShadowDrop;
+        update(before.adjusted(-m, -m, m, m));
+        update(r.adjusted(-m, -m, m, m));
+    }
 }
 
 QWidget *GoodsBillOverlay::buildRow(const BillGoodsData &goods, int index)
 {
     using namespace goods_bill_overlay_ui;
-    auto *w = new GoodsBillOverlayRow(m_model, index);
+    // Made in its place: a tree moved under a new parent is styled again.
+    auto *w = new GoodsBillOverlayRow(m_model, index, m_listHost);
     w->setObjectName(QStringLiteral("overlayRow"));
     w->setProperty("goodsIndex", index);
     w->setFixedHeight(rowHeight());
@@ -317,7 +444,7 @@ QWidget *GoodsBillOverlay::buildRow(const BillGoodsData &goods, int index)
         h->addWidget(pic);
     }
     const QString title = goods.code.isEmpty() ? goods.name : goods.code + QStringLiteral("-") + goods.name;
-    h->addWidget(markedLabel(title, search), 1);
+    h->addWidget(markedLabel(w, title, search), 1);
     const auto cell = [h](QWidget *child) {
         child->setFixedWidth(100);
         h->addWidget(child);
@@ -333,12 +460,12 @@ QWidget *GoodsBillOverlay::buildRow(const BillGoodsData &goods, int index)
         }
     } else {
         if (m_model->column(1))
-            cell(markedLabel(tt("库") + tt("：") + roundToQty(goods.stockQty), search));
+            cell(markedLabel(w, tt("库") + tt("：") + roundToQty(goods.stockQty), search));
         if (m_model->column(2))
-            cell(markedLabel(tt("订") + tt("：") + roundToQty(goods.stockOrderQty), search));
+            cell(markedLabel(w, tt("订") + tt("：") + roundToQty(goods.stockOrderQty), search));
     }
     if (m_model->column(3))
-        cell(markedLabel(tt("价") + tt("：") + roundToPrice(goods.price), search, WidgetTheme::grey()));
+        cell(markedLabel(w, tt("价") + tt("：") + roundToPrice(goods.price), search, WidgetTheme::grey()));
     if (m_model->column(4)) {
         const bool pinned = m_model->isPinned(goods);
         ExIconButtonParams p;
@@ -358,10 +485,6 @@ QWidget *GoodsBillOverlay::buildRow(const BillGoodsData &goods, int index)
         pin->setObjectName(QStringLiteral("overlayPin"));
         h->addWidget(pin);
     }
-    auto *line = new QFrame(w);
-    line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color:%1;").arg(WidgetTheme::outline().name()));
-    line->setGeometry(0, rowHeight() - 1, 2000, 1);
     return w;
 }
 

@@ -3,6 +3,7 @@
 // over the whole window (a press beside the panel closes it) holding the panel with the goods
 // rows, the list footer, the settings strip and, when open, the sort and column settings.
 #include "model/goods_bill_overlay_model.h"
+#include "util/screen_work.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -10,6 +11,7 @@
 class QCheckBox;
 class QLabel;
 class QScrollArea;
+class QSpacerItem;
 class QVBoxLayout;
 
 class GoodsBillOverlay : public QWidget {
@@ -23,20 +25,29 @@ public:
     QWidget *panel() const { return m_panel; }
     // The focus scope the grid hands the keyboard to on ↓ and ↑.
     QWidget *focusScope() const { return m_panel; }
-    // The rows now shown (tests read their texts).
+    // The rows built, the list's first ones: those in view and above (tests read their texts).
     QList<QWidget *> rowWidgets() const { return m_rows; }
     QLabel *footer() const { return m_footer; }
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     void rebuild();
+    // Rows are built in list order as they come into view (scrolled to or highlighted).
+    int rowsWanted() const;
+    void buildRowsUpTo(int count);
+    void queueRows(ScreenWork::Ticket ticket);
+    QString rowKey(const BillGoodsData &goods) const;
+    // Scrolls the list so that the row at index is in view.
+    void showRow(int index);
     void layoutPanel();
     QWidget *buildRow(const BillGoodsData &goods, int index);
     QWidget *buildSettings();
 
+    ScreenWork m_work;
     GoodsBillOverlayModel *m_model = nullptr;
     QPoint m_anchor;
     QWidget *m_panel = nullptr;
@@ -46,6 +57,8 @@ private:
     QLabel *m_footer = nullptr;
     QPointer<QWidget> m_settings;
     QList<QWidget *> m_rows;
-    QString m_signature;
+    QStringList m_rowKeys;
+    QString m_listKey;
+    QSpacerItem *m_unbuilt = nullptr;
     bool m_syncingScroll = false;
 };

@@ -7,6 +7,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace {
 // Any character but a line break, as a dot of the original's expressions.
 const QString kAnyChar = QStringLiteral("[^\\n\\r\\x{2028}\\x{2029}]");
@@ -50,6 +52,12 @@ QList<TextSpanPart> SuperRichText::buildSpans(const QList<MarkerText> &markers, 
     QString joined;
     QMap<QString, TextSpanPart> table;
     for (const MarkerText &mt : markers) {
+        // A marker of no ASCII character stands for itself in both patterns: a text holding it
+        // less than twice matches neither, and the expressions need not be compiled.
+        const bool literal = !mt.marker.isEmpty() &&
+                             std::all_of(mt.marker.begin(), mt.marker.end(), [](QChar c) { return c.unicode() >= 0x80; });
+        if (literal && text.count(mt.marker) < 2)
+            continue;
         const QString escaped = escapedPattern(mt.marker);
         auto matches = allMatches(escaped, text);
         QString used = escaped;
@@ -207,13 +215,9 @@ QString SuperRichText::elidedHtml(int width) const {
         }
         return spansToHtml(spans, m_params.style);
     };
-    QTextDocument doc;
-    doc.setDefaultFont(font());
-    doc.setDocumentMargin(0);
-    doc.setHtml(m_html);
     if (!m_params.softWrap) {
         // One line that never wraps: cut where the line no longer fits the width.
-        if (!ellipsis || doc.idealWidth() <= width)
+        if (!ellipsis || idealWidth() <= width)
             return m_html;
         const auto fits = [&](int count) {
             QTextDocument d;
@@ -232,6 +236,10 @@ QString SuperRichText::elidedHtml(int width) const {
         }
         return head(lo);
     }
+    QTextDocument doc;
+    doc.setDefaultFont(font());
+    doc.setDocumentMargin(0);
+    doc.setHtml(m_html);
     doc.setTextWidth(width);
     doc.size(); // lays the text out
     // Character position where the allowed lines end.
@@ -258,6 +266,12 @@ QSize SuperRichText::sizeHint() const {
     if (!wordWrap())
         return QLabel::sizeHint();
     // As wide as the text on one line, within the room allowed; wrapped below that.
+    const QMargins m = contentsMargins();
+    const int w = std::min(qCeil(idealWidth()) + 2 + m.left() + m.right(), maximumWidth());
+    return QSize(w, heightForWidth(w));
+}
+
+qreal SuperRichText::idealWidth() const {
     if (!m_idealWidth) {
         QTextDocument doc;
         doc.setDefaultFont(font());
@@ -265,9 +279,7 @@ QSize SuperRichText::sizeHint() const {
         doc.setHtml(m_html);
         m_idealWidth = doc.idealWidth();
     }
-    const QMargins m = contentsMargins();
-    const int w = std::min(qCeil(*m_idealWidth) + 2 + m.left() + m.right(), maximumWidth());
-    return QSize(w, heightForWidth(w));
+    return *m_idealWidth;
 }
 
 QSize SuperRichText::minimumSizeHint() const {

@@ -59,6 +59,8 @@ protected:
 private:
     void apply();
     QString elidedHtml(int width) const;
+    // The width of the whole text on one line.
+    qreal idealWidth() const;
     int linesHeight(int width) const;
     int measureLinesHeight(int width) const;
 
