@@ -990,7 +990,21 @@ private Q_SLOTS:
         m_frame->app->resize(size);
         TopTotalWidget *totals = m_form->totals();
         QTRY_VERIFY(totals->data());
-        QTest::qWait(50);
+        // The rail going compact lays the home tab out again over a few turns: wait for the
+        // layout to come to rest at this size, not for a fixed time.
+        HelpWidget *help = m_form->help();
+        const auto settled = [&] {
+            for (ExIconButton *card : totals->cards())
+                if (card->geometry().right() > totals->width())
+                    return false;
+            for (ExIconButton *item : help->itemButtons()) {
+                auto *text = item->findChild<SuperRichText *>(QStringLiteral("helpText"));
+                if (!text || text->width() <= 20)
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY(settled());
         const auto shownOf = [](const QLabel *l) {
             QTextDocument d;
             d.setDefaultFont(l->font());
@@ -1013,7 +1027,6 @@ private Q_SLOTS:
                 QVERIFY(card->rect().contains(QRect(value->mapTo(card, QPoint(0, 0)), value->size())));
             }
         }
-        HelpWidget *help = m_form->help();
         for (ExIconButton *item : help->itemButtons()) {
             auto *text = item->findChild<SuperRichText *>(QStringLiteral("helpText"));
             QVERIFY(text->width() > 20);
