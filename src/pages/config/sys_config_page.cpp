@@ -202,12 +202,17 @@ QList<QWidget *> tabStopsUnder(QWidget *root) {
 
 // A widget placed late goes last in the window's Tab order: its controls follow prev instead.
 QWidget *chainAfter(QWidget *prev, QWidget *placed) {
-    for (QWidget *w : tabStopsUnder(placed)) {
-        if (prev)
-            QWidget::setTabOrder(prev, w);
-        prev = w;
-    }
-    return prev;
+    const QList<QWidget *> stops = tabStopsUnder(placed);
+    if (stops.isEmpty())
+        return prev;
+    if (!prev)
+        prev = stops.first();
+    // Each goes straight after prev, the last first: Qt leaves a control alone that follows
+    // prev only across the window, so the one the window's Tab order starts with moves too.
+    for (auto it = stops.crbegin(); it != stops.crend(); ++it)
+        if (*it != prev)
+            QWidget::setTabOrder(prev, *it);
+    return stops.last();
 }
 
 constexpr QRgb kColourSets[3][2] = {{0xFF4F4991, 0xFF8FA0DA}, {0xFF1472C8, 0xFF6C8FD4}, {0xFF604D55, 0xFFC98065}};
