@@ -990,13 +990,26 @@ private Q_SLOTS:
         m_frame->app->resize(size);
         TopTotalWidget *totals = m_form->totals();
         QTRY_VERIFY(totals->data());
-        // The rail going compact lays the home tab out again over a few turns: wait for the
-        // layout to come to rest at this size, not for a fixed time.
+        const auto shownOf = [](const QLabel *l) {
+            QTextDocument d;
+            d.setDefaultFont(l->font());
+            d.setDocumentMargin(0);
+            d.setHtml(l->text());
+            return std::make_pair(d.toPlainText(), d.idealWidth());
+        };
+        // The rail going compact lays the home tab out again, and the labels elide again, over a
+        // few turns: wait for the layout to come to rest at this size, not for a fixed time.
         HelpWidget *help = m_form->help();
         const auto settled = [&] {
-            for (ExIconButton *card : totals->cards())
-                if (card->geometry().right() > totals->width())
+            const auto lines = totals->lines();
+            for (int c = 0; c < totals->cards().size(); ++c) {
+                if (totals->cards()[c]->geometry().right() > totals->width())
                     return false;
+                for (const auto &line : lines.value(c))
+                    if (shownOf(line.first).second > line.first->width() + 1 ||
+                        line.second->width() < line.second->sizeHint().width())
+                        return false;
+            }
             for (ExIconButton *item : help->itemButtons()) {
                 auto *text = item->findChild<SuperRichText *>(QStringLiteral("helpText"));
                 if (!text || text->width() <= 20)
@@ -1005,13 +1018,6 @@ private Q_SLOTS:
             return true;
         };
         QTRY_VERIFY(settled());
-        const auto shownOf = [](const QLabel *l) {
-            QTextDocument d;
-            d.setDefaultFont(l->font());
-            d.setDocumentMargin(0);
-            d.setHtml(l->text());
-            return std::make_pair(d.toPlainText(), d.idealWidth());
-        };
         const auto lines = totals->lines();
         for (int c = 0; c < totals->cards().size(); ++c) {
             ExIconButton *card = totals->cards()[c];
