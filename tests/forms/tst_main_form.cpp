@@ -191,6 +191,8 @@ class TstMainForm : public QObject {
         Routes::inst().removeUntil(m_form);
         QTRY_VERIFY(m_form->isVisible());
         QTRY_VERIFY(m_form->warnWidget() && m_form->warnWidget()->data());
+        // The home tab comes after the frame: its help row is its last part.
+        QTRY_VERIFY(m_form->help() && m_form->help()->isVisible());
     }
 
     // The demo firm over every route the stand-in program serves, as scripts/run starts it.
@@ -791,6 +793,42 @@ private Q_SLOTS:
         QCOMPARE(tabs->selectedIndex(), 1);
         QTest::keyClick(win, Qt::Key_W, Qt::ControlModifier);
         QCOMPARE(tabs->count(), 2);
+    }
+
+    // A key pressed on the new form while its home tab is still coming is not lost: the form is
+    // built whole first, so Tab from nowhere lands on the home tab's first card and Shift+Tab on
+    // the menu's last group, as on the finished form (not on the menu's first button or the
+    // title strip's last). The keyboard stays there once the form's start-up and figures came.
+    void keyWhileTheHomeTabComes_data() {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Tab") << int(Qt::NoModifier);
+        QTest::newRow("Shift+Tab") << int(Qt::ShiftModifier);
+    }
+    void keyWhileTheHomeTabComes() {
+        QFETCH(int, modifiers);
+        m_frame->app->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame->app.get()));
+        auto *form = new MainForm;
+        Routes::inst().removeUntil(form);
+        m_form = form;
+        QVERIFY(form->isVisible());
+        QVERIFY(form->homeBuilding());
+        // As after a sign-in: nothing has the keyboard, and the key goes to the window.
+        if (QWidget *f = QApplication::focusWidget())
+            f->clearFocus();
+        QTest::keyClick(m_frame->app.get(), Qt::Key_Tab, Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!form->homeBuilding());
+        const auto expected = [&]() -> QWidget * {
+            if (modifiers == Qt::NoModifier)
+                return form->totals()->cards().value(0);
+            return form->menu()->groupButtons().last();
+        };
+        QWidget *first = expected();
+        QVERIFY(first);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QTRY_VERIFY(form->totals()->data());
+        QTRY_VERIFY(form->help()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), expected());
     }
 
     // Parts of the home tab that are not built yet hold their place empty: no label on the

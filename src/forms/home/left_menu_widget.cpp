@@ -298,7 +298,8 @@ int LeftMenuWidget::railNeed() const {
 }
 
 void LeftMenuWidget::fitRail() {
-    if (!m_logoArea)
+    // Not laid out yet: its made-up size would build the rail twice more for nothing.
+    if (!m_logoArea || !testAttribute(Qt::WA_Resized))
         return;
     const int need = railNeed();
     if (!m_compactRail) {

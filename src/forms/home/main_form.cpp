@@ -22,6 +22,7 @@
 #include "platform/services.h"
 #include "ui/util/icon_provider.h"
 #include "ui/util/service_dialogs.h"
+#include "ui/util/tab_order.h"
 #include "util/image_utils.h"
 #include "util/language.h"
 #include "util/server_area.h"
@@ -63,9 +64,16 @@ QToolButton *iconButton(int icon, double size, const QString &tip, QWidget *pare
 
 MainForm::MainForm(QWidget *parent) : WindowState(parent) {
     setObjectName(QStringLiteral("MainForm"));
-    // The tab list starts with the home tab; every later newTab adds to it.
+    // The tab list starts with the home tab; every later newTab adds to it. Its content is
+    // built into it later, in place, so that no built tree moves under a new parent.
+    m_home = new QWidget;
+    m_home->setObjectName(QStringLiteral("homeTab"));
+    m_homeRow = new QHBoxLayout(m_home);
+    m_homeRow->setContentsMargins(10, 10, 10, 10);
+    m_homeColumn = new QVBoxLayout;
+    m_homeRow->addLayout(m_homeColumn, 1);
     m_tabs = new FormTabController(this);
-    m_tabs->append(homeTab(), tt(QStringLiteral("首页")) + QStringLiteral("  "), false);
+    m_tabs->append(m_home, tt(QStringLiteral("首页")) + QStringLiteral("  "), false);
     FormRoutes::installTabController(m_tabs);
     StateNotify::inst().listen(QStringLiteral("refreshHomePage"), this, [this](const QVariant &) {
         if (!isVisible())
@@ -74,6 +82,9 @@ MainForm::MainForm(QWidget *parent) : WindowState(parent) {
         fillStatus();
     });
     QTimer::singleShot(0, this, [this] { initSystemInfo(); });
+    // The sign-in's turn builds the frame, menu and title; the home tab follows.
+    qApp->installEventFilter(this);
+    queueHomePart(work().latest("home"));
 }
 
 QCoro::Task<void> MainForm::initSystemInfo() {
@@ -83,7 +94,8 @@ QCoro::Task<void> MainForm::initSystemInfo() {
         if (!self)
             co_return;
     }
-    if (QWidget *f = QApplication::focusWidget())
+    // The focus the sign-in left goes; where a key pressed meanwhile put it, it stays.
+    if (QWidget *f = QApplication::focusWidget(); f && !isAncestorOf(f))
         f->clearFocus();
     UpgradeUtil::checkAppUpgrade();
     CloudPrintModel::init();
@@ -97,23 +109,60 @@ MainForm::~MainForm() {
         FormRoutes::installTabController(nullptr);
 }
 
-QWidget *MainForm::homeTab() {
-    auto *home = new QWidget;
-    home->setObjectName(QStringLiteral("homeTab"));
-    auto *row = new QHBoxLayout(home);
-    row->setContentsMargins(10, 10, 10, 10);
-    auto *col = new QVBoxLayout;
-    if (Firm::data.admin) {
-        m_totals = new TopTotalWidget(home);
-        col->addWidget(m_totals);
+void MainForm::queueHomePart(ScreenWork::Ticket ticket) {
+    QTimer::singleShot(0, this, [this, ticket] {
+        if (!ticket || !homeBuilding())
+            return;
+        addHomePart();
+        if (homeBuilding())
+            queueHomePart(ticket);
+    });
+}
+
+void MainForm::addHomePart() {
+    QList<QWidget *> part;
+    switch (m_homePartsBuilt++) {
+    case 0:
+        if (Firm::data.admin) {
+            m_totals = new TopTotalWidget(m_home);
+            m_homeColumn->addWidget(m_totals);
+            part << m_totals;
+        }
+        part << new FlowWidget(m_home);
+        m_homeColumn->addWidget(part.last(), 1);
+        break;
+    default:
+        m_homeColumn->addSpacing(10);
+        m_help = new HelpWidget(m_home);
+        m_homeColumn->addWidget(m_help);
+        part << m_help << new RightBlockWidget(m_home);
+        m_homeRow->addWidget(part.last());
+        break;
     }
-    col->addWidget(new FlowWidget(home), 1);
-    col->addSpacing(10);
-    m_help = new HelpWidget(home);
-    col->addWidget(m_help);
-    row->addLayout(col, 1);
-    row->addWidget(new RightBlockWidget(home));
-    return home;
+    // Shown now, not on the layout's later turn.
+    for (QWidget *w : std::as_const(part))
+        w->show();
+    if (homeBuilding())
+        return;
+    qApp->removeEventFilter(this);
+    // Tab from nowhere starts on the home tab, as it did when the tab was built first.
+    QWidget *prev = chainAfter(nullptr, m_home);
+    for (QWidget *w : {m_tabView ? static_cast<QWidget *>(m_tabView->closeAllButton()) : nullptr, m_statusBox, m_title,
+                       static_cast<QWidget *>(m_menu)})
+        if (w)
+            prev = chainAfter(prev, w);
+}
+
+bool MainForm::eventFilter(QObject *watched, QEvent *event) {
+    // A key pressed while the home tab is still coming meets the whole form; with no focus
+    // the window itself gets it.
+    if (homeBuilding() && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        auto *target = qobject_cast<QWidget *>(watched);
+        if (target && target->window() == window())
+            while (homeBuilding())
+                addHomePart();
+    }
+    return WindowState::eventFilter(watched, event);
 }
 
 QWidget *MainForm::title() {
@@ -191,7 +240,8 @@ void MainForm::fillTitle() {
 }
 
 QWidget *MainForm::body() {
-    auto *body = new QWidget;
+    // Made in its place: a tree moved under a new parent is styled all over again.
+    auto *body = new QWidget(this);
     body->setObjectName(QStringLiteral("mainBody"));
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(6, kTitleHeight, 6, 0);

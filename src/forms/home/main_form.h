@@ -15,6 +15,7 @@ class LeftMenuWidget;
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
+class QVBoxLayout;
 class TopTotalWidget;
 
 class MainForm : public WindowState {
@@ -43,17 +44,23 @@ public:
     static void wireModuleServices();
     TopTotalWidget *totals() const { return m_totals; }
     HelpWidget *help() const { return m_help; }
+    // The home tab's content comes after the frame, menu and title, a part a turn; until then
+    // the tab holds its place empty.
+    bool homeBuilding() const { return m_homePartsBuilt < kHomeParts; }
 
 protected:
     QWidget *title() override;
     QWidget *body() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fillTitle();
     // Selects the tab `delta` places on, round the strip.
     void stepTab(int delta);
     void fillStatus();
-    QWidget *homeTab();
+    static constexpr int kHomeParts = 2;
+    void addHomePart();
+    void queueHomePart(ScreenWork::Ticket ticket);
     QCoro::Task<void> initSystemInfo();
 
     FormTabController *m_tabs = nullptr;
@@ -64,6 +71,10 @@ private:
     LeftMenuWidget *m_menu = nullptr;
     TopTotalWidget *m_totals = nullptr;
     HelpWidget *m_help = nullptr;
+    QWidget *m_home = nullptr;
+    QVBoxLayout *m_homeColumn = nullptr;
+    QHBoxLayout *m_homeRow = nullptr;
+    int m_homePartsBuilt = 0;
     HomeTabView *m_tabView = nullptr;
     QWidget *m_statusBox = nullptr;
     QHBoxLayout *m_statusRow = nullptr;

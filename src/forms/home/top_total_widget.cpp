@@ -9,6 +9,7 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/widget_theme.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,6 +75,12 @@ QCoro::Task<void> TopTotalWidget::load() {
 }
 
 void TopTotalWidget::rebuild() {
+    // The keyboard stays on its card when the figures come.
+    qsizetype focused = -1;
+    if (QWidget *f = QApplication::focusWidget())
+        for (qsizetype i = 0; i < m_cards.size(); ++i)
+            if (m_cards[i] == f || m_cards[i]->isAncestorOf(f))
+                focused = i;
     for (ExIconButton *c : m_cards)
         c->deleteLater();
     m_cards.clear();
@@ -162,6 +169,10 @@ void TopTotalWidget::rebuild() {
         card->installEventFilter(this);
     }
     placeCards();
+    if (focused >= 0 && focused < m_cards.size()) {
+        m_cards[focused]->show();
+        m_cards[focused]->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TopTotalWidget::resizeEvent(QResizeEvent *event) {

@@ -5,6 +5,7 @@
 #include "model/firm.h"
 #include "network/session_hooks.h"
 #include "ui/util/font_util.h"
+#include "ui/util/tab_order.h"
 #include "ui/util/theme_provider.h"
 #include "util/env.h"
 #include "util/language.h"
@@ -187,32 +188,6 @@ QWidget *sysConfigAtPath(QWidget *root, const QList<int> &path) {
         w = children.at(i);
     }
     return w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) ? w : nullptr;
-}
-
-// The controls under root that take Tab, in the window's Tab order.
-QList<QWidget *> tabStopsUnder(QWidget *root) {
-    QList<QWidget *> out;
-    for (QWidget *w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain())
-        if ((w->focusPolicy() & Qt::TabFocus) && root->isAncestorOf(w))
-            out << w;
-    if (root->focusPolicy() & Qt::TabFocus)
-        out.prepend(root);
-    return out;
-}
-
-// A widget placed late goes last in the window's Tab order: its controls follow prev instead.
-QWidget *chainAfter(QWidget *prev, QWidget *placed) {
-    const QList<QWidget *> stops = tabStopsUnder(placed);
-    if (stops.isEmpty())
-        return prev;
-    if (!prev)
-        prev = stops.first();
-    // Each goes straight after prev, the last first: Qt leaves a control alone that follows
-    // prev only across the window, so the one the window's Tab order starts with moves too.
-    for (auto it = stops.crbegin(); it != stops.crend(); ++it)
-        if (*it != prev)
-            QWidget::setTabOrder(prev, *it);
-    return stops.last();
 }
 
 constexpr QRgb kColourSets[3][2] = {{0xFF4F4991, 0xFF8FA0DA}, {0xFF1472C8, 0xFF6C8FD4}, {0xFF604D55, 0xFFC98065}};

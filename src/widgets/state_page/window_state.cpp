@@ -8,7 +8,7 @@
 // The strip over the top of a window screen: dragging it moves the application window.
 class WindowTitleStrip : public QWidget {
 public:
-    explicit WindowTitleStrip(QWidget *title) {
+    WindowTitleStrip(QWidget *title, QWidget *parent) : QWidget(parent) {
         setObjectName(QStringLiteral("windowTitle"));
         setFixedHeight(WindowState::kTitleHeight);
         auto *lay = new QVBoxLayout(this);
@@ -79,13 +79,15 @@ void WindowState::initState() {
 }
 
 void WindowState::build() {
+    // A tree moved under a new parent is styled all over again under the app's style sheet:
+    // the strip is made in its place, and a body made there stays.
     m_body = body();
     if (m_body) {
-        m_body->setParent(this);
+        if (m_body->parentWidget() != this)
+            m_body->setParent(this);
         m_body->show();
     }
-    m_strip = new WindowTitleStrip(title());
-    m_strip->setParent(this);
+    m_strip = new WindowTitleStrip(title(), this);
     m_strip->show();
     m_strip->raise();
     resizeEvent(nullptr);
