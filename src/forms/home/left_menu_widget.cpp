@@ -298,8 +298,7 @@ int LeftMenuWidget::railNeed() const {
 }
 
 void LeftMenuWidget::fitRail() {
-    // Not laid out yet: its made-up size would build the rail twice more for nothing.
-    if (!m_logoArea || !testAttribute(Qt::WA_Resized))
+    if (!m_logoArea)
         return;
     const int need = railNeed();
     if (!m_compactRail) {
