@@ -795,43 +795,6 @@ private Q_SLOTS:
         QCOMPARE(tabs->count(), 2);
     }
 
-    // A key pressed on the new form while its home tab is still coming is not lost: the form is
-    // built whole first, so Tab from nowhere lands on the home tab's first card and Shift+Tab on
-    // the menu's last group, as on the finished form (not on the menu's first button or the
-    // title strip's last). On a card the keyboard stays once the start-up and the figures came.
-    void keyWhileTheHomeTabComes_data() {
-        QTest::addColumn<int>("modifiers");
-        QTest::newRow("Tab") << int(Qt::NoModifier);
-        QTest::newRow("Shift+Tab") << int(Qt::ShiftModifier);
-    }
-    void keyWhileTheHomeTabComes() {
-        QFETCH(int, modifiers);
-        m_frame->app->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_frame->app.get()));
-        auto *form = new MainForm;
-        Routes::inst().removeUntil(form);
-        m_form = form;
-        QVERIFY(form->isVisible());
-        QVERIFY(form->homeBuilding());
-        // As after a sign-in: nothing has the keyboard, and the key goes to the window.
-        if (QWidget *f = QApplication::focusWidget())
-            f->clearFocus();
-        QTest::keyClick(m_frame->app.get(), Qt::Key_Tab, Qt::KeyboardModifiers(modifiers));
-        QVERIFY(!form->homeBuilding());
-        const auto expected = [&]() -> QWidget * {
-            if (modifiers == Qt::NoModifier)
-                return form->totals()->cards().value(0);
-            return form->menu()->groupButtons().last();
-        };
-        QWidget *first = expected();
-        QVERIFY(first);
-        QCOMPARE(QApplication::focusWidget(), first);
-        QTRY_VERIFY(form->totals()->data());
-        QTRY_VERIFY(form->help()->isVisible());
-        if (modifiers == Qt::NoModifier)
-            QCOMPARE(QApplication::focusWidget(), expected());
-    }
-
     // Parts of the home tab that are not built yet hold their place empty: no label on the
     // form reads like a class name ("FlowWidget").
     void homeTabShowsNoClassName() {
@@ -1671,6 +1634,43 @@ private Q_SLOTS:
         GoodsEditPage *page = nullptr;
         QTRY_VERIFY((page = m_frame->app->findChild<GoodsEditPage *>()) && page->isVisible());
         QCOMPARE(page->goodsId(), std::optional<qint64>(id));
+    }
+
+    // A key pressed on the new form while its home tab is still coming is not lost: the form is
+    // built whole first, so Tab from nowhere lands on the home tab's first card and Shift+Tab on
+    // the menu's last group, as on the finished form (not on the menu's first button or the
+    // title strip's last). On a card the keyboard stays once the start-up and the figures came.
+    void keyWhileTheHomeTabComes_data() {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Tab") << int(Qt::NoModifier);
+        QTest::newRow("Shift+Tab") << int(Qt::ShiftModifier);
+    }
+    void keyWhileTheHomeTabComes() {
+        QFETCH(int, modifiers);
+        m_frame->app->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame->app.get()));
+        auto *form = new MainForm;
+        Routes::inst().removeUntil(form);
+        m_form = form;
+        QVERIFY(form->isVisible());
+        QVERIFY(form->homeBuilding());
+        // As after a sign-in: nothing has the keyboard, and the key goes to the window.
+        if (QWidget *f = QApplication::focusWidget())
+            f->clearFocus();
+        QTest::keyClick(m_frame->app.get(), Qt::Key_Tab, Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!form->homeBuilding());
+        const auto expected = [&]() -> QWidget * {
+            if (modifiers == Qt::NoModifier)
+                return form->totals()->cards().value(0);
+            return form->menu()->groupButtons().last();
+        };
+        QWidget *first = expected();
+        QVERIFY(first);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QTRY_VERIFY(form->totals()->data());
+        QTRY_VERIFY(form->help()->isVisible());
+        if (modifiers == Qt::NoModifier)
+            QCOMPARE(QApplication::focusWidget(), expected());
     }
 };
 
