@@ -23,6 +23,7 @@
 #include "util/url_encrypt_utils.h"
 #include "model/login_model.h"
 #include "network/dio_utils.h"
+#include "network/http_transport.h"
 #include "platform/platform_services.h"
 #include "standin_admin_routes.h"
 #include "standin_all_routes.h"
@@ -193,6 +194,8 @@ class TstMainForm : public QObject {
         QTRY_VERIFY(m_form->warnWidget() && m_form->warnWidget()->data());
         // The home tab comes after the frame: its help row is its last part.
         QTRY_VERIFY(m_form->help() && m_form->help()->isVisible());
+        // Its blocks ask the service only then: their answers (and any refusal toast) come first.
+        QTRY_COMPARE(HttpTransport::inFlight(), 0);
     }
 
     // The demo firm over every route the stand-in program serves, as scripts/run starts it.
