@@ -1,5 +1,7 @@
 #include "util/screen_work.h"
 
+#include <QTimer>
+
 #include <cstring>
 #include <string>
 #include <utility>
@@ -160,3 +162,10 @@ void ScreenWork::removeBusyListener(int id) {
 }
 
 int ScreenWork::busyListenerCount() const { return int(m_state->listeners.size()); }
+
+void inTurns(QObject *context, ScreenWork::Ticket ticket, std::function<bool()> step) {
+    QTimer::singleShot(1, Qt::PreciseTimer, context, [context, ticket, step = std::move(step)]() mutable {
+        if (ticket && step())
+            inTurns(context, ticket, std::move(step));
+    });
+}

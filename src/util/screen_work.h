@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+class QObject;
+
 class ScreenWork {
     struct State;
 
@@ -77,3 +79,9 @@ public:
 private:
     std::shared_ptr<State> m_state;
 };
+
+// Runs step a turn of the event loop later, and again a turn later while it returns true and
+// the ticket holds: a screen built in parts. Each turn waits for a timer, not a posted call:
+// Qt delivers a chain of posted calls before any timer, so the window's own timers (and the
+// stall probe) would wait for the whole chain.
+void inTurns(QObject *context, ScreenWork::Ticket ticket, std::function<bool()> step);

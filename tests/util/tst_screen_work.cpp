@@ -4,6 +4,8 @@
 #include "util/screen_work.h"
 
 #include <QCoroSignal>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 #include <stdexcept>
@@ -207,6 +209,60 @@ private Q_SLOTS:
         busy.release();
         QCOMPARE(calls, 1);
         QVERIFY(!busy.started());
+    }
+
+    // A screen built in parts: a timer of the window fires between two parts (a chain of
+    // posted calls ran every part before any timer), and the chain stops when the step says
+    // so, when its ticket goes stale or when its context goes.
+    void partsLetTimersRunBetween() {
+        QObject context;
+        QTimer other;
+        int ticks = 0;
+        QObject::connect(&other, &QTimer::timeout, &other, [&] { ++ticks; });
+        other.setTimerType(Qt::PreciseTimer);
+        other.start(1);
+        ScreenWork work;
+        QList<int> ticksAtPart;
+        inTurns(&context, work.latest("parts"), [&] {
+            ticksAtPart << ticks;
+            // A part that takes a while: the timer is due when it ends.
+            QElapsedTimer busy;
+            busy.start();
+            while (busy.elapsed() < 3) {
+            }
+            return ticksAtPart.size() < 5;
+        });
+        QTRY_COMPARE(ticksAtPart.size(), 5);
+        for (qsizetype i = 1; i < ticksAtPart.size(); ++i)
+            QVERIFY2(ticksAtPart[i] > ticksAtPart[i - 1], qPrintable(QString::number(i)));
+        QTest::qWait(20);
+        QCOMPARE(ticksAtPart.size(), 5);
+    }
+    void partsStop_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("stale ticket") << QStringLiteral("stale");
+        QTest::newRow("context gone") << QStringLiteral("context");
+        QTest::newRow("owner ended") << QStringLiteral("ended");
+    }
+    void partsStop() {
+        QFETCH(QString, how);
+        auto context = std::make_unique<QObject>();
+        ScreenWork work;
+        int parts = 0;
+        inTurns(context.get(), work.latest("parts"), [&] {
+            ++parts;
+            return true;
+        });
+        QTRY_VERIFY(parts >= 2);
+        if (how == QLatin1String("stale"))
+            work.latest("parts");
+        else if (how == QLatin1String("context"))
+            context.reset();
+        else
+            work.end();
+        const int stopped = parts;
+        QTest::qWait(30);
+        QCOMPARE(parts, stopped);
     }
 };
 

@@ -328,13 +328,10 @@ void GoodsBillOverlay::rebuild()
 void GoodsBillOverlay::queueRows(ScreenWork::Ticket ticket)
 {
     // A list rebuilt again makes the ticket of the one before stale.
-    QTimer::singleShot(0, this, [this, ticket] {
-        if (!ticket)
-            return;
+    inTurns(this, ticket, [this] {
         const int wanted = rowsWanted();
         buildRowsUpTo(std::min(wanted, int(m_rows.size()) + goods_bill_overlay_ui::kRowsPerTurn));
-        if (m_rows.size() < wanted)
-            queueRows(ticket);
+        return m_rows.size() < wanted;
     });
 }
 

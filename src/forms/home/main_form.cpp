@@ -110,12 +110,11 @@ MainForm::~MainForm() {
 }
 
 void MainForm::queueHomePart(ScreenWork::Ticket ticket) {
-    QTimer::singleShot(0, this, [this, ticket] {
-        if (!ticket || !homeBuilding())
-            return;
+    inTurns(this, ticket, [this] {
+        if (!homeBuilding())
+            return false;
         addHomePart();
-        if (homeBuilding())
-            queueHomePart(ticket);
+        return homeBuilding();
     });
 }
 

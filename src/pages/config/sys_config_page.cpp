@@ -350,12 +350,11 @@ QWidget *SysConfigPage::buildBody() {
 
 void SysConfigPage::queueBodyPart(ScreenWork::Ticket ticket) {
     // A body built again makes the ticket of the one before stale.
-    QTimer::singleShot(0, this, [this, ticket] {
-        if (!ticket || !bodyBuilding() || !bodyWidget())
-            return;
+    inTurns(this, ticket, [this] {
+        if (!bodyBuilding() || !bodyWidget())
+            return false;
         addBodyPart(bodyWidget(), false);
-        if (bodyBuilding())
-            queueBodyPart(ticket);
+        return bodyBuilding();
     });
 }
 
