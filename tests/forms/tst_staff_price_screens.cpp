@@ -433,10 +433,19 @@ private Q_SLOTS:
         testenv::wait(page->loadData(false));
         QCOMPARE(page->bills().rows.size(), 13);
         QVERIFY(page->bills().finished);
-        // Page 2 added its three cards below the ten shown, which stay the same widgets.
+        // Page 2 added its three cards below the ten shown, which stay the same widgets, shown
+        // one under the other.
         QCOMPARE(shownCards().size(), 13);
         for (const QPointer<QWidget> &card : std::as_const(firstPage))
             QVERIFY(card);
+        QTRY_VERIFY([&shownCards] {
+            const QList<QWidget *> cards = shownCards();
+            for (qsizetype i = 0; i < cards.size(); ++i)
+                if (!cards[i]->isVisible() || (i > 0 && cards[i]->y() < cards[i - 1]->geometry().bottom()))
+                    return false;
+            return true;
+        }());
+        QVERIFY(page->billTexts()[0].contains(QStringLiteral("利润：+11.00")));
         const auto r = requests("report/performance/info");
         QCOMPARE(sent(r[1], "page"), std::optional<QString>(QStringLiteral("2")));
         QCOMPARE(sent(r[2], "page"), std::optional<QString>(QStringLiteral("2")));

@@ -133,12 +133,32 @@ private Q_SLOTS:
             return page->findChildren<QWidget *>(QStringLiteral("historyRow"));
         };
         QCOMPARE(shownRows().size(), 20);
+        // Rows shown one under the other in the order of the history, none hidden, and the list
+        // as high as they need (until the scroll area has grown it, the gaps are squeezed).
+        const auto laidOutInOrder = [&shownRows] {
+            const QList<QWidget *> rows = shownRows();
+            const QWidget *list = rows.value(0) ? rows[0]->parentWidget() : nullptr;
+            if (!list || list->height() < list->minimumSizeHint().height())
+                return false;
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                if (!rows[i]->isVisible() || (i > 0 && rows[i]->y() < rows[i - 1]->geometry().bottom()))
+                    return false;
+            return true;
+        };
+        QTRY_VERIFY(laidOutInOrder());
         QPointer<QWidget> first = shownRows().first();
+        QList<QRect> firstPage;
+        for (QWidget *row : shownRows())
+            firstPage << row->geometry();
         for (int i = 0; i < 5 && !page->history().finished; ++i)
             testenv::wait(page->loadMore());
         QVERIFY(page->history().finished);
         QCOMPARE(shownRows().size(), 60);
         QVERIFY(first);
+        QTRY_VERIFY(laidOutInOrder());
+        // The pages appended left the rows shown where they were.
+        for (qsizetype i = 0; i < firstPage.size(); ++i)
+            QCOMPARE(shownRows()[i]->geometry(), firstPage[i]);
         QCOMPARE(page->footer()->text(), QStringLiteral("全部共60条数据"));
         testenv::wait(page->refresh());
         QCOMPARE(shownRows().size(), 20);

@@ -3,6 +3,25 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+RowsShownAtOnce::RowsShownAtOnce(QWidget *host) : m_host(host) {
+    if (QLayout *l = host->layout(); l && l->isEnabled()) {
+        m_layout = l;
+        m_layout->setEnabled(false);
+    }
+}
+
+RowsShownAtOnce::~RowsShownAtOnce() {
+    if (!m_layout)
+        return;
+    // What the layout would show later on its own: rows not hidden by their builder.
+    if (m_host->isVisible())
+        for (QWidget *w : std::as_const(m_rows))
+            if (!(w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+                w->show();
+    m_layout->setEnabled(true);
+    m_layout->invalidate();
+}
+
 GroupListView::GroupListView(GroupListOptions options, QWidget *parent)
     : QScrollArea(parent), m_options(std::move(options)) {
     setFrameShape(QFrame::NoFrame);
@@ -105,40 +124,31 @@ void GroupListView::appendFrom(int oldCount) {
     }
     if (n == oldCount)
         return;
-    // Each widget shown into a live layout relays out every row; hold the layout off while the
-    // new rows are shown here and lay out once at the end.
-    m_layout->setEnabled(false);
-    QList<QWidget *> added;
-    added.reserve(2 * (n - oldCount) + 1);
-    delete m_layout->takeAt(m_layout->count() - 1); // the stretch
-    // The old load-more row becomes the new records' first header or separator.
-    QWidget *last = m_rows.takeLast();
-    m_layout->removeWidget(last);
-    if (last == m_options.loadMoreWidget)
-        last->setParent(nullptr);
-    else
-        delete last;
-    const int lastItemRow = oldCount == 1 ? 0 : 2 * (oldCount - 1) + 1;
-    QWidget *fresh = buildRow(lastItemRow, n);
-    QWidget *stale = m_rows.at(lastItemRow);
-    m_layout->replaceWidget(stale, fresh);
-    delete stale;
-    m_rows[lastItemRow] = fresh;
-    added.append(fresh);
-    for (int r = 2 * oldCount; r <= 2 * n; ++r) {
-        QWidget *w = buildRow(r, n);
-        m_layout->addWidget(w);
-        m_rows.append(w);
-        added.append(w);
+    {
+        RowsShownAtOnce added(m_content);
+        delete m_layout->takeAt(m_layout->count() - 1); // the stretch
+        // The old load-more row becomes the new records' first header or separator.
+        QWidget *last = m_rows.takeLast();
+        m_layout->removeWidget(last);
+        if (last == m_options.loadMoreWidget)
+            last->setParent(nullptr);
+        else
+            delete last;
+        const int lastItemRow = oldCount == 1 ? 0 : 2 * (oldCount - 1) + 1;
+        QWidget *fresh = buildRow(lastItemRow, n);
+        QWidget *stale = m_rows.at(lastItemRow);
+        m_layout->replaceWidget(stale, fresh);
+        delete stale;
+        m_rows[lastItemRow] = fresh;
+        added.add(fresh);
+        for (int r = 2 * oldCount; r <= 2 * n; ++r) {
+            QWidget *w = buildRow(r, n);
+            m_layout->addWidget(w);
+            m_rows.append(w);
+            added.add(w);
+        }
+        m_layout->addStretch(1);
     }
-    m_layout->addStretch(1);
-    // What the layout would show later on its own: rows not hidden by their builder.
-    if (m_content->isVisible())
-        for (QWidget *w : std::as_const(added))
-            if (!(w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)))
-                w->show();
-    m_layout->setEnabled(true);
-    m_layout->invalidate();
     updateGeometry();
 }
 

@@ -8,7 +8,26 @@
 #include <functional>
 #include <optional>
 
+class QLayout;
 class QVBoxLayout;
+
+// Holds a widget's layout off while rows are put into it; when it goes, it shows the rows it was
+// given and lets the layout run once. Each widget shown into a live layout lays out every row
+// before it again, so a page of rows shown one by one costs as much as all the rows shown.
+class RowsShownAtOnce {
+public:
+    explicit RowsShownAtOnce(QWidget *host);
+    ~RowsShownAtOnce();
+    RowsShownAtOnce(const RowsShownAtOnce &) = delete;
+    RowsShownAtOnce &operator=(const RowsShownAtOnce &) = delete;
+    // A widget put into the host's layout (directly or in one of its sub-layouts).
+    void add(QWidget *row) { m_rows.append(row); }
+
+private:
+    QWidget *m_host;
+    QLayout *m_layout = nullptr; // none when there is none or another hold has it
+    QList<QWidget *> m_rows;
+};
 
 // Where a record stands in its group.
 enum class GroupPosition { TOP, CENTER, BOTTOM, ALL };

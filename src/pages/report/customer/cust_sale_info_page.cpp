@@ -13,6 +13,7 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/date_scope_page_selector.h"
 #include "widgets/image/load_image.h"
+#include "widgets/list/group_list_view.h"
 #include "widgets/state_page/list_page_state.h"
 #include "widgets/state_page/page_app_bar.h"
 #include "widgets/tab_bar/scroll_page_bar.h"
@@ -335,6 +336,7 @@ void CustSaleInfoPage::rebuildSummary() {
 }
 
 void CustSaleInfoPage::showHistoryFrom(int from) {
+    RowsShownAtOnce shown(m_rows);
     if (from <= 0) {
         custSaleClear(m_rowLines);
     } else {
@@ -370,17 +372,23 @@ void CustSaleInfoPage::showHistoryFrom(int from) {
         right->addWidget(new SuperRichText(marks, custreport::historyTotalText(r), rp, row));
         line->addLayout(right);
         m_rowLines->addWidget(row);
+        shown.add(row);
     }
     rebuildHistoryFooter();
 }
 
 void CustSaleInfoPage::rebuildHistoryFooter() {
-    custSaleClear(m_footerSlot);
     ListFooterParams fp;
     fp.finished = m_history.finished;
     fp.loading = !m_history.finished;
     fp.total = m_history.rows.size();
     fp.height = 60;
+    // The line changes only when the list ends; a new one lays out every row again.
+    const std::pair<bool, qint64> shows{fp.finished, fp.finished ? fp.total : 0};
+    if (m_footer && m_footerShows == shows)
+        return;
+    m_footerShows = shows;
+    custSaleClear(m_footerSlot);
     m_footer = new ListFooter(fp, m_rows->parentWidget());
     m_footer->setObjectName(QStringLiteral("historyFooter"));
     m_footerSlot->addWidget(m_footer);

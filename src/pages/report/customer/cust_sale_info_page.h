@@ -13,6 +13,7 @@
 #include <QCoroTask>
 #include <QWidget>
 #include <memory>
+#include <utility>
 
 class CustTotalModel;
 class DateScopePageSelector;
@@ -92,6 +93,7 @@ private:
     QWidget *m_rows = nullptr;
     QVBoxLayout *m_rowLines = nullptr;
     ListFooter *m_footer = nullptr;
+    std::pair<bool, qint64> m_footerShows; // finished, and the total then
     QVBoxLayout *m_footerSlot = nullptr;
 
 public:

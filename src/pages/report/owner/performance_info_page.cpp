@@ -18,6 +18,7 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/tovana/list_footer.h"
 #include "widgets/widget_theme.h"
+#include "widgets/list/group_list_view.h"
 #include "widgets/list/selector_pieces.h"
 #include "widgets/common_widget/tap_card.h"
 
@@ -206,11 +207,16 @@ void PerformanceInfoPage::rebuildTops() {
         goods << std::pair{g.name.value_or(QString()), g.total};
     for (const PerformanceInfoDataTpList &t : m_info.tpList.value_or(QList<PerformanceInfoDataTpList>()))
         tps << std::pair{t.name.value_or(QString()), t.total};
+    // Every bill page brings the tops again: lines built anew would lay out every card again.
+    if (m_topsShown && m_topsShown->first == goods && m_topsShown->second == tps)
+        return;
+    m_topsShown = std::pair{goods, tps};
     fill(m_goodsLines, m_goodsRing, goods, m_data.saleTotal, false);
     fill(m_tpLines, m_tpRing, tps, m_data.saleTotal, true);
 }
 
 void PerformanceInfoPage::showBillsFrom(int from) {
+    RowsShownAtOnce shown(m_scroll->widget());
     if (from <= 0) {
         selector::clearLayout(m_billLines);
     } else {
@@ -250,16 +256,22 @@ void PerformanceInfoPage::showBillsFrom(int from) {
         right->addWidget(profit);
         row->addLayout(right);
         m_billLines->addWidget(card);
+        shown.add(card);
     }
     rebuildBillsFooter();
 }
 
 void PerformanceInfoPage::rebuildBillsFooter() {
-    selector::clearLayout(m_footerSlot);
     ListFooterParams fp;
     fp.finished = m_bills.finished;
     fp.loading = !m_bills.finished;
     fp.total = m_bills.rows.size();
+    // The line changes only when the list ends; a new one lays out every card again.
+    const std::pair<bool, qint64> shows{fp.finished, fp.finished ? fp.total : 0};
+    if (m_footer && m_footerShows == shows)
+        return;
+    m_footerShows = shows;
+    selector::clearLayout(m_footerSlot);
     m_footer = new ListFooter(fp, m_scroll->widget());
     m_footerSlot->addWidget(m_footer);
 }

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <optional>
+#include <utility>
 
 class ListFooter;
 class QScrollArea;
@@ -70,6 +71,9 @@ private:
     QVBoxLayout *m_billLines = nullptr;
     QVBoxLayout *m_footerSlot = nullptr;
     ListFooter *m_footer = nullptr;
+    std::pair<bool, qint64> m_footerShows; // finished, and the total then
+    using TopLines = QList<std::pair<QString, std::optional<double>>>;
+    std::optional<std::pair<TopLines, TopLines>> m_topsShown; // goods, customers
 
 public:
     // The work it starts: its continuations end with it.
