@@ -438,13 +438,16 @@ private Q_SLOTS:
         QCOMPARE(shownCards().size(), 13);
         for (const QPointer<QWidget> &card : std::as_const(firstPage))
             QVERIFY(card);
-        QTRY_VERIFY([&shownCards] {
+        const auto cardsInOrder = [&shownCards, &page] {
             const QList<QWidget *> cards = shownCards();
+            QWidget *body = page->scrollView()->widget();
+            const auto top = [body](QWidget *w) { return w->mapTo(body, QPoint(0, 0)).y(); };
             for (qsizetype i = 0; i < cards.size(); ++i)
-                if (!cards[i]->isVisible() || (i > 0 && cards[i]->y() < cards[i - 1]->geometry().bottom()))
+                if (!cards[i]->isVisible() || (i > 0 && top(cards[i]) < top(cards[i - 1]) + cards[i - 1]->height()))
                     return false;
             return true;
-        }());
+        };
+        QTRY_VERIFY(cardsInOrder());
         QVERIFY(page->billTexts()[0].contains(QStringLiteral("利润：+11.00")));
         const auto r = requests("report/performance/info");
         QCOMPARE(sent(r[1], "page"), std::optional<QString>(QStringLiteral("2")));

@@ -149,6 +149,9 @@ CustSaleInfoPage::CustSaleInfoPage(qint64 tpId, QString tel, QString name, QStri
     m_scroll->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
+    // The body grows before its rows are placed: placed first in the old height, every row
+    // shown is squeezed and then placed again when the scroll area has grown the body.
+    column->setSizeConstraint(QLayout::SetMinimumSize);
     m_figures = new QWidget(content);
     m_figures->setLayout(new QVBoxLayout);
     column->addWidget(m_figures);

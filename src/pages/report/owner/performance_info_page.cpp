@@ -95,6 +95,9 @@ PerformanceInfoPage::PerformanceInfoPage(PerformanceData data, std::optional<QDa
     m_scroll->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
+    // The body grows before its rows are placed: placed first in the old height, every row
+    // shown is squeezed and then placed again when the scroll area has grown the body.
+    column->setSizeConstraint(QLayout::SetMinimumSize);
 
     // Figures of the row the page was opened with.
     auto *figures = themeCard(content);
@@ -217,20 +220,25 @@ void PerformanceInfoPage::rebuildTops() {
 
 void PerformanceInfoPage::showBillsFrom(int from) {
     RowsShownAtOnce shown(m_scroll->widget());
-    if (from <= 0) {
+    // Each page's cards sit in a box of their own, so a page added lays out the boxes shown,
+    // not every card in them.
+    if (from <= 0 || from != m_cardCount) {
         selector::clearLayout(m_billLines);
-    } else {
-        while (m_billLines->count() > from)
-            if (QLayoutItem *it = m_billLines->takeAt(m_billLines->count() - 1)) {
-                if (QWidget *w = it->widget())
-                    w->deleteLater();
-                delete it;
-            }
+        m_cardCount = 0;
     }
+    if (m_cardCount >= int(m_bills.rows.size())) {
+        rebuildBillsFooter();
+        return;
+    }
+    auto *box = new QWidget(m_scroll->widget());
+    box->setObjectName(QStringLiteral("perfBillPage"));
+    auto *cards = new QVBoxLayout(box);
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(m_billLines->spacing());
     const bool cost = ReportFigures::canViewCost();
-    for (int i = m_billLines->count(); i < int(m_bills.rows.size()); ++i) {
+    for (int i = m_cardCount; i < int(m_bills.rows.size()); ++i) {
         const PerformanceInfoDataBillList &b = m_bills.rows[i];
-        auto *card = new TapCard([this, i] { openBill(i); }, m_scroll->widget());
+        auto *card = new TapCard([this, i] { openBill(i); }, box);
         card->setObjectName(QStringLiteral("perfBillCard"));
         auto *row = new QHBoxLayout(card);
         auto *left = new QVBoxLayout;
@@ -255,9 +263,11 @@ void PerformanceInfoPage::showBillsFrom(int from) {
         profit->setObjectName(QStringLiteral("perfBillProfit"));
         right->addWidget(profit);
         row->addLayout(right);
-        m_billLines->addWidget(card);
-        shown.add(card);
+        cards->addWidget(card);
     }
+    m_cardCount = int(m_bills.rows.size());
+    m_billLines->addWidget(box);
+    shown.add(box);
     rebuildBillsFooter();
 }
 
@@ -288,13 +298,14 @@ QStringList PerformanceInfoPage::figureTexts() const {
 QStringList PerformanceInfoPage::billTexts() const {
     QStringList out;
     for (int i = 0; i < m_billLines->count(); ++i) {
-        QWidget *card = m_billLines->itemAt(i)->widget();
-        if (!card)
-            continue;
-        QStringList parts;
-        for (QLabel *l : card->findChildren<QLabel *>())
-            parts << (qobject_cast<SuperRichText *>(l) ? static_cast<SuperRichText *>(l)->plainText() : l->text());
-        out << parts.join(QLatin1Char('|'));
+        QWidget *box = m_billLines->itemAt(i)->widget();
+        const QLayout *cards = box ? box->layout() : nullptr;
+        for (int k = 0; cards && k < cards->count(); ++k) {
+            QStringList parts;
+            for (QLabel *l : cards->itemAt(k)->widget()->findChildren<QLabel *>())
+                parts << (qobject_cast<SuperRichText *>(l) ? static_cast<SuperRichText *>(l)->plainText() : l->text());
+            out << parts.join(QLatin1Char('|'));
+        }
     }
     return out;
 }

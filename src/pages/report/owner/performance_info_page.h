@@ -68,7 +68,8 @@ private:
     QVBoxLayout *m_tpLines = nullptr;
     RingChart *m_goodsRing = nullptr;
     RingChart *m_tpRing = nullptr;
-    QVBoxLayout *m_billLines = nullptr;
+    QVBoxLayout *m_billLines = nullptr; // a box of cards per page
+    int m_cardCount = 0;                 // cards in those boxes
     QVBoxLayout *m_footerSlot = nullptr;
     ListFooter *m_footer = nullptr;
     std::pair<bool, qint64> m_footerShows; // finished, and the total then
