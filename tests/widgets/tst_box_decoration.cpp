@@ -57,6 +57,10 @@ int maxDifference(const QImage &a, const QImage &b) {
     return most;
 }
 
+} // namespace tst_box_decoration
+Q_DECLARE_METATYPE(BorderRadius)
+namespace tst_box_decoration {
+
 class TstBoxDecoration : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -84,6 +88,61 @@ private Q_SLOTS:
         const QColor centre = first.pixelColor(80, 60);
         QVERIFY(std::abs(centre.red() - color.red()) <= 2 && std::abs(centre.blue() - color.blue()) <= 2);
         QCOMPARE(first.pixelColor(2, 2).alpha(), 0);
+    }
+
+    // A long card: its shadow along the straight sides is the middle repeated, and must match
+    // the blur of the whole shape at every pixel, corners of other sizes and a scaled screen too.
+    void longBoxShadowMatchesTheBlur_data() {
+        QTest::addColumn<QRectF>("rect");
+        QTest::addColumn<double>("blur");
+        QTest::addColumn<BorderRadius>("radius");
+        QTest::addColumn<double>("dpr");
+        QTest::newRow("wide card") << QRectF(30, 20, 340, 90) << 12.0 << BorderRadius{8, 8, 8, 8} << 1.0;
+        QTest::newRow("tall, uneven corners")
+            << QRectF(40.5, 15.25, 120, 330) << 9.0 << BorderRadius{20, 4, 0, 12} << 1.0;
+        QTest::newRow("scaled screen") << QRectF(25, 30, 300, 260) << 10.0 << BorderRadius{6, 6, 6, 6} << 1.25;
+        QTest::newRow("double screen, square") << QRectF(20, 20, 200, 150) << 4.0 << BorderRadius{} << 2.0;
+        QTest::newRow("too small to cut") << QRectF(60, 60, 30, 24) << 16.0 << BorderRadius{12, 12, 12, 12} << 1.0;
+    }
+    void longBoxShadowMatchesTheBlur() {
+        QFETCH(QRectF, rect);
+        QFETCH(double, blur);
+        QFETCH(BorderRadius, radius);
+        QFETCH(double, dpr);
+        const BoxShadow shadow{.color = QColor(0, 0, 0, 0x42), .offset = QPointF(0, 2), .blurRadius = blur};
+        const QSize logical(400, 400);
+        const auto paintOn = [&](auto paint) {
+            QImage img((QSizeF(logical) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+            img.setDevicePixelRatio(dpr);
+            img.fill(Qt::transparent);
+            QPainter p(&img);
+            paint(p);
+            return img;
+        };
+        const QImage got = paintOn([&](QPainter &p) {
+            paintDecoration(p, rect, BoxDecoration{.borderRadius = radius, .boxShadow = {shadow}});
+        });
+        // The whole shape blurred at the screen's pixels, as a shadow was made before.
+        const QImage want = paintOn([&](QPainter &p) {
+            const QRectF box = rect.translated(shadow.offset);
+            const double sigma = blurSigma(shadow.blurRadius);
+            const int pad = int(std::ceil(sigma * 3));
+            const QRectF area = box.adjusted(-pad, -pad, pad, pad);
+            QImage shape((area.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+            shape.setDevicePixelRatio(dpr);
+            shape.fill(Qt::transparent);
+            {
+                QPainter ip(&shape);
+                ip.setRenderHint(QPainter::Antialiasing);
+                ip.fillPath(roundedRectPath(box.translated(-area.topLeft()), radius), shadow.color);
+            }
+            blurImage(shape, sigma * dpr);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.drawImage(area.topLeft(), shape);
+        });
+        QVERIFY2(maxDifference(got, want) <= 2, qPrintable(QString::number(maxDifference(got, want))));
+        // The shadow shows around the card, not only at its corners.
+        QVERIFY(got.pixelColor(QPoint(int((rect.center().x()) * dpr), int((rect.bottom() + 4) * dpr))).alpha() > 0);
     }
 
     // A picture kept for one colour or size is never painted for another.

@@ -7,6 +7,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include <vector>
 
 QMargins EdgeInsets::margins() const {
@@ -157,6 +158,45 @@ QImage blurredShadowOf(const QPainterPath &shape, const QSize &pixels, qreal dpr
     return out;
 }
 
+// A rounded box's shadow is the same all along its straight sides: only a box cut down to its
+// corners and one middle column and row is blurred, and that column and row are repeated to
+// the box's size. A card's first paint blurs a few thousand pixels, not its whole area.
+QImage boxShadowOf(const QRectF &box, const BorderRadius &radius, const QSize &pixels, qreal dpr, const QColor &color,
+                   double sigma) {
+    // How far (device pixels) the three box passes carry one column, with a pixel to spare.
+    const int reach = sigma > 0 ? 3 * boxRadiusOf(sigma) + 2 : 1;
+    // The first and last pixel whose blur sees only the straight side; the pixels between are cut.
+    const auto middle = [&](double from, double cornerFrom, double to, double cornerTo) {
+        const int first = int(std::ceil((from + std::max(0.0, cornerFrom)) * dpr)) + reach;
+        const int last = int(std::floor((to - std::max(0.0, cornerTo)) * dpr)) - reach - 1;
+        return last - first >= 16 ? std::pair{first, last - first} : std::pair{0, 0};
+    };
+    const auto [x0, nx] = middle(box.left(), std::max(radius.topLeft, radius.bottomLeft), box.right(),
+                                 std::max(radius.topRight, radius.bottomRight));
+    const auto [y0, ny] = middle(box.top(), std::max(radius.topLeft, radius.topRight), box.bottom(),
+                                 std::max(radius.bottomLeft, radius.bottomRight));
+    if (nx == 0 && ny == 0)
+        return blurredShadowOf(roundedRectPath(box, radius), pixels, dpr, color, sigma);
+    const QRectF cutBox(box.topLeft(), QSizeF(box.width() - nx / dpr, box.height() - ny / dpr));
+    const QImage part = blurredShadowOf(roundedRectPath(cutBox, radius), pixels - QSize(nx, ny), dpr, color, sigma);
+    const int w = part.width();
+    QImage out(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < out.height(); ++y) {
+        const int from = y <= y0 ? y : y <= y0 + ny ? y0 : y - ny;
+        const QRgb *src = reinterpret_cast<const QRgb *>(part.constScanLine(std::min(from, part.height() - 1)));
+        QRgb *dst = reinterpret_cast<QRgb *>(out.scanLine(y));
+        if (nx == 0) {
+            std::copy(src, src + std::min(w, out.width()), dst);
+            continue;
+        }
+        std::copy(src, src + x0 + 1, dst);
+        std::fill(dst + x0 + 1, dst + x0 + nx + 1, src[x0]);
+        std::copy(src + x0 + 1, src + w, dst + x0 + nx + 1);
+    }
+    out.setDevicePixelRatio(dpr);
+    return out;
+}
+
 // Box shadows are repainted with every frame of the card under them: the blurred picture
 // of one size, corners, colour and blur is made once and kept.
 struct ShadowCache {
@@ -170,7 +210,8 @@ ShadowCache &shadowCache() {
 
 namespace {
 void paintShadow(QPainter &p, const QRectF &rect, const BorderRadius &radius, const BoxShadow &s) {
-    const QRectF box = rect.adjusted(-s.spreadRadius, -s.spreadRadius, s.spreadRadius, s.spreadRadius).translated(s.offset);
+    const QRectF box =
+        rect.adjusted(-s.spreadRadius, -s.spreadRadius, s.spreadRadius, s.spreadRadius).translated(s.offset);
     const double sigma = blurSigma(s.blurRadius);
     if (sigma <= 0) {
         p.fillPath(roundedRectPath(box, radius), s.color);
@@ -195,8 +236,7 @@ void paintShadow(QPainter &p, const QRectF &rect, const BorderRadius &radius, co
         return;
     }
     const QSize pixels = (area.size() * dpr).toSize();
-    auto *img = new QImage(blurredShadowOf(roundedRectPath(box.translated(-area.topLeft()), radius), pixels, dpr,
-                                           s.color, sigma * dpr));
+    auto *img = new QImage(boxShadowOf(box.translated(-area.topLeft()), radius, pixels, dpr, s.color, sigma * dpr));
     p.drawImage(area.topLeft(), *img);
     cache.insert(key, img, int(std::min<qsizetype>(img->sizeInBytes(), qsizetype(INT_MAX))));
 }
