@@ -423,6 +423,58 @@ private Q_SLOTS:
         testenv::wait(std::move(picking));
     }
 
+    // The editor's cards come a turn apart: a key typed into the first field while they are
+    // coming meets the whole editor, and Tab then walks down it card by card to the last.
+    void editorTabWalksDownItsCards() {
+        std::optional<QCoro::Task<QVariant>> result;
+        result.emplace(Routes::inst().to(new GoodsEditPage(GoodsEditParams{})));
+        GoodsEditPage *page = nullptr;
+        QTRY_VERIFY((page = goodsPagesOpened<GoodsEditPage>()) && page->bodyBuilding());
+        QPointer<GoodsEditPage> held(page);
+        const auto restore = qScopeGuard([&] {
+            if (held)
+                held->cancel();
+        });
+        QWidget *body = page->bodyWidget();
+        QTRY_VERIFY(QApplication::focusWidget() && body->isAncestorOf(QApplication::focusWidget()));
+        // The firm's first field takes the keyboard: the goods code or the name.
+        TextEditingController *typedInto = nullptr;
+        for (QWidget *w = QApplication::focusWidget(); w && !typedInto; w = w->parentWidget())
+            if (w->objectName() == QStringLiteral("field_货号"))
+                typedInto = page->codeCtrl();
+            else if (w->objectName() == QStringLiteral("field_品名"))
+                typedInto = page->nameCtrl();
+        QVERIFY(typedInto);
+        const QString before = typedInto->text();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("soap"));
+        QVERIFY(!page->bodyBuilding());
+        QVERIFY(body->findChild<QWidget *>(QStringLiteral("statusBar")));
+        QTRY_VERIFY(page->loaded());
+        // What was typed stays, in the field and in the goods.
+        QCOMPARE(typedInto->text(), before + QStringLiteral("soap"));
+        body = page->bodyWidget();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QStringList walked;
+        int top = -1;
+        bool reachedLast = false;
+        auto *other = body->findChild<QWidget *>(QStringLiteral("statusBar"));
+        QVERIFY(other);
+        for (int i = 0; i < 200 && !reachedLast; ++i) {
+            QWidget *f = QApplication::focusWidget();
+            QVERIFY(f);
+            QTest::keyClick(f, Qt::Key_Tab);
+            f = QApplication::focusWidget();
+            if (!f || !body->isAncestorOf(f))
+                continue;
+            const int y = f->mapTo(body, QPoint(0, 0)).y();
+            walked << QStringLiteral("%1@%2").arg(f->metaObject()->className()).arg(y);
+            QVERIFY2(y + 40 >= top, qPrintable(walked.join(QStringLiteral(" "))));
+            top = std::max(top, y);
+            reachedLast = other->parentWidget()->isAncestorOf(f);
+        }
+        QVERIFY2(reachedLast, qPrintable(walked.join(QStringLiteral(" "))));
+    }
+
     // Prev/next on the detail page: the first goods answers after the second; the page and its
     // model hold the second, and "修改" → save writes the second's fields under its id.
     void lateRecordOfThePreviousGoodsDropped() {

@@ -268,8 +268,8 @@ void SysConfigPage::redraw() {
         rebuildBody();
         // The part the keyboard was on is built at once; the body's first widget is the first
         // part, then each part is a heading and its card.
-        if (!at.isEmpty())
-            buildBodyUpTo(at.first() == 0 ? 0 : (at.first() + 1) / 2);
+        if (!at.isEmpty() && bodyParts())
+            bodyParts()->buildUpTo((at.first() + 1) / 2 - 1);
         if (QWidget *again = sysConfigAtPath(bodyWidget(), at))
             again->setFocus(Qt::OtherFocusReason);
     });
@@ -292,36 +292,6 @@ QList<QWidget *> SysConfigPage::bodyPart(int part) {
     }
 }
 
-void SysConfigPage::addBodyPart(QWidget *body, bool showNow) {
-    auto *col = qobject_cast<QBoxLayout *>(body->layout());
-    const QList<QWidget *> before = tabStopsUnder(body);
-    QWidget *prev = before.isEmpty() ? nullptr : before.last();
-    for (QWidget *w : bodyPart(m_bodyPartsBuilt++)) {
-        col->insertWidget(col->count() - 1, w); // above the stretch
-        // A key waits for it: Tab passes over what is not shown yet.
-        if (showNow && body->isVisible())
-            w->show();
-        prev = chainAfter(prev, w);
-    }
-    if (!bodyBuilding())
-        qApp->removeEventFilter(this);
-}
-
-void SysConfigPage::buildBodyUpTo(int part) {
-    while (bodyBuilding() && m_bodyPartsBuilt <= part && bodyWidget())
-        addBodyPart(bodyWidget(), true);
-}
-
-bool SysConfigPage::eventFilter(QObject *watched, QEvent *event) {
-    // A key on the page while its body is still coming (Tab above all) meets the whole page.
-    if (bodyBuilding() && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
-        auto *target = qobject_cast<QWidget *>(watched);
-        if (target && (target == this || isAncestorOf(target)))
-            buildBodyUpTo(kBodyParts);
-    }
-    return InfoPageState::eventFilter(watched, event);
-}
-
 QWidget *SysConfigPage::buildBody() {
     if (m_styleList.isEmpty()) {
         m_styleList = SysConfigModel::styleSamples();
@@ -339,23 +309,14 @@ QWidget *SysConfigPage::buildBody() {
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     // The first card is shown at once, the others follow one a turn.
-    m_bodyPartsBuilt = 0;
-    for (QWidget *w : bodyPart(m_bodyPartsBuilt++))
+    for (QWidget *w : bodyPart(0))
         col->addWidget(w);
     col->addStretch(1);
-    qApp->installEventFilter(this);
-    queueBodyPart(InfoPageState::work().latest("body"));
+    QList<std::function<QList<QWidget *>()>> later;
+    for (int part = 1; part < kBodyParts; ++part)
+        later << [this, part] { return bodyPart(part); };
+    buildLater(body, std::move(later));
     return body;
-}
-
-void SysConfigPage::queueBodyPart(ScreenWork::Ticket ticket) {
-    // A body built again makes the ticket of the one before stale.
-    inTurns(this, ticket, [this] {
-        if (!bodyBuilding() || !bodyWidget())
-            return false;
-        addBodyPart(bodyWidget(), false);
-        return bodyBuilding();
-    });
 }
 
 QWidget *SysConfigPage::displayCard() {

@@ -33,7 +33,6 @@ public:
 
 protected:
     QWidget *title() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     QWidget *buildBody() override;
     QCoro::Task<void> loadData() override;
     QCoro::Task<void> onSaveInfo() override;
@@ -43,10 +42,6 @@ private:
     // The body after its first card comes in parts, one a turn, so opening never stalls.
     static constexpr int kBodyParts = 5;
     QList<QWidget *> bodyPart(int part);
-    void addBodyPart(QWidget *body, bool showNow);
-    void buildBodyUpTo(int part);
-    void queueBodyPart(ScreenWork::Ticket ticket);
-    bool bodyBuilding() const { return m_bodyPartsBuilt < kBodyParts; }
     // A row built again in place of the one named, in its place in the Tab order.
     void replaceRow(const char *name, QWidget *fresh);
     QWidget *currencyStyleRow();
@@ -66,5 +61,4 @@ private:
     QStringList m_styleList;
     bool m_userSysFont = false;
     bool m_redrawQueued = false;
-    int m_bodyPartsBuilt = kBodyParts;
 };

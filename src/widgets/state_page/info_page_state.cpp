@@ -284,6 +284,22 @@ void InfoPageState::rebuildBody() {
         m_bodyHolder->layout()->addWidget(m_body);
 }
 
+void InfoPageState::buildLater(QWidget *body, QList<std::function<QList<QWidget *>()>> parts) {
+    auto *col = qobject_cast<QBoxLayout *>(body->layout());
+    if (!col)
+        return;
+    QList<PartsInTurns::Part> placed;
+    for (auto &make : parts)
+        placed << [col, make = std::move(make)] {
+            const QList<QWidget *> widgets = make();
+            for (QWidget *w : widgets)
+                col->insertWidget(col->count() - 1, w);
+            return widgets;
+        };
+    // A body built again makes the ticket of the one before stale.
+    m_bodyParts = new PartsInTurns(body, this, body, m_work.latest("body"), std::move(placed));
+}
+
 QScrollArea *InfoPageState::scrollArea() const { return m_scroll ? m_scroll->scrollArea() : nullptr; }
 
 void InfoPageState::paintEvent(QPaintEvent *) {

@@ -2,6 +2,7 @@
 // The base of the detail and edit pages: a title bar with header actions (by default one save
 // button), a scrolling body, Alt+S to save and Escape to cancel. On the desktop the page lies
 // in an in-app window whose drag handle is its title.
+#include "ui/util/parts_in_turns.h"
 #include "util/screen_work.h"
 #include "widgets/common_widget/desk_top_keyboard_press.h"
 
@@ -49,6 +50,8 @@ public:
     PageAppBar *appBar() const { return m_appBar; }
     QScrollArea *scrollArea() const;
     QWidget *bodyWidget() const { return m_body; }
+    // Parts of the body are still to come (see buildLater).
+    bool bodyBuilding() const { return m_bodyParts && m_bodyParts->building(); }
     // The default save button.
     static QWidget *buildSaveButton(std::function<void()> onPressed);
 
@@ -67,6 +70,11 @@ protected:
 
     // Builds the body again from the page's state (after its data came in).
     void rebuildBody();
+    // The rest of a body buildBody makes in parts: each part one turn later, its widgets
+    // placed above the last item of the body's box layout (its stretch or spacing).
+    void buildLater(QWidget *body, QList<std::function<QList<QWidget *>()>> parts);
+    // The parts of the body still to come (none: the body is whole).
+    PartsInTurns *bodyParts() const { return m_bodyParts; }
     // A load of the parts a save sends starts: saving is held off.
     void setPartsLoading();
     // The load ended; empty: every part came, else the names of the parts that did not.
@@ -104,6 +112,7 @@ private:
     MousePanScrollView *m_scroll = nullptr;
     QWidget *m_bodyHolder = nullptr;
     QWidget *m_body = nullptr;
+    QPointer<PartsInTurns> m_bodyParts;
     bool m_partsLoaded = true;
     QStringList m_failedParts;
     QWidget *m_failBar = nullptr;

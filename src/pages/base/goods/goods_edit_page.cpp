@@ -126,7 +126,15 @@ void GoodsEditPage::updateTitle() {
 }
 
 void GoodsEditPage::rebuildLater() {
-    QMetaObject::invokeMethod(this, [this] { rebuildBody(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            // A switch turned on the page: the page stays where it was, so it is whole at once.
+            rebuildBody();
+            if (bodyParts())
+                bodyParts()->buildAll();
+        },
+        Qt::QueuedConnection);
 }
 
 void GoodsEditPage::syncControllers() {
@@ -203,29 +211,39 @@ QWidget *GoodsEditPage::buildBody() {
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
+    // The basic fields come with the page (the first field takes the keyboard); each card
+    // below them a turn later, so opening the editor never holds the window.
     col->addWidget(buildBasicCard());
-    col->addWidget(editPageHeader(tt(QStringLiteral("规格SKU（按货品不同规格和客户报价类型组合定价）"))));
-    col->addWidget(new CardContainer({new SelectUnitWidget(m_model, &m_price)},
-                                     {.crossAxisAlignment = CrossAxisAlignment::stretch}));
-    const bool colors = Firm::config && Firm::config->colorTypeOpen;
-    const bool sizes = Firm::config && Firm::config->sizeTypeOpen;
-    if (colors || sizes)
-        col->addWidget(editPageHeader(tt(QStringLiteral("其它SKU（出入库可选的更细属性），例如颜色，尺寸等，点击可修改。"))));
-    for (const SkuType &t : m_model->skuTypeList)
-        col->addWidget(new CardContainer({new GoodsSkuWidget(t.kind, m_model)},
-                                         {.crossAxisAlignment = CrossAxisAlignment::stretch}));
-    col->addWidget(editPageHeader(tt(QStringLiteral("期初库存")) + QStringLiteral("（") +
-                                  tt(QStringLiteral("添加本货品时的库存数")) + QStringLiteral(")\n") +
-                                  tt(QStringLiteral("注意：若相关仓库已经做了进销存业务，此处修改期初无效，可通过期初调整单处理"))));
-    col->addWidget(new CardContainer({new InitGoodsStockWidget(m_model, &m_stock)},
-                                     {.crossAxisAlignment = CrossAxisAlignment::stretch}));
-    col->addWidget(editPageHeader(tt(QStringLiteral("所属分类"))));
-    col->addWidget(new CardContainer({new GoodsClassWidget(m_model)}, {.crossAxisAlignment = CrossAxisAlignment::stretch}));
-    col->addWidget(editPageHeader(tt(QStringLiteral("辅助属性（查询统计等用）"))));
-    col->addWidget(new CardContainer({new GoodsAttrWidget(m_model)}, {.crossAxisAlignment = CrossAxisAlignment::stretch}));
-    col->addWidget(editPageHeader(tt(QStringLiteral("其他"))));
-    col->addWidget(buildOtherCard());
     col->addSpacing(200);
+    const auto card = [](QWidget *content) {
+        return new CardContainer({content}, {.crossAxisAlignment = CrossAxisAlignment::stretch});
+    };
+    QList<std::function<QList<QWidget *>()>> parts;
+    parts << [this, card] {
+        return QList<QWidget *>{editPageHeader(tt(QStringLiteral("规格SKU（按货品不同规格和客户报价类型组合定价）"))),
+                                card(new SelectUnitWidget(m_model, &m_price))};
+    };
+    parts << [this, card] {
+        QList<QWidget *> out;
+        const bool colors = Firm::config && Firm::config->colorTypeOpen;
+        const bool sizes = Firm::config && Firm::config->sizeTypeOpen;
+        if (colors || sizes)
+            out << editPageHeader(tt(QStringLiteral("其它SKU（出入库可选的更细属性），例如颜色，尺寸等，点击可修改。")));
+        for (const SkuType &t : m_model->skuTypeList)
+            out << card(new GoodsSkuWidget(t.kind, m_model));
+        out << editPageHeader(tt(QStringLiteral("期初库存")) + QStringLiteral("（") +
+                              tt(QStringLiteral("添加本货品时的库存数")) + QStringLiteral(")\n") +
+                              tt(QStringLiteral("注意：若相关仓库已经做了进销存业务，此处修改期初无效，可通过期初调整单处理")));
+        out << card(new InitGoodsStockWidget(m_model, &m_stock));
+        return out;
+    };
+    parts << [this, card] {
+        return QList<QWidget *>{editPageHeader(tt(QStringLiteral("所属分类"))), card(new GoodsClassWidget(m_model)),
+                                editPageHeader(tt(QStringLiteral("辅助属性（查询统计等用）"))),
+                                card(new GoodsAttrWidget(m_model))};
+    };
+    parts << [this] { return QList<QWidget *>{editPageHeader(tt(QStringLiteral("其他"))), buildOtherCard()}; };
+    buildLater(body, std::move(parts));
     return body;
 }
 

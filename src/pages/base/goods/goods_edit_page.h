@@ -33,7 +33,8 @@ public:
 
     GoodsInfoModel *model() const { return m_model; }
     std::optional<qint64> goodsId() const { return m_goodsId; }
-    bool loaded() const { return m_loaded; }
+    // The record is in and the editor shows all of it.
+    bool loaded() const { return m_loaded && !bodyBuilding(); }
     QLabel *titleLabel() const { return m_title; }
     GridEditorController &priceGrid() { return m_price; }
     GridEditorController &stockGrid() { return m_stock; }
