@@ -21,6 +21,7 @@
 #include "model/login_model.h"
 #include "platform/services.h"
 #include "ui/util/icon_provider.h"
+#include "ui/util/parts_in_turns.h"
 #include "ui/util/service_dialogs.h"
 #include "ui/util/tab_order.h"
 #include "util/image_utils.h"
@@ -82,9 +83,19 @@ MainForm::MainForm(QWidget *parent) : WindowState(parent) {
         fillStatus();
     });
     QTimer::singleShot(0, this, [this] { initSystemInfo(); });
-    // The sign-in's turn builds the frame, menu and title; the home tab follows.
-    qApp->installEventFilter(this);
-    queueHomePart(work().latest("home"));
+    // The sign-in's turn builds the frame, menu and title; the home tab follows. A key
+    // pressed while it is coming meets the whole form; with no focus the window itself gets it.
+    m_homeParts = new PartsInTurns(this, this, nullptr, work().latest("home"),
+                                   {[this] { return homePart(0); }, [this] { return homePart(1); }});
+    m_homeParts->wholeWindow = true;
+    m_homeParts->onDone = [this] {
+        // Tab from nowhere starts on the home tab, as it did when the tab was built first.
+        QWidget *prev = chainAfter(nullptr, m_home);
+        for (QWidget *w : {m_tabView ? static_cast<QWidget *>(m_tabView->closeAllButton()) : nullptr, m_statusBox,
+                           m_title, static_cast<QWidget *>(m_menu)})
+            if (w)
+                prev = chainAfter(prev, w);
+    };
 }
 
 QCoro::Task<void> MainForm::initSystemInfo() {
@@ -109,59 +120,24 @@ MainForm::~MainForm() {
         FormRoutes::installTabController(nullptr);
 }
 
-void MainForm::queueHomePart(ScreenWork::Ticket ticket) {
-    inTurns(this, ticket, [this] {
-        if (!homeBuilding())
-            return false;
-        addHomePart();
-        return homeBuilding();
-    });
-}
-
-void MainForm::addHomePart() {
-    QList<QWidget *> part;
-    switch (m_homePartsBuilt++) {
-    case 0:
+QList<QWidget *> MainForm::homePart(int part) {
+    QList<QWidget *> out;
+    if (part == 0) {
         if (Firm::data.admin) {
             m_totals = new TopTotalWidget(m_home);
             m_homeColumn->addWidget(m_totals);
-            part << m_totals;
+            out << m_totals;
         }
-        part << new FlowWidget(m_home);
-        m_homeColumn->addWidget(part.last(), 1);
-        break;
-    default:
-        m_homeColumn->addSpacing(10);
-        m_help = new HelpWidget(m_home);
-        m_homeColumn->addWidget(m_help);
-        part << m_help << new RightBlockWidget(m_home);
-        m_homeRow->addWidget(part.last());
-        break;
+        out << new FlowWidget(m_home);
+        m_homeColumn->addWidget(out.last(), 1);
+        return out;
     }
-    // Shown now, not on the layout's later turn.
-    for (QWidget *w : std::as_const(part))
-        w->show();
-    if (homeBuilding())
-        return;
-    qApp->removeEventFilter(this);
-    // Tab from nowhere starts on the home tab, as it did when the tab was built first.
-    QWidget *prev = chainAfter(nullptr, m_home);
-    for (QWidget *w : {m_tabView ? static_cast<QWidget *>(m_tabView->closeAllButton()) : nullptr, m_statusBox, m_title,
-                       static_cast<QWidget *>(m_menu)})
-        if (w)
-            prev = chainAfter(prev, w);
-}
-
-bool MainForm::eventFilter(QObject *watched, QEvent *event) {
-    // A key pressed while the home tab is still coming meets the whole form; with no focus
-    // the window itself gets it.
-    if (homeBuilding() && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
-        auto *target = qobject_cast<QWidget *>(watched);
-        if (target && target->window() == window())
-            while (homeBuilding())
-                addHomePart();
-    }
-    return WindowState::eventFilter(watched, event);
+    m_homeColumn->addSpacing(10);
+    m_help = new HelpWidget(m_home);
+    m_homeColumn->addWidget(m_help);
+    out << m_help << new RightBlockWidget(m_home);
+    m_homeRow->addWidget(out.last());
+    return out;
 }
 
 QWidget *MainForm::title() {

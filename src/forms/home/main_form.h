@@ -1,6 +1,7 @@
 #pragma once
 // The desktop main window of a signed-in user: title strip (firm, warnings, search, theme,
 // settings), module menu, tabbed work area with the home tab, status strip with sign-out.
+#include "ui/util/parts_in_turns.h"
 #include "widgets/state_page/window_state.h"
 
 #include <QCoroTask>
@@ -46,21 +47,19 @@ public:
     HelpWidget *help() const { return m_help; }
     // The home tab's content comes after the frame, menu and title, a part a turn; until then
     // the tab holds its place empty.
-    bool homeBuilding() const { return m_homePartsBuilt < kHomeParts; }
+    bool homeBuilding() const { return m_homeParts && m_homeParts->building(); }
 
 protected:
     QWidget *title() override;
     QWidget *body() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fillTitle();
     // Selects the tab `delta` places on, round the strip.
     void stepTab(int delta);
     void fillStatus();
-    static constexpr int kHomeParts = 2;
-    void addHomePart();
-    void queueHomePart(ScreenWork::Ticket ticket);
+    // The home tab's parts: the totals and the flow, then the help and the block column.
+    QList<QWidget *> homePart(int part);
     QCoro::Task<void> initSystemInfo();
 
     FormTabController *m_tabs = nullptr;
@@ -74,7 +73,7 @@ private:
     QWidget *m_home = nullptr;
     QVBoxLayout *m_homeColumn = nullptr;
     QHBoxLayout *m_homeRow = nullptr;
-    int m_homePartsBuilt = 0;
+    QPointer<PartsInTurns> m_homeParts;
     HomeTabView *m_tabView = nullptr;
     QWidget *m_statusBox = nullptr;
     QHBoxLayout *m_statusRow = nullptr;

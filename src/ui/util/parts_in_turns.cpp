@@ -35,7 +35,7 @@ void PartsInTurns::buildNext() {
     }
     for (QWidget *w : part()) {
         // Shown now, not on the layout's later turn: Tab passes over what is not shown yet.
-        if (w->parentWidget() && w->parentWidget()->isVisible())
+        if (w->parentWidget())
             w->show();
         if (m_tabRoot)
             prev = chainAfter(prev, w);
@@ -50,7 +50,8 @@ void PartsInTurns::buildNext() {
 bool PartsInTurns::eventFilter(QObject *watched, QEvent *event) {
     if (building() && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
         auto *target = qobject_cast<QWidget *>(watched);
-        if (target && (target == m_scope || m_scope->isAncestorOf(target)))
+        if (target && (target == m_scope || m_scope->isAncestorOf(target) ||
+                       (wholeWindow && target->window() == m_scope->window())))
             buildAll();
     }
     return QObject::eventFilter(watched, event);

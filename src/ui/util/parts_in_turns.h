@@ -27,6 +27,9 @@ public:
     void buildAll() { buildUpTo(int(m_parts.size()) - 1); }
     // Runs once the last part is in.
     std::function<void()> onDone;
+    // Keys anywhere in the scope's window count, not only on the scope (a main window whose
+    // keys go to the window itself while nothing has the focus).
+    bool wholeWindow = false;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -125,7 +125,8 @@ private Q_SLOTS:
         s.first->setFocus();
         ScreenWork work;
         QList<int> built;
-        QPointer<PartsInTurns> parts = new PartsInTurns(s.body, &s.window, s.body, work.latest("body"), s.parts(50, &built));
+        QPointer<PartsInTurns> parts =
+            new PartsInTurns(s.body, &s.window, s.body, work.latest("body"), s.parts(50, &built));
         QTRY_VERIFY(!built.isEmpty());
         if (bodyGone) {
             delete s.body;
