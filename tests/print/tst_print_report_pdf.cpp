@@ -43,6 +43,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_print_report_pdf {
@@ -218,6 +219,17 @@ struct ReportPrinterToFile {
     }
 };
 } // namespace
+
+// The real print window behind the report buttons for one case, put back however it ends.
+struct RealReportForm {
+    decltype(PrintReport::buildForm) saved = PrintReport::buildForm;
+    RealReportForm() {
+        PrintReport::buildForm = [](const PrintReportRequest &r) -> QWidget * { return new PrintReportForm(r); };
+    }
+    ~RealReportForm() { PrintReport::buildForm = saved; }
+    RealReportForm(const RealReportForm &) = delete;
+    RealReportForm &operator=(const RealReportForm &) = delete;
+};
 
 class TstPrintReportPdf : public QObject {
     Q_OBJECT
@@ -581,9 +593,9 @@ private Q_SLOTS:
         auto print = std::make_shared<testenv::FakePrintService>();
         print->installed = {PrinterDescription{QStringLiteral("ipp://hp"), QStringLiteral("HP")}};
         PlatformServices::instance().registerService(print);
-        const auto savedForm = PrintReport::buildForm;
-        PrintReport::buildForm = [](const PrintReportRequest &r) -> QWidget * { return new PrintReportForm(r); };
+        const RealReportForm realForm;
         auto *grid = reportLongGrid(1500, m_frame->app.get());
+        const auto dropGrid = qScopeGuard([grid] { delete grid; });
         FormGridController *controller = grid->controller();
         QTRY_COMPARE(controller->rows().size(), size_t(1500));
         PrintReportButtonParams bp;
@@ -642,8 +654,6 @@ private Q_SLOTS:
         form->close();
         QTRY_VERIFY(FormRoutes::windows().isEmpty());
         QCoreApplication::processEvents();
-        PrintReport::buildForm = savedForm;
-        delete grid;
     }
 
     // "立即打印" on the system's print path (a PDF file in place of the dialog): the pages are
@@ -653,10 +663,10 @@ private Q_SLOTS:
         if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
             QSKIP("poppler-utils are not installed");
         ReportPrinterToFile printer;
-        const auto savedForm = PrintReport::buildForm;
-        PrintReport::buildForm = [](const PrintReportRequest &r) -> QWidget * { return new PrintReportForm(r); };
+        const RealReportForm realForm;
         LongReport report = reportLongWithButton(1500, m_frame->app.get());
         FormGrid *grid = report.grid;
+        const auto dropGrid = qScopeGuard([grid] { delete grid; });
         PrintReportForm *form = reportOpenedBy(report.button.get());
         QVERIFY(form);
         QTRY_VERIFY_WITH_TIMEOUT(form->layoutFinished() && form->printButtons(), 60000);
@@ -679,8 +689,6 @@ private Q_SLOTS:
         QCOMPARE(printer.asked, 1);
         const QString info = reportRunTool(QStringLiteral("pdfinfo"), {printer.file});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
-        PrintReport::buildForm = savedForm;
-        delete grid;
     }
 
     // "取消" or Escape on the print panel of a long report: painting stops at the next page, the
@@ -694,10 +702,10 @@ private Q_SLOTS:
     void longPrintStopped() {
         QFETCH(bool, byEscape);
         ReportPrinterToFile printer;
-        const auto savedForm = PrintReport::buildForm;
-        PrintReport::buildForm = [](const PrintReportRequest &r) -> QWidget * { return new PrintReportForm(r); };
+        const RealReportForm realForm;
         LongReport report = reportLongWithButton(4000, m_frame->app.get());
         FormGrid *grid = report.grid;
+        const auto dropGrid = qScopeGuard([grid] { delete grid; });
         PrintReportForm *form = reportOpenedBy(report.button.get());
         QVERIFY(form);
         QTRY_VERIFY_WITH_TIMEOUT(form->layoutFinished() && form->printButtons(), 60000);
@@ -735,8 +743,6 @@ private Q_SLOTS:
         }
         form->close();
         QTRY_VERIFY(FormRoutes::windows().isEmpty());
-        PrintReport::buildForm = savedForm;
-        delete grid;
     }
 
     // "PDF" on a long report: the pages written are counted in a bar with "取消"; the button or
@@ -754,10 +760,10 @@ private Q_SLOTS:
         const QString file = dir.filePath(QStringLiteral("report.pdf"));
         selector->path = file;
         PlatformServices::instance().registerService(selector);
-        const auto savedForm = PrintReport::buildForm;
-        PrintReport::buildForm = [](const PrintReportRequest &r) -> QWidget * { return new PrintReportForm(r); };
+        const RealReportForm realForm;
         LongReport report = reportLongWithButton(4000, m_frame->app.get());
         FormGrid *grid = report.grid;
+        const auto dropGrid = qScopeGuard([grid] { delete grid; });
         PrintReportForm *form = reportOpenedBy(report.button.get());
         QVERIFY(form);
         QTRY_VERIFY_WITH_TIMEOUT(form->layoutFinished() && form->printButtons(), 60000);
@@ -801,8 +807,6 @@ private Q_SLOTS:
         form->close();
         QTRY_VERIFY(FormRoutes::windows().isEmpty());
         PlatformServices::instance().registerService(std::make_shared<testenv::FakeFileSelector>());
-        PrintReport::buildForm = savedForm;
-        delete grid;
     }
 
     // Closed while its pages are being laid out on the worker: the window goes at once, the
@@ -814,10 +818,10 @@ private Q_SLOTS:
     }
     void closedDuringTheLayout() {
         QFETCH(bool, titleButton);
-        const auto savedForm = PrintReport::buildForm;
-        PrintReport::buildForm = [](const PrintReportRequest &r) -> QWidget * { return new PrintReportForm(r); };
+        const RealReportForm realForm;
         LongReport report = reportLongWithButton(8000, m_frame->app.get());
         FormGrid *grid = report.grid;
+        const auto dropGrid = qScopeGuard([grid] { delete grid; });
         PrintReportForm *form = reportOpenedBy(report.button.get());
         QVERIFY(form);
         // The user sees the pages counted while the layout runs.
@@ -839,8 +843,6 @@ private Q_SLOTS:
         // The worker ends soon after (it stops at its next page), with the window long gone.
         QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 30000);
         QCoreApplication::processEvents();
-        PrintReport::buildForm = savedForm;
-        delete grid;
     }
 };
 
