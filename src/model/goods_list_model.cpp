@@ -186,10 +186,21 @@ QCoro::Task<void> GoodsListModel::selectAllGoods(bool on) {
 void GoodsListModel::selectLoadedRows() { selectRows(goodsList); }
 
 void GoodsListModel::selectRows(const QList<GoodsListData> &rows) {
-    m_selected.reserve(m_selected.size() + rows.size());
+    // Room for the rows not chosen yet only: select-all pressed again over a chosen list would
+    // otherwise move every chosen record into a fresh list twice its size.
+    qsizetype added = 0;
     for (const GoodsListData &row : rows)
-        if (!m_live.contains(row.id.value_or(-1)))
-            addSelected(row);
+        added += m_live.contains(row.id.value_or(-1)) ? 0 : 1;
+    if (added > 0) {
+        // Toggled-off entries make room in place first.
+        compact();
+        m_selected.reserve(m_selected.size() + added);
+        m_serials.reserve(m_serials.size() + added);
+        m_live.reserve(m_live.size() + added);
+        for (const GoodsListData &row : rows)
+            if (!m_live.contains(row.id.value_or(-1)))
+                addSelected(row);
+    }
     selectCount = m_live.size();
     Q_EMIT changed();
 }

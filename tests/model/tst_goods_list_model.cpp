@@ -221,6 +221,18 @@ private Q_SLOTS:
         model.selectSingleGoods(0); // a single toggle ends select-all
         QVERIFY(!model.editAll);
         QCOMPARE(model.selectCount, 99);
+        // Two rows toggled off, then every loaded row chosen again: each once, the two last;
+        // chosen again once more: the same selection.
+        model.selectSingleGoods(3);
+        const qint64 id0 = model.goodsList[0].id.value_or(-1), id3 = model.goodsList[3].id.value_or(-1);
+        model.selectLoadedRows();
+        const QList<qint64> back = model.selectedIds();
+        QCOMPARE(QSet<qint64>(back.begin(), back.end()).size(), 100);
+        QCOMPARE(back.size(), 100);
+        QCOMPARE(back.mid(98), (QList<qint64>{id0, id3}));
+        model.selectLoadedRows();
+        QCOMPARE(model.selectedIds(), back);
+        QCOMPARE(model.selectCount, 100);
         testenv::wait(model.selectAllGoods(false));
         QCOMPARE(model.selectedList().size(), 0);
         QCOMPARE(model.selectCount, 0);
