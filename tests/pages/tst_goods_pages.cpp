@@ -429,14 +429,15 @@ private Q_SLOTS:
         std::optional<QCoro::Task<QVariant>> result;
         result.emplace(Routes::inst().to(new GoodsEditPage(GoodsEditParams{})));
         GoodsEditPage *page = nullptr;
-        QTRY_VERIFY((page = goodsPagesOpened<GoodsEditPage>()) && page->bodyBuilding());
+        // The route shows the page at once: its first field is there, the cards still to come.
+        QVERIFY((page = goodsPagesOpened<GoodsEditPage>()) && page->bodyBuilding());
         QPointer<GoodsEditPage> held(page);
         const auto restore = qScopeGuard([&] {
             if (held)
                 held->cancel();
         });
-        QWidget *body = page->bodyWidget();
-        QTRY_VERIFY(QApplication::focusWidget() && body->isAncestorOf(QApplication::focusWidget()));
+        // (The body is read afresh: a load that ends meanwhile builds it again.)
+        QTRY_VERIFY(QApplication::focusWidget() && page->bodyWidget()->isAncestorOf(QApplication::focusWidget()));
         // The firm's first field takes the keyboard: the goods code or the name.
         TextEditingController *typedInto = nullptr;
         for (QWidget *w = QApplication::focusWidget(); w && !typedInto; w = w->parentWidget())
@@ -448,11 +449,11 @@ private Q_SLOTS:
         const QString before = typedInto->text();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("soap"));
         QVERIFY(!page->bodyBuilding());
-        QVERIFY(body->findChild<QWidget *>(QStringLiteral("statusBar")));
+        QVERIFY(page->bodyWidget()->findChild<QWidget *>(QStringLiteral("statusBar")));
         QTRY_VERIFY(page->loaded());
         // What was typed stays, in the field and in the goods.
         QCOMPARE(typedInto->text(), before + QStringLiteral("soap"));
-        body = page->bodyWidget();
+        QWidget *body = page->bodyWidget();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QStringList walked;
         int top = -1;
