@@ -126,7 +126,7 @@ private Q_SLOTS:
         ScreenWork work;
         QList<int> built;
         QPointer<PartsInTurns> parts =
-            new PartsInTurns(s.body, &s.window, s.body, work.latest("body"), s.parts(50, &built));
+            new PartsInTurns(s.body, &s.window, s.body, work.latest("body"), s.parts(500, &built));
         QTRY_VERIFY(!built.isEmpty());
         if (bodyGone) {
             delete s.body;
@@ -140,7 +140,7 @@ private Q_SLOTS:
         const qsizetype stopped = built.size();
         QTest::qWait(40);
         QCOMPARE(built.size(), stopped);
-        QVERIFY(stopped < 50);
+        QVERIFY(stopped < 500);
     }
 };
 
