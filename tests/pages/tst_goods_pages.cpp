@@ -476,6 +476,29 @@ private Q_SLOTS:
         QVERIFY2(reachedLast, qPrintable(walked.join(QStringLiteral(" "))));
     }
 
+    // The save button clicked while the cards are still coming: the save reads the whole editor
+    // (here it asks for the name the user has not typed, and the page stays with what it holds).
+    void saveClickedWhileTheCardsCome() {
+        std::optional<QCoro::Task<QVariant>> result;
+        result.emplace(Routes::inst().to(new GoodsEditPage(GoodsEditParams{})));
+        GoodsEditPage *page = goodsPagesOpened<GoodsEditPage>();
+        QVERIFY(page && page->bodyBuilding());
+        QPointer<GoodsEditPage> held(page);
+        const auto restore = qScopeGuard([&] {
+            if (held)
+                held->cancel();
+        });
+        auto *save = page->appBar()->findChild<QWidget *>(QStringLiteral("saveButton"));
+        QVERIFY(save);
+        const qsizetype posts = server().requestsTo(QStringLiteral("base/goods/info")).size();
+        QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+        QVERIFY(!page->bodyBuilding());
+        QVERIFY(page->bodyWidget()->findChild<QWidget *>(QStringLiteral("statusBar")));
+        QTRY_VERIFY(!m_dialogs->toasts.isEmpty() || !m_dialogs->tips.isEmpty());
+        QVERIFY(held);
+        QCOMPARE(server().requestsTo(QStringLiteral("base/goods/info")).size(), posts);
+    }
+
     // Prev/next on the detail page: the first goods answers after the second; the page and its
     // model hold the second, and "修改" → save writes the second's fields under its id.
     void lateRecordOfThePreviousGoodsDropped() {

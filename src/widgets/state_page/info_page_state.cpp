@@ -104,6 +104,9 @@ QCoro::Task<void> InfoPageState::save() {
         }
         co_return;
     }
+    // A save clicked while the body is still coming saves what the whole page holds.
+    if (m_bodyParts)
+        m_bodyParts->buildAll();
     auto task = onSaveInfo();
     co_await std::move(task);
 }
