@@ -11,6 +11,7 @@
 #include <QtConcurrent>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -153,10 +154,19 @@ ImageUtils::paintRegionsVertically(QList<std::shared_ptr<WidgetsToImageControlle
             co_return SharePicture{std::nullopt, QStringLiteral("the picture is too large")};
         layout = layoutAt(ratio);
     }
-    QImage canvas(layout.canvas, QImage::Format_ARGB32);
+    // A full-size picture is tens of MB of fresh memory, slow to touch the first time (more so
+    // on a busy machine): it is made and whitened on a worker, so the window only draws strips.
+    const auto made = std::make_shared<QImage>();
+    const QFuture<void> making = QtConcurrent::run([made, size = layout.canvas] {
+        QImage image(size, QImage::Format_ARGB32);
+        if (!image.isNull())
+            image.fill(Qt::white);
+        *made = std::move(image);
+    });
+    co_await making;
+    QImage canvas = std::move(*made); // the only copy, so painting never detaches it
     if (canvas.isNull())
         co_return SharePicture{std::nullopt, QStringLiteral("the picture is too large")};
-    canvas.fill(Qt::white);
     // A strip of the picture at a time, each its own turn of the window: a long bill drawn
     // whole would hold the window for as long as the bill is long.
     const int bandRows = qMax(64, int(kShareStripPixels / qMax(1, canvas.width())));
