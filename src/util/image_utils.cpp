@@ -188,17 +188,16 @@ QCoro::Task<bool> ImageUtils::upLoadFileList(QList<ImgData> pictures) {
 QCoro::Task<bool> ImageUtils::storeAndSave(QStringList deleteList, UploadMap uploadMap,
                                            std::function<QCoro::Task<bool>()> saveRecord) {
     const QStringList newKeys = uploadMap.keys();
-    auto dropNew = [newKeys] {
-        if (!newKeys.isEmpty())
-            TencentCos::instance().deleteKeys(newKeys); // orphans only; nobody waits for it
-    };
-    if (!co_await TencentCos::instance().uploadList(std::move(uploadMap))) {
-        dropNew();
-        co_return false;
-    }
-    const bool saved = saveRecord ? co_await saveRecord() : true;
+    bool saved = co_await TencentCos::instance().uploadList(std::move(uploadMap));
+    if (saved && saveRecord)
+        saved = co_await saveRecord();
     if (!saved) {
-        dropNew();
+        // The orphans are gone before the failure is told: a retry stores the same keys again,
+        // and a delete still on its way would take them away after it.
+        if (!newKeys.isEmpty()) {
+            QCoro::Task<bool> dropping = TencentCos::instance().deleteKeys(newKeys);
+            co_await std::move(dropping);
+        }
         co_return false;
     }
     if (!deleteList.isEmpty())

@@ -236,6 +236,11 @@ private Q_SLOTS:
         QVERIFY(!model().templateHead().id);
         QCOMPARE(model().templateRows[0]->field[0].style, QStringLiteral("浮动图片"));
         QCOMPARE(model().templateRows[0]->field[0].exValue, a);
+        // Its orphan was deleted before the failure came back: a delete still on its way could
+        // reach the store after the retry below and take its picture away.
+        const auto deletes = server().requestsTo(QStringLiteral("other/cos/delete"));
+        QCOMPARE(deletes.size(), 1);
+        QVERIFY(deletes.first().body.contains("template/1001/c.png"));
         // The next save stores it.
         cos().clearFailures();
         QCOMPARE(testenv::wait(model().saveTemplate(QStringLiteral("再存"), {4})), qint64(0));
