@@ -17,7 +17,7 @@
 
 QNetworkAccessManager *CloudPrintModel::client() {
     static QNetworkAccessManager *manager = [] {
-        auto *m = new QNetworkAccessManager(QCoreApplication::instance());
+        auto *m = HttpTransport::newAppClient();
         m->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
         return m;
     }();

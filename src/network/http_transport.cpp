@@ -48,8 +48,13 @@ State &state() {
     return s;
 }
 
+void closeAppClients() {
+    if (QCoreApplication *app = QCoreApplication::instance())
+        qDeleteAll(app->findChildren<QNetworkAccessManager *>(Qt::FindDirectChildrenOnly));
+}
+
 QNetworkAccessManager *makeClient() {
-    auto *m = new QNetworkAccessManager(QCoreApplication::instance());
+    auto *m = HttpTransport::newAppClient();
     // Each redirect is checked by send(): only one within the request's own origin is
     // followed, so the bearer token never reaches another host. TLS errors are never ignored
     // (no handler of sslErrors calls ignoreSslErrors).
@@ -125,6 +130,18 @@ void RequestSpec::setHeader(const QByteArray &name, const QByteArray &value) {
         }
     }
     headers.append({name, value});
+}
+
+QNetworkAccessManager *HttpTransport::newAppClient() {
+    // Post routines run first in the application's destructor, before it stops being the
+    // instance; a client deleted there ends its thread in time.
+    QCoreApplication *app = QCoreApplication::instance();
+    static QPointer<QCoreApplication> closedBy;
+    if (closedBy != app) {
+        qAddPostRoutine(closeAppClients);
+        closedBy = app;
+    }
+    return new QNetworkAccessManager(app);
 }
 
 QNetworkAccessManager *HttpTransport::mainClient() {

@@ -71,6 +71,10 @@ public:
     using Json = nlohmann::ordered_json;
 
     static QNetworkAccessManager *mainClient();
+    // A client owned by the application. Each runs its own network thread; all of them are
+    // closed as the application goes, while it still exists, since a thread still handling
+    // a socket then would reach an application half gone.
+    static QNetworkAccessManager *newAppClient();
     // The second client, without the application's interceptors: refresh and repeat.
     static QNetworkAccessManager *refreshClient();
     static BaseOptions &baseOptions();

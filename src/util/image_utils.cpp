@@ -1,5 +1,6 @@
 #include "util/image_utils.h"
 
+#include "network/http_transport.h"
 #include "network/session_hooks.h"
 #include "platform/file_services.h"
 #include "platform/services.h"
@@ -47,7 +48,7 @@ bool hasPath(const std::optional<QString> &p) { return p && !p->isEmpty(); }
 
 QNetworkAccessManager *fetchClient() {
     static QNetworkAccessManager *nam = [] {
-        auto *n = new QNetworkAccessManager(QCoreApplication::instance());
+        auto *n = HttpTransport::newAppClient();
         n->setTransferTimeout(30000);
         return n;
     }();

@@ -1,6 +1,7 @@
 #include "util/tencent_cos.h"
 
 #include "network/dio_utils.h"
+#include "network/http_transport.h"
 #include "util/language.h"
 #include "util/server_area.h"
 #include "util/toast.h"
@@ -56,7 +57,7 @@ QStringList UploadMap::keys() const {
     return out;
 }
 
-TencentCos::TencentCos() : m_client(new QNetworkAccessManager(QCoreApplication::instance())) {
+TencentCos::TencentCos() : m_client(HttpTransport::newAppClient()) {
     m_client->setTransferTimeout(kPutInactivityMs);
 }
 

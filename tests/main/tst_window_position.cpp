@@ -1,7 +1,7 @@
 // labels: gui integration
 // The main window's place across runs, with real processes: this test starts itself as the
 // program (the host window, the start-up routine, the stand-in), signs in, closes the main
-// form the way a user does, and starts again.
+// form the way a user does, and starts again. Each run also ends with no network thread left.
 #include "forms/form_routes.h"
 #include "forms/home/main_form.h"
 #include "forms/login/login_form.h"
@@ -36,9 +36,29 @@ template <class F> bool waitFor(F done, int ms = 20000) {
     return done();
 }
 
+// Network threads of this process still running: named after their client.
+int networkThreads() {
+    int n = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &t : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(t + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("QNetworkAccessM"))
+            ++n;
+    }
+    return n;
+}
+
+// Runs last of the routines of the application's end, while it still exists: a network
+// thread still running after it would meet an application gone.
+void reportNetworkThreads() {
+    std::printf("network threads at the end %d\n", networkThreads());
+    std::fflush(stdout);
+}
+
 // One run of the program: prints where the window opened, optionally moves it, signs in,
 // closes through the main form and confirms. The exit code says how far it got.
 int childRun(QApplication &app) {
+    qAddPostRoutine(reportNetworkThreads);
     QApplication::setOrganizationName(QStringLiteral("Quenlo"));
     QApplication::setApplicationName(QStringLiteral("QuenloErp"));
     wireApplication();
@@ -111,6 +131,8 @@ class TstWindowPosition : public QObject {
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
             return QStringLiteral("run failed (%1): %2").arg(p.exitCode()).arg(out);
+        if (!out.contains(QLatin1String("network threads at the end 0\n")))
+            return QStringLiteral("run left network threads: ") + out;
         const QStringList lines = out.split(QLatin1Char('\n'));
         for (const QString &l : lines)
             if (l.startsWith(QLatin1String("geometry ")))

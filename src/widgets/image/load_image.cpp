@@ -1,5 +1,6 @@
 #include "widgets/image/load_image.h"
 
+#include "network/http_transport.h"
 #include "util/env.h"
 #include "ui/util/icon_provider.h"
 #include "util/language.h"
@@ -31,7 +32,7 @@ constexpr char32_t kFullscreenGlyph = 0xE5D0;
 
 QNetworkAccessManager *client() {
     static QNetworkAccessManager *nam = [] {
-        auto *n = new QNetworkAccessManager(QCoreApplication::instance());
+        auto *n = HttpTransport::newAppClient();
         n->setTransferTimeout(30000);
         return n;
     }();
