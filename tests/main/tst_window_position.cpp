@@ -24,7 +24,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace {
 const char *kChildVar = "TST_WINDOW_POSITION_CHILD";
@@ -49,9 +51,15 @@ int networkThreads() {
 }
 
 // Runs last of the routines of the application's end, while it still exists: a network
-// thread still running after it would meet an application gone.
+// thread still running after it would meet an application gone. A thread told to end may
+// take a moment to leave the process; one still running never does by itself.
 void reportNetworkThreads() {
-    std::printf("network threads at the end %d\n", networkThreads());
+    int left = networkThreads();
+    for (int waited = 0; left > 0 && waited < 3000; waited += 10) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        left = networkThreads();
+    }
+    std::printf("network threads at the end %d\n", left);
     std::fflush(stdout);
 }
 
