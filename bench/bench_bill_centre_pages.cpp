@@ -1,6 +1,7 @@
 // The bill centre over the stand-in (run by hand): 5,000 bills appended 100 a page as the user
 // scrolls; the time and the growth of the resident memory of each page (page 50 should take
 // at most twice page 1), then select-all and the selected count over the 5,000 loaded rows.
+#include "bench_verdict.h"
 #include "forms/bill/bill_list_form.h"
 #include "model/bill_list_model.h"
 #include "model/firm.h"
@@ -104,5 +105,9 @@ int main(int argc, char **argv) {
     const qsizetype count = form.model()->selectedIds().size();
     std::printf("select-all %.2f ms (count %d), selected ids %.2f ms (%lld)\n", selectMs, form.model()->selectCount,
                 double(e.nsecsElapsed()) / 1e6, qint64(count));
-    return 0;
+    BenchVerdict verdict;
+    verdict.within("page 50 / page 1", BenchVerdict::ratio(ms.back(), ms.front()), 2);
+    verdict.step("the 5,000 bills loaded", ctrl->rows().size() == 5000);
+    verdict.step("select-all chose the 5,000 bills", count == 5000);
+    return verdict.exitCode();
 }

@@ -2,6 +2,7 @@
 // the first of them), then the insert-index search of an add beside that class and the
 // collapse that drops every descendant. Prints the median ms of each for 200 and 2,000
 // children and their ratio. Target: linear, ratio <= 12.
+#include "bench_verdict.h"
 #include "model/goods_class_rows.h"
 
 #include <QCoreApplication>
@@ -72,9 +73,12 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const Times small = measure(200);
     const Times big = measure(2000);
-    std::printf("insert index: 200 rows %.3f ms, 2000 rows %.3f ms, ratio %.1f\n", small.insert, big.insert,
+    std::printf("insert index: 200 rows %.3f ms, 2000 rows %.3f ms, ratio %.1f (target <= 12)\n", small.insert, big.insert,
                 big.insert / std::max(small.insert, 1e-6));
-    std::printf("collapse:     200 rows %.3f ms, 2000 rows %.3f ms, ratio %.1f\n", small.collapse, big.collapse,
-                big.collapse / std::max(small.collapse, 1e-6));
-    return 0;
+    std::printf("collapse:     200 rows %.3f ms, 2000 rows %.3f ms, ratio %.1f (target <= 12)\n", small.collapse,
+                big.collapse, big.collapse / std::max(small.collapse, 1e-6));
+    BenchVerdict verdict;
+    verdict.within("insert index ratio", BenchVerdict::ratio(big.insert, small.insert), 12);
+    verdict.within("collapse ratio", BenchVerdict::ratio(big.collapse, small.collapse), 12);
+    return verdict.exitCode();
 }

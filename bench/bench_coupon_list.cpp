@@ -1,6 +1,7 @@
 // The coupon list over the stand-in (run by hand): 5,000 coupons paged at 50, the first page,
 // every page to the end, and the export table of the 5,000 rows written to a workbook.
 // Prints the median ms of each.
+#include "bench_verdict.h"
 #include "forms/mall/promote_list_form.h"
 #include "model/excel_model.h"
 #include "model/firm.h"
@@ -56,6 +57,7 @@ int main(int argc, char **argv) {
     couponBenchWait([&] { return ctrl->initialized() && !ctrl->isLoading() && ctrl->rows().size() >= 50; });
 
     std::vector<double> first, all, exported;
+    BenchVerdict verdict;
     for (int r = 0; r < 5; ++r) {
         QElapsedTimer e;
         e.start();
@@ -73,12 +75,13 @@ int main(int argc, char **argv) {
         const QList<ExcelModel::Row> rows = ctrl->dataRows();
         const ExcelWriteOutcome out = ExcelModel::writeXlsx(dir.filePath(QStringLiteral("coupons.xlsx")), rows);
         exported.push_back(double(e.nsecsElapsed()) / 1e6);
-        if (rows.size() != 5001)
+        verdict.step("every page of 50 loaded", ctrl->rows().size() == 5000);
+        if (!verdict.step("the export has the 5,000 rows and its title row", rows.size() == 5001))
             std::printf("export has %lld rows\n", qint64(rows.size()));
-        (void)out;
+        verdict.step("the workbook was written", out.result == ExcelWriteResult::written);
     }
     std::printf("coupon list of 5,000 at 50 a page: first page %.1f ms, all 100 pages %.1f ms, export of "
                 "5,000 rows %.1f ms\n",
                 couponBenchMedian(first), couponBenchMedian(all), couponBenchMedian(exported));
-    return 0;
+    return verdict.exitCode();
 }

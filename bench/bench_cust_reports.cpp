@@ -8,6 +8,7 @@
 // 4. the staff performance detail over 100 bill pages of 10 (1,000 bill cards): the same.
 //   cmake --preset release -DERP_BUILD_BENCH=ON && cmake --build build/release --target bench_cust_reports
 //   build/release/bin/bench_cust_reports
+#include "bench_verdict.h"
 #include "standin_bench.h"
 #include "forms/report/customer/cust_total_list_form.h"
 #include "forms/report/customer/customer_trend_form.h"
@@ -190,5 +191,11 @@ int main(int argc, char **argv) {
     std::printf("performance detail bills: %lld rows; appended page 2 %.2f ms, page %d %.2f ms, ratio %.2f (target <= 2)\n",
                 qlonglong(perf.bills().rows.size()), perfMs.first(), kBenchPerfPages, perfMs.last(),
                 perfMs.last() / perfMs.first());
-    return 0;
+    BenchVerdict verdict;
+    verdict.within("totals grid page 200 / page 2", BenchVerdict::ratio(ms.last(), ms.first()), 2);
+    verdict.within("sale detail history last / first page", BenchVerdict::ratio(pageMs.last(), pageMs.first()), 2);
+    verdict.within("performance detail last / first page", BenchVerdict::ratio(perfMs.last(), perfMs.first()), 2);
+    verdict.step("the totals grid holds every customer", form.controller()->rows().size() == size_t(kBenchCustomers));
+    verdict.step("the trend has its periods", !trend.trendList().isEmpty());
+    return verdict.exitCode();
 }

@@ -1,6 +1,7 @@
 // The batch price preview: 5,000 (and 500) goods recomputed on one keystroke through the
 // preview's table model, and the visible page of a list view painted from it (no widget per
 // row). Prints the median ms for both sizes and their ratio. Target: linear, ratio <= 12.
+#include "bench_verdict.h"
 #include "model/goods_batch_edit.h"
 #include "widgets/widget_theme.h" // the list view: links the screen libraries
 
@@ -63,5 +64,7 @@ int main(int argc, char **argv) {
     std::printf("price preview 500 rows: %.3f ms\n", small);
     std::printf("price preview 5000 rows: %.3f ms\n", large);
     std::printf("ratio 5000/500: %.2f (target <= 12)\n", small > 0 ? large / small : 0.0);
-    return 0;
+    BenchVerdict verdict;
+    verdict.within("price preview ratio", BenchVerdict::ratio(large, small), 12);
+    return verdict.exitCode();
 }

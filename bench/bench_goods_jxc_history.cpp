@@ -2,6 +2,7 @@
 // sum row following every page (it adds each page's rows to what it summed before). Prints the
 // append time of page 1 and page 100 and their ratio.
 // Target: ratio <= 1.5.
+#include "bench_verdict.h"
 #include "entity/report/goods_jxc_info_entity.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 #include "widgets/grid/lattice_grid/ui/lattice_sum_footer.h"
@@ -75,5 +76,7 @@ int main(int argc, char **argv) {
     }
     std::printf("history append with footer: page 1 %.3f ms, page %d %.3f ms, ratio %.2f (target <= 1.5)\n", first,
                 kPages, last, first > 0 ? last / first : 0.0);
-    return 0;
+    BenchVerdict verdict;
+    verdict.within("history append ratio", BenchVerdict::ratio(last, first), 1.5);
+    return verdict.exitCode();
 }

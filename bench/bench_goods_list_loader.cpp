@@ -3,6 +3,7 @@
 // with "lvl_", "attr_" and "stk_" keys, until 20,000 rows are loaded. Prints the ms of each
 // page and the ratio page 200 / page 1 (and of the means of the last and first five pages).
 // Target: ratio <= 1.5, a page costs the same however many rows are loaded.
+#include "bench_verdict.h"
 #include "model/goods_list_columns.h"
 #include "model/goods_list_model.h"
 
@@ -93,5 +94,9 @@ int main(int argc, char **argv) {
                 keys / size_t(kBenchPages));
     std::printf("ratio page 200 / page 1: %.2f; last five / first five: %.2f (target <= 1.5)\n",
                 ms.back() / std::max(ms.front(), 1e-6), last / std::max(first, 1e-6));
-    return 0;
+    BenchVerdict verdict;
+    // Judged on the means of five pages: one page of 100 rows is too short a time to judge alone.
+    verdict.within("last five / first five pages", BenchVerdict::ratio(last, first), 1.5);
+    verdict.step("every page loaded", model.goodsList.size() == qsizetype(kBenchPages) * kBenchPage);
+    return verdict.exitCode();
 }

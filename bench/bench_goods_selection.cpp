@@ -6,6 +6,7 @@
 // the header box: "清空选择", a successful "上架" (from "确认上架" to the rows patched and
 // unchecked) and "下架" (confirmed). Prints the median ms and the 5,000 / 1,000 ratio of each.
 // Target: linear, ratio <= 7.
+#include "bench_verdict.h"
 #include "forms/base/goods/goods_list_form.h"
 #include "main/my_app.h"
 #include "model/firm.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -71,8 +73,10 @@ double measure(int rows, Phases *phases = nullptr) {
         times.push_back(msSince(t0));
         if (phases)
             *phases = {all, toggles, times.back() - all - toggles};
-        if (model.selectedList().size() != rows)
-            std::printf("unexpected selection size %lld\n", static_cast<long long>(model.selectedList().size()));
+        if (model.selectedList().size() != rows) {
+            std::printf("FAILED: unexpected selection size %lld\n", static_cast<long long>(model.selectedList().size()));
+            std::exit(1);
+        }
     }
     return median(times);
 }
@@ -219,6 +223,8 @@ int main(int argc, char **argv) {
                 ps.toggles, ps.again, pb.all, pb.toggles, pb.again);
     std::printf("selection: 2000 rows %.3f ms, 20000 rows %.3f ms, ratio %.1f (target <= 12)\n", small, big,
                 big / std::max(small, 1e-6));
+    BenchVerdict verdict;
+    verdict.within("selection ratio", BenchVerdict::ratio(big, small), 12);
 
     QTemporaryDir dir;
     standin::Server server;
@@ -259,5 +265,8 @@ int main(int argc, char **argv) {
     const auto ratio = [](double a, double b) { return a / std::max(b, 1e-6); };
     std::printf("form 5000 / 1000: 清空选择 %.1f, 上架 %.1f, 下架 %.1f (target <= 7)\n", ratio(times[2].clear, times[0].clear),
                 ratio(times[2].shelve, times[0].shelve), ratio(times[2].unshelve, times[0].unshelve));
-    return 0;
+    verdict.within("form 清空选择 ratio", BenchVerdict::ratio(times[2].clear, times[0].clear), 7);
+    verdict.within("form 上架 ratio", BenchVerdict::ratio(times[2].shelve, times[0].shelve), 7);
+    verdict.within("form 下架 ratio", BenchVerdict::ratio(times[2].unshelve, times[0].unshelve), 7);
+    return verdict.exitCode();
 }

@@ -2,6 +2,7 @@
 // 10 sizes (6,000 rows) over 5 warehouses, against 3 specs (600 rows). Times the controller's
 // build, the normalisation when the grid is put on screen, and the first paint offscreen.
 // Prints the median ms of each and the ratio 6,000 / 600 rows. Target: ratio <= 12.
+#include "bench_verdict.h"
 #include "model/firm.h"
 #include "model/goods_info_model.h"
 #include "model/grid_editor_controller.h"
@@ -108,5 +109,9 @@ int main(int argc, char **argv) {
     std::printf("first paint offscreen (with mount) %7.2f ms %8.2f ms %7.1f\n", small.paint, large.paint,
                 large.paint / small.paint);
     std::printf("target: every ratio <= 12\n");
-    return 0;
+    BenchVerdict verdict;
+    verdict.within("buildStockData ratio", BenchVerdict::ratio(large.build, small.build), 12);
+    verdict.within("normalisation ratio", BenchVerdict::ratio(large.normalize, small.normalize), 12);
+    verdict.within("first paint ratio", BenchVerdict::ratio(large.paint, small.paint), 12);
+    return verdict.exitCode();
 }

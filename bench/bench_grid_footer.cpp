@@ -1,13 +1,16 @@
 // Moving the cursor over a grid with a sum footer: 100 and 100,000 rows of ten real columns,
 // all totalled; each step moves the current cell one row down (or back up at the end) and lets
 // the footer follow the state. Prints the time per step of both and their ratio.
-// Target: ratio <= 1.5 (a cursor move sums nothing again).
+// Target: ratio <= 1.5 (a cursor move sums nothing again), of the medians of five paired runs.
+// Exits 1 past it.
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 #include "widgets/grid/lattice_grid/ui/lattice_sum_footer.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -51,9 +54,21 @@ double stepUs(int count) {
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const double small = stepUs(100);
-    const double large = stepUs(100000);
+    // Paired runs, so that a burst of other work on the machine falls on both sizes alike.
+    std::vector<double> smalls, larges;
+    for (int i = 0; i < 5; ++i) {
+        smalls.push_back(stepUs(100));
+        larges.push_back(stepUs(100000));
+    }
+    std::sort(smalls.begin(), smalls.end());
+    std::sort(larges.begin(), larges.end());
+    const double small = smalls[2], large = larges[2];
+    const double ratio = large / small;
     std::printf("cursor step with footer: 100 rows %.2f us, 100,000 rows %.2f us, ratio %.2f (target <= 1.5)\n", small,
-                large, large / small);
+                large, ratio);
+    if (ratio > 1.5) {
+        std::printf("FAILED: the ratio is past its bound\n");
+        return 1;
+    }
     return 0;
 }

@@ -1,7 +1,7 @@
 // Painting the grid while it scrolls: 100 rows and 100,000 rows of 60 columns, offscreen,
 // each frame rendered into an image (QWidget::render) after the body moved by three rows and
 // now and then sideways. Prints the time per frame of both and their ratio.
-// Targets: ratio <= 1.5, under 8 ms per frame.
+// Targets: ratio <= 1.5, under 8 ms per frame. Exits 1 past either.
 #include "util/currency.h"
 #include "util/firm_format.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
@@ -120,5 +120,9 @@ int main(int argc, char **argv) {
     std::printf("100 rows       %7.3f ms per frame\n", small);
     std::printf("100,000 rows   %7.3f ms per frame   (target < 8)\n", large);
     std::printf("ratio          %7.3f               (target <= 1.5)\n", large / small);
+    if (large / small > 1.5 || large >= 8) {
+        std::printf("FAILED: past a bound\n");
+        return 1;
+    }
     return 0;
 }

@@ -4,6 +4,7 @@
 // 1,000 rows. Targets: sort < 300 ms, filter < 200 ms, append < 50 ms, <= 40 bytes a cell,
 // cost per 1,000 rows flat over the sizes (sort may grow by its log factor).
 // BENCH_ROWS sets the first size; BENCH_SCALE=0 skips the sizes.
+#include "bench_verdict.h"
 #include "util/currency.h"
 #include "util/firm_format.h"
 #include "widgets/grid/lattice_grid/helper/filter_helper.h"
@@ -167,8 +168,14 @@ int main(int argc, char **argv) {
     const double cells = double(kRows) * double(columns.size());
     std::printf("memory per cell            %8.1f B (rows and cells), %8.1f B (process)   (target <= 40)\n",
                 double(bytes) / cells, double(rss1 - rss0) * 1024.0 / cells);
+    BenchVerdict verdict;
+    verdict.below("sort of a number column, ms", sortFirst, 300);
+    verdict.below("filter contains over 20 columns, ms", filter, 200);
+    verdict.below("append of a 2,000-row page, ms", append, 50);
+    verdict.within("bytes a cell (rows and cells)", double(bytes) / cells, 40);
+    verdict.step("the filter found rows", shown > 0);
     if (qEnvironmentVariableIsSet("BENCH_SCALE") && qEnvironmentVariableIntValue("BENCH_SCALE") == 0)
-        return 0;
+        return verdict.exitCode();
 
     grid.clearAllRows(false); // the sizes below build their own grids
     std::printf("\nrows      sort ms  per 1,000   filter ms  per 1,000\n");
@@ -182,6 +189,10 @@ int main(int argc, char **argv) {
         }
         std::printf("%7d %9.1f %9.3f (x%.2f) %9.1f %9.3f (x%.2f)\n", n, r.sort, sortPer, sortPer / sortBase, r.filter,
                     filterPer, filterPer / filterBase);
+        // Flat: at most half again the smallest size's cost a row; the sort also by its log factor.
+        verdict.within("filter cost a row against 25,000 rows", filterPer / filterBase, 1.5);
+        verdict.within("sort cost a row against 25,000 rows, over its log factor",
+                       sortPer / sortBase / (std::log2(double(n)) / std::log2(25000.0)), 1.5);
     }
-    return 0;
+    return verdict.exitCode();
 }

@@ -2,6 +2,7 @@
 // record's entries, the total is counted again and the section shows it. 30 specs × 20
 // colours × 10 sizes (6,000 rows) against 3 specs (600 rows), over 5 warehouses. Prints the
 // median ms of a keystroke and the ratio 6,000 / 600 rows. Target: ratio <= 12.
+#include "bench_verdict.h"
 #include "model/firm.h"
 #include "model/goods_info_model.h"
 #include "model/grid_editor_controller.h"
@@ -91,5 +92,7 @@ int main(int argc, char **argv) {
     std::printf("opening-stock keystroke, 5 warehouses   600 rows   6,000 rows   ratio\n");
     std::printf("entry, total and section            %8.3f ms %8.3f ms %7.1f\n", small, large, large / small);
     std::printf("target: ratio <= 12\n");
-    return 0;
+    BenchVerdict verdict;
+    verdict.within("keystroke ratio", BenchVerdict::ratio(large, small), 12);
+    return verdict.exitCode();
 }

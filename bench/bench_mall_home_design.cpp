@@ -1,6 +1,7 @@
 // The shop home page designer over the stand-in (run by hand): 200 elements of every kind in 10
 // pages of 20, each page loaded and every new preview painted once. Prints the median ms of the
 // first page of 20 and of all 200, and their ratio (target: 200 / 20 elements <= 12).
+#include "bench_verdict.h"
 #include "model/firm.h"
 #include "pages/mall/mall_home_design_page.h"
 #include "standin_bench.h"
@@ -57,6 +58,7 @@ int main(int argc, char **argv) {
                 (void)row->grab();
     };
     std::vector<double> whole, first, perPage;
+    BenchVerdict verdict;
     for (int r = 0; r < 5; ++r) {
         QElapsedTimer e;
         e.start();
@@ -72,12 +74,13 @@ int main(int argc, char **argv) {
             perPage.push_back(double(one.nsecsElapsed()) / 1e6);
         }
         whole.push_back(double(e.nsecsElapsed()) / 1e6);
-        if (page.rows.size() != 200)
+        if (!verdict.step("the 200 elements loaded", page.rows.size() == 200))
             std::printf("loaded %lld elements\n", qint64(page.rows.size()));
     }
     const double w = homeBenchMedian(whole), f = homeBenchMedian(first);
     std::printf("home page designer: first 20 elements %.1f ms, all 200 in 10 pages %.1f ms, ratio %.2f (target <= 12); "
                 "a later page of 20 %.1f ms\n",
                 f, w, w / f, homeBenchMedian(perPage));
-    return 0;
+    verdict.within("all 200 / first 20", BenchVerdict::ratio(w, f), 12);
+    return verdict.exitCode();
 }

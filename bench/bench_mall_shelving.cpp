@@ -2,6 +2,7 @@
 // loaded as pages of 20: the picker's select-all over the loaded rows, the ids in selection
 // order, the batch put in front of the shelves page's list and its request body built:
 // median ms and their ratio. Target: 1,000 / 100 goods <= 12.
+#include "bench_verdict.h"
 #include "model/goods_list_model.h"
 #include "model/mall_goods_pick.h"
 
@@ -60,5 +61,8 @@ int main(int argc, char **argv) {
     const double thousand = run(1000);
     std::printf("select-all and shelving body: 100 goods %.3f ms, 1000 goods %.3f ms, ratio %.2f (target <= 12)\n",
                 hundred, thousand, hundred > 0 ? thousand / hundred : 0.0);
-    return sink == 0 ? 1 : 0;
+    BenchVerdict verdict;
+    verdict.within("select-all and shelving ratio", BenchVerdict::ratio(thousand, hundred), 12);
+    verdict.step("a shelving body was built", sink > 0);
+    return verdict.exitCode();
 }

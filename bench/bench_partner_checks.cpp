@@ -1,6 +1,7 @@
 // The customer list's checked ids: check-all over the loaded rows, 1,000 row toggles (off and
 // on again) and the reload from page 1 that empties them. Prints the median ms for 1,000 and
 // 10,000 loaded rows and their ratio. Target: linear, ratio <= 12.
+#include "bench_verdict.h"
 #include "model/partner_list_rules.h"
 
 #include <QCoreApplication>
@@ -47,5 +48,7 @@ int main(int argc, char **argv) {
     const double big = benchPartnerMeasure(10000);
     std::printf("customer checks: 1000 rows %.3f ms, 10000 rows %.3f ms, ratio %.1f (target <= 12)\n", small, big,
                 big / std::max(small, 1e-6));
-    return 0;
+    BenchVerdict verdict;
+    verdict.within("customer checks ratio", BenchVerdict::ratio(big, small), 12);
+    return verdict.exitCode();
 }

@@ -2,6 +2,7 @@
 // lines (5 lines: 250 rows ... 200 lines: 10,000 rows): the row expansion alone and the whole
 // reload (answer, expansion, rows appended to the grid). Prints the median ms for 1,000 and
 // 10,000 rows and their ratio. Target: ratio <= 12.
+#include "bench_verdict.h"
 #include "forms/report/price/price_track_form.h"
 #include "model/firm.h"
 #include "model/price_track_rules.h"
@@ -129,5 +130,8 @@ int main(int argc, char **argv) {
     std::printf("tracked-price grid reload (answer, expansion, append): 1,000 rows %.1f ms, 10,000 rows %.1f ms, "
                 "ratio %.2f (target <= 12)\n",
                 few, many, many / few);
-    return 0;
+    BenchVerdict verdict;
+    verdict.within("row expansion ratio", BenchVerdict::ratio(manyExpand, fewExpand), 12);
+    verdict.within("grid reload ratio", BenchVerdict::ratio(many, few), 12);
+    return verdict.exitCode();
 }

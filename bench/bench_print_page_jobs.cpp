@@ -5,6 +5,7 @@
 //   Target: 50 / 5 <= 12x;
 // - a graphic label job of 100 cards of 40 × 30 mm at pixel ratio 10 (203 dpi): median ms.
 // The printer is a stand-in service that takes every job at once; nothing goes to a network.
+#include "bench_verdict.h"
 #include "model/label_painter.h"
 #include "model/mobile_printer.h"
 #include "model/print_jobs.h"
@@ -168,5 +169,8 @@ int main(int argc, char **argv) {
         3);
     std::printf("graphic label job 100 cards, ratio 10: %.1f ms (%lld lines handed over in all)\n", labels,
                 static_cast<long long>(printer->taken));
-    return 0;
+    BenchVerdict verdict;
+    verdict.within("command receipt ratio", BenchVerdict::ratio(c50, c5), 12);
+    verdict.step("the printer took the jobs", printer->taken > 0);
+    return verdict.exitCode();
 }

@@ -9,6 +9,7 @@
 // 3. "分享图片" of an A4 bill of 50 and of 500 lines, painted into the shared picture.
 // 4. Rasterising 50 pages at the width of a window 800 wide, as the PDF preview does.
 // Exits 1 when a ratio is above its limit.
+#include "bench_verdict.h"
 #include "model/print_bill_pdf.h"
 #include "model/print_jobs.h"
 #include "model/print_model.h"
@@ -202,7 +203,11 @@ int main(int argc, char **argv) {
     }
     auto r = makeQtPdfRasteriser();
     QString why;
-    if (pdf && r->open(*pdf, &why)) {
+    BenchVerdict verdict;
+    verdict.within("A4 bill ratio", BenchVerdict::ratio(large, small), 12);
+    verdict.within("80 mm receipt ratio", BenchVerdict::ratio(rLarge, rSmall), 12);
+    verdict.step("the 500-line share picture comes out", !shareLarge.isEmpty());
+    if (verdict.step("the preview's PDF opens", pdf && r->open(*pdf, &why))) {
         const double dpi = (800 - 16) / mmToPoints(210) * 72;
         const int count = std::min(50, r->pageCount());
         QElapsedTimer t;
@@ -212,5 +217,5 @@ int main(int argc, char **argv) {
         std::printf("rasterised %d pages at %.0f dpi: %.1f ms (%.1f ms a page)\n", count, dpi,
                     double(t.nsecsElapsed()) / 1e6, double(t.nsecsElapsed()) / 1e6 / std::max(1, count));
     }
-    return ratio > 12 || rRatio > 12 || shareLarge.isEmpty() ? 1 : 0;
+    return verdict.exitCode();
 }

@@ -4,6 +4,7 @@
 // - a label job of 100 and of 1,000 labels (five fields each): median ms and their ratio.
 //   Target: 1,000 / 100 <= 12x.
 // - a graphic receipt of one 576 × 30,000-dot picture: decode, raster and bands, median ms.
+#include "bench_verdict.h"
 #include "model/print_job_lines.h"
 #include "model/print_row.h"
 #include "model/printer_bytes.h"
@@ -122,5 +123,9 @@ int main(int argc, char **argv) {
     const QList<Json> graphic = printerJobsMaps(printjob::receiptGraphicJob({png}));
     const double g = printerJobsMedianMs([&] { sink += encodeReceiptJob(config, graphic).bytes.size(); }, 5);
     std::printf("graphic receipt 576 x 30000 dots: %.2f ms\n", g);
-    return sink == 0 ? 1 : 0;
+    BenchVerdict verdict;
+    verdict.within("receipt ratio", BenchVerdict::ratio(r2000, r200), 12);
+    verdict.within("label ratio", BenchVerdict::ratio(l1000, l100), 12);
+    verdict.step("printer bytes were written", sink > 0);
+    return verdict.exitCode();
 }

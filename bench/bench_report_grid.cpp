@@ -56,6 +56,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -362,27 +364,44 @@ void rgInstallStock(standin::Server &server, RgService &svc) {
 }
 
 // The sale totals per goods: a page of the lines matching "q" with the totals over all of them.
+// The service answers a page from its own index: the lines matching a search and their sums are
+// taken once per search (and per data set), so a page costs its own lines, as the program's
+// paging does, and the ratio measures the client.
+struct RgSaleQuery {
+    const BenchJson *data = nullptr;
+    size_t size = 0;
+    std::string q;
+    std::vector<const BenchJson *> rows;
+    double qty = 0, total = 0, profit = 0;
+    qint64 count = 0;
+};
 void rgInstallSaleTotals(standin::Server &server, RgService &svc) {
+    auto cache = std::make_shared<RgSaleQuery>();
     server.addHandler(QStringLiteral("GET"), QStringLiteral("report/goods_sale/list"),
-                      [&svc](const standin::Request &req, standin::Server &) {
+                      [&svc, cache](const standin::Request &req, standin::Server &) {
                           const int page = req.queryValue(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt();
                           const int size = req.queryValue(QStringLiteral("page_size")).value_or(QStringLiteral("50")).toInt();
                           const std::string q = req.queryValue(QStringLiteral("q")).value_or(QString()).toStdString();
-                          BenchJson ls = BenchJson::array();
-                          double qty = 0, total = 0, profit = 0;
-                          qint64 count = 0, matched = 0;
-                          for (const BenchJson &r : svc.saleRows) {
-                              if (!rgMatches(r, q))
-                                  continue;
-                              qty += r.value("qty", 0.0);
-                              total += r.value("total", 0.0);
-                              profit += r.value("profit", 0.0);
-                              count += r.value("count", qint64(0));
-                              if (matched++ >= qint64(page - 1) * size && int(ls.size()) < size)
-                                  ls.push_back(r);
+                          const BenchJson *data = svc.saleRows.empty() ? nullptr : &svc.saleRows.front();
+                          if (cache->data != data || cache->size != svc.saleRows.size() || cache->q != q) {
+                              *cache = RgSaleQuery{data, svc.saleRows.size(), q};
+                              for (const BenchJson &r : svc.saleRows) {
+                                  if (!rgMatches(r, q))
+                                      continue;
+                                  cache->qty += r.value("qty", 0.0);
+                                  cache->total += r.value("total", 0.0);
+                                  cache->profit += r.value("profit", 0.0);
+                                  cache->count += r.value("count", qint64(0));
+                                  cache->rows.push_back(&r);
+                              }
                           }
-                          return rgEnvelope(BenchJson{{"count", count}, {"ls", ls}, {"qty", qty}, {"total", total},
-                                                      {"dual_qty", 0.0}, {"profit", profit}});
+                          BenchJson ls = BenchJson::array();
+                          for (size_t i = size_t(qMax(0, page - 1)) * size_t(qMax(0, size));
+                               i < cache->rows.size() && int(ls.size()) < size; ++i)
+                              ls.push_back(*cache->rows[i]);
+                          return rgEnvelope(BenchJson{{"count", cache->count}, {"ls", ls}, {"qty", cache->qty},
+                                                      {"total", cache->total}, {"dual_qty", 0.0},
+                                                      {"profit", cache->profit}});
                       },
                       false);
 }
@@ -542,19 +561,30 @@ BenchJson rgJxcLines(int n) {
 }
 
 void rgInstallJxc(standin::Server &server, const BenchJson &lines) {
-    const auto matching = [&lines](const standin::Request &req) {
+    // The lines of a search, taken once per search and data set (see RgSaleQuery).
+    struct Matched {
+        const BenchJson *data = nullptr;
+        size_t size = 0;
+        std::string q;
+        std::vector<const BenchJson *> rows;
+    };
+    auto cache = std::make_shared<Matched>();
+    const auto matching = [&lines, cache](const standin::Request &req) -> const std::vector<const BenchJson *> & {
         const std::string q = req.queryValue(QStringLiteral("q")).value_or(QString()).toStdString();
-        std::vector<const BenchJson *> out;
+        const BenchJson *data = lines.empty() ? nullptr : &lines.front();
+        if (cache->data == data && cache->size == lines.size() && cache->q == q)
+            return cache->rows;
+        *cache = Matched{data, lines.size(), q, {}};
         for (const BenchJson &r : lines)
             if (q.empty() || r.value("goods_name", std::string()).find(q) != std::string::npos)
-                out.push_back(&r);
-        return out;
+                cache->rows.push_back(&r);
+        return cache->rows;
     };
     server.addHandler(QStringLiteral("GET"), QStringLiteral("report/center/detail"),
                       [matching](const standin::Request &req, standin::Server &) {
                           const int page = req.queryValue(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt();
                           const int size = req.queryValue(QStringLiteral("page_size")).value_or(QStringLiteral("50")).toInt();
-                          const auto rows = matching(req);
+                          const auto &rows = matching(req);
                           BenchJson shown = BenchJson::array();
                           for (size_t i = size_t((page - 1) * size); i < rows.size() && int(shown.size()) < size; ++i)
                               shown.push_back(*rows[i]);
@@ -641,10 +671,20 @@ int main(int argc, char **argv) {
     const double large = cashJournalMs(100000, dir.path());
     std::printf("cash journal with bills: 10,000 lines %.1f ms, 100,000 lines %.1f ms, ratio %.2f (target <= 12)\n",
                 small, large, large / small);
+    // Every ratio against its bound; one past it fails the run.
+    bool ok = true;
+    const auto within = [&ok](const char *what, double ratio, double bound) {
+        if (!(ratio <= bound)) {
+            std::printf("FAILED: %s ratio %.2f is past its bound %.0f\n", what, ratio, bound);
+            ok = false;
+        }
+    };
+    within("cash journal", large / small, 12);
     const double few = balanceMs(200);
     const double many = balanceMs(2000);
     std::printf("subject balances: 200 lines %.2f ms, 2,000 lines %.2f ms, ratio %.2f (target <= 12)\n", few, many,
                 many / few);
+    within("subject balances", many / few, 12);
     std::printf("trend chart, 365 points: %.1f ms a redraw\n", trendChartMs());
 
     // The stock grids ask a stand-in on loopback; no dialog may wait for a click.
@@ -680,6 +720,7 @@ int main(int argc, char **argv) {
                 "(target <= 12); paint %.1f / %.1f ms\n",
                 fewSkus.rows, fewSkus.reload, manySkus.rows, manySkus.reload, manySkus.reload / fewSkus.reload,
                 fewSkus.paint, manySkus.paint);
+    within("stock detail grid", manySkus.reload / fewSkus.reload, 12);
 
     auto printQuery = [](const RgQueryTimes &q) {
         std::printf("stock query form, %zu rows x %zu shown columns: load with totals, 40 a page %.0f ms, "
@@ -693,6 +734,7 @@ int main(int argc, char **argv) {
     const double tenKAll = tenK.load + tenK.exportXlsx + tenK.filter;
     const double hundredKAll = hundredK.load + hundredK.exportXlsx + hundredK.filter;
     std::printf("stock query form: ratio 100,000 / 10,000 rows %.2f (target <= 12)\n", hundredKAll / tenKAll);
+    within("stock query form", hundredKAll / tenKAll, 12);
 
     rgInstallSaleTotals(server, svc);
     auto printSale = [](const RgSaleTimes &s) {
@@ -707,6 +749,7 @@ int main(int argc, char **argv) {
     const auto saleAll = [](const RgSaleTimes &s) { return s.load + s.filter + s.footer + s.exportXlsx; };
     std::printf("sale totals form: ratio 100,000 / 10,000 lines %.2f (target <= 12)\n",
                 saleAll(saleHundredK) / saleAll(saleTenK));
+    within("sale totals form", saleAll(saleHundredK) / saleAll(saleTenK), 12);
     BenchJson jxcLines = BenchJson::array();
     rgInstallJxc(server, jxcLines);
     auto printJxc = [](const RgJxcTimes &j) {
@@ -718,8 +761,15 @@ int main(int argc, char **argv) {
     printJxc(jxcTen);
     const RgJxcTimes jxcHundred = rgJxcForm(jxcLines, 100000, dir.path());
     printJxc(jxcHundred);
-    std::printf("jxc detail form: ratio 100,000 / 10,000 lines %.2f (target <= 12)\n",
-                (jxcHundred.load + jxcHundred.search + jxcHundred.exportXlsx) /
-                    (jxcTen.load + jxcTen.search + jxcTen.exportXlsx));
-    return 0;
+    const double jxcRatio = (jxcHundred.load + jxcHundred.search + jxcHundred.exportXlsx) /
+                            (jxcTen.load + jxcTen.search + jxcTen.exportXlsx);
+    std::printf("jxc detail form: ratio 100,000 / 10,000 lines %.2f (target <= 12)\n", jxcRatio);
+    within("jxc detail form", jxcRatio, 12);
+    const bool rowsRead = saleTenK.rows > 0 && saleHundredK.rows == 10 * saleTenK.rows && jxcTen.rows > 0 &&
+                          jxcHundred.rows == 10 * jxcTen.rows && tenK.rows > 0 && hundredK.rows == 10 * tenK.rows;
+    if (!rowsRead) {
+        std::printf("FAILED: a form did not load all its rows\n");
+        ok = false;
+    }
+    return ok ? 0 : 1;
 }

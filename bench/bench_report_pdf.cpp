@@ -1,7 +1,8 @@
 // The report print form's PDF (run by hand): 1,000 and 10,000 rows of 20 columns on A4, laid
 // out and written by the report layout with the built-in print font. Each size runs in a child
 // process of its own, so its peak memory is its own. Prints ms and peak resident memory for
-// each size and the time ratio. Target: 10,000 / 1,000 rows <= 12x.
+// each size and the time ratio. Target: 10,000 / 1,000 rows <= 12x; the PDF has as many pages
+// as the window shows for the same report. Exits 1 on any miss.
 // Then the window itself over a grid of the same sizes, opened twice in one process: ms to its
 // first page shown, to every page laid out (on the worker) and to the preview drawn, the page
 // images the preview holds and the peak memory. Targets: the laid-out time grows at most 12x
@@ -21,6 +22,8 @@
 #include <unistd.h>
 
 namespace {
+// The same report as the window's grid below (report_window_bench.h): texts in every column,
+// no total row, so the two page counts can be compared.
 PrintReportInput reportBenchInput(int rows) {
     QList<PrintTableColumn> columns;
     for (int c = 0; c < 20; ++c) {
@@ -28,7 +31,6 @@ PrintReportInput reportBenchInput(int rows) {
         col.field = QStringLiteral("f%1").arg(c);
         col.title = QStringLiteral("列%1").arg(c);
         col.width = 60 + (c % 4) * 20;
-        col.textAlign = c % 3 == 0 ? PrintTableTextAlign::right : PrintTableTextAlign::left;
         columns << col;
     }
     QList<PrintTableSourceRow> source;
@@ -36,13 +38,12 @@ PrintReportInput reportBenchInput(int rows) {
     for (int r = 0; r < rows; ++r) {
         PrintTableSourceRow row;
         for (int c = 0; c < 20; ++c)
-            row.insert(QStringLiteral("f%1").arg(c), c % 3 == 0 ? QVariant(r * 1.25 + c)
-                                                               : QVariant(QStringLiteral("货品%1-%2").arg(r).arg(c)));
+            row.insert(QStringLiteral("f%1").arg(c), QStringLiteral("货品%1-%2").arg(r).arg(c));
         source << row;
     }
     PrintReportInput in;
     in.title = QStringLiteral("经营综合统计");
-    in.table = buildPrintTable(columns, {}, source, true);
+    in.table = buildPrintTable(columns, {}, source, false);
     in.userName = QStringLiteral("bench");
     return in;
 }
@@ -130,9 +131,10 @@ int main(int argc, char **argv) {
                 small[1]);
     std::printf("report pdf, A4, 20 columns: 10,000 rows %.1f ms, %.0f pages, peak %.1f MiB\n", large[0], large[2],
                 large[1]);
-    std::printf("ratio 10,000 / 1,000 rows: %.2f (target <= 12)\n", small[0] > 0 ? large[0] / small[0] : 0.0);
+    const double pdfRatio = small[0] > 0 ? large[0] / small[0] : 0.0;
+    std::printf("ratio 10,000 / 1,000 rows: %.2f (target <= 12)\n", pdfRatio);
 
-    bool ok = true;
+    bool ok = pdfRatio <= 12;
     double window[2][kWindowFigures] = {};
     const int sizes[2] = {1000, 10000};
     for (int i = 0; i < 2; ++i) {
@@ -155,6 +157,14 @@ int main(int argc, char **argv) {
         std::printf("  later opening not slower: %s; page images bounded: %s\n", later ? "yes" : "NO",
                     held ? "yes" : "NO");
         ok = ok && later && held;
+    }
+    // One report, one count: the PDF's pages and the window's.
+    for (int i = 0; i < 2; ++i) {
+        const double pdfPages = i == 0 ? small[2] : large[2];
+        const bool same = pdfPages == window[i][7];
+        std::printf("pages of %d rows: PDF %.0f, window %.0f: %s\n", sizes[i], pdfPages, window[i][7],
+                    same ? "the same" : "DIFFER");
+        ok = ok && same;
     }
     const double windowRatio = window[0][1] > 0 ? window[1][1] / window[0][1] : 0.0;
     std::printf("report window laid out, ratio 10,000 / 1,000 rows: %.2f (target <= 12)\n", windowRatio);

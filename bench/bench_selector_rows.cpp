@@ -2,6 +2,7 @@
 // one selection toggled on the 1,000-row list, and the same toggle on a 100-row list. Each
 // step includes the layout pass it causes. Prints the time of page 1 and page 10 and of the
 // toggles, and their ratios. Target: ratios <= 1.5 (the cost stays flat).
+#include "bench_verdict.h"
 #include "widgets/list/super_selector.h"
 
 #include <QApplication>
@@ -84,5 +85,8 @@ int main(int argc, char **argv) {
     std::printf("append page 1: %.2f ms, page 10: %.2f ms, ratio %.2f (target <= 1.5)\n", p1, p10, p10 / p1);
     std::printf("toggle on 100 rows: %.3f ms, on 1000 rows: %.3f ms, ratio %.2f (target <= 1.5)\n", t100, t1000,
                 t1000 / t100);
-    return 0;
+    BenchVerdict verdict;
+    verdict.within("append ratio", BenchVerdict::ratio(p10, p1), 1.5);
+    verdict.within("toggle ratio", BenchVerdict::ratio(t1000, t100), 1.5);
+    return verdict.exitCode();
 }

@@ -2,6 +2,7 @@
 // specifications each, every page of 20 decoded from its answer and taken into the entries,
 // then the checks and the save body built. Prints the median ms of both and their ratio.
 // Target: 999 / 100 goods <= 12.
+#include "bench_verdict.h"
 #include "model/mall_promote_edit.h"
 #include "util/firm_format.h"
 
@@ -76,5 +77,8 @@ int main(int argc, char **argv) {
     std::printf("special prices, every page loaded and the save body: 100 goods x 3 specs %.3f ms, "
                 "999 goods x 3 specs %.3f ms, ratio %.2f (target <= 12)\n",
                 hundred, most, hundred > 0 ? most / hundred : 0.0);
-    return sink == 0 ? 1 : 0;
+    BenchVerdict verdict;
+    verdict.within("special prices ratio", BenchVerdict::ratio(most, hundred), 12);
+    verdict.step("a save body was built", sink > 0);
+    return verdict.exitCode();
 }

@@ -2,7 +2,8 @@
 // goods lines each (about 6,000 and 60,000 rows) built and written by the streaming writer;
 // median ms, growth of the peak resident memory and the time ratio (target <= 12).
 // Picture: 100 bills at the capped capture ratio, with 5 goods lines (fits the pixel budget
-// at a lower ratio) and with 99 (refused before any pixel is allocated).
+// at a lower ratio) and with 99 (drawn at less than a pixel a unit).
+#include "bench_verdict.h"
 #include "model/firm.h"
 #include "model/statement_model.h"
 #include "model/statement_picture.h"
@@ -76,7 +77,8 @@ StmtBenchResult stmtBenchExport(int bills) {
     return {times[times.size() / 2], stmtBenchPeakKb() - before, rows};
 }
 
-void stmtBenchPicture(int lines) {
+// True when a picture came out.
+bool stmtBenchPicture(int lines) {
     StatementPictureData d;
     d.tpName = QStringLiteral("张三");
     d.timeScope = QStringLiteral("全部时间");
@@ -92,6 +94,7 @@ void stmtBenchPicture(int lines) {
                 picture.width(), picture.height(), ratio ? qPrintable(QString::number(*ratio)) : "none", ms,
                 stmtBenchPeakKb() - before,
                 png.isEmpty() ? qPrintable(QStringLiteral("refused: ") + error) : qPrintable(QStringLiteral("%1 bytes").arg(png.size())));
+    return !png.isEmpty();
 }
 } // namespace
 
@@ -104,7 +107,10 @@ int main(int argc, char **argv) {
     std::printf("export 1000 bills: %lld rows, %.1f ms, peak +%ld kB\n", qint64(small.rows), small.ms, small.peakGrowthKb);
     std::printf("export 9999 bills: %lld rows, %.1f ms, peak +%ld kB\n", qint64(large.rows), large.ms, large.peakGrowthKb);
     std::printf("ratio 9999/1000: %.2f (target <= 12)\n", large.ms / small.ms);
-    stmtBenchPicture(5);
-    stmtBenchPicture(99);
-    return 0;
+    BenchVerdict verdict;
+    verdict.within("export ratio", BenchVerdict::ratio(large.ms, small.ms), 12);
+    verdict.step("the export of 9999 bills has ten times the rows of 1000", small.rows > 0 && large.rows >= 9 * small.rows);
+    verdict.step("the picture of 5 lines a bill comes out", stmtBenchPicture(5));
+    verdict.step("the picture of 99 lines a bill comes out", stmtBenchPicture(99));
+    return verdict.exitCode();
 }

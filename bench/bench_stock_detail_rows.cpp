@@ -1,11 +1,13 @@
 // The stock detail rows of one goods with n SKUs of 3 batches each in one warehouse. Prints
-// the median ms for 120 and 1,200 SKUs and their ratio. Target: ratio <= 12.
+// the median ms for 120 and 1,200 SKUs and their ratio. Target: ratio <= 12; exits 1 past it
+// or when a table lacks rows.
 #include "model/stock_detail_rows.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -49,8 +51,10 @@ double stockBenchMedianMs(int skus) {
         const auto t0 = std::chrono::steady_clock::now();
         const StockDetailTable table = StockDetailRows::build(info, 0, QDate(2024, 3, 11));
         t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        if (table.rows.size() != skus * 3)
-            std::printf("wrong row count\n");
+        if (table.rows.size() != skus * 3) {
+            std::printf("FAILED: wrong row count\n");
+            std::exit(1);
+        }
     }
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
@@ -61,7 +65,11 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const double small = stockBenchMedianMs(120);
     const double large = stockBenchMedianMs(1200);
-    std::printf("detail rows: 120 SKUs %.3f ms, 1200 SKUs %.3f ms, ratio %.2f (target <= 12)\n", small, large,
-                small > 0 ? large / small : 0.0);
+    const double ratio = small > 0 ? large / small : 0.0;
+    std::printf("detail rows: 120 SKUs %.3f ms, 1200 SKUs %.3f ms, ratio %.2f (target <= 12)\n", small, large, ratio);
+    if (!(ratio > 0 && ratio <= 12)) {
+        std::printf("FAILED: the ratio is past its bound\n");
+        return 1;
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 // - the rebuild of 30 goods (one page) with 6 order dates each from the kept records, for 10
 //   and 40 days: median ms and their ratio. Target: 40 / 10 days <= 4x.
 // - the chart of one row redrawn and painted offscreen for 40 days: median ms.
+#include "bench_verdict.h"
 #include "forms/report/stock/stock_trend_chart.h"
 #include "model/stock_trend_projection.h"
 #include "util/time_utils.h"
@@ -77,5 +78,8 @@ int main(int argc, char **argv) {
         chart.QWidget::render(&pixmap); // the widget as shown, not the scene
     });
     std::printf("trend chart redraw on a row change, 40 days, offscreen: %.3f ms\n", redraw);
-    return sink == 0 ? 1 : 0;
+    BenchVerdict verdict;
+    verdict.within("trend rebuild ratio", BenchVerdict::ratio(forty, ten), 4);
+    verdict.step("the trend rows were built", sink > 0);
+    return verdict.exitCode();
 }

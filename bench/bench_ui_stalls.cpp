@@ -6,7 +6,7 @@
 // 1. the report print window over a grid of 10,000 rows and 20 columns, opened until its
 //    document is laid out, the preview's PDF written and its shown pages drawn: the first
 //    opening of the run and a later one;
-// 2. an 80 mm receipt of 500 goods lines in picture mode: the preview sheet drawn at the
+// 2. an 80 mm receipt of 500 and of 2,000 goods lines in picture mode: the preview sheet drawn at the
 //    printer's dots in bands, as a print press does; and the same receipt painted into the
 //    shared picture, as "分享图片" does;
 // 3. the statement picture of 100 bills with 3 lines each drawn and encoded as PNG, as its share
@@ -15,16 +15,21 @@
 //    80 mm roll, at "清晰度" 10 and 20, to a Bluetooth printer (a fake that takes the job at once)
 //    and, at 10, to a cloud printer bound on the stand-in: from the press until the printer or
 //    the cloud service has the bill's one picture.
+// 3c. a scanner's burst into a draft sale of 1,000 lines opened from the stand-in: 20 codes, each
+//    with its Enter, queued at once into the form's scan field through the window system's key
+//    delivery; from the first key until every code is a line of its own with quantity 1 (the
+//    bench checks each, and that no line of the draft went).
 // 4. the end-to-end roads (tests/roads): each unit of the roads' test program run with the probe
 //    on (ERP_STALL_PROBE), against its stand-in, the longest stall of each road printed. The test
 //    program is built with the tests in this build folder:
 //      cmake --preset release -DERP_BUILD_BENCH=ON -DERP_BUILD_TESTS=ON
 //      cmake --build build/release --target bench_ui_stalls tests_roads
 //    Its gaps include the stand-in's answers (it runs on the same thread) and the roads' own
-//    waits on outside programs (pdftotext).
+//    waits on outside programs (pdftotext). A build without the tests skips this part.
 // Target: no stall over 100 ms. Exits 1 above it.
 #include "../tests/support/fake_bluetooth_printer.h"
 #include "../tests/support/stall_probe.h"
+#include "forms/bill/goods_bill_form.h"
 #include "entity/other/remembered_printer.h"
 #include "model/bill_model.h"
 #include "model/cart_model.h"
@@ -34,6 +39,11 @@
 #include "pages/print/print_bill_page.h"
 #include "platform/platform_services.h"
 #include "standin_bench.h"
+#include "standin_bill_goods_routes.h"
+#include "standin_bill_info_routes.h"
+#include "standin_goods_list_routes.h"
+#include "standin_money_routes.h"
+#include "standin_tp_routes.h"
 #include "standin_cloud_print_routes.h"
 #include "standin_print_routes.h"
 #include "util/dialog_hooks.h"
@@ -47,6 +57,7 @@
 #include "util/firm_format.h"
 #include "util/image_utils.h"
 #include "util/widgets_to_image.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
 #include "widgets/print/pdf_preview_custom.h"
@@ -59,18 +70,25 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QHash>
+#include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <tuple>
 #include <utility>
+
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow *w, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                                    const QString &text = QString(), bool autorep = false, ushort count = 1);
 
 namespace {
 using StallJson = nlohmann::ordered_json;
@@ -243,6 +261,12 @@ struct PrintPageBench {
 };
 
 bool printPageBenchStart(PrintPageBench &b) {
+    // The sale of the scanner's burst asks these; the print routes come after them.
+    standin::installBillGoodsRoutes(b.server);
+    standin::installBillInfoRoutes(b.server);
+    standin::installMoneyRoutes(b.server);
+    standin::installTpRoutes(b.server);
+    standin::installGoodsListRoutes(b.server);
     standin::installPrintRoutes(b.server);
     b.cloud = &standin::cloudPrint(b.server);
     if (!startStandinBenchSession(b.server, b.dir))
@@ -345,6 +369,193 @@ StallFigure printPagePress(PrintPageBench &b, int ratio, bool cloud) {
     return f;
 }
 
+// A scanner's burst into a long sale: a draft of 1,000 lines stored on the stand-in, opened in
+// the goods-bill form as a saved draft is; 20 goods of their own barcodes to scan.
+constexpr int kBurstDraftLines = 1000;
+constexpr int kBurstCodes = 20;
+constexpr qint64 kBurstDraftId = 8001;
+constexpr qint64 kBurstFirstGoods = 1000;
+constexpr qint64 kBurstFirstScanned = 5001;
+
+StallJson burstGoodsRecord(qint64 id, const std::string &barcode) {
+    StallJson g{{"id", id},
+                {"code", "K" + std::to_string(id)},
+                {"name", "货品" + std::to_string(id)},
+                {"unit_name", "个"},
+                {"unit_id", 5},
+                {"unit_type", 0},
+                {"type", 0},
+                {"spec_count", 1},
+                {"default_spec_id", 1},
+                {"default_spec_name", "个"},
+                {"price", 2.5},
+                {"discount", 1.0},
+                {"stock_qty", 0},
+                {"spec", StallJson::array({StallJson{{"id", 1}, {"name", "个"}, {"price", 2.5}, {"unit_rate", 1.0}}})}};
+    if (!barcode.empty())
+        g["barcode"] = barcode;
+    return g;
+}
+
+QString burstCode(int i) { return QStringLiteral("69000000%1").arg(kBurstFirstScanned + i, 5, 10, QLatin1Char('0')); }
+
+void burstSeed(standin::Server &server) {
+    QList<StallJson> goods;
+    for (int l = 0; l < kBurstDraftLines; ++l)
+        goods << burstGoodsRecord(kBurstFirstGoods + l, {});
+    for (int i = 0; i < kBurstCodes; ++i)
+        goods << burstGoodsRecord(kBurstFirstScanned + i, burstCode(i).toStdString());
+    server.store().seed(QStringLiteral("bill_goods"), goods);
+    StallJson rows = StallJson::array();
+    for (int l = 0; l < kBurstDraftLines; ++l) {
+        StallJson details = StallJson::array();
+        details.push_back({{"id", l * 10 + 1}, {"spec_id", 1}, {"unit_rate", 1.0}, {"qty", 2.0}, {"price", 2.5},
+                           {"cart_price", 2.5}, {"total", 5.0}, {"cart_total", 5.0}, {"round", 0.0},
+                           {"discount", 1.0}});
+        rows.push_back({{"id", l + 1}, {"goods_id", kBurstFirstGoods + l}, {"goods_name", "货品" + std::to_string(kBurstFirstGoods + l)},
+                        {"goods_code", "K" + std::to_string(kBurstFirstGoods + l)}, {"default_spec_id", 1},
+                        {"whse_id", 1}, {"qty", 2.0}, {"details", details}});
+    }
+    server.store().seed(QStringLiteral("bill_info"),
+                        {StallJson{{"id", kBurstDraftId}, {"type_id", 4}, {"code", "XS-BURST"}, {"date", "2026-03-05"},
+                                   {"status", 0}, {"tp_id", 7}, {"tp_name", "李氏批发"}, {"whse_id", 1},
+                                   {"subject", StallJson::array()}, {"rows", rows}}});
+}
+
+// A key of the burst, handed to the window when its turn in the queue comes.
+class BurstKeyEvent : public QEvent {
+public:
+    static QEvent::Type kind() {
+        static const auto t = QEvent::Type(QEvent::registerEventType());
+        return t;
+    }
+    explicit BurstKeyEvent(QChar c) : QEvent(kind()), key(c) {}
+    QChar key;
+};
+
+// Every key queued at once, each given to the window system's delivery in its own event, as the
+// keys of a scanner that arrive together are: what the form does with one runs before the next.
+class BurstKeys : public QObject {
+public:
+    explicit BurstKeys(QWindow *window) : m_window(window) {}
+    int handled = 0;
+    void post(const QString &keys) {
+        for (const QChar c : keys)
+            QCoreApplication::postEvent(this, new BurstKeyEvent(c));
+    }
+
+protected:
+    bool event(QEvent *e) override {
+        if (e->type() != BurstKeyEvent::kind())
+            return QObject::event(e);
+        const QChar c = static_cast<BurstKeyEvent *>(e)->key;
+        ++handled;
+        if (!m_window)
+            return true;
+        const bool enter = c == u'\r';
+        const int key = enter ? int(Qt::Key_Return) : int(Qt::Key_0) + c.digitValue();
+        qt_handleKeyEvent(m_window, QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        if (m_window)
+            qt_handleKeyEvent(m_window, QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        return true;
+    }
+
+private:
+    QPointer<QWindow> m_window;
+};
+
+// The draft's lines by goods id: the quantity of each.
+QHash<qint64, double> burstLines(const GoodsBillForm &form) {
+    QHash<qint64, double> out;
+    for (const CartGoods *line : std::as_const(form.bm->cartGoodsList)) {
+        double qty = 0;
+        for (const auto &sku : line->itemList)
+            qty += sku->qty();
+        out[line->id] += qty;
+    }
+    return out;
+}
+
+StallFigure scannerBurstStall(standin::Server &server) {
+    burstSeed(server);
+    server.clearRequests();
+    BillConfigData sale;
+    sale.typeId = 4;
+    sale.typeName = QStringLiteral("销售单");
+    sale.statusName = QStringLiteral("草稿,下单,发货");
+    Firm::billConfigList.insert(4, sale);
+    Firm::data.viewCostPrice = true;
+    Firm::data.modifySalePrice = true;
+    Firm::data.placeBill = true;
+    BillFormArgs args;
+    args.typeId = 4;
+    args.billId = kBurstDraftId;
+    auto form = std::make_unique<GoodsBillForm>(args);
+    form->resize(1280, 800);
+    form->show();
+    form->activateWindow();
+    const auto turnUntil = [](const std::function<bool()> &done, int ms) {
+        QElapsedTimer wait;
+        wait.start();
+        while (!done() && wait.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    };
+    const auto fail = [](const char *why) {
+        std::printf("scanner burst: %s\n", why);
+        return StallFigure{};
+    };
+    if (!turnUntil(
+            [&] {
+                return form->loadsDone() > 0 && form->firstGridCtrl && form->firstGridCtrl->initialized() &&
+                       !form->firstGridCtrl->isLoading() && form->scanField(1) && form->scanField(1)->lineEdit() &&
+                       form->scanField(1)->lineEdit()->isVisible();
+            },
+            60000))
+        return fail("the draft did not open");
+    if (int(burstLines(*form).size()) != kBurstDraftLines || form->bm->tp.id != 7)
+        return fail("the draft opened without its lines or its customer");
+    QLineEdit *scan = form->scanField(1)->lineEdit();
+    scan->setFocus();
+    QWindow *window = form->window()->windowHandle();
+    if (!turnUntil([&] { return QApplication::focusWidget() == scan; }, 5000) || !window)
+        return fail("the scan field takes no focus");
+    QString keys;
+    for (int i = 0; i < kBurstCodes; ++i)
+        keys += burstCode(i) + u'\r';
+    BurstKeys sender(window);
+    const auto scanned = [&] {
+        const QHash<qint64, double> lines = burstLines(*form);
+        for (int i = 0; i < kBurstCodes; ++i)
+            if (lines.value(kBurstFirstScanned + i) < 1)
+                return false;
+        return true;
+    };
+    StallFigure f = stallRun([&] { sender.post(keys); },
+                             [&] { return sender.handled == int(keys.size()) && scanned(); }, 60000);
+    // Each code a line of its own at quantity 1, and every line of the draft still there.
+    const QHash<qint64, double> lines = burstLines(*form);
+    int added = 0;
+    for (int i = 0; i < kBurstCodes; ++i)
+        added += lines.value(kBurstFirstScanned + i) == 1 ? 1 : 0;
+    bool kept = int(lines.size()) == kBurstDraftLines + kBurstCodes;
+    for (int l = 0; l < kBurstDraftLines && kept; ++l)
+        kept = lines.value(kBurstFirstGoods + l) == 2;
+    std::printf("scanner burst: %d of %d codes added at quantity 1, %lld lines (draft lines %s)\n", added,
+                kBurstCodes, static_cast<long long>(lines.size()), kept ? "all kept" : "changed or lost");
+    // Every request the form made was answered (a refused look-up would lose its code).
+    QStringList refused;
+    for (const standin::Request &r : server.requests())
+        if (r.verdict != QLatin1String("ok"))
+            refused << r.method + u' ' + r.path + u' ' + r.verdict;
+    if (!refused.isEmpty())
+        std::printf("scanner burst: not answered: %s\n", qPrintable(refused.join(QStringLiteral(", "))));
+    f.ok = f.ok && added == kBurstCodes && kept && scan->text().isEmpty() && refused.isEmpty();
+    form.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return f;
+}
+
 // One unit of the roads' test program with the probe on: its roads and their longest stalls,
 // whether the unit passed.
 struct RoadUnitStalls {
@@ -384,13 +595,15 @@ RoadUnitStalls roadUnitStalls(const QString &program, const QString &unit) {
     return out;
 }
 
-// Every road unit: false when one did not run, failed or stalled over the limit.
+// Every road unit: false when one did not run, failed or stalled over the limit. A build
+// without the tests (the release preset) has no road program: the works above are then all
+// that is measured, which is said, and is no failure.
 bool roadStalls() {
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/tests_roads");
     if (!QFileInfo::exists(program)) {
-        std::printf("roads: %s is not built (configure with -DERP_BUILD_TESTS=ON and build tests_roads)\n",
-                    qPrintable(program));
-        return false;
+        std::printf("roads: skipped, this build has no road test program (configure with -DERP_BUILD_TESTS=ON "
+                    "and build tests_roads to measure them)\n");
+        return true;
     }
     const QStringList units = QDir(QStringLiteral(ERP_SOURCE_DIR "/tests/roads"))
                                   .entryList({QStringLiteral("tst_road_*.cpp")}, QDir::Files, QDir::Name);
@@ -430,6 +643,10 @@ int main(int argc, char **argv) {
     stallPrint("80 mm receipt in picture mode, 500 lines:", receipt);
     const StallFigure shared = receiptPictureStall(500, true);
     stallPrint("the same receipt shared as a picture (分享图片):", shared);
+    const StallFigure longReceipt = receiptPictureStall(2000, false);
+    stallPrint("80 mm receipt in picture mode, 2,000 lines:", longReceipt);
+    const StallFigure longShared = receiptPictureStall(2000, true);
+    stallPrint("the same 2,000 lines shared as a picture:", longShared);
     const StallFigure statement = statementPictureStall(100, 3);
     stallPrint("statement picture, 100 bills of 3 lines, PNG:", statement);
     QList<StallFigure> presses;
@@ -447,12 +664,14 @@ int main(int argc, char **argv) {
                 presses << printPagePress(bench, ratio, cloud);
                 stallPrint(text, presses.last());
             }
+            presses << scannerBurstStall(bench.server);
+            stallPrint("scanner burst, 20 codes with Enter, into a sale of 1,000:", presses.last());
         }
     }
     std::printf("the end-to-end roads, each unit in a process of its own:\n");
     const bool roadsOk = roadStalls();
     bool over = !roadsOk;
-    for (const StallFigure &f : {report, reportAgain, receipt, shared, statement})
+    for (const StallFigure &f : {report, reportAgain, receipt, shared, longReceipt, longShared, statement})
         over = over || !f.ok || f.longestMs > kStallLimitMs;
     for (const StallFigure &f : std::as_const(presses))
         over = over || !f.ok || f.longestMs > kStallLimitMs;

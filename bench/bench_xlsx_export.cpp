@@ -2,6 +2,7 @@
 // ExcelModel::writeXlsx, beside libxlsxwriter writing the same cells raw in its constant-memory
 // mode. Prints the time and the peak memory each adds, and the time ratio.
 // Targets: time ratio <= 1.2; memory bounded (no sheet-sized growth).
+#include "bench_verdict.h"
 #include "model/excel_model.h"
 
 #include <QCoreApplication>
@@ -103,5 +104,8 @@ int main(int argc, char **argv) {
     std::printf("ExcelModel::writeXlsx  %8.1f ms, peak +%6ld kB (%s)\n", ours, oursPeak,
                 out.result == ExcelWriteResult::written ? "written" : "FAILED");
     std::printf("time ratio %.2f (target <= 1.2)\n", ours / raw);
-    return out.result == ExcelWriteResult::written ? 0 : 1;
+    BenchVerdict verdict;
+    verdict.step("the workbook was written", out.result == ExcelWriteResult::written);
+    verdict.within("time ratio", BenchVerdict::ratio(ours, raw), 1.2);
+    return verdict.exitCode();
 }

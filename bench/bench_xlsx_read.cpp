@@ -1,15 +1,20 @@
 // Reading a long sheet: 10,000 and 100,000 rows of 20 cells written by the project's writer,
 // read with the import's bound (501 rows kept, the rest counted) and with every row kept.
 // Then a 20 MB hostile archive whose sheet inflates past the cap: time and memory until the
-// error. Prints ms and the peak memory each read adds.
-// Targets: time 100,000 / 10,000 <= 12; peak memory under the bound (100,000 rows) <= 2x the
-// 10,000-row figure.
+// error. Prints ms, the peak memory each read adds, the rows read and any error.
+// The anchor: openpyxl's read-only mode (/usr/bin/python3) reading every row of the same
+// 100,000-row file, as a whole process, beside the reader's own whole process keeping every row.
+// Targets: the reader's whole process <= 0.1x openpyxl's (best of 3 paired runs);
+// time 100,000 / 10,000 <= 12; peak memory under the bound (100,000 rows) <= 2x the
+// 10,000-row figure; every row of both sheets read when all are kept, its peak within the
+// reader's memory bound for kept cells; the hostile archive refused. Exits 1 on any miss.
 #include "model/excel_model.h"
 #include "model/xlsx_reader.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -63,8 +68,11 @@ QString writeBook(const QString &dir, int rows) {
 struct Figure {
     double ms = 0;
     long peakKb = 0;
-    qint64 rows = 0;
+    qint64 rows = 0; // counted
+    qint64 kept = 0; // read into the sheet
     QString error;
+    bool ran = false;
+    double processMs = 0; // the whole reading process, start-up and exit included
 };
 
 // One read in this process (a child of the benchmark, so that its peak is its own).
@@ -79,9 +87,10 @@ Figure readHere(const QString &path, qint64 keepRows) {
         const XlsxResult out = XlsxReader::readNow(path, limits);
         f.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         f.peakKb = statusKb("VmHWM:") - before;
-        if (const auto *s = std::get_if<XlsxSheet>(&out))
+        if (const auto *s = std::get_if<XlsxSheet>(&out)) {
             f.rows = s->rowCount;
-        else
+            f.kept = s->rows.size();
+        } else
             f.error = std::get<XlsxError>(out).message;
     }
     return f;
@@ -89,18 +98,54 @@ Figure readHere(const QString &path, qint64 keepRows) {
 
 Figure timeRead(const QString &path, qint64 keepRows) {
     QProcess child;
+    QElapsedTimer whole;
+    whole.start();
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--read"), path, QString::number(keepRows)});
     child.waitForFinished(-1);
+    const double processMs = whole.nsecsElapsed() / 1e6;
     const QStringList parts = QString::fromUtf8(child.readAllStandardOutput()).trimmed().split(QLatin1Char('\t'));
     Figure f;
-    if (parts.size() >= 4) {
+    if (parts.size() >= 5) {
         f.ms = parts[0].toDouble();
         f.peakKb = parts[1].toLong();
         f.rows = parts[2].toLongLong();
-        f.error = parts[3].chopped(1);
+        f.kept = parts[3].toLongLong();
+        f.error = parts[4].chopped(1);
+        f.ran = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+        f.processMs = processMs;
+    } else {
+        f.error = QStringLiteral("the reading process gave no figures");
     }
     return f;
+}
+
+// openpyxl in read-only mode reading every row's values of the same file, as a whole process.
+struct Anchor {
+    double ms = 0;
+    qint64 rows = 0;
+    QString error;
+};
+Anchor openpyxlRead(const QString &path) {
+    static const char *script = "import sys, openpyxl\n"
+                                "wb = openpyxl.load_workbook(sys.argv[1], read_only=True)\n"
+                                "ws = wb.worksheets[0]\n"
+                                "n = 0\n"
+                                "for row in ws.iter_rows(values_only=True):\n"
+                                "    n += 1\n"
+                                "print(n)\n";
+    QProcess child;
+    QElapsedTimer whole;
+    whole.start();
+    child.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
+    child.waitForFinished(-1);
+    Anchor a;
+    a.ms = whole.nsecsElapsed() / 1e6;
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        a.error = QString::fromUtf8(child.readAllStandardError()).trimmed().section(QLatin1Char('\n'), -1);
+    else
+        a.rows = QString::fromUtf8(child.readAllStandardOutput()).trimmed().toLongLong();
+    return a;
 }
 
 // An archive of about 20 MB: a sheet that inflates to 300 MB of one text, and 20 MB of noise.
@@ -148,7 +193,8 @@ int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     if (argc == 4 && QByteArray(argv[1]) == "--read") {
         const Figure f = readHere(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong());
-        std::printf("%.1f\t%ld\t%lld\t%s\n", f.ms, f.peakKb, (long long)f.rows, qPrintable(f.error + QLatin1Char('.')));
+        std::printf("%.1f\t%ld\t%lld\t%lld\t%s\n", f.ms, f.peakKb, (long long)f.rows, (long long)f.kept,
+                    qPrintable(f.error + QLatin1Char('.')));
         return 0;
     }
     QTemporaryDir dir;
@@ -157,17 +203,59 @@ int main(int argc, char *argv[]) {
     const Figure s = timeRead(small, XlsxLimits::kImportKeepRows);
     const Figure l = timeRead(large, XlsxLimits::kImportKeepRows);
     const Figure sa = timeRead(small, 0);
-    const Figure la = timeRead(large, 0);
-    std::printf("bounded  10,000 rows: %8.1f ms  peak +%6ld kB  (%lld rows counted)\n", s.ms, s.peakKb, (long long)s.rows);
-    std::printf("bounded 100,000 rows: %8.1f ms  peak +%6ld kB  (%lld rows counted)\n", l.ms, l.peakKb, (long long)l.rows);
-    std::printf("all      10,000 rows: %8.1f ms  peak +%6ld kB\n", sa.ms, sa.peakKb);
-    std::printf("all     100,000 rows: %8.1f ms  peak +%6ld kB\n", la.ms, la.peakKb);
-    std::printf("time 100,000/10,000 (bounded): %.2f (target <= 12)\n", l.ms / qMax(0.001, s.ms));
-    std::printf("peak 100,000/10,000 (bounded): %.2f (target <= 2; each read in its own process)\n",
-                double(qMax(1L, l.peakKb)) / double(qMax(1L, s.peakKb)));
+    // Paired runs against the anchor: the best of three of each.
+    Figure la = timeRead(large, 0);
+    Anchor anchor = openpyxlRead(large);
+    for (int i = 1; i < 3; ++i) {
+        const Figure again = timeRead(large, 0);
+        if (again.processMs < la.processMs && again.ran == la.ran)
+            la = again;
+        const Anchor more = openpyxlRead(large);
+        if (more.error.isEmpty() && (more.ms < anchor.ms || !anchor.error.isEmpty()))
+            anchor = more;
+    }
+    const auto line = [](const char *what, const Figure &f) {
+        std::printf("%s: %8.1f ms  peak +%7ld kB  %lld rows counted, %lld read%s%s\n", what, f.ms, f.peakKb,
+                    (long long)f.rows, (long long)f.kept, f.error.isEmpty() ? "" : "  error: ",
+                    qPrintable(f.error));
+    };
+    line("bounded  10,000 rows", s);
+    line("bounded 100,000 rows", l);
+    line("all      10,000 rows", sa);
+    line("all     100,000 rows", la);
+    const auto whole = [](const Figure &f, qint64 rows, qint64 kept) {
+        return f.ran && f.error.isEmpty() && f.rows == rows && f.kept == kept;
+    };
+    bool ok = whole(s, 10000, XlsxLimits::kImportKeepRows) && whole(l, 100000, XlsxLimits::kImportKeepRows) &&
+              whole(sa, 10000, 10000) && whole(la, 100000, 100000);
+    if (!ok)
+        std::printf("FAILED: a read ended in an error or did not read its rows\n");
+    std::printf("openpyxl read-only, all 100,000 rows, whole process: %8.1f ms  %lld rows%s%s\n", anchor.ms,
+                (long long)anchor.rows, anchor.error.isEmpty() ? "" : "  error: ", qPrintable(anchor.error));
+    const double anchorRatio = la.processMs / qMax(0.001, anchor.ms);
+    std::printf("reader, all 100,000 rows, whole process: %8.1f ms = %.3f x openpyxl read-only's time (goal <= 0.1)\n",
+                la.processMs, anchorRatio);
+    if (!anchor.error.isEmpty() || anchor.rows != 100000) {
+        std::printf("FAILED: openpyxl did not read the 100,000 rows\n");
+        ok = false;
+    }
+    ok = ok && anchorRatio <= 0.1;
+    const double timeRatio = l.ms / qMax(0.001, s.ms);
+    const double peakRatio = double(qMax(1L, l.peakKb)) / double(qMax(1L, s.peakKb));
+    const double boundRatio = double(la.peakKb) * 1024.0 / double(XlsxLimits::kMaxKeptBytes);
+    std::printf("time 100,000/10,000 (bounded): %.2f (target <= 12)\n", timeRatio);
+    std::printf("peak 100,000/10,000 (bounded): %.2f (target <= 2; each read in its own process)\n", peakRatio);
+    std::printf("peak of all 100,000 rows kept / the reader's memory bound for kept cells (%lld MiB): %.2f "
+                "(target <= 1)\n",
+                (long long)(XlsxLimits::kMaxKeptBytes >> 20), boundRatio);
+    ok = ok && timeRatio <= 12 && peakRatio <= 2 && boundRatio <= 1;
     const QString hostile = writeHostile(dir.path());
     const Figure h = timeRead(hostile, XlsxLimits::kImportKeepRows);
     std::printf("hostile %.1f MB archive: %8.1f ms  peak +%6ld kB  -> %s\n", QFileInfo(hostile).size() / 1048576.0, h.ms,
                 h.peakKb, qPrintable(h.error));
-    return 0;
+    if (!h.ran || h.error.isEmpty()) {
+        std::printf("FAILED: the hostile archive was not refused\n");
+        ok = false;
+    }
+    return ok ? 0 : 1;
 }

@@ -12,7 +12,10 @@
 // 80,000 rows, and the peak RSS of a fresh process decoding 100,000 rows beside the heap its
 // records hold. Every time is given as wall time and as the process's CPU time: on a shared
 // machine the wall time also counts the time slices of other programs on the same core, the CPU
-// time does not.
+// time does not. Goals (CPU times, the anchor measured in the same run): the best decode of 20k
+// rows within 3 x simdjson's best parse, the first decode in a fresh process within 3 x the same
+// best parse, and peak RSS of the 100,000 rows within 2 x their records; exits 1 past a goal or
+// bound, or when any decode or parse fails.
 #include "network/base_entity.h"
 
 #include <QElapsedTimer>
@@ -262,6 +265,13 @@ template <class Entity> struct Bench {
         std::printf("cores this process may run on: %d%s\n", cores,
                     cores == 1 ? "" : "  (quote figures from: taskset -c 0 <this program>)");
         constexpr int kRuns = 7;
+        // Against simdjson's best DOM parse of the same bytes in this run (CPU times, which a
+        // shared machine's time slices do not inflate), and peak RSS against the records.
+        constexpr double kGoalBest = 3;
+        constexpr double kGoalFirst = 3;
+        constexpr double kGoalMemory = 2;
+        constexpr double kBoundGrowth = 4.5;
+        std::vector<std::string> failed;
         const std::string last20 = makeAnswer(20000, false);
         const std::string first20 = makeAnswer(20000, true);
         const std::string last80 = makeAnswer(80000, false);
@@ -284,12 +294,17 @@ template <class Entity> struct Bench {
             m.faults = long(mid([](const Timing &t) { return double(t.faults); }));
             return m;
         };
-        auto freshOf = [&](const std::string &file, Timing &decoded, Timing &parsed) {
+        auto freshOf = [&](const std::string &file, long long expected, Timing &decoded, Timing &parsed) {
             std::vector<Timing> ours, theirs;
             for (int i = 0; i < kFresh; ++i) {
-                Timing a, b;
-                std::istringstream(child("--first '" + file + "'")) >> a.wall >> a.cpu >> a.faults;
+                Timing a{-1, -1}, b{-1, -1};
+                long long rows = -1;
+                std::istringstream(child("--first '" + file + "'")) >> a.wall >> a.cpu >> a.faults >> rows;
                 std::istringstream(child("--simdjson-first '" + file + "'")) >> b.wall >> b.cpu >> b.faults;
+                if (rows != expected || a.cpu < 0)
+                    failed.push_back("a first decode in a fresh process failed (" + std::to_string(rows) + " rows)");
+                if (b.cpu < 0)
+                    failed.push_back("a first simdjson parse in a fresh process failed");
                 ours.push_back(a);
                 theirs.push_back(b);
             }
@@ -297,8 +312,8 @@ template <class Entity> struct Bench {
             parsed = median(theirs);
         };
         Timing firstMs, first80Ms, simdFirst20, simdFirst80;
-        freshOf(file20, firstMs, simdFirst20);
-        freshOf(file80, first80Ms, simdFirst80);
+        freshOf(file20, 20000, firstMs, simdFirst20);
+        freshOf(file80, 80000, first80Ms, simdFirst80);
 
         const Timing best20 = decodeMs(last20, kRuns, 20000);
         const Timing best20first = decodeMs(first20, kRuns, 20000);
@@ -327,18 +342,28 @@ template <class Entity> struct Bench {
         line("simdjson DOM parse 80k, first in a fresh process (median)", simdFirst80, mb80);
         line("simdjson DOM parse 20k, best of 7", simd20, mb20);
         line("simdjson DOM parse 80k, best of 7", simd80, mb80);
-        std::printf("\nratio decode / simdjson, both best of 7: 20k %s (target <= 6), 80k %s\n",
-                    ratio(best20, simd20).c_str(), ratio(best80, simd80).c_str());
-        std::printf("ratio decode / simdjson, both first in a fresh process: 20k %s (target <= 6), 80k %s\n",
-                    ratio(firstMs, simdFirst20).c_str(), ratio(first80Ms, simdFirst80).c_str());
-        std::printf("  (the first decode against the best simdjson parse, as measured before: 20k %s, 80k %s)\n",
-                    ratio(firstMs, simd20).c_str(), ratio(first80Ms, simd80).c_str());
+        const double bestRatio = best20.cpu / simd20.cpu;
+        const double firstRatio = firstMs.cpu / simd20.cpu;
+        std::printf("\nratio decode / simdjson, both best of 7: 20k %s (goal <= %.0f, of CPU times), 80k %s\n",
+                    ratio(best20, simd20).c_str(), kGoalBest, ratio(best80, simd80).c_str());
+        std::printf("ratio first decode in a fresh process / simdjson's best parse: 20k %s (goal <= %.0f, of CPU "
+                    "times), 80k %s\n",
+                    ratio(firstMs, simd20).c_str(), kGoalFirst, ratio(first80Ms, simd80).c_str());
+        std::printf("  (both first in a fresh process: 20k %s, 80k %s)\n", ratio(firstMs, simdFirst20).c_str(),
+                    ratio(first80Ms, simdFirst80).c_str());
+        if (bestRatio > kGoalBest)
+            failed.push_back("decode 20k best of 7 past its goal");
+        if (firstRatio > kGoalFirst)
+            failed.push_back("first decode 20k past its goal");
 #else
         std::printf("\nsimdjson not found: no ratio\n");
+        failed.push_back("no simdjson to measure against");
 #endif
         std::printf("\"data\" first / \"data\" last: %s\n", ratio(best20first, best20).c_str());
-        std::printf("growth 20k -> 80k rows: %s best of 7, %s first decodes (target <= 4.5)\n",
-                    ratio(best80, best20).c_str(), ratio(first80Ms, firstMs).c_str());
+        std::printf("growth 20k -> 80k rows: %s best of 7, %s first decodes (bound <= %.1f)\n",
+                    ratio(best80, best20).c_str(), ratio(first80Ms, firstMs).c_str(), kBoundGrowth);
+        if (best80.cpu / best20.cpu > kBoundGrowth)
+            failed.push_back("growth 20k -> 80k past its bound");
 
         const std::string file100 = tempFile("decode100k", makeAnswer(100000, false));
         const std::string rss = child("--rss '" + file100 + "' 100000");
@@ -346,15 +371,22 @@ template <class Entity> struct Bench {
         long recordsKb = 0;
         long long rows = 0;
         std::istringstream(rss) >> peakKb >> recordsKb >> rows;
+        const double memoryRatio = recordsKb ? double(peakKb) / double(recordsKb) : 1e9;
         std::printf(
-            "\n100000 rows in a fresh process: peak RSS %.1f MB, records hold %.1f MB, ratio %.2f (target <= 3)\n",
-            double(peakKb) / 1024.0, double(recordsKb) / 1024.0, recordsKb ? double(peakKb) / double(recordsKb) : 0.0);
+            "\n100000 rows in a fresh process: peak RSS %.1f MB, records hold %.1f MB, ratio %.2f (goal <= %.0f)\n",
+            double(peakKb) / 1024.0, double(recordsKb) / 1024.0, memoryRatio, kGoalMemory);
         std::printf("  (peak RSS counts the process with Qt, the %.1f MB answer text and its reading)\n",
                     double(readFile(file100).size()) / (1024.0 * 1024.0));
+        if (rows != 100000)
+            failed.push_back("the 100000 rows did not decode");
+        else if (memoryRatio > kGoalMemory)
+            failed.push_back("peak memory past its goal");
         std::remove(file20.c_str());
         std::remove(file80.c_str());
         std::remove(file100.c_str());
-        return rows == 100000 ? 0 : 1;
+        for (const std::string &f : failed)
+            std::printf("FAILED: %s\n", f.c_str());
+        return failed.empty() ? 0 : 1;
     }
 };
 

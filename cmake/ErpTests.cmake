@@ -59,6 +59,8 @@ add_library(TestSupportUi STATIC ${CMAKE_SOURCE_DIR}/tests/support/widgets/widge
             ${CMAKE_SOURCE_DIR}/tests/support/widgets/road_bill_support.cpp
             ${CMAKE_SOURCE_DIR}/tests/support/widgets/road_bill_support.h)
 target_include_directories(TestSupportUi PUBLIC ${CMAKE_SOURCE_DIR}/tests/support/widgets)
+# Units that test the camera's scanner itself (or a fake built on it) use the media module's classes.
+target_link_libraries(TestSupportUi PUBLIC erp_module_media)
 target_link_libraries(TestSupportUi PUBLIC TestSupport AppUi HostLib)
 target_precompile_headers(TestSupportUi PUBLIC ${CMAKE_SOURCE_DIR}/src/ui_pch.h <QtTest>
                           ${CMAKE_SOURCE_DIR}/tests/support/widgets/widget_test_main.h)
@@ -72,7 +74,8 @@ function(erp_add_unit_test name src)
     string(REPLACE " " ";" labels "${labels}")
   endif()
   # A unit that walks every screen may take longer than the usual 300 s on a 2-core machine:
-  # it says so with a "// timeout: N" line.
+  # it says so with a "// timeout: N" line. One of its rows may then take as long (QTest's own
+  # limit is 300 s a row, past which it aborts the whole unit).
   set(timeout 300)
   file(STRINGS ${src} timeout_line REGEX "^// timeout:[ ]*[0-9]+" LIMIT_COUNT 1)
   if(timeout_line)
@@ -80,7 +83,7 @@ function(erp_add_unit_test name src)
   endif()
   add_test(NAME ${name} COMMAND ${ARGN})
   set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT ${timeout}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;ERP_TEST=1;ERP_CONFIG=${CMAKE_SOURCE_DIR}/config/service.json;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/config;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/cache;QT_LOGGING_RULES=qt.multimedia*=false")
+    ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${timeout}000;QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;ERP_TEST=1;ERP_CONFIG=${CMAKE_SOURCE_DIR}/config/service.json;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/config;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/cache;QT_LOGGING_RULES=qt.multimedia*=false")
 endfunction()
 
 # A test declares its one QObject class in its own source and includes the .moc, whose slots

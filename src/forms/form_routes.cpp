@@ -1,6 +1,8 @@
 #include "forms/form_routes.h"
 
+#include "entity/bill/bill_type.h"
 #include "forms/form_routes_list.h"
+#include "forms/tab_close_guard.h"
 #include "main/my_app.h"
 #include "model/firm.h"
 #include "pages/page_routes.h"
@@ -269,9 +271,10 @@ FormTabController &FormRoutes::formTabController() {
 
 void FormRoutes::installTabController(FormTabController *controller) { g_installedTabs = controller; }
 
-void FormRoutes::newTab(QWidget *form, const QString &formName, const std::optional<QString> &title,
+void FormRoutes::newTab(QWidget *form, const RouteName &route, const std::optional<QString> &title,
                         const RouteArgs &arguments) {
     std::unique_ptr<QWidget> owned(form);
+    const QString formName = route.text();
     const ModuleData module = Firm::findModule(formName, arguments);
     if (!module.id || !Firm::modulePower(formName, arguments))
         return;
@@ -280,8 +283,9 @@ void FormRoutes::newTab(QWidget *form, const QString &formName, const std::optio
     tabs.select(tabs.count() - 1);
 }
 
-void FormRoutes::toTab(QWidget *form, const QString &moduleName) {
+void FormRoutes::toTab(QWidget *form, const RouteName &route) {
     std::unique_ptr<QWidget> owned(form);
+    const QString moduleName = route.text();
     const ModuleData module = Firm::findModule(moduleName);
     if (!module.id || !Firm::modulePower(moduleName))
         return;
@@ -295,6 +299,42 @@ void FormRoutes::toTab(QWidget *form, const QString &moduleName) {
     tabs.select(tabs.count() - 1);
 }
 
+namespace {
+int indexOfContent(const FormTabController &tabs, const QWidget *content) {
+    for (int i = 0; content && i < tabs.count(); ++i)
+        if (tabs.tabs()[i].content == content)
+            return i;
+    return -1;
+}
+
+// openNamed's last step: the module's open tab of that caption gives way to the new form.
+QCoro::Task<void> replaceModuleTab(std::unique_ptr<QWidget> form, QString text) {
+    QPointer<FormTabController> tabs = &FormRoutes::formTabController();
+    // A bill with lines not saved goes only when its own close question lets it go; kept, it is
+    // brought forward and the new form is dropped.
+    if (const int open = tabs->indexOfText(text); open >= 0) {
+        const QPointer<QWidget> content = tabs->tabs()[open].content;
+        if (auto *guard = dynamic_cast<TabCloseGuard *>(content.data())) {
+            tabs->select(open);
+            const bool leave = co_await guard->mayCloseTab();
+            if (!tabs || tabs != &FormRoutes::formTabController())
+                co_return;
+            const int now = indexOfContent(*tabs, content); // tabs may have moved meanwhile
+            if (!leave) {
+                tabs->select(now);
+                co_return;
+            }
+            if (now >= 0)
+                tabs->removeAt(now);
+        } else {
+            tabs->removeAt(open);
+        }
+    }
+    tabs->append(form.release(), text);
+    tabs->select(tabs->count() - 1);
+}
+} // namespace
+
 void FormRoutes::openNamed(const QString &name, const RouteArgs &arguments) {
     const RouteBuilder *builder = routesList.find(QLatin1Char('/') + name);
     if (!builder) {
@@ -307,12 +347,7 @@ void FormRoutes::openNamed(const QString &name, const RouteArgs &arguments) {
     const ModuleData module = Firm::findModule(name, arguments);
     if (!module.id || !Firm::modulePower(name, arguments))
         return;
-    FormTabController &tabs = formTabController();
-    const QString text = module.name.value_or(QString());
-    if (const int open = tabs.indexOfText(text); open >= 0)
-        tabs.removeAt(open);
-    tabs.append(form.release(), text);
-    tabs.select(tabs.count() - 1);
+    replaceModuleTab(std::move(form), module.name.value_or(QString()));
 }
 
 void FormRoutes::closeTab() {
@@ -350,20 +385,21 @@ void FormRoutes::closeTab(QWidget *content) {
 }
 
 QString FormRoutes::billFormName(qint64 typeId) {
-    static const QList<std::pair<QList<qint64>, QString>> table = {
-        {{4, 5, 1, 2, 8, 9, 10, 12, 7, 11, 19, 3, 6}, QStringLiteral("GoodsBillForm")},
-        {{14, 13}, QStringLiteral("MoneyBillForm")},
-        {{16, 15}, QStringLiteral("ExpenseBillForm")},
-        {{17, 18}, QStringLiteral("AccountBillForm")},
-    };
-    for (const auto &[types, name] : table)
-        if (types.contains(typeId))
-            return name;
+    using enum BillType;
+    const BillType type = billTypeOf(typeId);
+    if (isGoodsBill(type))
+        return QStringLiteral("GoodsBillForm");
+    if (billTypeIn(type, {Receipt, Payment}))
+        return QStringLiteral("MoneyBillForm");
+    if (billTypeIn(type, {OtherIncome, Expense}))
+        return QStringLiteral("ExpenseBillForm");
+    if (billTypeIn(type, {AccountAdjust, AccountTransfer}))
+        return QStringLiteral("AccountBillForm");
     return QString();
 }
 
 void FormRoutes::goBillForm(qint64 typeId, BillFormOptions options) {
-    if (typeId == 0)
+    if (billTypeOf(typeId) == BillType::Opening)
         return;
     // The bill form takes the notice away once its bill is loaded; a form that does not open
     // (or needs no loading) must not leave it on screen.
@@ -385,7 +421,7 @@ void FormRoutes::goBillForm(qint64 typeId, BillFormOptions options) {
     if (formName == QLatin1String("GoodsBillForm") || formName == QLatin1String("MoneyBillForm"))
         args.tpId = options.tpId;
     const QPointer<QWidget> form = FormRouteList::billForm(formName, args);
-    newTab(form, formName, Firm::billTypeName(typeId), RouteArgs{{"typeId", typeId}});
+    newTab(form, route::named(formName), Firm::billTypeName(typeId), RouteArgs{{"typeId", typeId}});
     if (!form || qobject_cast<PlaceholderForm *>(form.data()))
         dropNotice();
 }

@@ -211,9 +211,9 @@ public:
     static FormTabController &formTabController();
     static void installTabController(FormTabController *controller);
 
-    static void newTab(QWidget *form, const QString &formName, const std::optional<QString> &title = std::nullopt,
+    static void newTab(QWidget *form, const RouteName &formName, const std::optional<QString> &title = std::nullopt,
                        const RouteArgs &arguments = RouteArgs());
-    static void toTab(QWidget *form, const QString &moduleName);
+    static void toTab(QWidget *form, const RouteName &moduleName);
     static void closeTab();
     // Closes the tab that holds the widget, never another one and never a tab that is not
     // closable; the selection moves as for the current tab only when that tab was selected.

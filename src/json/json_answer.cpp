@@ -175,10 +175,38 @@ simdjson::dom::parser &fitted(KeptParser &kept, std::size_t size) {
     return kept.parser;
 }
 
+// Buffers of a long answer are asked for in large pages before the parse first touches them:
+// a fresh process then takes a few dozen page faults for them instead of one per 4 KiB.
+void adviseParserBuffers(simdjson::dom::parser &parser, std::size_t capacity, bool index, bool tree) {
+    constexpr std::size_t kAdvisedFrom = 4 * 1024 * 1024;
+    if (capacity < kAdvisedFrom / 4)
+        return;
+    const auto roundUp = [](std::size_t n) { return (n + 63) / 64 * 64; };
+    if (index && parser.implementation && parser.implementation->structural_indexes)
+        jsonrec::adviseLargeStorage(parser.implementation->structural_indexes.get(), (roundUp(capacity) + 9) * 4);
+    if (tree && parser.doc.tape && parser.doc.string_buf) {
+        jsonrec::adviseLargeStorage(parser.doc.tape.get(), roundUp(capacity + 3) * 8);
+        jsonrec::adviseLargeStorage(parser.doc.string_buf.get(), roundUp(5 * capacity / 3 + simdjson::SIMDJSON_PADDING));
+    }
+}
+
 simdjson::error_code prepare(simdjson::dom::parser &parser, std::size_t size) {
-    if (parser.capacity() >= size && parser.max_depth() == std::size_t(kJsonMaxDepth))
-        return simdjson::SUCCESS;
-    return parser.allocate(std::max(size, kSmallestBuffers), std::size_t(kJsonMaxDepth));
+    const std::size_t wanted = std::max(size, kSmallestBuffers);
+    bool index = false;
+    if (parser.capacity() < size || parser.max_depth() != std::size_t(kJsonMaxDepth)) {
+        if (const simdjson::error_code failed = parser.allocate(wanted, std::size_t(kJsonMaxDepth)))
+            return failed;
+        index = true;
+    }
+    // The tree's buffers too, which the parse would otherwise make (and fault in) itself.
+    bool tree = false;
+    if (parser.doc.capacity() < size) {
+        if (const simdjson::error_code failed = parser.doc.allocate(wanted))
+            return failed;
+        tree = true;
+    }
+    adviseParserBuffers(parser, wanted, index, tree);
+    return simdjson::SUCCESS;
 }
 
 } // namespace

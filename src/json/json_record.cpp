@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -42,6 +44,10 @@ struct JsonTableIndex {
     std::vector<std::string_view> slotKey;
     std::vector<qint32> buckets; // slot, or -1
     quint32 mask = 0;
+    // No key on two lines and at most 64 keys: slot s is line fieldOfSlot[s], and the slots
+    // follow the lines' order, so a row's present keys can be read from a bit mask.
+    bool oneLinePerSlot = false;
+    std::vector<quint16> fieldOfSlot;
 
     static constexpr quint16 kNoSlot = 0xFFFF;
 
@@ -52,18 +58,50 @@ struct JsonTableIndex {
         return h;
     }
 
-    // The slot of a key, trying first the one after the slot found last (keys that arrive in
-    // table order cost one comparison each).
+    // The slot of a key, trying first the one expected (the slot after the one found last, or
+    // where the row before had its next key): keys in the expected order cost one comparison.
     qint32 find(std::string_view key, quint32 expected) const {
-        if (expected < slotCount && slotKey[expected] == key)
+        if (expected < slotCount && sameKey(slotKey[expected], key))
             return qint32(expected);
         for (quint32 i = hash(key) & mask;; i = (i + 1) & mask) {
             const qint32 s = buckets[i];
             if (s < 0)
                 return -1;
-            if (slotKey[std::size_t(s)] == key)
+            if (sameKey(slotKey[std::size_t(s)], key))
                 return s;
         }
+    }
+
+    // Keys are short: compared by whole words (in bounds, the last word overlapping), without
+    // a call to memcmp.
+    static bool sameKey(std::string_view a, std::string_view b) {
+        const std::size_t n = a.size();
+        if (n != b.size())
+            return false;
+        const char *p = a.data();
+        const char *q = b.data();
+        const auto word = [](const char *at) {
+            quint64 w;
+            std::memcpy(&w, at, sizeof w);
+            return w;
+        };
+        const auto half = [](const char *at) {
+            quint32 w;
+            std::memcpy(&w, at, sizeof w);
+            return w;
+        };
+        if (n >= 8) {
+            for (std::size_t i = 0; i + 8 < n; i += 8)
+                if (word(p + i) != word(q + i))
+                    return false;
+            return word(p + n - 8) == word(q + n - 8);
+        }
+        if (n >= 4)
+            return half(p) == half(q) && half(p + n - 4) == half(q + n - 4);
+        for (std::size_t i = 0; i < n; ++i)
+            if (p[i] != q[i])
+                return false;
+        return true;
     }
 };
 
@@ -93,6 +131,13 @@ const JsonTableIndex *buildIndex(const JsonRecordDesc &d) {
         }
     }
     ix->slotCount = quint32(ix->slotKey.size());
+    ix->oneLinePerSlot = ix->slotCount <= 64 && std::find(ix->repeated.begin(), ix->repeated.end(), true) == ix->repeated.end();
+    if (ix->oneLinePerSlot) {
+        ix->fieldOfSlot.assign(ix->slotCount, 0);
+        for (quint32 i = 0; i < d.fieldCount; ++i)
+            if (ix->slotOfField[i] != JsonTableIndex::kNoSlot)
+                ix->fieldOfSlot[ix->slotOfField[i]] = quint16(i);
+    }
     quint32 buckets = 4;
     while (buckets < 2 * ix->slotCount)
         buckets *= 2;
@@ -365,6 +410,34 @@ private:
     Slot *m_data;
 };
 
+// The successor of each slot in the key order of the rows before (the table's order until a row
+// differs), for the rows of one list: on the stack for tables of up to 63 keys. Empty (follow()
+// null) for a table of no slots.
+class KeyOrder {
+public:
+    explicit KeyOrder(quint32 slotCount) {
+        if (slotCount == 0)
+            return;
+        const quint32 n = slotCount + 1;
+        if (n <= kInline) {
+            m_data = m_inline;
+        } else {
+            m_heap = std::make_unique<quint16[]>(n);
+            m_data = m_heap.get();
+        }
+        // Before any row: the table's order.
+        for (quint32 i = 0; i < n; ++i)
+            m_data[i] = quint16(i);
+    }
+    quint16 *follow() { return m_data; }
+
+private:
+    static constexpr quint32 kInline = 64;
+    quint16 m_inline[kInline];
+    std::unique_ptr<quint16[]> m_heap;
+    quint16 *m_data = nullptr;
+};
+
 // ---------------------------------------------------------------------------------------------
 // The reader.
 
@@ -374,10 +447,11 @@ template <class Src> struct Reader {
     static bool isNull(V v) { return Src::kind(v) == JsonValueKind::Null; }
     static bool isObject(V v) { return Src::kind(v) == JsonValueKind::Object; }
 
-    // A record from an object: its hand-written reader if it has one, else its table.
-    static void readRecord(const JsonRecordDesc &d, void *record, V object) {
+    // A record from an object: its hand-written reader if it has one, else its table. follow:
+    // the key order the rows of one list were last seen in (KeyOrder), or null.
+    static void readRecord(const JsonRecordDesc &d, void *record, V object, quint16 *follow = nullptr) {
         if (!d.handRead) {
-            readTable(d, record, object);
+            readTable(d, record, object, follow);
         } else if constexpr (Src::isNlohmann) {
             d.handRead(record, *object);
         } else {
@@ -385,21 +459,31 @@ template <class Src> struct Reader {
         }
     }
 
-    // Each key of the table in order, into a record that holds its defaults.
-    static void readTable(const JsonRecordDesc &d, void *record, V object) {
+    // Each key of the table in order, into a record that holds its defaults. Without follow,
+    // the key after slot s is first looked for at slot s + 1 (keys in table order); with it, at
+    // the slot that came after s in the row before (follow[0]: the first key's; follow[s + 1]:
+    // the one after slot s), which the row updates where it differs.
+    static void readTable(const JsonRecordDesc &d, void *record, V object, quint16 *follow = nullptr) {
         if (!isObject(object))
             throw JsonError(notAMap<Src>(object));
         const JsonTableIndex &ix = indexOf(d);
         JsonReadScope scope(d.typeName);
+        if (ix.oneLinePerSlot) {
+            readByMask(d, ix, record, object, follow, scope);
+            return;
+        }
         Slots<V> values(ix.slotCount);
-        quint32 expected = 0;
+        quint32 after = 0; // the last slot found + 1
         // A key given twice counts with its last value, as in nlohmann's tree.
         Src::forEachMember(object, [&](std::string_view key, V value) {
-            const qint32 s = ix.find(key, expected);
+            const quint32 guess = follow ? follow[after] : after;
+            const qint32 s = ix.find(key, guess);
             if (s < 0)
                 return;
+            if (follow && guess != quint32(s))
+                follow[after] = quint16(s);
             values[quint32(s)] = {value, true};
-            expected = quint32(s) + 1;
+            after = quint32(s) + 1;
         });
         char *base = static_cast<char *>(record);
         for (quint32 i = 0; i < d.fieldCount; ++i) {
@@ -411,6 +495,39 @@ template <class Src> struct Reader {
                 continue;
             scope.setKey(f.key);
             readMember(*f.type, base + f.offset, slot.value, f.isAny, scope);
+        }
+    }
+
+    // readTable for a table whose slots are its lines: the values kept in raw storage (only
+    // the present ones are written) and the present slots read in order from a bit mask.
+    static void readByMask(const JsonRecordDesc &d, const JsonTableIndex &ix, void *record, V object, quint16 *follow,
+                           JsonReadScope &scope) {
+        static_assert(std::is_trivially_copyable_v<V>);
+        alignas(V) unsigned char raw[64 * sizeof(V)];
+        quint64 present = 0;
+        quint32 after = 0;
+        Src::forEachMember(object, [&](std::string_view key, V value) {
+            const quint32 guess = follow ? follow[after] : after;
+            const qint32 s = ix.find(key, guess);
+            if (s < 0)
+                return;
+            if (follow && guess != quint32(s))
+                follow[after] = quint16(s);
+            std::memcpy(raw + std::size_t(s) * sizeof(V), &value, sizeof(V));
+            present |= quint64(1) << s;
+            after = quint32(s) + 1;
+        });
+        char *base = static_cast<char *>(record);
+        while (present) {
+            const int s = std::countr_zero(present);
+            present &= present - 1;
+            V value;
+            std::memcpy(&value, raw + std::size_t(s) * sizeof(V), sizeof(V));
+            if (isNull(value))
+                continue;
+            const JsonFieldDesc &f = d.fields[ix.fieldOfSlot[std::size_t(s)]];
+            scope.setKey(f.key);
+            readMember(*f.type, base + f.offset, value, f.isAny, scope);
         }
     }
 
@@ -560,6 +677,9 @@ template <class Src> struct Reader {
         const std::size_t n = Src::arraySize(v);
         JsonReadBudget::charge(quint64(n) * t.elementSize, n); // before a record of it is made
         char *entry = static_cast<char *>(t.make(list, qsizetype(n)));
+        // The rows of a list of records come with their keys in one order, mostly: each row
+        // finds its keys where the row before had them, and hashes a key only where it differs.
+        KeyOrder order(e.kind == JsonKind::Record && n > 1 && !e.record->handRead ? indexOf(*e.record).slotCount : 0);
         qsizetype i = 0;
         Src::forEachElement(v, [&](V el) {
             scope.setIndex(i++);
@@ -570,7 +690,7 @@ template <class Src> struct Reader {
                 // Straight to the reader, so the innermost failure reaches the top with its path.
                 if (!isObject(el))
                     jsonrec::throwAt(notAMap<Src>(el));
-                readRecord(*e.record, at, el);
+                readRecord(*e.record, at, el, order.follow());
                 return;
             case JsonKind::List:
                 if (isNull(el))

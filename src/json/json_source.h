@@ -56,7 +56,7 @@ struct SimdSource {
     using Value = simdjson::dom::element;
     static constexpr bool isNlohmann = false;
 
-    static JsonValueKind kind(Value v) {
+    [[gnu::always_inline]] static JsonValueKind kind(Value v) {
         using T = simdjson::dom::element_type;
         switch (v.type()) {
         case T::BOOL:

@@ -4,12 +4,14 @@
 #include "forms/base/excel_goods_form.h"
 #include "forms/form_routes_list.h"
 #include "forms/home/main_form.h"
+#include "forms/bill/info/multi_select_goods_form.h"
 #include "forms/home/right_block_widget.h"
 #include "forms/login/login_form.h"
 #include "model/core_wiring.h"
 #include "pages/login/login_page.h"
 #include "pages/bill/cart/bill_goods_pick_pages.h"
 #include "pages/bill/cart/cart_sheet_page.h"
+#include "pages/base/goods/goods_edit_page.h"
 #include "network/dio_utils.h"
 #include "network/session_hooks.h"
 #include "pages/print/print_report_form.h"
@@ -60,6 +62,25 @@ void wireApplication() {
     Utils::cameraScan = scanOneCode;
     CartGoods::cartSheet = [](bool expand, CartGoods *line, BM *bill) -> QCoro::Task<void> {
         co_await showBottomWidget(new CartSheetPage(expand, line, bill));
+    };
+    // The bill's goods window adds and edits goods in the goods editor; the record saved comes back.
+    MultiSelectGoodsForm::openGoodsEditor = [](std::optional<qint64> goodsId,
+                                               qint64 classId) -> QCoro::Task<std::optional<nlohmann::ordered_json>> {
+        GoodsEditParams p;
+        p.goodsId = goodsId;
+        if (classId > 0)
+            p.classId = classId;
+        const QVariant saved = co_await Routes::inst().to(new GoodsEditPage(p));
+        if (!saved.isValid() || !saved.canConvert<GoodsListData>())
+            co_return std::nullopt;
+        // The window reads the goods's id and name; the record's other fields come with it when
+        // they convert.
+        const GoodsListData goods = saved.value<GoodsListData>();
+        nlohmann::ordered_json record = GoodsListDataToJson(goods).value_or(nlohmann::ordered_json::object());
+        if (goods.id)
+            record["id"] = *goods.id;
+        record["name"] = goods.name.toStdString();
+        co_return record;
     };
     RightBlockWidget::showTopBlockDialog = [](QWidget *) { return showTopBlockDialog(); };
     DioUtils::outcomeHook = [](const RequestOutcome &o) { ToastWidget::show(o.message, o.durationMs); };

@@ -1,5 +1,6 @@
 #include "model/account_bill_rules.h"
 
+#include "entity/bill/bill_type.h"
 #include "model/bill_math.h"
 #include "model/cart_model.h"
 #include "util/language.h"
@@ -65,7 +66,7 @@ std::optional<SaveProblem> saveProblem(const QList<Json> &rows, qint64 typeId, d
             return SaveProblem{SaveProblem::ZeroAmount, i, tt(QStringLiteral("金额不能为0，请输入或删除"))};
     if (const std::optional<Duplicate> d = findRepeatAcnt(rows))
         return SaveProblem{SaveProblem::Duplicated, d->focusRow, d->message};
-    if (typeId == 18) {
+    if (billTypeOf(typeId) == BillType::AccountTransfer) {
         const Decimal sum = billmath::cut(billmath::dec(accountSum), cartmath::totalPlaces());
         if (!sum.isZero())
             return SaveProblem{SaveProblem::TransferSum, -1,

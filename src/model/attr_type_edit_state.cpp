@@ -22,8 +22,8 @@ QCoro::Task<bool> AttrTypeEditState::load(bool reset, bool *failed) {
     q.page = m_nextPage;
     q.pageSize = kPageSize;
     bool ok = false;
-    const QList<AttrData> page = co_await AttrModel::getAttrList(q, &ok);
-    if (!self)
+    const std::optional<QList<AttrData>> page = co_await self(AttrModel::getAttrList(q, &ok));
+    if (!page)
         co_return false;
     m_loading = false;
     if (failed)
@@ -31,8 +31,8 @@ QCoro::Task<bool> AttrTypeEditState::load(bool reset, bool *failed) {
     if (!ok)
         co_return false;
     ++m_nextPage;
-    m_details << page;
-    m_allLoaded = page.size() < kPageSize;
+    m_details << *page;
+    m_allLoaded = page->size() < kPageSize;
     co_return true;
 }
 
@@ -40,10 +40,11 @@ QCoro::Task<bool> AttrTypeEditState::rename(const QString &name) {
     if (name.isEmpty())
         co_return false;
     const ScreenWork::Ticket self = m_work.alive();
-    const std::optional<qint64> id = co_await AttrModel::updateAttrType(m_type.multi, m_type.id, name);
-    if (!self || !id)
+    const std::optional<std::optional<qint64>> id =
+        co_await self(AttrModel::updateAttrType(m_type.multi, m_type.id, name));
+    if (!id || !*id)
         co_return false;
-    m_type.id = id;
+    m_type.id = *id;
     m_type.name = name;
     co_return true;
 }
@@ -52,8 +53,9 @@ QCoro::Task<bool> AttrTypeEditState::setMulti(bool multi) {
     if (!m_type.id)
         co_return false;
     const ScreenWork::Ticket self = m_work.alive();
-    const std::optional<qint64> id = co_await AttrModel::updateAttrType(multi, m_type.id, m_type.name.value_or(QString()));
-    if (!self || !id)
+    const std::optional<std::optional<qint64>> id =
+        co_await self(AttrModel::updateAttrType(multi, m_type.id, m_type.name.value_or(QString())));
+    if (!id || !*id)
         co_return false;
     m_type.multi = multi;
     co_return true;
@@ -63,11 +65,11 @@ QCoro::Task<bool> AttrTypeEditState::addDetail(const QString &name) {
     if (name.isEmpty() || !m_type.id)
         co_return false;
     const ScreenWork::Ticket self = m_work.alive();
-    const std::optional<qint64> id = co_await AttrModel::saveAttr(name, *m_type.id);
-    if (!self || !id)
+    const std::optional<std::optional<qint64>> id = co_await self(AttrModel::saveAttr(name, *m_type.id));
+    if (!id || !*id)
         co_return false;
     AttrData d;
-    d.id = id;
+    d.id = *id;
     d.name = name;
     d.typeId = m_type.id;
     m_details << d;
@@ -79,8 +81,7 @@ QCoro::Task<void> AttrTypeEditState::renameDetail(int index, const QString &name
         co_return;
     const std::optional<qint64> id = m_details[index].id;
     const ScreenWork::Ticket self = m_work.alive();
-    co_await AttrModel::saveAttr(name, *m_type.id, id);
-    if (!self)
+    if (!co_await self(AttrModel::saveAttr(name, *m_type.id, id)))
         co_return;
     for (AttrData &d : m_details)
         if (d.id == id)
@@ -92,7 +93,7 @@ QCoro::Task<bool> AttrTypeEditState::deleteDetail(int index) {
         co_return false;
     const qint64 id = *m_details[index].id;
     const ScreenWork::Ticket self = m_work.alive();
-    if (!co_await AttrModel::deleteAttr(id) || !self)
+    if (const auto go = co_await self(AttrModel::deleteAttr(id)); !go || !*go)
         co_return false;
     m_details.removeIf([id](const AttrData &d) { return d.id == id; });
     co_return true;
@@ -103,8 +104,7 @@ QCoro::Task<bool> AttrTypeEditState::topDetail(int index) {
         co_return false;
     const qint64 id = *m_details[index].id;
     const ScreenWork::Ticket self = m_work.alive();
-    co_await AttrModel::topAttr(id, *m_details[index].typeId);
-    if (!self)
+    if (!co_await self(AttrModel::topAttr(id, *m_details[index].typeId)))
         co_return false;
     for (int i = 0; i < m_details.size(); ++i) {
         if (m_details[i].id == id) {

@@ -1,5 +1,6 @@
 #include "model/bill_centre_rules.h"
 
+#include "entity/bill/bill_type.h"
 #include "json/json_value.h"
 #include "model/firm.h"
 #include "util/language.h"
@@ -77,29 +78,28 @@ QString titleSuffix(const Inputs &in) {
     return billCentreTypeName(in.typeList->first());
 }
 
-bool showsAdd(const Inputs &in) { return in.typeList && in.typeList->size() == 1 && in.typeList->first() != 12; }
+bool showsAdd(const Inputs &in) { return in.typeList && in.typeList->size() == 1 && billTypeOf(in.typeList->first()) != BillType::CostAdjust; }
 
 QList<qint64> newBillTypes() {
     QList<qint64> types;
     for (const auto &[type, config] : Firm::billConfigList)
-        if (type != 12)
+        if (billTypeOf(type) != BillType::CostAdjust)
             types << type;
     return types;
 }
 
 bool isGoodsType(qint64 typeId) {
-    static const QList<qint64> goods = {4, 5, 1, 2, 8, 9, 10, 12, 7, 11, 19, 3, 6};
-    return goods.contains(typeId);
+    return isGoodsBill(billTypeOf(typeId));
 }
 
 QStringList menuEntries(qint64 typeId) {
     QStringList out{tt("批量下单")};
-    if (typeId == 4 || typeId == 5)
+    if (billTypeIn(billTypeOf(typeId), {BillType::Sale, BillType::SaleReturn}))
         out << tt("批量发货");
     if (isGoodsType(typeId))
         out << tt("合并复制转换");
     out << tt("删除草稿");
-    if (typeId == 4 || typeId == 5 || typeId == 6)
+    if (isSalesSide(billTypeOf(typeId)))
         out << tt("单据分享");
     out << tt("清空选择");
     return out;
@@ -134,7 +134,7 @@ QString sourceText(const Json &value) {
     return QString();
 }
 
-bool showsCartTotals(qint64 typeId) { return typeId == 4 || typeId == 5 || typeId == 1 || typeId == 2; }
+bool showsCartTotals(qint64 typeId) { return billTypeIn(billTypeOf(typeId), {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn}); }
 
 QString deleteConfirmText(const Json &bill) {
     const qint64 type = jsonInt(bill, "type_id").value_or(0);

@@ -1,23 +1,18 @@
 #include "model/bill_config_model.h"
 
+#include "entity/bill/bill_type.h"
 #include "network/dio_utils.h"
 #include "util/language.h"
 
 #include <algorithm>
 #include <initializer_list>
 
-namespace {
-bool among(qint64 typeId, std::initializer_list<qint64> types) {
-    return std::find(types.begin(), types.end(), typeId) != types.end();
-}
-} // namespace
-
-bool BillConfigModel::isGoodsBill(qint64 t) { return among(t, {4, 5, 1, 2, 8, 9, 10, 12, 7, 11, 19, 3, 6}); }
-bool BillConfigModel::isThreeState(qint64 t) { return among(t, {3, 4, 6, 5}); }
-bool BillConfigModel::showsPartnerBalance(qint64 t) { return among(t, {13, 1, 2, 3, 14, 4, 5, 6}); }
-bool BillConfigModel::hasDiscount(qint64 t) { return among(t, {14, 13, 4, 5, 6, 1, 2, 3}); }
-bool BillConfigModel::isPurchaseOrSale(qint64 t) { return among(t, {4, 5, 6, 1, 2, 3}); }
-bool BillConfigModel::isSale(qint64 t) { return among(t, {4, 5, 6}); }
+bool BillConfigModel::isGoodsBill(qint64 t) { return ::isGoodsBill(billTypeOf(t)); }
+bool BillConfigModel::isThreeState(qint64 t) { return billTypeIn(billTypeOf(t), {BillType::PurchaseOrder, BillType::Sale, BillType::SaleOrder, BillType::SaleReturn}); }
+bool BillConfigModel::showsPartnerBalance(qint64 t) { return billTypeIn(billTypeOf(t), {BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder}); }
+bool BillConfigModel::hasDiscount(qint64 t) { return billTypeIn(billTypeOf(t), {BillType::Receipt, BillType::Payment, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}); }
+bool BillConfigModel::isPurchaseOrSale(qint64 t) { return billTypeIn(billTypeOf(t), {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}); }
+bool BillConfigModel::isSale(qint64 t) { return isSalesSide(billTypeOf(t)); }
 
 QStringList BillConfigModel::statusParts(const QString &statusName) {
     QStringList out;

@@ -1,5 +1,6 @@
 #include "model/bill_excel_import.h"
 
+#include "entity/bill/bill_type.h"
 #include "model/bill_math.h"
 #include "model/bill_model.h"
 #include "model/cart_model.h"
@@ -56,7 +57,7 @@ template <class Entry> void billRecordRenumber(QList<Entry> &list, qint64 from, 
 // Bill types priced by the first customer level: transfers, other stock in and out,
 // stocktakes, production, cost adjustments and type 19.
 bool pricedByFirstLevel(qint64 type) {
-    return (type >= 7 && type <= 12) || type == 19;
+    return isStockBill(billTypeOf(type));
 }
 
 std::optional<qint64> billRepriceLevel(const BM &bill) {
@@ -302,7 +303,7 @@ QCoro::Task<GoodsSku *> BillExcelImport::addGoodsSku(QPointer<CartGoods> line, C
         QList<Named> dimensions; // no braced list in a coroutine: g++ 12 cannot copy it into the frame
         dimensions << Named{2, Col::F, ExcelModel::colorTypeName()} << Named{1, Col::G, ExcelModel::sizeTypeName()};
         for (const Named &n : std::as_const(dimensions)) {
-            const bool isColour = n.typeId == 2;
+            const bool isColour = billTypeOf(n.typeId) == BillType::PurchaseReturn;
             const qint64 tempId = isColour ? (colour ? colour->id.value_or(0) : 0) : (size ? size->id.value_or(0) : 0);
             if (tempId >= 0)
                 continue;
@@ -601,7 +602,7 @@ QString BillExcelImport::summary() const {
 // ---- the template, the error list and the upload ----------------------------------------
 
 ExcelModel::Row ExcelModel::billSheetHeader(qint64 billType) {
-    const bool t19 = billType == 19;
+    const bool t19 = billTypeOf(billType) == BillType::OtherStockIn;
     Row header{tFix(QStringLiteral("货号")), tFix(QStringLiteral("品名"))};
     for (const char *title : {"单位", "规格", "换算比"})
         header << tt(QString::fromUtf8(title));

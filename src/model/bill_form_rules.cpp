@@ -110,7 +110,7 @@ bool mayOpenBillSettings(const OrderedMap<qint64, ModuleData> &modules)
     return !module || module->power.value_or(false);
 }
 
-QString billDateLabel(qint64 typeId) { return tt(BT::isOrder(typeId) ? "交货日期" : "业务日期"); }
+QString billDateLabel(qint64 typeId) { return tt(BT::isOrder(billTypeOf(typeId)) ? "交货日期" : "业务日期"); }
 
 QString billNumberText(const QString &code) { return QStringLiteral("(") + code + QStringLiteral(")"); }
 
@@ -126,7 +126,7 @@ QString exportTitle(const BillConfigData *config, const QString &code)
     return (config ? config->typeName.value_or(QString()) : QString()) + code;
 }
 
-bool hasSecondGrid(qint64 typeId) { return typeId == 11 || (typeId >= 13 && typeId <= 16); }
+bool hasSecondGrid(qint64 typeId) { return billTypeOf(typeId) == BillType::Production || (billTypeIn(billTypeOf(typeId), {BillType::Payment, BillType::Receipt, BillType::Expense, BillType::OtherIncome})); }
 
 QString addressText(const CustomerAddressData &address)
 {
@@ -161,11 +161,11 @@ QStringList invoiceChoices()
 QList<FooterItem> goodsBillFooter(qint64 typeId, const BillConfigData *config)
 {
     QList<FooterItem> out;
-    if (!config || !BT::isGoodsBill(typeId))
+    if (!config || !BT::isGoodsBill(billTypeOf(typeId)))
         return out;
-    const bool trade = typeId >= 1 && typeId <= 6;
-    const bool sales = typeId == 4 || typeId == 5 || typeId == 6;
-    const bool withExpenses = typeId == 1 || typeId == 2 || typeId == 4 || typeId == 5;
+    const bool trade = billTypeIn(billTypeOf(typeId), {BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder});
+    const bool sales = isSalesSide(billTypeOf(typeId));
+    const bool withExpenses = billTypeIn(billTypeOf(typeId), {BillType::Purchase, BillType::PurchaseReturn, BillType::Sale, BillType::SaleReturn});
     const auto add = [&out](bool when, FooterItem item) {
         if (when)
             out.append(item);
@@ -175,7 +175,7 @@ QList<FooterItem> goodsBillFooter(qint64 typeId, const BillConfigData *config)
     add(withExpenses && config->showExpenses, FooterItem::Expense);
     add(trade && config->showOther, FooterItem::Total);
     add(trade && config->showPay, FooterItem::Cash);
-    add(typeId == 11 && config->showPay, FooterItem::ServiceCash);
+    add(billTypeOf(typeId) == BillType::Production && config->showPay, FooterItem::ServiceCash);
     add(sales && config->showSend, FooterItem::Address);
     add(trade && config->showSend, FooterItem::Courier);
     add(trade && config->showSend, FooterItem::Delivery);
@@ -233,12 +233,12 @@ QString billDiscountText(double discount, const QString &promoteTips, const QStr
 
 bool discountItemShown(qint64 status, const QString &text) { return status == 0 || !text.isEmpty(); }
 
-bool mayDiscount(qint64 typeId, bool modifySalePrice) { return modifySalePrice || typeId != 4; }
+bool mayDiscount(qint64 typeId, bool modifySalePrice) { return modifySalePrice || billTypeOf(typeId) != BillType::Sale; }
 
 bool hidesAmount(qint64 typeId, bool viewCostPrice)
 {
-    static const QList<qint64> costTypes = {1, 2, 3, 7, 8, 9, 10, 11, 12, 19};
-    return !viewCostPrice && costTypes.contains(typeId);
+    static const QList<BillType> costTypes{BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Transfer, BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::Production, BillType::CostAdjust, BillType::OtherStockIn};
+    return !viewCostPrice && costTypes.contains(billTypeOf(typeId));
 }
 
 QList<HistoryRow> billHistoryRows(const BM &bill)

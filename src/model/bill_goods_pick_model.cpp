@@ -1,11 +1,13 @@
 #include "model/bill_goods_pick_model.h"
 
+#include "entity/bill/bill_type.h"
 #include "model/bill_model.h"
 #include "model/cart_sheet_model.h"
 #include "model/goods_info_model.h"
 #include "model/goods_list_model.h"
 #include "platform/barcode_scanner_service.h"
 #include "util/audio_util.h"
+#include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/num_util.h"
 #include "util/pub_function.h"
@@ -69,7 +71,7 @@ QString qtyLabel(const BillGoodsData &goods, qint64 billType)
 {
     if ((goods.batchState || goods.expState) && (goods.specCount > 1 || goods.colorCount > 0 || goods.sizeCount > 0))
         return tt(QStringLiteral("选批次"));
-    if (!goods.snState || billType == 12)
+    if (!goods.snState || billTypeOf(billType) == BillType::CostAdjust)
         return tt(QStringLiteral("输入"));
     return tt(QStringLiteral("序列号"));
 }
@@ -78,11 +80,11 @@ bool checkPartner(const BM &bill, bool salesWording)
 {
     if (bill.tp.id.value_or(0) != 0)
         return true;
-    if (bill.typeId >= 4 && bill.typeId <= 6) {
+    if (isSalesSide(billTypeOf(bill.typeId))) {
         Toast::show(tt(salesWording ? QStringLiteral("销售单请先选择客户！") : QStringLiteral("请先选择客户！")), 2000);
         return false;
     }
-    if (bill.typeId >= 1 && bill.typeId <= 3) {
+    if (isPurchaseSide(billTypeOf(bill.typeId))) {
         Toast::show(tt(QStringLiteral("请先选择供应商！")), 2000);
         return false;
     }
@@ -103,8 +105,7 @@ BillSelectGoodsModel::~BillSelectGoodsModel() = default;
 QCoro::Task<void> BillSelectGoodsModel::initialData()
 {
     const auto alive = work.alive();
-    co_await bill->loadTopGoodsList();
-    if (!alive)
+    if (!co_await alive(bill->loadTopGoodsList()))
         co_return;
     sort = GoodsPick::readSort();
 }
@@ -146,18 +147,18 @@ QList<BillGoodsData> BillSelectGoodsModel::onBeforeRebuild() const
 
 QCoro::Task<void> BillSelectGoodsModel::reload()
 {
-    const auto ticket = work.latest("list");
+    const auto ticket = work.latest(slot::list);
     loading = true;
     nextPage = 1;
     noMore = false;
-    QList<BillGoodsData> page = co_await loadPageData(1);
-    const int dropped = droppedLast;
-    if (!ticket)
+    const std::optional<QList<BillGoodsData>> page = co_await ticket(loadPageData(1));
+    if (!page)
         co_return;
+    const int dropped = droppedLast;
     rows = onBeforeRebuild();
-    rows += page;
+    rows += *page;
     nextPage = 2;
-    noMore = page.size() + dropped < pageSize;
+    noMore = page->size() + dropped < pageSize;
     loading = false;
 }
 
@@ -165,15 +166,15 @@ QCoro::Task<void> BillSelectGoodsModel::loadMore()
 {
     if (loading || noMore)
         co_return;
-    const auto ticket = work.latest("list");
+    const auto ticket = work.latest(slot::list);
     loading = true;
-    QList<BillGoodsData> page = co_await loadPageData(nextPage);
-    const int dropped = droppedLast;
-    if (!ticket)
+    const std::optional<QList<BillGoodsData>> page = co_await ticket(loadPageData(nextPage));
+    if (!page)
         co_return;
-    rows += page;
+    const int dropped = droppedLast;
+    rows += *page;
     ++nextPage;
-    noMore = page.size() + dropped < pageSize;
+    noMore = page->size() + dropped < pageSize;
     loading = false;
 }
 
@@ -205,8 +206,7 @@ QCoro::Task<void> BillSelectGoodsModel::clearBarcode()
 {
     const auto alive = work.alive();
     barcode.clear();
-    co_await bill->loadTopGoodsList();
-    if (!alive)
+    if (!co_await alive(bill->loadTopGoodsList()))
         co_return;
     co_await reload();
 }
@@ -220,16 +220,15 @@ QCoro::Task<void> BillSelectGoodsModel::barcodeScanned(QString code)
     barcode = code;
     if (rows.isEmpty()) {
         bill->topGoodsList.clear();
-        co_await reload();
-        if (!alive)
+        if (!co_await alive(reload()))
             co_return;
     }
     if (rows.isEmpty() && shown && GoodsPick::barcodeDialog) {
-        const auto made = co_await GoodsPick::barcodeDialog(code, bill->typeId, bill->tpLevelId());
-        if (!alive)
+        const auto made = co_await alive(GoodsPick::barcodeDialog(code, bill->typeId, bill->tpLevelId()));
+        if (!made)
             co_return;
-        if (made)
-            rows = {*made};
+        if (*made)
+            rows = {**made};
     }
     if (rows.size() != 1)
         co_return;
@@ -243,19 +242,17 @@ QCoro::Task<void> BillSelectGoodsModel::togglePin(qint64 goodsId)
 {
     const auto alive = work.alive();
     if (isPinned(goodsId)) {
-        const auto removed = co_await GoodsListModel::removeTopGoods(goodsId);
-        if (!alive)
+        const auto removed = co_await alive(GoodsListModel::removeTopGoods(goodsId));
+        if (!removed)
             co_return;
-        if (removed)
-            co_await bill->loadTopGoodsList();
+        if (*removed && !co_await alive(bill->loadTopGoodsList()))
+            co_return;
     } else {
-        co_await GoodsListModel::setTopGoods(goodsId);
-        if (!alive)
+        if (!co_await alive(GoodsListModel::setTopGoods(goodsId)))
             co_return;
-        co_await bill->loadTopGoodsList();
+        if (!co_await alive(bill->loadTopGoodsList()))
+            co_return;
     }
-    if (!alive)
-        co_return;
     co_await reload();
 }
 
@@ -276,13 +273,12 @@ void BillSelectGoodsModel::typeQty(int row, const QString &text)
 QCoro::Task<void> BillSelectGoodsModel::choose(qint64 goodsId)
 {
     const auto alive = work.alive();
-    CartGoods *line = co_await cart->findAddCartGoods(goodsId);
-    if (!alive || !line)
+    const std::optional<CartGoods *> added = co_await alive(cart->findAddCartGoods(goodsId));
+    if (!added || !*added)
         co_return;
+    CartGoods *line = *added;
     QPointer<CartGoods> guard(line);
-    if (shown)
-        co_await line->selectSku(expand);
-    if (!alive)
+    if (shown && !co_await alive(line->selectSku(expand)))
         co_return;
     cart->refreshTotal();
 }
@@ -303,16 +299,17 @@ BillSelectComboModel::BillSelectComboModel(BM *billModel, bool side) : bill(bill
 
 QCoro::Task<void> BillSelectComboModel::reload()
 {
-    const auto ticket = work.latest("list");
+    const auto ticket = work.latest(slot::list);
     loading = true;
     nextPage = 1;
     noMore = false;
-    QList<GoodsComboData> page = co_await GoodsListModel::loadComboGoodsList(1, pageSize, search, 1);
-    if (!ticket)
+    std::optional<QList<GoodsComboData>> page =
+        co_await ticket(GoodsListModel::loadComboGoodsList(1, pageSize, search, 1));
+    if (!page)
         co_return;
-    rows = page;
+    rows = *page;
     nextPage = 2;
-    noMore = page.size() < pageSize;
+    noMore = page->size() < pageSize;
     loading = false;
 }
 
@@ -320,14 +317,15 @@ QCoro::Task<void> BillSelectComboModel::loadMore()
 {
     if (loading || noMore)
         co_return;
-    const auto ticket = work.latest("list");
+    const auto ticket = work.latest(slot::list);
     loading = true;
-    QList<GoodsComboData> page = co_await GoodsListModel::loadComboGoodsList(nextPage, pageSize, search, 1);
-    if (!ticket)
+    std::optional<QList<GoodsComboData>> page =
+        co_await ticket(GoodsListModel::loadComboGoodsList(nextPage, pageSize, search, 1));
+    if (!page)
         co_return;
-    rows += page;
+    rows += *page;
     ++nextPage;
-    noMore = page.size() < pageSize;
+    noMore = page->size() < pageSize;
     loading = false;
 }
 
@@ -387,6 +385,11 @@ double BillSelectComboModel::goodsQty() const
     return sum;
 }
 
+QString comboMemberMissing(const QString &combo, const QString &goods, const QString &why)
+{
+    return ttArgs(QStringLiteral("套件【%s】的货品【%s】没有加入单据：%s"), {combo, goods, why});
+}
+
 QCoro::Task<bool> BillSelectComboModel::save()
 {
     if (comboCount() == 0) {
@@ -394,7 +397,7 @@ QCoro::Task<bool> BillSelectComboModel::save()
         co_return false;
     }
     // A second press while the members load adds nothing.
-    const auto busy = work.once("save");
+    const auto busy = work.once(slot::save);
     if (!busy)
         co_return false;
     QPointer<BM> owner(bill);
@@ -411,6 +414,7 @@ QCoro::Task<bool> BillSelectComboModel::save()
     };
     QList<Member> plan;
     QList<QPointer<CartGoods>> made;
+    QStringList missing;
     const auto abandon = [&made] {
         for (const QPointer<CartGoods> &line : std::as_const(made))
             if (line)
@@ -420,14 +424,15 @@ QCoro::Task<bool> BillSelectComboModel::save()
     for (const auto &entry : entries) {
         if (entry.inputQty == 0)
             continue;
-        const QList<ComboGoodsDetailData> members = co_await GoodsInfoModel::loadComboDetail(entry.id.value_or(0));
-        if (!busy || !owner) {
+        const std::optional<QList<ComboGoodsDetailData>> members =
+            co_await busy(GoodsInfoModel::loadComboDetail(entry.id.value_or(0)));
+        if (!members || !owner) {
             abandon();
             co_return false;
         }
         QPointer<CartGoods> line;
         std::optional<qint64> lastGoods;
-        for (const auto &m : members) {
+        for (const auto &m : *members) {
             const qint64 goodsId = m.id.value_or(0);
             if (!lastGoods || *lastGoods != goodsId) {
                 lastGoods = goodsId;
@@ -439,6 +444,8 @@ QCoro::Task<bool> BillSelectComboModel::save()
                     abandon();
                     co_return false;
                 }
+                if (!line)
+                    missing << comboMemberMissing(entry.name, m.name, result.error);
             }
             plan << Member{entry.inputQty * m.qty, m, line};
         }
@@ -462,7 +469,7 @@ QCoro::Task<bool> BillSelectComboModel::save()
                                                {SkuKey::colour, m.colorName}});
         if (!sku)
             continue;
-        const bool batchSide = QList<qint64>{1, 5, 8, 10, 3, 19, 0, 12}.contains(type) || (type == 11 && side);
+        const bool batchSide = billTypeIn(billTypeOf(type), {BillType::Purchase, BillType::SaleReturn, BillType::StockIn, BillType::Stocktake, BillType::PurchaseOrder, BillType::OtherStockIn, BillType::Opening, BillType::CostAdjust}) || (billTypeOf(type) == BillType::Production && side);
         if ((line->batchState || line->expState) && batchSide)
             sku->findAddBatch(QString(), {.qty = p.qty});
         else
@@ -470,6 +477,11 @@ QCoro::Task<bool> BillSelectComboModel::save()
     }
     owner->refreshTotal();
     Toast::dismissAll();
+    if (!missing.isEmpty()) {
+        TipsRequest tips;
+        tips.content = missing.join(QLatin1Char('\n'));
+        co_await DialogHooks::showTips(tips);
+    }
     co_return true;
 }
 
@@ -513,8 +525,7 @@ QCoro::Task<void> BillScannerModel::onScanResult(QString code, bool fromCamera)
     const auto alive = work.alive();
     while (!m_pending.isEmpty()) {
         const PendingCode next = m_pending.takeFirst();
-        co_await addScanBarcode(next.code, next.fromCamera);
-        if (!alive)
+        if (!co_await alive(addScanBarcode(next.code, next.fromCamera)))
             co_return;
     }
     m_handling = false;
@@ -537,8 +548,7 @@ QCoro::Task<void> BillScannerModel::addScanBarcode(QString code, bool fromCamera
         }
     if (local) {
         BillGoodsData g = recordOf(local);
-        co_await cart->addSingleSkuQty(g, 1);
-        if (!alive)
+        if (!co_await alive(cart->addSingleSkuQty(g, 1)))
             co_return;
         AudioUtil::playAssetSound(QStringLiteral("ok.wav"));
         cart->refreshTotal();
@@ -546,24 +556,23 @@ QCoro::Task<void> BillScannerModel::addScanBarcode(QString code, bool fromCamera
         SelectGoodsQuery q;
         q.barcode = code;
         q.expand = expand;
-        const QList<BillGoodsData> found = co_await bill->loadSelectGoodsList(1, 1, q);
-        if (!alive)
+        const std::optional<QList<BillGoodsData>> found = co_await alive(bill->loadSelectGoodsList(1, 1, q));
+        if (!found)
             co_return;
         std::optional<BillGoodsData> goods;
-        if (!found.isEmpty()) {
-            goods = found.first();
+        if (!found->isEmpty()) {
+            goods = found->first();
             AudioUtil::playAssetSound(QStringLiteral("ok.wav"));
         } else {
             AudioUtil::playAssetSound(QStringLiteral("error.wav"));
             if (shown && GoodsPick::barcodeDialog) {
-                goods = co_await GoodsPick::barcodeDialog(code, bill->typeId, bill->tpLevelId());
-                if (!alive)
+                const auto typed = co_await alive(GoodsPick::barcodeDialog(code, bill->typeId, bill->tpLevelId()));
+                if (!typed)
                     co_return;
+                goods = *typed;
             }
         }
-        if (goods)
-            co_await addGoods(*goods);
-        if (!alive)
+        if (goods && !co_await alive(addGoods(*goods)))
             co_return;
     }
     // Resumed after the handling has ended, dialogs and sheets included.
@@ -578,12 +587,10 @@ QCoro::Task<void> BillScannerModel::addGoods(BillGoodsData goods)
 {
     const auto alive = work.alive();
     if (goods.needSelectSku(bill->typeId, expand)) {
-        CartGoods *line = co_await cart->findAddCartGoods(goods.id.value_or(0));
-        if (!alive || !line)
+        const std::optional<CartGoods *> line = co_await alive(cart->findAddCartGoods(goods.id.value_or(0)));
+        if (!line || !*line)
             co_return;
-        if (shown)
-            co_await line->selectSku(expand);
-        if (!alive)
+        if (shown && !co_await alive((*line)->selectSku(expand)))
             co_return;
         cart->refreshTotal();
     } else {
@@ -598,8 +605,7 @@ QCoro::Task<void> BillScannerModel::plus(CartGoods *line, double change)
     const auto alive = work.alive();
     QPointer<CartGoods> guard(line);
     BillGoodsData g = recordOf(line);
-    co_await cart->addSingleSkuQty(g, change);
-    if (!alive)
+    if (!co_await alive(cart->addSingleSkuQty(g, change)))
         co_return;
     if (guard && cart->getCartQty(g.id.value_or(0)) == 0) {
         cart->cartGoodsList.removeAll(QPointer<CartGoods>(guard));
@@ -619,12 +625,10 @@ QCoro::Task<void> BillScannerModel::choose(CartGoods *line)
     if (!line)
         co_return;
     const auto alive = work.alive();
-    CartGoods *found = co_await cart->findAddCartGoods(line->id);
-    if (!alive || !found)
+    const std::optional<CartGoods *> found = co_await alive(cart->findAddCartGoods(line->id));
+    if (!found || !*found)
         co_return;
-    if (shown)
-        co_await found->selectSku(expand);
-    if (!alive)
+    if (shown && !co_await alive((*found)->selectSku(expand)))
         co_return;
     cart->refreshTotal();
 }

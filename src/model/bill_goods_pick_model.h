@@ -100,6 +100,10 @@ public:
 
 // ---- combos ---------------------------------------------------------------------------
 
+// What the user is told of a combo member that could not be made a line of the bill (its
+// goods record did not load): the combo, the member and why.
+QString comboMemberMissing(const QString &combo, const QString &goods, const QString &why);
+
 class BillSelectComboModel {
 public:
     ScreenWork work; // ends with the page that owns the model
@@ -126,7 +130,8 @@ public:
     int goodsCount() const; // member kinds of those combos
     double goodsQty() const;
     // False (with its toast) when no combo has a quantity; else every combo's members become
-    // new lines of the bill.
+    // new lines of the bill, and the members whose goods did not load are told in one tips
+    // dialog.
     QCoro::Task<bool> save();
 
 };

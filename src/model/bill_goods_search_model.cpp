@@ -1,5 +1,6 @@
 #include "model/bill_goods_pick_model.h"
 
+#include "entity/bill/bill_type.h"
 #include "entity/report/acnt_total_entity.h"
 #include "model/bill_list_model.h"
 #include "model/bill_model.h"
@@ -51,7 +52,7 @@ BillSearchGoodsModel::~BillSearchGoodsModel()
 
 bool BillSearchGoodsModel::salesSide() const
 {
-    return bill->typeId >= 4 && bill->typeId <= 6;
+    return isSalesSide(billTypeOf(bill->typeId));
 }
 
 QCoro::Task<void> BillSearchGoodsModel::initialData()
@@ -69,19 +70,18 @@ QCoro::Task<void> BillSearchGoodsModel::initialData()
         const QString tpId = QString::number(bill->tp.id.value_or(0));
         topIds = goodssearch_detail::readIds(QStringLiteral("tpHistoryTopGoodsIdList") + tpId);
         skipIds = goodssearch_detail::readIds(QStringLiteral("tpRecentSkipGoodsIdList") + tpId);
-        co_await loadTpRecent();
-        if (!alive)
+        if (!co_await alive(loadTpRecent()))
             co_return;
     }
     if (!recent.isEmpty()) {
         QList<qint64> ids;
         for (const auto &g : std::as_const(recent))
             ids << g.id.value_or(0);
-        const auto allowed = co_await GoodsListModel::loadPowerGoodsIdList(ids);
-        if (!alive)
+        const auto answer = co_await alive(GoodsListModel::loadPowerGoodsIdList(ids));
+        if (!answer)
             co_return;
         // A failed request keeps the list as it was; only an answer filters it.
-        if (allowed)
+        if (const auto &allowed = *answer)
             recent.removeIf([&allowed](const BillGoodsData &g) { return !allowed->contains(g.id.value_or(0)); });
     }
     if (onChanged)
@@ -144,17 +144,14 @@ QCoro::Task<void> BillSearchGoodsModel::submit()
     submitting = true;
     if (fieldText != query) {
         query = fieldText;
-        co_await reload();
-        if (!alive)
+        if (!co_await alive(reload()))
             co_return;
     }
     if (rows.size() == 1) {
         BillGoodsData &only = rows.first();
-        if (goodssearch_detail::needsSheetOnSubmit(only))
-            co_await openSheet(only.id.value_or(0));
-        else
-            co_await cart->addSingleSkuQty(only, 1);
-        if (!alive)
+        QCoro::Task<void> adding = goodssearch_detail::needsSheetOnSubmit(only) ? openSheet(only.id.value_or(0))
+                                                                                : cart->addSingleSkuQty(only, 1);
+        if (!co_await alive(std::move(adding)))
             co_return;
     }
     submitting = false;
@@ -169,7 +166,7 @@ QCoro::Task<void> BillSearchGoodsModel::reload()
     noMore = false;
     if (query.isEmpty()) {
         // An empty field costs no request; an answer still coming is dropped.
-        work.drop("list");
+        work.drop(slot::list);
         loading = false;
         noMore = true;
         if (onChanged)
@@ -189,19 +186,19 @@ QCoro::Task<void> BillSearchGoodsModel::loadMore()
 QCoro::Task<void> BillSearchGoodsModel::fetch()
 {
     // A newer reload takes a newer ticket, and this answer is then dropped.
-    const auto ticket = work.latest("list");
+    const auto ticket = work.latest(slot::list);
     loading = true;
     SelectGoodsQuery q;
     q.q = query;
     q.expand = expand;
     q.sortType = sort.index;
     q.sortAsc = sort.asc;
-    const QList<BillGoodsData> page = co_await bill->loadSelectGoodsList(nextPage, pageSize, q);
-    if (!ticket)
+    const std::optional<QList<BillGoodsData>> page = co_await ticket(bill->loadSelectGoodsList(nextPage, pageSize, q));
+    if (!page)
         co_return;
-    rows += page;
+    rows += *page;
     ++nextPage;
-    noMore = page.size() < pageSize;
+    noMore = page->size() < pageSize;
     loading = false;
     // Recent searches that match the text come first, in their order.
     const QString upper = query.toUpper();
@@ -224,17 +221,18 @@ QCoro::Task<void> BillSearchGoodsModel::fetch()
 
 QCoro::Task<void> BillSearchGoodsModel::loadTpRecent()
 {
-    const auto ticket = work.latest("partner");
+    const auto ticket = work.latest(slot::partner);
     std::optional<QString> key;
     if (sort.index == 1)
         key = QStringLiteral("code");
     else if (sort.index == 2)
         key = QStringLiteral("name");
-    QList<TpRecentGoodsData> list = co_await bill->loadTpRecentGoods(goodssearch_detail::joinIdText(skipIds), sort.asc, key);
-    if (!ticket)
+    std::optional<QList<TpRecentGoodsData>> list =
+        co_await ticket(bill->loadTpRecentGoods(goodssearch_detail::joinIdText(skipIds), sort.asc, key));
+    if (!list)
         co_return;
-    buildTpHistoryList(list, topIds);
-    tpRecent = list;
+    buildTpHistoryList(*list, topIds);
+    tpRecent = *list;
 }
 
 void BillSearchGoodsModel::pinTpGoods(qint64 goodsId)
@@ -274,7 +272,7 @@ QString BillSearchGoodsModel::rowPrice(const BillGoodsData &goods) const
         if (line && line->id == goods.id.value_or(0))
             return line->price();
     const qint64 type = bill->typeId;
-    if (CartSheet::maskPrice(type) && type >= 1 && type <= 3)
+    if (CartSheet::maskPrice(type) && isPurchaseSide(billTypeOf(type)))
         return QStringLiteral("***");
     return roundToPrice(goods.price, {.def = tt(QStringLiteral("未定价"))});
 }
@@ -284,8 +282,7 @@ QCoro::Task<void> BillSearchGoodsModel::sortTpByCode()
     const auto alive = work.alive();
     sort.asc = !sort.asc;
     sort.index = 1;
-    co_await loadTpRecent();
-    if (!alive)
+    if (!co_await alive(loadTpRecent()))
         co_return;
     GoodsPick::storeSort(sort);
     if (onChanged)
@@ -299,16 +296,17 @@ QCoro::Task<void> BillSearchGoodsModel::restoreTpDefaults()
     const auto alive = work.alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认还原置顶和删除记录，恢复到默认交易列表?"));
-    const bool yes = DialogHooks::showConfirm ? co_await DialogHooks::showConfirm(ask) : false;
-    if (!alive || !yes)
+    if (!DialogHooks::showConfirm)
+        co_return;
+    const std::optional<bool> yes = co_await alive(DialogHooks::showConfirm(ask));
+    if (!yes || !*yes)
         co_return;
     const QString tpId = QString::number(bill->tp.id.value_or(0));
     SpUtil::remove(QStringLiteral("tpHistoryTopGoodsIdList") + tpId);
     SpUtil::remove(QStringLiteral("tpRecentSkipGoodsIdList") + tpId);
     topIds.clear();
     skipIds.clear();
-    co_await loadTpRecent();
-    if (!alive)
+    if (!co_await alive(loadTpRecent()))
         co_return;
     if (onChanged)
         onChanged();
@@ -317,12 +315,10 @@ QCoro::Task<void> BillSearchGoodsModel::restoreTpDefaults()
 QCoro::Task<void> BillSearchGoodsModel::openSheet(qint64 goodsId)
 {
     const auto alive = work.alive();
-    CartGoods *line = co_await cart->findAddCartGoods(goodsId);
-    if (!alive || !line)
+    const std::optional<CartGoods *> line = co_await alive(cart->findAddCartGoods(goodsId));
+    if (!line || !*line)
         co_return;
-    if (shown)
-        co_await line->selectSku(expand);
-    if (!alive)
+    if (shown && !co_await alive((*line)->selectSku(expand)))
         co_return;
     cart->refreshTotal();
     if (onChanged)
@@ -345,8 +341,7 @@ QCoro::Task<void> BillSearchGoodsModel::plus(BillGoodsData &goods, double change
     const auto alive = work.alive();
     if (change > 0)
         saveRecentGoodsList(goods);
-    co_await cart->addSingleSkuQty(goods, change);
-    if (!alive)
+    if (!co_await alive(cart->addSingleSkuQty(goods, change)))
         co_return;
     if (onChanged)
         onChanged();
@@ -454,7 +449,7 @@ bool checkMark(const BillImportData &bill)
 
 ImportBillModel::ImportBillModel(BM *billModel, bool generateMode) : bill(billModel), generate(generateMode)
 {
-    sales = !(bill->typeId >= 1 && bill->typeId <= 3);
+    sales = !(isPurchaseSide(billTypeOf(bill->typeId)));
     pastType = sales ? 4 : 1;
     typeId = sales ? 6 : 3;
 }
@@ -464,8 +459,7 @@ ImportBillModel::~ImportBillModel() = default;
 QCoro::Task<void> ImportBillModel::start()
 {
     const auto alive = work.alive();
-    co_await loadAcntTotal();
-    if (!alive)
+    if (!co_await alive(loadAcntTotal()))
         co_return;
     co_await loadBillData(true);
 }
@@ -480,17 +474,17 @@ QCoro::Task<void> ImportBillModel::loadBillData(bool reset)
         nextPage = 1;
         noMore = false;
     }
-    const auto ticket = work.latest("list");
+    const auto ticket = work.latest(slot::list);
     loading = true;
-    const QList<BillImportData> page =
-        co_await BillListModel::importBill(generate ? std::optional<qint64>(bill->id) : std::nullopt, desc, nextPage,
-                                           search, bill->tp.id.value_or(0), typeId);
-    if (!ticket)
+    const std::optional<QList<BillImportData>> page =
+        co_await ticket(BillListModel::importBill(generate ? std::optional<qint64>(bill->id) : std::nullopt, desc,
+                                                  nextPage, search, bill->tp.id.value_or(0), typeId));
+    if (!page)
         co_return;
     ++nextPage;
-    if (page.size() < pageSize)
+    if (page->size() < pageSize)
         noMore = true;
-    list += page;
+    list += *page;
     for (auto &b : list)
         ImportRules::refreshSums(b);
     loading = false;
@@ -502,12 +496,13 @@ QCoro::Task<void> ImportBillModel::loadAcntTotal()
     const qint64 asked = typeId;
     QList<qint64> types;
     types << asked;
-    const std::optional<AcntTotalData> answer = co_await TpModel::loadAccountTotal(bill->tp.id.value_or(0), types);
-    if (!alive || asked != typeId)
+    const std::optional<std::optional<AcntTotalData>> answer =
+        co_await alive(TpModel::loadAccountTotal(bill->tp.id.value_or(0), types));
+    if (!answer || asked != typeId)
         co_return;
     total.reset();
-    if (answer)
-        total = std::make_unique<AcntTotalData>(*answer);
+    if (*answer)
+        total = std::make_unique<AcntTotalData>(**answer);
 }
 
 QCoro::Task<void> ImportBillModel::selectTab(int index)
@@ -519,8 +514,7 @@ QCoro::Task<void> ImportBillModel::selectTab(int index)
     list.clear();
     typeId = index == 0 ? (sales ? 6 : 3) : pastType;
     total.reset();
-    co_await loadAcntTotal();
-    if (!alive)
+    if (!co_await alive(loadAcntTotal()))
         co_return;
     co_await loadBillData(true);
 }

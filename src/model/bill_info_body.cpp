@@ -18,7 +18,6 @@
 
 namespace {
 const BillConfigData *billInfoBodyConfig(qint64 type) { return Firm::billConfigList.find(type); }
-bool billInfoBodyIn(qint64 v, std::initializer_list<qint64> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
 } // namespace
 
 // ---- sections -------------------------------------------------------------------------
@@ -52,15 +51,15 @@ QList<Section> billBodySliverList(const BodyInputs &in)
     const bool hasLines = in.mainLines + in.expandLines > 0;
     if (hasLines && in.linesShown && in.mainLines > 0)
         out << Section::GoodsCards;
-    if (in.type == 11) {
+    if (billTypeOf(in.type) == BillType::Production) {
         out << Section::ExpandHead;
         if (in.expandLines > 0)
             out << Section::ExpandCards;
     }
     if (hasLines || in.status != 0) {
-        if (billInfoBodyIn(in.type, {4, 5, 6, 1, 2, 3}))
+        if (billTypeIn(billTypeOf(in.type), {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}))
             out << Section::NormalMoney;
-        if (in.type == 11) {
+        if (billTypeOf(in.type) == BillType::Production) {
             if (in.showPay)
                 out << Section::ServiceCash;
         } else if (in.showPay && (in.cashSum != 0 || in.otherWriteMoney != 0 || in.status == 0)) {
@@ -82,7 +81,7 @@ GoodsHeadSummary goodsHeadSummary(const BM &bill, bool expand)
 {
     GoodsHeadSummary out;
     out.count = bill.getCartGoodsCount(expand);
-    if (bill.typeId == 12) {
+    if (billTypeOf(bill.typeId) == BillType::CostAdjust) {
         out.qty = bill.sumQty;
         out.amount = bill.finalTotal - bill.sumTotal;
     } else if (expand) {
@@ -119,11 +118,11 @@ bool partnerCheck(const BM &bill)
 {
     if (bill.tp.id)
         return true;
-    if (billInfoBodyIn(bill.typeId, {4, 5, 6})) {
+    if (isSalesSide(billTypeOf(bill.typeId))) {
         Toast::show(tt(QStringLiteral("销售单请先选择客户！")), 2000);
         return false;
     }
-    if (billInfoBodyIn(bill.typeId, {1, 2, 3})) {
+    if (isPurchaseSide(billTypeOf(bill.typeId))) {
         Toast::show(tt(QStringLiteral("请先选择供应商！")), 2000);
         return false;
     }
@@ -138,23 +137,23 @@ bool cashListEditable(const BM &bill)
 QList<QList<HeadField>> headRows(qint64 type, bool candidatesOpen)
 {
     using H = HeadField;
-    if (billInfoBodyIn(type, {4, 5, 6})) {
+    if (isSalesSide(billTypeOf(type))) {
         if (candidatesOpen)
             return {{H::Customer}};
         return {{H::Customer}, {H::Warehouse, H::Owner, H::Date}};
     }
-    if (billInfoBodyIn(type, {1, 2, 3}))
+    if (isPurchaseSide(billTypeOf(type)))
         return {{H::Supplier}, {H::Warehouse, H::Owner, H::Date}};
-    if (billInfoBodyIn(type, {8, 9, 10, 12, 19}))
+    if (billTypeIn(billTypeOf(type), {BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::CostAdjust, BillType::OtherStockIn}))
         return {{H::Warehouse}, {H::Owner, H::Date}};
-    if (type == 7 || type == 11)
+    if (billTypeIn(billTypeOf(type), {BillType::Transfer, BillType::Production}))
         return {{H::Warehouse, H::WarehouseEx}, {H::Owner, H::Date}};
-    if (type == 14) {
+    if (billTypeOf(type) == BillType::Receipt) {
         if (candidatesOpen)
             return {{H::Customer}};
         return {{H::Customer}, {H::Shop, H::Owner, H::Date}};
     }
-    if (type == 13)
+    if (billTypeOf(type) == BillType::Payment)
         return {{H::Supplier}, {H::Shop, H::Owner, H::Date}};
     return {{H::Shop, H::Owner, H::Date}};
 }
@@ -164,9 +163,9 @@ QList<int> headWidths(qint64 type, const QList<HeadField> &row)
     using H = HeadField;
     const QList<int> equal(row.size(), 1);
     if (row == QList<HeadField>{H::Warehouse, H::Owner, H::Date}) {
-        if (billInfoBodyIn(type, {4, 5, 6}))
+        if (isSalesSide(billTypeOf(type)))
             return {4, 3, 3};
-        if (billInfoBodyIn(type, {1, 2, 3}))
+        if (isPurchaseSide(billTypeOf(type)))
             return {7, 6, 6};
     }
     if (row == QList<HeadField>{H::Shop, H::Owner, H::Date})
@@ -176,7 +175,7 @@ QList<int> headWidths(qint64 type, const QList<HeadField> &row)
 
 int headRowGap(qint64 type, const QList<HeadField> &row)
 {
-    const bool stock = billInfoBodyIn(type, {8, 9, 10, 12, 19, 7, 11});
+    const bool stock = isStockBill(billTypeOf(type));
     return stock && row == QList<HeadField>{HeadField::Owner, HeadField::Date} ? 10 : 0;
 }
 
@@ -184,14 +183,14 @@ bool headReadOnly(const BM &bill) { return bill.status != 0; }
 
 QString dateLabel(qint64 type)
 {
-    return tt(type == 3 || type == 6 ? QStringLiteral("交货日期") : QStringLiteral("业务日期"));
+    return tt(isOrderBill(billTypeOf(type)) ? QStringLiteral("交货日期") : QStringLiteral("业务日期"));
 }
 
-QString warehouseLabel(qint64 type, bool second) { return BT::stockTypeName(type, second); }
+QString warehouseLabel(qint64 type, bool second) { return BT::stockTypeName(billTypeOf(type), second); }
 
 QString tpTypeList(qint64 type)
 {
-    return billInfoBodyIn(type, {13, 1, 2, 3}) ? QStringLiteral("0") : QStringLiteral("1");
+    return billTypeIn(billTypeOf(type), {BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}) ? QStringLiteral("0") : QStringLiteral("1");
 }
 
 std::pair<QString, QString> newPartnerNameOrPhone(const QString &text)
@@ -206,7 +205,7 @@ std::pair<QString, QString> newPartnerNameOrPhone(const QString &text)
 TradeButton tradeButton(const BM &bill)
 {
     if (bill.isSaved || bill.status != 0)
-        return bill.status != 0 && billInfoBodyIn(bill.typeId, {4, 5, 1, 2}) ? TradeButton::CashOrPay : TradeButton::None;
+        return bill.status != 0 && billTypeIn(billTypeOf(bill.typeId), {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn}) ? TradeButton::CashOrPay : TradeButton::None;
     return TradeButton::Rebuy;
 }
 
@@ -217,7 +216,7 @@ QCoro::Task<void> pickWarehouse(BM &bill, WhseData whse, bool second)
         bill.setWarehouseEx(whse);
     else
         bill.setWarehouse(whse);
-    if (!second || bill.typeId == 11)
+    if (!second || billTypeOf(bill.typeId) == BillType::Production)
         co_await bill.refreshBillGoodsStock(second);
     if (self)
         self->refreshTotal();
@@ -238,16 +237,17 @@ QCoro::Task<void> TpCandidateList::loadTpList(bool reBuild)
     // page waits for the load that runs.
     if (!reBuild && (loading || allLoaded))
         co_return;
-    const auto ticket = m_work.latest("list");
+    const auto ticket = m_work.latest(slot::list);
     loading = true;
     const QString text = searchText;
     const int asked = reBuild ? 1 : page;
     QList<TpData> top = pinned;
     QList<TpData> lead;
     if (reBuild) {
-        top = co_await TpModel::loadTopList(1);
-        if (!ticket)
+        const std::optional<QList<TpData>> pinnedNow = co_await ticket(TpModel::loadTopList(1));
+        if (!pinnedNow)
             co_return;
+        top = *pinnedNow;
         const QString key = text.toUpper();
         for (const TpData &p : std::as_const(top)) {
             if (p.name.value_or(QString()).toUpper().contains(key) || p.tel.value_or(QString()).toUpper().contains(key))
@@ -255,8 +255,8 @@ QCoro::Task<void> TpCandidateList::loadTpList(bool reBuild)
         }
     }
     const QList<qint64> customers{1};
-    const QList<TpData> rows = co_await TpModel::loadPageList(asked, pageSize, text, customers);
-    if (!ticket)
+    const std::optional<QList<TpData>> rows = co_await ticket(TpModel::loadPageList(asked, pageSize, text, customers));
+    if (!rows)
         co_return;
     loading = false;
     if (reBuild) {
@@ -265,16 +265,16 @@ QCoro::Task<void> TpCandidateList::loadTpList(bool reBuild)
         page = 1;
         allLoaded = false;
     }
-    if (rows.isEmpty()) {
+    if (rows->isEmpty()) {
         allLoaded = true;
         co_return;
     }
     QList<TpData> kept;
-    for (const TpData &row : rows) {
+    for (const TpData &row : *rows) {
         if (!isPinned(row))
             kept << row;
     }
-    if (rows.size() < pageSize)
+    if (rows->size() < pageSize)
         allLoaded = true;
     page = asked + 1;
     candidates << kept;
@@ -282,11 +282,10 @@ QCoro::Task<void> TpCandidateList::loadTpList(bool reBuild)
 
 QCoro::Task<void> TpCandidateList::typed(QString text)
 {
-    const auto mine = m_work.latest("typed");
+    const auto mine = m_work.latest(slot::typed);
     searchText = text;
-    co_await loadTpList();
     // A later text decides the list; the "新增" row is only ever the field's own text.
-    if (!mine)
+    if (!co_await mine(loadTpList()))
         co_return;
     candidates.removeIf([](const TpData &c) { return !c.id; });
     if (text.isEmpty())
@@ -367,7 +366,7 @@ QString discountText(const CartGoods &line)
 
 bool maskCost(qint64 billType)
 {
-    return billInfoBodyIn(billType, {1, 2, 8, 9, 10, 12, 7, 11, 3, 19}) && !Firm::data.viewCostPrice.value_or(false);
+    return billTypeIn(billTypeOf(billType), {BillType::Purchase, BillType::PurchaseReturn, BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::CostAdjust, BillType::Transfer, BillType::Production, BillType::PurchaseOrder, BillType::OtherStockIn}) && !Firm::data.viewCostPrice.value_or(false);
 }
 
 StockLine stockLine(const CartGoods &line, qint64 billType, bool editable, bool expand)
@@ -385,12 +384,12 @@ StockLine stockLine(const CartGoods &line, qint64 billType, bool editable, bool 
         out.whse = whse;
         if (editable)
             out.stock = stock;
-        if (billType == 7)
+        if (billTypeOf(billType) == BillType::Transfer)
             out.arrow = QStringLiteral(" → ") + line.whseExName;
     } else if (editable) {
         out.whse = whse;
         out.stock = stock;
-        if (billType == 7)
+        if (billTypeOf(billType) == BillType::Transfer)
             out.arrow = QStringLiteral("→ ") + line.whseExName;
     }
     out.stockLow = line.stockQty <= 0;
@@ -421,24 +420,24 @@ QString exchangeText(const CartGoods &line)
 
 QString deliveredText(const CartGoods &line, qint64 billType, bool editable)
 {
-    if (editable || !billInfoBodyIn(billType, {4, 5, 6, 1, 2, 3}) || line.diffQty <= 0)
+    if (editable || !billTypeIn(billTypeOf(billType), {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}) || line.diffQty <= 0)
         return {};
-    return tt(billType == 3 ? QStringLiteral("到货") : QStringLiteral("发货")) + QStringLiteral(":") +
+    return tt(billTypeOf(billType) == BillType::PurchaseOrder ? QStringLiteral("到货") : QStringLiteral("发货")) + QStringLiteral(":") +
            roundToQty(line.diffQty) + line.unitName;
 }
 
 QString priceText(const CartGoods &line, qint64 billType)
 {
     const QString price = maskCost(billType) ? QStringLiteral("***") : line.cartPrice();
-    return tt(billType == 12 ? QStringLiteral("新价") : QStringLiteral("单价")) + QStringLiteral(":┋") + price +
+    return tt(billTypeOf(billType) == BillType::CostAdjust ? QStringLiteral("新价") : QStringLiteral("单价")) + QStringLiteral(":┋") + price +
            QStringLiteral("┋");
 }
 
 RightBlock rightBlock(qint64 billType)
 {
-    if (billType == 12)
+    if (billTypeOf(billType) == BillType::CostAdjust)
         return RightBlock::OldPrice;
-    if (billType == 10)
+    if (billTypeOf(billType) == BillType::Stocktake)
         return RightBlock::Stocktake;
     return RightBlock::Amount;
 }
@@ -461,7 +460,7 @@ QString profitText(const CartGoods &line, qint64 billType, bool costShown)
 {
     if (!costShown)
         return {};
-    const double s = billType == 5 ? -1 : 1;
+    const double s = billTypeOf(billType) == BillType::SaleReturn ? -1 : 1;
     const Decimal profit = billmath::dec(line.cartTotal) - billmath::dec(line.costTotal());
     return tt(QStringLiteral("利润")) + QStringLiteral("：") +
            roundToTotal(s * profit.toDouble(), {.def = QStringLiteral("0")});
@@ -482,11 +481,11 @@ bool showGrid(const CartGoods &line)
 namespace {
 bool billCardEntryIgnored(qint64 billType, bool expand)
 {
-    return billType == 8 || billType == 9 || (billType == 11 && !expand);
+    return billTypeIn(billTypeOf(billType), {BillType::StockIn, BillType::StockOut}) || (billTypeOf(billType) == BillType::Production && !expand);
 }
 bool billCardSaleRefused(qint64 billType, const QString &toast)
 {
-    if (billType == 4 && !Firm::data.modifySalePrice.value_or(false)) {
+    if (billTypeOf(billType) == BillType::Sale && !Firm::data.modifySalePrice.value_or(false)) {
         Toast::show(tt(toast));
         return true;
     }
@@ -511,7 +510,7 @@ Entry priceEntry(const CartGoods &line, qint64 billType, bool expand)
 
 Entry amountEntry(const CartGoods &line, qint64 billType, bool expand)
 {
-    if (billType == 10 || billType == 12 || billCardEntryIgnored(billType, expand))
+    if (billTypeIn(billTypeOf(billType), {BillType::Stocktake, BillType::CostAdjust}) || billCardEntryIgnored(billType, expand))
         return Entry::Ignored;
     if (billCardSaleRefused(billType, QStringLiteral("你没有权限修改金额！")))
         return Entry::Refused;
@@ -541,7 +540,7 @@ namespace {
 bool billGridSpecPresent(const CartGoods &line) { return line.effectiveSpecCount() > 1 || line.unitType == 2; }
 bool billGridMaskCost(qint64 billType)
 {
-    return billInfoBodyIn(billType, {1, 2, 3}) && !Firm::data.viewCostPrice.value_or(false);
+    return isPurchaseSide(billTypeOf(billType)) && !Firm::data.viewCostPrice.value_or(false);
 }
 } // namespace
 
@@ -558,16 +557,16 @@ QList<ColumnDef> columns(const CartGoods &line, qint64 billType)
         out << ColumnDef{Column::Batch, tt(QStringLiteral("批号")), {}};
     if (line.expState)
         out << ColumnDef{Column::Expiry, tt(QStringLiteral("到期日期")), {}};
-    if (line.snState && billType != 12)
+    if (line.snState && billTypeOf(billType) != BillType::CostAdjust)
         out << ColumnDef{Column::Sn, tt(QStringLiteral("序列号")), {}, 2};
-    const QString qtyTitle = billType == 10 ? QStringLiteral("实盘") : billType == 12 ? QStringLiteral("原价")
+    const QString qtyTitle = billTypeOf(billType) == BillType::Stocktake ? QStringLiteral("实盘") : billTypeOf(billType) == BillType::CostAdjust ? QStringLiteral("原价")
                                                                                        : QStringLiteral("数量");
-    out << ColumnDef{Column::Qty, tt(qtyTitle), billType == 10 || billType == 12 ? QString() : QStringLiteral("qty")};
+    out << ColumnDef{Column::Qty, tt(qtyTitle), billTypeIn(billTypeOf(billType), {BillType::Stocktake, BillType::CostAdjust}) ? QString() : QStringLiteral("qty")};
     if (line.unitType == 1)
         out << ColumnDef{Column::Dual, tt(QStringLiteral("副单位")), {}};
-    const QString priceTitle = billType == 10 ? QStringLiteral("盈亏") : billType == 12 ? QStringLiteral("新价")
+    const QString priceTitle = billTypeOf(billType) == BillType::Stocktake ? QStringLiteral("盈亏") : billTypeOf(billType) == BillType::CostAdjust ? QStringLiteral("新价")
                                                                                          : QStringLiteral("单价");
-    out << ColumnDef{Column::Price, tt(priceTitle), billType == 10 ? QStringLiteral("diffQty") : QStringLiteral("price")};
+    out << ColumnDef{Column::Price, tt(priceTitle), billTypeOf(billType) == BillType::Stocktake ? QStringLiteral("diffQty") : QStringLiteral("price")};
     out << ColumnDef{Column::Amount, tt(QStringLiteral("金额")), QStringLiteral("total")};
     return out;
 }
@@ -625,13 +624,13 @@ QString cellText(const CartGoods &line, const Row &row, Column column, qint64 bi
     case Column::Sn:
         return sku.snList.join(QStringLiteral(", "));
     case Column::Qty:
-        if (billType == 12)
+        if (billTypeOf(billType) == BillType::CostAdjust)
             return roundToPrice(sku.price);
         return roundToQty(row.batch ? row.batch->qty() : sku.qty());
     case Column::Dual:
         return roundToQty(sku.dualQty()) + line.dualName;
     case Column::Price:
-        if (billType == 10)
+        if (billTypeOf(billType) == BillType::Stocktake)
             return roundToQty(row.batch ? row.batch->diffQty : sku.diffQty);
         if (gift)
             return tt(QStringLiteral("赠送"));
@@ -660,7 +659,7 @@ Outcome inputQty(CartGoods &line, GoodsSku *sku, GoodsBatch *batch, bool dua, do
         if (exchange)
             v = -std::abs(v);
         sku->setDualQty(v);
-    } else if (v != 0 || line.billTypeId() == 10) {
+    } else if (v != 0 || billTypeOf(line.billTypeId()) == BillType::Stocktake) {
         if (exchange)
             v = -std::abs(v);
         if (batch)
@@ -681,7 +680,7 @@ Outcome canEditPrice(const GoodsSku &sku, qint64 billType, bool amount)
         Toast::show(tt(QStringLiteral("赠品无需修改")));
         return Outcome::Refused;
     }
-    if (billType == 4 && !Firm::data.modifySalePrice.value_or(false)) {
+    if (billTypeOf(billType) == BillType::Sale && !Firm::data.modifySalePrice.value_or(false)) {
         Toast::show(tt(amount ? QStringLiteral("你没有权限修改金额！") : QStringLiteral("你没有权限修改单价！")));
         return Outcome::Refused;
     }
@@ -690,7 +689,7 @@ Outcome canEditPrice(const GoodsSku &sku, qint64 billType, bool amount)
 
 void inputPrice(GoodsSku &sku, qint64 billType, double value)
 {
-    if (billType != 12)
+    if (billTypeOf(billType) != BillType::CostAdjust)
         sku.price = value;
     sku.cartPrice = value;
 }
@@ -735,9 +734,9 @@ Outcome inputProdDate(GoodsSku &sku, GoodsBatch *batch, const QString &text, QSt
 
 bool snCheckStock(const GoodsSku &sku, qint64 billType, bool expand)
 {
-    if (sku.cartState() == 2 && billType == 4)
+    if (sku.cartState() == 2 && billTypeOf(billType) == BillType::Sale)
         return false;
-    return !BT::inStockType(billType, expand);
+    return !BT::inStockType(billTypeOf(billType), expand);
 }
 
 void finishSnEntry(GoodsSku &sku)
@@ -766,7 +765,7 @@ using billmath::dec;
 
 QString moneyWord(qint64 type)
 {
-    return tt(billInfoBodyIn(type, {14, 4, 2, 16, 6}) ? QStringLiteral("收款") : QStringLiteral("付款"));
+    return tt(billTypeIn(billTypeOf(type), {BillType::Receipt, BillType::Sale, BillType::PurchaseReturn, BillType::OtherIncome, BillType::SaleOrder}) ? QStringLiteral("收款") : QStringLiteral("付款"));
 }
 
 QList<int> shownLines(const BM &bill)
@@ -828,7 +827,7 @@ void setPreferential(BM &bill, const QString &text)
 
 QString billDebtText(const BM &bill)
 {
-    const bool mask = billInfoBodyIn(bill.typeId, {1, 2, 3}) && !Firm::data.viewCostPrice.value_or(false);
+    const bool mask = isPurchaseSide(billTypeOf(bill.typeId)) && !Firm::data.viewCostPrice.value_or(false);
     return roundToTotal(bill.billDebt(), {.def = QStringLiteral("0"), .mask = mask});
 }
 
@@ -837,7 +836,7 @@ QString totalDebtText(const BM &bill)
     Decimal debt;
     if (bill.status != 0)
         debt = dec(bill.tpAccount ? bill.tpAccount->debt : 0);
-    else if (bill.typeId == 3 || bill.typeId == 6)
+    else if (isOrderBill(billTypeOf(bill.typeId)))
         debt = dec(bill.foreDebt) - dec(bill.cash.sumMoney);
     else
         debt = dec(bill.foreDebt) + dec(bill.billDebt()) + dec(bill.orderMoney);
@@ -895,9 +894,9 @@ void choosePeriod(WriteOffState &state, std::optional<QDateTime> start, std::opt
 
 qint64 writtenByType(qint64 billType)
 {
-    if (billInfoBodyIn(billType, {4, 5, 6}))
+    if (isSalesSide(billTypeOf(billType)))
         return 14;
-    if (billInfoBodyIn(billType, {1, 2, 3}))
+    if (isPurchaseSide(billTypeOf(billType)))
         return 13;
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "model/bill_list_drawer_data.h"
 
+#include "entity/bill/bill_type.h"
 #include "util/language.h"
 #include "util/time_utils.h"
 
@@ -7,6 +8,14 @@
 
 namespace {
 using DrawerJson = ReportDrawerData::Json;
+
+// The service's numbers of the types, in the order given (the order the merge dialog offers them).
+QList<qint64> billTypeNumbers(std::initializer_list<BillType> types) {
+    QList<qint64> out;
+    for (const BillType t : types)
+        out << billTypeNumber(t);
+    return out;
+}
 
 bool drawerText(const DrawerJson &json, const char *key, QString &out)
 {
@@ -87,19 +96,21 @@ BillMergeTargets BillMergeTargets::of(const QList<qint64> &billTypes)
         return out;
     }
     out.preselected = billTypes.first();
-    static const QList<qint64> goodsTypes{4, 5, 1, 2, 8, 9, 10, 12, 7, 11, 19, 3, 6};
-    static const QList<qint64> goodsTargets{4, 5, 1, 2, 8, 9, 10, 7, 11, 19, 3, 6};
+    using enum BillType;
+    static const QList<qint64> goodsTargets =
+        billTypeNumbers({Sale, SaleReturn, Purchase, PurchaseReturn, StockIn, StockOut, Stocktake, Transfer, Production,
+                         OtherStockIn, PurchaseOrder, SaleOrder});
     QSet<int> kinds;
     for (qint64 type : billTypes) {
         QList<qint64> offer;
-        if (goodsTypes.contains(type)) {
+        if (isGoodsBill(billTypeOf(type))) {
             offer = goodsTargets;
             kinds.insert(0);
-        } else if (type == 14 || type == 13) {
-            offer = {14, 13};
+        } else if (billTypeIn(billTypeOf(type), {BillType::Receipt, BillType::Payment})) {
+            offer = billTypeNumbers({Receipt, Payment});
             kinds.insert(1);
-        } else if (type == 16 || type == 15) {
-            offer = {16, 15};
+        } else if (billTypeIn(billTypeOf(type), {BillType::OtherIncome, BillType::Expense})) {
+            offer = billTypeNumbers({OtherIncome, Expense});
             kinds.insert(2);
         }
         for (qint64 t : std::as_const(offer))

@@ -1,5 +1,6 @@
 #include "model/bill_list_model.h"
 
+#include "entity/bill/bill_type.h"
 #include "json/json_value.h"
 #include "model/common_model.h"
 #include "model/firm.h"
@@ -236,7 +237,7 @@ void BillListModel::_buildBillListParams(const ListParams &params) {
 }
 
 QCoro::Task<QList<BillListData>> BillListModel::loadBillListPage(int pageNo, int rows, PageArgs args) {
-    QPointer<BillListModel> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     isLoading = true;
     loadingProvider->notify();
     _buildBillListParams({.billId = args.billId,
@@ -259,14 +260,15 @@ QCoro::Task<QList<BillListData>> BillListModel::loadBillListPage(int pageNo, int
             result = *answer.data;
     };
     struct LoadingFlag {
-        QPointer<BillListModel> model;
+        ScreenWork::Ticket owner;
+        BillListModel *model;
         ~LoadingFlag() {
-            if (model) {
+            if (owner) {
                 model->isLoading = false;
                 model->loadingProvider->notify();
             }
         }
-    } flag{self};
+    } flag{self, this};
     co_await DioUtils::requestNetwork<BillListEntity>(Method::GET, QStringLiteral("bill/list"), query, std::nullopt,
                                                       onSuccess);
     co_return result;
@@ -275,7 +277,7 @@ QCoro::Task<QList<BillListData>> BillListModel::loadBillListPage(int pageNo, int
 QCoro::Task<void> BillListModel::loadBillList(bool refresh, ListArgs args) {
     if (isLoading || (noMore && !refresh))
         co_return;
-    QPointer<BillListModel> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     if (refresh) {
         billList.clear();
         page = 1;
@@ -288,12 +290,12 @@ QCoro::Task<void> BillListModel::loadBillList(bool refresh, ListArgs args) {
                       .settle = args.settle,
                       .gridSortField = validIndex ? billListEntryKey(sortList.at(sortIndex)) : sortKey,
                       .gridSortAsc = sortAsc};
-    const QList<BillListData> rows = co_await loadBillListPage(page, kListPageSize, pageArgs);
-    if (!self || rows.isEmpty())
+    const std::optional<QList<BillListData>> rows = co_await self(loadBillListPage(page, kListPageSize, pageArgs));
+    if (!rows || rows->isEmpty())
         co_return;
-    billList.append(rows);
+    billList.append(*rows);
     ++page;
-    if (rows.size() < kListPageSize)
+    if (rows->size() < kListPageSize)
         noMore = true;
     if (multiSelect && selectAll) {
         for (BillListData &row : billList)
@@ -381,10 +383,10 @@ QCoro::Task<QList<qint64>> BillListModel::batchProcessBill(qint64 target) {
         if (!row.isSelected.value_or(false) || !row.id)
             continue;
         const qint64 status = row.status.value_or(0);
-        const qint64 type = row.typeId.value_or(0);
+        const BillType type = billTypeOf(row.typeId.value_or(0));
         if (target == 1 && status == 0)
             ids << *row.id;
-        else if (target == 2 && status < 2 && (type == 4 || type == 5))
+        else if (target == 2 && status < 2 && billTypeIn(type, {BillType::Sale, BillType::SaleReturn}))
             ids << *row.id;
     }
     if (ids.isEmpty()) {
@@ -393,7 +395,7 @@ QCoro::Task<QList<qint64>> BillListModel::batchProcessBill(qint64 target) {
         co_await billListMarkedTips(QString(), text);
         co_return {};
     }
-    QPointer<BillListModel> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     Json body = Json::object();
     body["dst_status"] = target;
     body["id_list"] = Json::array();
@@ -419,9 +421,8 @@ QCoro::Task<QList<qint64>> BillListModel::batchProcessBill(qint64 target) {
         QString text = ttArgs(QStringLiteral("批量处理完成！其中\n下单完成 %s 张"), processed);
         if (const qint64 sent = billListNumber(*done, "send_count").value_or(0); sent > 0)
             text += QStringLiteral("\n") + ttArgs(QStringLiteral("发货完成 %s 张"), {QString::number(sent)});
-        co_await billListTips(tt(QStringLiteral("提示")), text);
-        if (self)
-            self->endSelection();
+        if (co_await self(billListTips(tt(QStringLiteral("提示")), text)))
+            endSelection();
         co_return ids;
     }
     if (failure) {
@@ -434,7 +435,7 @@ QCoro::Task<QList<qint64>> BillListModel::batchProcessBill(qint64 target) {
 }
 
 QCoro::Task<void> BillListModel::batchMergeBill(QList<qint64> ids, qint64 targetType, bool oneBill) {
-    QPointer<BillListModel> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     Json body = Json::object();
     body["dst_type_id"] = targetType;
     body["id_list"] = Json::array();
@@ -458,9 +459,9 @@ QCoro::Task<void> BillListModel::batchMergeBill(QList<qint64> ids, qint64 target
     if (done) {
         const auto type = billListNumber(*done, "type_id");
         const QStringList args{type ? billListTypeText(*type, false) : QString(), jsonString(*done, "code")};
-        co_await billListTips(tt(QStringLiteral("合并转换成功！")), ttArgs(QStringLiteral("生成%s，编号：%s"), args));
-        if (self)
-            self->endSelection();
+        if (co_await self(
+                billListTips(tt(QStringLiteral("合并转换成功！")), ttArgs(QStringLiteral("生成%s，编号：%s"), args))))
+            endSelection();
     } else if (failure) {
         co_await billListTips(tt(QStringLiteral("提示")), *failure);
     }

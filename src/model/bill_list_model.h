@@ -9,6 +9,7 @@
 #include "entity/other/batch_print_bill_entity.h"
 #include "model/bill_list_drawer_data.h"
 #include "model/report_model.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -126,4 +127,5 @@ Q_SIGNALS:
 
 private:
     void endSelection();
+    ScreenWork m_work;
 };

@@ -1,5 +1,6 @@
 #include "model/bill_list_page_rules.h"
 
+#include "entity/bill/bill_type.h"
 #include "model/bill_status.h"
 #include "model/firm.h"
 #include "util/language.h"
@@ -33,14 +34,12 @@ QString BillListPageRules::typeName(const BillListData &row)
 
 QString BillListPageRules::party(const BillListData &row)
 {
-    switch (row.typeId.value_or(0)) {
-    case 4: case 5: case 6: case 1: case 2: case 3:
+    const BillType type = billTypeOf(row.typeId.value_or(0));
+    if (isSalesSide(type) || isPurchaseSide(type))
         return row.tpName.value_or(QString());
-    case 8: case 9: case 10: case 12: case 7: case 11: case 19:
+    if (isStockBill(type))
         return row.whseName.value_or(QString());
-    default:
-        return row.shopName.value_or(QString());
-    }
+    return row.shopName.value_or(QString());
 }
 
 bool BillListPageRules::isNew(const BillListData &row, const QDateTime &now)
@@ -63,10 +62,10 @@ QString BillListPageRules::warehouses(const BillListData &row)
 
 QString BillListPageRules::settleLabel(const BillListData &row)
 {
-    const qint64 type = row.typeId.value_or(0);
+    const BillType type = billTypeOf(row.typeId.value_or(0));
     if (row.status.value_or(0) <= 0 || row.settle.value_or(0) <= 1)
         return {};
-    if (!(type == 4 || type == 5 || type == 1 || type == 2 || type == 16 || type == 15))
+    if (!billTypeIn(type, {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn, BillType::OtherIncome, BillType::Expense}))
         return {};
     static const QStringList settleList{QStringLiteral("未结算"), QStringLiteral("部分结清"), QStringLiteral("已结清")};
     return tt(settleList.value(int(*row.settle)));
@@ -74,8 +73,8 @@ QString BillListPageRules::settleLabel(const BillListData &row)
 
 bool BillListPageRules::amountMasked(qint64 typeId)
 {
-    static const QList<qint64> costSide{1, 2, 8, 9, 10, 12, 7, 11, 3, 19};
-    return costSide.contains(typeId) && !Firm::data.viewCostPrice.value_or(false);
+    static const QList<BillType> costSide{BillType::Purchase, BillType::PurchaseReturn, BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::CostAdjust, BillType::Transfer, BillType::Production, BillType::PurchaseOrder, BillType::OtherStockIn};
+    return costSide.contains(billTypeOf(typeId)) && !Firm::data.viewCostPrice.value_or(false);
 }
 
 QString BillListPageRules::totalsText(const nlohmann::ordered_json &sum)
@@ -95,7 +94,7 @@ QString BillListPageRules::totalsText(const nlohmann::ordered_json &sum)
 QStringList BillListPageRules::sheetEntries(qint64 typeId)
 {
     QStringList out;
-    if (typeId == 4 || typeId == 5 || typeId == 6)
+    if (isSalesSide(billTypeOf(typeId)))
         out << tt("分享");
     out << tt("打印") << tt("合并转换") << tt("删除") << tt("批量处理");
     return out;

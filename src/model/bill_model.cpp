@@ -60,18 +60,17 @@ QCoro::Task<void> BM::newBillData(qint64 type, std::optional<OwnerData> newOwner
     writeOffBills.clear();
     date = options.newDate.value_or(TimeUtils::now());
 
-    if (type == 4 || type == 5 || type == 1 || type == 2) {
+    if (billTypeIn(billTypeOf(type), {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn})) {
         const BillConfigData *config = Firm::billConfigList.find(type);
         cartStateNames = {config ? config->shortName.value_or(QString()) : QString(), tt(QStringLiteral("赠送"))};
-        if (type == 4)
+        if (billTypeOf(type) == BillType::Sale)
             cartStateNames << tt(QStringLiteral("退换入库"));
     }
 
-    if (BT::allowPay(type) && cash.itemList.isEmpty()) {
-        co_await cash.loadSubjectList(QStringLiteral("10"));
-        if (!self)
+    if (BT::allowPay(billTypeOf(type)) && cash.itemList.isEmpty()) {
+        if (!co_await self(cash.loadSubjectList(QStringLiteral("10"))))
             co_return;
-        if (type >= 1 && type <= 6) {
+        if (isSalesSide(billTypeOf(type)) || isPurchaseSide(billTypeOf(type))) {
             expCash.itemList.clear();
             for (const auto &item : std::as_const(cash.itemList)) {
                 auto payer = std::make_shared<SubjectItem>();
@@ -82,14 +81,14 @@ QCoro::Task<void> BM::newBillData(qint64 type, std::optional<OwnerData> newOwner
             }
         }
     }
-    if ((type == 16 || type == 15) && expenses.itemList.isEmpty()) {
-        co_await expenses.loadSubjectList(type == 16 ? QStringLiteral("6003") : QStringLiteral("6403"));
+    if (billTypeIn(billTypeOf(type), {BillType::OtherIncome, BillType::Expense}) && expenses.itemList.isEmpty()) {
+        co_await expenses.loadSubjectList(billTypeOf(type) == BillType::OtherIncome ? QStringLiteral("6003") : QStringLiteral("6403"));
         if (!self)
             co_return;
     }
 
     if (!newWarehouse) {
-        if (BT::isGoodsBill(type)) {
+        if (BT::isGoodsBill(billTypeOf(type))) {
             // Copied into the record without touching the lines.
             const WhseData def = Firm::defaultWarehouse.value_or(WhseData{});
             warehouse.id = def.id;
@@ -102,13 +101,12 @@ QCoro::Task<void> BM::newBillData(qint64 type, std::optional<OwnerData> newOwner
     } else {
         setWarehouse(*newWarehouse);
     }
-    if (type == 11) {
+    if (billTypeOf(type) == BillType::Production) {
         warehouseEx.id = warehouse.id;
         warehouseEx.name = warehouse.name;
     }
 
-    co_await loadNewBillPartner(tpId, options.tpAddrId);
-    if (!self)
+    if (!co_await self(loadNewBillPartner(tpId, options.tpAddrId)))
         co_return;
 
     owner = newOwner ? *newOwner : Firm::defaultOwner.value_or(OwnerData{});
@@ -122,7 +120,7 @@ QCoro::Task<void> BM::newBillData(qint64 type, std::optional<OwnerData> newOwner
     makerName = Firm::data.userName;
     commentCtrl->setText(options.newComment.value_or(QString()));
     clearData();
-    if (type == 4 || type == 5)
+    if (billTypeIn(billTypeOf(type), {BillType::Sale, BillType::SaleReturn}))
         deliveryName = SpUtil::getString(QStringLiteral("deliveryName")).value_or(QString());
 }
 
@@ -218,7 +216,7 @@ QCoro::Task<bool> BM::setInvoice(std::optional<qint64> value)
     co_return ok;
 }
 
-bool BM::showCost() const { return m_showCost && (typeId == 4 || typeId == 5 || typeId == 6); }
+bool BM::showCost() const { return m_showCost && isSalesSide(billTypeOf(typeId)); }
 
 void BM::setShowCost(bool show)
 {
@@ -236,9 +234,9 @@ qint64 BM::tpLevelId() const
     return Firm::priceLevelList.isEmpty() ? 0 : Firm::priceLevelList.first().id.value_or(0);
 }
 
-bool BM::editBeforeSend() const { return status == 0 || (typeId == 4 && status != 2); }
+bool BM::editBeforeSend() const { return status == 0 || (billTypeOf(typeId) == BillType::Sale && status != 2); }
 
-void BM::setBillDebt(double debt) { m_billDebt = (typeId == 2 || typeId == 5) && debt != 0 ? -debt : debt; }
+void BM::setBillDebt(double debt) { m_billDebt = billTypeIn(billTypeOf(typeId), {BillType::PurchaseReturn, BillType::SaleReturn}) && debt != 0 ? -debt : debt; }
 
 
 #include "moc_bill_model.cpp"

@@ -460,7 +460,7 @@ public:
     // service's answers and the user's retries; true when the service stored the bill. A save
     // (or saveNewGoods) already running on this bill makes it false at once.
     QCoro::Task<bool> saveBill(qint64 saveStatus, std::optional<QString> acName = std::nullopt);
-    bool isSaving() const { return m_work.isBusy("save"); }
+    bool isSaving() const { return m_work.isBusy(slot::save); }
     // The body of "bill/info" (33 keys in order) from the bill as it is now.
     Json billSaveBody(qint64 saveStatus, const BillSaveParts &parts) const;
     // The compact pages' extra checks before posting or shipping.
@@ -484,7 +484,7 @@ public:
     QCoro::Task<void> importGoods(QList<BillImportData> bills, ImportCallback refreshCallBack = {});
     // One import of lines into this bill at a time, from the pick of its bills to its last line:
     // held in the bill's own work, since the control that started it may be drawn again meanwhile.
-    ScreenWork::Busy startImport() { return m_work.once("import"); }
+    ScreenWork::Busy startImport() { return m_work.once(slot::import); }
     ScreenWork &work() { return m_work; }
 
     // --- order execution ---

@@ -2,6 +2,7 @@
 // the order of a line) and partner changes while a bill is edited, with the partner step of a
 // new bill.
 #include "model/bill_model.h"
+#include "entity/bill/bill_type.h"
 #include "model/cust_address_model.h"
 #include "model/firm.h"
 #include "model/owner_model.h"
@@ -33,17 +34,17 @@ QCoro::Task<bool> BM::rollbackBill(qint64 billId)
         co_return false;
     }
     const ScreenWork::Ticket self = m_work.alive();
-    if (typeId == 4 || typeId == 5 || typeId == 6) {
-        const QString writer = co_await getWriteOffBillCode(billId);
-        if (!self)
+    if (isSalesSide(billTypeOf(typeId))) {
+        const std::optional<QString> writer = co_await self(getWriteOffBillCode(billId));
+        if (!writer)
             co_return false;
-        if (!writer.isEmpty()) {
+        if (!writer->isEmpty()) {
             ConfirmRequest ask;
-            const QStringList args{writer};
+            const QStringList args{*writer};
             ask.content = ttArgs(
                 QStringLiteral("单据已被收款单【%s】核销处理，回溯后，需要用收款单重新核销其结算状态，确认继续吗？"), args);
-            const bool go = co_await DialogHooks::showConfirm(ask);
-            if (!go || !self)
+            const std::optional<bool> go = co_await self(DialogHooks::showConfirm(ask));
+            if (!go || !*go)
                 co_return false;
         }
     }
@@ -155,7 +156,7 @@ bool BM::hasForceEnd() const
 {
     if (cartGoodsList.isEmpty())
         return true;
-    if (typeId != 3 && typeId != 6)
+    if (!isOrderBill(billTypeOf(typeId)))
         return false;
     for (const CartGoods *line : cartGoodsList)
         for (const auto &sku : line->itemList)
@@ -171,38 +172,35 @@ QCoro::Task<void> BM::changeTp(TpData newTp)
     if (newTp.id == tp.id)
         co_return;
     // A later partner pick makes every answer of this one stale.
-    const auto self = m_work.latest("partner");
-    m_work.drop("price"); // a re-price at the previous partner's level stops
+    const auto self = m_work.latest(slot::partner);
+    m_work.drop(slot::price); // a re-price at the previous partner's level stops
     tp = std::move(newTp);
-    const bool customer = typeId == 4 || typeId == 5 || typeId == 6;
-    const bool supplier = typeId == 1 || typeId == 2 || typeId == 3;
+    const bool customer = isSalesSide(billTypeOf(typeId));
+    const bool supplier = isPurchaseSide(billTypeOf(typeId));
     if ((customer || supplier) && !cartGoodsList.isEmpty()) {
         ConfirmRequest ask;
         ask.content = customer
                           ? tt(QStringLiteral("重选了客户，单据所有货品单价和金额会根据客户报价类型及历史跟踪价更新，确认全部更新吗？"))
                           : tt(QStringLiteral("重选了供应商，单据所有货品单价会根据历史跟踪价更新，确认更新吗？"));
         ask.defOk = false; // Enter keeps the prices the user typed
-        const bool reprice = co_await DialogHooks::showConfirm(ask);
-        if (!self)
+        const std::optional<bool> reprice = co_await self(DialogHooks::showConfirm(ask));
+        if (!reprice)
             co_return;
         // A partner without a price level of its own is priced at the firm's default level.
-        if (reprice)
-            co_await refreshCartGoodsPrice(tpLevelId());
-        if (!self)
+        if (*reprice && !co_await self(refreshCartGoodsPrice(tpLevelId())))
             co_return;
     }
     if (customer) {
-        co_await refreshCustAddress();
-        if (!self)
+        if (!co_await self(refreshCustAddress()))
             co_return;
         if (tp.ownerId) {
             OwnerListQuery query;
             query.id = tp.ownerId;
-            const QList<OwnerData> staff = co_await OwnerModel::loadList(query);
-            if (!self)
+            const std::optional<QList<OwnerData>> staff = co_await self(OwnerModel::loadList(query));
+            if (!staff)
                 co_return;
-            if (!staff.isEmpty())
-                owner = staff.first();
+            if (!staff->isEmpty())
+                owner = staff->first();
         }
     }
     co_await refreshTpAccount();
@@ -216,57 +214,57 @@ void BM::clearTp()
 
 QCoro::Task<void> BM::refreshCustAddress(std::optional<qint64> addressId)
 {
-    const auto self = m_work.latest("address"); // of the partner asked last
+    const auto self = m_work.latest(slot::address); // of the partner asked last
     const std::optional<qint64> askedFor = tp.id;
-    const QList<CustomerAddressData> list = co_await CustAddressModel::loadAddressList(tp.id);
-    if (!self || tp.id != askedFor)
+    const std::optional<QList<CustomerAddressData>> list = co_await self(CustAddressModel::loadAddressList(tp.id));
+    if (!list || tp.id != askedFor)
         co_return;
-    custAddressList = list;
-    if (list.isEmpty()) {
+    custAddressList = *list;
+    if (list->isEmpty()) {
         custAddress = CustomerAddressData{};
         co_return;
     }
-    auto pick = list.end();
+    auto pick = list->end();
     if (addressId)
-        pick = std::find_if(list.begin(), list.end(), [&](const CustomerAddressData &a) { return a.id == addressId; });
+        pick =
+            std::find_if(list->begin(), list->end(), [&](const CustomerAddressData &a) { return a.id == addressId; });
     else
-        pick = std::find_if(list.begin(), list.end(),
+        pick = std::find_if(list->begin(), list->end(),
                             [](const CustomerAddressData &a) { return a.defAddress.value_or(false); });
-    custAddress = pick != list.end() ? *pick : list.first();
+    custAddress = pick != list->end() ? *pick : list->first();
 }
 
 QCoro::Task<void> BM::refreshTpAccount()
 {
-    static const QList<qint64> kTypes{13, 1, 2, 3, 14, 4, 5, 6};
-    if (!hasPartner(tp) || !kTypes.contains(typeId))
+    static const QList<BillType> kTypes{BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder};
+    if (!hasPartner(tp) || !kTypes.contains(billTypeOf(typeId)))
         co_return;
-    const auto self = m_work.latest("account"); // of the partner asked last
+    const auto self = m_work.latest(slot::account); // of the partner asked last
     const std::optional<qint64> askedFor = tp.id;
-    const std::optional<AcntTotalData> totals = co_await TpModel::loadAccountTotal(*tp.id);
-    if (!self || tp.id != askedFor)
+    const std::optional<std::optional<AcntTotalData>> totals = co_await self(TpModel::loadAccountTotal(*tp.id));
+    if (!totals || tp.id != askedFor)
         co_return;
-    tpAccount = totals;
+    tpAccount = *totals;
     if (status == 0) {
-        foreDebt = totals ? totals->debt : 0;
+        foreDebt = *totals ? (*totals)->debt : 0;
         headJson["fore_debt"] = foreDebt;
         headJson["total_debt"] = billDebt() + foreDebt;
     }
-    if (typeId == 14 || typeId == 13)
+    if (billTypeIn(billTypeOf(typeId), {BillType::Receipt, BillType::Payment}))
         co_await refreshWriteOffBill();
 }
 
 QCoro::Task<void> BM::loadNewBillPartner(std::optional<qint64> tpId, std::optional<qint64> tpAddrId)
 {
     const ScreenWork::Ticket self = m_work.alive();
-    const bool customer = typeId == 4 || typeId == 5 || typeId == 6;
-    const bool supplier = typeId == 1 || typeId == 2 || typeId == 3;
+    const bool customer = isSalesSide(billTypeOf(typeId));
+    const bool supplier = isPurchaseSide(billTypeOf(typeId));
     if (tpId) {
-        const std::optional<TpData> found = co_await TpModel::loadTp(*tpId);
-        if (!self || !found)
+        const std::optional<std::optional<TpData>> found = co_await self(TpModel::loadTp(*tpId));
+        if (!found || !*found)
             co_return;
-        tp = *found;
-        co_await refreshTpAccount();
-        if (self && customer)
+        tp = **found;
+        if (co_await self(refreshTpAccount()) && customer)
             co_await refreshCustAddress(tpAddrId);
         co_return;
     }
@@ -276,24 +274,23 @@ QCoro::Task<void> BM::loadNewBillPartner(std::optional<qint64> tpId, std::option
         if (!defaultSupplier)
             co_return;
         // A default supplier that does not come back leaves the partner as it is.
-        const std::optional<TpData> found = co_await TpModel::loadTp(*defaultSupplier);
-        if (!self || !found)
+        const std::optional<std::optional<TpData>> found = co_await self(TpModel::loadTp(*defaultSupplier));
+        if (!found || !*found)
             co_return;
-        tp = *found;
+        tp = **found;
         co_await refreshTpAccount();
     } else if (customer && defaultCustomer) {
         if (Firm::data.admin) {
             if (Firm::defaultCustomer)
                 tp = *Firm::defaultCustomer;
         } else {
-            const std::optional<TpData> found = co_await TpModel::loadTp(*defaultCustomer);
-            if (!self)
+            const std::optional<std::optional<TpData>> found = co_await self(TpModel::loadTp(*defaultCustomer));
+            if (!found)
                 co_return;
-            if (found)
-                tp = *found;
+            if (*found)
+                tp = **found;
         }
-        co_await refreshTpAccount();
-        if (self)
+        if (co_await self(refreshTpAccount()))
             co_await refreshCustAddress(custAddress.id);
     } else {
         tp = TpData{};

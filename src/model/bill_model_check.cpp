@@ -35,7 +35,7 @@ QCoro::Task<bool> BM::mobileCheckData()
 {
     const ScreenWork::Ticket self = m_work.alive();
     Toast::show(tt(QStringLiteral("正在检查单据数据...")), 100000);
-    const qint64 type = typeId;
+    const BillType type = billTypeOf(typeId);
     QStringList zeroPrice;
     // Copied: a question may let the bill change meanwhile.
     const QList<QPointer<CartGoods>> lines(cartGoodsList.begin(), cartGoodsList.end());
@@ -47,14 +47,14 @@ QCoro::Task<bool> BM::mobileCheckData()
             const QString spec = checkSkuName(*sku, SkuKey::spec);
             const QString colour = checkSkuName(*sku, SkuKey::colour);
             const QString size = checkSkuName(*sku, SkuKey::size);
-            if (type != 10 && type != 12 && sku->qty() == 0 && sku->dualQty() == 0) {
+            if (!billTypeIn(type, {BillType::Stocktake, BillType::CostAdjust}) && sku->qty() == 0 && sku->dualQty() == 0) {
                 co_await checkTips(line->name + QStringLiteral("/") + spec + QStringLiteral("/") + colour + size +
                                    tt(QStringLiteral("没有输入数量")));
                 co_return false;
             }
-            if (sku->cartPrice == 0 && sku->unitRate != 0 && sku->cartState() != CartState::gift && type != 19)
+            if (sku->cartPrice == 0 && sku->unitRate != 0 && sku->cartState() != CartState::gift && type != BillType::OtherStockIn)
                 zeroPrice << line->code + line->name + QStringLiteral("/") + spec + QStringLiteral("/") + colour + size;
-            if (line->snState && type != 3 && type != 6 && type != 12) {
+            if (line->snState && !billTypeIn(type, {BillType::PurchaseOrder, BillType::SaleOrder, BillType::CostAdjust})) {
                 // A returned line counts negative; its serial numbers do not.
                 if (double(sku->snList.size()) != std::abs(sku->qty())) {
                     const QStringList args{line->name};
@@ -69,17 +69,17 @@ QCoro::Task<bool> BM::mobileCheckData()
                     co_return false;
                 }
             }
-            if (type == 12 && sku->cartPrice == 0) {
+            if (type == BillType::CostAdjust && sku->cartPrice == 0) {
                 Toast::show(tt(QStringLiteral("成本调整单调整的价格不能为零")), 4000, ToastPosition::Center);
                 co_return false;
             }
-            if ((type == 4 || type == 5 || type == 6) && sku->cartState() == CartState::normal &&
+            if (isSalesSide(type) && sku->cartState() == CartState::normal &&
                 billmath::dec(sku->cartPrice) < billmath::dec(sku->billCostPrice) * billmath::dec(sku->unitRate)) {
                 ConfirmRequest ask;
                 const QStringList args{line->name, spec, roundToPrice(sku->cartPrice)};
                 ask.content = ttArgs(QStringLiteral("%s/%s 售价 %s，低于成本价，确认继续吗？"), args);
-                const bool go = co_await DialogHooks::showConfirm(ask);
-                if (!go || !self)
+                const std::optional<bool> go = co_await self(DialogHooks::showConfirm(ask));
+                if (!go || !*go)
                     co_return false;
             }
         }
@@ -94,8 +94,8 @@ QCoro::Task<bool> BM::mobileCheckData()
         else
             ask.content = ttArgs(QStringLiteral("%s等%s个\n单价为 0，你可以放弃后点击单价进行修改，确定以 0 单价处理吗？"), many);
         ask.fontSize = 13;
-        const bool go = co_await DialogHooks::showConfirm(ask);
-        if (!go || !self)
+        const std::optional<bool> go = co_await self(DialogHooks::showConfirm(ask));
+        if (!go || !*go)
             co_return false;
     }
     co_return true;
@@ -106,7 +106,7 @@ QString BM::buildBillSummary(const QList<CartGoods *> &goods, const Json &subjec
     const QString partner = tp.name.value_or(QString());
     const QString blank = QStringLiteral(" ");
     const qsizetype moneyLines = subjects.is_array() ? qsizetype(subjects.size()) : 0;
-    if (BT::isGoodsBill(typeId) && !goods.isEmpty()) {
+    if (BT::isGoodsBill(billTypeOf(typeId)) && !goods.isEmpty()) {
         QString name;
         for (const CartGoods *line : goods)
             if (line->type != 1) {
@@ -116,12 +116,12 @@ QString BM::buildBillSummary(const QList<CartGoods *> &goods, const Json &subjec
         return partner + blank + name + (name.isEmpty() ? QString() : tt(QStringLiteral("等")));
     }
     const QString more = moneyLines >= 2 ? tt(QStringLiteral("等")) : QString();
-    if ((typeId == 14 || typeId == 13) && moneyLines > 0) {
+    if (billTypeIn(billTypeOf(typeId), {BillType::Receipt, BillType::Payment}) && moneyLines > 0) {
         const Json &first = subjects.front();
         return partner + blank + checkSummaryText(first, "name") + QStringLiteral("  ") + checkSummaryText(first, "comment") +
                blank + more;
     }
-    if ((typeId == 16 || typeId == 15) && moneyLines > 0) {
+    if (billTypeIn(billTypeOf(typeId), {BillType::OtherIncome, BillType::Expense}) && moneyLines > 0) {
         QString name, comment;
         for (const Json &item : subjects)
             if (checkSummaryText(item, "code").startsWith(QLatin1Char('6'))) {
@@ -136,7 +136,7 @@ QString BM::buildBillSummary(const QList<CartGoods *> &goods, const Json &subjec
 
 double BM::getServiceTotal(bool expandSide) const
 {
-    if (!BT::isGoodsBill(typeId))
+    if (!BT::isGoodsBill(billTypeOf(typeId)))
         return 0;
     Decimal sum;
     for (const CartGoods *line : cartGoodsList)

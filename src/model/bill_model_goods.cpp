@@ -1,6 +1,7 @@
 // Goods lines of a bill: the cached goods records, filling, adding, finding and removing
 // lines, and the goods lists offered to a bill (picker, pinned and the partner's recent goods).
 #include "model/bill_model.h"
+#include "entity/bill/bill_type.h"
 #include "model/firm.h"
 #include "network/dio_utils.h"
 #include "util/env.h"
@@ -15,7 +16,7 @@ bool sameWhse(const std::optional<qint64> &a, const std::optional<qint64> &b) { 
 
 Json whseJson(const std::optional<qint64> &id) { return id ? Json(*id) : Json(nullptr); }
 
-bool needsPartner(qint64 typeId) { return (typeId >= 4 && typeId <= 6) || (typeId >= 1 && typeId <= 3); }
+bool needsPartner(qint64 typeId) { return isSalesSide(billTypeOf(typeId)) || isPurchaseSide(billTypeOf(typeId)); }
 } // namespace
 
 QCoro::Task<std::shared_ptr<BillGoodsData>> BM::loadGoodsInfo(qint64 goodsId, std::optional<qint64> whseId)
@@ -135,13 +136,13 @@ QCoro::Task<GoodsLineResult> BM::newCartGoods(bool side, qint64 goodsId)
         }
     }
     const ScreenWork::Ticket self = m_work.alive();
-    const std::shared_ptr<BillGoodsData> record = co_await loadGoodsInfo(goodsId, whseId);
-    if (!self)
+    const std::optional<std::shared_ptr<BillGoodsData>> record = co_await self(loadGoodsInfo(goodsId, whseId));
+    if (!record)
         co_return GoodsLineResult{nullptr, tt(QStringLiteral("单据已关闭"))};
-    if (!record->id)
+    if (!(*record)->id)
         co_return GoodsLineResult{nullptr, tt(QStringLiteral("货品信息加载失败"))};
     auto *line = new CartGoods(this);
-    fillCardGoods(record, line, side);
+    fillCardGoods(*record, line, side);
     co_return GoodsLineResult{line, QString()};
 }
 
@@ -182,15 +183,15 @@ QCoro::Task<GoodsLineResult> BM::findAddGoods(bool side, qint64 autoId, qint64 g
 
 QCoro::Task<void> CartGoods::loadAndFillInfo()
 {
-    QPointer<CartGoods> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     QPointer<BM> owner(bill);
     if (!owner)
         co_return;
-    const std::shared_ptr<BillGoodsData> record = co_await owner->loadGoodsInfo(id, whseId);
+    const std::optional<std::shared_ptr<BillGoodsData>> record = co_await self(owner->loadGoodsInfo(id, whseId));
     // A line removed meanwhile is not refilled.
-    if (!self || !owner || !owner->hasLine(this))
+    if (!record || !owner || !owner->hasLine(this))
         co_return;
-    owner->fillCardGoods(record, this, expand);
+    owner->fillCardGoods(*record, this, expand);
 }
 
 int BM::getCartGoodsCount(bool side) const
@@ -262,9 +263,9 @@ QCoro::Task<QList<BillGoodsData>> BM::loadSelectGoodsList(int page, int pageSize
 {
     const bool noPartner = !tp.id || *tp.id == 0;
     QString refusal;
-    if (typeId >= 4 && typeId <= 6 && noPartner)
+    if (isSalesSide(billTypeOf(typeId)) && noPartner)
         refusal = tt(QStringLiteral("为了带入货品报价，请先选择客户！"));
-    else if (typeId >= 1 && typeId <= 3 && noPartner)
+    else if (isPurchaseSide(billTypeOf(typeId)) && noPartner)
         refusal = tt(QStringLiteral("为了带入货品报价，请先选择供应商！"));
     const std::optional<qint64> whseId = query.expand ? warehouseEx.id : warehouse.id;
     if (refusal.isEmpty() && !whseId)
@@ -329,9 +330,9 @@ QCoro::Task<void> BM::loadTopGoodsList()
     SuccessCallback<BillGoodsEntity> onSuccess = [&list](const BillGoodsEntity &answer, std::optional<qint64>) {
         list = answer.data.value_or(QList<BillGoodsData>());
     };
-    co_await DioUtils::requestNetwork<BillGoodsEntity>(Method::GET, QStringLiteral("bill/goods/top"), q, std::nullopt,
-                                                       onSuccess);
-    if (self && list)
+    if (co_await self(DioUtils::requestNetwork<BillGoodsEntity>(Method::GET, QStringLiteral("bill/goods/top"), q,
+                                                                std::nullopt, onSuccess)) &&
+        list)
         this->topGoodsList = *list;
 }
 

@@ -107,7 +107,7 @@ std::optional<BillHeadFields> readLostHeadFields(const Json &j, qint64 typeId)
     if (!date && !dateText.isEmpty())
         date = parseDate(dateText, TimeUtils::dateFormat());
     f.date = date.value_or(TimeUtils::now());
-    if (BT::isOrder(typeId))
+    if (BT::isOrder(billTypeOf(typeId)))
         f.orderMoney = 0;
     return f;
 }
@@ -134,7 +134,7 @@ struct LostBillParts {
 
 BM::Json BM::billHeadToJson() const
 {
-    if (typeId == 0)
+    if (billTypeOf(typeId) == BillType::Opening)
         return Json::object();
     Json h = Json::object();
     h["date"] = lostHeadText(timeToDate(date.isValid() ? std::optional<QDateTime>(date) : std::nullopt));
@@ -154,7 +154,7 @@ BM::Json BM::billHeadToJson() const
     h["discount_tips"] = lostHeadText(discountTips);
     h["discount_total"] = discountTotal;
     h["sum_final_total"] = finalTotal;
-    h["order_money"] = BT::isOrder(typeId) ? cash.sumMoney : orderMoney;
+    h["order_money"] = BT::isOrder(billTypeOf(typeId)) ? cash.sumMoney : orderMoney;
     h["comment"] = lostHeadText(commentCtrl->text());
     h["bill_debt"] = billDebt();
     h["fore_debt"] = foreDebt;
@@ -165,7 +165,7 @@ BM::Json BM::billHeadToJson() const
     if (status != 0) {
         totalDebt = tpAccount ? tpAccount->debt : 0.0;
     } else {
-        const bool payingBack = typeId == 14 || typeId == 13 || typeId == 3 || typeId == 6;
+        const bool payingBack = billTypeIn(billTypeOf(typeId), {BillType::Receipt, BillType::Payment, BillType::PurchaseOrder, BillType::SaleOrder});
         const Decimal d = payingBack ? billmath::dec(foreDebt) - billmath::dec(cash.sumMoney)
                                      : billmath::dec(foreDebt) + billmath::dec(billDebt()) + billmath::dec(orderMoney);
         totalDebt = billmath::total(d);
@@ -394,7 +394,7 @@ bool BM::restoreBillLostCache()
     orderIdList = parts.orders.value_or(QList<qint64>());
     m_orderAdvanceTaken.clear();
     m_ordersTakenWhole = QSet<qint64>(orderIdList.begin(), orderIdList.end());
-    if (orderIdList.isEmpty() && !BT::isOrder(typeId))
+    if (orderIdList.isEmpty() && !BT::isOrder(billTypeOf(typeId)))
         orderMoney = 0;
     // Goods bills hold only their non-zero expense lines: that group is taken whole. The money
     // accounts keep the bill's own list, so unpaid accounts (and the default one) stay offered.
@@ -453,7 +453,7 @@ void BM::takeLostMoneyLines(BillSubject &own, const BillSubject &restored)
 
 bool BM::lostBillOffer() const
 {
-    if (!BT::isGoodsBill(typeId) || status != 0 || !lostCache.is_object() || lostCache.empty())
+    if (!BT::isGoodsBill(billTypeOf(typeId)) || status != 0 || !lostCache.is_object() || lostCache.empty())
         return false;
     const auto bill = lostCache.find("bill");
     if (bill == lostCache.end() || !bill->is_object())

@@ -2,6 +2,7 @@
 // that executed an order.
 #include "model/bill_model.h"
 
+#include "entity/bill/bill_type.h"
 #include "model/bill_math.h"
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
@@ -61,14 +62,14 @@ QCoro::Task<void> BM::importGoods(QList<BillImportData> bills, ImportCallback re
                 }
                 bool lineCreated = false;
                 if (!line) {
-                    const GoodsLineResult made = co_await newCartGoods(false, goodsId);
-                    if (!self)
-                        co_return;
+                    const std::optional<GoodsLineResult> made = co_await self(newCartGoods(false, goodsId));
                     if (!made)
-                        throw ImportGoodsFailure((row.goodsName + QLatin1Char(' ') + made.error).toStdString());
+                        co_return;
+                    if (!*made)
+                        throw ImportGoodsFailure((row.goodsName + QLatin1Char(' ') + made->error).toStdString());
                     // Imported lines follow the bill's order on both layouts.
-                    cartGoodsList.append(made.line);
-                    line = made.line;
+                    cartGoodsList.append(made->line);
+                    line = made->line;
                     lineCreated = true;
                 }
                 if (line->type == 0)
@@ -123,8 +124,8 @@ QCoro::Task<void> BM::importGoods(QList<BillImportData> bills, ImportCallback re
                         co_return;
                 }
             }
-            const qint64 type = bill.typeId.value_or(0);
-            if (imported && (type == 3 || type == 6)) {
+            const BillType type = billTypeOf(bill.typeId.value_or(0));
+            if (imported && isOrderBill(type)) {
                 refreshTotal();
                 // Each order's advance is taken once, and never above what the bill still has
                 // open (the same rule as the payment list's).

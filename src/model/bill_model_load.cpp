@@ -78,7 +78,7 @@ std::shared_ptr<SubjectItem> loadedSubjectItem(const BillInfoDataSubject &entry)
 QCoro::Task<bool> BM::loadBillInfo(qint64 billId, qint64 billTypeId)
 {
     // A bill asked for later on this model overtakes: an older answer fills nothing.
-    const ScreenWork::Ticket self = m_work.latest("info");
+    const ScreenWork::Ticket self = m_work.latest(slot::info);
     isDeleted = false;
     std::optional<BillInfoData> answer;
     bool answered = false;
@@ -93,9 +93,8 @@ QCoro::Task<bool> BM::loadBillInfo(qint64 billId, qint64 billTypeId)
     };
     const Json query = Json{{"id", billId}, {"type_id", billTypeId}};
     // A large bill may take longer than the client's usual 15 s.
-    co_await DioUtils::requestNetwork<BillInfoEntity>(Method::GET, QStringLiteral("bill/info"), query, std::nullopt,
-                                                      onSuccess, onErr, false);
-    if (!self)
+    if (!co_await self(DioUtils::requestNetwork<BillInfoEntity>(Method::GET, QStringLiteral("bill/info"), query, std::nullopt,
+                                                                onSuccess, onErr, false)))
         co_return false;
     QString problem;
     if (failure)
@@ -195,7 +194,7 @@ void BM::fillLoadedBill(const BillInfoData &d)
     }
     for (const BillInfoDataSubject &entry : *d.subject) {
         if (codeStarts(entry.code, "10") && entry.type == 0) {
-            if (typeId == 17 || typeId == 18) {
+            if (billTypeIn(billTypeOf(typeId), {BillType::AccountAdjust, BillType::AccountTransfer})) {
                 BillSubject::FindAddArgs args;
                 args.name = entry.name;
                 args.linkId = entry.linkId;
@@ -240,7 +239,7 @@ void BM::fillLoadedBill(const BillInfoData &d)
                 (*it)->type = entry.type;
                 (*it)->comment = entry.comment;
             }
-            if ((typeId == 4 || typeId == 5 || typeId == 6) && entry.code == QLatin1String("640300"))
+            if (isSalesSide(billTypeOf(typeId)) && entry.code == QLatin1String("640300"))
                 autoBillRound = entry.money;
         }
     }
@@ -249,7 +248,7 @@ void BM::fillLoadedBill(const BillInfoData &d)
     cash.refreshMoney();
     expenses.refreshMoney();
     account.refreshMoney();
-    if (typeId == 16 || typeId == 15)
+    if (billTypeIn(billTypeOf(typeId), {BillType::OtherIncome, BillType::Expense}))
         expenses.sumMoney = std::abs(expenses.sumMoney);
     promoteTips = d.promoteTips.value_or(QString());
 
@@ -336,7 +335,7 @@ void BM::fillLoadedBill(const BillInfoData &d)
             sku->custom3 = detail.custom3;
             if (detail.snList && !detail.snList->isEmpty())
                 sku->snList = detail.snList->split(u',');
-            if (typeId == 10)
+            if (billTypeOf(typeId) == BillType::Stocktake)
                 sku->diffDualQty = sku->dualQty() - sku->stockDualQty;
             if (detail.batchs && !detail.batchs->isEmpty()) {
                 for (const BillInfoDataRowsDetailsBatchs &entry : *detail.batchs) {
@@ -349,7 +348,7 @@ void BM::fillLoadedBill(const BillInfoData &d)
                     batch->stockBatchId = entry.stockBatchId;
                 }
                 sku->setQty(sku->sumBatchQty());
-                if (typeId == 10)
+                if (billTypeOf(typeId) == BillType::Stocktake)
                     sku->diffQty = sku->qty() - sku->stockQty;
             }
             g.itemList.append(sku);
@@ -374,36 +373,33 @@ void BM::fillLoadedBill(const BillInfoData &d)
 QCoro::Task<void> BM::loadBillExtraInfo()
 {
     const ScreenWork::Ticket self = m_work.alive();
-    if ((typeId == 4 || typeId == 5 || typeId == 6) && custAddress.id) {
-        co_await refreshCustAddress(custAddress.id);
-        if (!self)
+    if (isSalesSide(billTypeOf(typeId)) && custAddress.id) {
+        if (!co_await self(refreshCustAddress(custAddress.id)))
             co_return;
     }
-    static const QList<qint64> kAccountTypes{13, 1, 2, 3, 14, 4, 5, 6, 16, 15};
-    if (kAccountTypes.contains(typeId) && tp.id) {
-        co_await refreshTpAccount();
-        if (!self)
+    static const QList<BillType> kAccountTypes{BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::OtherIncome, BillType::Expense};
+    if (kAccountTypes.contains(billTypeOf(typeId)) && tp.id) {
+        if (!co_await self(refreshTpAccount()))
             co_return;
     }
-    if (BT::isGoodsBill(typeId) && warehouse.id && status == 0) {
-        co_await refreshBillGoodsStock(false);
-        if (!self)
+    if (BT::isGoodsBill(billTypeOf(typeId)) && warehouse.id && status == 0) {
+        if (!co_await self(refreshBillGoodsStock(false)))
             co_return;
-        if (typeId == 11) {
-            co_await refreshBillGoodsStock(true);
-            if (!self)
+        if (billTypeOf(typeId) == BillType::Production) {
+            if (!co_await self(refreshBillGoodsStock(true)))
                 co_return;
         }
     }
     QStringList ids;
     for (const CartGoods *line : std::as_const(cartGoodsList))
         ids << QString::number(line->id);
-    const QList<BillGoodsAttrListData> attrs = co_await GoodsListModel::getGoodsAttrList(ids.join(u','));
-    if (!self)
+    const std::optional<QList<BillGoodsAttrListData>> attrs =
+        co_await self(GoodsListModel::getGoodsAttrList(ids.join(u',')));
+    if (!attrs)
         co_return;
     for (CartGoods *line : std::as_const(cartGoodsList)) {
         QList<BillGoodsDataAttr> own;
-        for (const BillGoodsAttrListData &entry : attrs) {
+        for (const BillGoodsAttrListData &entry : *attrs) {
             if (entry.goodsId != line->id)
                 continue;
             BillGoodsDataAttr attr;

@@ -137,7 +137,7 @@ QCoro::Task<QList<BillImportGoodsData>> BM::prepareImportGoodsList(Json rows)
 QCoro::Task<bool> BM::saveNewGoods()
 {
     // The save's slot: a second press while goods are created creates nothing twice.
-    const ScreenWork::Busy busy = m_work.once("save");
+    const ScreenWork::Busy busy = m_work.once(slot::save);
     if (!busy)
         co_return false;
 
@@ -215,12 +215,12 @@ QCoro::Task<bool> BM::saveNewGoods()
             const QString colourName = sku->nameMap.value(SkuKey::colour);
             const QString sizeName = sku->nameMap.value(SkuKey::size);
             if (sku->specId() < 1) {
-                const auto added = co_await UnitModel::appendSpec(specName, *line->unitId, sku->unitRate);
-                if (!busy)
+                const auto added = co_await busy(UnitModel::appendSpec(specName, *line->unitId, sku->unitRate));
+                if (!added)
                     co_return false;
                 if (!line)
                     break;
-                const Json newId = added && added->is_object() ? added->value("id", Json()) : Json();
+                const Json newId = *added && (*added)->is_object() ? (*added)->value("id", Json()) : Json();
                 if (!newId.is_number_integer()) {
                     failure = specName;
                 } else {
@@ -234,18 +234,18 @@ QCoro::Task<bool> BM::saveNewGoods()
             for (const auto &[type, key, name] : dims) {
                 if (!failure.isEmpty() || !line || sku->idMap.value(key) >= 1 || name.isEmpty())
                     continue;
-                const auto record = co_await SkuModel::searchAddSkuName(type, name, line ? line->id : 0);
-                if (!busy)
+                const auto record = co_await busy(SkuModel::searchAddSkuName(type, name, line ? line->id : 0));
+                if (!record)
                     co_return false;
                 if (!line)
                     break;
-                if (!record || !record->id) {
+                if (!*record || !(*record)->id) {
                     failure = name;
                     continue;
                 }
                 for (const auto &other : line->itemList)
                     if (other->nameMap.value(key) == name)
-                        other->idMap[key] = *record->id;
+                        other->idMap[key] = *(*record)->id;
             }
             if (!failure.isEmpty() || !line)
                 break;
@@ -311,15 +311,15 @@ QCoro::Task<bool> BM::saveNewGoods()
             break;
         }
         // 4. the unit
-        const auto unit = co_await UnitModel::searchAddUnit(specNameList.join(QLatin1Char(',')), unitName, goods.dualName,
-                                                           rates.join(QLatin1Char(',')));
-        if (!busy)
+        const auto unit = co_await busy(UnitModel::searchAddUnit(specNameList.join(QLatin1Char(',')), unitName,
+                                                                 goods.dualName, rates.join(QLatin1Char(','))));
+        if (!unit)
             co_return false;
-        if (!unit || !unit->id || unit->specList.isEmpty()) {
+        if (!*unit || !(*unit)->id || (*unit)->specList.isEmpty()) {
             failure = ttArgs(QStringLiteral("新商品【%s】单位规格添加失败，请删除后重新添加。"), {name});
             break;
         }
-        UnitData unitRecord = *unit;
+        UnitData unitRecord = **unit;
         goods.unitId = unitRecord.id;
         // 5. the lines take the unit and the ids of its specs
         const QList<CartGoods *> billLines = linesOf(goods);
@@ -351,16 +351,16 @@ QCoro::Task<bool> BM::saveNewGoods()
                     names << n;
             }
             for (const QString &n : std::as_const(names)) {
-                const auto record = co_await SkuModel::searchAddSkuName(type, n);
-                if (!busy)
+                const auto record = co_await busy(SkuModel::searchAddSkuName(type, n));
+                if (!record)
                     co_return false;
-                if (!record || !record->id)
+                if (!*record || !(*record)->id)
                     continue;
-                (key == SkuKey::colour ? colourIds : sizeIds).push_back(*record->id);
+                (key == SkuKey::colour ? colourIds : sizeIds).push_back(*(*record)->id);
                 for (CartGoods *line : linesOf(goods))
                     for (const auto &sku : line->itemList)
                         if (sku->nameMap.value(key) == n && sku->idMap.value(key) <= 0)
-                            sku->idMap[key] = *record->id;
+                            sku->idMap[key] = *(*record)->id;
             }
         }
         // 8. the goods record
@@ -393,9 +393,8 @@ QCoro::Task<bool> BM::saveNewGoods()
         };
         ErrorCallback<Json> onErr = [&refusal](std::optional<qint64>, std::optional<QString> message,
                                                const std::optional<Json> &) { refusal = message.value_or(QString()); };
-        co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("base/goods/info"), std::nullopt, body,
-                                                onSuccess, onErr);
-        if (!busy)
+        if (!co_await busy(DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("base/goods/info"), std::nullopt, body,
+                                                          onSuccess, onErr)))
             co_return false;
         // 9. the lines become lines of the stored goods
         if (goodsId) {
@@ -406,8 +405,7 @@ QCoro::Task<bool> BM::saveNewGoods()
         } else {
             DialogHooks::hideProgress();
             const QString text = refusal.value_or(tt(QStringLiteral("保存失败")));
-            co_await newGoodsTips(text);
-            if (!busy)
+            if (!co_await busy(newGoodsTips(text)))
                 co_return false;
             result = false;
         }

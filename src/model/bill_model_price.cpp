@@ -1,6 +1,7 @@
 // Prices of goods lines: the texts shown for a line, re-pricing from the partner's price
 // history, and the price and discount changes typed for a spec or a whole line.
 #include "model/bill_math.h"
+#include "entity/bill/bill_type.h"
 #include "model/bill_model.h"
 #include "model/firm.h"
 #include "network/dio_utils.h"
@@ -18,10 +19,8 @@ namespace {
 // Purchases, stock moves, stocktakes, cost adjustments and production show cost prices.
 bool costSideType(qint64 type)
 {
-    switch (type) {
-    case 1: case 2: case 3: case 7: case 8: case 9: case 10: case 11: case 12: case 19: return true;
-    default: return false;
-    }
+    const BillType t = billTypeOf(type);
+    return isPurchaseSide(t) || isStockBill(t);
 }
 
 bool pricesHidden(qint64 type) { return costSideType(type) && !Firm::data.viewCostPrice.value_or(false); }
@@ -113,10 +112,9 @@ QCoro::Task<QList<PriceTrackData>> CartGoods::_getTrackPrice(qint64 newLevelId)
 
 QCoro::Task<void> CartGoods::setsPriceType(qint64 newLevelId)
 {
-    QPointer<CartGoods> self(this);
-    const QList<PriceTrackData> rows = co_await _getTrackPrice(newLevelId);
-    if (self)
-        applyTrackPrices(rows);
+    const ScreenWork::Ticket self = m_work.alive();
+    if (const std::optional<QList<PriceTrackData>> rows = co_await self(_getTrackPrice(newLevelId)))
+        applyTrackPrices(*rows);
 }
 
 void CartGoods::applyTrackPrices(const QList<PriceTrackData> &rows)
@@ -179,7 +177,7 @@ void CartGoods::updateGoodsPrice(const QString &text)
         return;
     const double value = billmath::price(dec(*typed));
     // A cost adjustment changes only the new cost (the deal price); the old cost stays.
-    const bool costAdjustment = billTypeId() == 12;
+    const bool costAdjustment = billTypeOf(billTypeId()) == BillType::CostAdjust;
     if (!costAdjustment)
         for (BillGoodsDataSpec &spec : goodsRecord->spec)
             spec.price = value;
@@ -213,7 +211,7 @@ double CartGoods::getGoodsSkuDiscount(qint64 specId, qint64 colorId, qint64 size
 QCoro::Task<void> BM::refreshCartGoodsPrice(qint64 levelId)
 {
     // Another partner chosen meanwhile (or a newer re-price) ends this one: its level is stale.
-    const auto self = m_work.latest("price");
+    const auto self = m_work.latest(slot::price);
     const QList<QPointer<CartGoods>> lines(cartGoodsList.begin(), cartGoodsList.end());
     const int count = int(lines.size());
     DialogHooks::showProgressBar({tt(QStringLiteral("正在刷更新货品价格...")), 0, count});
@@ -225,10 +223,10 @@ QCoro::Task<void> BM::refreshCartGoodsPrice(qint64 levelId)
                 {ttArgs(QStringLiteral("正在更新第%s行数据..."), {QString::number(i)}), i, count});
             if (!lines.at(i) || !hasLine(lines.at(i)))
                 continue;
-            const QList<PriceTrackData> rows = co_await lines.at(i)->_getTrackPrice(levelId);
+            const std::optional<QList<PriceTrackData>> rows = co_await self(lines.at(i)->_getTrackPrice(levelId));
             // An answer at the level of a partner no longer chosen is not put on the line.
-            if (self && lines.at(i) && hasLine(lines.at(i)))
-                lines.at(i)->applyTrackPrices(rows);
+            if (rows && lines.at(i) && hasLine(lines.at(i)))
+                lines.at(i)->applyTrackPrices(*rows);
         }
         if (self.ownerAlive())
             refreshTotal();

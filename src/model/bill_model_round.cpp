@@ -3,6 +3,7 @@
 // deal total kept as the reduction line "640300". Receipts and payments keep the reduction
 // granted to the partner on the same line.
 #include "model/bill_math.h"
+#include "entity/bill/bill_type.h"
 #include "model/bill_model.h"
 #include "model/firm.h"
 #include "util/language.h"
@@ -45,7 +46,7 @@ void BM::appendAutoBillRound(int power)
             }
         return;
     }
-    const double amount = (typeId == 1 || typeId == 2 || typeId == 3) ? -autoBillRound : autoBillRound;
+    const double amount = isPurchaseSide(billTypeOf(typeId)) ? -autoBillRound : autoBillRound;
     auto item = expenses.findAddItem(kReductionCode, 1, {.name = tt(QStringLiteral("优惠"))});
     expenses.setItemMoney(*item, amount);
 }
@@ -200,7 +201,7 @@ void GoodsSku::updateTotal(bool calcPrice, double newTotal)
 
 double BM::getPreferential() const
 {
-    if (typeId != 13 && typeId != 14)
+    if (!billTypeIn(billTypeOf(typeId), {BillType::Payment, BillType::Receipt}))
         return 0;
     for (const auto &item : expenses.itemList)
         if (item->code == kReductionCode)

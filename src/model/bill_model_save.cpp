@@ -34,15 +34,14 @@ constexpr double kSaveMaxQty = 99999999;
 constexpr double kSaveMaxTotal = 9999999999;
 constexpr double kSaveMaxDiscount = 999;
 
-bool saveTypeIn(qint64 type, std::initializer_list<qint64> set) { return std::find(set.begin(), set.end(), type) != set.end(); }
-bool saveIsCustomerType(qint64 t) { return saveTypeIn(t, {14, 4, 5, 6}); }
-bool saveIsSupplierType(qint64 t) { return saveTypeIn(t, {13, 1, 2, 3}); }
-bool saveIsSalesType(qint64 t) { return t == 4 || t == 5; }
-bool saveIsBatchEntryType(qint64 t) { return saveTypeIn(t, {1, 5, 8, 10, 19, 0}); }
-bool saveIsAccountType(qint64 t) { return saveTypeIn(t, {13, 1, 2, 3, 14, 4, 5, 6, 16, 15}); }
+bool saveIsCustomerType(qint64 t) { return billTypeIn(billTypeOf(t), {BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder}); }
+bool saveIsSupplierType(qint64 t) { return billTypeIn(billTypeOf(t), {BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}); }
+bool saveIsSalesType(qint64 t) { return billTypeIn(billTypeOf(t), {BillType::Sale, BillType::SaleReturn}); }
+bool saveIsBatchEntryType(qint64 t) { return billTypeIn(billTypeOf(t), {BillType::Purchase, BillType::SaleReturn, BillType::StockIn, BillType::Stocktake, BillType::OtherStockIn, BillType::Opening}); }
+bool saveIsAccountType(qint64 t) { return billTypeIn(billTypeOf(t), {BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::OtherIncome, BillType::Expense}); }
 QString saveMoneyWord(qint64 t)
 {
-    return saveTypeIn(t, {14, 4, 2, 16, 6}) ? tt(QStringLiteral("收款")) : tt(QStringLiteral("付款"));
+    return billTypeIn(billTypeOf(t), {BillType::Receipt, BillType::Sale, BillType::PurchaseReturn, BillType::OtherIncome, BillType::SaleOrder}) ? tt(QStringLiteral("收款")) : tt(QStringLiteral("付款"));
 }
 
 SaveJson saveIdOrNull(const std::optional<qint64> &id) { return id ? SaveJson(*id) : SaveJson(); }
@@ -72,7 +71,7 @@ QString saveLineProblem(const CartGoods &line, qint64 type, QSet<QString> &seen)
 {
     if (!line.whseId || *line.whseId == 0)
         return saveLineText(line, tt(QStringLiteral("必须选择仓库")));
-    if (type == 7 && (!line.whseExId || *line.whseExId == 0))
+    if (billTypeOf(type) == BillType::Transfer && (!line.whseExId || *line.whseExId == 0))
         return saveLineText(line, tt(QStringLiteral("必须选择调入仓库")));
     if (std::abs(line.qty) > kSaveMaxQty)
         return saveLineText(line, tt(QStringLiteral("数量输入过大，无法保存")));
@@ -92,7 +91,7 @@ QString saveLineProblem(const CartGoods &line, qint64 type, QSet<QString> &seen)
         for (const auto &batch : sku->batchs)
             if (batch->code.size() > kSaveMaxCode)
                 return saveLineText(line, tt(QStringLiteral("批号太长！，不能超过50个字符")));
-        if (type != 10)
+        if (billTypeOf(type) != BillType::Stocktake)
             continue;
         // One key per batch, else per serial number, else one for the SKU.
         const QString base = QStringLiteral("%1|%2|%3|%4|%5")
@@ -154,7 +153,7 @@ struct BM::SaveLoopState {
 QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
 {
     // A second press while the first save (or the new goods' creation) runs sends nothing.
-    const ScreenWork::Busy busy = m_work.once("save");
+    const ScreenWork::Busy busy = m_work.once(slot::save);
     if (!busy)
         co_return false;
 
@@ -174,7 +173,7 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
         refusal = tt(QStringLiteral("单据附件文件不能超过6个"));
     else if (commentCtrl->text().size() > kSaveMaxComment)
         refusal = tt(QStringLiteral("单据备注不能超过255个字符长度"));
-    else if (type == 7 && warehouse.id == warehouseEx.id)
+    else if (billTypeOf(type) == BillType::Transfer && warehouse.id == warehouseEx.id)
         refusal = tt(QStringLiteral("调拨单出货和入货仓不能相同!"));
     else if (saveIsCustomerType(type) && (!tp.id || *tp.id == 0))
         refusal = tt(QStringLiteral("必须选择客户"));
@@ -201,14 +200,14 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
         }
     }
     // 8. account transfer
-    if (refusal.isEmpty() && type == 18 && !billmath::cut(billmath::dec(account.sumMoney), cartmath::totalPlaces()).isZero())
+    if (refusal.isEmpty() && billTypeOf(type) == BillType::AccountTransfer && !billmath::cut(billmath::dec(account.sumMoney), cartmath::totalPlaces()).isZero())
         refusal = tt(QStringLiteral("转入转出金额之和必须相等。"));
     if (!refusal.isEmpty()) {
         co_await saveTips(refusal);
         co_return false;
     }
     // 9. write-off total: both sides exact and rounded alike, so 0.1 + 0.2 equals 0.3
-    if ((type == 13 || type == 14) && !writeOffBills.isEmpty()) {
+    if (billTypeIn(billTypeOf(type), {BillType::Payment, BillType::Receipt}) && !writeOffBills.isEmpty()) {
         Decimal written;
         for (const TpAcntBillData &bill : std::as_const(writeOffBills))
             written = written + billmath::dec(bill.writeMoney);
@@ -217,17 +216,18 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
         if (!(billmath::cut(paid, places) == billmath::cut(written, places))) {
             const QStringList args{saveMoneyWord(type)};
             const QString text = ttArgs(QStringLiteral("（%s 金额+优惠）不等于本次核销总额，确认继续吗？"), args);
-            const bool go = co_await saveAsk(text);
-            if (!go || !busy)
+            const std::optional<bool> go = co_await busy(saveAsk(text));
+            if (!go || !*go)
                 co_return false;
         }
     }
     // 10.–11. questions of orders and sales
     bool askFinal = true;
-    if (BT::isOrder(type)) {
+    if (BT::isOrder(billTypeOf(type))) {
         if (saveStatus == 1) {
-            const bool go = co_await saveAsk(tt(QStringLiteral("订单下单后，将产生订单库存，确认继续吗？")));
-            if (!go || !busy)
+            const std::optional<bool> go =
+                co_await busy(saveAsk(tt(QStringLiteral("订单下单后，将产生订单库存，确认继续吗？"))));
+            if (!go || !*go)
                 co_return false;
         }
         askFinal = false;
@@ -238,13 +238,13 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
             const QStringList args{saveMoneyWord(type)};
             const QString text = ttArgs(
                 QStringLiteral("本单没有%s结清？确认继续吗？\n\n提示：如果本单有收款，可底部收款处添加现金、微信支付等信息"), args);
-            const bool go = co_await saveAsk(text, true);
-            if (!go || !busy)
+            const std::optional<bool> go = co_await busy(saveAsk(text, true));
+            if (!go || !*go)
                 co_return false;
             askFinal = false;
         } else if (saveStatus == 2 && !custAddress.id) {
-            const bool go = co_await saveAsk(tt(QStringLiteral("没有选择客户地址？确认发货吗？")));
-            if (!go || !busy)
+            const std::optional<bool> go = co_await busy(saveAsk(tt(QStringLiteral("没有选择客户地址？确认发货吗？"))));
+            if (!go || !*go)
                 co_return false;
             askFinal = false;
         } else if (saveStatus == 2 && status == 1) {
@@ -256,18 +256,30 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
     if (!defaultCash.isEmpty() && saveIsSalesType(type) && status == 0) {
         refreshTotal();
         QString defaultName;
+        bool defaultListed = false;
         for (const auto &item : std::as_const(cash.itemList))
-            if (item->code == defaultCash)
+            if (item->code == defaultCash) {
                 defaultName = item->name;
-        const QList<BillSubject::Item> accounts = cash.itemList;
+                defaultListed = true;
+            }
+        // An account gone from the firm cannot take the payment: clearing the others would
+        // save the sale unpaid without a word. Say so and keep the amounts as typed.
+        if (!defaultListed) {
+            const std::optional<bool> go =
+                co_await busy(saveAsk(tt(QStringLiteral("系统设置的销售单默认收款账户已不存在，请在系统设置中重新选择。"
+                                                        "\n本单将按录入的收款金额保存，确认继续吗？"))));
+            if (!go || !*go)
+                co_return false;
+        }
+        const QList<BillSubject::Item> accounts = defaultListed ? cash.itemList : QList<BillSubject::Item>();
         for (const BillSubject::Item &item : accounts) {
             if (item->code == defaultCash || item->money == 0)
                 continue;
             const QStringList args{defaultName, item->name};
             const QString text = ttArgs(
                 QStringLiteral("由于系统设置了销售单默认收款账户为【%s】，将清除【%s】的收款金额，确认继续吗"), args);
-            const bool clear = co_await saveAsk(text);
-            if (!clear || !busy)
+            const std::optional<bool> clear = co_await busy(saveAsk(text));
+            if (!clear || !*clear)
                 co_return false;
         }
         const Decimal open = billmath::dec(finalTotal) - billmath::dec(orderMoney) - billmath::dec(otherWriteMoney);
@@ -301,11 +313,11 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
         co_return false;
     }
     // 18. goods bills without goods
-    if (BT::isGoodsBill(type)) {
+    if (BT::isGoodsBill(billTypeOf(type))) {
         QStringList asks;
         if (cartGoodsList.isEmpty())
             asks << tt(QStringLiteral("没有选择货品, 确认下单吗？"));
-        if (type == 11) {
+        if (billTypeOf(type) == BillType::Production) {
             const auto side = [this](bool expandSide) {
                 return std::any_of(cartGoodsList.begin(), cartGoodsList.end(),
                                    [expandSide](const CartGoods *l) { return l->expand == expandSide; });
@@ -316,15 +328,15 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
                 asks << tt(QStringLiteral("没有选择成品入库货品, 确认下单吗？"));
         }
         for (const QString &question : std::as_const(asks)) {
-            const bool go = co_await saveAsk(question);
-            if (!go || !busy)
+            const std::optional<bool> go = co_await busy(saveAsk(question));
+            if (!go || !*go)
                 co_return false;
         }
     }
     // 19. the final question for a stored bill
     if (askFinal && acName && id > 0) {
         QString effect;
-        if (BT::isGoodsBill(type))
+        if (BT::isGoodsBill(billTypeOf(type)))
             effect += QLatin1Char(' ') + tt(QStringLiteral("将更改库存")) + QLatin1Char(' ');
         if (saveIsAccountType(type))
             effect += QLatin1Char(' ') + tt(QStringLiteral("将产生往来账")) + QLatin1Char(' ');
@@ -332,8 +344,8 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
         if (!effect.isEmpty())
             text = ttArgs(QStringLiteral("%s后%s"), QStringList{*acName, effect});
         text += ttArgs(QStringLiteral("确认%s吗？"), QStringList{*acName});
-        const bool go = co_await saveAsk(text);
-        if (!go || !busy)
+        const std::optional<bool> go = co_await busy(saveAsk(text));
+        if (!go || !*go)
             co_return false;
     }
     // 20. attachments: what goes and what comes after a successful save
@@ -493,9 +505,10 @@ QCoro::Task<bool> BM::runSaveLoop(qint64 saveStatus, BillSaveParts parts, QStrin
         if (!state.answered || !self || Firm::generation() != session)
             co_return false;
         Toast::dismissAll();
-        state.result = co_await handleSaveRefusal(saveStatus, state);
-        if (!self)
+        const std::optional<std::optional<bool>> handled = co_await self(handleSaveRefusal(saveStatus, state));
+        if (!handled)
             co_return false;
+        state.result = *handled;
     } while (!state.result);
 
     if (state.result != true)
@@ -545,11 +558,11 @@ QCoro::Task<std::optional<bool>> BM::handleSaveRefusal(qint64 saveStatus, SaveLo
         input.decimalPlaces = cartmath::pricePlaces();
         input.initial = QString();
         input.maxLength = 10;
-        const std::optional<QString> entry = co_await DialogHooks::showInput(input);
-        if (!self)
+        const std::optional<std::optional<QString>> entry = co_await self(DialogHooks::showInput(input));
+        if (!entry)
             co_return false;
         // Blank or no number: no price, as when the prompt is cancelled.
-        const double price = entry ? TypedNumber::read(*entry, false).value_or(0.0) : 0.0;
+        const double price = *entry ? TypedNumber::read(**entry, false).value_or(0.0) : 0.0;
         const auto goodsId = dataInt("goods_id");
         if (price != 0) {
             const qint64 specId = dataInt("spec_id").value_or(0);
@@ -577,8 +590,8 @@ QCoro::Task<std::optional<bool>> BM::handleSaveRefusal(qint64 saveStatus, SaveLo
         }
         if (!goodsId)
             co_return false;
-        const bool zero = co_await saveAsk(tt(QStringLiteral("确认以0成本价继续处理吗？")));
-        if (!zero || !self)
+        const std::optional<bool> zero = co_await self(saveAsk(tt(QStringLiteral("确认以0成本价继续处理吗？"))));
+        if (!zero || !*zero)
             co_return false;
         const auto level = std::find_if(Firm::priceLevelList.begin(), Firm::priceLevelList.end(),
                                         [](const PriceLevelData &l) { return l.type == QLatin1String("P"); });
@@ -589,8 +602,8 @@ QCoro::Task<std::optional<bool>> BM::handleSaveRefusal(qint64 saveStatus, SaveLo
     if (code == -11) {
         const QStringList args{state.message};
         const QString text = ttArgs(QStringLiteral("%s，确认继续处理吗?"), args);
-        const bool go = co_await saveAsk(text);
-        if (!go || !self)
+        const std::optional<bool> go = co_await self(saveAsk(text));
+        if (!go || !*go)
             co_return false;
         forceProcess = 1;
         co_return std::nullopt;
@@ -606,8 +619,8 @@ QCoro::Task<std::optional<bool>> BM::handleSaveRefusal(qint64 saveStatus, SaveLo
         const QStringList afterArgs{after};
         choice.buttons = QStringList() << ttArgs(QStringLiteral("按照成本价 %s 进行调整并处理"), afterArgs)
                                        << tt(QStringLiteral("返回修改"));
-        const std::optional<int> picked = co_await DialogHooks::showChoice(choice);
-        if (picked != 0 || !self)
+        const std::optional<std::optional<int>> picked = co_await self(DialogHooks::showChoice(choice));
+        if (!picked || *picked != 0)
             co_return false;
         forceProcess = 2;
         co_return std::nullopt;

@@ -1,6 +1,7 @@
 // Stock and cost of bill lines: the stock request of a side or of one line, writing the answer
 // into lines, SKUs and batches, and the plain stock look-ups of the stock bar and SKU pickers.
 #include "model/bill_math.h"
+#include "entity/bill/bill_type.h"
 #include "model/bill_model.h"
 #include "network/dio_utils.h"
 
@@ -9,7 +10,7 @@
 using namespace billmath;
 
 namespace {
-bool isOrder(qint64 typeId) { return typeId == 3 || typeId == 6; }
+bool isOrder(qint64 typeId) { return isOrderBill(billTypeOf(typeId)); }
 
 // Stock of a spec whose unit rate is not 1 is kept under the goods' default spec.
 qint64 stockSpecOf(double unitRate, qint64 specId, qint64 defaultSpecId)
@@ -86,12 +87,12 @@ QCoro::Task<void> BM::refreshBillGoodsStock(bool side)
     if (items.empty())
         co_return;
     // A newer refresh of the side (another warehouse) makes this answer stale.
-    const auto self = m_work.latest(side ? "stockEx" : "stock");
-    const QList<BillGoodsStockPriceData> answer = co_await getBillGoodsStockInfo(std::move(items));
-    if (!self)
+    const auto self = m_work.latest(side ? slot::stockEx : slot::stock);
+    const std::optional<QList<BillGoodsStockPriceData>> answer = co_await self(getBillGoodsStockInfo(std::move(items)));
+    if (!answer)
         co_return;
     // Matched against the lines as they are now: edits made meanwhile are kept.
-    const StockAnswerIndex index(answer);
+    const StockAnswerIndex index(*answer);
     for (CartGoods *line : std::as_const(cartGoodsList))
         line->updateStockInfo(index, side);
 }
@@ -122,13 +123,14 @@ QCoro::Task<void> CartGoods::refreshStock(GoodsSku *sku)
                                                       stockSpec));
         }
     }
-    const auto self = m_work.latest("stock"); // only the line's latest stock answer counts
-    const QList<BillGoodsStockPriceData> answer = co_await owner->getBillGoodsStockInfo(std::move(items));
+    const auto self = m_work.latest(slot::stock); // only the line's latest stock answer counts
+    const std::optional<QList<BillGoodsStockPriceData>> answer =
+        co_await self(owner->getBillGoodsStockInfo(std::move(items)));
     // An answer for a line gone meanwhile is dropped; a line still on a picking page's cart
     // belongs to the bill too.
-    if (!self || !owner || bill != owner)
+    if (!answer || !owner || bill != owner)
         co_return;
-    updateStockInfo(answer, expand);
+    updateStockInfo(*answer, expand);
 }
 
 void CartGoods::updateStockInfo(const QList<BillGoodsStockPriceData> &answer, bool side)
@@ -145,7 +147,7 @@ void CartGoods::updateStockInfo(const StockAnswerIndex &answer, bool side)
     const std::optional<qint64> whse = side ? whseExId : whseId;
     const qint64 whseKey = whse.value_or(0);
     const qint64 typeId = billTypeId();
-    const bool stocktake = typeId == 10;
+    const bool stocktake = billTypeOf(typeId) == BillType::Stocktake;
     const QList<int> ownRows = answer.rowsOf(id, whseKey);
 
     Decimal lineStock;

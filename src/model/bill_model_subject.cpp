@@ -1,5 +1,6 @@
 // The money lines of a bill: accounts, income and expense subjects.
 #include "model/bill_json_read.h"
+#include "entity/bill/bill_type.h"
 #include "model/bill_math.h"
 #include "model/bill_model.h"
 
@@ -121,7 +122,7 @@ void BillSubject::setSelect(int index, bool select, BM *bill, double amount)
     if (index < 0 || index >= itemList.size() || !bill)
         return;
     Decimal open;
-    if (bill->typeId == 14 || bill->typeId == 13) {
+    if (billTypeIn(billTypeOf(bill->typeId), {BillType::Receipt, BillType::Payment})) {
         const double owed = amount == 0 ? (bill->tpAccount ? bill->tpAccount->debt : 0) : amount;
         open = dec(owed) - dec(sumMoney);
     } else {
@@ -183,8 +184,8 @@ void BillSubject::refreshMoney()
     Decimal effect;
     QStringList parts;
     const qint64 billType = bm ? bm->typeId : 0;
-    const bool sales = billType == 4 || billType == 5 || billType == 6;
-    const bool purchase = billType == 1 || billType == 2 || billType == 3;
+    const bool sales = isSalesSide(billTypeOf(billType));
+    const bool purchase = isPurchaseSide(billTypeOf(billType));
     NumToStrOptions places;
     if (firmFormat().decimalTotal)
         places.len = *firmFormat().decimalTotal;

@@ -1,6 +1,7 @@
 // Write-off of a partner's open bills by a receipt or payment: the list offered, the automatic
 // spread of what was paid, and the look-up of the receipt that wrote a bill off.
 #include "model/bill_math.h"
+#include "entity/bill/bill_type.h"
 #include "model/bill_model.h"
 #include "model/tp_model.h"
 #include "network/dio_utils.h"
@@ -28,7 +29,7 @@ QCoro::Task<void> BM::refreshWriteOffBill(std::optional<QDateTime> startTime, st
         co_return;
     }
     // A later partner or period makes this list stale.
-    const auto self = m_work.latest("writeOff");
+    const auto self = m_work.latest(slot::writeOff);
     Toast::dismissAll();
     Toast::show(tt(QStringLiteral("正在加载待核销单据信息...")), 100000);
     if (status != 0) {
@@ -49,13 +50,15 @@ QCoro::Task<void> BM::refreshWriteOffBill(std::optional<QDateTime> startTime, st
         }
     } else {
         const std::optional<qint64> askedFor = tp.id;
-        QList<TpAcntBillData> open = co_await TpModel::loadAccountBill(*tp.id, typeId == 14 ? 0 : 1, endTime, startTime);
-        if (!self || tp.id != askedFor) {
+        const std::optional<QList<TpAcntBillData>> loaded = co_await self(
+            TpModel::loadAccountBill(*tp.id, billTypeOf(typeId) == BillType::Receipt ? 0 : 1, endTime, startTime));
+        if (!loaded || tp.id != askedFor) {
             // A newer load shows its own loading toast; only a closed bill takes it away.
             if (!self.ownerAlive())
                 Toast::dismissAll();
             co_return;
         }
+        QList<TpAcntBillData> open = *loaded;
         // A draft saved with write-offs shows them again on the bills still open.
         for (const BillInfoDataWriteOff &entry : std::as_const(writeOff)) {
             for (TpAcntBillData &bill : open) {

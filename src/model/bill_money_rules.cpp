@@ -1,6 +1,7 @@
 // The money side of a goods bill as its footer panels and money dialogs show and change it.
 #include "model/bill_money_rules.h"
 
+#include "entity/bill/bill_type.h"
 #include "model/bill_math.h"
 #include "util/firm_format.h"
 #include "util/language.h"
@@ -20,7 +21,7 @@ double moneyStored(const Decimal &v) { return billmath::total(v); }
 
 QString directionLabel(qint64 type)
 {
-    const bool receipt = type == 14 || type == 4 || type == 2 || type == 16 || type == 6;
+    const bool receipt = billTypeIn(billTypeOf(type), {BillType::Receipt, BillType::Sale, BillType::PurchaseReturn, BillType::OtherIncome, BillType::SaleOrder});
     return tt(receipt ? QStringLiteral("收款") : QStringLiteral("付款"));
 }
 
@@ -32,8 +33,8 @@ QString cashValueText(const BM &bill)
                 roundToTotal(bill.otherWriteMoney);
     if (bill.orderMoney != 0)
         text += QStringLiteral(" ") + tt(QStringLiteral("订金")) + QStringLiteral(":") + roundToTotal(bill.orderMoney);
-    static const QList<qint64> kDebtTypes{13, 1, 2, 3, 14, 4, 5, 6};
-    if ((!bill.cash.tips.isEmpty() && kDebtTypes.contains(bill.typeId)) || bill.orderMoney != 0) {
+    static const QList<BillType> kDebtTypes{BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder};
+    if ((!bill.cash.tips.isEmpty() && kDebtTypes.contains(billTypeOf(bill.typeId))) || bill.orderMoney != 0) {
         if (bill.billDebt() > 0)
             text += QStringLiteral("，") + tt(QStringLiteral("本单欠款")) + QStringLiteral(":") +
                     roundToTotal(bill.billDebt()) + QStringLiteral("  ");
@@ -46,7 +47,7 @@ QString cashValueText(const BM &bill)
 QString cashCaption(const BM &bill)
 {
     QString caption;
-    if (bill.typeId == 3 || bill.typeId == 6)
+    if (isOrderBill(billTypeOf(bill.typeId)))
         caption = tt(QStringLiteral("订金"));
     else if (bill.settle == 2)
         caption = tt(QStringLiteral("已结清"));

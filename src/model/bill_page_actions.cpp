@@ -2,6 +2,7 @@
 // bill_page_actions.h.
 #include "model/bill_page_actions.h"
 
+#include "entity/bill/bill_type.h"
 #include "model/bill_model.h"
 #include "model/bill_status.h"
 #include "model/firm.h"
@@ -13,13 +14,9 @@
 #include <algorithm>
 
 namespace {
-bool billPageActionsIn(qint64 v, std::initializer_list<qint64> set)
-{
-    return std::find(set.begin(), set.end(), v) != set.end();
-}
-bool billPageActionsPartnerType(qint64 type) { return billPageActionsIn(type, {4, 5, 6, 1, 2, 3}); }
-bool billPageActionsSalesSide(qint64 type) { return billPageActionsIn(type, {4, 5, 6}); }
-bool billPageActionsPurchaseSide(qint64 type) { return billPageActionsIn(type, {1, 2, 3}); }
+bool billPageActionsPartnerType(qint64 type) { return billTypeIn(billTypeOf(type), {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}); }
+bool billPageActionsSalesSide(qint64 type) { return isSalesSide(billTypeOf(type)); }
+bool billPageActionsPurchaseSide(qint64 type) { return isPurchaseSide(billTypeOf(type)); }
 } // namespace
 
 namespace BillPageActions {
@@ -45,7 +42,7 @@ ActionBar functionButton(const ActionInputs &in)
     ActionBar out;
     if (in.saved || (in.id == 0 && in.lines == 0))
         return out;
-    const bool order = in.type == 3 || in.type == 6;
+    const bool order = isOrderBill(billTypeOf(in.type));
     if (in.status > 0)
         out.sheet << SheetEntry::Share;
     if (in.id > 0 && order && in.status == 2 && in.hasForceEnd)
@@ -69,7 +66,7 @@ ActionBar functionButton(const ActionInputs &in)
         out.bar << BarButton::Print;
     if (in.id == 0 || in.status == 0)
         out.bar << BarButton::Draft << BarButton::Post;
-    if (in.type == 4 && in.status < 2 && in.showSend)
+    if (billTypeOf(in.type) == BillType::Sale && in.status < 2 && in.showSend)
         out.bar << BarButton::Send;
     if (order && in.status == 1)
         out.bar << BarButton::Execute;
@@ -118,7 +115,7 @@ QString shareTips()
 
 bool sendDirect(qint64 id, int lines) { return id > 0 || lines < 10; }
 
-qint64 executeTargetType(qint64 orderType) { return orderType == 6 ? 4 : 1; }
+qint64 executeTargetType(qint64 orderType) { return billTypeNumber(billTypeOf(orderType) == BillType::SaleOrder ? BillType::Sale : BillType::Purchase); }
 
 namespace {
 void billPageActionsNewDraft(BM &bill)
@@ -228,7 +225,7 @@ MoneyRows moneyRows(qint64 type)
 
 bool maskMoney(qint64 type, bool viewCost) { return billPageActionsPurchaseSide(type) && !viewCost; }
 
-bool discountAllowed(qint64 type, bool modifySalePrice) { return modifySalePrice || type != 4; }
+bool discountAllowed(qint64 type, bool modifySalePrice) { return modifySalePrice || billTypeOf(type) != BillType::Sale; }
 
 RoundControl roundControl(qint64 type, qint64 status)
 {
@@ -248,7 +245,7 @@ QList<OkButton> okButtons(std::optional<qint64> resultId, qint64 printBillContro
         out << OkButton::View;
     if (printBillControl == 0 || status > 0)
         out << OkButton::Print;
-    if (type == 4 || type == 5)
+    if (billTypeIn(billTypeOf(type), {BillType::Sale, BillType::SaleReturn}))
         out << OkButton::Share;
     out << OkButton::BillCentre << OkButton::Continue;
     return out;
@@ -272,7 +269,7 @@ QList<ReceiptButton> receiptButtons(qint64 id, qint64 status, bool saved)
 std::optional<Ribbon> stateRibbon(qint64 type, qint64 source, qint64 status, bool dark, const QColor &primary,
                                   const QColor &deepPrimary, const QColor &defaultText)
 {
-    if (type == 0 || source < 1)
+    if (billTypeOf(type) == BillType::Opening || source < 1)
         return std::nullopt;
     Ribbon r;
     r.text = BS::getText(type, source, status);
@@ -303,24 +300,29 @@ QString supplierHistoryText(const AcntTotalData &total)
     return ttArgs(QStringLiteral("历史交易 ┋%s┋ 单 ┋%s┋\n付款 ┋%s┋ 笔 ┋%s┋，欠款 ‡%s‡"), args);
 }
 
-bool rebuyShown(qint64 type, bool hasPartner) { return hasPartner && billPageActionsIn(type, {4, 5, 1, 2}); }
+bool rebuyShown(qint64 type, bool hasPartner) { return hasPartner && billTypeIn(billTypeOf(type), {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn}); }
 
-qint64 cashOrPayType(qint64 type)
-{
+std::optional<BillType> cashOrPayBill(qint64 type) {
     if (billPageActionsSalesSide(type))
-        return 14;
+        return BillType::Receipt;
     if (billPageActionsPurchaseSide(type))
-        return 13;
-    return 0;
+        return BillType::Payment;
+    return std::nullopt;
+}
+
+qint64 cashOrPayType(qint64 type) {
+    const std::optional<BillType> to = cashOrPayBill(type);
+    return to ? billTypeNumber(*to) : 0;
 }
 
 QString cashOrPayText(qint64 type)
 {
-    switch (cashOrPayType(type)) {
-    case 14: return tt(QStringLiteral("去收款"));
-    case 13: return tt(QStringLiteral("去付款"));
-    default: return {};
-    }
+    const std::optional<BillType> to = cashOrPayBill(type);
+    if (to == BillType::Receipt)
+        return tt(QStringLiteral("去收款"));
+    if (to == BillType::Payment)
+        return tt(QStringLiteral("去付款"));
+    return {};
 }
 
 } // namespace BillPageActions

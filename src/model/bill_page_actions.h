@@ -3,6 +3,7 @@
 // sheet, copying and converting a bill into a new draft, the money block's rows and masks, the
 // save result panel's buttons, the receipt body's buttons, and the head's ribbon, trade line
 // text and partner buttons. Screens draw these and ask the user.
+#include "entity/bill/bill_type.h"
 #include "entity/report/acnt_total_entity.h"
 
 #include "util/img_data.h"
@@ -98,6 +99,9 @@ std::optional<Ribbon> stateRibbon(qint64 type, qint64 source, qint64 status, boo
 // "历史交易 ┋n┋ 单 ┋total┋\n付款 ┋n┋ 笔 ┋total┋，欠款 ‡debt‡"; the payments total negated.
 QString supplierHistoryText(const AcntTotalData &total);
 bool rebuyShown(qint64 type, bool hasPartner);
+// The money bill a goods bill's "去收款"/"去付款" opens: a receipt for the sales side, a payment
+// for the purchase side, none for the others.
+std::optional<BillType> cashOrPayBill(qint64 type);
 // 14 for the sales side (4, 5, 6), 13 for the purchase side (1, 2, 3), 0 otherwise.
 qint64 cashOrPayType(qint64 type);
 QString cashOrPayText(qint64 type);

@@ -31,18 +31,16 @@ void BillPageController::dispose()
 QCoro::Task<void> BillPageController::loadData(std::optional<qint64> id, qint64 typeId)
 {
     // Steps clicked while a bill loads: the last click wins, an older answer ends here.
-    const ScreenWork::Ticket self = m_work.latest("load");
+    const ScreenWork::Ticket self = m_work.latest(slot::load);
     m_loaded = false;
     bm->status = m_args.status.value_or(0);
     bm->typeId = typeId;
     if (!id) {
-        co_await bm->newBillData(typeId, m_args.owner, m_args.shopId, m_args.shopName, m_args.whse, m_args.tpId,
-                                 NewBillOptions{std::nullopt, std::nullopt, m_args.tpAddrId});
-        if (!self)
+        if (!co_await self(bm->newBillData(typeId, m_args.owner, m_args.shopId, m_args.shopName, m_args.whse,
+                                           m_args.tpId, NewBillOptions{std::nullopt, std::nullopt, m_args.tpAddrId})))
             co_return;
         if (m_args.onInit) {
-            co_await m_args.onInit(bm);
-            if (!self)
+            if (!co_await self(m_args.onInit(bm)))
                 co_return;
             bm->refreshTotal();
         }
@@ -52,12 +50,11 @@ QCoro::Task<void> BillPageController::loadData(std::optional<qint64> id, qint64 
         body->refresh();
         head->refresh();
     } else {
-        if (BT::allowPay(typeId)) {
-            co_await bm->cash.loadSubjectList(QStringLiteral("10"));
-            if (!self)
+        if (BT::allowPay(billTypeOf(typeId))) {
+            if (!co_await self(bm->cash.loadSubjectList(QStringLiteral("10"))))
                 co_return;
         }
-        if (typeId == 4 || typeId == 5 || typeId == 6 || typeId == 1 || typeId == 2 || typeId == 3) {
+        if (billTypeIn(billTypeOf(typeId), {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder})) {
             bm->expCash.itemList.clear();
             for (const auto &account : std::as_const(bm->cash.itemList)) {
                 auto item = std::make_shared<SubjectItem>();
@@ -67,21 +64,19 @@ QCoro::Task<void> BillPageController::loadData(std::optional<qint64> id, qint64 
                 bm->expCash.itemList.append(item);
             }
         }
-        const bool found = co_await bm->loadBillInfo(*id, typeId);
-        if (!self)
+        const std::optional<bool> found = co_await self(bm->loadBillInfo(*id, typeId));
+        if (!found)
             co_return;
         body->refresh();
         head->refresh();
-        if (!found) {
+        if (!*found) {
             if (DialogHooks::dismissToasts)
                 DialogHooks::dismissToasts();
-            co_await DialogHooks::showTips(TipsRequest{tt("单据不存在或已被删除")});
-            if (self && closePage)
+            if (co_await self(DialogHooks::showTips(TipsRequest{tt("单据不存在或已被删除")})) && closePage)
                 closePage();
             co_return;
         }
-        co_await bm->loadBillExtraInfo();
-        if (!self)
+        if (!co_await self(bm->loadBillExtraInfo()))
             co_return;
         body->refresh();
         head->refresh();
@@ -102,13 +97,10 @@ void BillPageController::startLostCache()
     if (m_disposed)
         return; // a load that ended after the page was left
     // After the first frame: the page is drawn before the stored bill is read.
-    QPointer<BillPageController> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (!self)
-            return;
-        self->bm->readBillLostCache();
-        if (self->rebuildPage)
-            self->rebuildPage();
+    QTimer::singleShot(0, this, [this] {
+        bm->readBillLostCache();
+        if (rebuildPage)
+            rebuildPage();
     });
     if (!m_lostTimer) {
         m_lostTimer = new QTimer(this);
@@ -165,25 +157,25 @@ QCoro::Task<void> BillPageController::stepNext()
 
 QCoro::Task<bool> BillPageController::editCode()
 {
-    QPointer<BillPageController> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     InputRequest r;
     r.title = tt("请输入单据编号");
     r.initial = bm->code;
     r.maxLength = 50;
-    const std::optional<QString> typed = co_await DialogHooks::showInput(r);
-    if (!self || !typed || *typed == bm->code)
+    const std::optional<std::optional<QString>> typed = co_await self(DialogHooks::showInput(r));
+    if (!typed || !*typed || **typed == bm->code)
         co_return false;
     const QString old = bm->code;
-    bm->code = *typed;
+    bm->code = **typed;
     body->refresh();
     if (bm->id == 0)
         co_return true;
     // The service's answer decides: a refused code comes back as the old one (the refusal's
     // message is the request's own toast).
-    const bool stored = co_await BM::updateBillCode(bm->id, *typed);
-    if (!self)
+    const std::optional<bool> stored = co_await self(BM::updateBillCode(bm->id, **typed));
+    if (!stored)
         co_return false;
-    if (!stored) {
+    if (!*stored) {
         bm->code = old;
         body->refresh();
         co_return false;
@@ -195,15 +187,15 @@ bool BillPageController::lostBillShown() const { return bm->lostBillOffer(); }
 
 QCoro::Task<void> BillPageController::offerLostBill()
 {
-    QPointer<BillPageController> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     ChoiceRequest r;
     r.content = tt("确认放弃当前单据已经录入的数据，加载此前未保存单据数据?");
     r.buttons = {tt("加载"), tt("放弃")};
     r.dismissible = true;
-    const std::optional<int> answer = co_await DialogHooks::showChoice(r);
-    if (!self || !answer)
+    const std::optional<std::optional<int>> answer = co_await self(DialogHooks::showChoice(r));
+    if (!answer || !*answer)
         co_return; // dismissed: the unsaved bill stays for later
-    if (*answer == 1) {
+    if (**answer == 1) {
         bm->discardBillLostCache();
         if (rebuildPage)
             rebuildPage();
@@ -211,9 +203,13 @@ QCoro::Task<void> BillPageController::offerLostBill()
     }
     if (!bm->restoreBillLostCache())
         co_return;
-    co_await bm->loadBillExtraInfo();
-    if (!self)
+    if (!co_await self(bm->loadBillExtraInfo()))
         co_return;
+    // Everything below the page shows the bill taken up, its action bar too (it was built for
+    // a bill without lines and offered no save).
+    body->refresh();
+    head->refresh();
+    footer->refresh();
     if (rebuildPage)
         rebuildPage();
     if (DialogHooks::dismissToasts)
@@ -227,7 +223,7 @@ bool BillPageController::changed() const
 
 QCoro::Task<bool> BillPageController::leave()
 {
-    QPointer<BillPageController> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     if (bm->status != 0 || bm->isSaved)
         co_return true;
     if (bm->tpExpanded) {
@@ -242,22 +238,25 @@ QCoro::Task<bool> BillPageController::leave()
     r.buttons = {tt("不退"), tt("放弃"), tt("存为草稿")};
     r.dismissible = true;
     for (;;) {
-        const std::optional<int> answer = co_await DialogHooks::showChoice(r);
-        if (!self)
+        const std::optional<std::optional<int>> answer = co_await self(DialogHooks::showChoice(r));
+        if (!answer)
             co_return false;
-        const auto choice = BillLeaveAnswer(answer.value_or(0));
+        const auto choice = BillLeaveAnswer(answer->value_or(0));
         if (choice == BillLeaveAnswer::Stay)
             co_return false;
         if (choice == BillLeaveAnswer::Discard) {
             bm->discardBillLostCache();
+            // A tick before the window is gone would write the discarded bill again.
+            if (m_lostTimer)
+                m_lostTimer->stop();
             bm->isSaved = false;
             co_return true;
         }
         // A failed draft save asks again: nothing typed is lost.
-        const bool saved = co_await bm->saveBill(0);
-        if (!self)
+        const std::optional<bool> saved = co_await self(bm->saveBill(0));
+        if (!saved)
             co_return false;
-        if (saved) {
+        if (*saved) {
             if (m_args.onChanged)
                 m_args.onChanged(bm->effectBill);
             bm->isSaved = false;

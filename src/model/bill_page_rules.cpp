@@ -1,5 +1,6 @@
 #include "model/bill_page_rules.h"
 
+#include "entity/bill/bill_type.h"
 #include "model/bill_math.h"
 #include "model/bill_status.h"
 #include "model/firm.h"
@@ -34,18 +35,16 @@ qint64 billPageItemId(const BillListItem &item)
 
 BillBodyKind BillPageRules::bodyKind(qint64 typeId)
 {
-    switch (typeId) {
-    case 4: case 5: case 1: case 2: case 8: case 9: case 10: case 12: case 7: case 11: case 19: case 3: case 6:
+    const BillType type = billTypeOf(typeId);
+    if (::isGoodsBill(type))
         return BillBodyKind::Goods;
-    case 14: case 13:
+    if (billTypeIn(type, {BillType::Receipt, BillType::Payment}))
         return BillBodyKind::Receipt;
-    case 16: case 15:
+    if (billTypeIn(type, {BillType::OtherIncome, BillType::Expense}))
         return BillBodyKind::Expense;
-    case 17: case 18:
+    if (billTypeIn(type, {BillType::AccountAdjust, BillType::AccountTransfer}))
         return BillBodyKind::Account;
-    default:
-        return BillBodyKind::Empty;
-    }
+    return BillBodyKind::Empty;
 }
 
 int BillPageRules::positionOf(const QList<BillListItem> &list, qint64 shownId)
@@ -85,10 +84,10 @@ bool BillPageRules::headChanged(const Json &now, const Json &snapshot, int image
 
 std::optional<QStringList> BillPageRules::lineKindNames(qint64 typeId, qint64 status)
 {
-    if (status != 0 || !(typeId == 4 || typeId == 5 || typeId == 1 || typeId == 2))
+    if (status != 0 || !billTypeIn(billTypeOf(typeId), {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn}))
         return std::nullopt;
     QStringList names{shortName(typeId), tt("赠送")};
-    if (typeId == 4)
+    if (billTypeOf(typeId) == BillType::Sale)
         names << tt("退换入库");
     return names;
 }
@@ -117,7 +116,7 @@ QString BillPageRules::shortName(qint64 typeId)
 namespace {
 bool expenseBodyIncomeSide(qint64 typeId)
 {
-    return typeId == 14 || typeId == 4 || typeId == 2 || typeId == 16 || typeId == 6;
+    return billTypeIn(billTypeOf(typeId), {BillType::Receipt, BillType::Sale, BillType::PurchaseReturn, BillType::OtherIncome, BillType::SaleOrder});
 }
 } // namespace
 
@@ -172,7 +171,7 @@ void AccountPageRules::preset(QList<SubjectAccountData> &accounts, const BM &bil
         SubjectAccountData *account = accountPageFind(accounts, *item);
         if (!account)
             continue;
-        account->inputTotal = bill.typeId == 18
+        account->inputTotal = billTypeOf(bill.typeId) == BillType::AccountTransfer
                                   ? item->money
                                   : (dec(account->total.value_or(0)) + dec(item->money)).toDouble();
     }
@@ -184,7 +183,7 @@ void AccountPageRules::apply(const QList<SubjectAccountData> &accounts, const QL
         const SubjectAccountData &a = accounts[i];
         // A 0 typed into an adjustment's field sets that account to 0; an empty field and a
         // field never typed into leave the bill's line as it was.
-        if (a.inputTotal == 0 && !(bill.typeId == 17 && typedZero.contains(i)))
+        if (a.inputTotal == 0 && !(billTypeOf(bill.typeId) == BillType::AccountAdjust && typedZero.contains(i)))
             continue;
         BillSubject::FindAddArgs args;
         args.shopName = a.shopName;
@@ -192,7 +191,7 @@ void AccountPageRules::apply(const QList<SubjectAccountData> &accounts, const QL
         args.linkId = a.shopId;
         args.balance = a.total;
         auto line = bill.account.findAddItem(a.code, 0, args);
-        line->money = bill.typeId == 17 ? (dec(a.inputTotal) - dec(line->balance)).toDouble() : a.inputTotal;
+        line->money = billTypeOf(bill.typeId) == BillType::AccountAdjust ? (dec(a.inputTotal) - dec(line->balance)).toDouble() : a.inputTotal;
     }
     bill.account.refreshMoney();
     bill.refreshTotal();
@@ -207,21 +206,21 @@ QList<int> AccountPageRules::accountsOfShop(const QList<SubjectAccountData> &acc
     return out;
 }
 
-QString AccountPageRules::title(qint64 typeId) { return typeId == 17 ? tt("调账处理") : tt("转账处理"); }
+QString AccountPageRules::title(qint64 typeId) { return billTypeOf(typeId) == BillType::AccountAdjust ? tt("调账处理") : tt("转账处理"); }
 
 QString AccountPageRules::header(qint64 typeId)
 {
-    return typeId == 17 ? tt("请输入账户调整后的金额") : tt("请输入转入转出金额，负数代表转出");
+    return billTypeOf(typeId) == BillType::AccountAdjust ? tt("请输入账户调整后的金额") : tt("请输入转入转出金额，负数代表转出");
 }
 
 // --- expense and income items page ---
 
 QStringList ExpenseItemsRules::payerTexts(qint64 typeId)
 {
-    if (typeId == 13 || typeId == 1 || typeId == 2 || typeId == 3)
+    if (billTypeIn(billTypeOf(typeId), {BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}))
         return {tt("费用算供应商，但由我方垫付，下单后减少应付款"), tt("费用算我方，但由供应商垫付，下单后增加应付款"),
                 tt("费用和供应商无关，算我方成本，不产生应付账")};
-    if (typeId == 14 || typeId == 4 || typeId == 5 || typeId == 6)
+    if (billTypeIn(billTypeOf(typeId), {BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder}))
         return {tt("费用算客户，但由我方垫付，下单后增加应收款"), tt("费用算我方，但由客户垫付，下单后减少应收款"),
                 tt("费用和客户无关，算我方成本，不产生应收账")};
     return {};
@@ -229,7 +228,7 @@ QStringList ExpenseItemsRules::payerTexts(qint64 typeId)
 
 bool ExpenseItemsRules::loadsExpenses(qint64 typeId)
 {
-    return typeId == 4 || typeId == 5 || typeId == 1 || typeId == 2 || typeId == 15;
+    return billTypeIn(billTypeOf(typeId), {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn, BillType::Expense});
 }
 
 void ExpenseItemsRules::mergeFromBill(BillSubject &loaded, const BillSubject &billLines)

@@ -1,5 +1,6 @@
 #include "model/bill_picker_items.h"
 
+#include "entity/bill/bill_type.h"
 #include "entity/report/goods_stock_distribute_entity.h"
 #include "model/bill_math.h"
 #include "model/bill_model.h"
@@ -98,7 +99,7 @@ std::optional<qint64> stockBarSpecId(const CartGoods &line, const GoodsSku *sku)
 QList<StockBarEntry> stockBarEntries(const CartGoods &line, const GoodsSku *sku, qint64 billTypeId,
                                      const QList<GoodsStockDistributeData> &stock)
 {
-    const bool order = billTypeId == 3 || billTypeId == 6;
+    const bool order = isOrderBill(billTypeOf(billTypeId));
     const bool perPackage = sku && line.unitType == 3 && sku->unitRate != 0;
     const QString unit = sku ? sku->nameMap.value(SkuKey::spec) : line.unitName;
     QList<StockBarEntry> out;

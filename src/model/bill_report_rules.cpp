@@ -1,5 +1,6 @@
 #include "model/bill_report_rules.h"
 
+#include "entity/bill/bill_type.h"
 #include "json/json_value.h"
 #include "model/base_field.h"
 #include "model/firm.h"
@@ -28,13 +29,6 @@ ColSpec brCol(const char *key, const QString &title, ColKind kind, double width,
     c.sum = sum;
     c.sort = sort;
     return c;
-}
-
-bool brIn(qint64 v, std::initializer_list<qint64> list) {
-    for (qint64 x : list)
-        if (x == v)
-            return true;
-    return false;
 }
 
 // A number of the row; missing, null or no number counts as 0.
@@ -136,7 +130,7 @@ void brGoodsColumns(QList<ColSpec> &out, const FirmView &firm, const char *photo
     }
 }
 
-QString brPartnerTitle(qint64 typeId) { return brIn(typeId, {4, 5, 6}) ? brText("客户") : brText("供应商"); }
+QString brPartnerTitle(qint64 typeId) { return isSalesSide(billTypeOf(typeId)) ? brText("客户") : brText("供应商"); }
 } // namespace
 
 FirmView FirmView::current() {
@@ -182,11 +176,11 @@ QList<ColSpec> billTotalColumns(qint64 typeId, const FirmView &firm) {
     ColSpec dual = brCol("dual_qty", brText("副单位"), ColKind::qty, 80, firm.dualUnit, true);
     dual.print = firm.dualUnit;
     c << dual << brCol("price", brText("均价"), ColKind::price, 80, true, false, ColSort::local);
-    if (brIn(typeId, {4, 5, 6, 1, 2, 3}))
+    if (billTypeIn(billTypeOf(typeId), {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}))
         c << brCol("sum_round", brText("优惠"), ColKind::amount, 80, true, true);
     c << brCol("cart_total", brText("金额"), ColKind::amount, 80, true, true)
       << brCol("total_pct", brText("占比"), ColKind::percent, 55, true, false);
-    if (brIn(typeId, {4, 5})) {
+    if (billTypeIn(billTypeOf(typeId), {BillType::Sale, BillType::SaleReturn})) {
         for (const auto &[key, title, kind] : {std::tuple{"cost_price", "成本均价", ColKind::price},
                                                std::tuple{"cost_total", "成本总额", ColKind::amount},
                                                std::tuple{"profit", "毛利", ColKind::amount},
@@ -209,7 +203,7 @@ QStringList billTotalGroupLabels(qint64 typeId, const FirmView &firm) {
     QStringList l;
     for (const char *s : {"日期", "机构", "仓库"})
         l << brText(s);
-    l << (brIn(typeId, {1, 2, 3}) ? brText("供应商") : brText("客户"));
+    l << (isPurchaseSide(billTypeOf(typeId)) ? brText("供应商") : brText("客户"));
     for (const char *s : {"业务员", "货品", "规格", "分类", "单据"})
         l << brText(s);
     for (const auto &a : firm.attrTypes)
@@ -223,8 +217,8 @@ Visibility billTotalVisibility(const QList<int> &g, qint64 typeId, const FirmVie
     add("date", g.contains(0));
     add("shop_name", g.contains(1));
     add("whse_name", g.contains(2));
-    add("whse_ex_name", g.contains(2) && brIn(typeId, {7, 11}));
-    add("tp_name", g.contains(3) && brIn(typeId, {4, 5, 6, 1, 2, 3}));
+    add("whse_ex_name", g.contains(2) && billTypeIn(billTypeOf(typeId), {BillType::Transfer, BillType::Production}));
+    add("tp_name", g.contains(3) && billTypeIn(billTypeOf(typeId), {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}));
     for (const char *key : {"goods_code", "goods_name", "photo", "unit_name"})
         add(key, g.contains(5));
     add("owner_name", g.contains(4));
@@ -272,7 +266,7 @@ QList<int> parseGroupText(const QString &text) {
 // ---- order totals ----
 
 QList<ColSpec> orderTotalColumns(qint64 typeId, const FirmView &firm) {
-    const bool pur = typeId == 3;
+    const bool pur = billTypeOf(typeId) == BillType::PurchaseOrder;
     QList<ColSpec> c;
     c << brCol("date", brText("交货日期"), ColKind::text, 100, true, false)
       << brCol("class_name", brText("分类"), ColKind::text, 100, false, false)
@@ -305,7 +299,7 @@ QStringList orderTotalGroupLabels(qint64 typeId) {
     QStringList l;
     for (const char *s : {"交货日期", "机构", "仓库"})
         l << brText(s);
-    l << (brIn(typeId, {1, 2, 3}) ? brText("供应商") : brText("客户"));
+    l << (isPurchaseSide(billTypeOf(typeId)) ? brText("供应商") : brText("客户"));
     for (const char *s : {"业务员", "分类", "单据", "货品"})
         l << brText(s);
     l << QStringLiteral("SKU");
@@ -337,7 +331,7 @@ Visibility orderTotalVisibility(const BillTotalModel::OrderGroups &g, qint64 typ
     const auto add = [&v](const char *key, bool on) { v.append({QString::fromLatin1(key), on}); };
     add("date", g.date);
     add("shop_name", g.shop);
-    add("tp_name", g.tp && brIn(typeId, {4, 5, 6, 1, 2, 3}));
+    add("tp_name", g.tp && billTypeIn(billTypeOf(typeId), {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}));
     add("whse_name", g.whse);
     for (const char *key : {"goods_code", "goods_name", "goods_photo", "unit_name"})
         add(key, g.goods);
@@ -561,7 +555,7 @@ DrillTarget billTotalDrill(const ReportDrawerData &filter, const QList<int> &g, 
     if (g.contains(7))
         brNarrowClass(t.filter, row);
     t.typeId = typeId;
-    t.typeList = typeId == 4 ? QList<qint64>{4, 5} : typeId == 1 ? QList<qint64>{1, 2} : QList<qint64>{typeId};
+    t.typeList = billTypeOf(typeId) == BillType::Sale ? QList<qint64>{4, 5} : billTypeOf(typeId) == BillType::Purchase ? QList<qint64>{1, 2} : QList<qint64>{typeId};
     return t;
 }
 

@@ -1,5 +1,6 @@
 #include "model/bill_section_rules.h"
 
+#include "entity/bill/bill_type.h"
 #include "entity/other/logistics_entity.h"
 #include "util/firm_format.h"
 #include "util/language.h"
@@ -7,7 +8,7 @@
 
 bool BillSectionRules::deliveryEditable(qint64 typeId, qint64 status)
 {
-    return status == 0 || (typeId == 4 && status != 2);
+    return status == 0 || (billTypeOf(typeId) == BillType::Sale && status != 2);
 }
 
 QString BillSectionRules::courierStateName(const QString &deliveryStatus)
@@ -29,7 +30,7 @@ QList<FeeAllocation::Item> FeeAllocation::copyLines(const QList<Item> &lines)
 
 bool FeeAllocation::hasMyPay() const
 {
-    if (typeId != 4 && typeId != 5 && typeId != 1 && typeId != 2)
+    if (!billTypeIn(billTypeOf(typeId), {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn}))
         return false;
     for (const Item &line : expenses)
         if (line->type != 1 && line->money != 0)

@@ -1,5 +1,6 @@
 #include "model/bill_status.h"
 
+#include "entity/bill/bill_type.h"
 #include "model/firm.h"
 #include "util/language.h"
 
@@ -30,7 +31,7 @@ QString BS::getText(qint64 billTypeId, qint64 source, qint64 status)
         return tt(QStringLiteral("全部"));
     if (status == 0 && source == 2)
         return tt(QStringLiteral("商城订单"));
-    QString text = (status == 2 && (billTypeId == 3 || billTypeId == 6)) ? tt(QStringLiteral("完成")) : names.at(status);
+    QString text = (status == 2 && isOrderBill(billTypeOf(billTypeId))) ? tt(QStringLiteral("完成")) : names.at(status);
     if (Language::currLan().isChinese() && !text.isEmpty())
         text.prepend(QStringLiteral("已"));
     return text;

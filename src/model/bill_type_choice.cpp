@@ -1,5 +1,7 @@
 #include "model/bill_type_choice.h"
 
+#include "entity/bill/bill_type.h"
+
 void BillTypeChoice::tap(qint64 id) {
     if (!m_ids.removeOne(id))
         m_ids.append(id);
@@ -35,7 +37,7 @@ QList<BillTypeGroup> BillTypeChoice::groups(const ConfigMap &configs, const QStr
                 continue;
             const qint64 type = c.typeId.value_or(item.first);
             g.headerPick << type;
-            if (type >= 1 && type <= 19)
+            if (billTypeOf(type) != BillType::Unknown && billTypeOf(type) != BillType::Opening)
                 g.buttons << type;
         }
         out << g;

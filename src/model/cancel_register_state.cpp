@@ -22,10 +22,10 @@ int CancelRegisterState::countdownFor(const QString &account) { return LoginMode
 
 QCoro::Task<void> CancelRegisterState::load() {
     const ScreenWork::Ticket self = m_work.alive();
-    const std::optional<QString> code = co_await LoginModel::getMainCode();
-    if (!self)
+    const std::optional<std::optional<QString>> code = co_await self(LoginModel::getMainCode());
+    if (!code)
         co_return;
-    m_mainCode = code.value_or(QString());
+    m_mainCode = code->value_or(QString());
     if (m_mainCode.isEmpty())
         Toast::show(tt(QStringLiteral("商户主账号为空，不能注销")));
     Q_EMIT changed();
@@ -34,15 +34,15 @@ QCoro::Task<void> CancelRegisterState::load() {
 QCoro::Task<void> CancelRegisterState::sendCode() {
     if (m_remaining > 0)
         co_return;
-    ScreenWork::Busy sending = m_work.once("send");
+    ScreenWork::Busy sending = m_work.once(slot::send);
     if (!sending)
         co_return;
-    const bool sent = co_await LoginModel::sendVerifyCode(m_mainCode, kCancelRegisterPurpose);
-    if (!sending)
+    const std::optional<bool> sent = co_await sending(LoginModel::sendVerifyCode(m_mainCode, kCancelRegisterPurpose));
+    if (!sent)
         co_return;
     sending.release();
-    m_codeSent = sent;
-    if (sent) {
+    m_codeSent = *sent;
+    if (*sent) {
         Toast::show(tt(QStringLiteral("验证码已发送到注册账号")));
         m_total = countdownFor(m_mainCode);
         m_ticks = 0;
@@ -67,10 +67,11 @@ void CancelRegisterState::tick() {
 QCoro::Task<void> CancelRegisterState::codeChanged(QString code) {
     if (code.size() < 4)
         co_return;
-    const ScreenWork::Ticket check = m_work.latest("check"); // an older code's answer is dropped
-    const std::optional<qint64> answer = co_await LoginModel::verifySmsCode(m_mainCode, code, kCancelRegisterPurpose);
-    if (!check)
+    const ScreenWork::Ticket check = m_work.latest(slot::check); // an older code's answer is dropped
+    const auto held = co_await check(LoginModel::verifySmsCode(m_mainCode, code, kCancelRegisterPurpose));
+    if (!held)
         co_return;
+    const std::optional<qint64> answer = *held;
     m_verified = answer && *answer == 0;
     Q_EMIT changed();
     if (answer && (*answer == -1 || *answer == -2)) {
@@ -85,13 +86,13 @@ QCoro::Task<void> CancelRegisterState::codeChanged(QString code) {
 }
 
 QCoro::Task<bool> CancelRegisterState::cancel(QString reason) {
-    if (!m_verified || m_work.isBusy("cancel"))
+    if (!m_verified || m_work.isBusy(slot::cancel))
         co_return false;
     if (reason.trimmed().isEmpty()) {
         Toast::show(tt(QStringLiteral("请输入注销原因，为我们提供宝贵的意见")));
         co_return false;
     }
-    const ScreenWork::Busy cancelling = m_work.once("cancel");
+    const ScreenWork::Busy cancelling = m_work.once(slot::cancel);
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("注销后，你将退出系统，所有员工都将无法继续使用，确认注销你的账户吗？"));
     ask.confirm = tt(QStringLiteral("确定"));

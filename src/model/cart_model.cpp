@@ -45,14 +45,14 @@ GoodsSku::GoodsSku(CartGoods *goods_, std::optional<qint64> detailId) : goods(go
 void GoodsSku::setQty(double qty)
 {
     m_qty = qty;
-    if (goods->billTypeId() == 10)
+    if (billTypeOf(goods->billTypeId()) == BillType::Stocktake)
         diffQty = stored(dec(qty) - dec(stockQty), cartmath::qtyPlaces());
 }
 
 void GoodsSku::setDualQty(double qty)
 {
     m_dualQty = qty;
-    if (goods->billTypeId() == 10)
+    if (billTypeOf(goods->billTypeId()) == BillType::Stocktake)
         diffDualQty = stored(dec(qty) - dec(stockDualQty), cartmath::qtyPlaces());
 }
 
@@ -241,14 +241,9 @@ bool CartGoods::needSelectSku(qint64 billTypeId, bool expandSide) const
         return true;
     if (!batchState && !expState)
         return false;
-    if (BT::inStockType(billTypeId, expandSide))
+    if (BT::inStockType(billTypeOf(billTypeId), expandSide))
         return true;
-    switch (billTypeId) {
-    case 2: case 4: case 6: case 7: case 9:
-        return batchGoodsFlow() == 1;
-    default:
-        return false;
-    }
+    return isOutgoingGoods(billTypeOf(billTypeId)) && batchGoodsFlow() == 1;
 }
 
 QString CartGoods::getSkuTypeName(int dimension)

@@ -448,6 +448,7 @@ Q_SIGNALS:
 
 private:
     CartGoods *cartLineOf(qint64 goodsId) const;
+    ScreenWork m_work;
 };
 
 // A batch's production date: ISO first, then the format; none for an empty or unreadable text.

@@ -1,5 +1,6 @@
 // Batches, serial numbers and the stock look-ups of a goods line.
 #include "model/bill_math.h"
+#include "entity/bill/bill_type.h"
 #include "model/cart_model.h"
 
 #include "model/bill_model.h"
@@ -13,7 +14,7 @@
 namespace {
 using billmath::dec;
 using billmath::stored;
-bool isStocktake(const GoodsSku *sku) { return sku->goods->billTypeId() == 10; }
+bool isStocktake(const GoodsSku *sku) { return billTypeOf(sku->goods->billTypeId()) == BillType::Stocktake; }
 
 // The last of several batches takes what the SKU's rounded amount leaves: the rows add up.
 bool batchTakesRemainder(const GoodsSku *sku, const GoodsBatch *batch)
@@ -267,18 +268,18 @@ QCoro::Task<void> CartGoods::fillStockBatchList(SkuIdMap idMap, std::optional<qi
 
     // The line or its bill may go while the answer is on its way, and a request for another
     // SKU makes this answer stale: the list is of the SKU asked last.
-    const auto ticket = m_work.latest("batchStock");
+    const auto ticket = m_work.latest(slot::batchStock);
     QPointer<BM> owner(bill);
     auto received = std::make_shared<std::optional<QList<StockGoodsBatchData>>>();
     SuccessCallback<StockGoodsBatchEntity> onSuccess = [received](const StockGoodsBatchEntity &answer,
                                                                   std::optional<qint64>) {
         *received = answer.data.value_or(QList<StockGoodsBatchData>());
     };
-    co_await DioUtils::requestNetwork<StockGoodsBatchEntity>(Method::GET, QStringLiteral("report/stock/goods_batch"),
-                                                             query, std::nullopt, onSuccess);
     // A line picked on a page is not in the bill's list yet, but it is the bill's line all the
     // same; the ticket ends with the line.
-    if (!ticket || !owner || bill != owner)
+    if (!co_await ticket(DioUtils::requestNetwork<StockGoodsBatchEntity>(
+            Method::GET, QStringLiteral("report/stock/goods_batch"), query, std::nullopt, onSuccess)) ||
+        !owner || bill != owner)
         co_return;
     if (*received)
         stockBatchList = **received;

@@ -2,6 +2,7 @@
 // completed in the SKU sheet, and written into the bill when the user saves the cart.
 #include "model/bill_model.h"
 
+#include "entity/bill/bill_type.h"
 #include "model/bill_math.h"
 #include "util/language.h"
 #include "util/toast.h"
@@ -42,7 +43,7 @@ void CartModel::refreshTotal() {
 QCoro::Task<CartGoods *> CartModel::findAddCartGoods(qint64 goodsId) {
     if (CartGoods *line = cartLineOf(goodsId))
         co_return line;
-    QPointer<CartModel> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     QPointer<BM> owner = bill;
     if (!owner)
         co_return nullptr;
@@ -119,7 +120,7 @@ QCoro::Task<void> CartModel::saveToBill() {
     if (!owner)
         co_return;
     Toast::show(tt(QStringLiteral("正在保存货品信息...")), 4000, ToastPosition::Center);
-    const bool stocktake = owner->typeId == 10;
+    const bool stocktake = billTypeOf(owner->typeId) == BillType::Stocktake;
     for (const QPointer<CartGoods> &line : std::as_const(cartGoodsList)) {
         if (!line || line->itemList.isEmpty())
             continue;
@@ -128,7 +129,7 @@ QCoro::Task<void> CartModel::saveToBill() {
         if (stocktake || counted)
             owner->addCartGoods(line);
     }
-    if (owner->typeId == 11 && expand) {
+    if (billTypeOf(owner->typeId) == BillType::Production && expand) {
         QList<CartGoods *> finished;
         Decimal materials;
         for (CartGoods *line : std::as_const(owner->cartGoodsList)) {
@@ -153,31 +154,31 @@ QCoro::Task<void> CartModel::saveToBill() {
 }
 
 QCoro::Task<void> CartGoods::selectSku(bool expandSide) {
-    QPointer<CartGoods> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     QPointer<BM> owner(bill);
     if (!owner)
         co_return;
-    const qint64 type = owner->typeId;
-    if ((type == 4 || type == 5 || type == 6) && !owner->tp.id) {
+    const BillType type = billTypeOf(owner->typeId);
+    if (isSalesSide(type) && !owner->tp.id) {
         Toast::show(tt(QStringLiteral("请先选择客户！")), 2000);
         co_return;
     }
-    if ((type == 1 || type == 2 || type == 3) && !owner->tp.id) {
+    if (isPurchaseSide(type) && !owner->tp.id) {
         Toast::show(tt(QStringLiteral("请先选择供应商！")), 2000);
         co_return;
     }
     const std::optional<qint64> whse = expandSide ? owner->warehouseEx.id : owner->warehouse.id;
-    const std::shared_ptr<BillGoodsData> record = co_await owner->loadGoodsInfo(id, whse);
-    if (!self || !owner)
+    const auto loaded = co_await self(owner->loadGoodsInfo(id, whse));
+    if (!loaded || !owner)
         co_return;
+    const std::shared_ptr<BillGoodsData> record = *loaded;
     // A record that did not load leaves the line's earlier lists.
     if (record && record->id)
         goodsRecord = record;
     expand = expandSide;
     if (cartSheet) {
         inSheet = true;
-        co_await cartSheet(expandSide, this, owner);
-        if (!self || !owner)
+        if (!co_await self(cartSheet(expandSide, this, owner)) || !owner)
             co_return;
         inSheet = false;
     }

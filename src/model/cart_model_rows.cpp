@@ -1,6 +1,7 @@
 // Grid rows of a goods line (one per SKU, one per batch for SKUs with batches) and the
 // order of its SKUs.
 #include "model/bill_math.h"
+#include "entity/bill/bill_type.h"
 #include "model/cart_model.h"
 
 #include "model/firm.h"
@@ -87,8 +88,8 @@ Json CartGoods::buildRowData(const GoodsSku &sku, const GoodsBatch *batch, const
     }
     const Decimal profit = billmath::dec(dealAmount) - billmath::dec(unitCost) * billmath::dec(rowQty);
     double shown = billmath::total(profit);
-    const qint64 type = billTypeId();
-    if ((type == 2 || type == 5) && shown != 0)
+    const BillType type = billTypeOf(billTypeId());
+    if (billTypeIn(type, {BillType::PurchaseReturn, BillType::SaleReturn}) && shown != 0)
         shown = -shown;
     row["sku_profit"] = shown;
     row["sku_sn_list"] = cartRowText(sku.snList.join(u','));

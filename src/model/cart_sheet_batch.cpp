@@ -1,5 +1,6 @@
 // The batch carts: batch out (picks from the batches in stock) and batch in (enters batches).
 #include "model/bill_math.h"
+#include "entity/bill/bill_type.h"
 #include "model/cart_sheet_model.h"
 
 #include "model/bill_model.h"
@@ -102,7 +103,7 @@ QCoro::Task<void> CartBatchOutState::loadData()
 {
     initMaps();
     QPointer<CartGoods> guard(line);
-    const auto ticket = work.latest("stock");
+    const auto ticket = work.latest(slot::stock);
     co_await line->fillStockBatchList(idMap);
     if (guard && ticket)
         setStockSpecBatchInfo();
@@ -113,7 +114,7 @@ QCoro::Task<void> CartBatchOutState::changeSku(SkuIdMap ids, SkuNameMap names)
     idMap = std::move(ids);
     nameMap = std::move(names);
     QPointer<CartGoods> guard(line);
-    const auto ticket = work.latest("stock");
+    const auto ticket = work.latest(slot::stock);
     co_await line->fillStockBatchList(idMap);
     if (guard && ticket)
         setStockSpecBatchInfo();
@@ -284,8 +285,9 @@ QCoro::Task<bool> CartBatchInState::delBatchInfo(qint64 batchId)
         co_return false;
     QPointer<CartGoods> guard(line);
     const auto alive = work.alive();
-    const bool yes = co_await DialogHooks::showConfirm(ConfirmRequest{.content = tt(QStringLiteral("确认删除当前批次吗？"))});
-    if (!yes || !guard || !alive)
+    const std::optional<bool> yes =
+        co_await alive(DialogHooks::showConfirm(ConfirmRequest{.content = tt(QStringLiteral("确认删除当前批次吗？"))}));
+    if (!yes || !*yes || !guard)
         co_return false;
     GoodsSku *chosen = sku();
     if (!chosen)
@@ -421,7 +423,7 @@ bool CartBatchInputState::addBatch()
     if (!typed)
         return false; // the form stays open with what was typed
     const double qty = *typed;
-    const qint64 type = line->billTypeId();
+    const BillType type = billTypeOf(line->billTypeId());
     GoodsBatch *target = batch;
     GoodsSku *owner = nullptr;
     if (!batch) {
@@ -443,7 +445,7 @@ bool CartBatchInputState::addBatch()
     target->setStockQty(row ? row->qty.value_or(0) : 0.0);
     target->price = row ? row->price : 0.0;
     // A cost adjustment takes the batch's cost only when the stock knows the batch.
-    if (type == 12 && row)
+    if (type == BillType::CostAdjust && row)
         owner->price = row->price;
     return true;
 }

@@ -16,11 +16,6 @@
 
 namespace {
 using billmath::dec;
-bool isGoodsBill(qint64 type)
-{
-    static const QList<qint64> goods{4, 5, 1, 2, 8, 9, 10, 12, 7, 11, 19, 3, 6};
-    return goods.contains(type);
-}
 } // namespace
 
 std::optional<int> skuKeyOf(GoodsItemType type)
@@ -40,15 +35,15 @@ namespace CartSheet {
 
 CartPageKind goCartGoodsPage(const CartGoods &line, qint64 billType, bool expand)
 {
-    if (Firm::data.tradeId.value_or(0) == 1 && isGoodsBill(billType) && line.effectiveColorCount() > 0 &&
+    if (Firm::data.tradeId.value_or(0) == 1 && isGoodsBill(billTypeOf(billType)) && line.effectiveColorCount() > 0 &&
         line.effectiveSizeCount() > 0)
         return CartPageKind::Dress;
-    if ((line.batchState || line.expState) && billType != 3 && billType != 6) {
-        if (billType == 10)
+    if ((line.batchState || line.expState) && !isOrderBill(billTypeOf(billType))) {
+        if (billTypeOf(billType) == BillType::Stocktake)
             return CartPageKind::BatchIn;
-        if (billType == 11)
+        if (billTypeOf(billType) == BillType::Production)
             return expand ? CartPageKind::BatchIn : CartPageKind::BatchOut;
-        if (QList<qint64>{4, 2, 9, 7, 6}.contains(billType))
+        if (isOutgoingGoods(billTypeOf(billType)))
             return CartPageKind::BatchOut;
         return CartPageKind::BatchIn;
     }
@@ -57,15 +52,15 @@ CartPageKind goCartGoodsPage(const CartGoods &line, qint64 billType, bool expand
 
 bool maskPrice(qint64 billType)
 {
-    static const QList<qint64> costTypes{1, 2, 8, 9, 10, 12, 7, 11, 3, 19};
-    return costTypes.contains(billType) && !Firm::data.viewCostPrice.value_or(false);
+    static const QList<BillType> costTypes{BillType::Purchase, BillType::PurchaseReturn, BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::CostAdjust, BillType::Transfer, BillType::Production, BillType::PurchaseOrder, BillType::OtherStockIn};
+    return costTypes.contains(billTypeOf(billType)) && !Firm::data.viewCostPrice.value_or(false);
 }
 
 DiscountEntry discountEntry(qint64 billType)
 {
-    if (QList<qint64>{8, 9, 10, 19}.contains(billType))
+    if (billTypeIn(billTypeOf(billType), {BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::OtherStockIn}))
         return DiscountEntry::Ignored;
-    if (billType == 4 && !Firm::data.modifySalePrice.value_or(false)) {
+    if (billTypeOf(billType) == BillType::Sale && !Firm::data.modifySalePrice.value_or(false)) {
         Toast::show(tt(QStringLiteral("你没有权限修改单价折扣！")));
         return DiscountEntry::Refused;
     }
@@ -168,7 +163,7 @@ void CartSkuHeadState::initHList()
     const qint64 type = bill ? bill->typeId : 0;
     if (line->effectiveSpecCount() > 0) {
         QList<HSelectItem> chips;
-        if (type == 10 && line->unitType == 3) {
+        if (billTypeOf(type) == BillType::Stocktake && line->unitType == 3) {
             (*selectIdMap)[SkuKey::spec] = line->defaultSpecId;
             (*selectNameMap)[SkuKey::spec] = line->defaultSpecName;
             chips << HSelectItem{line->defaultSpecId, line->defaultSpecName};

@@ -61,12 +61,12 @@ void CartNormalState::initList()
     };
     if (specs > 1 || (sizes == 0 && colours == 0)) {
         itemType = GoodsItemType::SPEC;
-        const qint64 type = billType(bill);
+        const BillType type = billTypeOf(billType(bill));
         if (line->unitType == 1) {
             firstSpec();
             vList << VSelectItem{.id = line->defaultSpecId, .name = line->defaultSpecName};
             vList << VSelectItem{.id = 0, .name = line->dualName, .unitRate = 0};
-        } else if (line->unitType == 3 && (type == 10 || type == 12)) {
+        } else if (line->unitType == 3 && billTypeIn(type, {BillType::Stocktake, BillType::CostAdjust})) {
             vList << VSelectItem{.id = line->defaultSpecId, .name = line->defaultSpecName};
         } else {
             for (const auto &spec : line->specList())
@@ -162,7 +162,7 @@ void CartNormalState::addItemQty(int rowIndex, double delta)
     row.diffQty = sku->diffQty;
     row.inCart = true;
     sku->snList = row.snList;
-    if (sku->qty() == 0 && billType(bill) != 10) {
+    if (sku->qty() == 0 && billTypeOf(billType(bill)) != BillType::Stocktake) {
         line->deleteSkuMap(*idMap);
         row.inCart = false;
     }
@@ -220,7 +220,7 @@ void CartNormalState::typeItemQty(int rowIndex, const QString &text)
     if (!read)
         return;
     const double typed = *read;
-    const bool stocktake = billType(bill) == 10;
+    const bool stocktake = billTypeOf(billType(bill)) == BillType::Stocktake;
     const bool set = stocktake ? !text.trimmed().isEmpty() : typed != 0;
     if (row.isDual()) {
         // The secondary unit has no SKU of its own: a 0 or a cleared text sets it to 0.
@@ -251,7 +251,7 @@ void CartNormalState::typeMultiQty(const QString &text)
     if (!read)
         return;
     const double typed = *read;
-    const bool set = billType(bill) == 10 ? !text.trimmed().isEmpty() : typed != 0;
+    const bool set = billTypeOf(billType(bill)) == BillType::Stocktake ? !text.trimmed().isEmpty() : typed != 0;
     if (set && typed >= 0)
         updateMultiItemQty(typed);
     else if (!set)
@@ -260,10 +260,10 @@ void CartNormalState::typeMultiQty(const QString &text)
 
 bool CartNormalState::snCheckStock() const
 {
-    const qint64 type = billType(bill);
+    const BillType type = billTypeOf(billType(bill));
     if (BT::inStockType(type, expand))
         return false;
-    return !(type == 4 && line->cartState() == CartState::returned);
+    return !(type == BillType::Sale && line->cartState() == CartState::returned);
 }
 
 void CartNormalState::finishSnEntry(int rowIndex, const QStringList &snList)
@@ -417,7 +417,7 @@ void CartDressState::updateSizeQty(int colorIndex, int sizeIndex, double delta, 
     for (const auto &s : colour.sizes)
         total += dec(s.qty.value_or(0));
     colour.qty = total.toDouble();
-    if (sku->qty() == 0 && (bill ? bill->typeId : 0) != 10) {
+    if (sku->qty() == 0 && !(bill && billTypeOf(bill->typeId) == BillType::Stocktake)) {
         line->deleteSkuMap(idMap);
         size.qty.reset();
         size.diffQty.reset();

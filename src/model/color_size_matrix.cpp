@@ -1,5 +1,6 @@
 #include "model/color_size_matrix.h"
 
+#include "entity/bill/bill_type.h"
 #include "model/bill_math.h"
 #include "model/bill_model.h"
 #include "util/num_util.h"
@@ -33,17 +34,20 @@ ColorSizeMatrix::ColorSizeMatrix(CartGoods *goods, BM *bm) : m_goods(goods), m_b
         m_priceText = TypedNumber::ungrouped(roundToPrice(goods->getSpecPrice(goods->specList().first().id.value_or(0))));
 }
 
-bool ColorSizeMatrix::stocktake() const { return m_bm && m_bm->typeId == 10; }
+bool ColorSizeMatrix::stocktake() const { return m_bm && billTypeOf(m_bm->typeId) == BillType::Stocktake; }
 
 QCoro::Task<void> ColorSizeMatrix::load()
 {
-    const auto ticket = m_work.latest("stock");
+    const auto ticket = m_work.latest(slot::stock);
     QList<GoodsStockDetailData> stock;
     // Without a warehouse no stock is asked for: every cell shows none.
-    if (m_goods && m_whseId)
-        stock = co_await BM::loadBillGoodsStockDetail(m_goods->id, *m_whseId);
-    if (!ticket)
-        co_return;
+    if (m_goods && m_whseId) {
+        const std::optional<QList<GoodsStockDetailData>> loaded =
+            co_await ticket(BM::loadBillGoodsStockDetail(m_goods->id, *m_whseId));
+        if (!loaded)
+            co_return;
+        stock = *loaded;
+    }
     m_stock = stock;
     initSkuList();
     std::stable_sort(m_items.begin(), m_items.end(), [](const BillGoodsItem &a, const BillGoodsItem &b) {

@@ -224,7 +224,7 @@ SearchPause::SearchPause(std::function<void(const QString &)> reload, Scheduler 
 }
 
 void SearchPause::textChanged(const QString &text) {
-    const ScreenWork::Ticket ticket = m_work.latest("search");
+    const ScreenWork::Ticket ticket = m_work.latest(slot::search);
     m_schedule(kSearchPauseMs, [this, ticket, text] {
         if (ticket)
             check(text);

@@ -50,10 +50,16 @@ QCoro::Task<std::optional<CustomerData>> CustInfoModel::loadCustomerInfo(qint64 
     query["page_size"] = 1;
     std::optional<CustomerData> found;
     bool answered = false;
-    SuccessCallback<CustomerEntity> onSuccess = [&found, &answered](const CustomerEntity &e, std::optional<qint64>) {
+    // Only the partner asked for: an answer holding another one is no record of it.
+    SuccessCallback<CustomerEntity> onSuccess = [&found, &answered, id](const CustomerEntity &e, std::optional<qint64>) {
         answered = true;
-        if (e.data && !e.data->isEmpty())
-            found = e.data->first();
+        if (!e.data)
+            return;
+        for (const CustomerData &r : *e.data)
+            if (r.id == id) {
+                found = r;
+                break;
+            }
     };
     co_await DioUtils::requestNetwork<CustomerEntity>(Method::GET, QStringLiteral("base/customer/list"), query,
                                                       std::nullopt, onSuccess);

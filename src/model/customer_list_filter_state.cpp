@@ -5,22 +5,21 @@
 #include "util/sp_util.h"
 #include "util/toast.h"
 
-#include <QPointer>
 
 CustomerListFilterState::CustomerListFilterState(std::shared_ptr<CustomerListDrawerData> record, QString spKey,
                                                  QObject *parent)
     : QObject(parent), values(*record), m_record(std::move(record)), m_spKey(std::move(spKey)) {}
 
 QCoro::Task<void> CustomerListFilterState::initFilter() {
-    QPointer<CustomerListFilterState> self(this);
-    QList<LabelGroupData> groups;
+    const ScreenWork::Ticket self = m_work.alive();
+    std::optional<QList<LabelGroupData>> groups;
     if (groupLoader)
-        groups = co_await groupLoader();
+        groups = co_await self(groupLoader());
     else
-        groups = co_await CustLabelModel::loadLabelGroupList();
-    if (!self || m_closed)
+        groups = co_await self(CustLabelModel::loadLabelGroupList());
+    if (!groups)
         co_return;
-    m_groups = std::move(groups);
+    m_groups = std::move(*groups);
     Q_EMIT groupsLoaded();
 }
 

@@ -5,6 +5,8 @@
 #include "entity/base/customer_side_entity.h"
 #include "model/customer_list_drawer_data.h"
 
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <functional>
@@ -21,7 +23,7 @@ public:
     GroupLoader groupLoader; // default: CustLabelModel::loadLabelGroupList
 
     QCoro::Task<void> initFilter();
-    void close() { m_closed = true; }
+    void close() { m_work.end(); }
     const QList<LabelGroupData> &groups() const { return m_groups; }
 
     // Adds or removes an id; at 10 chosen the toast "最多选择10个" and nothing added.
@@ -43,5 +45,5 @@ private:
     std::shared_ptr<CustomerListDrawerData> m_record;
     QString m_spKey;
     QList<LabelGroupData> m_groups;
-    bool m_closed = false;
+    ScreenWork m_work; // ended by close
 };

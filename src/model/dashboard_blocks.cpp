@@ -124,11 +124,11 @@ SaleBlockModel::SaleBlockModel() {
 }
 
 QCoro::Task<bool> SaleBlockModel::loadData() {
-    const auto ticket = m_work.latest("load");
-    const std::optional<BlockSaleData> answer = co_await HomeModel::homeBlockSale();
-    if (!answer || !ticket)
+    const auto ticket = m_work.latest(slot::load);
+    const std::optional<std::optional<BlockSaleData>> answer = co_await ticket(HomeModel::homeBlockSale());
+    if (!answer || !*answer)
         co_return false;
-    saleData = *answer;
+    saleData = **answer;
     co_return true;
 }
 
@@ -181,11 +181,12 @@ void OwnerSaleModel::setTab(int index) {
 }
 
 QCoro::Task<bool> OwnerSaleModel::loadData() {
-    const auto ticket = m_work.latest("load");
-    QList<PerformanceData> answer = co_await OwnerModel::performanceList(start, end, QStringLiteral("sale_total"));
-    if (!ticket)
+    const auto ticket = m_work.latest(slot::load);
+    std::optional<QList<PerformanceData>> answer =
+        co_await ticket(OwnerModel::performanceList(start, end, QStringLiteral("sale_total")));
+    if (!answer)
         co_return false;
-    rows = std::move(answer);
+    rows = std::move(*answer);
     total = 0;
     for (const PerformanceData &r : rows)
         total += r.saleTotal.value_or(0);
@@ -257,7 +258,7 @@ void MyPerformanceModel::buildBars(const MyPerformanceData &data) {
 }
 
 QCoro::Task<bool> MyPerformanceModel::loadData() {
-    const auto ticket = m_work.latest("load");
+    const auto ticket = m_work.latest(slot::load);
     Json query = Json::object();
     query["begin_date"] = text(begin).toStdString();
     query["end_date"] = text(end).toStdString();
@@ -269,9 +270,9 @@ QCoro::Task<bool> MyPerformanceModel::loadData() {
         answered = true;
         data = e.data;
     };
-    co_await DioUtils::requestNetwork<MyPerformanceEntity>(Method::GET, QStringLiteral("home/block/my_performance"),
-                                                           query, std::nullopt, onSuccess);
-    if (!answered || !ticket)
+    if (!co_await ticket(DioUtils::requestNetwork<MyPerformanceEntity>(
+            Method::GET, QStringLiteral("home/block/my_performance"), query, std::nullopt, onSuccess)) ||
+        !answered)
         co_return false;
     answer = data;
     if (data)
@@ -307,13 +308,13 @@ QCoro::Task<std::optional<PerformanceData>> MyPerformanceModel::periodRecord() c
 // ---- 202 ----------------------------------------------------------------------------------
 
 QCoro::Task<bool> SaleTrendModel::loadSaleData(QString type) {
-    const auto ticket = m_work.latest("load");
+    const auto ticket = m_work.latest(slot::load);
     dateType = type;
     pageSize = type == QLatin1String("day") ? 30 : 12;
-    const QList<SaleTrendData> answer = co_await FinanceModel::getSaleTrend(type, 1, pageSize);
-    if (!ticket)
+    const std::optional<QList<SaleTrendData>> answer = co_await ticket(FinanceModel::getSaleTrend(type, 1, pageSize));
+    if (!answer)
         co_return false;
-    compute(answer);
+    compute(*answer);
     co_return true;
 }
 
@@ -358,7 +359,7 @@ TapTarget SaleTrendModel::chartTarget(bool desktop) {
 // ---- 201 ----------------------------------------------------------------------------------
 
 QCoro::Task<bool> GoodsRankModel::loadRankList(QString type) {
-    const auto ticket = m_work.latest("load");
+    const auto ticket = m_work.latest(slot::load);
     rankType = type;
     Json query = Json::object();
     query["rank_type"] = type.toStdString();
@@ -366,9 +367,9 @@ QCoro::Task<bool> GoodsRankModel::loadRankList(QString type) {
     SuccessCallback<GoodsRankEntity> onSuccess = [&answer](const GoodsRankEntity &e, std::optional<qint64>) {
         answer = e.data.value_or(QList<GoodsRankData>());
     };
-    co_await DioUtils::requestNetwork<GoodsRankEntity>(Method::GET, QStringLiteral("home/block/goods_rank"),
-                                                       query, std::nullopt, onSuccess);
-    if (!answer || !ticket)
+    if (!co_await ticket(DioUtils::requestNetwork<GoodsRankEntity>(Method::GET, QStringLiteral("home/block/goods_rank"),
+                                                                   query, std::nullopt, onSuccess)) ||
+        !answer)
         co_return false;
     rows = std::move(*answer);
     co_return true;
@@ -398,14 +399,14 @@ TapTarget GoodsRankModel::moreTarget(bool desktop) {
 // ---- 204 ----------------------------------------------------------------------------------
 
 QCoro::Task<bool> StockRatioModel::loadData() {
-    const auto ticket = m_work.latest("load");
+    const auto ticket = m_work.latest(slot::load);
     std::optional<QList<StockRatioData>> answer;
     SuccessCallback<StockRatioEntity> onSuccess = [&answer](const StockRatioEntity &e, std::optional<qint64>) {
         answer = e.data.value_or(QList<StockRatioData>());
     };
-    co_await DioUtils::requestNetwork<StockRatioEntity>(Method::GET, QStringLiteral("home/block/stock_ratio"),
-                                                        std::nullopt, std::nullopt, onSuccess);
-    if (!answer || !ticket)
+    if (!co_await ticket(DioUtils::requestNetwork<StockRatioEntity>(
+            Method::GET, QStringLiteral("home/block/stock_ratio"), std::nullopt, std::nullopt, onSuccess)) ||
+        !answer)
         co_return false;
     rows = std::move(*answer);
     groupData(QStringLiteral("total"), QStringLiteral("class"));
@@ -454,14 +455,14 @@ quint32 StockRatioModel::paletteColor(int i) {
 // ---- 205 ----------------------------------------------------------------------------------
 
 QCoro::Task<bool> StockWarnModel::loadData() {
-    const auto ticket = m_work.latest("load");
+    const auto ticket = m_work.latest(slot::load);
     std::optional<GoodsStockWarnData> answer;
     SuccessCallback<GoodsStockWarnEntity> onSuccess = [&answer](const GoodsStockWarnEntity &e, std::optional<qint64>) {
         answer = e.data;
     };
-    co_await DioUtils::requestNetwork<GoodsStockWarnEntity>(Method::GET, QStringLiteral("home/block/goods_stock_warn"),
-                                                            std::nullopt, std::nullopt, onSuccess);
-    if (!answer || !ticket)
+    if (!co_await ticket(DioUtils::requestNetwork<GoodsStockWarnEntity>(
+            Method::GET, QStringLiteral("home/block/goods_stock_warn"), std::nullopt, std::nullopt, onSuccess)) ||
+        !answer)
         co_return false;
     upperList = answer->upperList;
     lowerList = answer->lowerList;
@@ -482,7 +483,7 @@ template <> struct EntityOf<MoneyAccountData> { using type = MoneyAccountEntity;
 template <class Row>
 QCoro::Task<bool> ListBlockModel<Row>::loadData() {
     using Entity = typename EntityOf<Row>::type;
-    const auto ticket = m_work.latest("load");
+    const auto ticket = m_work.latest(slot::load);
     // A named value: gcc destroys a temporary of a co_await expression twice.
     std::optional<Json> q;
     if (Json built = query(); !built.is_null())
@@ -491,8 +492,7 @@ QCoro::Task<bool> ListBlockModel<Row>::loadData() {
     SuccessCallback<Entity> onSuccess = [&answer](const Entity &e, std::optional<qint64>) {
         answer = e.data.value_or(QList<Row>());
     };
-    co_await DioUtils::requestNetwork<Entity>(Method::GET, path(), q, std::nullopt, onSuccess);
-    if (!answer || !ticket)
+    if (!co_await ticket(DioUtils::requestNetwork<Entity>(Method::GET, path(), q, std::nullopt, onSuccess)) || !answer)
         co_return false;
     rows = std::move(*answer);
     co_return true;
@@ -541,11 +541,11 @@ QCoro::Task<bool> MoneyAccountModel::loadAccounts() {
 // ---- 208, 104, 102, 500 -------------------------------------------------------------------
 
 QCoro::Task<bool> CustTrendModel::loadData() {
-    const auto ticket = m_work.latest("load");
-    QList<CustomerTrendData> answer = co_await CustTotalModel::trendList(dateType);
-    if (!ticket)
+    const auto ticket = m_work.latest(slot::load);
+    std::optional<QList<CustomerTrendData>> answer = co_await ticket(CustTotalModel::trendList(dateType));
+    if (!answer)
         co_return false;
-    rows = std::move(answer);
+    rows = std::move(*answer);
     if (!rows.isEmpty()) {
         last = rows.last();
         allCount = rows.last().allCount;
@@ -558,11 +558,11 @@ TapTarget CustTrendModel::chartTarget(bool desktop) {
 }
 
 QCoro::Task<bool> HelpBlockModel::loadData() {
-    const auto ticket = m_work.latest("load");
-    const QList<HelpData> groups = co_await CommonModel::getHelpList();
-    if (groups.isEmpty() || !ticket)
+    const auto ticket = m_work.latest(slot::load);
+    const std::optional<QList<HelpData>> groups = co_await ticket(CommonModel::getHelpList());
+    if (!groups || groups->isEmpty())
         co_return false;
-    items = groups.first().items.value_or(QList<HelpDataItems>()).mid(0, 3);
+    items = groups->first().items.value_or(QList<HelpDataItems>()).mid(0, 3);
     items.append(HelpDataItems());
     co_return true;
 }
@@ -577,11 +577,11 @@ void OftenBlockModel::loadData() {
 }
 
 QCoro::Task<bool> AdBlockModel::loadData() {
-    const auto ticket = m_work.latest("load");
-    QList<SysAdData> answer = co_await CommonModel::loadAdList();
-    if (!ticket)
+    const auto ticket = m_work.latest(slot::load);
+    std::optional<QList<SysAdData>> answer = co_await ticket(CommonModel::loadAdList());
+    if (!answer)
         co_return false;
-    rows = std::move(answer);
+    rows = std::move(*answer);
     co_return true;
 }
 

@@ -11,14 +11,12 @@
 #include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/toast.h"
+#include "util/worker.h"
 
-#include <QCoroFuture>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QUuid>
-#include <QtConcurrent>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -214,38 +212,27 @@ QCoro::Task<ExcelWriteOutcome> ExcelModel::writeXlsxFile(QString path, QList<Row
     const QString part = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".") +
                          QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".part");
     const qint64 total = rows.size();
-    const auto cancelled = control.cancelled;
-    // Progress crosses to the caller's thread; the last figure sent is kept to send few. A
-    // figure still on its way when the job has ended is dropped: the job may end before it is
-    // awaited, and a bar opened by a late figure would stay over the outcome.
-    QPointer<QObject> receiver(QCoreApplication::instance());
-    auto onProgress = control.onProgress;
-    auto ended = std::make_shared<bool>(false); // read and set on the caller's thread only
-    auto report = [receiver, onProgress, total, ended](qint64 done) {
-        if (!onProgress || !receiver)
-            return;
-        QMetaObject::invokeMethod(
-            receiver,
-            [onProgress, done, total, ended] {
-                if (!*ended)
-                    onProgress(done, total);
-            },
-            Qt::QueuedConnection);
-    };
-    QFuture<ExcelWriteOutcome> job = QtConcurrent::run([part, rows, rowStyle, cancelled, report] {
-        qint64 lastSent = -1;
-        return writeXlsx(part, rows, rowStyle, [&](qint64 done) {
-            if (cancelled && cancelled->load())
-                return false;
-            if (done - lastSent >= 2048 || done == qint64(rows.size())) {
-                lastSent = done;
-                report(done);
-            }
-            return true;
-        });
-    });
-    ExcelWriteOutcome out = co_await job;
-    *ended = true;
+    // A figure now and then crosses to the caller's thread; none comes once the write has ended,
+    // so a bar opened by a late figure never stays over the outcome.
+    std::function<void(qint64)> told;
+    if (const auto onProgress = control.onProgress)
+        told = [onProgress, total](qint64 done) { onProgress(done, total); };
+    QCoro::Task<WorkOutcome<ExcelWriteOutcome>> job = runOnWorker<qint64>(
+        [part, rows, rowStyle](const WorkerSide<qint64> &side) {
+            qint64 lastSent = -1;
+            return writeXlsx(part, rows, rowStyle, [&](qint64 done) {
+                if (side.stopped())
+                    return false;
+                if (done - lastSent >= 2048 || done == qint64(rows.size())) {
+                    lastSent = done;
+                    side.progress(done);
+                }
+                return true;
+            });
+        },
+        std::move(told), {.cancel = control.cancelled});
+    const WorkOutcome<ExcelWriteOutcome> ran = co_await std::move(job);
+    ExcelWriteOutcome out = ran.value.value_or(ExcelWriteOutcome{ExcelWriteResult::failed, ran.error});
     if (out.result == ExcelWriteResult::written) {
         // rename(2) replaces an earlier file in one step: the name holds the old or the new book.
         if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0)

@@ -1,6 +1,7 @@
 // The row checks of a goods bill before it is saved.
 #include "model/goods_bill_checks.h"
 
+#include "entity/bill/bill_type.h"
 #include "util/firm_format.h"
 #include "util/language.h"
 #include "util/pub_function.h"
@@ -16,7 +17,7 @@ namespace GoodsBillChecks {
 namespace {
 constexpr int kListedRows = 20;
 
-bool isOrder(qint64 type) { return type == 3 || type == 6; }
+bool isOrder(qint64 type) { return isOrderBill(billTypeOf(type)); }
 
 QString prefixed(const QString &prefix, const QString &text)
 {
@@ -69,14 +70,11 @@ QString cellText(const Json &row, const char *key)
 
 bool receivesStock(qint64 type, bool second)
 {
-    switch (type) {
-    case 0: case 1: case 5: case 8: case 10: case 12: case 19:
-        return true;
-    case 11:
+    using enum BillType;
+    const BillType t = billTypeOf(type);
+    if (t == Production)
         return second;
-    default:
-        return false;
-    }
+    return billTypeIn(t, {Opening, Purchase, SaleReturn, StockIn, Stocktake, CostAdjust, OtherStockIn});
 }
 
 std::function<void(int)> rowNotice()
@@ -92,7 +90,7 @@ std::function<void(int)> rowNotice()
 GoodsBillSideCheck checkRows(qint64 type, bool second, const QList<Json> &rows, const std::function<void(int)> &onRow)
 {
     GoodsBillSideCheck out;
-    out.prefix = type == 11 && second ? tt(QStringLiteral("成品入库")) : QString();
+    out.prefix = billTypeOf(type) == BillType::Production && second ? tt(QStringLiteral("成品入库")) : QString();
     const QString &prefix = out.prefix;
     auto fail = [&](int number, const QString &text, const char *field, bool tips = false) {
         out.failure = GoodsBillCheckFailure{text, number, QString::fromLatin1(field), tips};
@@ -131,7 +129,7 @@ GoodsBillSideCheck checkRows(qint64 type, bool second, const QList<Json> &rows, 
             fail(number, prefixed(prefix, tt(QStringLiteral("本行货品没有开启批次，请删除输入的批次号"))), "batch_code");
             return out;
         }
-        if (cellTrue(row, "sn_state") && !isOrder(type) && type != 12) {
+        if (cellTrue(row, "sn_state") && !isOrder(type) && billTypeOf(type) != BillType::CostAdjust) {
             if (batchState || cellTrue(row, "exp_state")) {
                 fail(number, prefixed(prefix, tt(QStringLiteral("本行货品不能同时输入批次和序列号"))), "sku_sn_list");
                 return out;
@@ -161,15 +159,15 @@ GoodsBillSideCheck checkRows(qint64 type, bool second, const QList<Json> &rows, 
                 return out;
             }
         }
-        if (type == 12 && cartPrice == 0) {
+        if (billTypeOf(type) == BillType::CostAdjust && cartPrice == 0) {
             fail(number, tt(QStringLiteral("成本调整单调整的价格不能为零")), "sku_cart_price");
             return out;
         }
-        if (type != 10 && type != 12 && type != 19 && cellNumber(row, "sku_qty") == 0) {
+        if (!billTypeIn(billTypeOf(type), {BillType::Stocktake, BillType::CostAdjust, BillType::OtherStockIn}) && cellNumber(row, "sku_qty") == 0) {
             fail(number, prefixed(prefix, tt(QStringLiteral("本行货品没有输入数量"))), "sku_qty");
             return out;
         }
-        if ((type == 4 || type == 5 || type == 6) && qint64(cellNumber(row, "type")) != 1 &&
+        if (isSalesSide(billTypeOf(type)) && qint64(cellNumber(row, "type")) != 1 &&
             cartPrice < cellNumber(row, "sku_cost_price")) {
             if (out.belowCostRows.isEmpty())
                 out.belowCostName = cellText(row, "name");

@@ -1,5 +1,6 @@
 #include "model/goods_bill_overlay_model.h"
 
+#include "entity/bill/bill_type.h"
 #include "model/goods_list_model.h"
 #include "util/language.h"
 #include "util/sp_util.h"
@@ -22,10 +23,8 @@ bool sameGoods(const BillGoodsData &a, const BillGoodsData &b)
 
 bool goodsTypeZero(qint64 billType)
 {
-    switch (billType) {
-    case 8: case 9: case 10: case 12: case 19: return true;
-    default: return false;
-    }
+    using enum BillType;
+    return billTypeIn(billTypeOf(billType), {StockIn, StockOut, Stocktake, CostAdjust, OtherStockIn});
 }
 
 // Waits for the end of the load under way, or for the list's end, and goes on from the event
@@ -156,14 +155,14 @@ QCoro::Task<void> GoodsBillOverlayModel::search(QString text)
 
 QCoro::Task<bool> GoodsBillOverlayModel::searchNow(QString text)
 {
-    QPointer<GoodsBillOverlayModel> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     while (self && !m_letGo && m_loading)
         co_await goods_bill_overlay::LoadEndOrGone(this);
     if (!self || m_letGo)
         co_return false;
     m_searchText = std::move(text);
-    co_await loadPage(true);
-    co_return self && !m_letGo;
+    const bool held = co_await self(loadPage(true));
+    co_return held && !m_letGo;
 }
 
 QCoro::Task<void> GoodsBillOverlayModel::loadPage(bool refresh)
@@ -185,9 +184,9 @@ QCoro::Task<void> GoodsBillOverlayModel::loadPage(bool refresh)
         query.goodsType = 0;
     query.sortType = sortIndex();
     query.sortAsc = sortAsc();
-    QPointer<GoodsBillOverlayModel> self(this);
-    QList<BillGoodsData> answer = co_await m_in.loader(m_page, kPageSize, std::move(query));
-    if (!self)
+    const ScreenWork::Ticket self = m_work.alive();
+    std::optional<QList<BillGoodsData>> answer = co_await self(m_in.loader(m_page, kPageSize, std::move(query)));
+    if (!answer)
         co_return;
     m_loading = false;
     if (m_letGo) {
@@ -201,16 +200,16 @@ QCoro::Task<void> GoodsBillOverlayModel::loadPage(bool refresh)
     }
     if (refresh)
         m_listText = asked;
-    if (!answer.isEmpty() && m_bill) {
+    if (!answer->isEmpty() && m_bill) {
         ++m_page;
         const QList<BillGoodsData> &top = m_bill->topGoodsList;
         qsizetype removed = 0;
         if (!top.isEmpty())
-            removed = answer.removeIf([&top](const BillGoodsData &g) {
+            removed = answer->removeIf([&top](const BillGoodsData &g) {
                 return std::any_of(top.begin(), top.end(), [&g](const BillGoodsData &t) { return t.id == g.id; });
             });
-        m_noMore = removed + answer.size() < kPageSize;
-        m_goods.append(answer);
+        m_noMore = removed + answer->size() < kPageSize;
+        m_goods.append(*answer);
         if (refresh) {
             insertOtherGoods();
             const QString text = m_searchText.toUpper();
@@ -414,15 +413,12 @@ QCoro::Task<void> GoodsBillOverlayModel::pin(BillGoodsData goods)
 {
     if (!goods.id)
         co_return;
-    QPointer<GoodsBillOverlayModel> self(this);
-    co_await GoodsListModel::setTopGoods(*goods.id);
-    if (!self || !m_bill)
+    const ScreenWork::Ticket self = m_work.alive();
+    if (!co_await self(GoodsListModel::setTopGoods(*goods.id)) || !m_bill)
         co_return;
-    co_await m_bill->loadTopGoodsList();
-    if (!self)
+    if (!co_await self(m_bill->loadTopGoodsList()))
         co_return;
-    co_await loadPage(true);
-    if (!self)
+    if (!co_await self(loadPage(true)))
         co_return;
     scrollOffset = 0;
     Q_EMIT scrollTo(0);
@@ -432,12 +428,11 @@ QCoro::Task<void> GoodsBillOverlayModel::unpin(BillGoodsData goods)
 {
     if (!goods.id || !isPinned(goods))
         co_return;
-    QPointer<GoodsBillOverlayModel> self(this);
-    const std::optional<qint64> done = co_await GoodsListModel::removeTopGoods(*goods.id);
-    if (!self || !done || !m_bill)
+    const ScreenWork::Ticket self = m_work.alive();
+    const std::optional<std::optional<qint64>> done = co_await self(GoodsListModel::removeTopGoods(*goods.id));
+    if (!done || !*done || !m_bill)
         co_return;
-    co_await m_bill->loadTopGoodsList();
-    if (!self)
+    if (!co_await self(m_bill->loadTopGoodsList()))
         co_return;
     co_await loadPage(true);
 }

@@ -120,4 +120,5 @@ private:
     bool m_letGo = false;
     Json m_ownSort;
     Json m_ownColumns;
+    ScreenWork m_work;
 };

@@ -56,15 +56,14 @@ QCoro::Task<bool> GoodsInfoModel::loadGoodsInfo(qint64 id) {
     Json query = Json::object();
     query["id"] = id;
     // The record asked last wins: an earlier goods answering late is not filled in.
-    const ScreenWork::Ticket ticket = m_own.work.latest("info");
+    const ScreenWork::Ticket ticket = m_own.work.latest(slot::info);
     std::optional<GoodsInfoData> found;
     SuccessCallback<GoodsInfoEntity> onSuccess = [&found](const GoodsInfoEntity &e, std::optional<qint64>) {
         if (e.data && !e.data->isEmpty())
             found = e.data->first();
     };
-    co_await DioUtils::requestNetwork<GoodsInfoEntity>(Method::GET, QStringLiteral("base/goods/info"), query,
-                                                       std::nullopt, onSuccess);
-    if (!ticket)
+    if (!co_await ticket(DioUtils::requestNetwork<GoodsInfoEntity>(Method::GET, QStringLiteral("base/goods/info"), query,
+                                                                   std::nullopt, onSuccess)))
         co_return false;
     if (found)
         fillFrom(*found);
@@ -143,15 +142,16 @@ void GoodsInfoModel::fillFrom(const GoodsInfoData &r) {
 }
 
 QCoro::Task<QStringList> GoodsInfoModel::loadGoodsOtherInfo() {
-    const ScreenWork::Ticket ticket = m_own.work.latest("other");
+    const ScreenWork::Ticket ticket = m_own.work.latest(slot::other);
     const GoodsInfoData r = goodsInfo;
     QStringList failed;
     QList<SpecData> specs;
     if (r.unitId) {
         bool ok = false;
-        specs = co_await UnitModel::specList(*r.unitId, &ok);
-        if (!ticket)
+        const std::optional<QList<SpecData>> loaded = co_await ticket(UnitModel::specList(*r.unitId, &ok));
+        if (!loaded)
             co_return QStringList{tt(QStringLiteral("货品规格"))};
+        specs = *loaded;
         // The unit stays as it was: a save would send it without the goods's specs.
         if (!ok)
             co_return QStringList{tt(QStringLiteral("货品规格"))};
@@ -183,11 +183,11 @@ QCoro::Task<QStringList> GoodsInfoModel::loadGoodsOtherInfo() {
     selectUnit = unit;
     if (r.id) {
         bool ok = false;
-        QList<GoodsSkuImageData> got = co_await loadGoodsSkuImage(*r.id, &ok);
-        if (!ticket)
+        std::optional<QList<GoodsSkuImageData>> got = co_await ticket(loadGoodsSkuImage(*r.id, &ok));
+        if (!got)
             co_return QStringList{tt(QStringLiteral("SKU图片"))};
         if (ok)
-            skuImageList = got;
+            skuImageList = *got;
         else
             failed << tt(QStringLiteral("SKU图片"));
     }
@@ -205,11 +205,11 @@ QCoro::Task<void> GoodsInfoModel::initGoodsInfo(std::optional<int> goodsType) {
         AttrListQuery q;
         q.idList = Firm::data.attrIdList;
         const ScreenWork::Ticket ticket = m_own.work.alive();
-        const QList<AttrData> found = co_await AttrModel::getAttrList(q);
-        if (!ticket)
+        const std::optional<QList<AttrData>> found = co_await ticket(AttrModel::getAttrList(q));
+        if (!found)
             co_return;
-        if (!found.isEmpty())
-            setGoodsAttr(found.first().typeId.value_or(0), {found.first()});
+        if (!found->isEmpty())
+            setGoodsAttr(found->first().typeId.value_or(0), {found->first()});
     }
     const FirmDataConfig config = Firm::config.value_or(FirmDataConfig{});
     skuTypeList = SkuType::openTypes(config.colorTypeOpen, config.colorTypeName.value_or(QString()),

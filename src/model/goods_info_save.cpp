@@ -128,8 +128,7 @@ QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> goodsId) {
         const QString message =
             ttArgs(QStringLiteral("商城图文详情的图片%s张，不能超过10张，可点击不需要的图片后删除，或上传拼接好的图片"),
                    {QString::number(detailImageList.size())});
-        co_await tips(message);
-        if (!ticket)
+        if (!co_await ticket(tips(message)))
             co_return false;
     }
     const double moq = goodsSaveFigure(moqController, false);
@@ -138,9 +137,10 @@ QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> goodsId) {
     if (moq > kMaxMoq)
         fail(QStringLiteral("起订量输入过大，可以输入0，就代表不限制"));
 
-    const std::optional<Json> clash = co_await checkDuplicate(goodsId);
-    if (!ticket)
+    const auto answer = co_await ticket(checkDuplicate(goodsId));
+    if (!answer)
         co_return false;
+    const std::optional<Json> &clash = *answer;
     if (!clash) {
         pass = false;
     } else if (pass && clash->is_object() && !clash->empty()) {
@@ -151,18 +151,21 @@ QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> goodsId) {
         ConfirmRequest ask;
         ask.content = ttArgs(QStringLiteral("当前录入的%s与另外一个货品【%s】的%s重复，确认继续保存吗？"),
                              {field("type"), field("name"), field("type")});
-        if (!co_await DialogHooks::showConfirm(ask))
-            pass = false;
-        if (!ticket)
+        const std::optional<bool> go = co_await ticket(DialogHooks::showConfirm(ask));
+        if (!go)
             co_return false;
+        if (!*go)
+            pass = false;
     }
-    if (!co_await askDuplicateSkus(SkuType::color))
-        pass = false;
-    if (!ticket)
+    const std::optional<bool> colours = co_await ticket(askDuplicateSkus(SkuType::color));
+    if (!colours)
         co_return false;
-    if (!co_await askDuplicateSkus(SkuType::size))
+    if (!*colours)
         pass = false;
-    co_return pass && ticket;
+    const std::optional<bool> sizes = co_await ticket(askDuplicateSkus(SkuType::size));
+    if (!sizes || !*sizes)
+        co_return false;
+    co_return pass;
 }
 
 QCoro::Task<bool> GoodsInfoModel::askDuplicateSkus(int kind) {
@@ -360,10 +363,10 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
                 const double *cost = cells ? cells->find(levelKey) : nullptr;
                 if (cost && *cost != 0)
                     continue;
-                const bool goOn = co_await askGoOn(question);
-                if (!ticket)
+                const std::optional<bool> goOn = co_await ticket(askGoOn(question));
+                if (!goOn)
                     co_return std::nullopt;
-                if (!goOn) {
+                if (!*goOn) {
                     Toast::dismissAll();
                     co_return std::nullopt;
                 }

@@ -4,7 +4,6 @@
 #include "model/firm.h"
 #include "util/sp_util.h"
 
-#include <QPointer>
 #include <QSet>
 
 GoodsListFilterValues GoodsListFilterValues::open(const GoodsListDrawerData &record, const QList<PriceLevelData> &levels,
@@ -89,11 +88,15 @@ GoodsListFilterState::GoodsListFilterState(std::shared_ptr<GoodsListDrawerData> 
       m_record(record ? std::move(record) : std::make_shared<GoodsListDrawerData>()), m_spKey(std::move(spKey)) {}
 
 QCoro::Task<void> GoodsListFilterState::initFilter() {
-    QPointer<GoodsListFilterState> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     QList<AttrPackageData> groups;
-    if (values.attrGroups.isEmpty() && attrLoader)
-        groups = co_await attrLoader();
-    if (!self || m_closed)
+    if (values.attrGroups.isEmpty() && attrLoader) {
+        std::optional<QList<AttrPackageData>> answer = co_await self(attrLoader());
+        if (!answer)
+            co_return;
+        groups = std::move(*answer);
+    }
+    if (m_work.ended())
         co_return;
     values = GoodsListFilterValues::open(*m_record, Firm::priceLevelList, std::move(groups));
     m_ready = true;
@@ -109,7 +112,7 @@ void GoodsListFilterState::toggleAttr(qsizetype group, qsizetype value) {
 }
 
 bool GoodsListFilterState::doFilter() {
-    if (!m_ready || m_closed)
+    if (!m_ready || m_work.ended())
         return false;
     GoodsListFilterValues::doFilter(values, *m_record);
     return true;
@@ -123,7 +126,7 @@ bool GoodsListFilterState::remember() {
 }
 
 bool GoodsListFilterState::reset() {
-    if (!m_ready || m_closed)
+    if (!m_ready || m_work.ended())
         return false;
     GoodsListFilterValues::clearFilter(values);
     doFilter();

@@ -6,6 +6,8 @@
 #include "entity/base/price_level_entity.h"
 #include "model/goods_list_drawer_data.h"
 
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <functional>
@@ -52,7 +54,7 @@ public:
     QCoro::Task<void> initFilter();
     bool ready() const { return m_ready; }
     // After this, a late answer is dropped.
-    void close() { m_closed = true; }
+    void close() { m_work.end(); }
 
     void toggleAttr(qsizetype group, qsizetype value);
 
@@ -72,5 +74,5 @@ private:
     std::shared_ptr<GoodsListDrawerData> m_record;
     QString m_spKey;
     bool m_ready = false;
-    bool m_closed = false;
+    ScreenWork m_work; // ended by close
 };

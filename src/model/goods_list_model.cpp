@@ -7,7 +7,6 @@
 #include "util/time_utils.h"
 
 #include <QDateTime>
-#include <QPointer>
 
 namespace {
 const QString kList = QStringLiteral("base/goods/list");
@@ -174,11 +173,11 @@ QCoro::Task<void> GoodsListModel::selectAllGoods(bool on) {
         co_return;
     }
     selectLoadedRows();
-    QPointer<GoodsListModel> self(this);
-    const qint64 count = co_await getGoodsCount();
+    const ScreenWork::Ticket self = m_work.alive();
+    const std::optional<qint64> count = co_await self(getGoodsCount());
     // Gone with its screen, or switched off again while the count was on its way.
-    if (self && editAll) {
-        selectCount = count;
+    if (count && editAll) {
+        selectCount = *count;
         Q_EMIT changed();
     }
 }
@@ -244,10 +243,10 @@ QCoro::Task<bool> GoodsListModel::batchEditShelves(bool dstShelves, std::optiona
         body["shelves_tp"] = levelIdList->toStdString();
     bool done = false;
     SuccessCallback<Json> onSuccess = [&done](const Json &, std::optional<qint64>) { done = true; };
-    QPointer<GoodsListModel> self(this);
-    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("base/goods/batch_edit_mall"), queryParams, body,
-                                            onSuccess, {}, false);
-    if (!done || !self)
+    const ScreenWork::Ticket self = m_work.alive();
+    const bool held = co_await self(DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("base/goods/batch_edit_mall"),
+                                                                   queryParams, body, onSuccess, {}, false));
+    if (!done || !held)
         co_return done;
     const QString now = timeToDateTime(QDateTime::currentDateTime(), TimeUtils::dateTimeFormat());
     compact();

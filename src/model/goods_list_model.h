@@ -9,6 +9,7 @@
 #include "entity/bill/bill_goods_entity.h"
 #include "entity/bill/bill_goods_stock_price_entity.h"
 #include "model/goods_list_drawer_data.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -128,4 +129,5 @@ private:
     QHash<qint64, quint64> m_live; // id → serial of its entry
     mutable qsizetype m_stale = 0;
     quint64 m_nextSerial = 0;
+    ScreenWork m_work;
 };

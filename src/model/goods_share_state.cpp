@@ -13,7 +13,6 @@
 #include "util/toast.h"
 #include "util/url_encrypt_utils.h"
 
-#include <QPointer>
 #include <QRandomGenerator>
 #include <QUuid>
 
@@ -50,17 +49,15 @@ std::optional<PriceLevelData> GoodsShareState::rowsLevel() const {
 }
 
 QCoro::Task<void> GoodsShareState::loadData() {
-    QPointer<GoodsShareState> self(this);
-    co_await loadGoodsSharePrice();
-    if (!self)
-        co_return;
-    co_await buildQrCode();
+    const ScreenWork::Ticket self = m_work.alive();
+    if (co_await self(loadGoodsSharePrice()))
+        co_await buildQrCode();
 }
 
 QCoro::Task<void> GoodsShareState::loadGoodsSharePrice(std::optional<qint64> levelId) {
     // Only the level asked last may fill the rows: an older answer would put its prices
     // under the newer level.
-    const ScreenWork::Ticket ticket = m_work.latest("price");
+    const ScreenWork::Ticket ticket = m_work.latest(slot::price);
     const qsizetype asked = levelIndex;
     m_priceLoading = true;
     Json query = Json::object();
@@ -80,9 +77,8 @@ QCoro::Task<void> GoodsShareState::loadGoodsSharePrice(std::optional<qint64> lev
     SuccessCallback<GoodsListPriceEntity> onSuccess = [&answer](const GoodsListPriceEntity &e, std::optional<qint64>) {
         answer = e.data.value_or(QList<GoodsListPriceData>());
     };
-    co_await DioUtils::requestNetwork<GoodsListPriceEntity>(Method::GET, QStringLiteral("mina/share/price"), query,
-                                                            std::nullopt, onSuccess);
-    if (!ticket)
+    if (!co_await ticket(DioUtils::requestNetwork<GoodsListPriceEntity>(Method::GET, QStringLiteral("mina/share/price"),
+                                                                        query, std::nullopt, onSuccess)))
         co_return;
     m_priceLoading = false;
     if (!answer) {
@@ -97,12 +93,13 @@ QCoro::Task<void> GoodsShareState::loadGoodsSharePrice(std::optional<qint64> lev
 }
 
 QCoro::Task<void> GoodsShareState::buildQrCode() {
-    QPointer<GoodsShareState> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     if (shareToInter) {
         if (logo.isNull() && !Firm::data.logo.isEmpty()) {
-            const auto bytes = co_await ImageUtils::getNetImageBytes(Firm::data.logo, CosStyle::crop200);
-            if (!self)
+            const auto answer = co_await self(ImageUtils::getNetImageBytes(Firm::data.logo, CosStyle::crop200));
+            if (!answer)
                 co_return;
+            const std::optional<QByteArray> &bytes = *answer;
             QImage image;
             if (bytes && image.loadFromData(*bytes))
                 logo = image;
@@ -130,21 +127,22 @@ QString GoodsShareState::webMallLink() const {
 }
 
 QCoro::Task<void> GoodsShareState::buildACode() {
-    QPointer<GoodsShareState> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     if (m_openedWithCode && !codeBytes) {
-        const auto bytes = co_await ImageUtils::getNetImageBytes(codeImageKey.value_or(QString()), CosStyle::crop400);
-        if (!self)
+        const auto bytes = co_await self(ImageUtils::getNetImageBytes(codeImageKey.value_or(QString()), CosStyle::crop400));
+        if (!bytes)
             co_return;
-        if (bytes)
-            codeBytes = *bytes;
+        if (*bytes)
+            codeBytes = **bytes;
         Q_EMIT changed();
         co_return;
     }
     if (codeBytes)
         co_return; // built once; a second confirmation reuses it
-    const auto answer = co_await CommonModel::buildGoodsAcCode(goodsIdList, sceneId.value_or(0));
-    if (!self)
+    const auto held = co_await self(CommonModel::buildGoodsAcCode(goodsIdList, sceneId.value_or(0)));
+    if (!held)
         co_return;
+    const std::optional<Json> &answer = *held;
     if (!answer || !answer->is_object()) {
         Toast::show(tt(kNoScene));
         co_return;
@@ -191,7 +189,7 @@ GoodsShareState::Json GoodsShareState::buildGoodsList() const {
 }
 
 QCoro::Task<bool> GoodsShareState::saveSharePrice() {
-    QPointer<GoodsShareState> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     if (m_priceLoading)
         co_return false;
     const Json goods = buildGoodsList();
@@ -203,10 +201,10 @@ QCoro::Task<bool> GoodsShareState::saveSharePrice() {
         }
         // The record names the image only once it is stored.
         const QString key = newCodeImageKey();
-        const bool stored = co_await TencentCos::instance().upload(key, *codeBytes);
-        if (!self)
+        const std::optional<bool> stored = co_await self(TencentCos::instance().upload(key, *codeBytes));
+        if (!stored)
             co_return false;
-        if (!stored) {
+        if (!*stored) {
             Toast::show(tt(QStringLiteral("小程序二维码图片上传失败，请重试")));
             co_return false;
         }
@@ -221,9 +219,8 @@ QCoro::Task<bool> GoodsShareState::saveSharePrice() {
     body["code_image"] = uploadedKey.value_or(codeImageKey.value_or(QString())).toStdString();
     bool saved = false;
     SuccessCallback<Json> onSuccess = [&saved](const Json &, std::optional<qint64>) { saved = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("mina/share/save"), std::nullopt, body,
-                                            onSuccess);
-    if (!self)
+    if (!co_await self(DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("mina/share/save"), std::nullopt, body,
+                                                      onSuccess)))
         co_return saved;
     if (saved) {
         if (uploadedKey)
@@ -252,16 +249,16 @@ QString GoodsShareState::webMallTitle() const {
 }
 
 QCoro::Task<void> GoodsShareState::shareWebMall() {
-    QPointer<GoodsShareState> self(this);
-    if (!co_await prepareShare() || !self)
+    const ScreenWork::Ticket self = m_work.alive();
+    if (co_await self(prepareShare()) != true)
         co_return;
     const QString link = webMallLink();
     co_await CommonModel::shareWebMall(link, webMallTitle());
 }
 
 QCoro::Task<void> GoodsShareState::shareImage(std::function<QCoro::Task<QByteArray>()> capture) {
-    QPointer<GoodsShareState> self(this);
-    if (!co_await prepareShare() || !self)
+    const ScreenWork::Ticket self = m_work.alive();
+    if (co_await self(prepareShare()) != true)
         co_return;
     Toast::show(tt(QStringLiteral("正在构建图片......")), 10000);
     const QByteArray bytes = capture ? co_await capture() : QByteArray();
@@ -296,15 +293,15 @@ std::optional<QString> GoodsShareState::sharePhoto() const {
 }
 
 QCoro::Task<void> GoodsShareState::shareMiniProgram() {
-    QPointer<GoodsShareState> self(this);
-    if (!co_await prepareShare() || !self)
+    const ScreenWork::Ticket self = m_work.alive();
+    if (co_await self(prepareShare()) != true)
         co_return;
     const QString path = miniProgramPath();
     const std::optional<QString> photo = sharePhoto();
     if (!photo) {
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("所选货品没有图片，系统将用默认图片分享，确认继续吗？"));
-        if (!co_await DialogHooks::showConfirm(ask) || !self)
+        if (co_await self(DialogHooks::showConfirm(ask)) != true)
             co_return;
     }
     const QString image =

@@ -70,7 +70,7 @@ SearchDebounce::SearchDebounce(QObject *parent, int ms) : QObject(parent), m_del
 
 void SearchDebounce::textChanged(const QString &text) {
     m_text = text;
-    const ScreenWork::Ticket ticket = m_work.latest("search");
+    const ScreenWork::Ticket ticket = m_work.latest(slot::search);
     startTimer(m_delay, [this, ticket] {
         if (!ticket)
             return;

@@ -63,17 +63,17 @@ void HomeSearchModel::clearText() {
 
 QCoro::Task<void> HomeSearchModel::loadData(QString text) {
     // Each search supersedes the earlier ones: an older answer arriving later is dropped.
-    const auto ticket = m_work.latest("search");
+    const auto ticket = m_work.latest(slot::search);
     if (text.trimmed().isEmpty()) {
         m_answer = Json::object();
         Q_EMIT changed();
         co_return;
     }
     auto search = searcher;
-    const std::optional<Json> answer = co_await search(text);
-    if (!ticket || !answer || !answer->is_object())
+    const std::optional<std::optional<Json>> answer = co_await ticket(search(text));
+    if (!answer || !*answer || !(*answer)->is_object())
         co_return;
-    m_answer = *answer;
+    m_answer = **answer;
     Q_EMIT changed();
 }
 

@@ -8,7 +8,6 @@
 #include "util/sp_util.h"
 #include "util/toast.h"
 
-#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -48,21 +47,14 @@ void LoginPageRoad::start() {
 }
 
 QCoro::Task<void> LoginPageRoad::initSplash() {
-    QPointer<LoginPageRoad> self = this;
+    const ScreenWork::Ticket self = m_work.alive();
     const bool firstRun = m_showGuide;
-    if (firstRun && m_opener.guide)
-        co_await m_opener.guide();
-    if (!self)
+    if (firstRun && m_opener.guide && !co_await self(m_opener.guide()))
         co_return;
-    if (m_opener.selectServerArea)
-        co_await m_opener.selectServerArea();
-    if (!self)
+    if (m_opener.selectServerArea && !co_await self(m_opener.selectServerArea()))
         co_return;
-    if (m_opener.otherInfo)
-        co_await m_opener.otherInfo();
-    else
-        co_await ENV::initOtherInfo();
-    if (!self)
+    QCoro::Task<void> otherInfo = m_opener.otherInfo ? m_opener.otherInfo() : ENV::initOtherInfo();
+    if (!co_await self(std::move(otherInfo)))
         co_return;
     // The guide stays the first-run flag of this start, whatever the consent stored.
     if (!firstRun)
@@ -89,21 +81,21 @@ void LoginPageRoad::chooseAccount(const QString &code) {
 }
 
 QCoro::Task<void> LoginPageRoad::refreshBtnText(QString text) {
-    QPointer<LoginPageRoad> self = this;
+    const ScreenWork::Ticket self = m_work.alive();
     setFlags(m_account);
     m_showPassword = false;
     if (m_isTel || m_isEmail) {
-        const std::optional<SearchCodeData> found = co_await LoginModel::searchCode(text);
-        if (!self)
+        const std::optional<std::optional<SearchCodeData>> found = co_await self(LoginModel::searchCode(text));
+        if (!found)
             co_return;
         // An answer for a text no longer in the field would name another account's road.
         if (m_account != text)
             co_return;
-        if (!found)
+        if (!*found)
             m_btnText = QStringLiteral("注册 / 登录");
-        else if (!found->id)
+        else if (!(*found)->id)
             m_btnText = QStringLiteral("注册新用户");
-        else if (found->setPassword == true) {
+        else if ((*found)->setPassword == true) {
             m_btnText = QStringLiteral("登录");
             m_showPassword = true;
         } else
@@ -115,12 +107,12 @@ QCoro::Task<void> LoginPageRoad::refreshBtnText(QString text) {
 }
 
 QCoro::Task<bool> LoginPageRoad::loginApp(QString account, QString password, std::optional<QString> smsCode) {
-    QPointer<LoginPageRoad> self = this;
+    const ScreenWork::Ticket self = m_work.alive();
     DeviceUtils::init(); // filled while the sign-in runs
     co_await LoginModel::setAvailableZone(account);
     LoginAnswer answer = co_await LoginModel::loginApp(account, password, smsCode);
-    const bool enter = co_await LoginModel::LoginProcess(std::move(answer));
-    if (!enter || !self)
+    const std::optional<bool> enter = co_await self(LoginModel::LoginProcess(std::move(answer)));
+    if (!enter || !*enter)
         co_return false;
     if (m_opener.home)
         m_opener.home();
@@ -141,7 +133,7 @@ QCoro::Task<void> LoginPageRoad::goLogin() {
 }
 
 QCoro::Task<void> LoginPageRoad::pressMain() {
-    QPointer<LoginPageRoad> self = this;
+    const ScreenWork::Ticket self = m_work.alive();
     const QString account = m_account.trimmed();
     if (account.isEmpty()) {
         Toast::show(m_accounts.isEmpty() ? tt(QStringLiteral("输入手机号或邮箱地址")) : tt(QStringLiteral("请输入登录账号")));
@@ -153,27 +145,28 @@ QCoro::Task<void> LoginPageRoad::pressMain() {
         co_return;
     }
     const bool isTel = m_isTel;
-    const std::optional<SearchCodeData> found = co_await LoginModel::searchCode(account);
-    if (!self || !found)
+    const std::optional<std::optional<SearchCodeData>> found = co_await self(LoginModel::searchCode(account));
+    if (!found || !*found)
         co_return;
 
-    if (!found->id) { // a new firm
+    if (!(*found)->id) { // a new firm
         if (LoginModel::codeLocked) {
             Toast::show(tt(QStringLiteral("请稍后再获取验证码")));
             co_return;
         }
-        if (!co_await LoginModel::sendVerifyCode(account, QStringLiteral("register")) || !self || !m_opener.smsCode)
+        if (const auto go = co_await self(LoginModel::sendVerifyCode(account, QStringLiteral("register")));
+            !go || !*go || !m_opener.smsCode)
             co_return;
-        const std::optional<QString> code = co_await m_opener.smsCode(account, QStringLiteral("register"), isTel);
-        if (self && code && m_opener.selectTrade)
+        const std::optional<std::optional<QString>> code =
+            co_await self(m_opener.smsCode(account, QStringLiteral("register"), isTel));
+        if (code && *code && m_opener.selectTrade)
             m_opener.selectTrade(account, QString(), QString());
         co_return;
     }
 
-    co_await LoginModel::setAvailableZone(account);
-    if (!self)
+    if (!co_await self(LoginModel::setAvailableZone(account)))
         co_return;
-    if (found->setPassword == true) {
+    if ((*found)->setPassword == true) {
         if (!m_password.isEmpty()) {
             co_await loginApp(account, m_password);
             co_return;
@@ -181,9 +174,9 @@ QCoro::Task<void> LoginPageRoad::pressMain() {
         m_btnText = QStringLiteral("登录");
         m_showPassword = true;
         notify();
-        auto focus = [self] {
-            if (self && self->m_opener.focusPassword)
-                self->m_opener.focusPassword();
+        auto focus = [self, this] {
+            if (self && m_opener.focusPassword)
+                m_opener.focusPassword();
         };
         if (schedule)
             schedule(focusDelay, this, focus);
@@ -194,31 +187,33 @@ QCoro::Task<void> LoginPageRoad::pressMain() {
 
     // Known, without a password: sign in by code. A locked code goes on as if just sent.
     if (!LoginModel::codeLocked) {
-        if (!co_await LoginModel::sendVerifyCode(account, QStringLiteral("login")) || !self)
+        if (const auto go = co_await self(LoginModel::sendVerifyCode(account, QStringLiteral("login"))); !go || !*go)
             co_return;
     }
     if (!m_opener.smsCode)
         co_return;
-    const std::optional<QString> code = co_await m_opener.smsCode(account, QStringLiteral("login"), isTel);
-    if (!self || !code)
+    const std::optional<std::optional<QString>> code =
+        co_await self(m_opener.smsCode(account, QStringLiteral("login"), isTel));
+    if (!code || !*code)
         co_return;
     std::optional<QString> password = m_current;
     if (!password && m_opener.inputPassword) {
-        password = co_await m_opener.inputPassword(
-            account, tt(QStringLiteral("验证码正确，请设置你的登录密码(须包含字母和数字，至少6个字符)")));
-        if (!self)
+        const std::optional<std::optional<QString>> typed = co_await self(m_opener.inputPassword(
+            account, tt(QStringLiteral("验证码正确，请设置你的登录密码(须包含字母和数字，至少6个字符)"))));
+        if (!typed)
             co_return;
+        password = *typed;
         m_current = password;
     }
     if (!password)
         co_return;
-    if (!co_await LoginModel::resetPassword(account, *password) || !self)
+    if (const auto go = co_await self(LoginModel::resetPassword(account, *password)); !go || !*go)
         co_return;
-    co_await loginApp(account, *password, code);
+    co_await loginApp(account, *password, *code);
 }
 
 QCoro::Task<void> LoginPageRoad::forgotPassword() {
-    QPointer<LoginPageRoad> self = this;
+    const ScreenWork::Ticket self = m_work.alive();
     const QString account = m_account.trimmed();
     setFlags(account);
     if (!m_isTel && !m_isEmail) {
@@ -226,18 +221,20 @@ QCoro::Task<void> LoginPageRoad::forgotPassword() {
         co_return;
     }
     const bool isTel = m_isTel;
-    if (!co_await LoginModel::sendVerifyCode(account, QStringLiteral("reset_password")) || !self || !m_opener.smsCode)
+    if (const auto go = co_await self(LoginModel::sendVerifyCode(account, QStringLiteral("reset_password")));
+        !go || !*go || !m_opener.smsCode)
         co_return;
-    const std::optional<QString> code = co_await m_opener.smsCode(account, QStringLiteral("reset_password"), isTel);
-    if (!self || !code || !m_opener.inputPassword)
+    const std::optional<std::optional<QString>> code =
+        co_await self(m_opener.smsCode(account, QStringLiteral("reset_password"), isTel));
+    if (!code || !*code || !m_opener.inputPassword)
         co_return;
-    const std::optional<QString> password =
-        co_await m_opener.inputPassword(account, tt(QStringLiteral("请输入您的新密码(须包含字母和数字，至少6个字符)")));
-    if (!self || !password)
+    const std::optional<std::optional<QString>> password = co_await self(
+        m_opener.inputPassword(account, tt(QStringLiteral("请输入您的新密码(须包含字母和数字，至少6个字符)"))));
+    if (!password || !*password)
         co_return;
-    if (!co_await LoginModel::resetPassword(account, *password) || !self)
+    if (const auto go = co_await self(LoginModel::resetPassword(account, **password)); !go || !*go)
         co_return;
-    co_await loginApp(account, *password);
+    co_await loginApp(account, **password);
 }
 
 #include "moc_login_page_road.cpp"

@@ -3,6 +3,8 @@
 // account look-up that names the main button, the main button, "忘记密码" and the automatic
 // sign-in. Questions go through the dialog hooks; the pages it needs (code, password, trade,
 // home) are opened through the opener the page hands in, so every road runs headless.
+#include "util/screen_work.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -86,4 +88,5 @@ private:
     bool m_showPassword = false;
     bool m_showGuide = true;
     bool m_ready = false;
+    ScreenWork m_work;
 };

@@ -97,10 +97,9 @@ QCoro::Task<QList<CategoryItem>> loadChildren(qint64 categoryType, qint64 parent
 }
 
 QCoro::Task<void> CategoryPicker::load() {
-    const std::shared_ptr<bool> alive = m_alive;
-    QList<CategoryItem> rows = co_await m_loader(m_record->categoryType, 0);
-    if (*alive)
-        m_rows = std::move(rows);
+    const ScreenWork::Ticket self = m_work.alive();
+    if (std::optional<QList<CategoryItem>> rows = co_await self(m_loader(m_record->categoryType, 0)))
+        m_rows = std::move(*rows);
 }
 
 QCoro::Task<void> CategoryPicker::switchTab(int categoryType) {
@@ -122,10 +121,11 @@ QCoro::Task<void> CategoryPicker::select(int index) {
         co_return;
     const qint64 type = m_record->categoryType;
     if (!row.expanded) {
-        const std::shared_ptr<bool> alive = m_alive;
-        QList<CategoryItem> children = co_await m_loader(type, chosen);
-        if (!*alive)
+        const ScreenWork::Ticket self = m_work.alive();
+        std::optional<QList<CategoryItem>> answer = co_await self(m_loader(type, chosen));
+        if (!answer)
             co_return;
+        QList<CategoryItem> &children = *answer;
         // The rows may have been replaced by a tab switch meanwhile.
         if (index >= m_rows.size() || m_rows[index].id != row.id || m_record->categoryType != type)
             co_return;

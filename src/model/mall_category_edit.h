@@ -3,6 +3,7 @@
 // body and flow, and the picker's rows (classes, system classes, attribute types with values).
 #include "entity/mall/mall_category_entity.h"
 #include "entity/mall/mall_home_entity.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -55,7 +56,7 @@ public:
     explicit CategoryPicker(MallCategoryEntity *record, ChildLoader loader = loadChildren)
         : m_record(record), m_loader(std::move(loader)) {}
     // A load still under way when the picker closes finds it gone and writes nothing.
-    ~CategoryPicker() { *m_alive = false; }
+    ~CategoryPicker() = default;
     CategoryPicker(const CategoryPicker &) = delete;
     CategoryPicker &operator=(const CategoryPicker &) = delete;
     QCoro::Task<void> load();
@@ -75,7 +76,7 @@ private:
     MallCategoryEntity *m_record;
     ChildLoader m_loader;
     QList<CategoryItem> m_rows;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    ScreenWork m_work;
 };
 
 } // namespace MallCategoryEdit

@@ -9,7 +9,6 @@
 #include "util/num_util.h"
 #include "util/toast.h"
 
-#include <QPointer>
 
 namespace {
 using MallConfigJson = nlohmann::ordered_json;
@@ -78,15 +77,13 @@ QString MallConfigState::applyQuestion() {
 }
 
 QCoro::Task<bool> MallConfigState::load() {
-    QPointer<MallConfigState> self(this);
-    QList<UserData> staff = co_await OwnerModel::loadUserList();
-    if (!self)
+    const ScreenWork::Ticket self = m_work.alive();
+    std::optional<QList<UserData>> staff = co_await self(OwnerModel::loadUserList());
+    if (!staff)
         co_return false;
-    users = std::move(staff);
-    const bool loaded = co_await Firm::loadMallConfig();
-    if (!self)
-        co_return false;
-    if (!loaded)
+    users = std::move(*staff);
+    const std::optional<bool> loaded = co_await self(Firm::loadMallConfig());
+    if (loaded != true)
         co_return false;
     offeredLevels.clear();
     for (const PriceLevelData &level : Firm::priceLevelList)
@@ -103,10 +100,10 @@ QCoro::Task<bool> MallConfigState::load() {
     }
     WarehouseListQuery query;
     query.id = draft.onlineWhseId;
-    const QList<WhseData> found = co_await WarehouseModel::loadList(query);
-    if (!self)
+    const std::optional<QList<WhseData>> found = co_await self(WarehouseModel::loadList(query));
+    if (!found)
         co_return true;
-    for (const WhseData &w : found)
+    for (const WhseData &w : *found)
         if (w.id == draft.onlineWhseId) {
             whseName = w.name;
             break;
@@ -149,24 +146,25 @@ void MallConfigState::setWarehouse(std::optional<qint64> id, const QString &name
 }
 
 QCoro::Task<void> MallConfigState::applyForPayment() {
-    QPointer<MallConfigState> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     if (!openLicense)
         co_return;
-    const bool submitted = co_await openLicense();
-    if (self && submitted && draft.onlinePay == 0)
+    const std::optional<bool> submitted = co_await self(openLicense());
+    if (submitted == true && draft.onlinePay == 0)
         draft.onlinePay = 1;
 }
 
 QCoro::Task<void> MallConfigState::switchOnlinePay(bool on) {
-    QPointer<MallConfigState> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     if (draft.onlinePay == 0 && on) {
-        const std::optional<FirmLicenseData> license = co_await Firm::loadLicense();
-        if (!self)
+        const std::optional<std::optional<FirmLicenseData>> answer = co_await self(Firm::loadLicense());
+        if (!answer)
             co_return;
+        const std::optional<FirmLicenseData> &license = *answer;
         if (!license) {
             ConfirmRequest ask;
             ask.content = applyQuestion();
-            if (co_await DialogHooks::showConfirm(ask) && self)
+            if (co_await self(DialogHooks::showConfirm(ask)) == true)
                 co_await applyForPayment();
         } else if (license->state == 1) {
             draft.onlinePay = 2;
@@ -178,7 +176,7 @@ QCoro::Task<void> MallConfigState::switchOnlinePay(bool on) {
     } else if (draft.onlinePay == 2 && !on) {
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("确认关闭商城的在线支付功能吗？"));
-        if (co_await DialogHooks::showConfirm(ask) && self)
+        if (co_await self(DialogHooks::showConfirm(ask)) == true)
             draft.onlinePay = 0;
     }
     if (self)
@@ -186,15 +184,15 @@ QCoro::Task<void> MallConfigState::switchOnlinePay(bool on) {
 }
 
 QCoro::Task<void> MallConfigState::chooseBillDebt(int choice) {
-    QPointer<MallConfigState> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     draft.billDebt = choice;
     if (draft.onlinePay == 0 && choice == 1) {
         ConfirmRequest ask;
         ask.content = applyQuestion();
-        const bool yes = co_await DialogHooks::showConfirm(ask);
-        if (!self)
+        const std::optional<bool> yes = co_await self(DialogHooks::showConfirm(ask));
+        if (!yes)
             co_return;
-        if (yes)
+        if (*yes)
             co_await applyForPayment();
         else
             draft.billDebt = 0;
@@ -204,22 +202,22 @@ QCoro::Task<void> MallConfigState::chooseBillDebt(int choice) {
 }
 
 QCoro::Task<void> MallConfigState::askLowTotal() {
-    QPointer<MallConfigState> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     InputRequest ask;
     ask.title = tt(QStringLiteral("输入最低金额"));
     ask.initial = TypedNumber::editText(draft.onlineBillLowTotal, mallConfigTotalPlaces());
     ask.numeric = true;
     ask.decimalPlaces = mallConfigTotalPlaces();
     ask.accept = mallConfigReadable;
-    const std::optional<QString> answer = co_await DialogHooks::showInput(ask);
-    if (!self || !answer)
+    const std::optional<std::optional<QString>> answer = co_await self(DialogHooks::showInput(ask));
+    if (!answer || !*answer)
         co_return;
-    draft.onlineBillLowTotal = mallConfigAmount(answer);
+    draft.onlineBillLowTotal = mallConfigAmount(*answer);
     Q_EMIT changed();
 }
 
 QCoro::Task<void> MallConfigState::checkUniformFreight(bool checked) {
-    QPointer<MallConfigState> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     if (!checked) {
         draft.freight = Decimal();
         draft.freightType = 0;
@@ -232,11 +230,11 @@ QCoro::Task<void> MallConfigState::checkUniformFreight(bool checked) {
     ask.numeric = true;
     ask.decimalPlaces = mallConfigTotalPlaces();
     ask.accept = mallConfigReadable;
-    const std::optional<QString> answer = co_await DialogHooks::showInput(ask);
-    if (!self)
+    const std::optional<std::optional<QString>> answer = co_await self(DialogHooks::showInput(ask));
+    if (!answer)
         co_return;
-    if (answer)
-        draft.freight = mallConfigAmount(answer);
+    if (*answer)
+        draft.freight = mallConfigAmount(*answer);
     draft.freightType = 1;
     Q_EMIT changed();
 }
@@ -249,14 +247,13 @@ void MallConfigState::checkFreeShipping(bool checked) {
 QCoro::Task<void> MallConfigState::setPushMsg(qsizetype index, bool on) {
     if (index < 0 || index >= users.size() || !users[index].id)
         co_return;
-    QPointer<MallConfigState> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     const qint64 userId = *users[index].id;
     const bool before = users[index].pushMsg;
     users[index].pushMsg = on;
     Q_EMIT changed();
     bool accepted = false;
-    co_await OwnerModel::updatePushMsg(userId, on, &accepted);
-    if (!self)
+    if (!co_await self(OwnerModel::updatePushMsg(userId, on, &accepted)))
         co_return;
     // The list may have been reloaded meanwhile: find the member again.
     for (UserData &u : users)
@@ -266,7 +263,7 @@ QCoro::Task<void> MallConfigState::setPushMsg(qsizetype index, bool on) {
 }
 
 QCoro::Task<bool> MallConfigState::save() {
-    QPointer<MallConfigState> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     bool done = false;
     SuccessCallback<MallConfigJson> onSuccess = [&done](const MallConfigJson &, std::optional<qint64>) { done = true; };
     co_await DioUtils::requestNetwork<MallConfigJson>(Method::POST, QStringLiteral("other/config/mall"),

@@ -6,6 +6,7 @@
 #include "entity/base/price_level_entity.h"
 #include "entity/home/firm_data_config.h"
 #include "util/decimal.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -80,4 +81,5 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> applyForPayment();
+    ScreenWork m_work;
 };

@@ -55,6 +55,44 @@ qint64 wholeOf(const QString &text) {
 
 QDateTime withTime(const QDate &day, const QTime &t) { return QDateTime(day, t); }
 
+// A stored record as its editor holds it: a name, the period read and its days written back.
+template <class Record>
+void loadPeriod(Record &rec, PromotePeriod &period) {
+    if (!rec.name)
+        rec.name = QString();
+    period.load(rec.beginDate, rec.endDate);
+    rec.beginDate = timeToDate(period.begin);
+    rec.endDate = timeToDate(period.end);
+}
+
+template <class Record>
+void sendPeriod(Record &rec, const PromotePeriod &period) {
+    rec.beginDate = period.beginSent();
+    rec.endDate = period.endSent();
+}
+
+template <class Record>
+void sendWindow(Record &rec, const PromoteDayWindow &window) {
+    rec.dayBeginTime = window.beginSent();
+    rec.dayEndTime = window.endSent();
+}
+
+// The goods of a record whose scope is not all goods.
+template <class Record>
+Json scopedGoods(const Record &rec, const QList<qint64> &goodsIds) {
+    return idArray(rec.selectGoodsType.value_or(0) != 0 ? goodsIds : QList<qint64>());
+}
+
+// What an editor sends: the id, the record under its key, the goods.
+template <class Record>
+Json saveBody(const Record &rec, const char *key, const QList<qint64> &goodsIds) {
+    Json b = Json::object();
+    b["id"] = rec.id ? Json(*rec.id) : Json();
+    b[key] = recordToJson(rec).value_or(Json::object());
+    b["goods_id_list"] = scopedGoods(rec, goodsIds);
+    return b;
+}
+
 } // namespace mallpromote
 
 // ---- list texts ------------------------------------------------------------------------
@@ -412,13 +450,7 @@ void CouponEdit::complete() {
     rec.endDate = end.value_or(now.addDays(10000)).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
 }
 
-CouponEdit::Json CouponEdit::body() const {
-    Json b = Json::object();
-    b["id"] = rec.id ? Json(*rec.id) : Json();
-    b["coupon"] = recordToJson(rec).value_or(Json::object());
-    b["goods_id_list"] = mallpromote::idArray(rec.selectGoodsType.value_or(0) != 0 ? goodsIds : QList<qint64>());
-    return b;
-}
+CouponEdit::Json CouponEdit::body() const { return mallpromote::saveBody(rec, "coupon", goodsIds); }
 
 // ---- points ------------------------------------------------------------------------------
 
@@ -495,7 +527,7 @@ void PointsEdit::readFields() {
 PointsEdit::Json PointsEdit::body() const {
     Json b = Json::object();
     b["points"] = recordToJson(rec).value_or(Json::object());
-    b["goods_id_list"] = mallpromote::idArray(rec.selectGoodsType.value_or(0) != 0 ? goodsIds : QList<qint64>());
+    b["goods_id_list"] = mallpromote::scopedGoods(rec, goodsIds);
     return b;
 }
 
@@ -526,11 +558,7 @@ void LimitEdit::initLevels(const QList<PriceLevelData> &levels) {
 
 void LimitEdit::load(const LimitInfoData &record, const QList<PriceLevelData> &levels) {
     rec = record;
-    if (!rec.name)
-        rec.name = QString();
-    period.load(rec.beginDate, rec.endDate);
-    rec.beginDate = timeToDate(period.begin);
-    rec.endDate = timeToDate(period.end);
+    mallpromote::loadPeriod(rec, period);
     window.load(rec.dayBeginTime, rec.dayEndTime);
     customers.load(rec.tpList, levels);
     initLevels(levels);
@@ -576,10 +604,8 @@ std::optional<QString> LimitEdit::saveProblem() const {
 }
 
 std::optional<QString> LimitEdit::complete() {
-    rec.dayBeginTime = window.beginSent();
-    rec.dayEndTime = window.endSent();
-    rec.beginDate = period.beginSent();
-    rec.endDate = period.endSent();
+    mallpromote::sendWindow(rec, window);
+    mallpromote::sendPeriod(rec, period);
     QList<std::optional<LimitInfoDataDiscount>> sent;
     for (const LimitInfoDataDiscount &row : rates)
         if (row.discount.value_or(1.0) != 1.0)
@@ -593,13 +619,7 @@ std::optional<QString> LimitEdit::complete() {
     return std::nullopt;
 }
 
-LimitEdit::Json LimitEdit::body() const {
-    Json b = Json::object();
-    b["id"] = rec.id ? Json(*rec.id) : Json();
-    b["limit"] = recordToJson(rec).value_or(Json::object());
-    b["goods_id_list"] = mallpromote::idArray(rec.selectGoodsType.value_or(0) != 0 ? goodsIds : QList<qint64>());
-    return b;
-}
+LimitEdit::Json LimitEdit::body() const { return mallpromote::saveBody(rec, "limit", goodsIds); }
 
 // ---- spend threshold ---------------------------------------------------------------------
 
@@ -615,11 +635,7 @@ ReachInfoData ReachEdit::initialRecord() {
 
 void ReachEdit::load(const ReachInfoData &record, const QList<PriceLevelData> &levels) {
     rec = record;
-    if (!rec.name)
-        rec.name = QString();
-    period.load(rec.beginDate, rec.endDate);
-    rec.beginDate = timeToDate(period.begin);
-    rec.endDate = timeToDate(period.end);
+    mallpromote::loadPeriod(rec, period);
     customers.load(rec.tpList.value_or(QString()), levels);
 }
 
@@ -680,18 +696,9 @@ std::optional<QString> ReachEdit::saveProblem() const {
     return std::nullopt;
 }
 
-void ReachEdit::complete() {
-    rec.beginDate = period.beginSent();
-    rec.endDate = period.endSent();
-}
+void ReachEdit::complete() { mallpromote::sendPeriod(rec, period); }
 
-ReachEdit::Json ReachEdit::body() const {
-    Json b = Json::object();
-    b["id"] = rec.id ? Json(*rec.id) : Json();
-    b["reach"] = recordToJson(rec).value_or(Json::object());
-    b["goods_id_list"] = mallpromote::idArray(rec.selectGoodsType.value_or(0) != 0 ? goodsIds : QList<qint64>());
-    return b;
-}
+ReachEdit::Json ReachEdit::body() const { return mallpromote::saveBody(rec, "reach", goodsIds); }
 
 // ---- special price -----------------------------------------------------------------------
 
@@ -707,13 +714,9 @@ SpecialInfoData SpecialEdit::initialRecord() {
 
 void SpecialEdit::load(const SpecialInfoData &record, const QList<PriceLevelData> &levels) {
     rec = record;
-    if (!rec.name)
-        rec.name = QString();
+    mallpromote::loadPeriod(rec, period);
     if (!rec.goodsIdList)
         rec.goodsIdList = QList<qint64>();
-    period.load(rec.beginDate, rec.endDate);
-    rec.beginDate = timeToDate(period.begin);
-    rec.endDate = timeToDate(period.end);
     window.load(rec.dayBeginTime, rec.dayEndTime);
     customers.load(rec.tpList.value_or(QString()), levels);
 }
@@ -814,10 +817,8 @@ std::optional<QString> SpecialEdit::saveProblem() const {
 }
 
 std::optional<QString> SpecialEdit::complete() {
-    rec.dayBeginTime = window.beginSent();
-    rec.dayEndTime = window.endSent();
-    rec.beginDate = period.beginSent();
-    rec.endDate = period.endSent();
+    mallpromote::sendWindow(rec, window);
+    mallpromote::sendPeriod(rec, period);
     m_goodsList = Json::array();
     for (const SpecialPriceEntry &e : entries) {
         // A negative special price is refused like a missing one.

@@ -75,54 +75,40 @@ QString dateLine(const std::optional<QString> &begin, const std::optional<QStrin
            timeStrToDate(end) + QLatin1Char(' ') + timeStrToTime(dayEnd);
 }
 
+namespace {
+// The fields every promotion element copies from a list row or a saved record.
+template <class Element, class Record>
+void takeDates(Element &e, const Record &r) {
+    e.id = r.id;
+    e.name = r.name;
+    e.beginDate = r.beginDate;
+    e.endDate = r.endDate;
+}
+
+template <class Element, class Record>
+void takeTimes(Element &e, const Record &r) {
+    takeDates(e, r);
+    e.dayBeginTime = r.dayBeginTime;
+    e.dayEndTime = r.dayEndTime;
+}
+} // namespace
+
 void takeRow(MallLimitEntity &e, const LimitListData &row) {
-    e.id = row.id;
-    e.name = row.name;
-    e.beginDate = row.beginDate;
-    e.endDate = row.endDate;
-    e.dayBeginTime = row.dayBeginTime;
-    e.dayEndTime = row.dayEndTime;
+    takeTimes(e, row);
     e.status = row.status;
 }
 
-void takeRow(MallReachEntity &e, const ReachListData &row) {
-    e.id = row.id;
-    e.name = row.name;
-    e.beginDate = row.beginDate;
-    e.endDate = row.endDate;
-}
+void takeRow(MallReachEntity &e, const ReachListData &row) { takeDates(e, row); }
 
-void takeRow(MallSpecialEntity &e, const SpecialListData &row) {
-    e.id = row.id;
-    e.name = row.name;
-    e.beginDate = row.beginDate;
-    e.endDate = row.endDate;
-    e.dayBeginTime = row.dayBeginTime;
-    e.dayEndTime = row.dayEndTime;
-}
+void takeRow(MallSpecialEntity &e, const SpecialListData &row) { takeTimes(e, row); }
 
 void takeAdded(MallLimitEntity &e, const LimitInfoData &made) {
-    e.id = made.id;
-    e.name = made.name;
-    e.beginDate = made.beginDate;
-    e.endDate = made.endDate;
-    e.dayBeginTime = made.dayBeginTime;
-    e.dayEndTime = made.dayEndTime;
+    takeTimes(e, made);
     e.status = made.status;
 }
 
-void takeAdded(MallReachEntity &e, const ReachInfoData &made) {
-    e.id = made.id;
-    e.name = made.name;
-    e.beginDate = made.beginDate;
-    e.endDate = made.endDate;
-}
+void takeAdded(MallReachEntity &e, const ReachInfoData &made) { takeDates(e, made); }
 
-void takeAdded(MallSpecialEntity &e, const SpecialInfoData &made) {
-    e.id = made.id;
-    e.name = made.name;
-    e.beginDate = made.beginDate;
-    e.endDate = made.endDate;
-}
+void takeAdded(MallSpecialEntity &e, const SpecialInfoData &made) { takeDates(e, made); }
 
 } // namespace MallPromoteElement

@@ -1,5 +1,6 @@
 #include "model/money_bill_rules.h"
 
+#include "entity/bill/bill_type.h"
 #include "model/bill_math.h"
 #include "model/bill_model.h"
 #include "model/bill_status.h"
@@ -15,14 +16,14 @@
 namespace moneybill {
 
 QString cashTypeName(qint64 typeId) {
-    for (qint64 t : {14, 4, 2, 16, 6})
-        if (t == typeId)
-            return tt(QStringLiteral("收款"));
+    using enum BillType;
+    if (billTypeIn(billTypeOf(typeId), {Receipt, Sale, PurchaseReturn, OtherIncome, SaleOrder}))
+        return tt(QStringLiteral("收款"));
     return tt(QStringLiteral("付款"));
 }
 
 QString expenseTypeName(qint64 typeId) {
-    return typeId == 15 ? tt(QStringLiteral("费用")) : tt(QStringLiteral("收入"));
+    return billTypeOf(typeId) == BillType::Expense ? tt(QStringLiteral("费用")) : tt(QStringLiteral("收入"));
 }
 
 double openAmount(const TpAcntBillData &bill) {

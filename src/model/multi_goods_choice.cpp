@@ -1,5 +1,6 @@
 #include "model/multi_goods_choice.h"
 
+#include "entity/bill/bill_type.h"
 #include "model/bill_math.h"
 #include "util/language.h"
 #include "util/pub_function.h"
@@ -38,7 +39,7 @@ QString multiChoiceText(const nlohmann::ordered_json &row, const char *key)
 bool MultiGoodsChoice::addMultiGoods(const Json &row)
 {
     const std::optional<double> rate = multiChoiceReal(row, "unit_rate");
-    if (m_billTypeId == 10 && (!rate || *rate != 1.0)) {
+    if (billTypeOf(m_billTypeId) == BillType::Stocktake && (!rate || *rate != 1.0)) {
         Toast::show(tt(QStringLiteral("盘点单不能添加大包装规格")));
         return false;
     }

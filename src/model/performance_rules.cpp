@@ -8,7 +8,6 @@
 #include "util/pub_function.h"
 #include "util/time_utils.h"
 
-#include <QPointer>
 #include <cmath>
 
 namespace perfreport {
@@ -183,16 +182,15 @@ QList<double> topRing(const QList<std::optional<double>> &totals, const std::opt
 // ---- list state ----
 
 QCoro::Task<bool> PerformanceListState::load() {
-    QPointer<PerformanceListState> self(this);
-    const quint64 load = ++m_loads;
+    // A later choice that asks again makes this answer stale: its answer stands.
+    const ScreenWork::Ticket self = m_work.latest(slot::load);
     const QString field = key();
     PerformanceQuery options;
     options.sortASC = sort.asc;
-    QList<PerformanceData> answer = co_await OwnerModel::performanceList(start, end, field, options);
-    // A later choice has asked again: its answer stands.
-    if (!self || load != m_loads)
+    std::optional<QList<PerformanceData>> answer = co_await self(OwnerModel::performanceList(start, end, field, options));
+    if (!answer)
         co_return false;
-    rows = std::move(answer);
+    rows = std::move(*answer);
     sum = measureSum(rows, field);
     Q_EMIT changed();
     co_return true;

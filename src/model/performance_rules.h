@@ -7,6 +7,7 @@
 #include "entity/report/performance_entity.h"
 #include "entity/report/performance_info_entity.h"
 #include "util/decimal.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -113,6 +114,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-    quint64 m_loads = 0;
+    ScreenWork m_work;
 };
 } // namespace perfreport

@@ -40,7 +40,7 @@ void PriceTrackEditState::setPriceText(int line, const QString &text) {
 }
 
 QCoro::Task<bool> PriceTrackEditState::save() {
-    auto busy = m_work.once("save");
+    auto busy = m_work.once(slot::save);
     if (!busy)
         co_return false;
     const QList<PriceTrackDetailDataDetail> sent = m_editLines;
@@ -68,13 +68,13 @@ void PriceTrackEditState::chooseSort(int index) {
 }
 
 QCoro::Task<void> PriceTrackEditState::loadBillList() {
-    const auto ticket = m_work.latest("bills");
-    QList<PriceTrackBillData> list =
-        co_await PriceTrackModel::trackBillList(m_sortAsc, m_goodsId, m_sortPrice, m_tp.id.value_or(0));
+    const auto ticket = m_work.latest(slot::bills);
+    std::optional<QList<PriceTrackBillData>> list =
+        co_await ticket(PriceTrackModel::trackBillList(m_sortAsc, m_goodsId, m_sortPrice, m_tp.id.value_or(0)));
     // Gone, or a later choice has sent its own request: this answer is out of date.
-    if (!ticket)
+    if (!list)
         co_return;
-    m_billList = std::move(list);
+    m_billList = std::move(*list);
     Q_EMIT billListChanged();
 }
 

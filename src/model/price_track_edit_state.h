@@ -32,7 +32,7 @@ public:
     // Sends the copy; writes it into the record only when the service accepted it. One save
     // at a time (slot "save"): an edit begun meanwhile would start from the older lines.
     QCoro::Task<bool> save();
-    bool saving() const { return m_work.isBusy("save"); }
+    bool saving() const { return m_work.isBusy(slot::save); }
     ScreenWork &work() { return m_work; }
 
     // History: sortPrice 0 by date, 1 by price; sortAsc flips with every choice.

@@ -8,7 +8,6 @@
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 
-#include <QPointer>
 #include <algorithm>
 
 namespace pricetrack {
@@ -255,16 +254,16 @@ const ListPaging &PriceTrackPageState::shownPaging() const {
 int PriceTrackPageState::rowCount() const { return shownPaging().count.value_or(0); }
 
 QCoro::Task<void> PriceTrackPageState::loadInitData(qint64 goodsId, std::optional<qint64> tpId) {
-    QPointer<PriceTrackPageState> self(this);
-    const std::optional<GoodsInfoData> goods = co_await GoodsListModel::getGoodsInfo(goodsId);
-    if (!self)
+    const ScreenWork::Ticket self = m_work.alive();
+    const std::optional<std::optional<GoodsInfoData>> goods = co_await self(GoodsListModel::getGoodsInfo(goodsId));
+    if (!goods)
         co_return;
-    selection.goods = goods;
+    selection.goods = *goods;
     if (tpId) {
-        const std::optional<TpData> tp = co_await TpModel::loadTp(*tpId);
-        if (!self)
+        const std::optional<std::optional<TpData>> tp = co_await self(TpModel::loadTp(*tpId));
+        if (!tp)
             co_return;
-        selection.tp = tp;
+        selection.tp = *tp;
     }
     Q_EMIT changed();
     if (!selection.any())
@@ -344,13 +343,13 @@ QCoro::Task<bool> PriceTrackPageState::deleteLine(int record, int line) {
     const std::optional<DeleteKey> key = deleteKeyOf(rec, rec.detail[line]);
     if (!key)
         co_return false;
-    QPointer<PriceTrackPageState> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认删除当前跟踪价吗?"));
-    if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(ask) || !self)
+    if (!DialogHooks::showConfirm || co_await self(DialogHooks::showConfirm(ask)) != true)
         co_return false;
-    const bool ok = co_await PriceTrackModel::deleteTrackPrice(key->goodsId, key->levelId, key->specId, key->tpId);
-    if (!self || !ok)
+    const std::optional<bool> ok = co_await self(PriceTrackModel::deleteTrackPrice(key->goodsId, key->levelId, key->specId, key->tpId));
+    if (ok != true)
         co_return false;
     co_await records.load(true);
     co_return true;

@@ -8,6 +8,7 @@
 #include "entity/base/goods_info_entity.h"
 #include "entity/report/price_track_detail_entity.h"
 #include "entity/report/price_track_list_entity.h"
+#include "util/screen_work.h"
 #include "util/state_page/list_paging.h"
 
 #include <QCoroTask>
@@ -137,5 +138,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+
+private:
+    ScreenWork m_work;
 };
 } // namespace pricetrack

@@ -60,7 +60,7 @@ PrintBillPageModel::PrintBillPageModel(BM *bill, BillListModel *list, QObject *p
         m_hadBill = true;
         connect(bill, &QObject::destroyed, this, [this] { Q_EMIT billDeleted(); }, Qt::QueuedConnection);
     }
-    m_generation = m_work.latest("generation");
+    m_generation = m_work.latest(slot::generation);
 }
 
 PrintBillPageModel::~PrintBillPageModel() {
@@ -107,7 +107,7 @@ int PrintBillPageModel::tabIndexAfter(int oldIndex, int newCount) {
 }
 
 QCoro::Task<void> PrintBillPageModel::loadTemplateList() {
-    QPointer<PrintBillPageModel> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     const qsizetype before = m_templates.size();
     QList<TemplateListData> list = co_await PrintModel::instance().loadTemplateList(m_billTypeId);
     if (!self)
@@ -154,7 +154,7 @@ void PrintBillPageModel::copyPageType(const PrintPageType &row, PrtTemplateData 
 
 QCoro::Task<void> PrintBillPageModel::refreshTemplateDetail(int index) {
     // A later pick of another template makes this one's answers stale.
-    const auto ticket = m_work.latest("template");
+    const auto ticket = m_work.latest(slot::printTemplate);
     if (index < 0 || index >= m_templates.size())
         co_return;
     m_tabIndex = index;
@@ -174,8 +174,7 @@ QCoro::Task<void> PrintBillPageModel::refreshTemplateDetail(int index) {
     m_currPageType = &row;
     if (!PrintModel::instance().initTemplate(*loaded))
         co_return;
-    co_await loadPrintData(true);
-    if (!ticket)
+    if (!co_await ticket(loadPrintData(true)))
         co_return;
     co_await buildPreviews();
     if (ticket)
@@ -183,11 +182,10 @@ QCoro::Task<void> PrintBillPageModel::refreshTemplateDetail(int index) {
 }
 
 QCoro::Task<void> PrintBillPageModel::reapplyTemplate() {
-    const auto ticket = m_work.latest("template");
+    const auto ticket = m_work.latest(slot::printTemplate);
     if (!m_template || !PrintModel::instance().initTemplate(*m_template))
         co_return;
-    co_await loadPrintData(true);
-    if (!ticket)
+    if (!co_await ticket(loadPrintData(true)))
         co_return;
     co_await buildPreviews();
     if (ticket)
@@ -249,7 +247,7 @@ QCoro::Task<void> PrintBillPageModel::buildPreviews() {
 QCoro::Task<void> PrintBillPageModel::loadPrintData(bool reset) {
     PrintModel &engine = PrintModel::instance();
     if (reset)
-        m_generation = m_work.latest("generation");
+        m_generation = m_work.latest(slot::generation);
     const ScreenWork::Ticket ticket = m_generation;
     if (!m_batch) {
         m_allLoaded = true;
@@ -297,8 +295,7 @@ QCoro::Task<void> PrintBillPageModel::loadPrintData(bool reset) {
                 co_return;
             if (ok) {
                 email = bill->tp.email.value_or(QString());
-                co_await engine.buildPrintData(bill);
-                if (!ticket)
+                if (!co_await ticket(engine.buildPrintData(bill)))
                     co_return;
             }
         }
@@ -329,7 +326,7 @@ QString PrintBillPageModel::pdfFileName() const {
 }
 
 QCoro::Task<void> PrintBillPageModel::applyPageConfig(PrintPageType *row) {
-    QPointer<PrintBillPageModel> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     if (!row || !m_template || billGone())
         co_return;
     copyPageType(*row, *m_template);
@@ -343,18 +340,16 @@ QCoro::Task<void> PrintBillPageModel::applyPageConfig(PrintPageType *row) {
     }
     if (!engine.initTemplate(*m_template))
         co_return;
-    co_await loadPrintData(true);
-    if (!self)
+    if (!co_await self(loadPrintData(true)))
         co_return;
-    co_await buildPreviews();
-    if (!self)
+    if (!co_await self(buildPreviews()))
         co_return;
     readSettings();
     Q_EMIT changed();
 }
 
 QCoro::Task<bool> PrintBillPageModel::topTemplate() {
-    QPointer<PrintBillPageModel> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     if (!m_template || !m_template->id)
         co_return false;
     const bool ok = co_await PrintModel::instance().topTemplate(*m_template->id);
@@ -366,7 +361,7 @@ QCoro::Task<bool> PrintBillPageModel::topTemplate() {
 }
 
 QCoro::Task<bool> PrintBillPageModel::deleteTemplate() {
-    QPointer<PrintBillPageModel> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     if (!m_template || !m_template->id)
         co_return false;
     if (m_templates.size() <= 1) {
@@ -452,7 +447,7 @@ printjob::ReceiptJobRequest PrintBillPageModel::jobRequest() const {
 QCoro::Task<printjob::ReceiptJobResult> PrintBillPageModel::printData(printjob::ReceiptJobProgress progress,
                                                                       std::function<void()> progressEnded) {
     // One job at a time: a second press while one runs prints nothing.
-    auto busy = m_work.once("print");
+    auto busy = m_work.once(slot::print);
     if (!busy)
         co_return printjob::ReceiptJobResult{};
     printjob::ReceiptJobRequest request = jobRequest();
@@ -490,7 +485,7 @@ QCoro::Task<void> printPageOneBillTips() {
 } // namespace
 
 QCoro::Task<std::optional<QByteArray>> PrintBillPageModel::shareImage(double pixelRatio) {
-    QPointer<PrintBillPageModel> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     if (m_previews.isEmpty())
         co_return std::nullopt;
     if (m_batch && m_previews.size() < tickedCount()) {
@@ -514,12 +509,11 @@ QCoro::Task<std::optional<QByteArray>> PrintBillPageModel::shareImage(double pix
 }
 
 QCoro::Task<std::optional<PrintBillPageModel::EmailParts>> PrintBillPageModel::emailParts(double pixelRatio) {
-    QPointer<PrintBillPageModel> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     if (m_previews.isEmpty())
         co_return std::nullopt;
     if (m_batch && tickedCount() > 1) {
-        co_await printPageOneBillTips();
-        if (!self)
+        if (!co_await self(printPageOneBillTips()))
             co_return std::nullopt;
     }
     Toast::show(tt(QStringLiteral("正在构建图片......")), 10000);

@@ -27,7 +27,28 @@ double paintAlignShare(const std::optional<qint64> &align) {
     return 1;
 }
 
-QFont paintFont(const QPainter &p, const QStringList &families, double size, bool bold) {
+// Scripts whose letters stand as the character map gives them; others (Thai, Arabic, marks)
+// need shaping to be read.
+bool paintReadsUnshaped(const QString &text) {
+    for (const char32_t c : text.toUcs4()) {
+        switch (QChar::script(c)) {
+        case QChar::Script_Common:
+        case QChar::Script_Latin:
+        case QChar::Script_Greek:
+        case QChar::Script_Cyrillic:
+        case QChar::Script_Han:
+        case QChar::Script_Hiragana:
+        case QChar::Script_Katakana:
+        case QChar::Script_Bopomofo:
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+QFont paintFont(const QPainter &p, const QStringList &families, double size, bool bold, const QString &text) {
     QFont font;
     if (!families.isEmpty())
         font.setFamilies(families);
@@ -36,7 +57,7 @@ QFont paintFont(const QPainter &p, const QStringList &families, double size, boo
     font.setPointSizeF(qMax(0.1, size * 72.0 / (dpi > 0 ? dpi : 72)));
     font.setBold(bold);
     font.setKerning(false);
-    return font;
+    return PrintFontSource::forText(font, text);
 }
 
 QImage paintDecode(const QByteArray &bytes) {
@@ -61,7 +82,7 @@ void paintTextPiece(QPainter &p, const QString &piece, const QRectF &box, const 
     const auto &f = cell.field;
     const double s = opt.fontSize.value_or(PrintSettings::printFontSize);
     const bool repeat = f.style.value_or(QString()) == kPaintRepeatStyle;
-    const QFont font = paintFont(p, opt.families, s, !repeat && f.weight == 1);
+    const QFont font = paintFont(p, opt.families, s, !repeat && f.weight == 1, piece);
     const QFontMetricsF fm(font, p.device());
     const double natural = fm.horizontalAdvance(piece);
     if (natural <= 0)
@@ -187,6 +208,13 @@ void paintRow(QPainter &p, const PrintRow &row, double left, double top, double 
 
 } // namespace
 
+QFont PrintFontSource::forText(QFont font, const QString &text) {
+    // Also for the screen: previewed as printed.
+    if (paintReadsUnshaped(text))
+        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return font;
+}
+
 double PdfCellText::cellWidth(const PrintCell &cell) {
     const double s = PrintSettings::printFontSize;
     double w = 0;
@@ -288,12 +316,13 @@ void PrintBillPdf::paintPage(QPainter &p, const PrintPageEntry &page, const Prin
     }
     p.restore();
     if (opt.pageNo > 0 && opt.pageNo <= 4) {
-        const QFont font = paintFont(p, opt.families, 0.8 * opt.fontSize.value_or(PrintSettings::printFontSize), false);
-        const QFontMetricsF fm(font, p.device());
         const QString label =
             opt.pageWord.isEmpty() ? pageLabel(opt.pageIndex, opt.pageCount)
                                    : opt.pageWord + u':' + QString::number(opt.pageIndex + 1) + u'/' +
                                          QString::number(opt.pageCount);
+        const QFont font =
+            paintFont(p, opt.families, 0.8 * opt.fontSize.value_or(PrintSettings::printFontSize), false, label);
+        const QFontMetricsF fm(font, p.device());
         const double w = fm.horizontalAdvance(label);
         const bool right = opt.pageNo == 2 || opt.pageNo == 4, bottom = opt.pageNo >= 3;
         const double x = right ? content.right() - w : content.left();

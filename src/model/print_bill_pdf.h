@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 
+class QFont;
 class QPainter;
 
 // The print fonts as the layout needs them. The screen side installs FontUtil's answers
@@ -30,6 +31,10 @@ struct PrintFontSource {
     static inline std::function<QCoro::Task<void>()> loadBuiltin;
     // The families text is drawn in: the print font first, the extra fonts as fallbacks.
     static inline std::function<QStringList()> families;
+    // `font` as `text` is drawn in. Text of the scripts that read right unshaped takes its
+    // glyphs from the font's character map: shaped forms outside it (the CJK font's digits
+    // after Latin letters, in a locale that is not CJK) have no character in a PDF's text layer.
+    static QFont forText(QFont font, const QString &text);
     static void reset();
 };
 

@@ -1,15 +1,26 @@
 #include "model/print_document.h"
 
+#include "util/worker.h"
+
 #include <QBuffer>
-#include <QCoreApplication>
-#include <QCoroFuture>
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QtConcurrent>
+#include <QThreadPool>
+
+namespace {
+struct PrintWorkPool : QThreadPool {
+    PrintWorkPool() {
+        setObjectName(QStringLiteral("printWork"));
+        setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+    }
+};
+Q_GLOBAL_STATIC(PrintWorkPool, g_printWorkPool)
+} // namespace
+
+QThreadPool *printWorkPool() { return g_printWorkPool(); }
 
 std::optional<QByteArray> PrintDocument::toPdf(const std::function<bool(int written)> &keepGoing) const {
     if (pageSizes.isEmpty() || !paintPage)
@@ -50,8 +61,13 @@ QCoro::Task<std::optional<QByteArray>> PrintDocument::toPdfInBackground() const 
     if (!paintsOnAnyThread)
         co_return toPdf();
     const PrintDocument doc = *this;
-    const QFuture<std::optional<QByteArray>> writing = QtConcurrent::run([doc] { return doc.toPdf(); });
-    co_return co_await writing;
+    QCoro::Task<WorkOutcome<std::optional<QByteArray>>> writing =
+        runOnWorker([doc] { return doc.toPdf(); }, {.pool = printWorkPool()});
+    WorkOutcome<std::optional<QByteArray>> written = co_await std::move(writing);
+    std::optional<QByteArray> bytes;
+    if (written)
+        bytes = std::move(*written);
+    co_return bytes;
 }
 
 QCoro::Task<std::optional<QByteArray>> PrintDocument::toPdfInBackground(PdfWriteControl control) const {
@@ -59,27 +75,32 @@ QCoro::Task<std::optional<QByteArray>> PrintDocument::toPdfInBackground(PdfWrite
     if (!paintsOnAnyThread)
         co_return toPdf([cancelled](int) { return !cancelled || !cancelled->load(); });
     // The pages written cross to the caller's thread, a few times a second at most.
-    QPointer<QObject> receiver(QCoreApplication::instance());
-    const auto onPages = control.onPages;
+    std::function<void(int)> told;
     const int total = pageCount();
+    if (const auto onPages = control.onPages)
+        told = [onPages, total](int written) { onPages(written, total); };
+    const bool tells = bool(told);
     const PrintDocument doc = *this;
-    const QFuture<std::optional<QByteArray>> writing = QtConcurrent::run([doc, cancelled, onPages, receiver, total] {
-        QElapsedTimer clock;
-        clock.start();
-        qint64 nextTold = kFirstPagesToldMs;
-        return doc.toPdf([&](int written) {
-            if (cancelled && cancelled->load())
-                return false;
-            if (onPages && receiver && clock.elapsed() >= nextTold) {
-                nextTold = clock.elapsed() + kPagesToldEveryMs;
-                QMetaObject::invokeMethod(
-                    receiver, [onPages, written, total] { onPages(written, total); }, Qt::QueuedConnection);
-            }
-            return true;
-        });
-    });
-    std::optional<QByteArray> bytes = co_await writing;
-    if (cancelled && cancelled->load())
-        bytes.reset();
+    QCoro::Task<WorkOutcome<std::optional<QByteArray>>> writing = runOnWorker<int>(
+        [doc, tells](const WorkerSide<int> &side) {
+            QElapsedTimer clock;
+            clock.start();
+            qint64 nextTold = kFirstPagesToldMs;
+            return doc.toPdf([&](int written) {
+                if (side.stopped())
+                    return false;
+                if (tells && clock.elapsed() >= nextTold) {
+                    nextTold = clock.elapsed() + kPagesToldEveryMs;
+                    side.progress(written);
+                }
+                return true;
+            });
+        },
+        std::move(told), {.pool = printWorkPool(), .cancel = cancelled});
+    WorkOutcome<std::optional<QByteArray>> written = co_await std::move(writing);
+    // A cancel that came after the last page still gives nothing.
+    std::optional<QByteArray> bytes;
+    if (written)
+        bytes = std::move(*written);
     co_return bytes;
 }

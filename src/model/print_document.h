@@ -13,6 +13,13 @@
 #include <optional>
 
 class QPainter;
+class QThreadPool;
+
+// The workers of long print work: layouts, PDF writing, the preview's pages. Qt's painting
+// hands parts of big fills and smooth scaling to its global pool and waits for them there, so
+// a long job in that pool (a single thread on a one-core machine) held the window's thread
+// until it was through.
+QThreadPool *printWorkPool();
 
 // How a long PDF write is watched and stopped: onPages (on the caller's thread) is told the
 // pages written and the pages in all, now and then once the write has run a while; setting

@@ -10,8 +10,21 @@
 #include <QImageReader>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace printjob {
+
+namespace {
+// A figure of a template or a line as a whole number of dots or characters. Templates come from the
+// service: a scale or size past int's range (or not a number) is held at the range's end, never
+// converted out of range.
+int wholeOf(double v) {
+    if (std::isnan(v))
+        return 0;
+    return int(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+} // namespace
+
 
 Json receiptConfig(const std::optional<ReceiptConfigEntity> &config, bool commandMode,
                    std::optional<double> templateMarginLeft) {
@@ -59,8 +72,8 @@ QList<PrintLineData> receiptBillLines(const QList<std::shared_ptr<PrintRow>> &ro
             d.size = int(f.width / 24);
             d.align = int(f.align.value_or(0));
             d.weight = int(f.weight);
-            d.width = int(std::trunc(double(f.width + 1) * f.widthScale));
-            d.height = int(std::trunc(double(f.height + row->rowHeight + 1) * f.heightScale));
+            d.width = wholeOf(std::trunc((double(f.width) + 1) * f.widthScale));
+            d.height = wholeOf(std::trunc((double(f.height) + double(row->rowHeight) + 1) * f.heightScale));
             lines << d;
         }
         // The row's last printed cell ends the printed line, even when a picture cell follows it.
@@ -155,7 +168,7 @@ double labelSpreadX(const LabelTemplateDataFields &f, double templateWidth) {
 int labelCopies(double qty, bool expand) {
     if (!expand)
         return 1;
-    return int(std::abs(std::ceil(qty)));
+    return wholeOf(std::abs(std::ceil(qty)));
 }
 
 namespace {
@@ -263,8 +276,8 @@ LabelLines labelCommandJob(const LabelTemplateData &tmpl, const QList<LabelJobEn
             const QString type = f.type.value_or(QString());
             const double y = double(f.y) * d;
             if (type == QLatin1String("text") || type == QLatin1String("field") || type == QLatin1String("total")) {
-                const int m = int(std::ceil(f.width));
-                const int n = int(std::ceil(f.height));
+                const int m = wholeOf(std::ceil(f.width));
+                const int n = wholeOf(std::ceil(f.height));
                 const double x = labelSpreadX(f, W);
                 if (f.wrap != 1) {
                     if (f.value.isEmpty())
@@ -276,7 +289,7 @@ LabelLines labelCommandJob(const LabelTemplateData &tmpl, const QList<LabelJobEn
                     out.lines << t;
                     continue;
                 }
-                const int capacity = int(std::ceil(((W - x) * d - 12) / (qMax(1, m) * 12.0)));
+                const int capacity = wholeOf(std::ceil(((W - x) * d - 12) / (qMax(1, m) * 12.0)));
                 const QStringList pieces = labelWrapPieces(f.value, capacity, f.align);
                 for (qsizetype k = 0; k < pieces.size(); ++k) {
                     PrintLineData t = labelLine("text", x * d, y + double(k) * n * 24);
@@ -295,13 +308,13 @@ LabelLines labelCommandJob(const LabelTemplateData &tmpl, const QList<LabelJobEn
                     out.lines.clear();
                     return out;
                 }
-                const int factor = int(std::trunc(f.width / 14));
+                const int factor = wholeOf(std::trunc(f.width / 14));
                 PrintLineData b = labelLine("barcode", double(f.x) * d, y);
                 b.content = f.value;
                 b.barcodeType = symbology;
                 b.weight = int(f.bold);
-                b.width = (factor == 0 ? 2 : factor) * int(std::ceil(dpi / 203.0));
-                b.height = int(std::round(f.height * d));
+                b.width = (factor == 0 ? 2 : factor) * wholeOf(std::ceil(dpi / 203.0));
+                b.height = wholeOf(std::round(f.height * d));
                 out.lines << b;
             } else if (type == QLatin1String("image")) {
                 const QByteArray bytes = labelFieldImageBytes(f);
@@ -309,8 +322,8 @@ LabelLines labelCommandJob(const LabelTemplateData &tmpl, const QList<LabelJobEn
                     continue;
                 PrintLineData i = labelLine("image", double(f.x) * d, y);
                 i.content = QString::fromLatin1(bytes.toBase64());
-                i.width = int(std::round(f.width * d));
-                i.height = int(std::round(f.height * d));
+                i.width = wholeOf(std::round(f.width * d));
+                i.height = wholeOf(std::round(f.height * d));
                 out.lines << i;
             } else if (type == QLatin1String("qrcode")) {
                 if (f.value.isEmpty())
@@ -319,7 +332,7 @@ LabelLines labelCommandJob(const LabelTemplateData &tmpl, const QList<LabelJobEn
                 const int v = len <= 20 ? 2 : len <= 40 ? 3 : len <= 60 ? 4 : 5;
                 PrintLineData q = labelLine("qrcode", double(f.x) * d, y);
                 q.content = f.value;
-                q.width = int(std::round(f.width * d / (4 * v + 17)));
+                q.width = wholeOf(std::round(f.width * d / (4 * v + 17)));
                 out.lines << q;
             }
         }
@@ -339,8 +352,8 @@ QList<PrintLineData> labelGraphicJob(const LabelTemplateData &tmpl, const QList<
             continue;
         PrintLineData i = labelLine("image", 0, 0);
         i.content = QString::fromLatin1(card.png.toBase64());
-        i.width = int(std::round(double(tmpl.width) * d));
-        i.height = int(std::round(double(tmpl.height) * d));
+        i.width = wholeOf(std::round(double(tmpl.width) * d));
+        i.height = wholeOf(std::round(double(tmpl.height) * d));
         if (cloud)
             i.dmCopies = card.copies;
         lines << i;

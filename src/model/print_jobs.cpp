@@ -3,18 +3,18 @@
 #include "model/bill_model.h"
 #include "model/cloud_print_model.h"
 #include "model/mobile_printer.h"
+#include "model/print_document.h"
 #include "model/print_label_model.h"
 #include "util/dialog_hooks.h"
 #include "util/image_utils.h"
 #include "util/language.h"
 #include "util/widgets_to_image.h"
+#include "util/worker.h"
 
 #include <QBuffer>
-#include <QCoroFuture>
 #include <QCoroTimer>
 #include <QImage>
 #include <QUuid>
-#include <QtConcurrent>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -108,6 +108,12 @@ double printerSupersample(double logicalWidth, int widthDots, double pixelRatio)
 }
 
 namespace {
+// Pixels a band is painted with in one turn of the window's loop, and the fewest printer rows it
+// holds: painting 4 M pixels (the budget that caps the supersampling) held the window for
+// 70-80 ms on one core, so a band takes a quarter of that at most.
+constexpr qint64 kPrinterTurnPixels = qint64(1) * 1024 * 1024;
+constexpr int kPrinterTurnMinRows = 4;
+
 // Rows [top, top + rows) of the printer's picture painted `supersample` times finer, on white.
 QImage printerBandPainted(const WidgetsToImageController &region, int widthDots, int top, int rows,
                           double supersample) {
@@ -154,7 +160,7 @@ QCoro::Task<std::optional<QList<QByteArray>>> printerPicture(std::shared_ptr<Wid
         co_return QList<QByteArray>();
     const double supersample = printerSupersample(region->logicalSize().width(), widthDots, pixelRatio);
     const qint64 rowPixels = qMax<qint64>(1, qint64(std::ceil(widthDots * supersample * supersample)));
-    const int bandRows = int(qBound(qint64(kPrinterBandMinRows), kPrinterBandPixels / rowPixels, qint64(height)));
+    const int bandRows = int(qBound(qint64(kPrinterTurnMinRows), kPrinterTurnPixels / rowPixels, qint64(height)));
     auto picture = std::make_shared<QImage>(widthDots, height, QImage::Format_Grayscale8);
     if (picture->isNull())
         co_return std::nullopt;
@@ -164,19 +170,22 @@ QCoro::Task<std::optional<QList<QByteArray>>> printerPicture(std::shared_ptr<Wid
         if (painted.isNull())
             co_return std::nullopt;
         // Scaled and thresholded on a worker while the window goes on; the picture is touched by
-        // one side at a time.
-        const QFuture<bool> finishing = QtConcurrent::run(
+        // one side at a time. On the print pool: the window's painting waits for what it hands
+        // to Qt's global pool, which a long job there would hold.
+        QCoro::Task<WorkOutcome<bool>> finishing = runOnWorker(
             [picture, painted = std::move(painted), top, rows, threshold] {
                 return printerBandFinished(painted, *picture, top, rows, threshold);
-            });
-        if (!co_await finishing)
+            },
+            {.pool = printWorkPool()});
+        const WorkOutcome<bool> finished = co_await std::move(finishing);
+        if (!finished || !*finished)
             co_return std::nullopt;
         if (goOn && !goOn(top + rows, height))
             co_return std::nullopt;
     }
     const int pieceRows = printerPictureRows(widthDots);
-    const QFuture<std::optional<QList<QByteArray>>> encoding =
-        QtConcurrent::run([picture, pieceRows]() -> std::optional<QList<QByteArray>> {
+    QCoro::Task<WorkOutcome<std::optional<QList<QByteArray>>>> encoding =
+        runOnWorker([picture, pieceRows]() -> std::optional<QList<QByteArray>> {
             QList<QByteArray> pieces;
             for (int top = 0; top < picture->height(); top += pieceRows) {
                 const QImage bits = picture->copy(0, top, picture->width(), qMin(pieceRows, picture->height() - top))
@@ -189,8 +198,13 @@ QCoro::Task<std::optional<QList<QByteArray>>> printerPicture(std::shared_ptr<Wid
                 pieces << png;
             }
             return pieces;
-        });
-    co_return co_await encoding;
+        },
+        {.pool = printWorkPool()});
+    WorkOutcome<std::optional<QList<QByteArray>>> encoded = co_await std::move(encoding);
+    std::optional<QList<QByteArray>> pieces;
+    if (encoded)
+        pieces = std::move(*encoded);
+    co_return pieces;
 }
 
 QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {

@@ -94,14 +94,13 @@ void PrintLabelPageModel::rebuildPreview() {
 
 QCoro::Task<void> PrintLabelPageModel::loadTemplate() {
     // A template picked meanwhile wins over this answer.
-    const auto ticket = m_work.latest("template");
-    const std::optional<LabelTemplateData> loaded = co_await PrintLabelModel::loadTemplate(ticket);
-    if (!ticket || !loaded)
+    const auto ticket = m_work.latest(slot::printTemplate);
+    const std::optional<std::optional<LabelTemplateData>> loaded =
+        co_await ticket(PrintLabelModel::loadTemplate(ticket));
+    if (!loaded || !*loaded)
         co_return;
-    m_template = *loaded;
-    if (m_entries)
-        co_await PrintLabelModel::buildPrintData(m_entries, m_template, ticket);
-    if (!ticket)
+    m_template = **loaded;
+    if (m_entries && !co_await ticket(PrintLabelModel::buildPrintData(m_entries, m_template, ticket)))
         co_return;
     _refreshGoodsQty();
     rebuildPreview();
@@ -109,13 +108,11 @@ QCoro::Task<void> PrintLabelPageModel::loadTemplate() {
 }
 
 QCoro::Task<void> PrintLabelPageModel::chooseTemplate(LabelTemplateData picked) {
-    const auto ticket = m_work.latest("template");
+    const auto ticket = m_work.latest(slot::printTemplate);
     if (picked.id)
         SpUtil::putInt(QString::fromLatin1(PrintLabelModel::kTemplateIdPref), *picked.id);
     m_template = picked;
-    if (m_entries)
-        co_await PrintLabelModel::buildPrintData(m_entries, m_template, ticket);
-    if (!ticket)
+    if (m_entries && !co_await ticket(PrintLabelModel::buildPrintData(m_entries, m_template, ticket)))
         co_return;
     rebuildPreview();
     Q_EMIT changed();
@@ -209,7 +206,7 @@ printjob::LabelJobRequest PrintLabelPageModel::jobRequest() {
 QCoro::Task<printjob::LabelJobResult> PrintLabelPageModel::printLabel(printjob::ReceiptJobProgress progress,
                                                                       std::function<void()> progressEnded) {
     // One job at a time: a second press while one runs prints nothing.
-    auto busy = m_work.once("print");
+    auto busy = m_work.once(slot::print);
     if (!busy)
         co_return printjob::LabelJobResult{};
     printjob::LabelJobRequest request = jobRequest();
@@ -236,13 +233,12 @@ void PrintLabelPageModel::followBluetooth() {
         MobilePrinter &p = MobilePrinter::inst();
         p.connecting = false;
         p.connected = false;
-        QPointer<PrintLabelPageModel> self(this);
-        [](QPointer<PrintLabelPageModel> model) -> QCoro::Task<void> {
+        [](ScreenWork::Ticket self, PrintLabelPageModel *model) -> QCoro::Task<void> {
             co_await printjob::pauseMs(2000);
             Toast::show(tt(QStringLiteral("蓝牙没有打开")));
-            if (model)
+            if (self)
                 Q_EMIT model->changed();
-        }(self);
+        }(m_work.alive(), this);
     });
 }
 

@@ -48,7 +48,7 @@ QString firstChar(const QString &text) {
 }
 } // namespace
 
-PrintModel::PrintModel() { m_layoutTicket = m_work.latest("layout"); }
+PrintModel::PrintModel() { m_layoutTicket = m_work.latest(slot::layout); }
 
 PrintModel &PrintModel::instance() {
     static PrintModel *model = new PrintModel(); // lives until the process ends
@@ -130,12 +130,12 @@ bool PrintModel::setPrintPage(int index) {
     m_template.marginTop = paper.mTop;
     m_template.marginBottom = paper.mBottom;
     applyMetrics(paper, false);
-    m_layoutTicket = m_work.latest("layout");
+    m_layoutTicket = m_work.latest(slot::layout);
     return true;
 }
 
 void PrintModel::clearBillPrintData() {
-    m_layoutTicket = m_work.latest("layout");
+    m_layoutTicket = m_work.latest(slot::layout);
     printRowList.clear();
     tableRowList.clear();
     templateRowList.clear();

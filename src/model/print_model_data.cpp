@@ -1,5 +1,6 @@
 // The bill key map of the print engine and its built-in example goods.
 #include "model/print_table_util.h"
+#include "entity/bill/bill_type.h"
 #include "model/print_model.h"
 
 #include "entity/base/customer_entity.h"
@@ -20,8 +21,9 @@ Json optText(const std::optional<QString> &v) { return v ? Json(v->toStdString()
 
 // Bill types whose goods prices and amounts are cost figures.
 bool costBill(qint64 type) {
-    static const QList<qint64> types = {1, 2, 3, 7, 8, 9, 10, 11, 12, 19};
-    return types.contains(type);
+    using enum BillType;
+    return billTypeIn(billTypeOf(type), {Purchase, PurchaseReturn, PurchaseOrder, Transfer, StockIn, StockOut, Stocktake, Production,
+                                         CostAdjust, OtherStockIn});
 }
 
 void maskPrices(Json &map) {
@@ -39,7 +41,7 @@ Json linesOf(const BillSubject &group) {
 } // namespace
 
 Json PrintModel::billHeadMap(const BM &b) {
-    if (b.typeId == 0)
+    if (billTypeOf(b.typeId) == BillType::Opening)
         return Json::object();
     Json h = Json::object();
     h["date"] = s(timeToDate(b.date.isValid() ? std::optional<QDateTime>(b.date) : std::nullopt));

@@ -6,14 +6,11 @@
 #include "util/time_utils.h"
 #include "util/toast.h"
 
-#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-#include <QPointer>
 #include <QTextLayout>
-#include <QtConcurrent>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -299,6 +296,7 @@ void PrintReportPdf::paintPage(QPainter &p, const PrintReportLayout &L, int page
         p.setClipRect(b.kind == PrintReportBlock::Kind::Title ? QRectF(QPointF(0, 0), L.pageSize) : b.rect);
         p.setPen(Qt::black);
         for (const QString &line : b.lines) {
+            p.setFont(PrintFontSource::forText(current, line));
             p.drawText(QRectF(inner.left(), ty, inner.width(), lineHeight),
                        int(b.align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine |
                            Qt::TextDontClip,
@@ -319,10 +317,13 @@ void PrintReportPdf::paintPage(QPainter &p, const PrintReportLayout &L, int page
     const QRectF foot(L.marginLeft, L.pageSize.height() - L.marginBottom - lineHeight,
                       L.pageSize.width() - L.marginLeft - L.marginRight, lineHeight);
     const int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
-    p.drawText(foot, flags | Qt::AlignLeft, tt(QStringLiteral("制单人")) + QStringLiteral("：") + userName);
-    p.drawText(foot, flags | Qt::AlignHCenter,
-               tt(QStringLiteral("打印时间")) + QStringLiteral("：") + timeToDateTime(now));
-    p.drawText(foot, flags | Qt::AlignRight, footerPageText(page, int(L.pages.size())));
+    const auto footText = [&](int align, const QString &text) {
+        p.setFont(PrintFontSource::forText(current, text));
+        p.drawText(foot, flags | align, text);
+    };
+    footText(Qt::AlignLeft, tt(QStringLiteral("制单人")) + QStringLiteral("：") + userName);
+    footText(Qt::AlignHCenter, tt(QStringLiteral("打印时间")) + QStringLiteral("：") + timeToDateTime(now));
+    footText(Qt::AlignRight, footerPageText(page, int(L.pages.size())));
     p.restore();
 }
 
@@ -348,8 +349,16 @@ PrintDocument PrintReportPdf::documentOf(std::shared_ptr<const PrintReportLayout
     return doc;
 }
 
-std::optional<QFuture<std::shared_ptr<const PrintReportLayout>>>
-PrintReportPdf::startLayout(PrintReportInput input, const PrintPageType &paper, PrintReportRunControl control) {
+namespace {
+// The pages laid out so far, and with the first one that page as a layout of its own.
+struct ReportPagesTold {
+    int count = 0;
+    std::shared_ptr<const PrintReportLayout> first;
+};
+} // namespace
+
+std::optional<PrintReportRun> PrintReportPdf::startLayout(PrintReportInput input, const PrintPageType &paper,
+                                                          PrintReportRunControl control) {
     if (!PrintFontSource::loaded || !PrintFontSource::loaded()) {
         Toast::show(tt(QStringLiteral("打印字体加载失败！请选择正确的ttf字体文件")));
         return std::nullopt;
@@ -357,37 +366,39 @@ PrintReportPdf::startLayout(PrintReportInput input, const PrintPageType &paper, 
     // Fonts and settings are read here, on the caller's thread; the worker only measures.
     const QStringList families = PrintFontSource::families ? PrintFontSource::families() : QStringList();
     const double fontSize = PrintSettings::printFontSize;
-    const auto cancelled = control.cancelled ? control.cancelled : std::make_shared<std::atomic_bool>(false);
     // The worker takes texts only: the columns' formatters hold the grid's own columns.
     for (PrintTableColumn &c : input.table.columns) {
         c.formatValue = nullptr;
         c.formatTotal = nullptr;
     }
-    QPointer<QObject> receiver(QCoreApplication::instance());
-    const auto onPages = control.onPages;
-    return QtConcurrent::run([input = std::move(input), paper, fontSize, families, cancelled, receiver, onPages] {
-        QList<PrintReportPage> pages;
-        const auto sink = [&](const PrintReportLayout &frame, PrintReportPage &page, int count) {
-            if (cancelled->load())
-                return false;
-            pages << std::move(page);
-            if (onPages && receiver) {
-                // The first page travels once, as a layout of its own, so the caller can show it.
-                std::shared_ptr<const PrintReportLayout> first;
-                if (count == 1) {
-                    auto one = std::make_shared<PrintReportLayout>(frame);
-                    one->pages = pages;
-                    first = std::move(one);
+    std::function<void(ReportPagesTold)> told;
+    if (const auto onPages = control.onPages)
+        told = [onPages](const ReportPagesTold &pages) { onPages(pages.count, pages.first); };
+    const bool tells = bool(told);
+    return startOnWorker<ReportPagesTold>(
+        [input = std::move(input), paper, fontSize, families, tells](const WorkerSide<ReportPagesTold> &side) {
+            QList<PrintReportPage> pages;
+            const auto sink = [&](const PrintReportLayout &frame, PrintReportPage &page, int count) {
+                if (side.stopped())
+                    return false;
+                pages << std::move(page);
+                if (tells) {
+                    // The first page travels once, as a layout of its own, so the caller can show it.
+                    std::shared_ptr<const PrintReportLayout> first;
+                    if (count == 1) {
+                        auto one = std::make_shared<PrintReportLayout>(frame);
+                        one->pages = pages;
+                        first = std::move(one);
+                    }
+                    side.progress({count, std::move(first)});
                 }
-                QMetaObject::invokeMethod(
-                    receiver, [onPages, count, first] { onPages(count, first); }, Qt::QueuedConnection);
-            }
-            return true;
-        };
-        PrintReportLayout sized = layout(input, paper, fontSize, families, sink);
-        if (cancelled->load())
-            return std::shared_ptr<const PrintReportLayout>();
-        sized.pages = std::move(pages);
-        return std::shared_ptr<const PrintReportLayout>(std::make_shared<PrintReportLayout>(std::move(sized)));
-    });
+                return true;
+            };
+            PrintReportLayout sized = layout(input, paper, fontSize, families, sink);
+            if (side.stopped())
+                return std::shared_ptr<const PrintReportLayout>();
+            sized.pages = std::move(pages);
+            return std::shared_ptr<const PrintReportLayout>(std::make_shared<PrintReportLayout>(std::move(sized)));
+        },
+        std::move(told), {.pool = printWorkPool(), .cancel = std::move(control.cancelled)});
 }

@@ -6,9 +6,9 @@
 #include "model/print_document.h"
 #include "model/print_page_type.h"
 #include "model/print_report_table.h"
+#include "util/worker.h"
 
 #include <QDateTime>
-#include <QFuture>
 #include <QList>
 #include <QRectF>
 #include <QStringList>
@@ -59,6 +59,8 @@ struct PrintReportRunControl {
     std::shared_ptr<std::atomic_bool> cancelled;
     std::function<void(int pages, std::shared_ptr<const PrintReportLayout> firstPage)> onPages;
 };
+// Its answer is null when it was cancelled.
+using PrintReportRun = WorkerJob<std::shared_ptr<const PrintReportLayout>>;
 
 class PrintReportPdf {
 public:
@@ -90,6 +92,6 @@ public:
                                     const QString &userName);
     // The layout started off the caller's thread with the print font settings of now; no run
     // without a print font (the toast). The run's layout is null when it was cancelled.
-    static std::optional<QFuture<std::shared_ptr<const PrintReportLayout>>>
-    startLayout(PrintReportInput input, const PrintPageType &paper, PrintReportRunControl control);
+    static std::optional<PrintReportRun> startLayout(PrintReportInput input, const PrintPageType &paper,
+                                                     PrintReportRunControl control);
 };

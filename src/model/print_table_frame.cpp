@@ -283,7 +283,7 @@ QString designText(const PrtTemplateDataRowField &f) { return f.title ? *f.title
 
 void PrintModel::buildTemplateRowList() {
     // The designer takes over the shared build state: a bill build meanwhile drops its rows.
-    m_layoutTicket = m_work.latest("layout");
+    m_layoutTicket = m_work.latest(slot::layout);
     isDesign = true;
     templateRowList.clear();
     for (const auto &tr : std::as_const(templateRows)) {
@@ -325,7 +325,7 @@ void PrintModel::deletePrintRow(PrintRowPtr row) {
 QCoro::Task<void> PrintModel::buildExampleTable(PrintRowPtr row, bool refresh) {
     // The example table reuses the table lists a bill build works in: one at a time.
     co_await acquireBuild();
-    m_layoutTicket = m_work.latest("layout");
+    m_layoutTicket = m_work.latest(slot::layout);
     const std::string key = "example";
     const Json list = moduleData.is_object() && moduleData.contains(key) ? moduleData[key] : Json::array();
     tableRowList = co_await buildTableData(row, list, QString::fromStdString(key));

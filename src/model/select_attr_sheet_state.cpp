@@ -12,17 +12,18 @@ SelectAttrSheetState::~SelectAttrSheetState() = default;
 
 QCoro::Task<void> SelectAttrSheetState::loadAttrList() {
     // The answer of the last search wins; an older one arriving later is dropped.
-    const ScreenWork::Ticket ticket = m_work.latest("list");
-    QList<AttrData> answer = co_await StdModel::loadAttrList(1, searchText, type.id.value_or(0), loadPageSize);
-    if (!ticket)
+    const ScreenWork::Ticket ticket = m_work.latest(slot::list);
+    std::optional<QList<AttrData>> answer =
+        co_await ticket(StdModel::loadAttrList(1, searchText, type.id.value_or(0), loadPageSize));
+    if (!answer)
         co_return;
-    for (AttrData &a : answer) {
+    for (AttrData &a : *answer) {
         bool held = false;
         for (const AttrData &c : std::as_const(chosen))
             held = held || (a.id && c.id == a.id);
         a.select = held;
     }
-    attrList = std::move(answer);
+    attrList = std::move(*answer);
 }
 
 std::optional<QList<AttrData>> SelectAttrSheetState::tap(int index) {
@@ -54,11 +55,11 @@ QCoro::Task<std::optional<QList<AttrData>>> SelectAttrSheetState::addDetail(QStr
         co_return std::nullopt;
     const ScreenWork::Ticket ticket = m_work.alive();
     const qint64 typeId = type.id.value_or(0);
-    const std::optional<qint64> id = co_await AttrModel::saveAttr(name, typeId);
-    if (!ticket || !id)
+    const std::optional<std::optional<qint64>> id = co_await ticket(AttrModel::saveAttr(name, typeId));
+    if (!id || !*id)
         co_return std::nullopt;
     AttrData d;
-    d.id = id;
+    d.id = *id;
     d.name = name;
     d.select = true;
     d.sortId = attrList.size();
@@ -75,8 +76,7 @@ QCoro::Task<bool> SelectAttrSheetState::renameDetail(int index, QString name) {
         co_return false;
     const std::optional<qint64> id = attrList[index].id;
     const ScreenWork::Ticket ticket = m_work.alive();
-    co_await AttrModel::saveAttr(name, type.id.value_or(0), id);
-    if (!ticket)
+    if (!co_await ticket(AttrModel::saveAttr(name, type.id.value_or(0), id)))
         co_return false;
     // The list may have been reloaded meanwhile: the detail of that id shows the new name.
     for (AttrData &a : attrList)

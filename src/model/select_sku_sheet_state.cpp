@@ -58,32 +58,32 @@ std::optional<qint64> skuSheetJsonId(const Json &map) {
 SelectSkuSheetState::SelectSkuSheetState(SkuType t, QList<SkuGroupDataSkuList> selection, const GoodsInfoModel *model)
     : type(std::move(t)), current(std::move(selection)), m_model(model) {}
 
-SelectSkuSheetState::~SelectSkuSheetState() { *m_alive = false; }
+SelectSkuSheetState::~SelectSkuSheetState() = default;
 
 QCoro::Task<void> SelectSkuSheetState::loadSkuGroupList() {
-    const std::shared_ptr<bool> alive = m_alive;
-    QList<SkuGroupData> answer = co_await SkuModel::loadGroupList(1, groupPageSize, type.kind);
-    if (!*alive)
+    const ScreenWork::Ticket self = m_work.alive();
+    std::optional<QList<SkuGroupData>> answer = co_await self(SkuModel::loadGroupList(1, groupPageSize, type.kind));
+    if (!answer)
         co_return;
-    for (SkuGroupData &g : answer)
+    for (SkuGroupData &g : *answer)
         for (SkuGroupDataSkuList &e : g.skuList)
             e.select = skuSheetHoldsId(current, e.id);
-    ownGroups = std::move(answer);
+    ownGroups = std::move(*answer);
 }
 
 QCoro::Task<void> SelectSkuSheetState::loadStdSku() {
-    const std::shared_ptr<bool> alive = m_alive;
-    QList<SkuGroupData> answer = co_await StdModel::loadColorGroupList(type.kind);
-    if (!*alive)
+    const ScreenWork::Ticket self = m_work.alive();
+    std::optional<QList<SkuGroupData>> answer = co_await self(StdModel::loadColorGroupList(type.kind));
+    if (!answer)
         co_return;
-    for (SkuGroupData &g : answer) {
+    for (SkuGroupData &g : *answer) {
         g.groupName = Language::trans(g.groupName);
         for (SkuGroupDataSkuList &e : g.skuList) {
             e.name = Language::trans(e.name);
             e.select = skuSheetHoldsStdId(current, e.stdId);
         }
     }
-    stdGroups = std::move(answer);
+    stdGroups = std::move(*answer);
 }
 
 bool SelectSkuSheetState::showsStd() const {
@@ -123,7 +123,7 @@ QCoro::Task<bool> SelectSkuSheetState::addSkuGroup(int group, QString name) {
     if (name.isEmpty() || group < 0 || group >= ownGroups.size())
         co_return false;
     const std::optional<qint64> groupId = ownGroups[group].groupId;
-    const std::shared_ptr<bool> alive = m_alive;
+    const ScreenWork::Ticket self = m_work.alive();
     int sameNames = 0;
     for (const SkuGroupData &g : std::as_const(ownGroups))
         for (const SkuGroupDataSkuList &e : g.skuList)
@@ -133,12 +133,14 @@ QCoro::Task<bool> SelectSkuSheetState::addSkuGroup(int group, QString name) {
             co_return false;
         ConfirmRequest ask;
         ask.content = ttArgs(QStringLiteral("%s出现了重名，继续保存吗？"), {name});
-        if (!co_await DialogHooks::showConfirm(ask))
+        const std::optional<bool> yes = co_await self(DialogHooks::showConfirm(ask));
+        if (!yes || !*yes)
             co_return false;
     }
-    const std::optional<qint64> id = co_await SkuModel::postSingleSku(type.kind, groupId.value_or(0), name);
-    if (!*alive || !id)
+    const std::optional<std::optional<qint64>> answer = co_await self(SkuModel::postSingleSku(type.kind, groupId.value_or(0), name));
+    if (!answer || !*answer)
         co_return false;
+    const std::optional<qint64> id = *answer;
     // The groups may have been reloaded meanwhile: the entry goes to the group of that id.
     for (SkuGroupData &g : ownGroups)
         if (g.groupId == groupId) {
@@ -168,7 +170,7 @@ QCoro::Task<bool> SelectSkuSheetState::stockQuit(const SkuGroupDataSkuList &entr
 }
 
 QCoro::Task<std::optional<QList<SkuGroupDataSkuList>>> SelectSkuSheetState::confirm() {
-    const std::shared_ptr<bool> alive = m_alive;
+    const ScreenWork::Ticket self = m_work.alive();
     // Every chosen entry that is let go is checked for stock: those of the own groups, and
     // those a shown standard group holds by their standard id.
     QList<SkuGroupDataSkuList> leaving;
@@ -187,8 +189,8 @@ QCoro::Task<std::optional<QList<SkuGroupDataSkuList>>> SelectSkuSheetState::conf
                         leaving << c;
         }
     for (const SkuGroupDataSkuList &e : std::as_const(leaving)) {
-        const bool stop = co_await stockQuit(e);
-        if (!*alive || stop)
+        const std::optional<bool> stop = co_await self(stockQuit(e));
+        if (!stop || *stop)
             co_return std::nullopt;
     }
 
@@ -214,10 +216,10 @@ QCoro::Task<std::optional<QList<SkuGroupDataSkuList>>> SelectSkuSheetState::conf
                 if (e.select && e.stdId)
                     stdIds << *e.stdId;
     bool ok = false;
-    const QList<Json> made = co_await StdModel::toSku(type.kind, stdIds, &ok);
-    if (!*alive || !ok)
+    const std::optional<QList<Json>> made = co_await self(StdModel::toSku(type.kind, stdIds, &ok));
+    if (!made || !ok)
         co_return std::nullopt;
-    for (const Json &m : made) {
+    for (const Json &m : *made) {
         if (!m.is_object())
             continue;
         SkuGroupDataSkuList e;

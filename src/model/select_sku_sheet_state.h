@@ -4,6 +4,7 @@
 // confirm behind the stock check of every chosen entry that is let go.
 #include "entity/base/sku_group_entity.h"
 #include "util/pub_item.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -53,5 +54,5 @@ private:
     QList<SkuGroupData> *groups(bool standard) { return standard ? &stdGroups : &ownGroups; }
 
     const GoodsInfoModel *m_model;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    ScreenWork m_work;
 };

@@ -39,12 +39,12 @@ QCoro::Task<void> SelectUnitPageState::loadData(bool refresh) {
     UnitListQuery query;
     query.pageSize = pageSize;
     query.q = searchText;
-    const ScreenWork::Ticket ticket = m_work.latest("list");
-    const QList<UnitData> answer = co_await UnitModel::loadList(page, query);
-    if (!ticket)
+    const ScreenWork::Ticket ticket = m_work.latest(slot::list);
+    const std::optional<QList<UnitData>> answer = co_await ticket(UnitModel::loadList(page, query));
+    if (!answer)
         co_return;
     ++page;
-    units.append(answer);
+    units.append(*answer);
     for (UnitData &u : units) {
         if (!selectUnit.id || u.id != selectUnit.id)
             continue;
@@ -55,7 +55,7 @@ QCoro::Task<void> SelectUnitPageState::loadData(bool refresh) {
             s.select = chosen;
         }
     }
-    if (answer.size() < pageSize)
+    if (answer->size() < pageSize)
         endReached = true;
     loading = false;
 }
@@ -116,8 +116,8 @@ QCoro::Task<SelectUnitPageState::Press> SelectUnitPageState::pressRow(int unitIn
         co_return Press::Nothing;
     const UnitData unit = units[unitIndex];
     const ScreenWork::Ticket ticket = m_work.alive();
-    const bool go = co_await _selectUnitProcess(unit);
-    if (!ticket || !go)
+    const std::optional<bool> go = co_await ticket(_selectUnitProcess(unit));
+    if (!go || !*go)
         co_return Press::Nothing;
     co_return selectUnitPageClosesAtOnce(unit) ? Press::Close : Press::Rebuild;
 }
@@ -134,8 +134,8 @@ QCoro::Task<SelectUnitPageState::Press> SelectUnitPageState::pressChip(int unitI
         co_return Press::Nothing;
     }
     const ScreenWork::Ticket ticket = m_work.alive();
-    const bool go = co_await _selectUnitProcess(unit);
-    if (!ticket || !go)
+    const std::optional<bool> go = co_await ticket(_selectUnitProcess(unit));
+    if (!go || !*go)
         co_return Press::Nothing;
     if (selectUnitPageClosesAtOnce(unit))
         co_return Press::Close;

@@ -103,9 +103,9 @@ QCoro::Task<SelectTradeRoad::Outcome> SelectTradeRoad::enter(QString account, QS
         }
         co_return Outcome::BadPassword;
     }
-    if (m_work.isBusy("enter"))
+    if (m_work.isBusy(slot::enter))
         co_return Outcome::Ignored;
-    ScreenWork::Busy busy = m_work.once("enter");
+    ScreenWork::Busy busy = m_work.once(slot::enter);
     co_await DeviceUtils::init();
     co_await LoginModel::setAvailableZone(account);
     LoginAnswer answer;

@@ -51,7 +51,7 @@ class SelectTradeRoad : public QObject {
 public:
     enum class Outcome { Ignored, BadPassword, Stayed, Entered };
     using QObject::QObject;
-    bool busy() const { return m_work.isBusy("enter"); }
+    bool busy() const { return m_work.isBusy(slot::enter); }
     // The firm name is the typed one, else the account.
     QCoro::Task<Outcome> enter(QString account, QString password, QString firmName, std::optional<qint64> tradeId);
 

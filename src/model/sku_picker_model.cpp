@@ -1,5 +1,6 @@
 #include "model/sku_picker_model.h"
 
+#include "entity/bill/bill_type.h"
 #include "model/bill_math.h"
 #include "model/bill_model.h"
 #include "model/firm.h"
@@ -84,13 +85,16 @@ QCoro::Task<void> SkuPickerModel::loadData()
 
 QCoro::Task<void> SkuPickerModel::refreshStock()
 {
-    const auto ticket = m_work.latest("stock");
+    const auto ticket = m_work.latest(slot::stock);
     QList<GoodsStockDetailData> stock;
     // Without a warehouse there is no stock to ask for: every row shows 0.
-    if (m_goods && m_whseId)
-        stock = co_await BM::loadBillGoodsStockDetail(m_goods->id, *m_whseId);
-    if (!ticket)
-        co_return;
+    if (m_goods && m_whseId) {
+        const std::optional<QList<GoodsStockDetailData>> loaded =
+            co_await ticket(BM::loadBillGoodsStockDetail(m_goods->id, *m_whseId));
+        if (!loaded)
+            co_return;
+        stock = *loaded;
+    }
     m_stock = stock;
     buildSkuList();
     m_loaded = true;
@@ -212,13 +216,13 @@ void SkuPickerModel::addQtyTo(FormGoodsItem &item, double delta)
 {
     if (!m_goods || !m_bm || m_bm->status != 0)
         return;
-    const qint64 type = m_bm->typeId;
+    const BillType type = billTypeOf(m_bm->typeId);
     const double next = billmath::sum(item.qty, delta);
-    if (next < 0 && type != 19)
+    if (next < 0 && type != BillType::OtherStockIn)
         return;
     item.qty = next;
     CartGoods &goods = *m_goods;
-    if (type == 10) {
+    if (type == BillType::Stocktake) {
         SkuIdMap idMap = item.idMap();
         SkuNameMap nameMap = item.nameMap();
         if (goods.unitType == 3) {
@@ -252,7 +256,7 @@ void SkuPickerModel::addQtyTo(FormGoodsItem &item, double delta)
     sku->setQty(item.qty);
     if (item.costPrice != 0)
         sku->billCostPrice = item.costPrice;
-    if (type == 3 || type == 6)
+    if (isOrderBill(type))
         sku->stockQty = billmath::sum(sku->stockQty, item.stockOrderQty);
 }
 
@@ -273,7 +277,7 @@ SkuPickerModel::Step SkuPickerModel::saveData(bool confirm, bool skip)
         return Step::moved;
     }
     if (!m_single && m_confirm.qty == 0 && confirm) {
-        const double first = m_bm && m_bm->typeId == 10 ? 0 : 1;
+        const double first = m_bm && billTypeOf(m_bm->typeId) == BillType::Stocktake ? 0 : 1;
         if (fromRow) {
             addQtyTo(m_items[m_select], first);
             m_confirm = m_items.at(m_select);
@@ -338,8 +342,8 @@ QString SkuPickerModel::rowName(const FormGoodsItem &item) const
 
 bool SkuPickerModel::priceMasked() const
 {
-    static const QList<qint64> costTypes{1, 2, 8, 9, 10, 12, 7, 11, 3, 19};
-    return !Firm::data.viewCostPrice && m_bm && costTypes.contains(m_bm->typeId);
+    static const QList<BillType> costTypes{BillType::Purchase, BillType::PurchaseReturn, BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::CostAdjust, BillType::Transfer, BillType::Production, BillType::PurchaseOrder, BillType::OtherStockIn};
+    return !Firm::data.viewCostPrice && m_bm && costTypes.contains(billTypeOf(m_bm->typeId));
 }
 
 BM *SkuPickerModel::bill() const { return m_bm; }

@@ -1,5 +1,6 @@
 #include "model/statement_model.h"
 
+#include "entity/bill/bill_type.h"
 #include "model/base_field.h"
 #include "model/common_model.h"
 #include "model/firm.h"
@@ -16,7 +17,6 @@
 #include "util/toast.h"
 #include "util/url_encrypt_utils.h"
 
-#include <QPointer>
 #include <QSet>
 #include <QUuid>
 
@@ -161,16 +161,15 @@ QCoro::Task<bool> StatementModel::loadList(bool refresh, LoadOptions options) {
     const Json query = listQuery(pageNo, options.pageSize.value_or(defaultPageSize));
     if (options.containDetail.value_or(false))
         showStatementLoading();
-    QPointer<StatementModel> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     std::optional<StatementDetailData> answer;
     bool answered = false;
     SuccessCallback<StatementDetailEntity> onSuccess = [&](const StatementDetailEntity &e, std::optional<qint64>) {
         answered = true;
         answer = e.data;
     };
-    co_await DioUtils::requestNetwork<StatementDetailEntity>(Method::GET, QString::fromLatin1(kStatementPath), query,
-                                                             std::nullopt, onSuccess, {}, false);
-    if (!self)
+    if (!co_await self(DioUtils::requestNetwork<StatementDetailEntity>(Method::GET, QString::fromLatin1(kStatementPath),
+                                                                       query, std::nullopt, onSuccess, {}, false)))
         co_return false;
     loading = false;
     if (!answered) {
@@ -230,16 +229,16 @@ QCoro::Task<QList<StatementDetailDataBillList>> StatementModel::loadDesktopList(
     Json query = desktopQuery(asc, sortField, page, pageSize);
     if (!searchText.isEmpty())
         query["q"] = searchText.toStdString();
-    QPointer<StatementModel> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     std::optional<StatementDetailData> answer;
     bool answered = false;
     SuccessCallback<StatementDetailEntity> onSuccess = [&](const StatementDetailEntity &e, std::optional<qint64>) {
         answered = true;
         answer = e.data;
     };
-    co_await DioUtils::requestNetwork<StatementDetailEntity>(Method::GET, QString::fromLatin1(kStatementPath), query,
-                                                             std::nullopt, onSuccess, {}, false);
-    if (!self || !answered)
+    if (!co_await self(DioUtils::requestNetwork<StatementDetailEntity>(Method::GET, QString::fromLatin1(kStatementPath),
+                                                                       query, std::nullopt, onSuccess, {}, false)) ||
+        !answered)
         co_return {};
     const StatementDetailData data = answer.value_or(StatementDetailData{});
     applyFigures(figuresOf(data));
@@ -340,10 +339,10 @@ QString StatementModel::lineQtyText(const StatementDetailDataBillList &bill, con
 }
 
 bool StatementModel::isMoneyBill(std::optional<qint64> typeId) {
-    return typeId && *typeId >= 13 && *typeId <= 18;
+    return ::isMoneyBill(billTypeOf(typeId));
 }
 
-bool StatementModel::isOrderBill(std::optional<qint64> typeId) { return typeId && (*typeId == 3 || *typeId == 6); }
+bool StatementModel::isOrderBill(std::optional<qint64> typeId) { return ::isOrderBill(billTypeOf(typeId)); }
 
 QString StatementModel::billTypeName(std::optional<qint64> typeId) {
     if (!typeId)
@@ -436,13 +435,13 @@ QCoro::Task<std::optional<ExcelWriteResult>> StatementModel::exportExcel() {
         co_return std::nullopt;
     }
     // A second press while the first export loads its rows is ignored.
-    const auto busy = m_work.once("exportExcel");
+    const auto busy = m_work.once(slot::exportExcel);
     if (!busy)
         co_return std::nullopt;
-    QPointer<StatementModel> self(this);
-    const std::optional<StatementSnapshot> statement = co_await fetchSnapshot(kExportPageSize);
-    if (!self || !statement)
+    const auto held = co_await busy(fetchSnapshot(kExportPageSize));
+    if (!held || !*held)
         co_return std::nullopt;
+    const std::optional<StatementSnapshot> &statement = *held;
     Toast::dismissAll();
     QList<ExcelModel::Row> rows = _buildRowList(*statement);
     const QString name = tpName + QStringLiteral(" ") + tt(QStringLiteral("对账单")) + QStringLiteral(" ") + newUuid();
@@ -510,11 +509,12 @@ QCoro::Task<void> StatementModel::shareToMall() {
     if (!shareChooser)
         co_return;
     const QString title = miniProgramTitle(), path = miniProgramPath(), link = webMallLink(), text = webMallText();
-    QPointer<StatementModel> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     QCoro::Task<std::optional<ShareWay>> ask = shareChooser(tt(QStringLiteral("分享对账单")));
-    const std::optional<ShareWay> way = co_await std::move(ask);
-    if (!way || !self)
+    const auto held = co_await self(std::move(ask));
+    if (!held || !*held)
         co_return;
+    const std::optional<ShareWay> &way = *held;
     if (*way == ShareWay::webMall) {
         co_await CommonModel::shareWebMall(link, text);
         co_return;

@@ -1,5 +1,6 @@
 #include "model/statement_picture.h"
 
+#include "entity/bill/bill_type.h"
 #include "model/firm.h"
 #include "util/decimal.h"
 #include "util/language.h"
@@ -8,13 +9,12 @@
 #include "util/pub_value.h"
 #include "util/sp_util.h"
 #include "util/time_utils.h"
+#include "util/worker.h"
 
 #include <QBuffer>
-#include <QCoroFuture>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QtConcurrent>
 #include <algorithm>
 #include <cmath>
 
@@ -168,7 +168,7 @@ void StatementPicture::save(const QList<StatementColumn> &columns, const Stateme
 // ===== cells =====
 
 QStringList StatementPicture::billCells(const StatementDetailDataBillList &b, bool simpleMode) {
-    const bool receipt = b.typeId && (*b.typeId == 13 || *b.typeId == 14);
+    const bool receipt = billTypeIn(billTypeOf(b.typeId), {BillType::Payment, BillType::Receipt});
     const QStringList sett = SETT_LIST();
     Decimal debt = Decimal::fromDouble(b.finalTotal) - Decimal::fromDouble(b.cashMoney);
     if (simpleMode)
@@ -302,12 +302,15 @@ std::optional<QImage> StatementPicture::render(QString *error) const {
 QCoro::Task<StatementPicture::Png> StatementPicture::pngBytesInBackground() const {
     // The worker draws its own copy: the caller's page may go while it runs.
     const StatementPicture picture = *this;
-    QFuture<Png> job = QtConcurrent::run([picture] {
+    QCoro::Task<WorkOutcome<Png>> job = runOnWorker([picture] {
         Png out;
         out.bytes = picture.pngBytes(&out.error);
         return out;
     });
-    Png done = co_await job;
+    const WorkOutcome<Png> ran = co_await std::move(job);
+    Png done = ran.value.value_or(Png{});
+    if (!ran.value)
+        done.error = ran.error;
     co_return done;
 }
 

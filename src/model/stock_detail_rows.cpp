@@ -1,5 +1,6 @@
 #include "model/stock_detail_rows.h"
 
+#include "entity/bill/bill_type.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
@@ -97,6 +98,13 @@ QString expStatusText(qint64 days) {
 StockDetailTable build(const StockInfoData &info, qint64 whseId, const QDate &today) {
     StockDetailTable t;
     t.packages = info.unitType.value_or(0) == 3;
+    // Room for every row at once: a list grown row by row moved its records again and again.
+    qsizetype count = 0;
+    for (const StockInfoDataWhseList &w : info.whseList)
+        if (whseId == 0 || w.whseId.value_or(0) == whseId)
+            for (const StockInfoDataWhseListDetail &sku : w.detail)
+                count += !sku.batchList.isEmpty() ? sku.batchList.size() : qMax<qsizetype>(1, sku.snList.size());
+    t.rows.reserve(count);
     for (const StockInfoDataWhseList &w : info.whseList) {
         if (whseId != 0 && w.whseId.value_or(0) != whseId)
             continue;
@@ -137,8 +145,10 @@ StockDetailTable build(const StockInfoData &info, qint64 whseId, const QDate &to
                 t.batchRows = true;
                 t.batch = t.batch || info.batchState;
                 t.expiry = t.expiry || info.expState;
-                for (const StockInfoDataWhseListDetailBatchList &b : sku.batchList) {
-                    StockRowJson row = base;
+                for (qsizetype i = 0; i < sku.batchList.size(); ++i) {
+                    const StockInfoDataWhseListDetailBatchList &b = sku.batchList[i];
+                    // The last batch takes the SKU's fields themselves, the others a copy.
+                    StockRowJson row = i + 1 == sku.batchList.size() ? std::move(base) : base;
                     row["qty"] = b.qty.value_or(0);
                     row["sum_qty"] = b.qty.value_or(0);
                     row["price"] = b.price.value_or(0);
@@ -153,8 +163,9 @@ StockDetailTable build(const StockInfoData &info, qint64 whseId, const QDate &to
                 }
             } else if (!sku.snList.isEmpty()) {
                 t.serial = true;
-                for (const StockInfoDataWhseListDetailSnList &sn : sku.snList) {
-                    StockRowJson row = base;
+                for (qsizetype i = 0; i < sku.snList.size(); ++i) {
+                    const StockInfoDataWhseListDetailSnList &sn = sku.snList[i];
+                    StockRowJson row = i + 1 == sku.snList.size() ? std::move(base) : base;
                     row["qty"] = 1;
                     row["sn"] = stockOptText(sn.snCode);
                     row["price"] = sku.price;
@@ -267,8 +278,8 @@ StockCompactColumns compactColumns(const StockInfoData &info) {
 StockLedgerTexts ledgerTexts(const StockHistoryData &row, bool canViewCost) {
     StockLedgerTexts t;
     const double qty = row.qty.value_or(0);
-    const qint64 type = row.typeId.value_or(0);
-    const bool orderMove = type == 3 || type == 6;
+    const BillType type = billTypeOf(row.typeId.value_or(0));
+    const bool orderMove = isOrderBill(type);
     t.qty = roundToQty(qty, {.sign = true});
     t.qtyTone = orderMove ? StockLedgerTone::lightBlue : qty > 0 ? StockLedgerTone::orange : StockLedgerTone::primary;
     if (!orderMove) {

@@ -31,10 +31,16 @@ QCoro::Task<std::optional<SupplierData>> SupplierInfoModel::loadSupplier(qint64 
     query["id"] = id;
     std::optional<SupplierData> found;
     bool answered = false;
-    SuccessCallback<SupplierEntity> onSuccess = [&found, &answered](const SupplierEntity &e, std::optional<qint64>) {
+    // Only the partner asked for: an answer holding another one is no record of it.
+    SuccessCallback<SupplierEntity> onSuccess = [&found, &answered, id](const SupplierEntity &e, std::optional<qint64>) {
         answered = true;
-        if (e.data && !e.data->isEmpty())
-            found = e.data->first();
+        if (!e.data)
+            return;
+        for (const SupplierData &r : *e.data)
+            if (r.id == id) {
+                found = r;
+                break;
+            }
     };
     co_await DioUtils::requestNetwork<SupplierEntity>(Method::GET, QStringLiteral("base/supplier/list"), query,
                                                       std::nullopt, onSuccess);

@@ -1,9 +1,8 @@
 #include "model/xlsx_reader.h"
 
 #include "util/language.h"
+#include "util/worker.h"
 
-#include <QCoroFuture>
-#include <QCoroTimer>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,11 +12,14 @@
 #include <QMutexLocker>
 #include <QSet>
 #include <QXmlStreamReader>
-#include <QtConcurrent>
 #include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 #include <unzip.h>
 
 namespace {
@@ -59,33 +61,6 @@ std::optional<QString> resolveTarget(const QString &base, const QString &target)
     if (out.isEmpty())
         return std::nullopt;
     return out.join(QLatin1Char('/'));
-}
-
-// "B12" → column 2 and row 12; either may be absent (0).
-bool parseCellRef(QStringView ref, int &column, qint64 &row) {
-    column = 0;
-    row = 0;
-    qsizetype i = 0;
-    for (; i < ref.size(); ++i) {
-        const char16_t c = ref[i].unicode();
-        if (c >= u'a' && c <= u'z')
-            column = column * 26 + (c - u'a' + 1);
-        else if (c >= u'A' && c <= u'Z')
-            column = column * 26 + (c - u'A' + 1);
-        else
-            break;
-        if (column > kMaxSheetColumns)
-            return false;
-    }
-    for (; i < ref.size(); ++i) {
-        const char16_t c = ref[i].unicode();
-        if (c < u'0' || c > u'9')
-            return false;
-        row = row * 10 + (c - u'0');
-        if (row > kMaxSheetRows)
-            return false;
-    }
-    return true;
 }
 
 bool attrTrue(QStringView v) { return v == u"1" || v.compare(u"true", Qt::CaseInsensitive) == 0; }
@@ -215,32 +190,30 @@ struct XlsxReader::Job::State {
     qint64 rowNum = 0;
     int colNum = 0;
     int cellCol = 0;
-    QString cellType;
     int cellStyle = 0;
-    QString cellValue, cellInline;
     int inValue = 0, inInline = 0, inInlineText = 0, inPhonetic = 0;
     bool cellFormula = false;
-    qint64 keptChars = 0; // of cells and shared strings kept
+    qint64 keptBytes = 0; // of the cells, rows and shared strings kept
 
-    void keepChars(qsizetype n) {
-        keptChars += n;
-        if (keptChars > limits.maxKeptChars)
+    // A text's bytes as it is held: its characters and the header of its own block.
+    static qint64 textBytes(qsizetype chars) { return chars > 0 ? 2 * qint64(chars) + 32 : 0; }
+    void keepBytes(qint64 n) {
+        keptBytes += n;
+        if (keptBytes > limits.maxKeptBytes)
             fail(Kind::sharedStrings, tt(QStringLiteral("excel文件的文本过多，无法读取")));
     }
-    bool valueCut = false;
     struct Pending {
         qint64 row;
         int col;
         qint64 index;
     };
     QList<Pending> pending;
-    QSet<qint64> needed;
+    std::vector<bool> needed; // by index: the strings a kept cell takes
 
     // The shared strings.
     qint64 siIndex = 0;
     int inSi = 0, inSiText = 0, inSiPhonetic = 0;
-    QString siText;
-    QHash<qint64, QString> strings;
+    std::vector<QString> strings; // by index, those needed
 
     ~State() {
         if (zip) {
@@ -256,7 +229,7 @@ struct XlsxReader::Job::State {
     }
     void xmlFail(const QString &what) {
         fail(Kind::xml, ttArgs(QStringLiteral("excel文件内容格式错误：%s（%s 第%s行）"),
-                               {what, partName, QString::number(xml.lineNumber())}));
+                               {what, partName, QString::number(scanning ? scanLines : xml.lineNumber())}));
     }
 
     bool keepRow(qint64 row) const { return limits.keepRows <= 0 || row <= limits.keepRows; }
@@ -447,111 +420,546 @@ struct XlsxReader::Job::State {
         }
     }
 
-    void appendText(QString &to, QStringView text) {
-        const qsizetype room = qsizetype(XlsxLimits::kMaxCellChars) - to.size();
-        if (room > 0)
-            to += text.left(room);
+    // ---- the sheet and the shared strings: scanned as UTF-8 bytes ----
+    // The two parts that grow with the sheet are scanned in place, without decoding them to
+    // UTF-16 or allocating per element: tags must nest and close, entities must be known, and a
+    // DOCTYPE is refused as in the small parts.
+    static constexpr qsizetype kMaxTagBytes = 1 << 20; // one tag (or unfinished run) held across chunks
+    static constexpr int kMaxAttrs = 16; // those of an element past these are checked, not kept
+    // Left uninitialised in its array: zeroing one per tag cost as much as the scan.
+    struct Attr {
+        const char *namePtr, *valuePtr;
+        size_t nameLen, valueLen;
+        std::string_view name() const { return {namePtr, nameLen}; }
+        std::string_view value() const { return {valuePtr, valueLen}; }
+    };
+    QByteArray scanBuffer;
+    qsizetype scanTail = 0; // unscanned bytes kept at the start of scanBuffer
+    std::vector<std::string> openTags;
+    bool rootClosed = false;
+    qint64 scanLines = 1;
+    bool scanning = false;
+    std::string decoded; // an attribute value with entities, decoded
+
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    static std::string_view trimmed(std::string_view s) {
+        while (!s.empty() && isSpace(s.front()))
+            s.remove_prefix(1);
+        while (!s.empty() && isSpace(s.back()))
+            s.remove_suffix(1);
+        return s;
+    }
+    static std::string_view localName(std::string_view name) {
+        const size_t colon = name.rfind(':');
+        return colon == std::string_view::npos ? name : name.substr(colon + 1);
+    }
+    static void appendUtf8(std::string &to, char32_t u) {
+        if (u < 0x80) {
+            to += char(u);
+        } else if (u < 0x800) {
+            to += char(0xC0 | (u >> 6));
+            to += char(0x80 | (u & 0x3F));
+        } else if (u < 0x10000) {
+            to += char(0xE0 | (u >> 12));
+            to += char(0x80 | ((u >> 6) & 0x3F));
+            to += char(0x80 | (u & 0x3F));
+        } else {
+            to += char(0xF0 | (u >> 18));
+            to += char(0x80 | ((u >> 12) & 0x3F));
+            to += char(0x80 | ((u >> 6) & 0x3F));
+            to += char(0x80 | (u & 0x3F));
+        }
+    }
+    // Appends text with its entities resolved (to may be null: only checked), up to cap bytes
+    // in to; false on an unknown or malformed entity.
+    bool appendDecoded(std::string *to, std::string_view s, size_t cap) {
+        while (!s.empty()) {
+            const size_t amp = s.find('&');
+            const std::string_view plain = s.substr(0, amp);
+            if (to && to->size() < cap)
+                to->append(plain.substr(0, cap - to->size()));
+            if (amp == std::string_view::npos)
+                return true;
+            s.remove_prefix(amp + 1);
+            const size_t semi = s.find(';');
+            if (semi == std::string_view::npos || semi > 10)
+                return false;
+            const std::string_view ent = s.substr(0, semi);
+            s.remove_prefix(semi + 1);
+            char32_t u = 0;
+            if (ent == "lt")
+                u = '<';
+            else if (ent == "gt")
+                u = '>';
+            else if (ent == "amp")
+                u = '&';
+            else if (ent == "quot")
+                u = '"';
+            else if (ent == "apos")
+                u = '\'';
+            else if (ent.size() >= 2 && ent[0] == '#') {
+                const bool hex = ent[1] == 'x';
+                const std::string_view digits = ent.substr(hex ? 2 : 1);
+                uint32_t v = 0;
+                const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), v, hex ? 16 : 10);
+                if (digits.empty() || res.ec != std::errc() || res.ptr != digits.data() + digits.size() || v == 0 ||
+                    v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF))
+                    return false;
+                u = char32_t(v);
+            } else {
+                return false;
+            }
+            if (to && to->size() < cap)
+                appendUtf8(*to, u);
+        }
+        return true;
+    }
+    static QString textOf(const std::string &bytes) {
+        QString s = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        if (s.size() > XlsxLimits::kMaxCellChars)
+            s.truncate(XlsxLimits::kMaxCellChars);
+        return s;
+    }
+    // What a cell's text may hold in bytes before it is cut to its characters.
+    static constexpr size_t kMaxCellBytes = 3 * size_t(XlsxLimits::kMaxCellChars) + 4;
+
+    void scanFail(const char *what, const char *from, const char *at) {
+        scanLines += std::count(from, at, '\n');
+        xmlFail(QString::fromLatin1(what));
     }
 
-    void onSheet() {
-        const auto t = xml.tokenType();
-        if (t == QXmlStreamReader::Characters) {
-            if (inValue)
-                appendText(cellValue, xml.text());
-            else if (inInlineText && !inPhonetic)
-                appendText(cellInline, xml.text());
-            return;
-        }
-        const QStringView name = xml.name();
-        if (t == QXmlStreamReader::StartElement) {
-            if (name == u"row") {
-                const QStringView r = xml.attributes().value(QLatin1String("r"));
-                qint64 n = rowNum + 1;
-                if (!r.isEmpty()) {
-                    bool ok = false;
-                    n = r.toLongLong(&ok);
-                    if (!ok)
-                        n = 0;
+    // Scans [p, end) and calls the handler's start(name, attrs, n), end(name) and text(bytes,
+    // raw); returns where it stopped: at an unfinished tag, or after the root's end.
+    template <class H> const char *scan(const char *p, const char *end, bool last, H &h) {
+        const char *const from = p;
+        while (p < end && !error) {
+            if (*p != '<') {
+                const char *lt = static_cast<const char *>(std::memchr(p, '<', size_t(end - p)));
+                const char *stop = lt ? lt : end;
+                if (!lt && !last) {
+                    // Hold back an entity cut by the chunk's end.
+                    const char *amp = stop;
+                    for (const char *q = stop; q > p && stop - q <= 12;) {
+                        --q;
+                        if (*q == ';')
+                            break;
+                        if (*q == '&') {
+                            amp = q;
+                            break;
+                        }
+                    }
+                    stop = amp;
                 }
-                if (n < 1 || n > kMaxSheetRows)
-                    return xmlFail(QStringLiteral("row ") + r.toString());
-                rowNum = n;
-                colNum = 0;
-            } else if (name == u"c") {
-                const auto a = xml.attributes();
-                int col = 0;
-                qint64 row = 0;
-                const QStringView ref = a.value(QLatin1String("r"));
-                if (!parseCellRef(ref, col, row))
-                    return xmlFail(QStringLiteral("cell ") + ref.toString());
-                if (row > 0 && row != rowNum)
-                    rowNum = row; // a cell outside its row element
-                if (rowNum < 1)
-                    rowNum = 1;
-                cellCol = col > 0 ? col : colNum + 1;
-                if (cellCol > kMaxSheetColumns)
-                    return xmlFail(QStringLiteral("cell ") + ref.toString());
-                colNum = cellCol;
-                cellType = a.value(QLatin1String("t")).toString();
-                cellStyle = a.value(QLatin1String("s")).toInt();
-                cellValue.clear();
-                cellInline.clear();
-                cellFormula = false;
-            } else if (name == u"f") {
-                cellFormula = true;
-            } else if (name == u"v") {
-                ++inValue;
-            } else if (name == u"is") {
-                ++inInline;
-            } else if (name == u"t" && inInline) {
-                ++inInlineText;
-            } else if (name == u"rPh") {
-                ++inPhonetic;
+                if (stop > p) {
+                    if (!h.text(std::string_view(p, size_t(stop - p)), false)) {
+                        scanFail("undefined entity", from, p);
+                        return p;
+                    }
+                    p = stop;
+                }
+                if (!lt)
+                    break;
+                continue;
             }
-        } else if (t == QXmlStreamReader::EndElement) {
-            if (name == u"v")
-                inValue = qMax(0, inValue - 1);
-            else if (name == u"is")
-                inInline = qMax(0, inInline - 1);
-            else if (name == u"t" && inInline)
-                inInlineText = qMax(0, inInlineText - 1);
-            else if (name == u"rPh")
-                inPhonetic = qMax(0, inPhonetic - 1);
-            else if (name == u"c")
-                endCell();
+            if (end - p < 2)
+                break;
+            const char c = p[1];
+            if (c == '/') {
+                const char *gt = static_cast<const char *>(std::memchr(p, '>', size_t(end - p)));
+                if (!gt)
+                    break;
+                const std::string_view name = trimmed(std::string_view(p + 2, size_t(gt - p - 2)));
+                if (openTags.empty() || openTags.back() != name) {
+                    scanFail("Opening and ending tag mismatch.", from, p);
+                    return p;
+                }
+                openTags.pop_back();
+                h.end(localName(name));
+                p = gt + 1;
+                if (openTags.empty()) {
+                    rootClosed = true;
+                    break;
+                }
+                continue;
+            }
+            if (c == '?') {
+                const std::string_view rest(p + 2, size_t(end - p - 2));
+                const size_t close = rest.find("?>");
+                if (close == std::string_view::npos)
+                    break;
+                p += 2 + close + 2;
+                continue;
+            }
+            if (c == '!') {
+                const std::string_view rest(p, size_t(end - p));
+                if (rest.size() < 9)
+                    break;
+                if (rest.substr(0, 4) == "<!--") {
+                    const size_t close = rest.find("-->", 4);
+                    if (close == std::string_view::npos)
+                        break;
+                    p += close + 3;
+                } else if (rest.substr(0, 9) == "<![CDATA[") {
+                    const size_t close = rest.find("]]>", 9);
+                    if (close == std::string_view::npos)
+                        break;
+                    h.text(rest.substr(9, close - 9), true);
+                    p += close + 3;
+                } else if (rest.substr(0, 9) == "<!DOCTYPE") {
+                    // Declared entities could expand without end.
+                    scanFail("DOCTYPE", from, p);
+                    return p;
+                } else {
+                    scanFail("Start tag expected.", from, p);
+                    return p;
+                }
+                continue;
+            }
+            // A start tag and its attributes.
+            const char *q = p + 1;
+            while (q < end && !isSpace(*q) && *q != '>' && *q != '/')
+                ++q;
+            if (q == end)
+                break;
+            const std::string_view name(p + 1, size_t(q - p - 1));
+            if (name.empty() || (rootClosed && openTags.empty())) {
+                scanFail("Start tag expected.", from, p);
+                return p;
+            }
+            Attr attrs[kMaxAttrs];
+            int n = 0;
+            bool closed = false, selfClosed = false, bad = false;
+            while (q < end) {
+                while (q < end && isSpace(*q))
+                    ++q;
+                if (q == end)
+                    break;
+                if (*q == '>') {
+                    closed = true;
+                    ++q;
+                    break;
+                }
+                if (*q == '/') {
+                    if (q + 1 == end)
+                        break;
+                    if (q[1] != '>') {
+                        bad = true;
+                        break;
+                    }
+                    closed = selfClosed = true;
+                    q += 2;
+                    break;
+                }
+                const char *a = q;
+                while (q < end && !isSpace(*q) && *q != '=' && *q != '>' && *q != '/')
+                    ++q;
+                const std::string_view attrName(a, size_t(q - a));
+                while (q < end && isSpace(*q))
+                    ++q;
+                if (q == end)
+                    break;
+                if (*q != '=' || attrName.empty()) {
+                    bad = true;
+                    break;
+                }
+                ++q;
+                while (q < end && isSpace(*q))
+                    ++q;
+                if (q == end)
+                    break;
+                if (*q != '"' && *q != '\'') {
+                    bad = true;
+                    break;
+                }
+                const char *close = static_cast<const char *>(std::memchr(q + 1, *q, size_t(end - q - 1)));
+                if (!close)
+                    break;
+                if (n < kMaxAttrs)
+                    attrs[n++] = {attrName.data(), q + 1, attrName.size(), size_t(close - q - 1)};
+                else if (std::memchr(q + 1, '&', size_t(close - q - 1)) &&
+                         !appendDecoded(nullptr, std::string_view(q + 1, size_t(close - q - 1)), 0))
+                    bad = true;
+                q = close + 1;
+            }
+            if (bad) {
+                scanFail("Expected '>' or '/', but got something else.", from, p);
+                return p;
+            }
+            if (!closed)
+                break; // the tag goes on in the next chunk
+            openTags.emplace_back(name);
+            if (!h.start(localName(name), attrs, n)) {
+                scanFail("undefined entity", from, p);
+                return p;
+            }
+            if (selfClosed) {
+                openTags.pop_back();
+                h.end(localName(name));
+                if (openTags.empty()) {
+                    rootClosed = true;
+                    p = q;
+                    break;
+                }
+            }
+            p = q;
         }
+        scanLines += std::count(from, p, '\n');
+        return p;
+    }
+
+    // An attribute's value with its entities resolved; false when one is unknown.
+    bool attrValue(const Attr *attrs, int n, std::string_view name, std::string_view &value) {
+        value = {};
+        for (int i = 0; i < n; ++i) {
+            if (attrs[i].name() != name)
+                continue;
+            value = attrs[i].value();
+            if (value.find('&') == std::string_view::npos)
+                return true;
+            decoded.clear();
+            if (!appendDecoded(&decoded, value, kMaxTagBytes))
+                return false;
+            value = decoded;
+            return true;
+        }
+        return true;
+    }
+
+    // Inflates one chunk of the part into the scanner; true when the part is done.
+    template <class H> bool feedScan(H &h) {
+        if (!scanning) {
+            scanning = true;
+            scanTail = 0;
+            openTags.clear();
+            rootClosed = false;
+            scanLines = 1;
+        }
+        const qsizetype chunk = qsizetype(XlsxLimits::kChunkBytes);
+        if (scanBuffer.size() < scanTail + chunk)
+            scanBuffer.resize(scanTail + chunk);
+        const int n = unzReadCurrentFile(zip, scanBuffer.data() + scanTail, unsigned(chunk));
+        if (n < 0) {
+            fail(Kind::truncated, tt(QStringLiteral("excel文件已损坏或不完整")));
+            return true;
+        }
+        inflated += n;
+        if (inflated > partCap || (inflated > limits.ratioFloorBytes && inflated / compressed > limits.maxInflateRatio)) {
+            fail(Kind::inflateLimit, inflateText());
+            return true;
+        }
+        char *const begin = scanBuffer.data();
+        const char *const end = begin + scanTail + n;
+        const char *stop = scan(begin, end, n == 0, h);
+        if (error)
+            return true;
+        if (rootClosed) {
+            scanning = false;
+            // The rest of the entry must inflate and check out too (its CRC is tested on close).
+            const int more = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()));
+            const int closed = unzCloseCurrentFile(zip);
+            partOpen = false;
+            if (more < 0 || closed != UNZ_OK)
+                fail(Kind::truncated, tt(QStringLiteral("excel文件已损坏或不完整")));
+            return true;
+        }
+        if (n == 0) {
+            scanFail("Premature end of document.", stop, stop);
+            return true;
+        }
+        scanTail = end - stop;
+        if (scanTail > kMaxTagBytes) {
+            scanFail("Tag too long.", stop, stop);
+            return true;
+        }
+        std::memmove(begin, stop, size_t(scanTail));
+        return false;
+    }
+
+    enum class CellType : quint8 { number, shared, inlineText, text, boolean };
+    CellType cellType = CellType::number;
+    std::string cellValue, cellInline, siText;
+
+    // "B12" → column 2 and row 12; either may be absent (0).
+    static bool parseRef(std::string_view ref, int &column, qint64 &row) {
+        column = 0;
+        row = 0;
+        size_t i = 0;
+        for (; i < ref.size(); ++i) {
+            const char c = ref[i];
+            if (c >= 'a' && c <= 'z')
+                column = column * 26 + (c - 'a' + 1);
+            else if (c >= 'A' && c <= 'Z')
+                column = column * 26 + (c - 'A' + 1);
+            else
+                break;
+            if (column > kMaxSheetColumns)
+                return false;
+        }
+        for (; i < ref.size(); ++i) {
+            const char c = ref[i];
+            if (c < '0' || c > '9')
+                return false;
+            row = row * 10 + (c - '0');
+            if (row > kMaxSheetRows)
+                return false;
+        }
+        return true;
+    }
+    template <class T> static bool parseInt(std::string_view s, T &v) {
+        s = trimmed(s);
+        if (!s.empty() && s.front() == '+')
+            s.remove_prefix(1);
+        const auto res = std::from_chars(s.data(), s.data() + s.size(), v);
+        return !s.empty() && res.ec == std::errc() && res.ptr == s.data() + s.size();
+    }
+    static bool parseDouble(std::string_view s, double &v) {
+        s = trimmed(s);
+        if (!s.empty() && s.front() == '+')
+            s.remove_prefix(1);
+        const auto res = std::from_chars(s.data(), s.data() + s.size(), v);
+        return !s.empty() && res.ec == std::errc() && res.ptr == s.data() + s.size();
+    }
+    static bool isTrue(std::string_view v) {
+        v = trimmed(v);
+        return v == "1" || (v.size() == 4 && (v[0] | 0x20) == 't' && (v[1] | 0x20) == 'r' && (v[2] | 0x20) == 'u' &&
+                            (v[3] | 0x20) == 'e');
+    }
+
+    struct SheetScan {
+        State &s;
+        bool start(std::string_view name, const Attr *attrs, int n) { return s.sheetStart(name, attrs, n); }
+        void end(std::string_view name) { s.sheetEnd(name); }
+        bool text(std::string_view bytes, bool raw) {
+            std::string *to = s.inValue ? &s.cellValue : (s.inInlineText && !s.inPhonetic ? &s.cellInline : nullptr);
+            if (raw) {
+                if (to && to->size() < kMaxCellBytes)
+                    to->append(bytes.substr(0, kMaxCellBytes - to->size()));
+                return true;
+            }
+            return s.appendDecoded(to, bytes, kMaxCellBytes);
+        }
+    };
+
+    bool sheetStart(std::string_view name, const Attr *attrs, int n) {
+        if (name == "c") {
+            std::string_view ref, type, style;
+            if (!attrValue(attrs, n, "r", ref))
+                return false;
+            int col = 0;
+            qint64 row = 0;
+            if (!parseRef(ref, col, row)) {
+                xmlFail(QStringLiteral("cell ") + QString::fromUtf8(ref.data(), qsizetype(ref.size())));
+                return true;
+            }
+            if (row > 0 && row != rowNum)
+                rowNum = row; // a cell outside its row element
+            if (rowNum < 1)
+                rowNum = 1;
+            cellCol = col > 0 ? col : colNum + 1;
+            if (cellCol > kMaxSheetColumns) {
+                xmlFail(QStringLiteral("cell ") + QString::fromUtf8(ref.data(), qsizetype(ref.size())));
+                return true;
+            }
+            colNum = cellCol;
+            if (!attrValue(attrs, n, "t", type) || !attrValue(attrs, n, "s", style))
+                return false;
+            if (type == "s")
+                cellType = CellType::shared;
+            else if (type == "inlineStr")
+                cellType = CellType::inlineText;
+            else if (type == "str" || type == "e" || type == "d")
+                cellType = CellType::text;
+            else if (type == "b")
+                cellType = CellType::boolean;
+            else
+                cellType = CellType::number;
+            cellStyle = 0;
+            if (!parseInt(style, cellStyle))
+                cellStyle = 0;
+            cellValue.clear();
+            cellInline.clear();
+            cellFormula = false;
+        } else if (name == "v") {
+            ++inValue;
+        } else if (name == "row") {
+            std::string_view r;
+            if (!attrValue(attrs, n, "r", r))
+                return false;
+            qint64 num = rowNum + 1;
+            if (!r.empty() && !parseInt(r, num))
+                num = 0;
+            if (num < 1 || num > kMaxSheetRows) {
+                xmlFail(QStringLiteral("row ") + QString::fromUtf8(r.data(), qsizetype(r.size())));
+                return true;
+            }
+            rowNum = num;
+            colNum = 0;
+        } else if (name == "f") {
+            cellFormula = true;
+        } else if (name == "is") {
+            ++inInline;
+        } else if (name == "t" && inInline) {
+            ++inInlineText;
+        } else if (name == "rPh") {
+            ++inPhonetic;
+        } else {
+            for (int i = 0; i < n; ++i) // entities are checked in every attribute
+                if (attrs[i].value().find('&') != std::string_view::npos && !appendDecoded(nullptr, attrs[i].value(), 0))
+                    return false;
+        }
+        return true;
+    }
+
+    void sheetEnd(std::string_view name) {
+        if (name == "c")
+            endCell();
+        else if (name == "v")
+            inValue = qMax(0, inValue - 1);
+        else if (name == "is")
+            inInline = qMax(0, inInline - 1);
+        else if (name == "t" && inInline)
+            inInlineText = qMax(0, inInlineText - 1);
+        else if (name == "rPh")
+            inPhonetic = qMax(0, inPhonetic - 1);
     }
 
     void endCell() {
         XlsxCell cell;
         std::optional<qint64> sharedIndex;
-        if (cellType == u"s") {
-            bool ok = false;
-            const qint64 idx = cellValue.trimmed().toLongLong(&ok);
-            if (ok && idx >= 0)
+        switch (cellType) {
+        case CellType::shared: {
+            qint64 idx = -1;
+            if (parseInt(cellValue, idx) && idx >= 0)
                 sharedIndex = idx;
-        } else if (cellType == u"inlineStr") {
-            cell.text = cellInline;
-        } else if (cellType == u"str" || cellType == u"e" || cellType == u"d") {
-            cell.text = cellValue;
-        } else if (cellType == u"b") {
-            if (!cellValue.isEmpty())
-                cell.text = attrTrue(cellValue.trimmed()) ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-        } else if (!cellValue.isEmpty()) {
-            bool ok = false;
-            const double v = cellValue.trimmed().toDouble(&ok);
-            if (ok && std::isfinite(v)) {
-                cell.number = v;
-                const quint8 kind = cellStyle >= 0 && cellStyle < xfKinds.size() ? xfKinds[cellStyle] : 0;
-                cell.date = kind != 0;
-                cell.text = kind ? serialDateText(v, date1904, kind == 2) : numberText(v);
-            } else {
-                cell.text = cellValue;
+            break;
+        }
+        case CellType::inlineText:
+            cell.text = textOf(cellInline);
+            break;
+        case CellType::text:
+            cell.text = textOf(cellValue);
+            break;
+        case CellType::boolean:
+            if (!cellValue.empty())
+                cell.text = isTrue(cellValue) ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            break;
+        case CellType::number:
+            if (!cellValue.empty()) {
+                double v = 0;
+                if (parseDouble(cellValue, v) && std::isfinite(v)) {
+                    cell.number = v;
+                    const quint8 kind = cellStyle >= 0 && cellStyle < xfKinds.size() ? xfKinds[cellStyle] : 0;
+                    cell.date = kind != 0;
+                    cell.text = kind ? serialDateText(v, date1904, kind == 2) : numberText(v);
+                } else {
+                    cell.text = textOf(cellValue);
+                }
             }
+            break;
         }
         // A formula written without its result (by a script) is no empty cell: it reads as no
         // number rather than as 0.
-        if (cellFormula && cellValue.isEmpty() && cellType != u"inlineStr")
+        if (cellFormula && cellValue.empty() && cellType != CellType::inlineText)
             cell.noValue = true;
         if (!sharedIndex && cell.isEmpty())
             return;
@@ -560,6 +968,8 @@ struct XlsxReader::Job::State {
             return;
         auto &rows = sheet.rows;
         auto &widths = sheet.widths;
+        if (widths.size() < rowNum)
+            keepBytes((rowNum - widths.size()) * qint64(sizeof(int) + sizeof(QList<XlsxCell>) + 32));
         while (widths.size() < rowNum) {
             widths.append(0);
             rows.append(QList<XlsxCell>());
@@ -568,61 +978,100 @@ struct XlsxReader::Job::State {
         if (cellCol > kKeptColumns)
             return;
         auto &row = rows[rowNum - 1];
-        while (row.size() < cellCol)
-            row.append(XlsxCell{});
+        if (row.size() < cellCol) {
+            keepBytes((cellCol - row.size()) * qint64(sizeof(XlsxCell)));
+            if (row.capacity() < cellCol)
+                row.reserve(qMax<qsizetype>(cellCol, qMin<qsizetype>(kKeptColumns, 2 * row.capacity())));
+            row.resize(cellCol);
+        }
         if (sharedIndex) {
+            // The cell takes the string's own block once it is resolved.
+            keepBytes(qint64(sizeof(Pending)) + 16);
             pending.append({rowNum, cellCol, *sharedIndex});
-            needed.insert(*sharedIndex);
+            // An index past the strings' limit never resolves: the read of the strings fails first.
+            if (*sharedIndex < limits.maxSharedStrings) {
+                if (qint64(needed.size()) <= *sharedIndex)
+                    needed.resize(size_t(*sharedIndex) + 1, false);
+                needed[size_t(*sharedIndex)] = true;
+            }
         } else {
-            keepChars(cell.text.size());
+            keepBytes(textBytes(cell.text.size()));
             row[cellCol - 1] = std::move(cell);
         }
     }
 
     qint64 &rowCount() { return sheet.rowCount; }
 
-    void onSharedStrings() {
-        const auto t = xml.tokenType();
-        const QStringView name = xml.name();
-        if (t == QXmlStreamReader::Characters) {
-            if (inSi && inSiText && !inSiPhonetic && needed.contains(siIndex))
-                appendText(siText, xml.text());
+    struct StringsScan {
+        State &s;
+        bool want() const {
+            return s.inSi && s.inSiText && !s.inSiPhonetic && s.siIndex < qint64(s.needed.size()) &&
+                   s.needed[size_t(s.siIndex)];
+        }
+        bool start(std::string_view name, const Attr *attrs, int n) {
+            if (name == "t") {
+                ++s.inSiText;
+            } else if (name == "si") {
+                ++s.inSi;
+                s.siText.clear();
+            } else if (name == "rPh") {
+                ++s.inSiPhonetic;
+            }
+            return true;
+        }
+        void end(std::string_view name) { s.stringEnd(name); }
+        bool text(std::string_view bytes, bool raw) {
+            std::string *to = want() ? &s.siText : nullptr;
+            if (raw) {
+                if (to && to->size() < kMaxCellBytes)
+                    to->append(bytes.substr(0, kMaxCellBytes - to->size()));
+                return true;
+            }
+            return s.appendDecoded(to, bytes, kMaxCellBytes);
+        }
+    };
+
+    void stringEnd(std::string_view name) {
+        if (name == "t") {
+            inSiText = qMax(0, inSiText - 1);
+        } else if (name == "rPh") {
+            inSiPhonetic = qMax(0, inSiPhonetic - 1);
+        } else if (name == "si") {
+            inSi = qMax(0, inSi - 1);
+            if (siIndex < qint64(needed.size()) && needed[size_t(siIndex)]) {
+                QString text = textOf(siText);
+                keepBytes(textBytes(text.size()) + 32);
+                strings[size_t(siIndex)] = std::move(text);
+            }
+            siText.clear();
+            if (++siIndex > limits.maxSharedStrings)
+                fail(Kind::sharedStrings, tt(QStringLiteral("excel文件的文本过多，无法读取")));
+        }
+    }
+
+    // Before the strings are read: a place for each one a cell needs, by its index.
+    void placeStrings() {
+        if (strings.size() == needed.size())
             return;
-        }
-        if (t == QXmlStreamReader::StartElement) {
-            if (name == u"si") {
-                ++inSi;
-                siText.clear();
-            } else if (name == u"t") {
-                ++inSiText;
-            } else if (name == u"rPh") {
-                ++inSiPhonetic;
-            }
-        } else if (t == QXmlStreamReader::EndElement) {
-            if (name == u"t") {
-                inSiText = qMax(0, inSiText - 1);
-            } else if (name == u"rPh") {
-                inSiPhonetic = qMax(0, inSiPhonetic - 1);
-            } else if (name == u"si") {
-                inSi = qMax(0, inSi - 1);
-                if (needed.contains(siIndex)) {
-                    keepChars(siText.size());
-                    strings.insert(siIndex, siText);
-                }
-                siText.clear();
-                if (++siIndex > limits.maxSharedStrings)
-                    fail(Kind::sharedStrings, tt(QStringLiteral("excel文件的文本过多，无法读取")));
-            }
-        }
+        // Places beyond one a cell keeps are counted: a few cells naming far indices pay for them.
+        const qint64 spare = qint64(needed.size()) - qint64(pending.size());
+        if (spare > 0)
+            keepBytes(spare * qint64(sizeof(QString)));
+        if (!error)
+            strings.resize(needed.size());
     }
 
     void resolveStrings() {
         for (const Pending &p : pending) {
             XlsxCell &c = sheet.rows[p.row - 1][p.col - 1];
-            c.text = strings.value(p.index);
+            if (p.index >= 0 && p.index < qint64(strings.size()))
+                c.text = strings[size_t(p.index)];
         }
         pending.clear();
         strings.clear();
+        strings.shrink_to_fit();
+        needed.clear();
+        needed.shrink_to_fit();
         // Rows that end in cells made empty by their strings keep their count: the cell was there.
     }
 
@@ -682,18 +1131,24 @@ struct XlsxReader::Job::State {
                     break;
                 }
             }
-            if (feedPart([this] { onSheet(); }))
-                phase = Phase::sharedStrings;
+            {
+                SheetScan h{*this};
+                if (feedScan(h))
+                    phase = Phase::sharedStrings;
+            }
             break;
         case Phase::sharedStrings:
-            if (needed.isEmpty() || sharedStringsPart.isEmpty() ||
+            if (pending.isEmpty() || sharedStringsPart.isEmpty() ||
                 (!partOpen && !openPart(sharedStringsPart, limits.maxInflatedBytes))) {
                 if (!error)
                     resolveStrings();
                 phase = Phase::done;
                 break;
             }
-            if (feedPart([this] { onSharedStrings(); })) {
+            placeStrings();
+            if (error)
+                break;
+            if (StringsScan h{*this}; feedScan(h)) {
                 if (!error)
                     resolveStrings();
                 phase = Phase::done;
@@ -744,45 +1199,35 @@ XlsxProgress XlsxReader::Job::progress() const {
 }
 
 QCoro::Task<XlsxResult> XlsxReader::read(QString path, XlsxLimits limits, XlsxProgressFn progress) {
-    // The worker reads; this side tells how far it is and passes a cancel on.
-    struct Shared {
-        std::atomic_bool cancelled{false};
-        QMutex lock;
-        XlsxProgress now;
-    };
-    const auto shared = std::make_shared<Shared>();
-    const QFuture<XlsxResult> reading = QtConcurrent::run([path, limits, shared]() -> XlsxResult {
-        Job job(path, limits);
-        QElapsedTimer told;
-        told.start();
-        while (job.step()) {
-            if (shared->cancelled.load())
-                return XlsxError{Kind::cancelled, QString()};
-            if (told.elapsed() >= 8) {
-                const XlsxProgress p = job.progress();
-                QMutexLocker hold(&shared->lock);
-                shared->now = p;
-                told.restart();
+    // The worker reads and tells how far it is now and then; a false from `progress` stops it.
+    const auto cancelled = std::make_shared<std::atomic_bool>(false);
+    std::function<void(XlsxProgress)> told;
+    if (progress)
+        told = [progress, cancelled](const XlsxProgress &now) {
+            if (!cancelled->load() && !progress(now))
+                cancelled->store(true);
+        };
+    QCoro::Task<WorkOutcome<XlsxResult>> reading = runOnWorker<XlsxProgress>(
+        [path, limits](const WorkerSide<XlsxProgress> &side) -> XlsxResult {
+            Job job(path, limits);
+            QElapsedTimer clock;
+            clock.start();
+            while (job.step()) {
+                if (side.stopped())
+                    return XlsxError{Kind::cancelled, QString()};
+                if (clock.elapsed() >= kProgressEveryMs) {
+                    side.progress(job.progress());
+                    clock.restart();
+                }
             }
-        }
-        return job.result();
-    });
-    while (!reading.isFinished()) {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(kProgressEveryMs));
-        if (!progress || reading.isFinished())
-            continue;
-        XlsxProgress now;
-        {
-            QMutexLocker hold(&shared->lock);
-            now = shared->now;
-        }
-        if (!progress(now)) {
-            shared->cancelled.store(true);
-            break;
-        }
-    }
-    XlsxResult out = co_await reading;
-    if (shared->cancelled.load())
+            return job.result();
+        },
+        std::move(told), {.cancel = cancelled});
+    WorkOutcome<XlsxResult> out = co_await std::move(reading);
+    if (cancelled->load())
         co_return XlsxError{Kind::cancelled, tt(QStringLiteral("已取消导入，未导入任何货品"))};
-    co_return out;
+    if (!out.value)
+        co_return XlsxError{Kind::io, out.error};
+    XlsxResult result = std::move(*out.value);
+    co_return result;
 }

@@ -87,9 +87,11 @@ struct XlsxLimits {
     // Shared strings, counted, and the characters of those kept.
     static constexpr qint64 kMaxSharedStrings = 4'000'000;
     static constexpr qint64 kMaxCellChars = 32767; // a longer text is cut, as the spreadsheet does
-    // The characters kept in cells and shared strings together; an honest sheet of 500 rows
-    // stays far below it.
-    static constexpr qint64 kMaxKeptChars = 10'000'000;
+    // The memory the kept cells and shared strings take together, counted as they are kept:
+    // the same bound as one part's inflated bytes, so that a whole sheet of 100,000 rows by 20
+    // columns (as the program exports it) fits, and a file that keeps more is refused before
+    // it takes more.
+    static constexpr qint64 kMaxKeptBytes = kMaxInflatedBytes;
     // The bill import keeps up to 501 rows: one past its limit, so that the limit is seen.
     static constexpr qint64 kImportKeepRows = 501;
     // Bytes inflated per chunk.
@@ -101,7 +103,7 @@ struct XlsxLimits {
     qint64 maxInflateRatio = kMaxInflateRatio;
     qint64 ratioFloorBytes = kRatioFloorBytes;
     qint64 maxSharedStrings = kMaxSharedStrings;
-    qint64 maxKeptChars = kMaxKeptChars;
+    qint64 maxKeptBytes = kMaxKeptBytes;
     qint64 keepRows = kImportKeepRows; // 0: keep every row
 };
 

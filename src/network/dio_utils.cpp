@@ -5,10 +5,9 @@
 #include "util/language.h"
 #include "util/server_area.h"
 #include "util/service_config.h"
+#include "util/worker.h"
 
-#include <QCoroFuture>
 #include <QCryptographicHash>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QElapsedTimer>
 #include <algorithm>
 
@@ -122,9 +121,12 @@ QCoro::Task<void> DioUtils::_offThread(qsizetype bytes, std::function<void()> wo
         work();
         co_return;
     }
-    QFuture<void> done = QtConcurrent::run(std::move(work));
-    if (wait)
-        co_await done;
+    if (!wait) {
+        handToWorker(std::move(work));
+        co_return;
+    }
+    QCoro::Task<WorkOutcome<void>> done = runOnWorker(std::move(work));
+    co_await std::move(done);
 }
 
 std::function<void(const RequestOutcome &)> DioUtils::outcomeHook;

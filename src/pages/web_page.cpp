@@ -1,18 +1,26 @@
 #include "pages/web_page.h"
 
+#include "pages/web_view_module.h"
 #include "platform/services.h"
+#include "util/loaded_module.h"
 #include "widgets/widget_theme.h"
 
 #include <QLabel>
 #include <QUrl>
 #include <QVBoxLayout>
 
-#ifdef ERP_HAVE_WEBENGINE
-#include <QWebEngineView>
-#endif
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
+
+namespace {
+// The web view's module is loaded with the first page that shows one.
+WebViewModule::Create webViewCreator() {
+    static const WebViewModule::Create create =
+        LoadedModule::function<WebViewModule::Create>(WebViewModule::kModule, WebViewModule::kCreate);
+    return create;
+}
+} // namespace
 
 WebPage::WebPage(QString url, QString title, QWidget *parent)
     : QWidget(parent), m_url(std::move(url)), m_title(std::move(title)) {
@@ -25,17 +33,13 @@ WebPage::WebPage(QString url, QString title, QWidget *parent)
     bar->setFixedHeight(45);
     bar->setFont(textStyle(15, {}, true).font());
     lay->addWidget(bar);
-#ifdef ERP_HAVE_WEBENGINE
     if (embedded()) {
-        auto *view = new QWebEngineView(this);
+        QWidget *view = webViewCreator()(this, isWebAddress(m_url) ? QUrl(m_url) : QUrl());
         view->setObjectName(QStringLiteral("webView"));
         lay->addWidget(view, 1);
-        if (isWebAddress(m_url))
-            view->setUrl(QUrl(m_url));
         m_opened = true; // shown here, not in the browser
         return;
     }
-#endif
     auto *link = new QLabel(this);
     link->setObjectName(QStringLiteral("webAddress"));
     link->setTextFormat(Qt::PlainText);
@@ -54,7 +58,7 @@ bool WebPage::embedded() {
     if (::geteuid() == 0)
         return false;
 #endif
-    return true;
+    return webViewCreator() != nullptr;
 #else
     return false;
 #endif

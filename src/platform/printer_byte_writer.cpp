@@ -88,7 +88,7 @@ void PrinterWriteJob::finish(PrintOutcome outcome) {
 
 QCoro::Task<PrintOutcome> PrinterByteWriter::write(QIODevice *device, QByteArray bytes) {
     const quint64 ticket = m_nextTicket++;
-    QPointer<PrinterByteWriter> self(this);
+    const ScreenWork::Ticket self = m_work.alive();
     while (self && m_serving != ticket)
         co_await qCoro(this, &PrinterByteWriter::turnEnded);
     if (!self)

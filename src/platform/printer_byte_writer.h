@@ -4,6 +4,7 @@
 // it fails when the connection is not open, a write fails, the printer stops taking bytes
 // for the time-out, or the connection drops part way (how far it got is in the text).
 #include "platform/bluetooth_printer_service.h"
+#include "util/screen_work.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -26,6 +27,7 @@ Q_SIGNALS:
 private:
     quint64 m_nextTicket = 0;
     quint64 m_serving = 0;
+    ScreenWork m_work;
 };
 
 // One job on one connection (internal to the writer; a QObject for its slots).

@@ -2,13 +2,12 @@
 #include "util/image_utils.h"
 
 #include "util/widgets_to_image.h"
+#include "util/worker.h"
 
 #include <QBuffer>
-#include <QCoroFuture>
 #include <QCoroTimer>
 #include <QImage>
 #include <QPainter>
-#include <QtConcurrent>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -157,13 +156,13 @@ ImageUtils::paintRegionsVertically(QList<std::shared_ptr<WidgetsToImageControlle
     // A full-size picture is tens of MB of fresh memory, slow to touch the first time (more so
     // on a busy machine): it is made and whitened on a worker, so the window only draws strips.
     const auto made = std::make_shared<QImage>();
-    const QFuture<void> making = QtConcurrent::run([made, size = layout.canvas] {
+    QCoro::Task<WorkOutcome<void>> making = runOnWorker([made, size = layout.canvas] {
         QImage image(size, QImage::Format_ARGB32);
         if (!image.isNull())
             image.fill(Qt::white);
         *made = std::move(image);
     });
-    co_await making;
+    co_await std::move(making);
     QImage canvas = std::move(*made); // the only copy, so painting never detaches it
     if (canvas.isNull())
         co_return SharePicture{std::nullopt, QStringLiteral("the picture is too large")};
@@ -186,8 +185,11 @@ ImageUtils::paintRegionsVertically(QList<std::shared_ptr<WidgetsToImageControlle
             p.restore();
         }
     }
-    const QFuture<std::optional<QByteArray>> encoding = QtConcurrent::run([canvas] { return receiptPng(canvas); });
-    const std::optional<QByteArray> png = co_await encoding;
+    QCoro::Task<WorkOutcome<std::optional<QByteArray>>> encoding = runOnWorker([canvas] { return receiptPng(canvas); });
+    WorkOutcome<std::optional<QByteArray>> encoded = co_await std::move(encoding);
+    std::optional<QByteArray> png;
+    if (encoded)
+        png = std::move(*encoded);
     if (!png)
         co_return SharePicture{std::nullopt, QStringLiteral("the picture cannot be encoded")};
     co_return SharePicture{png, QString()};

@@ -9,10 +9,10 @@
 #include "util/language.h"
 #include "util/server_area.h"
 #include "util/toast.h"
+#include "util/worker.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QCoroFuture>
 #include <QCoroNetworkReply>
 #include <QDebug>
 #include <QDir>
@@ -28,7 +28,6 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUuid>
-#include <QtConcurrent>
 
 namespace {
 QString uuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
@@ -269,9 +268,14 @@ std::optional<QByteArray> ImageUtils::resizeImageToJpgNow(const QByteArray &byte
 }
 
 QCoro::Task<std::optional<QByteArray>> ImageUtils::resizeImageToJpg(QByteArray bytes) {
-    // The future first: g++ 12 destroys temporaries of a co_await expression twice.
-    QFuture<std::optional<QByteArray>> future = QtConcurrent::run([bytes] { return resizeImageToJpgNow(bytes); });
-    co_return co_await future;
+    // The task first: g++ 12 destroys temporaries of a co_await expression twice.
+    QCoro::Task<WorkOutcome<std::optional<QByteArray>>> resizing =
+        runOnWorker([bytes] { return resizeImageToJpgNow(bytes); });
+    WorkOutcome<std::optional<QByteArray>> resized = co_await std::move(resizing);
+    std::optional<QByteArray> jpeg;
+    if (resized)
+        jpeg = std::move(*resized);
+    co_return jpeg;
 }
 
 QCoro::Task<QString> ImageUtils::compressImage(QString path) {

@@ -69,9 +69,11 @@ std::optional<QString> readAsset(const QString &path) {
     return Utils::loadBundleJsonString(path);
 }
 
-// A table asset: a JSON object of texts. Anything else is a failure.
+// A table asset: a JSON object of texts. Anything else is a failure. Read without keeping the
+// keys' order (the map has none): an ordered object looks every key up linearly as it is
+// built, which took a tenth of the start-up for the thousands of texts of a table.
 std::optional<TransMap> parseTable(const QString &text) {
-    const Json j = Json::parse(text.toStdString(), nullptr, false);
+    const nlohmann::json j = nlohmann::json::parse(text.toStdString(), nullptr, false);
     if (!j.is_object())
         return std::nullopt;
     TransMap map;

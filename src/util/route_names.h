@@ -150,8 +150,14 @@ inline constexpr RouteName PrintBillPage{"PrintBillPage"};
 inline constexpr RouteName PrintLabelPage{"PrintLabelPage"};
 inline constexpr RouteName PrintScanPage{"PrintScanPage", "role"};
 
-// Every route above, in the order of the desktop table.
-inline constexpr std::array<const RouteName *, 107> all = {
+// Modules that only a form's row opens as a tab: the table has no route for them.
+inline constexpr RouteName GoodsJxcInfoForm{"GoodsJxcInfoForm"};
+inline constexpr RouteName CustTotalInfoForm{"CustTotalInfoForm"};
+inline constexpr RouteName ExpireStatementDetailForm{"ExpireStatementDetailForm"};
+inline constexpr RouteName FinanceDetailForm{"FinanceDetailForm"};
+
+// Every route of the desktop table, in its order; the size follows the list.
+inline constexpr auto all = std::to_array<const RouteName *>({
     &NotFound,
     &GoodsListForm,
     &WarehouseListForm,
@@ -259,5 +265,13 @@ inline constexpr std::array<const RouteName *, 107> all = {
     &PrintBillPage,
     &PrintLabelPage,
     &PrintScanPage,
-};
+});
+
+// The route of that name, or NotFound: for names kept as text (a tap target, a bill type's form).
+inline const RouteName &named(QStringView name) {
+    for (const RouteName *r : all)
+        if (name == QLatin1String(r->name().data(), qsizetype(r->name().size())))
+            return *r;
+    return NotFound;
+}
 } // namespace route

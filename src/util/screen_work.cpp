@@ -2,14 +2,12 @@
 
 #include <QTimer>
 
-#include <cstring>
-#include <string>
 #include <utility>
 #include <vector>
 
 struct ScreenWork::State {
     struct Slot {
-        std::string name;
+        QString name;
         quint64 generation = 0;
         bool busy = false;
     };
@@ -18,16 +16,16 @@ struct ScreenWork::State {
     std::vector<std::pair<int, BusyListener>> listeners;
     int nextListener = 1;
 
-    int slotOf(const char *name) {
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (std::strcmp(entries[i].name.c_str(), name) == 0)
-                return int(i);
+    int slotOf(const QString &name) {
+        const int found = findSlot(name);
+        if (found >= 0)
+            return found;
         entries.push_back(Slot{name});
         return int(entries.size() - 1);
     }
-    int findSlot(const char *name) const {
+    int findSlot(const QString &name) const {
         for (size_t i = 0; i < entries.size(); ++i)
-            if (std::strcmp(entries[i].name.c_str(), name) == 0)
+            if (entries[i].name == name)
                 return int(i);
         return -1;
     }
@@ -36,7 +34,7 @@ struct ScreenWork::State {
         std::vector<int> ids;
         for (const auto &entry : listeners)
             ids.push_back(entry.first);
-        const QString name = QString::fromStdString(entries[size_t(slot)].name);
+        const QString name = entries[size_t(slot)].name;
         for (const int id : ids) {
             for (const auto &entry : listeners)
                 if (entry.first == id) {
@@ -67,6 +65,13 @@ bool ScreenWork::Ticket::valid() const {
     return m_slot < 0 || state->entries[size_t(m_slot)].generation == m_generation;
 }
 
+QCoro::Task<bool> ScreenWork::Ticket::operator()(QCoro::Task<void> work) const { return awaitHeld(*this, std::move(work)); }
+
+QCoro::Task<bool> ScreenWork::Ticket::awaitHeld(Ticket ticket, QCoro::Task<void> work) {
+    co_await std::move(work);
+    co_return ticket.valid();
+}
+
 ScreenWork::Busy::Busy(Busy &&other) noexcept
     : m_state(std::move(other.m_state)), m_slot(std::exchange(other.m_slot, -1)) {}
 
@@ -86,6 +91,13 @@ bool ScreenWork::Busy::valid() const {
     return m_slot >= 0 && state && !state->ended;
 }
 
+ScreenWork::Ticket ScreenWork::Busy::held() const {
+    Ticket t;
+    if (m_slot >= 0)
+        t.m_state = m_state;
+    return t;
+}
+
 void ScreenWork::Busy::release() {
     const int slot = std::exchange(m_slot, -1);
     const auto state = m_state.lock();
@@ -103,21 +115,21 @@ ScreenWork::Ticket ScreenWork::alive() const {
     return t;
 }
 
-ScreenWork::Ticket ScreenWork::latest(const char *slot) {
+ScreenWork::Ticket ScreenWork::latest(const SlotKey &slot) {
     Ticket t;
     t.m_state = m_state;
-    t.m_slot = m_state->slotOf(slot);
+    t.m_slot = m_state->slotOf(slot.name());
     t.m_generation = ++m_state->entries[size_t(t.m_slot)].generation;
     return t;
 }
 
-void ScreenWork::drop(const char *slot) { ++m_state->entries[size_t(m_state->slotOf(slot))].generation; }
+void ScreenWork::drop(const SlotKey &slot) { ++m_state->entries[size_t(m_state->slotOf(slot.name()))].generation; }
 
-ScreenWork::Busy ScreenWork::once(const char *slot) {
+ScreenWork::Busy ScreenWork::once(const SlotKey &slot) {
     Busy b;
     if (m_state->ended)
         return b;
-    const int index = m_state->slotOf(slot);
+    const int index = m_state->slotOf(slot.name());
     if (m_state->entries[size_t(index)].busy)
         return b;
     m_state->entries[size_t(index)].busy = true;
@@ -127,8 +139,8 @@ ScreenWork::Busy ScreenWork::once(const char *slot) {
     return b;
 }
 
-bool ScreenWork::isBusy(const char *slot) const {
-    const int index = m_state->findSlot(slot);
+bool ScreenWork::isBusy(const SlotKey &slot) const {
+    const int index = m_state->findSlot(slot.name());
     return index >= 0 && m_state->entries[size_t(index)].busy;
 }
 

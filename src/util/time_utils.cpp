@@ -81,8 +81,9 @@ Tokens tokenize(const QString &pattern) {
 }
 
 const Tokens &tokensOf(const QString &pattern) {
-    // Grids write dates per cell: keep the few patterns in use tokenized.
-    static QHash<QString, Tokens> cache;
+    // Grids write dates per cell: keep the few patterns in use tokenized. Print workers
+    // format dates too, so each thread keeps its own.
+    thread_local QHash<QString, Tokens> cache;
     auto it = cache.constFind(pattern);
     if (it == cache.constEnd()) {
         if (cache.size() > 64)

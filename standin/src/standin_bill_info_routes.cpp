@@ -92,6 +92,19 @@ QString billSaveBodyProblem(const Json &b)
             for (const char *k : {"qty", "cart_price", "bill_cost_price", "unit_rate"})
                 if (!sku.value(k, Json()).is_number())
                     return QStringLiteral("goods.item_list.") + QString::fromLatin1(k);
+            // Batches, when sent: each with its code, date and quantity; a code on batch goods.
+            const Json batchs = sku.value("batchs", Json::array());
+            if (!batchs.is_array())
+                return QStringLiteral("goods.item_list.batchs");
+            const Json state = line.value("batch_state", Json(false));
+            const bool tracked = state.is_boolean() ? state.get<bool>() : (state.is_number() && state != Json(0));
+            for (const Json &batch : batchs) {
+                if (!batch.is_object() || !batch.value("code", Json()).is_string() ||
+                    !batch.value("prod_date", Json()).is_string() || !batch.value("qty", Json()).is_number())
+                    return QStringLiteral("goods.item_list.batchs");
+                if (tracked && Store::text(batch["code"]).isEmpty())
+                    return QStringLiteral("goods.item_list.batchs.code");
+            }
         }
     }
     for (const Json &item : b["subject"])
@@ -125,18 +138,33 @@ bool billSaveMayPlace(const Json &firm)
 void billSaveJoinNames(Json &bill, const Json &b, Store &store)
 {
     const struct {
-        const char *to, *collection, *id;
-    } joins[] = {{"tp_name", "tp", "tp_id"},
-                 {"whse_name", "warehouse", "whse_id"},
-                 {"owner_name", "owner", "owner_id"},
-                 {"shop_name", "shop", "shop_id"}};
+        const char *to, *collection, *id, *field;
+    } joins[] = {{"tp_name", "tp", "tp_id", "name"},
+                 {"whse_name", "warehouse", "whse_id", "name"},
+                 {"whse_address", "warehouse", "whse_id", "address"},
+                 {"whse_ex_name", "warehouse", "whse_ex_id", "name"},
+                 {"owner_name", "owner", "owner_id", "name"},
+                 {"shop_name", "shop", "shop_id", "name"}};
     for (const auto &j : joins) {
         const Json id = b.value(j.id, Json());
         if (!id.is_number_integer())
             continue;
         const auto row = store.find(QString::fromLatin1(j.collection), QString::number(id.get<qint64>()));
-        if (row && row->value("name", Json()).is_string())
-            bill[j.to] = (*row)["name"];
+        if (row && row->value(j.field, Json()).is_string())
+            bill[j.to] = (*row)[j.field];
+    }
+}
+
+// A row names its own warehouses, as the bill does.
+void billSaveJoinRowWarehouses(Json &row, Store &store)
+{
+    for (const auto &[id, to] : {std::pair{"whse_id", "whse_name"}, std::pair{"whse_ex_id", "whse_ex_name"}}) {
+        const Json whse = row.value(id, Json());
+        if (!whse.is_number_integer())
+            continue;
+        const auto found = store.find(QStringLiteral("warehouse"), QString::number(whse.get<qint64>()));
+        if (found && found->value("name", Json()).is_string())
+            row[to] = (*found)["name"];
     }
 }
 
@@ -175,6 +203,7 @@ Json billSaveStored(const Json &b, qint64 id, const QString &code, const Json &f
         for (const auto &n : names)
             if (line.contains(n.from))
                 row[n.to] = line[n.from];
+        billSaveJoinRowWarehouses(row, store);
         Json details = Json::array();
         for (const Json &sku : line["item_list"]) {
             Json detail = Json::object();
@@ -214,6 +243,34 @@ Json billSaveStored(const Json &b, qint64 id, const QString &code, const Json &f
     return bill;
 }
 
+// A posted sale that takes a goods below its stock in the line's warehouse, when the firm
+// only warns about negative stock: the warning the service answers with, else empty.
+QString billSaveStockWarns(const Json &body, Server &s)
+{
+    if (!body.is_object() || body.value("type_id", qint64(0)) != 4 || body.value("status", qint64(0)) < 1)
+        return {};
+    const QList<Json> &config = s.store().collection(QStringLiteral("system_config")).rows;
+    if (config.isEmpty() || config.first().value("permit_minus_stock", Json(0)) != Json(0))
+        return {};
+    QStringList warns;
+    for (const Json &line : body.value("goods", Json::array())) {
+        const Json goods = line.value("id", Json());
+        const Json whse = line.value("whse_id", Json());
+        double stock = 0;
+        for (const Json &row : s.store().collection(QStringLiteral("bill_goods_stock")).rows)
+            if (Store::text(row.value("goods_id", Json())) == Store::text(goods) &&
+                Store::text(row.value("whse_id", Json())) == Store::text(whse))
+                stock += row.value("qty", 0.0);
+        double qty = 0;
+        for (const Json &sku : line.value("item_list", Json::array()))
+            qty += sku.value("qty", 0.0);
+        if (qty > 0 && stock - qty < 0)
+            warns << QStringLiteral("【%1】库存不足，当前库存%2").arg(Store::text(line.value("name", Json(""))),
+                                                              QString::number(stock));
+    }
+    return warns.join(QLatin1Char('\n'));
+}
+
 Reply billInfoSave(const Request &req, Server &s)
 {
     const Json body = req.json();
@@ -246,6 +303,8 @@ Reply billInfoSave(const Request &req, Server &s)
     if (auto scripted = takeScriptedAnswer(s, req.method, req.path))
         return *scripted;
 
+    // Read before the bill is stored: the stock the sale meets.
+    const QString stockWarns = billSaveStockWarns(body, s);
     Collection &bills = s.store().collection(kBillInfoStore);
     std::optional<Json> old = edit ? s.store().find(kBillInfoStore, QString::number(id)) : std::nullopt;
     if (edit && !old)
@@ -267,7 +326,7 @@ Reply billInfoSave(const Request &req, Server &s)
     answer["type_id"] = type;
     answer["summary"] = body["summary"];
     answer["settle"] = 0;
-    answer["warns"] = "";
+    answer["warns"] = stockWarns.toStdString();
     return Reply::envelope(0, QStringLiteral("保存成功"), answer);
 }
 } // namespace

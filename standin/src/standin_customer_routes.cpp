@@ -58,6 +58,23 @@ Json labelsOf(Server &s, const Json &row) {
     return out;
 }
 
+// A listed partner as the service answers it: the names of its price level and of its labels
+// beside their ids.
+Json withNames(Server &s, Json row) {
+    const Json level = row.value("level_id", Json());
+    if (!row.contains("level_name") && !level.is_null())
+        for (const Json &l : s.store().collection(QStringLiteral("price_level")).rows)
+            if (Store::text(l.value("id", Json())) == Store::text(level))
+                row["level_name"] = l.value("name", Json(""));
+    if (!row.contains("labels")) {
+        QStringList names;
+        for (const Json &l : labelsOf(s, row))
+            names << Store::text(l.value("name", Json("")));
+        row["labels"] = names.join(QLatin1Char(',')).toStdString();
+    }
+    return row;
+}
+
 // Whether a row's number lies within the query's "min_<key>"/"max_<key>" (texts as typed).
 std::optional<bool> custInRange(const Request &req, const Json &row, const char *field, const char *minKey,
                                 const char *maxKey) {
@@ -148,7 +165,7 @@ Reply listPartnerOfType(const Request &req, Server &s, QLatin1StringView type) {
     }
     Json data = Json::array();
     for (const Json &row : page(all, req))
-        data.push_back(row);
+        data.push_back(withNames(s, row));
     return ok(data);
 }
 

@@ -282,6 +282,10 @@ void shopRebuildDebts(Server &s)
 {
     QMap<qint64, ShopDebt> sums;
     QMap<qint64, int> counts;
+    // What "report/account/total" answers of a partner: its trade bills by type (count, total)
+    // and its receipts or payments (count, money in: a payment counts negative).
+    QMap<qint64, QMap<qint64, std::pair<qint64, double>>> tradeByType;
+    QMap<qint64, std::pair<qint64, double>> moneyBills;
     QList<Json> statement, open;
     QMap<qint64, double> writtenOn;
     for (const Json &bill : rows(s, kShopBills))
@@ -301,6 +305,17 @@ void shopRebuildDebts(Server &s)
                              {"type_id", type}, {"settle", d.cash + d.write > 0 ? 1 : 0},
                              {"shop_name", bill.value("shop_name", Json(""))}, {"final_total", d.total},
                              {"cash_money", d.cash + d.write}, {"order_money", 0.0}, {"write_money", 0.0}});
+        if (shopTradeType(type)) {
+            auto &t = tradeByType[tp][type];
+            ++t.first;
+            t.second += d.total;
+        } else {
+            double money = 0;
+            for (const Json &item : bill.value("subject", Json::array()))
+                money += shopNum(item, "money");
+            ++moneyBills[tp].first;
+            moneyBills[tp].second += type == 13 ? -money : money;
+        }
         sums[tp].total += d.total;
         sums[tp].cash += d.cash;
         sums[tp].write += d.write;
@@ -325,12 +340,24 @@ void shopRebuildDebts(Server &s)
     }
     rows(s, QStringLiteral("statement_bills")) = statement;
     rows(s, QStringLiteral("tp_acnt_bill")) = open;
-    QList<Json> partners, debtBlock;
+    QList<Json> partners, debtBlock, accounts;
     for (Json &tp : rows(s, kShopTp)) {
         const qint64 id = shopInt(tp, "id");
         const ShopDebt d = sums.value(id);
         const double debt = shopNum(tp, "ini_debt") + d.total - d.cash - d.write;
         tp["debt"] = debt;
+        Json byType = Json::object();
+        qint64 billCount = 0;
+        double billTotal = 0;
+        const auto trade = tradeByType.value(id);
+        for (auto it = trade.cbegin(); it != trade.cend(); ++it) {
+            byType[QString::number(it.key()).toStdString()] = Json{{"count", it.value().first}, {"total", it.value().second}};
+            billCount += it.value().first;
+            billTotal += it.value().second;
+        }
+        accounts.append(Json{{"id", id}, {"acnt_count", moneyBills.value(id).first},
+                             {"acnt_total", moneyBills.value(id).second}, {"bill_count", billCount},
+                             {"bill_total", billTotal}, {"debt", debt}, {"by_type", byType}});
         Json p = statementPartner(id, shopInt(tp, "type"), shopText(tp, "name"), shopNum(tp, "ini_debt"), d.total, 0,
                                   d.cash + d.write);
         p["bill_count"] = counts.value(id);
@@ -342,6 +369,7 @@ void shopRebuildDebts(Server &s)
                                   {"debt", debt}});
     }
     rows(s, QStringLiteral("statement_partners")) = partners;
+    rows(s, QStringLiteral("tp_account")) = accounts;
     rows(s, QStringLiteral("customer_debt")) = debtBlock;
 }
 
@@ -471,9 +499,12 @@ Json shopGoodsRecord(Server &s, const Json &g)
     r["barcode"] = g.value("barcode", Json(""));
     r["unit_default_spec_id"] = g.value("default_spec_id", Json());
     r["dual_name"] = g.value("dual_name", Json(""));
-    r["class_id"] = 0;
-    r["class_name"] = "";
-    r["class_par_id"] = 0;
+    // The goods' class in the firm's tree, none when it has none.
+    const qint64 classId = shopInt(g, "class_id");
+    const auto cls = s.store().find(QStringLiteral("goods_class"), QString::number(classId));
+    r["class_id"] = cls ? classId : 0;
+    r["class_name"] = cls ? shopText(*cls, "name").toStdString() : std::string();
+    r["class_par_id"] = cls ? shopInt(*cls, "par_id") : 0;
     r["def_price"] = g.value("def_price", Json(0));
     r["status"] = 1;
     r["batch_state"] = g.value("batch_state", Json(false));
@@ -529,6 +560,10 @@ void shopRebuildGoodsList(Server &s)
         Json row = old ? *old : Json::object();
         for (const char *k : {"id", "name", "code", "barcode", "unit_name", "def_price", "type"})
             row[k] = g.value(k, Json(""));
+        if (!row.contains("class_id") && shopInt(g, "class_id") > 0) {
+            row["class_id"] = shopInt(g, "class_id");
+            row["class_name"] = shopNameOf(s, QStringLiteral("goods_class"), shopInt(g, "class_id")).toStdString();
+        }
         for (const auto &[k, v] : {std::pair<const char *, Json>{"photo", ""}, {"class_id", 0}, {"class_name", ""},
                                    {"status", 1}, {"on_shelves", false}, {"moq", 1.0},
                                    {"create_time", "2026-01-01 09:00:00"}, {"attr_list", Json::array()}})
@@ -730,8 +765,11 @@ void shopAfterRequest(Server &s, const Request &req)
     if (req.path == QLatin1String("base/goods/info") && req.method == QLatin1String("POST") &&
         req.verdict == QLatin1String("ok")) {
         const Json made = Json::parse(req.answer.toStdString(), nullptr, false);
-        if (made.is_object() && shopInt(made, "retCode", -1) == 0)
+        if (made.is_object() && shopInt(made, "retCode", -1) == 0) {
             shopAddMadeGoods(s, made);
+            // The goods list (the goods window of a bill included) shows it at once.
+            shopRebuildGoodsList(s);
+        }
         return;
     }
     if (req.path == QLatin1String("base/goods/info") && req.method == QLatin1String("PUT") &&
@@ -753,6 +791,16 @@ void shopAfterRequest(Server &s, const Request &req)
                     if (record->contains(k))
                         g[k] = (*record)[k];
         shopRebuildGoodsList(s);
+        return;
+    }
+    if (req.path == QLatin1String("bill/rollback") && req.verdict == QLatin1String("ok")) {
+        // A posted bill turned back into a draft: what it moved is undone.
+        const Json body = req.json();
+        const qint64 id = body.is_object() ? shopInt(body, "id") : 0;
+        for (Json &bill : rows(s, kShopBills))
+            if (shopInt(bill, "id") == id)
+                bill["status"] = 0;
+        rebuildDemoBooks(s);
         return;
     }
     static const QStringList paths = {QStringLiteral("bill/info"), QStringLiteral("bill/batch_process"),
@@ -848,20 +896,21 @@ void shopRebuildCashJournal(Server &s)
     rows(s, QStringLiteral("cash_list")) = lines;
 }
 
-// The home page's total cards, from what the reports they open list: the report centre's
-// purchase and sales lines of today, yesterday and the last seven days, the stock list, the
-// stock warnings and today's lines of the cash journal.
+// The home page's total cards: the deal totals of the posted purchases and sales of today,
+// yesterday and the last seven days (the bills' own totals, after the whole-bill discount and
+// with the fees, as the sales block counts them), the stock list, the stock warnings and
+// today's lines of the cash journal.
 void shopRebuildDesktopTotals(Server &s)
 {
     const QDate today = QDateTime::fromMSecsSinceEpoch(s.now()).date();
     double pur[3] = {0, 0, 0}, sale[3] = {0, 0, 0};
-    for (const Json &l : rows(s, QStringLiteral("report_bill_lines"))) {
-        const qint64 type = shopInt(l, "type_id", -1);
-        const qint64 ago = QDate::fromString(shopText(l, "date").left(10), QStringLiteral("yyyy-MM-dd")).daysTo(today);
-        if ((type != 1 && type != 4) || ago < 0 || ago > 6)
+    for (const Json &bill : rows(s, kShopBills)) {
+        const qint64 type = shopInt(bill, "type_id", -1);
+        const qint64 ago = QDate::fromString(shopText(bill, "date").left(10), QStringLiteral("yyyy-MM-dd")).daysTo(today);
+        if (!shopPosted(bill) || (type != 1 && type != 4) || ago < 0 || ago > 6)
             continue;
         double *into = type == 1 ? pur : sale;
-        const double amount = shopNum(l, "cart_total");
+        const double amount = shopNum(bill, "final_total", shopNum(bill, "total"));
         if (ago < 2)
             into[ago] += amount;
         into[2] += amount;
@@ -913,6 +962,19 @@ void installDemoShop(Server &server)
     server.addHandler(QStringLiteral("GET"), QStringLiteral("home/block/desktop_total"), [](const Request &, Server &s) {
         const QList<Json> &totals = rows(s, QStringLiteral("desktop_total"));
         return totals.isEmpty() ? ok() : ok(totals.first());
+    });
+    // The title strip's overdue counts are those of the overdue receivables list.
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("home/block/desktop_warn"), [](const Request &, Server &s) {
+        const QList<Json> &warn = rows(s, QStringLiteral("desktop_warn"));
+        Json data = warn.isEmpty() ? Json::object() : warn.first();
+        data.erase("id");
+        qint64 bills = 0;
+        const QList<Json> &overdue = rows(s, QStringLiteral("statement_expire"));
+        for (const Json &r : overdue)
+            bills += shopInt(r, "bill_count");
+        data["arrears_tp_count"] = qint64(overdue.size());
+        data["arrears_count"] = bills;
+        return ok(data);
     });
     QObject::connect(&server, &Server::requestHandled, &server,
                      [&server](const Request &req) { shopAfterRequest(server, req); });

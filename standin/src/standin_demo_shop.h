@@ -3,7 +3,7 @@
 //
 // The store "bill_info" gets an opening-stock bill 61 days back and posted bills of every
 // day since (sales, purchases, returns, receipts, payments, stock transfers). The figures the
-// stock reads, the partners' debts, the statements, the report centre, the cash journal and
+// stock reads, the partners' debts and account totals, the statements, the report centre, the cash journal and
 // the dashboard blocks answer are computed from the posted bills (status 1 or 2) of "bill_info", again
 // after every save, placing or removal of a bill the service accepted. "home/search/list"
 // finds bills by code, goods by code, name or barcode, partners by name or telephone and

@@ -450,6 +450,89 @@ Reply goodsRepList(const Request &req, Server &s, bool sale) {
     return goodsRepDelayed(s, req.path, ok(d));
 }
 
+// The demo firm's totals by class: one level of its class tree under `parent` from the lines
+// of its posted sales (or purchases) in the period. A class row adds up the goods of the class
+// and of the classes below it; a goods of the parent class itself (at the top: of no class)
+// is a row of its own.
+QList<Json> goodsRepBookClassRows(const Request &req, Server &s, qint64 parent, bool sale) {
+    QMap<qint64, Json> classes;
+    for (const Json &c : rows(s, QStringLiteral("goods_class")))
+        classes.insert(c.value("id", qint64(0)), c);
+    // The row a goods class adds to: the class right under `parent` on its way to the top, or
+    // the goods itself (0) when its class is `parent`; none when the class is not below it.
+    const auto levelOf = [&](qint64 cls) -> std::optional<qint64> {
+        if (cls == parent || (parent == 0 && !classes.contains(cls)))
+            return qint64(0);
+        for (int depth = 0; classes.contains(cls) && depth < 64; ++depth) {
+            const qint64 up = classes[cls].value("par_id", qint64(0));
+            if (up == parent)
+                return cls;
+            cls = up;
+        }
+        return std::nullopt;
+    };
+    const auto start = query(req, "start_time"), end = query(req, "end_time");
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+    const auto q = query(req, "q");
+    QMap<qint64, Json> classRows, goodsRows;
+    QMap<qint64, QSet<qint64>> classBills, goodsBills;
+    for (const Json &line : rows(s, QStringLiteral("report_bill_lines"))) {
+        if (line.value("type_id", qint64(0)) != (sale ? 4 : 1))
+            continue;
+        const QDateTime date = QDateTime::fromString(Store::text(line.value("date", Json(""))), Qt::ISODate);
+        if ((start && date < QDateTime::fromString(*start, format)) || (end && date > QDateTime::fromString(*end, format)))
+            continue;
+        const qint64 id = line.value("goods_id", qint64(0));
+        const auto goods = s.store().find(QStringLiteral("bill_goods"), QString::number(id));
+        const QString code = goods ? Store::text(goods->value("code", Json(""))) : QString();
+        const QString name = Store::text(line.value("goods_name", Json("")));
+        if (q && !q->isEmpty() && !code.contains(*q, Qt::CaseInsensitive) && !name.contains(*q, Qt::CaseInsensitive))
+            continue;
+        const auto level = levelOf(line.value("class_id", qint64(0)));
+        if (!level)
+            continue;
+        Json *row = nullptr;
+        if (*level == 0) {
+            if (!goodsRows.contains(id))
+                goodsRows.insert(id, Json{{"cls", false}, {"count", 0}, {"id", id}, {"name", name.toStdString()},
+                                          {"code", code.toStdString()}, {"par_id", parent}, {"price", 0.0},
+                                          {"profit", 0.0}, {"qty", 0.0}, {"total", 0.0},
+                                          {"unit_name", goods ? goods->value("unit_name", Json("")) : Json("")},
+                                          {"photo", ""}, {"dual_qty", 0.0}});
+            goodsBills[id].insert(line.value("bill_id", qint64(0)));
+            row = &goodsRows[id];
+            (*row)["count"] = qint64(goodsBills[id].size());
+        } else {
+            if (!classRows.contains(*level))
+                classRows.insert(*level, Json{{"cls", true}, {"count", 0}, {"id", *level},
+                                              {"name", classes[*level].value("name", Json(""))}, {"code", ""},
+                                              {"par_id", parent}, {"price", 0.0}, {"profit", 0.0}, {"qty", 0.0},
+                                              {"total", 0.0}, {"unit_name", ""}, {"photo", ""}, {"dual_qty", 0.0}});
+            classBills[*level].insert(line.value("bill_id", qint64(0)));
+            row = &classRows[*level];
+            (*row)["count"] = qint64(classBills[*level].size());
+        }
+        (*row)["qty"] = (*row)["qty"].get<double>() + line.value("qty", 0.0);
+        (*row)["total"] = (*row)["total"].get<double>() + line.value("cart_total", 0.0);
+        if (sale)
+            (*row)["profit"] = (*row)["profit"].get<double>() + line.value("profit", 0.0);
+        const double qty = (*row)["qty"].get<double>();
+        (*row)["price"] = qty != 0 ? (*row)["total"].get<double>() / qty : 0.0;
+    }
+    // Classes first, in the tree's order, then the goods by code.
+    QList<Json> out = classRows.values();
+    std::stable_sort(out.begin(), out.end(), [&](const Json &a, const Json &b) {
+        const Json &x = classes[a.value("id", qint64(0))], &y = classes[b.value("id", qint64(0))];
+        return std::pair(x.value("sort_id", qint64(0)), x.value("id", qint64(0))) <
+               std::pair(y.value("sort_id", qint64(0)), y.value("id", qint64(0)));
+    });
+    QList<Json> goods = goodsRows.values();
+    std::stable_sort(goods.begin(), goods.end(), [](const Json &a, const Json &b) {
+        return Store::text(a.value("code", Json(""))) < Store::text(b.value("code", Json("")));
+    });
+    return out + goods;
+}
+
 Reply goodsRepClass(const Request &req, Server &s) {
     const auto p = paging(req);
     const auto cls = queryInt(req, "class_id");
@@ -458,6 +541,9 @@ Reply goodsRepClass(const Request &req, Server &s) {
         return refuse(QStringLiteral("参数错误"));
     if (!goodsRepDatesReadable(req, false))
         return refuse(QStringLiteral("日期格式错误"));
+    // One report for both: the total type says whether the sales or the purchases are added up.
+    if (s.property("standinDemoShop").toBool())
+        return ok(array(goodsRepPage(goodsRepBookClassRows(req, s, *cls, *type != QStringLiteral("进货")), *p)));
     QList<Json> out;
     if (*cls == 0) {
         for (int c = 1; c <= 2; ++c)

@@ -122,6 +122,7 @@ void listForBills(Server &s, const Json &row) {
                           "status", "type"})
         if (row.contains(k) && !row[k].is_null())
             goods[k] = row[k];
+    goods["unit_id"] = row.value("unit_id", Json());
     goods["unit_name"] = unit ? unit->value("name", Json("")) : Json("");
     goods["unit_type"] = unit ? unit->value("unit_type", Json(0)) : Json(0);
     goods["default_spec_id"] = first.is_null() ? Json() : first.value("id", Json());
@@ -286,10 +287,17 @@ Reply getGoods(const Request &req, Server &s) {
     if (!id)
         return refuse(QStringLiteral("参数错误"));
     const auto row = s.store().find(kGoodsInfoStore, QString::number(*id));
-    if (row)
-        return ok(Json::array({*row}));
-    // A goods seeded only as a list row answers with what the list row knows.
     const auto listed = s.store().find(QStringLiteral("goods"), QString::number(*id));
+    if (row) {
+        // The record tells the goods' stock as of now, the figure its list row shows.
+        Json record = *row;
+        if (listed)
+            for (const char *k : {"stock_qty", "stock_dual_qty", "stock_order_qty"})
+                if (listed->contains(k))
+                    record[k] = (*listed)[k];
+        return ok(Json::array({record}));
+    }
+    // A goods seeded only as a list row answers with what the list row knows.
     Json data = Json::array();
     if (listed) {
         Json info = Json::object();

@@ -313,6 +313,14 @@ bool kindOk(const Json &v, Kind kind) {
     return false;
 }
 
+// A firm starts with its system warehouse as the default one.
+Json defaultWarehouseId(Server &s) {
+    for (const Json &w : s.store().collection(QStringLiteral("warehouse")).rows)
+        if (w.value("sys", false) && w.value("id", Json()).is_number_integer())
+            return w["id"];
+    return 7;
+}
+
 Json &systemConfig(Server &s) {
     QList<Json> &rows = s.store().collection(kSystemConfigStore).rows;
     if (rows.isEmpty())
@@ -331,7 +339,7 @@ Json &systemConfig(Server &s) {
                          {"default_spl_id", nullptr},
                          {"default_cust_id", nullptr},
                          {"default_unit_id", 1},
-                         {"default_whse_id", 7},
+                         {"default_whse_id", defaultWarehouseId(s)},
                          {"open_send_flow", false},
                          {"permit_minus_stock", 0},
                          {"spec_type_name", "规格"},

@@ -150,6 +150,18 @@ Json Server::clientConfig() const {
     c["cloudPrint.ApiKey"] = m_config.cloudPrintApiKey.toStdString();
     c["cloudPrint.shopUrl"] = "https://shop.cloudbox.example/box";
     c["cloudPrint.tutorialUrl"] = "https://help.cloudbox.example/network-setup";
+    // The deployment's own pages and numbers, as the installed settings name them: this file
+    // is the only one the program reads.
+    c["servicePhone"] = "400-000-0000";
+    c["about.homeUrl"] = "https://www.quenlo.example";
+    c["about.email"] = "service@quenlo.example";
+    c["about.versionUrl"] = "https://www.quenlo.example/versions";
+    c["about.agreementUrl"] = "https://www.quenlo.example/agreement";
+    c["about.privacyUrl"] = "https://www.quenlo.example/privacy";
+    c["about.privacyCompactUrl"] = "https://www.quenlo.example/privacy-app";
+    c["filingNumber"] = "ICP备00000000号";
+    c["filingUrl"] = "https://filing.quenlo.example/";
+    c["about.legalNotice"] = "Quenlo 版权所有\nCopyright © Quenlo. All rights reserved.";
     for (const auto &a : m_accounts) {
         if (a.demo) {
             c["demoFirmCode"] = a.code.toStdString();

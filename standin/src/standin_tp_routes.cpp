@@ -115,6 +115,32 @@ Reply partnerRow(const Request &req, Server &s, const QString &store, const Json
     return Reply::envelope(0, QStringLiteral("操作成功"), row ? *row : empty);
 }
 
+// A partner's totals; with "type_id_list" ("4,5") its trade bills of those types only, when
+// the row keeps them by type ("by_type": {"4": {count, total}}).
+Reply accountTotal(const Request &req, Server &s) {
+    const auto id = req.queryValue(QStringLiteral("tp_id"));
+    if (!id || id->isEmpty())
+        return refuse(QStringLiteral("参数错误"));
+    const auto found = s.store().find(QStringLiteral("tp_account"), *id);
+    Json row = found ? *found
+                     : Json{{"acnt_count", 0}, {"acnt_total", 0}, {"bill_count", 0}, {"bill_total", 0}, {"debt", 0}};
+    const Json byType = row.value("by_type", Json());
+    row.erase("by_type");
+    const auto types = req.queryValue(QStringLiteral("type_id_list"));
+    if (types && byType.is_object()) {
+        qint64 count = 0;
+        double total = 0;
+        for (const QString &t : types->split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const Json one = byType.value(t.trimmed().toStdString(), Json::object());
+            count += one.value("count", qint64(0));
+            total += one.value("total", 0.0);
+        }
+        row["bill_count"] = count;
+        row["bill_total"] = total;
+    }
+    return Reply::envelope(0, QStringLiteral("操作成功"), row);
+}
+
 // "cash_or_pay" is the side as a whole number (0 the customer's bills, 1 the supplier's); the
 // times, when given, are "yyyy-MM-dd HH:mm:ss.zzz[zzz]".
 Reply accountBills(const Request &req, Server &s) {
@@ -278,10 +304,7 @@ void installTpRoutes(Server &server) {
     server.addHandler(QStringLiteral("PUT"), QStringLiteral("base/tp/list"), updateTp);
     server.addHandler(QStringLiteral("DELETE"), QStringLiteral("base/tp/list"), deleteTpList);
     server.addHandler(QStringLiteral("POST"), QStringLiteral("base/tp/merge"), mergeTp);
-    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/account/total"), [](const Request &r, Server &s) {
-        return partnerRow(r, s, QStringLiteral("tp_account"),
-                          Json{{"acnt_count", 0}, {"acnt_total", 0}, {"bill_count", 0}, {"bill_total", 0}, {"debt", 0}});
-    });
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("report/account/total"), accountTotal);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("report/account/bill"), accountBills);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("mall/points/total"), [](const Request &r, Server &s) {
         return partnerRow(r, s, QStringLiteral("tp_points"), Json::object());

@@ -1,7 +1,8 @@
 #pragma once
 // Trading partners beyond the pinned ones, kept in the store:
 //   "tp" rows {id, name, tel, type (1 customer, 0 supplier), level_id, email, debt, ...};
-//   "tp_account" rows {id (the partner), acnt_count, acnt_total, bill_count, bill_total, debt};
+//   "tp_account" rows {id (the partner), acnt_count, acnt_total, bill_count, bill_total, debt,
+//   by_type (optional: {"<type>": {count, total}}, what "type_id_list" narrows to)};
 //   "tp_acnt_bill" rows {id, tp_id, type_id, cash_or_pay, code, date, final_total, ...}: open bills;
 //   "tp_points" rows {id (the partner), total_points}; "mina_apply" rows {id, open_id, reply,
 //   tel, code, tp_id, ...}: shop visitors' applications; "batch_edit_code" {ret_code}: the

@@ -284,7 +284,7 @@ void TestBillRecords::needSelectSku()
 
 void TestBillRecords::lookUps()
 {
-    QVERIFY(BT::inStockType(19, false) && !BT::inStockType(11, false) && BT::inStockType(11, true) && !BT::inStockType(4, true));
+    QVERIFY(BT::inStockType(BillType::OtherStockIn, false) && !BT::inStockType(BillType::Production, false) && BT::inStockType(BillType::Production, true) && !BT::inStockType(BillType::Sale, true));
     const auto stock = BillGoodsStockPriceEntityFromJson(j(
         R"({"data":[{"color_id":0,"goods_id":5,"spec_id":8,"whse_id":1,"qty":2.0},)"
         R"({"color_id":2,"goods_id":5,"spec_id":8,"whse_id":1,"qty":3.0,"batch_list":[{"code":"B1","price":20.0,"prod_date":"2026-01-01","qty":3.0}]}],"msg":"","retCode":0})"));

@@ -299,10 +299,13 @@ private Q_SLOTS:
         launcher->dials = false;
         QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("phoneEntry")), Qt::LeftButton);
         QCOMPARE(launcher->launched.size(), 2);
-        // A number that cannot be dialled, and the mail row that opens nothing, say so.
+        // A number that cannot be dialled says so; the mail row opens nothing, so it shows its
+        // address and is no button.
         QTRY_VERIFY(ToastWidget::current() && ToastWidget::current()->text().startsWith(QStringLiteral("不能用外部浏览器打开")));
-        QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("emailEntry")), Qt::LeftButton);
-        QTRY_VERIFY(ToastWidget::current() && ToastWidget::current()->text() == QStringLiteral("功能暂未开放"));
+        QVERIFY(!page.findChild<QPushButton *>(QStringLiteral("emailEntry")));
+        QWidget *mail = page.findChild<QWidget *>(QStringLiteral("emailEntry"));
+        QVERIFY(mail);
+        QCOMPARE(mail->findChild<QLabel *>(QStringLiteral("entryValue"))->text(), s.email);
         launcher->dials = true;
         QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("phoneEntry")), Qt::LeftButton);
         QCOMPARE(launcher->launched.last(), QUrl(QStringLiteral("tel:") + s.phone));

@@ -436,6 +436,36 @@ private Q_SLOTS:
         closeDialogs();
     }
 
+    // A wrong code is checked late and answers after the right one typed next: the form stays
+    // verified for the code it shows.
+    void olderCodeCheckAnsweredLastIsNotShown() {
+        SpUtil::putBool(QStringLiteral("rememberState"), false);
+        const QString code = QStringLiteral("13800000034");
+        LoginForm *form = freshForm();
+        type(form->accountField(), code);
+        QTRY_COMPARE(form->mode(), 1);
+        QTest::mouseClick(form->mainButton(), Qt::LeftButton);
+        QTRY_VERIFY(dialogContent<RegisterForm>());
+        RegisterForm *reg = dialogContent<RegisterForm>();
+        const QString right = server().sentCode(code, QStringLiteral("register")).value_or(QString());
+        QCOMPARE(right.size(), 4);
+        const QString wrong = right == QLatin1String("0000") ? QStringLiteral("1111") : QStringLiteral("0000");
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("sys/login/verify_sms_code"),
+                           .delayMs = 700});
+        server().clearRequests();
+        type(reg->smsCtrl(), wrong);
+        QTest::qWait(100);
+        type(reg->smsCtrl(), right);
+        QTRY_VERIFY(reg->verified());
+        QTest::qWait(900);
+        QVERIFY(roads::settle(server()));
+        QCOMPARE(int(server().requestsTo(QStringLiteral("sys/login/verify_sms_code")).size()), 2);
+        QVERIFY(reg->verified());
+        QCOMPARE(reg->smsCtrl()->text(), right);
+        QCOMPARE(dialogContent<RegisterForm>(), reg); // no message over it
+        closeDialogs();
+    }
+
     void lateSearchAnswerDoesNotOverrideTheCurrentText() {
         // An earlier test may leave a remembered sign-in that would sign the fresh form in at once.
         SpUtil::putBool(QStringLiteral("rememberState"), false);

@@ -257,7 +257,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("group");
         QTest::addColumn<QList<qint64>>("ids");
         QTest::addColumn<QStringList>("texts");
-        // 货品: 108 and 111 are not listed; 107 is listed without the right.
+        // 货品: 108 and 111 are not listed.
         QTest::newRow("goods") << 0 << QList<qint64>{101, 109, 110, 102, 103, 105, 106, 107}
                                << QStringList{"货品资料", "组合商品", "服务商品", "货品分类", "计量单位", "颜色", "尺码", "属性"};
         QTest::newRow("stats") << 5 << QList<qint64>{205, 207, 208, 306, 307, 313, 308, 309, 310, 311, 314, 402, 410, 420, 421, 513, 508, 512, 422, 411}
@@ -288,6 +288,9 @@ private Q_SLOTS:
     }
 
     void entryWithoutRightIsGreyAndInert() {
+        // The demo's owner has every right: two modules without it here.
+        Firm::moduleList.find(107)->power = false;
+        Firm::moduleList.find(602)->power = false;
         LeftMenuWidget *menu = m_form->menu();
         menu->showGroup(0);
         MenuEntry *attr = entryOf(menu, QStringLiteral("属性"));
@@ -642,6 +645,8 @@ private Q_SLOTS:
         QObject owner;
         StateNotify::inst().listen(QStringLiteral("refreshOftenModule"), &owner, [&events](const QVariant &) { ++events; });
         Firm::moduleList.find(102)->sortId = 3; // 货品分类 is one already
+        Firm::moduleList.find(101)->sortId.reset(); // 货品资料 is not (the demo has it)
+        Firm::moduleList.find(107)->power = false;  // the demo's owner has every right
         LeftMenuWidget *menu = m_form->menu();
         menu->showGroup(0);
         QTest::qWait(200); // the grow-in of 160 ms
@@ -1347,19 +1352,22 @@ private Q_SLOTS:
             headings << l->text();
         QVERIFY2(headings.contains(QStringLiteral("销售管理")) && headings.contains(QStringLiteral("网店商城")),
                  qPrintable(headings.join(QLatin1Char('|'))));
-        ExModuleButton *sale = nullptr;
+        // The demo's often-used modules are chosen already; 价格跟踪 is added after them.
+        const QList<qint64> often{303, 202, 505, 402, 101, 301, 314, 607};
+        QCOMPARE(page->chooser().chosenIds(), often);
+        ExModuleButton *track = nullptr;
         for (ExModuleButton *t : page->groupTiles())
-            if (t->module().id.value_or(0) == 303)
-                sale = t;
+            if (t->module().id.value_or(0) == 308)
+                track = t;
         QVERIFY(page->groupTiles().size() > 20);
-        QVERIFY(sale && sale->isActive());
-        QTest::mouseClick(sale, Qt::LeftButton, {}, QPoint(sale->width() / 2, sale->height() / 2));
-        QTRY_COMPARE(page->chooser().chosenIds(), QList<qint64>{303});
+        QVERIFY(track && track->isActive());
+        QTest::mouseClick(track, Qt::LeftButton, {}, QPoint(track->width() / 2, track->height() / 2));
+        QTRY_COMPARE(page->chooser().chosenIds(), often + QList<qint64>{308});
         QTest::mouseClick(page->findChild<ExIconButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
         QTRY_VERIFY(!m_frame->app->findChild<HomeSelectModulePage *>());
         QCOMPARE(server().requestsTo(QStringLiteral("sys/module/often")).last().json().dump(),
-                 std::string(R"({"module_id_list":[303]})"));
-        QTRY_COMPARE(moduleflow::tileIds(flow->pageWidget(0)), QList<qint64>{303});
+                 std::string(R"({"module_id_list":[303,202,505,402,101,301,314,607,308]})"));
+        QTRY_COMPARE(moduleflow::tileIds(flow->pageWidget(0)), often + QList<qint64>{308});
     }
 
     // The "商城" page of the home flow shows the shop modules the demo firm lists, each as a

@@ -104,6 +104,7 @@ private slots:
     void refusedAsNlohmann();
     void recordsAsFromTree_data();
     void recordsAsFromTree();
+    void rowsInShiftingKeyOrders();
     void dataFirstOrLast();
     void rawMapOnlyWhenAsked();
     void longAnswer();
@@ -258,6 +259,41 @@ void TestJsonAnswer::recordsAsFromTree() {
     const QByteArray roles = R"({"retCode":0,"data":[{"id":1,"name":"店长","module_list":[1,"2"]}]})";
     const auto ro = BaseEntity<RoleEntity>::decode(roles);
     QVERIFY(ro.data && ro.data->data && ro.data->data->first().rawName == QStringLiteral("店长"));
+}
+
+// Rows of one answer usually share their key order, which the reader learns from row to row; a
+// row whose keys come otherwise (shuffled, with keys the table has not, a key twice, keys
+// missing) still gives each member its own value, in the answer and in a tree alike.
+void TestJsonAnswer::rowsInShiftingKeyOrders() {
+    const QByteArray inOrder = R"({"class_id":7,"unit_name":"个","code":"G1","def_price":2.5,"id":1,"name":"水",)"
+                               R"("status":1,"create_time":"t","price":[{"price":"3","price_id":2,"price_name":"批发价"}]})";
+    const QList<QByteArray> rows = {
+        inOrder,
+        R"({"price":[{"price_name":"批发价","price":"3","price_id":2}],"create_time":"t","status":1,"name":"水",)"
+        R"("id":1,"def_price":2.5,"code":"G1","unit_name":"个","class_id":7})",
+        R"({"zz":1,"id":1,"class_id":7,"other":"x","unit_name":"个","status":1,"code":"G1","name":"水","def_price":2.5,)"
+        R"("create_time":"t","price":[{"price":"3","price_id":2,"price_name":"批发价"}]})",
+        R"({"class_id":7,"unit_name":"个","code":"G0","def_price":2.5,"id":1,"code":"G1","name":"水","status":1,)"
+        R"("create_time":"t","price":[{"price":"3","price_id":2,"price_name":"批发价"}]})",
+        inOrder,
+    };
+    QByteArray body = R"({"retCode":0,"data":[)" + rows.join(',') + R"(,{"id":9,"status":1,"create_time":"t"}]})";
+    const auto read = BaseEntity<GoodsListEntity>::decode(roomy(body));
+    QVERIFY(read.data);
+    const QList<GoodsListData> &got = read.data->data;
+    QCOMPARE(got.size(), rows.size() + 1);
+    const std::string first = jsonDump(*GoodsListDataToJson(got.first()));
+    for (qsizetype i = 1; i < rows.size(); ++i)
+        QCOMPARE(jsonDump(*GoodsListDataToJson(got[i])), first);
+    QCOMPARE(got.first().classId, std::optional<qint64>(7));
+    QCOMPARE(got.first().code, QStringLiteral("G1"));
+    QVERIFY(got.first().price && got.first().price->first().priceName == QStringLiteral("批发价"));
+    QCOMPARE(got.last().id, std::optional<qint64>(9));
+    QVERIFY(got.last().code.isEmpty() && !got.last().classId && !got.last().price);
+    QString error;
+    const auto tree = viaTree<GoodsListEntity>(body, &error);
+    QVERIFY(tree && tree->data);
+    QCOMPARE(written(tree->data), written(read.data));
 }
 
 void TestJsonAnswer::dataFirstOrLast() {

@@ -257,6 +257,26 @@ private Q_SLOTS:
 
     // ---- combos ----
 
+    // A member whose goods record does not load: the rest of the combo is added and the user
+    // is told, once, which member was left out.
+    void comboMemberNotLoadedIsTold() {
+        server().store().collection(QStringLiteral("goods_combo")).rows = {
+            Json{{"id", 1}, {"code", "K1"}, {"name", "甲套"}, {"status", 1}, {"combo_count", 2}, {"qty", 3.0}}};
+        server().store().collection(QStringLiteral("goods_combo_detail")).rows = {
+            Json{{"combo_id", 1}, {"id", 602}, {"name", "乙货"}, {"qty", 2.0}, {"spec_id", 63}},
+            Json{{"combo_id", 1}, {"id", 606}, {"name", "丁货"}, {"qty", 1.0}, {"spec_id", 66}}};
+        BillSelectComboModel model(m_bill.get(), false);
+        testenv::wait(model.reload());
+        QCOMPARE(model.rows.size(), 1);
+        model.setInputQty(model.rows.at(0), 1);
+        server().addFault({.kind = standin::Fault::Kind::NegativeCode, .path = QStringLiteral("bill/goods/info"),
+                           .message = QStringLiteral("服务繁忙")});
+        QVERIFY(testenv::wait(model.save()));
+        QCOMPARE(m_bill->cartGoodsList.size(), 1);
+        QCOMPARE(m_bill->cartGoodsList.first()->id, qint64(606));
+        QCOMPARE(m_dialogs->tips, QStringList{QStringLiteral("套件【甲套】的货品【乙货】没有加入单据：货品信息加载失败")});
+    }
+
     void combos_data() {
         QTest::addColumn<qint64>("billType");
         QTest::addColumn<bool>("batch");

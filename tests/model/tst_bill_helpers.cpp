@@ -85,10 +85,10 @@ private Q_SLOTS:
         QFETCH(bool, second);
         QFETCH(qint64, flow);
         setFlow(flow);
-        QTEST(BT::allowPay(type), "allowPay");
-        QTEST(BT::inStockType(type, second), "inStock");
-        QTEST(BT::isSelectBatch(type, second), "selectBatch");
-        QTEST(BT::stockTypeName(type, second), "label");
+        QTEST(BT::allowPay(billTypeOf(type)), "allowPay");
+        QTEST(BT::inStockType(billTypeOf(type), second), "inStock");
+        QTEST(BT::isSelectBatch(billTypeOf(type), second), "selectBatch");
+        QTEST(BT::stockTypeName(billTypeOf(type), second), "label");
     }
 
     void statusText_data() {
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(BS::getActionName(9, 0), QString());
         QCOMPARE(BS::stateList(), (QStringList{"草稿", "已下单", "已发货", "全部"}));
         testenv::wait(Language::changeLan(language(QStringLiteral("en"))));
-        QCOMPARE(BT::stockTypeName(1), QStringLiteral("Into")); // passes through tt at each call
+        QCOMPARE(BT::stockTypeName(BillType::Purchase), QStringLiteral("Into")); // passes through tt at each call
         testenv::wait(Language::changeLan(language(QStringLiteral("zh_CN"))));
     }
 

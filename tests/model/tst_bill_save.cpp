@@ -474,6 +474,39 @@ private Q_SLOTS:
         QCOMPARE(m_bill->billDebt(), 0.0);
     }
 
+    // A default receipt account the bill does not list (gone from the firm): the user is told,
+    // once, and the amounts stay as typed; nothing is cleared, and a "no" saves nothing.
+    void defaultReceiptAccountMissing_data()
+    {
+        QTest::addColumn<double>("cashTyped");
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("cash typed, confirmed") << 5.0 << true;
+        QTest::newRow("nothing typed, confirmed") << 0.0 << true;
+        QTest::newRow("cash typed, declined") << 5.0 << false;
+    }
+    void defaultReceiptAccountMissing()
+    {
+        QFETCH(double, cashTyped);
+        QFETCH(bool, confirm);
+        Firm::config->defaultCashCode = QStringLiteral("1009");
+        salesBill();
+        const auto cashLine = saveTestCash(*m_bill, QStringLiteral("1001"), QStringLiteral("现金"), cashTyped);
+        const auto bank = saveTestCash(*m_bill, QStringLiteral("1002"), QStringLiteral("银行"), 0);
+        m_bill->refreshTotal();
+        m_dialogs->confirmAnswers << confirm;
+        QCOMPARE(save(0), confirm);
+        QCOMPARE(m_dialogs->confirms.size(), 1);
+        QVERIFY2(m_dialogs->confirms.first().contains(QStringLiteral("默认收款账户已不存在")), qPrintable(m_dialogs->confirms.first()));
+        QVERIFY(!m_dialogs->confirms.first().contains(QStringLiteral("【】")));
+        QCOMPARE(cashLine->money, cashTyped);
+        QCOMPARE(bank->money, 0.0);
+        QCOMPARE(saves().size(), confirm ? 1 : 0);
+        if (!confirm)
+            return;
+        const Json body = Json::parse(saves().first().body.toStdString());
+        QCOMPARE(body["cash_money"].get<double>(), cashTyped);
+    }
+
     // The write-off question compares both sides exactly: 0.1 + 0.2 paid writes off 0.3.
     void writeOffTotal_data()
     {

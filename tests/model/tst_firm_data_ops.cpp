@@ -69,7 +69,7 @@ class TstFirmDataOps : public QObject {
     }
     QStringList storedWhse() {
         QStringList out;
-        for (const Json &r : server().store().collection(QStringLiteral("whse")).rows)
+        for (const Json &r : server().store().collection(QStringLiteral("warehouse")).rows)
             out << QString::fromStdString(r.value("name", std::string()));
         return out;
     }
@@ -272,7 +272,7 @@ private Q_SLOTS:
         QCOMPARE(testenv::wait(FirmDataOps::backup()), Outcome::done);
         const QString name = testenv::wait(CommonModel::getBackupList()).value(0);
         const QString moment = backupTime(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-        server().store().create(QStringLiteral("whse"), Json{{"name", "新仓"}, {"state", 1}});
+        server().store().create(QStringLiteral("warehouse"), Json{{"name", "新仓"}, {"status", 1}});
         testenv::wait(Firm::initConfigData());
         QTRY_VERIFY(whseNames().contains(QStringLiteral("新仓")));
 
@@ -310,7 +310,7 @@ private Q_SLOTS:
         dialogs().confirmAnswers = {true};
         QCOMPARE(testenv::wait(FirmDataOps::backup()), Outcome::done);
         QString name = testenv::wait(CommonModel::getBackupList()).value(0);
-        server().store().create(QStringLiteral("whse"), Json{{"name", "后来的仓"}, {"state", 1}});
+        server().store().create(QStringLiteral("warehouse"), Json{{"name", "后来的仓"}, {"status", 1}});
         testenv::wait(Firm::initConfigData());
         QTRY_VERIFY(whseNames().contains(QStringLiteral("后来的仓")));
         const QStringList sessionBefore = whseNames();

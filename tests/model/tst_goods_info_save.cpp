@@ -230,8 +230,8 @@ private Q_SLOTS:
         QTest::newRow("upper no number") << ok << "" << QStringList{"warn"} << "" << "1,2,3" << "1" << 0 << "0" << none
                                          << none << no << false << QStringList{"请输入正确的数值"};
         QTest::newRow("name of another goods, declined")
-            << " 矿泉水" << "" << none << "" << "" << "" << 0 << "0" << none << none << QList<bool>{false} << false
-            << QStringList{"当前录入的货品名称与另外一个货品【矿泉水】的货品名称重复，确认继续保存吗？"};
+            << " 纯净水" << "" << none << "" << "" << "" << 0 << "0" << none << none << QList<bool>{false} << false
+            << QStringList{"当前录入的货品名称与另外一个货品【纯净水】的货品名称重复，确认继续保存吗？"};
         QTest::newRow("barcode of another goods, confirmed")
             << ok << "" << QStringList{"barcode"} << "" << "" << "" << 0 << "0" << none << none << QList<bool>{true}
             << true << QStringList{"当前录入的条码与另外一个货品【纯棉T恤】的条码重复，确认继续保存吗？"};

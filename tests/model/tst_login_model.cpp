@@ -5,6 +5,7 @@
 #include "model/firm.h"
 #include "model/login_model.h"
 #include "network/dio_utils.h"
+#include "network/http_transport.h"
 #include "network/session_hooks.h"
 #include "standin_fixture.h"
 #include "standin_mail_routes.h"
@@ -79,6 +80,9 @@ private Q_SLOTS:
         LoginModel::codeLocked = false;
     }
     void cleanup() {
+        // A sign-in leaves loads running; left alone they would send their next steps to the
+        // next case's stand-in, which then sees requests that case never made.
+        QTRY_COMPARE_WITH_TIMEOUT(HttpTransport::inFlight(), 0, 15000);
         Firm::reset();
         m_standin.reset();
         m_prefs.reset();

@@ -155,6 +155,9 @@ private Q_SLOTS:
         testenv::StandinFixture standin;
         standin::installAdminRoutes(standin.server());
         QVERIFY(standin->loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/demo/demo_home.json")));
+        // From a firm without often-used modules (the demo has some).
+        for (Json &m : standin->store().collection(QStringLiteral("module_list")).rows)
+            m.erase("sort_id");
         FirmData record;
         record.firmId = 1001;
         record.tradeId = 1;

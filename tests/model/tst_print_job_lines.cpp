@@ -8,6 +8,8 @@
 
 #include <QImage>
 #include <QtTest>
+#include <cmath>
+#include <limits>
 
 namespace tst_print_job_lines {
 
@@ -70,6 +72,34 @@ private Q_SLOTS:
         QCOMPARE(lines[0].width, 2);
         QCOMPARE(lines[0].height, 1);
         QCOMPARE(lines[1].height, 3);
+    }
+
+    // A template from the service may carry any figure: a size or scale past int's range gives
+    // the largest line, not a wrapped negative one; a scale that is no number gives none.
+    void cellFiguresOutOfRange_data() {
+        QTest::addColumn<qint64>("width");
+        QTest::addColumn<double>("widthScale");
+        QTest::addColumn<double>("heightScale");
+        QTest::addColumn<int>("wantWidth");
+        QTest::addColumn<int>("wantHeight");
+        const int most = std::numeric_limits<int>::max();
+        QTest::newRow("huge scale") << qint64(1) << 1.1e31 << 1.0 << most << 1;
+        QTest::newRow("huge negative scale") << qint64(1) << -1e300 << 1.0 << std::numeric_limits<int>::min() << 1;
+        QTest::newRow("widest width") << std::numeric_limits<qint64>::max() << 1.0 << 1.0 << most << 1;
+        QTest::newRow("no number") << qint64(1) << std::nan("") << std::nan("") << 0 << 0;
+    }
+    void cellFiguresOutOfRange() {
+        QFETCH(qint64, width);
+        QFETCH(double, widthScale);
+        QFETCH(double, heightScale);
+        Cell cell{QStringLiteral("text"), QStringLiteral("A"), 0, 0};
+        cell.width = width;
+        cell.widthScale = widthScale;
+        cell.heightScale = heightScale;
+        const auto lines = receiptBillLines({row({cell})});
+        QCOMPARE(lines.size(), 1);
+        QTEST(lines[0].width, "wantWidth");
+        QTEST(lines[0].height, "wantHeight");
     }
 
     // Three bills: cuts between them only, the fixture's rows, image rows silent on the desktop.

@@ -20,6 +20,9 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QtTest>
 #include <algorithm>
 
@@ -314,6 +317,38 @@ private Q_SLOTS:
         QCOMPARE(fine.size(), kBars);
         for (int i = 0; i < kBars; ++i)
             QVERIFY2(qAbs(plain[i] - fine[i]) <= 1, qPrintable(QStringLiteral("bar %1: %2 / %3").arg(i).arg(plain[i]).arg(fine[i])));
+    }
+
+    // The window's own painting hands parts of big fills and smooth scaling to Qt's global pool
+    // and waits for them (one thread on a one-core machine), so a long job there held the window:
+    // a picture's bands are finished and encoded elsewhere, and a receipt is made while that
+    // pool is held.
+    void receiptPictureWithTheGlobalPoolHeld() {
+        QThreadPool *global = QThreadPool::globalInstance();
+        const int threads = global->maxThreadCount();
+        global->setMaxThreadCount(1);
+        QSemaphore held;
+        global->start([&held] { held.acquire(); });
+        const auto restore = qScopeGuard([&] {
+            held.release();
+            global->waitForDone();
+            global->setMaxThreadCount(threads);
+        });
+        // Small enough that Qt itself splits nothing of it over the pool.
+        const QSizeF size(204, 60);
+        auto region = std::make_shared<WidgetsToImageController>();
+        region->attach(size, [size](QPainter &p) {
+            p.fillRect(QRectF(QPointF(), size), Qt::white);
+            p.fillRect(QRectF(0, 20, 102, 10), Qt::black);
+        });
+        QCoro::Task<std::optional<QList<QByteArray>>> making = printerPicture(region, 576, 128, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(making.isReady(), 20000);
+        const std::optional<QList<QByteArray>> pieces = testenv::wait(std::move(making));
+        QVERIFY(pieces && pieces->size() == 1);
+        const QImage picture = QImage::fromData(pieces->first());
+        QCOMPARE(picture.width(), 576);
+        QVERIFY(qGray(picture.pixel(50, 70)) < 128);
+        QVERIFY(qGray(picture.pixel(50, 20)) >= 128);
     }
 
     void receiptCloud_data() {

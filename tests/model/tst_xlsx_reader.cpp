@@ -300,6 +300,12 @@ private Q_SLOTS:
                           R"(<c r="C1" t="e"><f>1/0</f><v>#DIV/0!</v></c><c r="D1" t="b"><v>0</v></c><c r="E1"><f>A1</f></c></row>)")
             << QByteArray() << QByteArray() << QByteArray() << QStringList{QStringLiteral("2|ab|#DIV/0!|FALSE|")}
             << qint64(1) << QList<int>{5};
+        QTest::newRow("prefixed names, comments, CDATA, character references, spaced values")
+            << QByteArray(R"(<x:row xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main" r="1">)"
+                          R"(<x:c r="A1" t="inlineStr"><x:is><x:t><![CDATA[a<b&amp;]]>&#x4E2D;&#25991;</x:t></x:is></x:c>)"
+                          R"(<!-- <c r="C1"><v>9</v></c> --><?note x?><x:c r = 'B1' t="s"><x:v> 0 </x:v></x:c></x:row>)")
+            << QByteArray(R"(<si><t>&quot;A&apos;</t></si>)") << QByteArray() << QByteArray()
+            << QStringList{QStringLiteral("a<b&amp;中文|\"A'")} << qint64(1) << QList<int>{2};
     }
     void handMade() {
         QFETCH(QByteArray, rows);
@@ -320,6 +326,29 @@ private Q_SLOTS:
         QCOMPARE(sheet->name, QStringLiteral("数据"));
     }
 
+    // A sheet of many chunks: tags, entities and multi-byte characters cut by a chunk's end
+    // read as whole ones, at every offset the rows' varying lengths bring to the cut.
+    void chunkBoundaries() {
+        QByteArray rows;
+        QStringList expected;
+        for (int r = 1; r <= 4000; ++r) {
+            const QByteArray pad(r % 7, 'p');
+            rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) +
+                    "\" t=\"inlineStr\"><is><t>" + pad + "&amp;货&#x54C1;&lt;" + QByteArray::number(r) +
+                    "</t></is></c><c r=\"B" + QByteArray::number(r) + "\"><v>" + QByteArray::number(r) + ".5</v></c></row>";
+            expected << QString::fromUtf8(pad) + QStringLiteral("&货品<%1|%1.5").arg(r);
+        }
+        QVERIFY(rows.size() > 4 * XlsxLimits::kChunkBytes);
+        const QString path = zipBook(handBook(rows));
+        XlsxLimits all;
+        all.keepRows = 0;
+        const XlsxResult out = XlsxReader::readNow(path, all);
+        const auto *sheet = std::get_if<XlsxSheet>(&out);
+        QVERIFY2(sheet, sheet ? "" : qPrintable(std::get<XlsxError>(out).message));
+        QCOMPARE(rowTexts(*sheet), expected);
+        QCOMPARE(sheet->cell(4000, 2).number, std::optional<double>(4000.5));
+    }
+
     // A formula stored without its value is kept and marked (no number, not empty); a number
     // with a date style is marked as a date; a plain number is neither.
     void valueMarks() {
@@ -336,23 +365,23 @@ private Q_SLOTS:
         QVERIFY(!sheet->cell(1, 3).date && !sheet->cell(1, 3).noValue);
     }
 
-    // The kept text is counted in cells and shared strings together: past the total the read
-    // stops with its message, at the total it is read.
-    void keptTextTotal_data() {
-        QTest::addColumn<qint64>("total");
+    // The memory of what is kept is counted in cells and shared strings together: a bound
+    // below the two texts' own bytes stops the read with its message; the default reads it.
+    void keptMemoryBound_data() {
+        QTest::addColumn<qint64>("bound");
         QTest::addColumn<bool>("read");
-        QTest::newRow("past the total") << qint64(1199) << false;
-        QTest::newRow("at the total") << qint64(1200) << true;
+        QTest::newRow("below the texts' bytes") << qint64(2 * 1200) << false;
+        QTest::newRow("the default bound") << XlsxLimits::kMaxKeptBytes << true;
     }
-    void keptTextTotal() {
-        QFETCH(qint64, total);
+    void keptMemoryBound() {
+        QFETCH(qint64, bound);
         QFETCH(bool, read);
         const QByteArray cellText(600, 'x'), sharedText(600, 'y');
         const QString path = zipBook(handBook("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + cellText +
                                                   "</t></is></c><c r=\"B1\" t=\"s\"><v>0</v></c></row>",
                                               "<si><t>" + sharedText + "</t></si>"));
         XlsxLimits limits;
-        limits.maxKeptChars = total;
+        limits.maxKeptBytes = bound;
         const XlsxResult out = XlsxReader::readNow(path, limits);
         if (read) {
             const auto *sheet = std::get_if<XlsxSheet>(&out);
@@ -362,6 +391,31 @@ private Q_SLOTS:
             QVERIFY(std::holds_alternative<XlsxError>(out));
             QCOMPARE(std::get<XlsxError>(out).message, QStringLiteral("excel文件的文本过多，无法读取"));
         }
+    }
+
+    // The program's own export of 100,000 rows by 20 columns, every row kept, is read whole:
+    // its texts are far more than a character count of a small sheet would allow.
+    void wholeExportKept() {
+        QList<ExcelModel::Row> rows;
+        rows.reserve(100000);
+        for (int r = 1; r <= 100000; ++r) {
+            ExcelModel::Row row;
+            for (int c = 0; c < 20; ++c)
+                row << (c % 4 == 0 ? QVariant(r * 1.5 + c) : QVariant(QStringLiteral("货品名称%1-%2").arg(r).arg(c)));
+            rows << row;
+        }
+        const QString path = writerBook(rows);
+        rows.clear();
+        XlsxLimits all;
+        all.keepRows = 0;
+        const XlsxResult out = XlsxReader::readNow(path, all);
+        const auto *error = std::get_if<XlsxError>(&out);
+        QVERIFY2(!error, error ? qPrintable(error->message) : "");
+        const auto &sheet = std::get<XlsxSheet>(out);
+        QCOMPARE(sheet.rowCount, qint64(100000));
+        QCOMPARE(sheet.rows.size(), qsizetype(100000));
+        QCOMPARE(sheet.text(100000, 20), QStringLiteral("货品名称100000-19"));
+        QCOMPARE(sheet.cell(100000, 1).number, std::optional<double>(150000));
     }
 
     // The first sheet in workbook order is the one its relation names, whatever the part's name.
@@ -416,6 +470,8 @@ private Q_SLOTS:
         QTest::newRow("relation out of the archive") << QStringLiteral("escape") << int(XlsxError::Kind::missingSheet);
         QTest::newRow("DOCTYPE with entities") << QStringLiteral("doctype") << int(XlsxError::Kind::xml);
         QTest::newRow("not well-formed") << QStringLiteral("badXml") << int(XlsxError::Kind::xml);
+        QTest::newRow("unknown entity") << QStringLiteral("entity") << int(XlsxError::Kind::xml);
+        QTest::newRow("sheet cut before its end") << QStringLiteral("unclosed") << int(XlsxError::Kind::xml);
         QTest::newRow("row past the sheet's end") << QStringLiteral("bigRow") << int(XlsxError::Kind::xml);
     }
     void hostile() {
@@ -458,6 +514,12 @@ private Q_SLOTS:
         } else if (kind == QLatin1String("badXml")) {
             auto book = handBook(okRow);
             book[3].data = sheetXml("<row r=\"1\"><c r=\"A1\"><v>1</v></row>");
+            path = zipBook(book);
+        } else if (kind == QLatin1String("entity")) {
+            path = zipBook(handBook(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>&nbsp;</t></is></c></row>)"));
+        } else if (kind == QLatin1String("unclosed")) {
+            auto book = handBook(okRow);
+            book[3].data = sheetXml(okRow).chopped(40);
             path = zipBook(book);
         } else if (kind == QLatin1String("bigRow")) {
             path = zipBook(handBook(R"(<row r="1048577"><c r="A1048577"><v>1</v></c></row>)"));

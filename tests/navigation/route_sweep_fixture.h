@@ -20,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,20 +175,55 @@ public:
     void close(const QString &route, QPointer<QWidget> screen) {
         if (!screen)
             return;
+        dropDialogs(screen);
         if (route.endsWith(QLatin1String("Page")))
             Routes::inst().back();
         else
             FormRoutes::closeTab();
         settle(0);
-        // A screen that asks before it closes is closed by its window going.
-        if (screen)
+        // A screen that asks before it closes (its question is given up) is closed by its
+        // window going, once no loop of its own runs.
+        dropDialogs(screen);
+        if (screen) {
+            endLoops();
             delete screen.data();
+        }
         settle(0);
     }
 
-    void dropDialogs() {
-        while (DialogRoute::top())
-            delete DialogRoute::top();
+    // Ends the loops a system dialog or a popup menu runs, as the user does (Esc, cancel),
+    // and lets them return before anything under them goes.
+    static void endLoops() {
+        for (int i = 0; i < 50; ++i) {
+            QWidget *popup = QApplication::activePopupWidget();
+            auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!popup && !modal)
+                return;
+            if (popup)
+                popup->close();
+            if (modal)
+                modal->reject();
+            QTest::qWait(20);
+        }
+    }
+
+    // Closes every dialog route on top by its pop (the user's Esc, whatever the page asks),
+    // down to the one holding `keep` when given; a route is deleted only once its pop did not
+    // take it away.
+    void dropDialogs(const QPointer<QWidget> &keep = nullptr) {
+        const QPointer<DialogRoute> own = keep ? DialogRoute::of(keep) : nullptr;
+        endLoops();
+        for (int i = 0; i < 100; ++i) {
+            DialogRoute *top = DialogRoute::top();
+            if (!top || (own && top == own.data()))
+                break;
+            const QPointer<DialogRoute> was(top);
+            top->pop();
+            if (was && DialogRoute::top() == was.data()) {
+                endLoops();
+                delete was.data();
+            }
+        }
         settle(0);
     }
 };

@@ -20,6 +20,10 @@ namespace tst_form_routes {
 using Json = nlohmann::ordered_json;
 
 namespace {
+// Names no route has: a module that does not exist, and a page of a module the table opens
+// by its list form.
+constexpr RouteName kNoSuchForm{"NoSuchForm"};
+constexpr RouteName kWarehouseInfoPage{"WarehouseInfoPage"};
 ModuleData module(qint64 id, const QString &name, const QString &pages, const QString &forms,
                   std::optional<Json> arguments = std::nullopt, std::optional<Json> formArguments = std::nullopt,
                   bool power = true) {
@@ -167,41 +171,41 @@ private Q_SLOTS:
     }
 
     void newTabAlwaysAddsAndToTabSelectsTheFirst() {
-        FormRoutes::newTab(new QWidget, QStringLiteral("WarehouseListForm"));
+        FormRoutes::newTab(new QWidget, route::WarehouseListForm);
         QPointer<QLineEdit> typed = new QLineEdit;
-        FormRoutes::newTab(new QWidget, QStringLiteral("WarehouseListForm"));
+        FormRoutes::newTab(new QWidget, route::WarehouseListForm);
         QCOMPARE(tabTexts(), QStringList({"首页  ", "仓库", "仓库"}));
         QCOMPARE(tabs->selectedIndex(), 2);
-        FormRoutes::toTab(typed, QStringLiteral("WarehouseListForm"));
+        FormRoutes::toTab(typed, route::WarehouseListForm);
         QCOMPARE(tabs->selectedIndex(), 1);
         QCOMPARE(tabs->count(), 3);
         QTest::qWait(0);
         QVERIFY(typed.isNull()); // the form given is dropped; the open one stays
         // A title wins over the module's name; no module: nothing at all.
-        FormRoutes::newTab(new QWidget, QStringLiteral("WarehouseListForm"), QStringLiteral("我的仓库"));
+        FormRoutes::newTab(new QWidget, route::WarehouseListForm, QStringLiteral("我的仓库"));
         QCOMPARE(tabTexts().last(), QStringLiteral("我的仓库"));
-        FormRoutes::newTab(new QWidget, QStringLiteral("NoSuchForm"));
+        FormRoutes::newTab(new QWidget, kNoSuchForm);
         QCOMPARE(tabs->count(), 4);
         QVERIFY(toastText().isEmpty());
     }
 
     void toTabKeepsTheOpenForm() {
         auto *form = new QLineEdit;
-        FormRoutes::toTab(form, QStringLiteral("WarehouseListForm"));
+        FormRoutes::toTab(form, route::WarehouseListForm);
         form->setText(QStringLiteral("typed"));
-        FormRoutes::toTab(new QLineEdit, QStringLiteral("WarehouseListForm"));
-        FormRoutes::toTab(new QLineEdit, QStringLiteral("WarehouseInfoPage")); // page name, same module
+        FormRoutes::toTab(new QLineEdit, route::WarehouseListForm);
+        FormRoutes::toTab(new QLineEdit, kWarehouseInfoPage); // page name, same module
         QCOMPARE(tabs->count(), 2);
         QCOMPARE(tabs->selectedContent(), form);
         QCOMPARE(form->text(), QStringLiteral("typed"));
     }
 
     void refusedModuleOpensNothing() {
-        FormRoutes::newTab(new QWidget, QStringLiteral("OwnerListForm"));
+        FormRoutes::newTab(new QWidget, route::OwnerListForm);
         QCOMPARE(tabs->count(), 1);
         QCOMPARE(toastText(), QStringLiteral("你没有权限进入此模块！"));
         Toast::dismissAll();
-        FormRoutes::toTab(new QWidget, QStringLiteral("OwnerListForm"));
+        FormRoutes::toTab(new QWidget, route::OwnerListForm);
         QCOMPARE(tabs->count(), 1);
         QCOMPARE(toastText(), QStringLiteral("你没有权限进入此模块！"));
     }

@@ -37,6 +37,15 @@ private Q_SLOTS:
         QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), expected.size());
     }
 
+    // A name kept as text finds its route; a name the table lacks (a tab-only module) is no route.
+    void namedFindsTheRoute() {
+        for (const RouteName *r : route::all)
+            QCOMPARE(&route::named(r->text()), r);
+        QCOMPARE(&route::named(route::FinanceDetailForm.text()), &route::NotFound);
+        QCOMPARE(&route::named(QStringLiteral("GoodsListFor")), &route::NotFound);
+        QCOMPARE(&route::named(QString()), &route::NotFound);
+    }
+
     // Every route builds its real screen from what its callers pass; no route stands in with the
     // placeholder.
     void everyRouteBuildsItsScreen() {

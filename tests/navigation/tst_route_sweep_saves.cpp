@@ -1,9 +1,10 @@
 // labels: integration gui
-// timeout: 1200
+// timeout: 2400
 // Every page of the route table with a save: a second and third save while the first write is
-// unanswered send nothing.
+// unanswered send nothing. And the double-press sweep over the first half of the route table
+// (the second half is tst_route_sweep_presses).
 #include "widget_test_main.h"
-#include "route_sweep_fixture.h"
+#include "route_sweep_presser.h"
 
 #include <QtTest>
 
@@ -14,9 +15,10 @@ using routesweep::settle;
 class TstRouteSweepSaves : public QObject {
     Q_OBJECT
     routesweep::Sweep m_sweep;
+    QTemporaryDir m_files;
 
 private Q_SLOTS:
-    void initTestCase() { m_sweep.start(); }
+    void initTestCase() { routepresser::start(m_sweep, m_files); }
     void cleanup() { m_sweep.reset(); }
     void cleanupTestCase() { m_sweep.stop(); }
 
@@ -69,6 +71,14 @@ private Q_SLOTS:
         m_sweep.close(route, screen);
         for (auto it = writes.cbegin(); it != writes.cend(); ++it)
             QVERIFY2(it.value() == 1, qPrintable(route + ": " + it.key() + " sent " + QString::number(it.value()) + " times"));
+    }
+
+    void secondPressWritesOnce_data() { routepresser::addRows(true); }
+    void secondPressWritesOnce() {
+        QFETCH(QString, route);
+        QFETCH(int, part);
+        QFETCH(int, parts);
+        routepresser::pressEveryCommand(m_sweep, route, part, parts);
     }
 };
 

@@ -119,8 +119,9 @@ private Q_SLOTS:
         BillConfigPage *list = nullptr;
         QTRY_VERIFY((list = openedPage<BillConfigPage>()));
         QTRY_COMPARE(server().requestsTo(QStringLiteral("other/config/bill")).size(), 1);
-        QTRY_COMPARE(list->shownTypes(), (QList<qint64>{1, 2, 3, 4, 5, 6, 13, 14}));
-        QCOMPARE(list->nameButtons().size(), 8);
+        QTRY_COMPARE(list->shownTypes(),
+                     (QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
+        QCOMPARE(list->nameButtons().size(), 18);
         // The receipt type's editor offers its four switches only.
         ExIconButton *receipt = nullptr;
         for (ExIconButton *b : list->nameButtons())

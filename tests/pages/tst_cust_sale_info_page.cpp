@@ -156,9 +156,12 @@ private Q_SLOTS:
         QCOMPARE(shownRows().size(), 60);
         QVERIFY(first);
         QTRY_VERIFY(laidOutInOrder());
-        // The pages appended left the rows shown where they were.
-        for (qsizetype i = 0; i < firstPage.size(); ++i)
-            QCOMPARE(shownRows()[i]->geometry(), firstPage[i]);
+        // The pages appended left the rows shown where they were. Only their width may change: the
+        // scroll bar comes once the rows are taller than the view, sooner or later as the machine goes.
+        for (qsizetype i = 0; i < firstPage.size(); ++i) {
+            QCOMPARE(shownRows()[i]->y(), firstPage[i].y());
+            QCOMPARE(shownRows()[i]->height(), firstPage[i].height());
+        }
         QCOMPARE(page->footer()->text(), QStringLiteral("全部共60条数据"));
         testenv::wait(page->refresh());
         QCOMPARE(shownRows().size(), 20);

@@ -13,12 +13,16 @@
 #include "standin_fixture.h"
 #include "test_env.h"
 #include "forms/form_routes.h"
+#include "platform/barcode_scanner_service.h"
+#include "util/env.h"
 #include "util/sp_util.h"
+#include "util/utils.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/widget_fixture.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -34,6 +38,16 @@ public:
     }
     QCoro::Task<PermissionState> request(const QString &) override { co_return PermissionState::Granted; }
     void openAppSettings() override {}
+};
+
+class ScanPageCamera : public BarcodeScannerService {
+public:
+    bool present = true;
+    bool available() const override { return present; }
+    void start() override {}
+    void pause() override {}
+    void resume() override {}
+    void stop() override {}
 };
 
 BluetoothPrinterDevice scanPageDevice() { return {QStringLiteral("BT-58"), QStringLiteral("00:11:22:33:44:55"), 3}; }
@@ -227,6 +241,46 @@ private Q_SLOTS:
         QCOMPARE(SpUtil::getString(RememberedPrinter::boxSecretKey).has_value(), !toast);
         QVERIFY(!o.page->searching());
         QCOMPARE(named<QPushButton>(o.page, QStringLiteral("readBoxCode")).size(), 1);
+    }
+
+    // On the desktop the box code is read by the camera: with one the step reads it; without
+    // one the step says so on the cloud tab, its button is off, and the step run anyway reads
+    // nothing and says so again.
+    void boxStepNeedsACamera_data() {
+        QTest::addColumn<bool>("camera");
+        QTest::newRow("camera") << true;
+        QTest::newRow("no camera") << false;
+    }
+    void boxStepNeedsACamera() {
+        QFETCH(bool, camera);
+        const bool desktop = ENV::isDesktop;
+        ENV::isDesktop = true;
+        auto scanner = std::make_shared<ScanPageCamera>();
+        scanner->present = camera;
+        PlatformServices::instance().registerService(scanner);
+        int reads = 0;
+        const auto cameraScan = Utils::cameraScan;
+        const auto restore = qScopeGuard([desktop, cameraScan, key = scanner->key()] {
+            Utils::cameraScan = cameraScan;
+            PlatformServices::instance().registerService(std::make_shared<UnavailableService>(key));
+            ENV::isDesktop = desktop;
+        });
+        Utils::cameraScan = [&reads]() -> QCoro::Task<QString> {
+            ++reads;
+            co_return boxCode(QStringLiteral("CB-1001:box-key-1001"));
+        };
+        auto o = open(PrinterTypes::ESC);
+        QPushButton *read = named<QPushButton>(o.page, QStringLiteral("readBoxCode")).value(0);
+        QVERIFY(read);
+        QCOMPARE(read->isEnabled(), camera);
+        const QList<QLabel *> said = named<QLabel>(o.page, QStringLiteral("noCamera"));
+        QCOMPARE(said.size(), camera ? 0 : 1);
+        if (!camera)
+            QCOMPARE(said.first()->text(), PrintScanPage::noCameraText());
+        testenv::wait(o.page->readBoxCode());
+        QCOMPARE(reads, camera ? 1 : 0);
+        QCOMPARE(m_dialogs->toasts.contains(PrintScanPage::noCameraText()), !camera);
+        QCOMPARE(SpUtil::getString(RememberedPrinter::boxSecretKey).has_value(), camera);
     }
 };
 

@@ -123,9 +123,8 @@ private Q_SLOTS:
         QVERIFY(info.contains(tt("单据打印")));
         // The text: the bill's code, its amounts and the page label, never the separator.
         const QString text = runTool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-        // The bill code is checked on the pixels: Qt 6.4's writer leaves glyphs 9 to 13 of a
-        // font subset out of the text map, and here those are the code's digits.
-        QVERIFY2(text.contains(QStringLiteral("XS-")), qPrintable(text));
+        // The bill code whole: its digits follow Latin letters.
+        QVERIFY2(text.contains(QStringLiteral("XS-20240501-0001")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("62.5")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("衬衫")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("壹仟贰佰叁拾肆元伍")), qPrintable(text));

@@ -32,7 +32,6 @@
 #include "widgets/print/print_widgets.h"
 #include "widgets/widget_fixture.h"
 
-#include <QCoroFuture>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -113,8 +112,10 @@ QString pageText(const QString &file, int page) {
 }
 
 QCoro::Task<std::shared_ptr<const PrintReportLayout>>
-reportAwait(QFuture<std::shared_ptr<const PrintReportLayout>> run) {
-    co_return co_await run;
+reportAwait(PrintReportRun run) {
+    QCoro::Task<WorkOutcome<std::shared_ptr<const PrintReportLayout>>> laying = run.take();
+    const WorkOutcome<std::shared_ptr<const PrintReportLayout>> laid = co_await std::move(laying);
+    co_return laid.value.value_or(nullptr);
 }
 
 double reportDifferingShare(const QImage &a, const QImage &b) {
@@ -129,11 +130,12 @@ double reportDifferingShare(const QImage &a, const QImage &b) {
 }
 
 // A grid of `rows` goods codes and names, shown.
-FormGrid *reportLongGrid(int rows, QWidget *parent) {
+FormGrid *reportLongGrid(int rows, QWidget *parent, bool sumFooter = false) {
     auto *controller = new FormGridController(parent);
     FormGridParams p;
     p.controller = controller;
     p.pageSize = 0;
+    p.showSumFooter = sumFooter;
     p.columns = {LatticeColumn::create("code", "编号", LatticeColumnType::text(), {.width = 100}),
                  LatticeColumn::create("name", "名称", LatticeColumnType::text(), {.width = 300})};
     p.loadGridData = [rows](int, int, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
@@ -372,6 +374,15 @@ private Q_SLOTS:
                     seen.insert(b.row, page);
                 }
         QCOMPARE(seen.size(), rows);
+        // Each code comes back whole, its digits after a Latin letter.
+        QString all;
+        for (int page = 1; page <= count; ++page)
+            all += pageText(file, page);
+        const QStringList words = all.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        for (int i = 0; i < rows; ++i) {
+            const QString code = QStringLiteral("R%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+            QVERIFY2(words.contains(code), qPrintable(code + QStringLiteral(" is not read back")));
+        }
         QVERIFY(pageText(file, 1).contains(QStringLiteral("2026-12-01~2026-12-15")));
         QVERIFY(pageText(file, 1).contains(QStringLiteral("一行放不下就折到下一行").normalized(QString::NormalizationForm_KC)));
         QVERIFY(!pageText(file, 2).contains(QStringLiteral("2026-12-01~2026-12-15")));
@@ -656,6 +667,105 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
     }
 
+    // The page count the window shows is the PDF's: at a page's last row, one row past it, and
+    // with the total row that starts a page of its own.
+    void pageCountAtABoundary_data() {
+        QTest::addColumn<int>("past");
+        QTest::addColumn<bool>("totals");
+        QTest::newRow("the last row fills a page") << 0 << false;
+        QTest::newRow("one row past it") << 1 << false;
+        QTest::newRow("the total row past it") << 0 << true;
+    }
+    void pageCountAtABoundary() {
+        QFETCH(int, past);
+        QFETCH(bool, totals);
+        const RealReportForm realForm;
+        const QStringList families = PrintFontSource::families();
+        const PrintPageType &a4 = PAGE_TYPES()[4];
+        // The most rows that fit on three pages.
+        const auto pagesOf = [&](int rows) {
+            PrintReportInput in;
+            in.title = QStringLiteral("货品列表");
+            QList<PrintTableSourceRow> source;
+            for (int i = 0; i < rows; ++i)
+                source << PrintTableSourceRow{{"code", QStringLiteral("G%1").arg(i)}, {"name", QStringLiteral("货品名称")}};
+            in.table = buildPrintTable({reportColumn("code", "编号", 100), reportColumn("name", "名称", 300)}, {}, source,
+                                       false);
+            return int(PrintReportPdf::layout(in, a4, 10, families).pages.size());
+        };
+        int rows = 1;
+        while (pagesOf(rows + 1) <= 3)
+            ++rows;
+        rows += past;
+        auto *grid = reportLongGrid(rows, m_frame->app.get(), totals);
+        const auto dropGrid = qScopeGuard([grid] { delete grid; });
+        QTRY_COMPARE_WITH_TIMEOUT(grid->controller()->rows().size(), size_t(rows), 30000);
+        PrintReportButtonParams bp;
+        bp.controller = grid->controller();
+        bp.title = QStringLiteral("货品列表");
+        std::unique_ptr<ExIconButton> button(printReportButton(bp));
+        button->show();
+        PrintReportForm *form = reportOpenedBy(button.get());
+        QVERIFY(form);
+        // Closed however the checks end, so the next case starts without it.
+        const auto closeForm = qScopeGuard([form = QPointer<PrintReportForm>(form)] {
+            if (form)
+                form->close();
+            QTRY_VERIFY(FormRoutes::windows().isEmpty());
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(form->layoutFinished(), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(form->pdfPages(), form->laidOutPages(), 60000);
+        const int expected = past || totals ? 4 : 3;
+        QCOMPARE(form->laidOutPages(), expected);
+        QCOMPARE(form->pageCountLabel()->text(), QStringLiteral("共%1页").arg(expected));
+        // The document printed and saved: as many pages, and the footer counts them alike.
+        const std::optional<PrintDocument> doc = testenv::wait(form->finishedDocument());
+        QVERIFY(doc);
+        QCOMPARE(doc->pageCount(), expected);
+        if (!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
+            QTemporaryDir dir;
+            const QString file = writePdf(dir, *doc->toPdf());
+            const QString info = reportRunTool(QStringLiteral("pdfinfo"), {file});
+            QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(expected))), qPrintable(info));
+            QVERIFY(pageText(file, expected)
+                        .contains(QStringLiteral("码：%1/%1").arg(expected).normalized(QString::NormalizationForm_KC)));
+        }
+    }
+
+    // With one thread in the global pool, as on a one-core machine: Qt's painting on the
+    // window's thread hands parts of big fills and smooth scaling to that pool and waits for
+    // them, so the layout must not hold it. The window paints while the layout still runs.
+    void windowPaintsWhileTheLayoutRuns() {
+        QThreadPool *global = QThreadPool::globalInstance();
+        const int threads = global->maxThreadCount();
+        global->setMaxThreadCount(1);
+        const auto restore = qScopeGuard([&] { global->setMaxThreadCount(threads); });
+        const RealReportForm realForm;
+        LongReport r = reportLongWithButton(20000, m_frame->app.get());
+        const auto dropGrid = qScopeGuard([&] { delete r.grid; });
+        PrintReportForm *form = reportOpenedBy(r.button.get());
+        QVERIFY(form);
+        QTRY_VERIFY_WITH_TIMEOUT(form->laidOutPages() > 0 || form->layoutFinished(), 60000);
+        QVERIFY(!form->layoutFinished());
+        // A picture drawn scaled, smoothly, and as a brush: each split over the pool by Qt.
+        QImage picture(1200, 900, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::darkCyan);
+        QImage canvas(2400, 1800, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter p(&canvas);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.fillRect(canvas.rect(), QBrush(picture));
+            p.drawImage(QRectF(canvas.rect()), picture);
+        }
+        const QImage smooth = picture.scaled(2400, 1800, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QVERIFY(!smooth.isNull());
+        // What the layout told meanwhile arrives now; it is still running.
+        QCoreApplication::processEvents();
+        QVERIFY2(!form->layoutFinished(), "the window's painting waited for the layout");
+        form->close();
+        QTRY_VERIFY(FormRoutes::windows().isEmpty());
+    }
+
     // "立即打印" on the system's print path (a PDF file in place of the dialog): the pages are
     // painted into the printer a turn of the window's loop each, counted in the print panel;
     // the window closed meanwhile goes at once and the job still ends with every page.
@@ -841,6 +951,7 @@ private Q_SLOTS:
         QTRY_VERIFY(FormRoutes::windows().isEmpty());
         QTRY_VERIFY(!gone);
         // The worker ends soon after (it stops at its next page), with the window long gone.
+        QTRY_COMPARE_WITH_TIMEOUT(printWorkPool()->activeThreadCount(), 0, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 30000);
         QCoreApplication::processEvents();
     }

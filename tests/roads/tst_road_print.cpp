@@ -2,7 +2,7 @@
 // The print road: a sale typed and posted in the program, "打印" chosen in the after-save dialog,
 // the print form's "PDF" button, the system's save dialog answered with a path; the file's text
 // (pdftotext) holds the firm's name, the customer, each goods name and the bill's total, the sum
-// row's amount as a number.
+// row's amount as a number, and the bill number and goods codes whole (digits after letters too).
 #include "forms/bill/goods_bill_form.h"
 #include "model/goods_bill_buttons.h"
 #include "pages/print/print_bill_form.h"
@@ -58,9 +58,23 @@ private Q_SLOTS:
         m_app.start();
     }
     void cleanupTestCase() { m_app.stop(); }
+    void cleanup()
+    {
+        roads::setTyping(roads::Typing::paced);
+        m_app.closeScreens();
+    }
 
+    // The goods typed as a person does and as a scanner's burst.
+    void savedSalePrintedToPdf_data()
+    {
+        QTest::addColumn<bool>("burst");
+        QTest::newRow("paced") << false;
+        QTest::newRow("burst") << true;
+    }
     void savedSalePrintedToPdf()
     {
+        QFETCH(bool, burst);
+        roads::setTyping(burst ? roads::Typing::burst : roads::Typing::paced);
         roads::clickMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
         GoodsBillForm *form = roads::shownGoodsBill();
         QVERIFY(form);
@@ -93,7 +107,12 @@ private Q_SLOTS:
         QVERIFY(!bills.isEmpty());
         const nlohmann::ordered_json &bill = bills.last();
         QCOMPARE(QString::fromStdString(bill.value("tp_name", std::string())), QStringLiteral("张记便利店"));
-        QStringList stored;
+        const QString billCode = QString::fromStdString(bill.value("code", std::string()));
+        QVERIFY(billCode.startsWith(QStringLiteral("XS-")) && billCode.size() > 3);
+        QStringList stored, codes;
+        for (const auto &row : bill.value("rows", nlohmann::ordered_json::array()))
+            codes << QString::fromStdString(row.value("goods_code", std::string()));
+        QCOMPARE(codes, (QStringList{QStringLiteral("G2001"), QStringLiteral("G2003")}));
         for (const auto &row : bill.value("rows", nlohmann::ordered_json::array()))
             stored << QStringLiteral("%1 %2").arg(QString::fromStdString(row.value("goods_name", std::string())))
                                              .arg(row.value("cart_total", 0.0));
@@ -118,6 +137,10 @@ private Q_SLOTS:
         for (const char *cell : {"18", "22", "10", "40"})
             QVERIFY2(lines.contains(QString::fromLatin1(cell)), qPrintable(QStringLiteral("no cell %1:\n%2").arg(QString::fromLatin1(cell), text)));
         QCOMPARE(lines.filter(QStringLiteral("肆拾元")).size(), 1);
+        // Searched and copied from the file as typed: the bill number and each code come back whole.
+        QVERIFY2(lines.contains(QStringLiteral("单号:") + billCode), qPrintable(billCode + QStringLiteral(" is not printed whole:\n") + text));
+        for (const QString &code : codes)
+            QVERIFY2(lines.contains(code), qPrintable(code + QStringLiteral(" is not printed whole:\n") + text));
         QVERIFY(lines.indexOf(QStringLiteral("洗衣粉")) > lines.indexOf(QStringLiteral("矿泉水")));
     }
 };

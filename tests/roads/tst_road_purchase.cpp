@@ -5,6 +5,11 @@
 // goods with the bill's quantity and the supplier owes what the bill says.
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/goods_bill_form.h"
+#include "forms/bill/goods_bill_overlay.h"
+#include "model/goods_bill_overlay_model.h"
+#include "forms/bill/info/multi_select_goods_form.h"
+#include "widgets/editor/item_editor.h"
+#include "widgets/state_page/info_page_state.h"
 #include "forms/form_routes.h"
 #include "road_bill_support.h"
 #include "widget_test_main.h"
@@ -15,6 +20,7 @@
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widgets/list/combo_selector.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_road_purchase {
@@ -26,11 +32,23 @@ class TstRoadPurchase : public QObject {
 private Q_SLOTS:
     void initTestCase() { m_app.start(); }
     void cleanupTestCase() { m_app.stop(); }
+    void cleanup() { m_app.closeScreens(); }
 
-    // Road 2: a purchase with a new supplier and a new goods typed in the grid.
+    // Road 2: a purchase with a new supplier and a new goods typed in the grid (typed as a person
+    // does, and as a burst of the name and its Enter).
+    void purchaseWithNewSupplierAndNewGoods_data() {
+        QTest::addColumn<bool>("burst");
+        QTest::addColumn<QString>("supplierName");
+        QTest::addColumn<QString>("goodsName");
+        QTest::newRow("paced") << false << QStringLiteral("新达商贸") << QStringLiteral("新品饮料");
+        QTest::newRow("burst") << true << QStringLiteral("新源商贸") << QStringLiteral("新品果汁");
+    }
     void purchaseWithNewSupplierAndNewGoods() {
-        const QString supplierName = QStringLiteral("新达商贸");
-        const QString goodsName = QStringLiteral("新品饮料");
+        QFETCH(bool, burst);
+        QFETCH(QString, supplierName);
+        QFETCH(QString, goodsName);
+        roads::setTyping(burst ? roads::Typing::burst : roads::Typing::paced);
+        const auto paced = qScopeGuard([] { roads::setTyping(roads::Typing::paced); });
         FormRoutes::goBillForm(1);
         GoodsBillForm *form = roads::shownGoodsBill(1);
         QVERIFY(form);
@@ -80,9 +98,13 @@ private Q_SLOTS:
         const int entry = int(grid->stateManager().rows().size()) - 1;
         roads::clickCell(grid, entry, QStringLiteral("name"));
         QTRY_COMPARE(roads::currentField(grid), QStringLiteral("name"));
-        roads::type(goodsName);
-        QVERIFY(roads::settle(m_app.server(), 300));
-        roads::press(Qt::Key_Return);
+        if (burst) {
+            roads::burst(goodsName + u'\r');
+        } else {
+            roads::type(goodsName);
+            QVERIFY(roads::settle(m_app.server(), 300));
+            roads::press(Qt::Key_Return);
+        }
         const bool added = QTest::qWaitFor([&] { return form->bm->cartGoodsList.size() == 1; }, 30000);
         QVERIFY2(added,
                  qPrintable(roads::shownToast() + QStringLiteral(" | ") +
@@ -91,6 +113,8 @@ private Q_SLOTS:
                             roads::gridCells(grid).rows.value(entry).join(',')));
         QVERIFY(form->bm->cartGoodsList.first()->newGoods);
         QTRY_COMPARE_WITH_TIMEOUT(roads::currentField(grid), QStringLiteral("spec_name"), 10000);
+        // The row keeps the typed name and says it is a new goods.
+        QCOMPARE(roads::gridCells(grid).cell(entry, QStringLiteral("name")), goodsName);
         roads::type(QStringLiteral("瓶"));
         roads::press(Qt::Key_Return);
         QVERIFY(roads::pressUntil([&](QWidget *) { return roads::currentField(grid) == QLatin1String("sku_qty"); }));
@@ -127,6 +151,181 @@ private Q_SLOTS:
         QCOMPARE(stock.qty, QStringLiteral("24"));
         QCOMPARE(roads::storedRow(m_app.server(), QStringLiteral("tp"), QString::number(supplierId))->value("debt", 0.0),
                  60.0);
+    }
+
+    // A new goods added from the purchase's goods window: the bulb of the entry row opens it, its
+    // rows name their goods, its "新增货品" opens the goods editor; the goods saved there is
+    // ticked in the window, and "保存所选" puts it on the bill.
+    void newGoodsFromTheGoodsWindow() {
+        const QString goodsName = QStringLiteral("螺丝刀");
+        FormRoutes::goBillForm(1);
+        GoodsBillForm *form = roads::shownGoodsBill(1);
+        QVERIFY(form);
+        m_app.activate();
+        roads::pickPartner(m_app.server(), form, QStringLiteral("宏达"), QStringLiteral("宏达食品厂"));
+        if (QTest::currentTestFailed())
+            return;
+        LatticeGrid *grid = roads::goodsGrid(form);
+        QVERIFY(grid);
+        QVERIFY(roads::settle(m_app.server(), 200));
+        QWidget *bulb = nullptr;
+        QTRY_VERIFY([&] {
+            for (QWidget *w : grid->findChildren<QWidget *>())
+                if (w->isVisible() && w->toolTip() == QStringLiteral("打开窗口，多选或新增货品"))
+                    bulb = w;
+            return bulb != nullptr;
+        }());
+        roads::click(bulb);
+        QPointer<DialogRoute> window = roads::waitForDialog();
+        QVERIFY(window);
+        MultiSelectGoodsForm *picker = window->findChild<MultiSelectGoodsForm *>();
+        QVERIFY(picker);
+        LatticeGrid *goods = roads::findGrid(picker->goodsGrid());
+        QVERIFY(goods);
+        QTRY_VERIFY_WITH_TIMEOUT(!roads::gridCells(goods).rows.isEmpty(), 15000);
+        QVERIFY(roads::settle(m_app.server()));
+        // Every row names its goods, as the list has them.
+        const QStringList names = roads::gridCells(goods).column(QStringLiteral("name"));
+        QTRY_COMPARE(roads::drawnColumn(goods, QStringLiteral("name"), int(std::min<qsizetype>(names.size(), 5))),
+                     names.mid(0, 5));
+
+        roads::click(picker->findChild<QWidget *>(QStringLiteral("multiNew")));
+        const auto nameField = []() -> QWidget * {
+            auto *item = qobject_cast<ItemEditor *>(roads::findByName(QStringLiteral("field_品名")));
+            return item && item->editor() ? item->editor()->field() : nullptr;
+        };
+        QVERIFY2(QTest::qWaitFor([&] { return nameField() != nullptr; }, 15000), "no goods editor came");
+        QPointer<InfoPageState> page;
+        for (QWidget *w = nameField(); w && !page; w = w->parentWidget())
+            page = qobject_cast<InfoPageState *>(w);
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(!page || page->partsLoaded(), 15000);
+        QVERIFY(roads::settle(m_app.server()));
+        const QPointer<QWidget> field = nameField();
+        QVERIFY(field);
+        roads::click(field);
+        QTRY_COMPARE(roads::focused(), field.data());
+        roads::type(goodsName);
+        QVERIFY(roads::settle(m_app.server(), 300));
+        if (roads::focused() != field)
+            roads::click(field);
+        roads::press(Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!page, 15000);
+        // The stand-in stores the goods; the window ticks it.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            roads::storedWhere(m_app.server(), QStringLiteral("goods_info"), QStringLiteral("name"), goodsName).size(), 1,
+            10000);
+        const qint64 goodsId = roads::storedWhere(m_app.server(), QStringLiteral("goods_info"), QStringLiteral("name"),
+                                                  goodsName)
+                                   .first()
+                                   .value("id", qint64(0));
+        QVERIFY(window && picker);
+        QTRY_COMPARE_WITH_TIMEOUT(picker->count(), qint64(1), 15000);
+        roads::click(picker->findChild<QWidget *>(QStringLiteral("multiSave")));
+        QTRY_VERIFY_WITH_TIMEOUT(!window || window->isClosed(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(form->bm->cartGoodsList.size(), 1, 15000);
+        QCOMPARE(form->bm->cartGoodsList.first()->name, goodsName);
+        QTRY_VERIFY_WITH_TIMEOUT(roads::gridCells(grid).column(QStringLiteral("name")).contains(goodsName), 10000);
+
+        QCOMPARE(form->bm->cartGoodsList.first()->id, goodsId);
+
+        // Posted by its save key, the stored bill holds the new goods.
+        QStringList asked;
+        const QString code = roads::postAndLeave(form, QStringLiteral("退出"), &asked);
+        QVERIFY2(!code.isEmpty(), qPrintable(asked.join(QStringLiteral(" | "))));
+        const roads::Json bill = roads::storedBill(m_app.server(), code);
+        const roads::Json rows = bill.value("rows", roads::Json::array());
+        QCOMPARE(rows.size(), 1u);
+        QCOMPARE(rows[0].value("goods_id", qint64(0)), goodsId);
+        QCOMPARE(rows[0].value("goods_name", std::string()), goodsName.toStdString());
+        QVERIFY(rows[0].value("goods_unit_id", qint64(0)) > 0);
+    }
+
+    // A name typed, the goods window opened by the bulb and closed without a choice: the grid
+    // looks codes up again, and Enter does not bring the discarded name back.
+    void gridLooksUpAfterTheGoodsWindow_data() {
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("name given up, closed by Esc") << false << false;
+        QTest::newRow("name given up, closed by its close button") << false << true;
+        QTest::newRow("name kept as a new goods, closed by Esc") << true << false;
+    }
+    void gridLooksUpAfterTheGoodsWindow() {
+        QFETCH(bool, kept);
+        QFETCH(bool, byButton);
+        FormRoutes::goBillForm(1);
+        GoodsBillForm *form = roads::shownGoodsBill(1);
+        QVERIFY(form);
+        m_app.activate();
+        roads::pickPartner(m_app.server(), form, QStringLiteral("宏达"), QStringLiteral("宏达食品厂"));
+        if (QTest::currentTestFailed())
+            return;
+        LatticeGrid *grid = roads::goodsGrid(form);
+        QVERIFY(grid);
+        QVERIFY(roads::settle(m_app.server(), 200));
+        const int entry = int(grid->stateManager().rows().size()) - 1;
+        roads::clickCell(grid, entry, QStringLiteral("name"));
+        QTRY_COMPARE(roads::currentField(grid), QStringLiteral("name"));
+        roads::type(QStringLiteral("螺丝刀"));
+        QVERIFY(roads::settle(m_app.server(), 300));
+        QWidget *bulb = nullptr;
+        // The name is given up (Esc) or kept by Enter as a new goods line; then the goods window
+        // is opened by the bulb of the entry row.
+        if (kept) {
+            roads::press(Qt::Key_Return);
+            QTRY_COMPARE_WITH_TIMEOUT(form->bm->cartGoodsList.size(), 1, 15000);
+            QVERIFY(roads::settle(m_app.server(), 300));
+            if (grid->stateManager().isEditing())
+                roads::press(Qt::Key_Escape);
+        } else {
+            roads::press(Qt::Key_Escape);
+        }
+        QTRY_VERIFY(!grid->stateManager().isEditing());
+        const int lines = kept ? 1 : 0;
+        const int entryAfter = int(grid->stateManager().rows().size()) - 1;
+        QTRY_VERIFY([&] {
+            for (QWidget *w : grid->findChildren<QWidget *>())
+                if (w->isVisible() && w->toolTip() == QStringLiteral("打开窗口，多选或新增货品"))
+                    bulb = w;
+            return bulb != nullptr;
+        }());
+        roads::click(bulb);
+        QPointer<DialogRoute> window = roads::waitForDialog();
+        QVERIFY(window);
+        QVERIFY(roads::settle(m_app.server()));
+        if (byButton)
+            roads::click(window->findChild<QWidget *>(QStringLiteral("multiClose")));
+        else
+            roads::press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!window || window->isClosed(), 10000);
+        QVERIFY(roads::settle(m_app.server()));
+
+        // Enter on the empty name cell brings nothing back.
+        roads::clickCell(grid, entryAfter, QStringLiteral("name"));
+        QTRY_COMPARE(roads::currentField(grid), QStringLiteral("name"));
+        roads::press(Qt::Key_Return);
+        QVERIFY(roads::settle(m_app.server(), 300));
+        QVERIFY2(form->bm->cartGoodsList.size() == lines &&
+                     roads::gridCells(grid).column(QStringLiteral("name")).count(QStringLiteral("螺丝刀")) == lines,
+                 qPrintable(roads::gridCells(grid).column(QStringLiteral("name")).join(u',')));
+        if (grid->stateManager().isEditing())
+            roads::press(Qt::Key_Escape);
+
+        const qsizetype asked = m_app.server().requestsTo(QStringLiteral("bill/goods/list")).size();
+        roads::clickCell(grid, entryAfter, QStringLiteral("code"));
+        QTRY_COMPARE(roads::currentField(grid), QStringLiteral("code"));
+        roads::type(QStringLiteral("G2001"));
+        QTRY_VERIFY_WITH_TIMEOUT(form->overlay() && form->overlay()->isVisible() && !form->overlay()->model()->loading() &&
+                                     form->overlay()->model()->searchText() == QStringLiteral("G2001") &&
+                                     !form->overlay()->model()->goodsList().isEmpty(),
+                                 15000);
+        QVERIFY(m_app.server().requestsTo(QStringLiteral("bill/goods/list")).size() > asked);
+        roads::press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(form->bm->cartGoodsList.size(), lines + 1, 15000);
+        QVERIFY(roads::settle(m_app.server()));
+        QCOMPARE(form->bm->cartGoodsList.last()->code, QStringLiteral("G2001"));
+        const QStringList names = roads::gridCells(grid).column(QStringLiteral("name"));
+        QVERIFY2(names.count(QStringLiteral("螺丝刀")) == lines, qPrintable(names.join(u',')));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "forms/bill/money_bill_form.h"
 #include "forms/form_routes.h"
 #include "forms/report/statement/statement_detail_form.h"
+#include "pages/base/customer/customer_info_page.h"
 #include "road_bill_support.h"
 #include "util/pub_function.h"
 #include "widget_test_main.h"
@@ -17,6 +18,7 @@
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widgets/list/combo_selector.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QtTest>
@@ -65,6 +67,67 @@ class TstRoadReceipts : public QObject {
 
     static int rowOf(const roads::GridCells &cells, const QString &code) {
         return int(cells.column(QStringLiteral("code")).indexOf(code));
+    }
+
+    // The customer's record page opened from 销售 › 客户 by a click on its row and Enter, once it
+    // has loaded.
+    CustomerInfoPage *openCustomer(const QString &name) {
+        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("客户"));
+        QWidget *screen = FormRoutes::formTabController().selectedContent();
+        LatticeGrid *grid = nullptr;
+        int row = -1;
+        if (!QTest::qWaitFor(
+                [&] {
+                    grid = roads::findGrid(screen);
+                    row = int(roads::gridCells(grid).column(QStringLiteral("name")).indexOf(name));
+                    return row >= 0;
+                },
+                15000) ||
+            !roads::settle(m_app.server()))
+            return nullptr;
+        roads::clickCell(grid, row, QStringLiteral("name"));
+        if (!QTest::qWaitFor([&] { return roads::currentRow(grid) == row; }, 5000))
+            return nullptr;
+        roads::press(Qt::Key_Return);
+        QPointer<CustomerInfoPage> page;
+        if (!QTest::qWaitFor(
+                [&] {
+                    page = roads::topDialog() ? roads::topDialog()->findChild<CustomerInfoPage *>() : nullptr;
+                    return page && page->partsLoaded();
+                },
+                15000) ||
+            !roads::settle(m_app.server()))
+            return nullptr;
+        return page;
+    }
+
+    // What the stand-in stores of a partner's posted bills: its trade bills (count, total, a
+    // return counted negative) and its receipts (count, money).
+    struct Dealings {
+        qint64 bills = 0, receipts = 0;
+        double billTotal = 0, received = 0;
+    };
+    Dealings storedDealings(qint64 tpId) {
+        Dealings d;
+        // (older bills may hold nulls)
+        const auto number = [](const Json &b, const char *key) {
+            const auto it = b.find(key);
+            return it != b.end() && it->is_number() ? it->get<double>() : 0.0;
+        };
+        for (const Json &b : roads::stored(m_app.server(), QStringLiteral("bill_info"))) {
+            const qint64 type = qint64(number(b, "type_id"));
+            if (qint64(number(b, "tp_id")) != tpId || number(b, "status") < 1)
+                continue;
+            if (type == 1 || type == 2 || type == 4 || type == 5) {
+                ++d.bills;
+                d.billTotal += (type == 2 || type == 5 ? -1 : 1) *
+                               (b.value("final_total", Json()).is_number() ? number(b, "final_total") : number(b, "total"));
+            } else if (type == 14) {
+                ++d.receipts;
+                d.received += roads::paidCents(b) / 100.0;
+            }
+        }
+        return d;
     }
 
 private Q_SLOTS:
@@ -178,6 +241,107 @@ private Q_SLOTS:
                                 .value("debt", 0.0);
         const QStringList figures = statement->figureTexts();
         QVERIFY2(figures.value(4).endsWith(roundToCurrency(debt)), qPrintable(figures.join('|')));
+    }
+
+    // 资金 › 收款单 after a sale of today on credit: the form reads 收款单 as its tab does, today's
+    // sale is offered (the open bills' dates reach today), ticked, and the receipt typed for it
+    // writes it off; the statement shows it settled.
+    void receiptWritesOffTodaysSale() {
+        const auto closing = qScopeGuard([this] { m_app.closeScreens(); });
+        const QString sale = sellOnCredit(QStringLiteral("G2003"), QStringLiteral("3"));
+        QVERIFY(!sale.isEmpty());
+        const Json stored = roads::storedBill(m_app.server(), sale);
+        if (QTest::currentTestFailed())
+            return;
+        const qint64 saleId = stored.value("id", qint64(0));
+        const double total = stored.value("final_total", 0.0);
+        QVERIFY(total > 0);
+        MoneyBillForm *form = openReceipt();
+        QVERIFY(form);
+        const FormTabController &tabs = FormRoutes::formTabController();
+        QCOMPARE(tabs.tabs().at(tabs.selectedIndex()).text, QStringLiteral("收款单"));
+        QCOMPARE(roads::shownText(roads::findByName(QStringLiteral("billTypeName"), form)), QStringLiteral("收款单"));
+        roads::pickPartner(m_app.server(), form, QStringLiteral("张记"), kCustomer);
+        LatticeGrid *writes = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((writes = roads::findGrid(form->writeGrid())) && rowOf(roads::gridCells(writes), sale) >= 0,
+                                 15000);
+        QVERIFY(roads::settle(m_app.server()));
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        int row = rowOf(roads::gridCells(writes), sale);
+        QCOMPARE(roads::gridCells(writes).cell(row, QStringLiteral("date")), today);
+        QCOMPARE(roads::gridCells(writes).cell(row, QStringLiteral("need_total")), roundToTotal(total));
+        const QString range = roads::shownTexts(roads::findByName(QStringLiteral("writeDates"), form)).join('|');
+        QVERIFY2(range.contains(today), qPrintable(range));
+
+        // The amount received in cash, then the sale's tick.
+        LatticeGrid *money = roads::findGrid(form->moneyGrid());
+        QVERIFY(money);
+        const int cash = int(roads::gridCells(money).column(QStringLiteral("name")).indexOf(QStringLiteral("现金")));
+        QVERIFY(cash >= 0);
+        roads::retypeCell(m_app.server(), money, cash, QStringLiteral("money"), QString::number(total));
+        QTRY_COMPARE(roads::gridCells(money).cell(cash, QStringLiteral("money")), roundToTotal(total));
+        if (money->stateManager().isEditing())
+            roads::press(Qt::Key_Escape);
+        writes = roads::findGrid(form->writeGrid());
+        row = rowOf(roads::gridCells(writes), sale);
+        roads::clickCell(writes, row, QStringLiteral("select"));
+        QTRY_COMPARE(roads::gridCells(writes).cell(row, QStringLiteral("write_money")), roundToTotal(total));
+        QTRY_COMPARE(roads::gridCells(writes).cell(row, QStringLiteral("un_total")), QString());
+
+        auto *post = form->findChild<QPushButton *>(QStringLiteral("saveButton"));
+        QVERIFY(post);
+        QVERIFY(roads::pressUntil([post](QWidget *w) { return w == post; }));
+        roads::press(Qt::Key_Space);
+        const QString receiptCode = roads::leaveSaved(QStringLiteral("退出"));
+        const Json receipt = roads::storedBill(m_app.server(), receiptCode);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(receipt.value("type_id", 0), 14);
+        QCOMPARE(receipt.value("status", 0), 1);
+        QCOMPARE(roads::paidCents(receipt), qRound64(total * 100));
+        QMap<qint64, qint64> written;
+        for (const Json &w : receipt.value("write_off_list", Json::array()))
+            written[w.value("id", qint64(0))] = qRound64(w.value("money", 0.0) * 100);
+        QCOMPARE(written, (QMap<qint64, qint64>{{saleId, qRound64(total * 100)}}));
+
+        // The customer's statement, opened from a new sale's head: the sale settled.
+        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
+        GoodsBillForm *next = roads::shownGoodsBill();
+        QVERIFY(next);
+        roads::pickPartner(m_app.server(), next, QStringLiteral("张记"), kCustomer);
+        QVERIFY(roads::settle(m_app.server()));
+        roads::click(roads::waitForName(QStringLiteral("partnerSummaryButton"), next));
+        StatementDetailForm *statement = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (statement = qobject_cast<StatementDetailForm *>(FormRoutes::formTabController().selectedContent())), 15000);
+        LatticeGrid *lines = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((lines = roads::findGrid(statement)) && rowOf(roads::gridCells(lines), sale) >= 0, 15000);
+        QVERIFY(roads::settle(m_app.server()));
+        const roads::GridCells shown = roads::gridCells(roads::findGrid(statement));
+        QCOMPARE(shown.cell(rowOf(shown, sale), QStringLiteral("bill_settle")), QStringLiteral("已结清"));
+        QCOMPARE(shown.cell(rowOf(shown, sale), QStringLiteral("debt_money")), QString());
+    }
+
+    // The customer's record after the sales and receipts of the roads above: 交易信息 counts
+    // its stored trade bills and receipts with their sums.
+    void tradeInfoCountsTheBills() {
+        const auto closing = qScopeGuard([this] { m_app.closeScreens(); });
+        const QList<Json> customer = roads::storedWhere(m_app.server(), QStringLiteral("tp"), QStringLiteral("name"), kCustomer);
+        QCOMPARE(customer.size(), 1);
+        const Dealings d = storedDealings(customer.first().value("id", qint64(0)));
+        QVERIFY2(d.bills >= 3 && d.receipts >= 1, qPrintable(QStringLiteral("%1 %2").arg(d.bills).arg(d.receipts)));
+        CustomerInfoPage *page = openCustomer(kCustomer);
+        QVERIFY(page);
+        const auto or0 = [](const QString &t) { return t.isEmpty() ? QStringLiteral("0") : t; };
+        const QString expected = QStringLiteral("交易%1单%2，收款%3笔%4")
+                                     .arg(d.bills)
+                                     .arg(or0(roundToTotal(d.billTotal)))
+                                     .arg(d.receipts)
+                                     .arg(or0(roundToTotal(d.received)));
+        // (the value is drawn as rich text: its words are read inside it)
+        QTRY_VERIFY2(roads::shownTexts(roads::findByName(QStringLiteral("trade"), page)).join('|').contains(expected),
+                     qPrintable(roads::shownTexts(roads::findByName(QStringLiteral("trade"), page)).join('|') +
+                                QStringLiteral(" / ") + expected));
     }
 
     // A receipt by keys: the partner typed where the new receipt opens, the amount typed where

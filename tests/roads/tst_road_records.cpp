@@ -133,6 +133,51 @@ private Q_SLOTS:
         QCOMPARE(changedKeys(*before, *after).join(QLatin1Char(',')), QStringLiteral("comment"));
     }
 
+    // The customer saved unchanged (Alt+S in a field): its list row shows what it showed before,
+    // its price level by name (批发价, its level) before and after.
+    void customerSavedUnchangedKeepsItsRow() {
+        const std::optional<Json> record = roads::storedRow(m_app.server(), QStringLiteral("tp"), QStringLiteral("2"));
+        QVERIFY(record);
+        const std::optional<Json> level = roads::storedRow(m_app.server(), QStringLiteral("price_level"),
+                                                           QString::number(record->value("level_id", qint64(0))));
+        QVERIFY(level);
+        const QString levelName = QString::fromStdString(level->value("name", std::string()));
+        QCOMPARE(levelName, QStringLiteral("批发价"));
+        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("客户"));
+        QWidget *list = FormRoutes::formTabController().selectedContent();
+        const auto rowShown = [list]() -> QStringList {
+            const roads::GridCells cells = roads::gridCells(roads::findGrid(list));
+            const qsizetype r = cells.column(QStringLiteral("name")).indexOf(QStringLiteral("张记便利店"));
+            return r >= 0 ? cells.rows[r] : QStringList();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!rowShown().isEmpty(), 15000);
+        QVERIFY(roads::settle(m_app.server()));
+        const QStringList before = rowShown();
+        const roads::GridCells cells = roads::gridCells(roads::findGrid(list));
+        QCOMPARE(before.value(cells.fields.indexOf(QStringLiteral("level_name"))), levelName);
+
+        openRow(QStringLiteral("张记便利店"));
+        const auto fieldShown = [] () -> QWidget * {
+            auto *item = qobject_cast<ItemEditor *>(roads::findByName(QStringLiteral("comment")));
+            return item && item->editor() ? item->editor()->field() : nullptr;
+        };
+        QVERIFY(QTest::qWaitFor([&] { return fieldShown() != nullptr; }, 15000));
+        QPointer<InfoPageState> page;
+        for (QWidget *w = fieldShown(); w && !page; w = w->parentWidget())
+            page = qobject_cast<InfoPageState *>(w);
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(!page || page->partsLoaded(), 15000);
+        QVERIFY(roads::settle(m_app.server()));
+        const int saves = int(roads::sentBodies(m_app.server(), QStringLiteral("base/customer/list")).size());
+        roads::click(fieldShown());
+        QTRY_COMPARE(roads::focused(), fieldShown());
+        roads::press(Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!roads::findByName(QStringLiteral("comment")), 15000);
+        QVERIFY(roads::settle(m_app.server()));
+        QCOMPARE(int(roads::sentBodies(m_app.server(), QStringLiteral("base/customer/list")).size()), saves + 1);
+        QTRY_COMPARE(rowShown(), before);
+    }
+
     // Road 6, the goods: opened by the list's "改", its comment changed; every other field of
     // its stored record as it was. Enter on the row then opens the goods detail page.
     void goodsKeepsItsOtherFields() {

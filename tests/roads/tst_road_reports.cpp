@@ -2,12 +2,14 @@
 // The reports road, driven through the whole program by keys against the stand-in with the demo
 // firm: two sales (the first typed with Tab, its row amount watched as it is typed), a purchase
 // and a receipt; then the goods sales totals and the customer's statement, opened as a user
-// opens them, show what the stored bills add up to.
+// opens them, show what the stored bills add up to; the sales and purchase totals by class show
+// the firm's classes with what their bills add up to.
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/goods_bill_overlay.h"
 #include "forms/bill/money_bill_form.h"
 #include "forms/form_routes.h"
 #include "forms/report/bill/bill_total_form.h"
+#include "forms/report/goods/goods_total_class_form.h"
 #include "forms/report/goods/goods_total_list_form.h"
 #include "forms/report/statement/statement_detail_form.h"
 #include "model/bill_model.h"
@@ -185,6 +187,111 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         checkStatement();
+    }
+
+    // "销售分类统计" and "进货分类统计": one report asked for with its own total type, whose top
+    // level is the firm's classes, each the sum of the period's posted bills of that kind over
+    // the goods of the class and of the classes below it.
+    void classReportsAddUpTheirBills_data() {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("totalType");
+        QTest::addColumn<qint64>("billType");
+        QTest::newRow("sales") << QStringLiteral("销售") << QStringLiteral("销售分类统计") << QStringLiteral("销售") << qint64(4);
+        QTest::newRow("purchases") << QStringLiteral("进货") << QStringLiteral("进货分类统计") << QStringLiteral("进货") << qint64(1);
+    }
+    void classReportsAddUpTheirBills() {
+        QFETCH(QString, group);
+        QFETCH(QString, entry);
+        QFETCH(QString, totalType);
+        QFETCH(qint64, billType);
+        const QString path = QStringLiteral("report/goods_pur/class");
+        const qsizetype before = m_app.server().requestsTo(path).size();
+        m_app.openFromMenu(group, entry);
+        GoodsTotalClassForm *form = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((form = qobject_cast<GoodsTotalClassForm *>(FormRoutes::formTabController().selectedContent())),
+                                 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_app.server().requestsTo(path).size() > before, 15000);
+        QVERIFY(roads::settle(m_app.server()));
+        const standin::Request asked = m_app.server().requestsTo(path).last();
+        QCOMPARE(asked.queryValue(QStringLiteral("total_type")), std::optional<QString>(totalType));
+        QCOMPARE(asked.queryValue(QStringLiteral("class_id")), std::optional<QString>(QStringLiteral("0")));
+        const auto [from, to] = periodOf(path);
+        QVERIFY(from.isValid() && to.isValid());
+
+        // What a level under a parent class shows, from the firm's class tree: for each goods
+        // the class right under the parent on its way to the top, or the goods itself (its code
+        // and name) when its class is the parent.
+        QMap<qint64, Json> classes;
+        for (const Json &c : roads::stored(m_app.server(), QStringLiteral("goods_class")))
+            classes.insert(c.value("id", qint64(0)), c);
+        const QList<Json> bills = roads::postedBills(m_app.server(), billType, from, to);
+        const auto level = [&](qint64 parent) {
+            QMap<QString, double> rows;
+            for (const Json &bill : bills)
+                for (const Json &r : bill["rows"]) {
+                    const auto goods = roads::storedRow(m_app.server(), QStringLiteral("bill_goods"),
+                                                        QString::number(r.value("goods_id", qint64(0))));
+                    qint64 cls = goods ? goods->value("class_id", qint64(0)) : 0;
+                    QString label;
+                    if (cls == parent)
+                        label = QString::fromStdString(r.value("goods_code", std::string()) + r.value("goods_name", std::string()));
+                    for (int depth = 0; label.isEmpty() && classes.contains(cls) && depth < 64; ++depth) {
+                        if (classes[cls].value("par_id", qint64(0)) == parent)
+                            label = QString::fromStdString(classes[cls].value("name", std::string()));
+                        cls = classes[cls].value("par_id", qint64(0));
+                    }
+                    if (!label.isEmpty())
+                        rows[label] += r.value("total", r.value("cart_total", 0.0));
+                }
+            return rows;
+        };
+        const auto compareShown = [&](const QMap<QString, double> &want) {
+            LatticeGrid *grid = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((grid = roads::findGrid(form)) &&
+                                         roads::gridCells(grid).column(QStringLiteral("name")).size() == want.size(),
+                                     15000);
+            const roads::GridCells shown = roads::gridCells(grid);
+            QStringList names = shown.column(QStringLiteral("name"));
+            std::sort(names.begin(), names.end());
+            QCOMPARE(names, want.keys());
+            for (int r = 0; r < shown.rows.size(); ++r) {
+                const QString name = shown.cell(r, QStringLiteral("name"));
+                QVERIFY2(cents(shown.cell(r, QStringLiteral("total"))) == cents(want.value(name)),
+                         qPrintable(name + QLatin1Char(' ') + shown.cell(r, QStringLiteral("total")) + QLatin1Char(' ') +
+                                    QString::number(want.value(name))));
+            }
+        };
+        const QMap<QString, double> top = level(0);
+        QCOMPARE(top.keys(), (QStringList{QStringLiteral("日化"), QStringLiteral("食品")}));
+        compareShown(top);
+        if (QTest::currentTestFailed())
+            return;
+
+        // A double-click on 食品 lists what lies under it: the class 饮料 and its own goods.
+        LatticeGrid *grid = roads::findGrid(form);
+        const int food = int(roads::gridCells(grid).column(QStringLiteral("name")).indexOf(QStringLiteral("食品")));
+        LatticeColumnPtr nameColumn;
+        for (const LatticeColumnPtr &c : grid->stateManager().columns())
+            if (c && c->field == QLatin1String("name"))
+                nameColumn = c;
+        QVERIFY(nameColumn);
+        const std::optional<QRectF> at = grid->cellRect(food, *nameColumn);
+        QVERIFY(at);
+        const qsizetype asks = m_app.server().requestsTo(path).size();
+        // A click, then the second press as a double-click, the way the window system sends them.
+        QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
+        QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, at->center().toPoint());
+        QTest::mouseDClick(grid, Qt::LeftButton, Qt::NoModifier, at->center().toPoint());
+        QTest::mouseRelease(grid, Qt::LeftButton, Qt::NoModifier, at->center().toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(m_app.server().requestsTo(path).size() > asks, 15000);
+        QVERIFY(roads::settle(m_app.server()));
+        const standin::Request below = m_app.server().requestsTo(path).last();
+        QCOMPARE(below.queryValue(QStringLiteral("total_type")), std::optional<QString>(totalType));
+        QCOMPARE(below.queryValue(QStringLiteral("class_id")), std::optional<QString>(QStringLiteral("8")));
+        const QMap<QString, double> under = level(8);
+        QVERIFY2(under.contains(QStringLiteral("饮料")) && under.size() > 1, qPrintable(QStringList(under.keys()).join('|')));
+        compareShown(under);
     }
 
 private:

@@ -102,13 +102,29 @@ class TstRoadSales : public QObject {
         return saved;
     }
 
+    // Each goods-entry road runs twice: typed as a person does and as a scanner's burst.
+    static void typingWays() {
+        QTest::addColumn<bool>("burst");
+        QTest::newRow("paced") << false;
+        QTest::newRow("burst") << true;
+    }
+    static void useTyping() {
+        QFETCH(bool, burst);
+        roads::setTyping(burst ? roads::Typing::burst : roads::Typing::paced);
+    }
+
 private Q_SLOTS:
     void initTestCase() { m_app.start(); }
     void cleanupTestCase() { m_app.stop(); }
-    void cleanup() { m_app.closeScreens(); }
+    void cleanup() {
+        roads::setTyping(roads::Typing::paced);
+        m_app.closeScreens();
+    }
 
     // Road 1: a sale by keyboard, from the menu to the bill centre.
+    void salesByKeyboard_data() { typingWays(); }
     void salesByKeyboard() {
+        useTyping();
         FormTabController &tabs = FormRoutes::formTabController();
         const int before = tabs.count();
         m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
@@ -196,13 +212,18 @@ private Q_SLOTS:
         QTest::addColumn<double>("sentQty");
         QTest::addColumn<double>("sentPrice");
         QTest::addColumn<double>("sentDiscount");
-        QTest::newRow("style 0") << 0 << "0.8" << "0.8" << "0.8" << 0.8 << 0.8 << 0.8;
-        QTest::newRow("style 3") << 3 << "0,8" << "0,8" << "0,8" << 0.8 << 0.8 << 0.8;
-        QTest::newRow("style 3, grouped price") << 3 << "2,5" << "1.234,5" << "0,8" << 2.5 << 1234.5 << 0.8;
-        QTest::newRow("style 3, habit points") << 3 << "2.5" << "12.5" << "0.8" << 2.5 << 12.5 << 0.8;
-        QTest::newRow("style 4") << 4 << "0,8" << "0,8" << "0,8" << 0.8 << 0.8 << 0.8;
-        QTest::newRow("style 4, grouped price, a habit point") << 4 << "12.25" << "1 234,5" << "0,8" << 12.25 << 1234.5
-                                                             << 0.8;
+        QTest::addColumn<bool>("burst");
+        for (const bool burst : {false, true}) {
+            const char *way = burst ? ", burst" : "";
+            QTest::addRow("style 0%s", way) << 0 << "0.8" << "0.8" << "0.8" << 0.8 << 0.8 << 0.8 << burst;
+            QTest::addRow("style 3%s", way) << 3 << "0,8" << "0,8" << "0,8" << 0.8 << 0.8 << 0.8 << burst;
+            QTest::addRow("style 3, grouped price%s", way) << 3 << "2,5" << "1.234,5" << "0,8" << 2.5 << 1234.5 << 0.8
+                                                           << burst;
+            QTest::addRow("style 3, habit points%s", way) << 3 << "2.5" << "12.5" << "0.8" << 2.5 << 12.5 << 0.8 << burst;
+            QTest::addRow("style 4%s", way) << 4 << "0,8" << "0,8" << "0,8" << 0.8 << 0.8 << 0.8 << burst;
+            QTest::addRow("style 4, grouped price, a habit point%s", way)
+                << 4 << "12.25" << "1 234,5" << "0,8" << 12.25 << 1234.5 << 0.8 << burst;
+        }
     }
     void commaFiguresReachTheService() {
         QFETCH(int, style);
@@ -212,6 +233,7 @@ private Q_SLOTS:
         QFETCH(double, sentQty);
         QFETCH(double, sentPrice);
         QFETCH(double, sentDiscount);
+        useTyping();
         const auto restore = commaFirm(style);
         GoodsBillForm *form = saleWithLine(qty, price);
         if (!form)
@@ -241,10 +263,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reduction");
         QTest::addColumn<double>("sentPrice");
         QTest::addColumn<double>("sentReduction");
-        QTest::newRow("style 0") << 0 << "1234.5" << "12.5" << 1234.5 << 12.5;
-        QTest::newRow("style 3, grouped price, habit reduction") << 3 << "1.234,5" << "12.5" << 1234.5 << 12.5;
-        QTest::newRow("style 3, habit price, grouped reduction") << 3 << "12.5" << "1.234,5" << 12.5 << 1234.5;
-        QTest::newRow("style 4, habit points") << 4 << "1.234,5" << "12.5" << 1234.5 << 12.5;
+        QTest::addColumn<bool>("burst");
+        for (const bool burst : {false, true}) {
+            const char *way = burst ? ", burst" : "";
+            QTest::addRow("style 0%s", way) << 0 << "1234.5" << "12.5" << 1234.5 << 12.5 << burst;
+            QTest::addRow("style 3, grouped price, habit reduction%s", way) << 3 << "1.234,5" << "12.5" << 1234.5 << 12.5
+                                                                            << burst;
+            QTest::addRow("style 3, habit price, grouped reduction%s", way) << 3 << "12.5" << "1.234,5" << 12.5 << 1234.5
+                                                                            << burst;
+            QTest::addRow("style 4, habit points%s", way) << 4 << "1.234,5" << "12.5" << 1234.5 << 12.5 << burst;
+        }
     }
     void commaAmountsReachTheService() {
         QFETCH(int, style);
@@ -252,6 +280,7 @@ private Q_SLOTS:
         QFETCH(QString, reduction);
         QFETCH(double, sentPrice);
         QFETCH(double, sentReduction);
+        useTyping();
         const auto restore = commaFirm(style);
         GoodsBillForm *form = saleWithLine(QStringLiteral("200"), price);
         if (!form)
@@ -277,8 +306,10 @@ private Q_SLOTS:
     }
 
     // Road 4: quantities and prices of three rows pasted from the clipboard (as copied from a
-    // spreadsheet) with Ctrl+V; the totals and the saved bill follow them.
+    // spreadsheet) with Ctrl+V; the cells show them, the totals and the saved bill follow them.
+    void pasteQuantitiesAndPrices_data() { typingWays(); }
     void pasteQuantitiesAndPrices() {
+        useTyping();
         m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
         GoodsBillForm *form = roads::shownGoodsBill();
         QVERIFY(form);
@@ -288,19 +319,17 @@ private Q_SLOTS:
         roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), QStringLiteral("G2004"), QStringLiteral("1"));
         if (QTest::currentTestFailed())
             return;
-        QGuiApplication::clipboard()->setText(QStringLiteral("7\t2.5\r\n3\t4\r\n10\t11.8\r\n"));
         LatticeGrid *grid = roads::goodsGrid(form);
-        roads::clickCell(grid, 0, QStringLiteral("sku_qty"));
-        QTRY_COMPARE(roads::currentField(grid), QStringLiteral("sku_qty"));
-        QTRY_COMPARE(roads::currentRow(grid), 0);
-        if (grid->stateManager().isEditing())
-            roads::press(Qt::Key_Escape);
-        roads::press(Qt::Key_V, Qt::ControlModifier);
-        QVERIFY(roads::settle(m_app.server(), 200));
+        roads::pasteCells(m_app.server(), grid, 0, QStringLiteral("sku_qty"), QStringLiteral("7\t2.5\r\n3\t4\r\n10\t11.8\r\n"));
+        // The cells show what was pasted (as drawn) while the cursor stays where it was.
+        QCOMPARE(roads::currentRow(grid), 0);
         const roads::GridCells shown = roads::gridCells(roads::goodsGrid(form));
         QCOMPARE(shown.column(QStringLiteral("sku_qty")).mid(0, 3), (QStringList{"7", "3", "10"}));
         QCOMPARE(shown.column(QStringLiteral("sku_cart_price")).mid(0, 3), (QStringList{"2.5", "4", "11.8"}));
         QCOMPARE(shown.column(QStringLiteral("sku_cart_total")).mid(0, 3), (QStringList{"17.5", "12", "118"}));
+        QTRY_COMPARE(roads::drawnColumn(grid, QStringLiteral("sku_qty"), 3), (QStringList{"7", "3", "10"}));
+        QTRY_COMPARE(roads::drawnColumn(grid, QStringLiteral("sku_cart_price"), 3), (QStringList{"2.5", "4", "11.8"}));
+        QTRY_COMPARE(roads::drawnColumn(grid, QStringLiteral("sku_cart_total"), 3), (QStringList{"17.5", "12", "118"}));
         // 17.5 + 12 + 118
         QTRY_COMPARE(roads::billTotalShown(form), QStringLiteral("¥147.5"));
 
@@ -317,6 +346,75 @@ private Q_SLOTS:
             QCOMPARE(qRound64(rows[i].value("cart_total", 0.0) * 100), qRound64(amount[i] * 100));
         }
         QCOMPARE(roads::paidCents(bill), 14750);
+    }
+
+    // The row's amount follows the quantity typed into it while the cursor is still on the row,
+    // as the footer does; then the price typed over the offered one.
+    void rowAmountFollowsTheTyping_data() { typingWays(); }
+    void rowAmountFollowsTheTyping() {
+        useTyping();
+        GoodsBillForm *form = saleWithLine(QStringLiteral("4"), QString());
+        if (!form)
+            return;
+        LatticeGrid *grid = roads::goodsGrid(form);
+        QCOMPARE(roads::currentRow(grid), 0);
+        // Read as drawn: the model may hold the new amount while the cell still shows the old one.
+        const auto cents = [grid](const char *field) {
+            return qRound64(roads::drawnCell(grid, 0, QString::fromLatin1(field)).toDouble() * 100);
+        };
+        const qint64 price = cents("sku_cart_price");
+        QVERIFY(price > 0);
+        QTRY_COMPARE(cents("sku_cart_total"), 4 * price);
+        QCOMPARE(roads::currentRow(grid), 0);
+        QVERIFY(roads::pressUntil([&](QWidget *) { return roads::currentField(grid) == QLatin1String("sku_cart_price"); }));
+        if (grid->stateManager().isEditing())
+            roads::press(Qt::Key_A, Qt::ControlModifier);
+        roads::type(QStringLiteral("5"));
+        roads::press(Qt::Key_Return);
+        QTRY_COMPARE(cents("sku_cart_total"), qint64(2000));
+        QCOMPARE(roads::currentRow(grid), 0);
+        QTRY_COMPARE(roads::billTotalShown(form), QStringLiteral("¥20"));
+    }
+
+    // A code the firm does not have, typed and Enter: the entry row says so and takes no line.
+    void unknownCodeIsTold_data() { typingWays(); }
+    void unknownCodeIsTold() {
+        useTyping();
+        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
+        GoodsBillForm *form = roads::shownGoodsBill();
+        QVERIFY(form);
+        roads::pickPartner(m_app.server(), form, QStringLiteral("李氏"), QStringLiteral("李氏批发"));
+        LatticeGrid *grid = roads::goodsGrid(form);
+        QVERIFY(roads::settle(m_app.server(), 150));
+        roads::clickCell(grid, 0, QStringLiteral("code"));
+        QTRY_COMPARE(roads::currentField(grid), QStringLiteral("code"));
+        if (roads::typing() == roads::Typing::burst) {
+            roads::burst(QStringLiteral("Q9999\r"));
+        } else {
+            roads::type(QStringLiteral("Q9999"));
+            QVERIFY(roads::settle(m_app.server(), 300));
+            roads::press(Qt::Key_Return);
+        }
+        QVERIFY2(roads::waitForToast(QStringLiteral("没找到输入相关的货品")), qPrintable(roads::shownToast()));
+        QVERIFY(form->bm->cartGoodsList.isEmpty());
+        QCOMPARE(int(grid->stateManager().rows().size()), 1);
+    }
+
+    // A sale taking more than the stock while the firm only warns ("仅提示"): the bill is
+    // posted and the saved-bill dialog says which goods runs short.
+    void shortStockIsHinted_data() { typingWays(); }
+    void shortStockIsHinted() {
+        useTyping();
+        GoodsBillForm *form = saleWithLine(QStringLiteral("5000"), QString());
+        if (!form)
+            return;
+        roads::postBill(form);
+        QStringList asked;
+        DialogRoute *saved = roads::answerUntilSaved(&asked);
+        QVERIFY2(saved, qPrintable(asked.join(QLatin1Char('|'))));
+        const QString shown = roads::shownTexts(saved).join(QLatin1Char('|'));
+        QVERIFY2(shown.contains(QStringLiteral("【矿泉水】库存不足")), qPrintable(shown));
+        roads::chooseAfterSave(QStringLiteral("退出"));
     }
 
     // The customer picked by keys while one of its look-ups answers late; another name is typed

@@ -203,29 +203,40 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!roads::topDialog(), 15000);
         QVERIFY(roads::settle(m_app.server()));
 
-        // A new sale by keys in the new format: three quantity decimals, amounts grouped by commas.
-        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
-        GoodsBillForm *form = roads::shownGoodsBill();
-        QVERIFY(form);
-        roads::pickPartner(m_app.server(), form, QStringLiteral("李氏"), QStringLiteral("李氏批发"));
-        roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), QStringLiteral("G2003"), QStringLiteral("100.125"));
-        if (QTest::currentTestFailed())
-            return;
-        const roads::GridCells lines = roads::goodsRows(form);
-        QCOMPARE(lines.column(QStringLiteral("sku_qty")), QStringList{QStringLiteral("100.125")});
-        QCOMPARE(lines.column(QStringLiteral("sku_cart_price")), QStringList{QStringLiteral("18")});
-        // 100.125 x 18
-        QCOMPARE(lines.column(QStringLiteral("sku_cart_total")), QStringList{QStringLiteral("1,802.25")});
-        QTRY_COMPARE(roads::billTotalShown(form), QStringLiteral("¥1,802.25"));
+        // A new sale by keys in the new format: three quantity decimals, amounts grouped by commas;
+        // typed as a person does, then as a scanner's burst.
+        const auto sale = [&] {
+            m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
+            GoodsBillForm *form = roads::shownGoodsBill();
+            QVERIFY(form);
+            roads::pickPartner(m_app.server(), form, QStringLiteral("李氏"), QStringLiteral("李氏批发"));
+            roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), QStringLiteral("G2003"), QStringLiteral("100.125"));
+            if (QTest::currentTestFailed())
+                return;
+            const roads::GridCells lines = roads::goodsRows(form);
+            QCOMPARE(lines.column(QStringLiteral("sku_qty")), QStringList{QStringLiteral("100.125")});
+            QCOMPARE(lines.column(QStringLiteral("sku_cart_price")), QStringList{QStringLiteral("18")});
+            // 100.125 x 18
+            QCOMPARE(lines.column(QStringLiteral("sku_cart_total")), QStringList{QStringLiteral("1,802.25")});
+            QTRY_COMPARE(roads::billTotalShown(form), QStringLiteral("¥1,802.25"));
 
-        const Json bill = roads::storedBill(m_app.server(), roads::postAndLeave(form));
-        if (QTest::currentTestFailed())
-            return;
-        const Json &rows = bill["rows"];
-        QCOMPARE(rows.size(), 1u);
-        QCOMPARE(qRound64(rows[0].value("qty", 0.0) * 1000), 100125);
-        QCOMPARE(qRound64(rows[0].value("cart_total", 0.0) * 100), 180225);
-        QCOMPARE(roads::paidCents(bill), 180225);
+            const Json bill = roads::storedBill(m_app.server(), roads::postAndLeave(form));
+            if (QTest::currentTestFailed())
+                return;
+            const Json &rows = bill["rows"];
+            QCOMPARE(rows.size(), 1u);
+            QCOMPARE(qRound64(rows[0].value("qty", 0.0) * 1000), 100125);
+            QCOMPARE(qRound64(rows[0].value("cart_total", 0.0) * 100), 180225);
+            QCOMPARE(roads::paidCents(bill), 180225);
+        };
+        for (const roads::Typing way : {roads::Typing::paced, roads::Typing::burst}) {
+            roads::setTyping(way);
+            sale();
+            roads::setTyping(roads::Typing::paced);
+            if (QTest::currentTestFailed())
+                return;
+            m_app.closeScreens();
+        }
     }
 };
 

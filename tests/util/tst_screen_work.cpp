@@ -35,39 +35,73 @@ QCoro::Task<bool> request(Pending *p) {
 }
 
 // An owner as a screen or a page model is: state, and work that writes into it after awaits.
+// Each await goes through its ticket, so no check is written after it.
 struct Owner {
     ScreenWork work;
     QStringList shown;
     int saves = 0;
 
     QCoro::Task<void> load(QString what, Pending *p) {
-        auto t = work.latest("page");
-        co_await request(p);
-        if (!t)
+        auto t = work.latest(slot::page);
+        if (!co_await t(request(p)))
             co_return;
         shown << what;
     }
     QCoro::Task<void> refresh(Pending *p) {
         auto t = work.alive();
-        co_await request(p);
-        if (!t)
+        if (!co_await t(request(p)))
             co_return;
         shown << QStringLiteral("refreshed");
     }
     QCoro::Task<bool> save(Pending *p, bool throws = false) {
-        auto busy = work.once("save");
+        auto busy = work.once(slot::save);
         if (!busy)
             co_return false;
         ++saves;
-        const bool ok = co_await request(p);
+        const std::optional<bool> ok = co_await busy(request(p));
         if (throws)
             throw std::runtime_error("answer unreadable");
-        if (!busy)
+        if (!ok)
             co_return false;
-        shown << (ok ? QStringLiteral("saved") : QStringLiteral("refused"));
-        co_return ok;
+        shown << (*ok ? QStringLiteral("saved") : QStringLiteral("refused"));
+        co_return *ok;
     }
 };
+
+QCoro::Task<void> voidRequest(Pending *p, int *ran) {
+    co_await request(p);
+    ++*ran;
+}
+
+QCoro::Task<bool> throwingRequest(Pending *p) {
+    co_await request(p);
+    throw std::runtime_error("answer unreadable");
+}
+
+// What an await through a ticket gave back: nothing yet, an answer, or nothing (stale).
+enum class Got { Waiting, Answer, Failed, Nothing };
+
+QCoro::Task<void> awaitThrough(ScreenWork::Ticket t, Pending *p, bool voidWork, Got *got) {
+    if (voidWork) {
+        int ran = 0;
+        const bool held = co_await t(voidRequest(p, &ran));
+        *got = held ? Got::Answer : Got::Nothing;
+        co_return;
+    }
+    const std::optional<bool> ok = co_await t(request(p));
+    *got = !ok ? Got::Nothing : *ok ? Got::Answer : Got::Failed;
+}
+
+QCoro::Task<void> pressThrough(ScreenWork &work, Pending *p, bool voidWork, Got *got) {
+    auto busy = work.once(slot::save);
+    if (voidWork) {
+        int ran = 0;
+        *got = co_await busy(voidRequest(p, &ran)) ? Got::Answer : Got::Nothing;
+        co_return;
+    }
+    const std::optional<bool> ok = co_await busy(request(p));
+    *got = !ok ? Got::Nothing : *ok ? Got::Answer : Got::Failed;
+}
 
 QCoro::Task<void> swallow(QCoro::Task<bool> task, bool *threw) {
     try {
@@ -107,12 +141,12 @@ private Q_SLOTS:
     // Slots are apart: a newer start of one slot leaves another's answer current.
     void slotsAreIndependent() {
         ScreenWork work;
-        const auto partner = work.latest("partner");
-        const auto sums = work.latest("sums");
-        work.latest("partner");
+        const auto partner = work.latest(slot::partner);
+        const auto sums = work.latest(slot::sums);
+        work.latest(slot::partner);
         QVERIFY(!partner);
         QVERIFY(sums);
-        work.drop("sums");
+        work.drop(slot::sums);
         QVERIFY(!sums);
         QVERIFY(sums.ownerAlive());
     }
@@ -151,8 +185,8 @@ private Q_SLOTS:
         p.answer();
         q.answer();
         QVERIFY(o.shown.isEmpty());
-        QVERIFY(!o.work.once("save"));
-        QVERIFY(!o.work.latest("page"));
+        QVERIFY(!o.work.once(slot::save));
+        QVERIFY(!o.work.latest(slot::page));
     }
 
     // A second press while the first runs sends nothing; after the end, the next press runs.
@@ -168,13 +202,13 @@ private Q_SLOTS:
         o.work.onBusyChanged([&told](const QString &slot, bool busy) { told << slot + (busy ? "+" : "-"); });
         Pending p;
         auto first = o.save(&p);
-        QVERIFY(o.work.isBusy("save"));
+        QVERIFY(o.work.isBusy(slot::save));
         Pending never;
         auto second = o.save(&never);
         QVERIFY(second.isReady());
         QCOMPARE(o.saves, 1);
         p.answer(refused);
-        QVERIFY(!o.work.isBusy("save"));
+        QVERIFY(!o.work.isBusy(slot::save));
         QCOMPARE(told, (QStringList{QStringLiteral("save+"), QStringLiteral("save-")}));
         QCOMPARE(o.shown, QStringList{refused ? QStringLiteral("refused") : QStringLiteral("saved")});
         Pending again;
@@ -189,11 +223,143 @@ private Q_SLOTS:
         Pending p;
         bool threw = false;
         auto t = swallow(o.save(&p, true), &threw);
-        QVERIFY(o.work.isBusy("save"));
+        QVERIFY(o.work.isBusy(slot::save));
         p.answer();
         QVERIFY(threw);
-        QVERIFY(!o.work.isBusy("save"));
+        QVERIFY(!o.work.isBusy(slot::save));
         QVERIFY(!o.work.isBusy());
+    }
+
+    // An await through a ticket gives the answer back only while the ticket holds, for work
+    // with an answer and for work without one, and keeps a refusal apart from a stale answer.
+    void heldAwait_data() {
+        QTest::addColumn<QString>("ticket");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("voidWork");
+        QTest::addColumn<int>("expected");
+        for (const bool voidWork : {false, true}) {
+            const char *const kind = voidWork ? " (no answer)" : " (answer)";
+            QTest::addRow("alive, nothing%s", kind) << "alive" << "nothing" << voidWork << int(Got::Answer);
+            QTest::addRow("alive, owner ended%s", kind) << "alive" << "ended" << voidWork << int(Got::Nothing);
+            QTest::addRow("alive, another slot starts%s", kind) << "alive" << "newer" << voidWork << int(Got::Answer);
+            QTest::addRow("latest, nothing%s", kind) << "latest" << "nothing" << voidWork << int(Got::Answer);
+            QTest::addRow("latest, newer start%s", kind) << "latest" << "newer" << voidWork << int(Got::Nothing);
+            QTest::addRow("latest, dropped%s", kind) << "latest" << "dropped" << voidWork << int(Got::Nothing);
+            QTest::addRow("latest, owner ended%s", kind) << "latest" << "ended" << voidWork << int(Got::Nothing);
+        }
+        QTest::newRow("refused by the service") << "alive" << "refused" << false << int(Got::Failed);
+    }
+    void heldAwait() {
+        QFETCH(QString, ticket);
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, voidWork);
+        QFETCH(int, expected);
+        ScreenWork work;
+        Pending p;
+        Got got = Got::Waiting;
+        auto t = awaitThrough(ticket == QLatin1String("latest") ? work.latest(slot::list) : work.alive(), &p, voidWork, &got);
+        QCOMPARE(int(got), int(Got::Waiting));
+        if (meanwhile == QLatin1String("ended"))
+            work.end();
+        else if (meanwhile == QLatin1String("newer"))
+            work.latest(slot::list);
+        else if (meanwhile == QLatin1String("dropped"))
+            work.drop(slot::list);
+        p.answer(meanwhile == QLatin1String("refused"));
+        QVERIFY(t.isReady());
+        QCOMPARE(int(got), expected);
+    }
+
+    // The owner is freed while its work waits: the await ends with nothing, under ASan too.
+    void heldAwaitOwnerFreed_data() {
+        QTest::addColumn<bool>("voidWork");
+        QTest::addColumn<bool>("press");
+        QTest::newRow("ticket, answer") << false << false;
+        QTest::newRow("ticket, no answer") << true << false;
+        QTest::newRow("press, answer") << false << true;
+        QTest::newRow("press, no answer") << true << true;
+    }
+    void heldAwaitOwnerFreed() {
+        QFETCH(bool, voidWork);
+        QFETCH(bool, press);
+        auto work = std::make_unique<ScreenWork>();
+        Pending p;
+        Got got = Got::Waiting;
+        auto t = press ? pressThrough(*work, &p, voidWork, &got) : awaitThrough(work->alive(), &p, voidWork, &got);
+        work.reset();
+        p.answer();
+        QVERIFY(t.isReady());
+        QCOMPARE(int(got), int(Got::Nothing));
+    }
+
+    // A second press while the first runs: its await gives nothing at once and sends nothing;
+    // the first gets its answer, and the slot is free for the next press.
+    void heldAwaitSecondPress_data() {
+        QTest::addColumn<bool>("voidWork");
+        QTest::newRow("answer") << false;
+        QTest::newRow("no answer") << true;
+    }
+    void heldAwaitSecondPress() {
+        QFETCH(bool, voidWork);
+        ScreenWork work;
+        Pending p, never;
+        Got first = Got::Waiting, second = Got::Waiting;
+        auto a = pressThrough(work, &p, voidWork, &first);
+        auto b = pressThrough(work, &never, voidWork, &second);
+        QCOMPARE(int(first), int(Got::Waiting));
+        QVERIFY(work.isBusy(slot::save));
+        p.answer();
+        QCOMPARE(int(first), int(Got::Answer));
+        QVERIFY(!work.isBusy(slot::save));
+        never.answer();
+        QCOMPARE(int(second), int(Got::Nothing));
+        Got third = Got::Waiting;
+        Pending again;
+        auto c = pressThrough(work, &again, voidWork, &third);
+        QVERIFY(work.isBusy(slot::save));
+        again.answer();
+        QCOMPARE(int(third), int(Got::Answer));
+    }
+
+    // Work that throws: the exception reaches the awaiting coroutine and the press ends.
+    void heldAwaitThrows() {
+        ScreenWork work;
+        Pending p;
+        bool threw = false;
+        bool after = false;
+        auto run = [&]() -> QCoro::Task<void> {
+            auto busy = work.once(slot::save);
+            try {
+                co_await busy(throwingRequest(&p));
+                after = true;
+            } catch (const std::exception &) {
+                threw = true;
+            }
+        };
+        auto t = run();
+        QVERIFY(work.isBusy(slot::save));
+        p.answer();
+        QVERIFY(threw);
+        QVERIFY(!after);
+        QVERIFY(!work.isBusy(slot::save));
+    }
+
+    // Slots of one kind per record: each record's is its own, and a slot is told by its name.
+    void keyedSlots() {
+        ScreenWork work;
+        QStringList told;
+        work.onBusyChanged([&told](const QString &slot, bool busy) { told << slot + (busy ? "+" : "-"); });
+        auto one = work.once({slot::status, 1});
+        auto again = work.once({slot::status, 1});
+        auto two = work.once({slot::status, 2});
+        QVERIFY(one);
+        QVERIFY(!again);
+        QVERIFY(two);
+        QVERIFY(!work.isBusy(slot::status));
+        one.release();
+        QVERIFY(!work.isBusy({slot::status, 1}));
+        QVERIFY(work.isBusy({slot::status, 2}));
+        QCOMPARE(told, (QStringList{QStringLiteral("status:1+"), QStringLiteral("status:2+"), QStringLiteral("status:1-")}));
     }
 
     // A listener that removes itself while told is not called again.
@@ -205,7 +371,7 @@ private Q_SLOTS:
             ++calls;
             work.removeBusyListener(id);
         });
-        auto busy = work.once("save");
+        auto busy = work.once(slot::save);
         busy.release();
         QCOMPARE(calls, 1);
         QVERIFY(!busy.started());
@@ -223,7 +389,7 @@ private Q_SLOTS:
         other.start(1);
         ScreenWork work;
         QList<int> ticksAtPart;
-        inTurns(&context, work.latest("parts"), [&] {
+        inTurns(&context, work.latest(slot::parts), [&] {
             ticksAtPart << ticks;
             // A part that takes a while: the timer is due when it ends.
             QElapsedTimer busy;
@@ -249,13 +415,13 @@ private Q_SLOTS:
         auto context = std::make_unique<QObject>();
         ScreenWork work;
         int parts = 0;
-        inTurns(context.get(), work.latest("parts"), [&] {
+        inTurns(context.get(), work.latest(slot::parts), [&] {
             ++parts;
             return true;
         });
         QTRY_VERIFY(parts >= 2);
         if (how == QLatin1String("stale"))
-            work.latest("parts");
+            work.latest(slot::parts);
         else if (how == QLatin1String("context"))
             context.reset();
         else

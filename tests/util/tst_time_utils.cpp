@@ -4,6 +4,7 @@
 #include "util/time_utils.h"
 #include "scripted_dialogs.h"
 #include "util/toast.h"
+#include "util/worker.h"
 #include "test_env.h"
 
 #include <QtTest>
@@ -327,6 +328,32 @@ private Q_SLOTS:
         QCOMPARE(TimeUtils::getBillMinDate(dates), dt(2024, 7, 31, 18));
         QCOMPARE(TimeUtils::getBillMaxDate(dates), kNow);
         QCOMPARE(TimeUtils::getBillMaxDate({"2024-08-01", "05/08/2024"}), dt(2024, 8, 5));
+    }
+
+    // Print workers format dates side by side; enough patterns that the kept ones are dropped
+    // and made again while another worker is using them.
+    void formatsOnWorkersAtOnce() {
+        const QDateTime when = dt(2024, 8, 31, 13, 45);
+        auto work = [when](int seed) {
+            return [when, seed] {
+                int wrong = 0;
+                for (int i = 0; i < 3000; ++i) {
+                    const int n = (i * 7 + seed) % 200;
+                    const QString pattern = QStringLiteral("yyyy-MM-dd '%1' HH:mm").arg(n);
+                    if (formatDate(when, pattern) != QStringLiteral("2024-08-31 %1 13:45").arg(n))
+                        ++wrong;
+                }
+                return wrong;
+            };
+        };
+        std::vector<QCoro::Task<WorkOutcome<int>>> runs;
+        for (int seed = 0; seed < 4; ++seed)
+            runs.push_back(runOnWorker(work(seed)));
+        for (auto &run : runs) {
+            const WorkOutcome<int> out = testenv::wait(std::move(run));
+            QVERIFY(out.done());
+            QCOMPARE(*out, 0);
+        }
     }
 };
 

@@ -686,6 +686,32 @@ private Q_SLOTS:
         QVERIFY(m_dialogs->dismissals > 0);
     }
 
+    // A kit component whose goods record does not load: the other components still become
+    // lines, and the user is told which one did not.
+    void multiSelectKitComponentNotLoaded()
+    {
+        GoodsBillForm::pickers.multiSelect = [](BM *) -> QCoro::Task<std::optional<MultiSelectResult>> {
+            MultiSelectResult r;
+            GoodsComboData kit;
+            kit.id = 1;
+            kit.name = QStringLiteral("茶具组");
+            kit.inputQty = 1;
+            r.combo << kit;
+            co_return r;
+        };
+        GoodsBillForm *form = open(4, 7);
+        QVERIFY(form);
+        // The first component's record (茶盘) is refused.
+        server().addFault({.kind = standin::Fault::Kind::NegativeCode, .path = QStringLiteral("bill/goods/info"),
+                           .message = QStringLiteral("服务繁忙")});
+        testenv::wait(form->_openMultiSelectGoods(form->firstGridCtrl));
+        QStringList lines;
+        for (const CartGoods *line : std::as_const(form->bm->cartGoodsList))
+            lines << QString::number(line->id);
+        QCOMPARE(lines, QStringList{QStringLiteral("803")});
+        QCOMPARE(m_dialogs->tips, QStringList{QStringLiteral("套件【茶具组】的货品【茶盘】没有加入单据：货品信息加载失败")});
+    }
+
     // The partner's summary and the button after it, by bill type and state.
     void partnerSelectors_data()
     {
@@ -865,7 +891,7 @@ private Q_SLOTS:
         QCOMPARE(*opened, 1);
         QCOMPARE(saves(), 0);
         QVERIFY(linesBefore < 20);
-        QTRY_VERIFY_WITH_TIMEOUT(!form->work().isBusy("import"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->work().isBusy(slot::import), 20000);
         QCOMPARE(form->bm->cartGoodsList.size(), qsizetype(20));
         QTRY_VERIFY(!DialogRoute::top() || !DialogRoute::top()->findChild<QWidget *>(QStringLiteral("ProgressBarDialog")));
         server().clearFaults();
@@ -1418,7 +1444,7 @@ private Q_SLOTS:
     }
 
     // Two new sales bills in two tabs: the second never offers the first's live record, and its
-    // "放弃" leaves that record; once the first tab is closed, its record is offered.
+    // "放弃" leaves that record; once the first tab is closed, a new bill asks at once to take it up.
     void liveBillOfAnotherTabIsNotOffered()
     {
         QPointer<GoodsBillForm> a = open(4, 7);
@@ -1444,9 +1470,15 @@ private Q_SLOTS:
         QVERIFY(!a);
         QCOMPARE(QString::fromStdString(gbfStoredRecord().value("bill_token", std::string())), tokenA);
         QVERIFY(gbfStoredRecord().contains("goods"));
+        // It asks at once; "加载" takes A's line up.
+        const qsizetype asked = m_dialogs->confirms.size();
+        m_dialogs->confirmAnswers = {true};
         QPointer<GoodsBillForm> c = open(4, 7);
         QVERIFY(c);
-        QTRY_VERIFY(c->headBar()->findChild<ExIconButton *>(QStringLiteral("lostBillButton")));
+        QTRY_COMPARE(m_dialogs->confirms.size(), asked + 1);
+        QCOMPARE(m_dialogs->confirms.last(), QStringLiteral("确认放弃当前单据已经录入的数据，加载此前未保存单据数据?"));
+        QTRY_COMPARE(c->bm->cartGoodsList.size(), qsizetype(1));
+        QCOMPARE(c->bm->cartGoodsList.first()->name, QStringLiteral("茶杯"));
     }
 
     // A right click on the tab of a new bill with a line asks first, as its close button does:

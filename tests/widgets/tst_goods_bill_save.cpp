@@ -44,6 +44,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QScopeGuard>
+#include <QLabel>
 #include <QtTest>
 
 namespace tst_goods_bill_save {
@@ -84,8 +85,11 @@ QStringList gbsButtonTexts(const QWidget *row)
 {
     QStringList texts;
     for (const ExIconButton *b : row->findChildren<ExIconButton *>())
-        if (b->objectName().startsWith(QLatin1String("goodsBillButton_")))
-            texts << b->params().text.value_or(QString());
+        if (b->objectName().startsWith(QLatin1String("goodsBillButton_"))) {
+            // The post's caption sits beside the key it shows.
+            const auto *caption = b->findChild<QLabel *>(QStringLiteral("saveText"));
+            texts << (caption ? caption->text() : b->params().text.value_or(QString()));
+        }
     return texts;
 }
 

@@ -10,8 +10,10 @@
 #include "widgets/widget_fixture.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/dialog/number_progress.h"
 #include "widgets/dialog/update_dialog.h"
 #include "widgets/dialog/upgrade_util.h"
+#include "util/state_notify.h"
 #include "widgets/language_select.h"
 #include "widgets/server_area_select.h"
 
@@ -106,6 +108,26 @@ private Q_SLOTS:
         QTest::keyClick(route, Qt::Key_Escape);
         QVERIFY(!route->maybePop());
         QVERIFY(UpdateDialog::current()->isShowing());
+        QVERIFY(UpdateDialog::current()->dismiss());
+    }
+
+    // A published download progress replaces the button by the percentage bar in the notice's
+    // colour, its figure written over it.
+    void downloadProgressIsNumbered() {
+        m_version = {{"download_url", "https://x.example/d"}, {"upgrade_type", 2}, {"ver", "5.7.0"}};
+        testenv::wait(UpgradeUtil::checkAppUpgrade());
+        QVERIFY(UpdateDialog::current() && UpdateDialog::current()->isShowing());
+        UpdateWidget *w = UpdateDialog::current()->widget();
+        auto *bar = w->findChild<NumberProgress *>();
+        QVERIFY(bar);
+        QVERIFY(!bar->isVisible());
+        QVERIFY(w->updateButton()->isVisible());
+        StateNotify::inst().publish(QStringLiteral("refreshAppUpgradeDownload"), 0.426);
+        QVERIFY(bar->isVisible());
+        QVERIFY(!w->updateButton()->isVisible());
+        QCOMPARE(bar->text(), QStringLiteral("42%"));
+        StateNotify::inst().publish(QStringLiteral("refreshAppUpgradeDownload"), 1.2);
+        QCOMPARE(bar->text(), QStringLiteral("100%"));
         QVERIFY(UpdateDialog::current()->dismiss());
     }
 

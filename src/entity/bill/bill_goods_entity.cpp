@@ -26,22 +26,17 @@ bool BillGoodsData::needSelectSku(qint64 billTypeId, bool finishedSide) const
 {
     if (specCount > 1 || colorCount > 0 || sizeCount > 0)
         return true;
-    if (snState && billTypeId != 12)
+    if (snState && billTypeOf(billTypeId) != BillType::CostAdjust)
         return true;
     if (unitType == 1)
         return true;
     const bool batchOrExpiry = batchState || expState;
     if (!batchOrExpiry)
         return false;
-    if (BT::inStockType(billTypeId, finishedSide))
+    if (BT::inStockType(billTypeOf(billTypeId), finishedSide))
         return true;
-    switch (billTypeId) {
-    case 2: case 4: case 6: case 7: case 9:
-        // Outgoing bills pick batches only when the firm tracks batch flow.
-        return batchGoodsFlow() == 1;
-    default:
-        return false;
-    }
+    // Outgoing bills pick batches only when the firm tracks batch flow.
+    return isOutgoingGoods(billTypeOf(billTypeId)) && batchGoodsFlow() == 1;
 }
 
 JSON_RECORD(BillGoodsDataSpec,

@@ -230,7 +230,7 @@ QCoro::Task<std::optional<XlsxSheet>> showBillImportDialog(BM *bill, QPointer<QO
     link.onPressed = [self] {
         if (self)
             closeDialog(self);
-        FormRoutes::newTab(FormRouteList::buildForm(route::ExcelGoodsForm), QStringLiteral("ExcelGoodsForm"));
+        FormRoutes::newTab(FormRouteList::buildForm(route::ExcelGoodsForm), route::ExcelGoodsForm);
     };
     auto *linkButton = new ExIconButton(link);
     linkButton->setObjectName(QStringLiteral("goodsImportLink"));
@@ -343,7 +343,7 @@ QCoro::Task<void> ExcelGoodsForm::upload() {
                                              [] {
                                                  const RouteArgs args{{"mall", 0}};
                                                  FormRoutes::newTab(FormRouteList::buildForm(route::GoodsListForm, args),
-                                                                    QStringLiteral("GoodsListForm"), std::nullopt, args);
+                                                                    route::GoodsListForm, std::nullopt, args);
                                              },
                                              true};
     } else {

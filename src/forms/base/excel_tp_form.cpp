@@ -48,7 +48,7 @@ QCoro::Task<void> ExcelTpForm::upload(QString title) {
         const RouteName &form = ExcelModel::isCustomerKind(title) ? route::CustomerListForm : route::SupplierListForm;
         buttons << excelimport::AnswerButton{tt(QStringLiteral("返回")), {}, true};
         buttons << excelimport::AnswerButton{ttArgs(QStringLiteral("进入%s资料"), {kind}),
-                                             [&form] { FormRoutes::newTab(FormRouteList::buildForm(form), form.text()); }, true};
+                                             [&form] { FormRoutes::newTab(FormRouteList::buildForm(form), form); }, true};
     } else {
         texts << ttArgs(QStringLiteral("有 %s 个往来单位导入失败，\n系统已为你生成了excel文件及失败原因，可下载查看，修改后，重新导入."),
                         {QString::number(answer->code)});

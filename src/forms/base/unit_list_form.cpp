@@ -45,12 +45,6 @@ std::vector<LatticeColumnPtr> unitListColumns() {
             LatticeColumn::create(QStringLiteral("id"), QString(), LatticeColumnType::text(), id)};
 }
 
-qint64 unitRowId(const LatticeRowPtr &row) {
-    bool ok = false;
-    const qint64 id = row ? row->value(QStringLiteral("id")).toLongLong(&ok) : 0;
-    return ok ? id : 0;
-}
-
 // A unit as a grid row; a unit the service sent without its default spec still shows.
 std::optional<Json> unitRowMap(UnitData unit) {
     if (!unit.defaultSpecId)
@@ -65,14 +59,11 @@ std::optional<UnitData> unitPageResult(const QVariant &result) {
 }
 } // namespace
 
-UnitListForm::UnitListForm(QWidget *parent) : QWidget(parent) {
+UnitListForm::UnitListForm(QWidget *parent) : BaseListForm(parent) {
     setObjectName(QStringLiteral("UnitListForm"));
     auto *col = new QVBoxLayout(this);
     auto *tools = new QHBoxLayout;
-    ModuleTitleBarParams tp;
-    tp.moduleId = kModuleId;
-    tools->addWidget(new ModuleTitleBar(tp));
-    tools->addStretch(1);
+    addTitle(tools, kModuleId);
     SearchEditorParams sp;
     sp.width = 260;
     sp.height = 32;
@@ -80,17 +71,8 @@ UnitListForm::UnitListForm(QWidget *parent) : QWidget(parent) {
     m_search = new SearchEditor(sp);
     tools->addWidget(m_search);
     m_controller = new FormGridController(this);
-    ExportExcelButtonParams ep;
-    ep.controller = m_controller;
-    ep.title = tt(QString::fromUtf8(kUnitListExportTitle));
-    tools->addWidget(exportExcelButton(ep));
-    PrintReportButtonParams pp;
-    pp.controller = m_controller;
-    pp.title = ep.title;
-    tools->addWidget(printReportButton(pp));
-    ExIconButton *add = addBaseButton([this] { addUnit(); });
-    add->setObjectName(QStringLiteral("addUnit"));
-    tools->addWidget(add);
+    addExportPrint(tools, m_controller, tt(QString::fromUtf8(kUnitListExportTitle)));
+    addAddButton(tools, QStringLiteral("addUnit"), [this] { addUnit(); });
     col->addLayout(tools);
 
     FormGridParams gp;
@@ -98,22 +80,20 @@ UnitListForm::UnitListForm(QWidget *parent) : QWidget(parent) {
     gp.controller = m_controller;
     gp.pageSize = kPageSize;
     gp.saveConfigKey = QString::fromLatin1(kUnitListLayoutKey);
-    gp.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify, ActionColumn::check};
+    addRowCommands(gp);
+    gp.actionColumns << ActionColumn::check;
     gp.loadGridData = [this](int page, int size, std::optional<QString> field, std::optional<bool> asc) {
         return loadPage(page, size, std::move(field), asc);
     };
-    gp.onDeleteRow = [this](const LatticeRowPtr &row) { deleteRow(row); };
-    gp.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
-    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
     gp.onRowChecked = [this](const LatticeGridOnRowCheckedEvent &e) {
         const bool on = e.isChecked.value_or(false);
         if (e.isAll) {
             QList<qint64> ids;
             for (const LatticeRowPtr &r : m_controller->rows())
-                if (const qint64 id = unitRowId(r))
+                if (const qint64 id = rowId(r))
                     ids << id;
             m_selection.checkAll(on, ids);
-        } else if (const qint64 id = unitRowId(e.row)) {
+        } else if (const qint64 id = rowId(e.row)) {
             m_selection.checkRow(id, on);
         }
     };
@@ -125,10 +105,7 @@ UnitListForm::UnitListForm(QWidget *parent) : QWidget(parent) {
 UnitListForm::~UnitListForm() = default;
 
 std::optional<UnitData> UnitListForm::unitOfRow(const LatticeRowPtr &row) const {
-    const qint64 id = unitRowId(row);
-    if (!id || !m_units.contains(id))
-        return std::nullopt;
-    return m_units.value(id);
+    return m_units.of(rowId(row));
 }
 
 QString UnitListForm::unitTypeText(const QVariant &value) {
@@ -158,15 +135,14 @@ QCoro::Task<QList<Json>> UnitListForm::loadPage(int page, int pageSize, std::opt
     query.q = m_searchText;
     query.sortField = sortField;
     query.sortAsc = asc;
-    const QList<UnitData> units = co_await UnitModel::loadList(page, query);
+    const auto units = co_await self(UnitModel::loadList(page, query));
     QList<Json> maps;
-    if (!self)
+    if (!units)
         co_return maps;
     // A new first page is a new list: the checks of the old one go with it.
     m_selection.pageLoaded(page);
-    if (page == 1)
-        m_units.clear();
-    for (const UnitData &u : units)
+    m_units.pageLoaded(page);
+    for (const UnitData &u : *units)
         if (const std::optional<Json> map = unitRowMap(u)) {
             maps << *map;
             m_units.insert(u.id.value_or(0), u);
@@ -189,10 +165,12 @@ QCoro::Task<void> UnitListForm::addUnit() {
     UnitDataSpecList spec;
     spec.id = 0;
     blank.specList = {spec};
-    const QVariant result = co_await Routes::inst().to(new UnitInfoPage(InfoAction::ADD, blank));
-    const std::optional<UnitData> saved = unitPageResult(result);
+    const auto result = co_await self(Routes::inst().to(new UnitInfoPage(InfoAction::ADD, blank)));
+    if (!result)
+        co_return;
+    const std::optional<UnitData> saved = unitPageResult(*result);
     const std::optional<Json> map = saved ? unitRowMap(*saved) : std::nullopt;
-    if (!self || !map)
+    if (!map)
         co_return;
     m_units.insert(saved->id.value_or(0), *saved);
     m_controller->insertRows({*map}, 0);
@@ -203,31 +181,40 @@ QCoro::Task<void> UnitListForm::modifyRow(LatticeRowPtr row) {
     const std::optional<UnitData> unit = unitOfRow(row);
     if (!unit)
         co_return;
-    const QVariant result = co_await Routes::inst().to(new UnitInfoPage(InfoAction::EDIT, unit));
-    const std::optional<UnitData> saved = unitPageResult(result);
+    const auto result = co_await self(Routes::inst().to(new UnitInfoPage(InfoAction::EDIT, unit)));
+    if (!result)
+        co_return;
+    const std::optional<UnitData> saved = unitPageResult(*result);
     const std::optional<Json> map = saved ? unitRowMap(*saved) : std::nullopt;
-    if (!self || !map)
+    if (!map)
         co_return;
     m_units.insert(saved->id.value_or(0), *saved);
     m_controller->updateRow(*map, row);
 }
 
 QCoro::Task<void> UnitListForm::deleteRow(LatticeRowPtr row) {
+    // A second press while this one runs (its question open or its request out) does nothing.
+    auto busy = work().once(slot::remove);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     const std::optional<UnitData> unit = unitOfRow(row);
     if (!unit)
         co_return;
-    if (co_await UnitListSelection::deleteRow(*unit) && self)
+    if (co_await self(UnitListSelection::deleteRow(*unit)) == true)
         co_await m_controller->buildGridData(true);
 }
 
 QCoro::Task<void> UnitListForm::deleteChecked() {
+    // A second press while this one runs (its question open or its request out) does nothing.
+    auto busy = work().once(slot::remove);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
-    if (co_await m_selection.deleteChecked() && self) {
-        co_await m_controller->buildGridData(true);
-        if (self)
-            update();
-    }
+    if (co_await self(m_selection.deleteChecked()) != true)
+        co_return;
+    if (co_await self(m_controller->buildGridData(true)))
+        update();
 }
 
 void UnitListForm::clearChecks() {

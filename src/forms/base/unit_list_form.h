@@ -2,8 +2,8 @@
 // The units module's list form: a paged grid of the firm's units with search, export, add,
 // edit and delete, one by one or the checked rows at once.
 #include "entity/base/unit_entity.h"
+#include "forms/base/base_list_form.h"
 #include "model/unit_list_selection.h"
-#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -11,13 +11,9 @@
 #include <memory>
 #include <optional>
 
-class FormGrid;
-class FormGridController;
-class LatticeRow;
 class SearchEditor;
-using LatticeRowPtr = std::shared_ptr<LatticeRow>;
 
-class UnitListForm : public QWidget {
+class UnitListForm : public BaseListForm {
     Q_OBJECT
 public:
     static constexpr qint64 kModuleId = 103;
@@ -26,16 +22,14 @@ public:
     explicit UnitListForm(QWidget *parent = nullptr);
     ~UnitListForm() override;
 
-    FormGridController *controller() const { return m_controller; }
-    FormGrid *grid() const { return m_grid; }
     SearchEditor *searchEditor() const { return m_search; }
     const UnitListSelection &selection() const { return m_selection; }
     const QString &searchText() const { return m_searchText; }
 
     // The row commands of the grid and its menu.
     QCoro::Task<void> addUnit();
-    QCoro::Task<void> modifyRow(LatticeRowPtr row);
-    QCoro::Task<void> deleteRow(LatticeRowPtr row);
+    QCoro::Task<void> modifyRow(LatticeRowPtr row) override;
+    QCoro::Task<void> deleteRow(LatticeRowPtr row) override;
     QCoro::Task<void> deleteChecked();
     void clearChecks();
     void search(const QString &text);
@@ -49,12 +43,8 @@ private:
     // The unit behind a row, as the service last sent or stored it.
     std::optional<UnitData> unitOfRow(const LatticeRowPtr &row) const;
 
-    FormGridController *m_controller = nullptr;
-    FormGrid *m_grid = nullptr;
     SearchEditor *m_search = nullptr;
     QString m_searchText;
     UnitListSelection m_selection;
-    QHash<qint64, UnitData> m_units; // by id, of the loaded pages and the edits since
-    ScreenWork m_work; // its end drops every answer still on the way
-    ScreenWork &work() { return m_work; }
+    LoadedRecords<UnitData> m_units; // and the edits since
 };

@@ -1,5 +1,6 @@
 #include "forms/bill/account_bill_form.h"
 
+#include "entity/bill/bill_type.h"
 #include "forms/bill/common/bill_footer_widgets.h"
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/common/money_form_parts.h"
@@ -140,11 +141,12 @@ QCoro::Task<void> AccountBillForm::initData() {
         AccountListQuery q;
         q.page = page;
         q.pageSize = kPageSize;
-        const QList<SubjectAccountData> part = co_await SubjectModel::loadAccountList(QStringLiteral("10"), q);
-        if (!self)
+        const std::optional<QList<SubjectAccountData>> part =
+            co_await self(SubjectModel::loadAccountList(QStringLiteral("10"), q));
+        if (!part)
             co_return;
-        m_accounts += part;
-        if (part.size() < kPageSize)
+        m_accounts += *part;
+        if (part->size() < kPageSize)
             break;
     }
     if (formArgs().nextBillList)
@@ -154,23 +156,22 @@ QCoro::Task<void> AccountBillForm::initData() {
         ShopListQuery q;
         q.page = page;
         q.pageSize = kPageSize;
-        const QList<ShopListData> part = co_await ShopModel::loadList(q);
-        if (!self)
+        const std::optional<QList<ShopListData>> part = co_await self(ShopModel::loadList(q));
+        if (!part)
             co_return;
-        m_shops += part;
-        if (part.size() < kPageSize)
+        m_shops += *part;
+        if (part->size() < kPageSize)
             break;
     }
-    const bool loaded = co_await loadBillData(formArgs().billId, formArgs().typeId);
-    if (!self || !loaded)
+    const std::optional<bool> loaded = co_await self(loadBillData(formArgs().billId, formArgs().typeId));
+    if (!loaded || !*loaded)
         co_return;
     for (const auto &line : std::as_const(bm->account.itemList))
         if (line->linkId)
             line->shopName = shopName(line->linkId);
     if (m_grid)
         m_grid->setMode(editable() ? LatticeGridMode::normal : LatticeGridMode::select);
-    co_await firstGridCtrl->buildGridData();
-    if (!self)
+    if (!co_await self(firstGridCtrl->buildGridData()))
         co_return;
     _appendEmptyRow();
     redraw();
@@ -265,7 +266,7 @@ QWidget *AccountBillForm::billBody(QSize) {
     signedMoney.negative = true;
     signedMoney.showSign = true;
     auto money = LatticeColumn::create(
-        QStringLiteral("money"), type() == 17 ? tt(QStringLiteral("增减金额")) : tt(QStringLiteral("转账金额(负数转出)")),
+        QStringLiteral("money"), billTypeOf(type()) == BillType::AccountAdjust ? tt(QStringLiteral("增减金额")) : tt(QStringLiteral("转账金额(负数转出)")),
         LatticeColumnType::doubleType(signedMoney),
         {.width = 190,
          .textAlign = LatticeColumnTextAlign::end,
@@ -297,7 +298,7 @@ QWidget *AccountBillForm::billBody(QSize) {
                                .skipCalc = true}),
         moneyform::amountColumn(QStringLiteral("balance"), tt(QStringLiteral("账户余额")), 100, false),
         money};
-    if (type() == 17)
+    if (billTypeOf(type()) == BillType::AccountAdjust)
         cols.push_back(moneyform::amountColumn(QStringLiteral("new_balance"), tt(QStringLiteral("新余额")), 120, true, true));
     cols.push_back(moneyform::textColumn(QStringLiteral("comment"), tt(QStringLiteral("备注")), 200, false));
     cols.push_back(moneyform::textColumn(QStringLiteral("code"), tt(QStringLiteral("科目代码")), 80, true, true));
@@ -388,40 +389,40 @@ bool AccountBillForm::_findRepeatAcnt(std::optional<qint64> shopId, std::optiona
 QCoro::Task<void> AccountBillForm::shopButton(LatticeRowPtr row) {
     const ScreenWork::Ticket self = work().alive();
     firstGridCtrl->forceCurrentCellSubmit();
-    const std::optional<ShopListData> shop = co_await pickers.shop(m_shops);
-    if (!self || !shop)
+    const std::optional<std::optional<ShopListData>> shop = co_await self(pickers.shop(m_shops));
+    if (!shop || !*shop)
         co_return;
-    _setShop(*shop, row);
+    _setShop(**shop, row);
     if (!abfCode(row.get()).isEmpty() || !abfShopId(row.get()))
         co_return;
-    QList<SubjectAccountData> list;
-    for (const SubjectAccountData &a : std::as_const(m_accounts))
-        if (a.shopId == abfShopId(row.get()))
-            list << a;
-    const std::optional<SubjectAccountData> account = co_await pickers.account(list, row->value(QStringLiteral("shop_name")).toString());
-    if (self && account)
-        _setAccount(*account, row);
+    co_await pickAccount(row);
 }
 
 QCoro::Task<void> AccountBillForm::accountButton(LatticeRowPtr row) {
     const ScreenWork::Ticket self = work().alive();
     firstGridCtrl->forceCurrentCellSubmit();
     if (!abfShopId(row.get())) {
-        const std::optional<ShopListData> shop = co_await pickers.shop(m_shops);
-        if (!self)
+        const std::optional<std::optional<ShopListData>> shop = co_await self(pickers.shop(m_shops));
+        if (!shop)
             co_return;
-        if (shop)
-            _setShop(*shop, row);
+        if (*shop)
+            _setShop(**shop, row);
     }
     if (!abfShopId(row.get()))
         co_return;
+    co_await pickAccount(row);
+}
+
+QCoro::Task<void> AccountBillForm::pickAccount(LatticeRowPtr row) {
+    const ScreenWork::Ticket self = work().alive();
     QList<SubjectAccountData> list;
     for (const SubjectAccountData &a : std::as_const(m_accounts))
         if (a.shopId == abfShopId(row.get()))
             list << a;
-    const std::optional<SubjectAccountData> account = co_await pickers.account(list, row->value(QStringLiteral("shop_name")).toString());
-    if (self && account)
-        _setAccount(*account, row);
+    const std::optional<std::optional<SubjectAccountData>> account =
+        co_await self(pickers.account(list, row->value(QStringLiteral("shop_name")).toString()));
+    if (account && *account)
+        _setAccount(**account, row);
 }
 
 void AccountBillForm::_setShop(const ShopListData &shop, const LatticeRowPtr &row) {
@@ -435,7 +436,7 @@ void AccountBillForm::_setShop(const ShopListData &shop, const LatticeRowPtr &ro
     if (!code.isEmpty()) {
         if (const std::optional<double> balance = accountbill::balanceOf(m_accounts, shop.id.value_or(0), code)) {
             values["balance"] = *balance;
-            if (type() == 17)
+            if (billTypeOf(type()) == BillType::AccountAdjust)
                 values["money"] = accountbill::amountOf(abfNumber(row.get(), "new_balance"), *balance);
         }
     }
@@ -557,20 +558,21 @@ QCoro::Task<bool> AccountBillForm::_saveBillPrepare() {
 
 QCoro::Task<void> AccountBillForm::save(int state) {
     // Taken before the checks: a second press while they ask is ignored as well.
-    ScreenWork::Busy busy = work().once("save");
+    ScreenWork::Busy busy = work().once(slot::save);
     if (!busy)
         co_return;
-    if (!co_await _saveBillPrepare() || !busy)
+    if (const auto go = co_await busy(_saveBillPrepare()); !go || !*go)
         co_return;
-    const bool ok = state == 1 ? co_await bm->saveBill(1, BS::getActionName(type(), 1)) : co_await bm->saveBill(0);
-    if (!busy)
-        co_return;
-    busy.release();
+    // Not a co_await inside the conditional: the compiler would free its temporaries early.
+    QCoro::Task<bool> saving = state == 1 ? bm->saveBill(1, BS::getActionName(type(), 1)) : bm->saveBill(0);
+    const std::optional<bool> ok = co_await busy(std::move(saving));
     if (!ok)
         co_return;
+    busy.release();
+    if (!*ok)
+        co_return;
     const auto alive = work().alive();
-    co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
-    if (alive && state == 1)
+    if (co_await alive(saveBillOkProcess(formArgs().billId, formArgs().onSavedBill)) && state == 1)
         redraw();
 }
 
@@ -587,30 +589,7 @@ QList<QWidget *> AccountBillForm::billFooter() {
 }
 
 QList<QWidget *> AccountBillForm::billButton() {
-    const ScreenWork::Ticket self = work().alive();
-    QList<QWidget *> buttons;
-    buttons << moneyform::bottomButton(tt(QStringLiteral("打印")), QStringLiteral("printButton"), [self, this] {
-        if (self)
-            moneyform::printBill(this);
-    });
-    if (bm->status != 0) {
-        buttons << moneyform::bottomButton(tt(QStringLiteral("改为草稿")), QStringLiteral("rollbackButton"), [self, this] {
-            if (self)
-                moneyform::rollbackToDraft(this);
-        });
-        moneyform::bindActionButtons(this, buttons);
-        return buttons;
-    }
-    buttons << moneyform::bottomButton(BS::getActionName(type(), 0), QStringLiteral("draftButton"), [self, this] {
-        if (self)
-            this->save(0);
-    });
-    buttons << moneyform::bottomButton(BS::getActionName(type(), 1), QStringLiteral("saveButton"), [self, this] {
-        if (self)
-            this->save(1);
-    });
-    moneyform::bindActionButtons(this, buttons);
-    return buttons;
+    return moneyform::printAndSaveButtons(this, type(), [this](int state) { this->save(state); });
 }
 
 #include "moc_account_bill_form.cpp"

@@ -29,12 +29,14 @@ public:
 
     const QList<SubjectAccountData> &accounts() const { return m_accounts; }
     const QList<ShopListData> &shops() const { return m_shops; }
-    bool saving() const { return work().isBusy("save"); }
+    bool saving() const { return work().isBusy(slot::save); }
     FormGrid *grid() const { return m_grid; }
 
     // The cell buttons of a row's shop and account cells.
     QCoro::Task<void> shopButton(LatticeRowPtr row);
     QCoro::Task<void> accountButton(LatticeRowPtr row);
+    // The account picker over the accounts of the row's shop; the pick goes on the row.
+    QCoro::Task<void> pickAccount(LatticeRowPtr row);
     void _setShop(const ShopListData &shop, const LatticeRowPtr &row);
     void _setAccount(const SubjectAccountData &account, const LatticeRowPtr &row);
     void _appendEmptyRow();

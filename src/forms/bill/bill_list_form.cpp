@@ -1,5 +1,6 @@
 #include "forms/bill/bill_list_form.h"
 
+#include "entity/bill/bill_type.h"
 #include "forms/bill/bill_pages.h"
 #include "forms/form_routes.h"
 #include "json/json_value.h"
@@ -25,6 +26,7 @@
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -355,6 +357,22 @@ void BillListForm::buildGrid() {
         if (self)
             this->fetchSums();
     };
+    // The list has a current row from its first rows on, so that Enter opens a bill; the
+    // keyboard comes to it unless the user is already in the form (typing a search).
+    gp.onRowsLoaded = [self, this](const std::vector<LatticeRowPtr> &rows) {
+        LatticeGridStateManager *state = self ? this->m_gridCtrl->stateManager() : nullptr;
+        if (!state || state->currentCell() || rows.empty())
+            return;
+        LatticeCell *cell = nullptr;
+        for (const LatticeColumnPtr &c : state->columns())
+            if (c && !c->sys && !c->hide && (cell = rows.front()->cell(c->field)))
+                break;
+        if (!cell)
+            return;
+        state->setCurrentCell(cell, state->rowIdxByKey(rows.front()->key()));
+        if (!this->isAncestorOf(QApplication::focusWidget()))
+            state->requestFocus(state->gridFocusNode());
+    };
     gp.onColumnTotalCallback = [self, this](const LatticeColumn &c) { return self ? this->columnTotal(c.field) : 0.0; };
     gp.onOpenRow = [self, this](const LatticeRowPtr &row, int, LatticeColumn *column) {
         if (self && row && (!column || !column->sys))
@@ -391,6 +409,15 @@ void BillListForm::buildGrid() {
             this->openRowMenu();
             co_return false;
         }
+        // Enter opens the current row's bill, as a double click does (not from a built-in column).
+        if ((e.key == Qt::Key_Return || e.key == Qt::Key_Enter) && !(e.modifiers & ~Qt::KeypadModifier)) {
+            LatticeGridStateManager *state = this->m_gridCtrl->stateManager();
+            LatticeCell *cell = state ? state->currentCell() : nullptr;
+            if (LatticeRowPtr row = state ? state->currentRow() : nullptr; row && cell && cell->column() &&
+                                                                             !cell->column()->sys)
+                this->openRow(row);
+            co_return false;
+        }
         co_return true;
     };
     gp.rightMenuBuilder = [self, this](const LatticeRowPtr &row) -> QList<QWidget *> {
@@ -420,15 +447,15 @@ QCoro::Task<QList<BillListForm::Json>> BillListForm::loadPage(int page, int size
     args.settle = m_inputs.settle;
     args.gridSortField = field;
     args.gridSortAsc = asc;
-    const QList<BillListData> bills = co_await m_model->loadBillListPage(page, size, args);
-    if (!self)
+    const std::optional<QList<BillListData>> bills = co_await self(m_model->loadBillListPage(page, size, args));
+    if (!bills)
         co_return QList<Json>{};
     if (page == 1)
         emptyLoaded();
-    m_model->billList.append(bills);
+    m_model->billList.append(*bills);
     QList<Json> maps;
-    maps.reserve(bills.size());
-    for (const BillListData &b : bills)
+    maps.reserve(bills->size());
+    for (const BillListData &b : *bills)
         maps << blfBillMap(b);
     co_return maps;
 }
@@ -475,8 +502,8 @@ QCoro::Task<void> BillListForm::search(QString text) {
 
 QCoro::Task<void> BillListForm::openFilter() {
     const ScreenWork::Ticket self = work().alive();
-    const bool changed = co_await BillPages::factory().openBillListFilter(m_model, m_filterKey);
-    if (self && changed)
+    const std::optional<bool> changed = co_await self(BillPages::factory().openBillListFilter(m_model, m_filterKey));
+    if (changed && *changed)
         co_await this->reload();
 }
 
@@ -528,19 +555,19 @@ QCoro::Task<void> BillListForm::_refreshBillRow(LatticeRowPtr row, std::optional
     args.status = m_inputs.status;
     args.source = m_inputs.source;
     args.settle = m_inputs.settle;
-    const QList<BillListData> found = co_await m_model->loadBillListPage(1, 1, args);
-    if (!self || found.isEmpty())
+    const std::optional<QList<BillListData>> found = co_await self(m_model->loadBillListPage(1, 1, args));
+    if (!found || found->isEmpty())
         co_return;
     const int index = loadedIndex(billId);
     if (index >= 0) {
         const bool selected = m_model->billList.at(index).isSelected.value_or(false);
-        m_model->billList[index] = found.first();
+        m_model->billList[index] = found->first();
         m_model->billList[index].isSelected = selected;
     }
     // Still in the grid?
     for (const LatticeRowPtr &r : m_gridCtrl->rows())
         if (r == row) {
-            m_gridCtrl->updateRow(blfBillMap(found.first()), row);
+            m_gridCtrl->updateRow(blfBillMap(found->first()), row);
             break;
         }
 }
@@ -554,6 +581,10 @@ void BillListForm::removeBill(qint64 billId) {
 }
 
 QCoro::Task<void> BillListForm::deleteOne(LatticeRowPtr row) {
+    // A second press while this one runs (its question open or its request out) does nothing.
+    auto busy = work().once(slot::remove);
+    if (!busy)
+        co_return;
     const Json bill = gridRowMap(*row);
     const qint64 id = jsonInt(bill, "id").value_or(0);
     const ScreenWork::Ticket self = work().alive();
@@ -566,10 +597,10 @@ QCoro::Task<void> BillListForm::deleteOne(LatticeRowPtr row) {
     }
     ConfirmRequest confirm;
     confirm.content = billcentre::deleteConfirmText(bill);
-    if (!co_await DialogHooks::showConfirm(confirm) || !self)
+    if (const auto go = co_await self(DialogHooks::showConfirm(confirm)); !go || !*go)
         co_return;
-    const bool deleted = co_await BillListModel::deleteBill(id);
-    if (!self || !deleted)
+    const std::optional<bool> deleted = co_await self(BillListModel::deleteBill(id));
+    if (!deleted || !*deleted)
         co_return;
     removeBill(id);
     // Only the row goes: the other rows keep their numbers.
@@ -585,13 +616,13 @@ QCoro::Task<void> BillListForm::batchDelete() {
     if (chosen.isEmpty())
         co_return;
     // One batch at a time: a second press while the question or the requests run does nothing.
-    const ScreenWork::Busy busy = work().once("batch");
+    const ScreenWork::Busy busy = work().once(slot::batch);
     if (!busy)
         co_return;
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest confirm;
     confirm.content = ttArgs(QStringLiteral("选择了%s张单据，确认删除吗？"), {QString::number(chosen.size())});
-    if (!co_await DialogHooks::showConfirm(confirm) || !self)
+    if (const auto go = co_await self(DialogHooks::showConfirm(confirm)); !go || !*go)
         co_return;
     for (const BillListData &b : std::as_const(chosen)) {
         const Json bill = blfBillMap(b);
@@ -599,16 +630,15 @@ QCoro::Task<void> BillListForm::batchDelete() {
             TipsRequest tips;
             tips.title = tt("提示");
             tips.content = billcentre::batchRefusedText(bill);
-            co_await DialogHooks::showTips(tips);
-            if (!self)
+            if (!co_await self(DialogHooks::showTips(tips)))
                 co_return;
             continue;
         }
         const qint64 id = b.id.value_or(0);
-        const bool deleted = co_await BillListModel::deleteBill(id);
-        if (!self)
-            co_return;
+        const std::optional<bool> deleted = co_await self(BillListModel::deleteBill(id));
         if (!deleted)
+            co_return;
+        if (!*deleted)
             continue;
         removeBill(id);
         for (const LatticeRowPtr &r : m_gridCtrl->rows())
@@ -621,7 +651,7 @@ QCoro::Task<void> BillListForm::batchDelete() {
 }
 
 QCoro::Task<void> BillListForm::batchProcess(qint64 mode) {
-    const ScreenWork::Busy busy = work().once("batch");
+    const ScreenWork::Busy busy = work().once(slot::batch);
     if (!busy)
         co_return;
     const ScreenWork::Ticket self = work().alive();
@@ -629,22 +659,22 @@ QCoro::Task<void> BillListForm::batchProcess(qint64 mode) {
     ConfirmRequest confirm;
     confirm.content = ttArgs(QStringLiteral("你选择了%s张单据，确认进行【%s】吗?"),
                              {QString::number(m_model->selectedIds().size()), action});
-    if (!co_await DialogHooks::showConfirm(confirm) || !self)
+    if (const auto go = co_await self(DialogHooks::showConfirm(confirm)); !go || !*go)
         co_return;
     // The query of the list shown (the sums or a refreshed row may have asked another last).
     m_model->_buildBillListParams({.settle = m_inputs.settle,
                                    .source = m_inputs.source,
                                    .status = m_inputs.status,
                                    .typeIdList = m_inputs.typeList});
-    const QList<qint64> done = co_await m_model->batchProcessBill(mode);
+    const std::optional<QList<qint64>> done = co_await self(m_model->batchProcessBill(mode));
     // A refusal leaves the rows and their selection as they were.
-    if (self && !done.isEmpty())
+    if (done && !done->isEmpty())
         co_await this->reload();
 }
 
 QCoro::Task<void> BillListForm::batchMerge() {
     // A second merge while one runs would make a second merged bill.
-    const ScreenWork::Busy busy = work().once("batch");
+    const ScreenWork::Busy busy = work().once(slot::batch);
     if (!busy)
         co_return;
     const ScreenWork::Ticket self = work().alive();
@@ -652,17 +682,17 @@ QCoro::Task<void> BillListForm::batchMerge() {
     for (const BillListData &b : std::as_const(m_model->billList))
         if (b.isSelected.value_or(false))
             types << b.typeId.value_or(0);
-    const std::optional<qint64> target = co_await BillPages::factory().openBatchMerge(types);
-    if (!self || !target)
+    const std::optional<std::optional<qint64>> target = co_await self(BillPages::factory().openBatchMerge(types));
+    if (!target || !*target)
         co_return;
     m_model->_buildBillListParams({.settle = m_inputs.settle,
                                    .source = m_inputs.source,
                                    .status = m_inputs.status,
                                    .typeIdList = m_inputs.typeList});
     const int before = m_model->selectCount;
-    co_await m_model->batchMergeBill(m_model->selectedIds(), *target);
     // The model ends the selection only when the service made the bill.
-    if (self && (m_model->selectCount == 0 && before != 0))
+    if (co_await self(m_model->batchMergeBill(m_model->selectedIds(), **target)) &&
+        (m_model->selectCount == 0 && before != 0))
         co_await this->reload();
 }
 
@@ -727,7 +757,7 @@ QCoro::Task<void> BillListForm::addBill() {
         co_return;
     const ScreenWork::Ticket self = work().alive();
     qint64 type = m_inputs.typeList->first();
-    if (type == 0) {
+    if (billTypeOf(type) == BillType::Opening) {
         auto *page = new QWidget;
         page->setObjectName(QStringLiteral("billListNewType"));
         auto *box = new QVBoxLayout(page);
@@ -747,12 +777,13 @@ QCoro::Task<void> BillListForm::addBill() {
         o.width = 610;
         o.height = 260;
         o.barrierDismissible = true;
-        const QVariant chosen = co_await Routes::inst().to(page, o);
-        if (!self)
+        const std::optional<QVariant> chosen = co_await self(Routes::inst().to(page, o));
+        if (!chosen)
             co_return;
         bool ok = false;
-        type = chosen.toLongLong(&ok);
-        if (!chosen.isValid() || !ok || type <= 0)
+        type = chosen->toLongLong(&ok);
+        const BillType picked = billTypeOf(type);
+        if (!chosen->isValid() || !ok || picked == BillType::Unknown || picked == BillType::Opening)
             co_return;
     }
     BillFormOptions o;

@@ -1,10 +1,13 @@
 #include "forms/bill/bill_pages.h"
+#include "entity/bill/bill_type.h"
 #include "forms/report/statement/statement_detail_form.h"
 #include "util/language.h"
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "model/bill_model.h"
+#include "model/firm.h"
+#include "model/warehouse_model.h"
 #include "pages/base/owner/owner_page.h"
 #include "pages/base/subject/subject_info_page.h"
 #include "pages/base/warehouse/warehouse_info_page.h"
@@ -21,6 +24,7 @@
 #include "pages/report/statement/statement_detail_page.h"
 
 #include <QPointer>
+#include <QSet>
 
 namespace BillPages {
 
@@ -104,7 +108,26 @@ QCoro::Task<std::optional<int>> Factory::openBillSend(BM *bill)
 
 QCoro::Task<std::optional<WhseData>> Factory::openWarehouseInfo()
 {
-    co_return billPagesResult<WhseData>(co_await Routes::inst().to(new WarehouseInfoPage()));
+    QSet<qint64> known;
+    for (const WhseData &w : Firm::warehouseList)
+        if (w.id)
+            known.insert(*w.id);
+    const QVariant result = co_await Routes::inst().to(new WarehouseInfoPage());
+    if (std::optional<WhseData> saved = billPagesResult<WhseData>(result))
+        co_return saved;
+    if (result.typeId() != QMetaType::QString ||
+        result.toString() != QLatin1String(WarehouseInfoPage::kSavedWithoutRecord))
+        co_return std::nullopt;
+    // Stored, but the service sent no record back: the caller still gets the warehouse just
+    // made, the newest one it did not know before.
+    WarehouseListQuery query;
+    query.pageSize = 1000;
+    const QList<WhseData> all = co_await WarehouseModel::loadList(query);
+    std::optional<WhseData> made;
+    for (const WhseData &w : all)
+        if (w.id && !known.contains(*w.id) && (!made || *w.id > *made->id))
+            made = w;
+    co_return made;
 }
 
 QCoro::Task<std::optional<OwnerData>> Factory::openOwnerInfo()
@@ -119,7 +142,7 @@ void Factory::openBillList(std::optional<qint64> typeId)
         args = RouteArgs{{"billTypeList", RouteArgs::array({*typeId})}};
     // The types go to the form; the module check is the bill centre's own (a module lists no
     // type arguments for it).
-    FormRoutes::newTab(FormRouteList::buildForm(route::BillListForm, args), QStringLiteral("BillListForm"));
+    FormRoutes::newTab(FormRouteList::buildForm(route::BillListForm, args), route::BillListForm);
 }
 
 QCoro::Task<bool> Factory::openBillListFilter(BillListModel *model, QString filterKey)
@@ -134,7 +157,8 @@ QCoro::Task<std::optional<qint64>> Factory::openBatchMerge(QList<qint64> typeIds
     const QVariant r = co_await Routes::inst().to(new BillBatchMergePage(std::move(typeIds)), o);
     bool ok = false;
     const qint64 type = r.toLongLong(&ok);
-    if (!r.isValid() || !ok || type <= 0)
+    const BillType picked = billTypeOf(type);
+    if (!r.isValid() || !ok || picked == BillType::Unknown || picked == BillType::Opening)
         co_return std::nullopt;
     co_return type;
 }
@@ -182,7 +206,7 @@ QCoro::Task<std::optional<SubjectItem>> Factory::openSubjectInfo(QString parCode
 void Factory::openStatement(StatementListData partner)
 {
     const QString title = partner.name.value_or(QString()) + QStringLiteral(" ") + tt("对账明细");
-    FormRoutes::newTab(new StatementDetailForm(std::move(partner)), QStringLiteral("StatementDetailForm"), title);
+    FormRoutes::newTab(new StatementDetailForm(std::move(partner)), route::StatementDetailForm, title);
 }
 
 void Factory::openStatementDetail(StatementListData partner)

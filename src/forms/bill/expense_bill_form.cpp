@@ -1,5 +1,6 @@
 #include "forms/bill/expense_bill_form.h"
 
+#include "entity/bill/bill_type.h"
 #include "forms/bill/common/bill_footer_widgets.h"
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/common/bill_shipping_widgets.h"
@@ -35,8 +36,8 @@ QString ExpenseBillForm::expenseTypeName() const { return moneybill::expenseType
 
 QCoro::Task<bool> ExpenseBillForm::loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options) {
     const ScreenWork::Ticket self = work().alive();
-    const bool ok = co_await BillFormState::loadBillData(billId, typeId, std::move(options));
-    if (!ok || !self)
+    const std::optional<bool> ok = co_await self(BillFormState::loadBillData(billId, typeId, std::move(options)));
+    if (!ok || !*ok)
         co_return false;
     const LatticeGridMode mode = editable() ? LatticeGridMode::normal : LatticeGridMode::select;
     if (m_subjectGrid)
@@ -98,13 +99,13 @@ void ExpenseBillForm::fillTap(LatticeCell *cell) {
 
 QCoro::Task<void> ExpenseBillForm::addLine(bool account) {
     const ScreenWork::Ticket self = work().alive();
-    const QString parCode = account ? QStringLiteral("10") : (type() == 15 ? QStringLiteral("6403") : QStringLiteral("6003"));
+    const QString parCode = account ? QStringLiteral("10") : (billTypeOf(type()) == BillType::Expense ? QStringLiteral("6403") : QStringLiteral("6003"));
     ToOptions o;
     o.width = account ? 420 : 400;
-    const QVariant r = co_await Routes::inst().to(new SubjectInfoPage(std::nullopt, parCode), o);
-    if (!self || r.metaType() != QMetaType::fromType<SubjectItem>())
+    const std::optional<QVariant> r = co_await self(Routes::inst().to(new SubjectInfoPage(std::nullopt, parCode), o));
+    if (!r || r->metaType() != QMetaType::fromType<SubjectItem>())
         co_return;
-    auto item = std::make_shared<SubjectItem>(r.value<SubjectItem>());
+    auto item = std::make_shared<SubjectItem>(r->value<SubjectItem>());
     BillSubject &group = account ? bm->cash : bm->expenses;
     group.itemList.append(item);
     group.refreshMoney();
@@ -224,30 +225,7 @@ QList<QWidget *> ExpenseBillForm::billFooter() {
 }
 
 QList<QWidget *> ExpenseBillForm::billButton() {
-    const ScreenWork::Ticket self = work().alive();
-    QList<QWidget *> buttons;
-    buttons << moneyform::bottomButton(tt(QStringLiteral("打印")), QStringLiteral("printButton"), [self, this] {
-        if (self)
-            moneyform::printBill(this);
-    });
-    if (bm->status != 0) {
-        buttons << moneyform::bottomButton(tt(QStringLiteral("改为草稿")), QStringLiteral("rollbackButton"), [self, this] {
-            if (self)
-                moneyform::rollbackToDraft(this);
-        });
-        moneyform::bindActionButtons(this, buttons);
-        return buttons;
-    }
-    buttons << moneyform::bottomButton(BS::getActionName(type(), 0), QStringLiteral("draftButton"), [self, this] {
-        if (self)
-            this->save(0);
-    });
-    buttons << moneyform::bottomButton(BS::getActionName(type(), 1), QStringLiteral("saveButton"), [self, this] {
-        if (self)
-            this->save(1);
-    });
-    moneyform::bindActionButtons(this, buttons);
-    return buttons;
+    return moneyform::printAndSaveButtons(this, type(), [this](int state) { this->save(state); });
 }
 
 QCoro::Task<bool> ExpenseBillForm::_saveBillPrepare(int state) {
@@ -259,21 +237,22 @@ QCoro::Task<bool> ExpenseBillForm::_saveBillPrepare(int state) {
 
 QCoro::Task<void> ExpenseBillForm::save(int state) {
     // Taken before the checks: a second press while they ask is ignored as well.
-    ScreenWork::Busy busy = work().once("save");
+    ScreenWork::Busy busy = work().once(slot::save);
     if (!busy)
         co_return;
-    const bool go = co_await _saveBillPrepare(state);
-    if (!busy || !go)
+    const std::optional<bool> go = co_await busy(_saveBillPrepare(state));
+    if (!go || !*go)
         co_return;
-    const bool ok = state == 1 ? co_await bm->saveBill(1, BS::getActionName(type(), 1)) : co_await bm->saveBill(0);
-    if (!busy)
-        co_return;
-    busy.release();
+    // Not a co_await inside the conditional: the compiler would free its temporaries early.
+    QCoro::Task<bool> saving = state == 1 ? bm->saveBill(1, BS::getActionName(type(), 1)) : bm->saveBill(0);
+    const std::optional<bool> ok = co_await busy(std::move(saving));
     if (!ok)
         co_return;
+    busy.release();
+    if (!*ok)
+        co_return;
     const auto alive = work().alive();
-    co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
-    if (alive && state == 1)
+    if (co_await alive(saveBillOkProcess(formArgs().billId, formArgs().onSavedBill)) && state == 1)
         redraw();
 }
 

@@ -22,7 +22,7 @@ public:
     QString cashTypeName() const;
     QString expenseTypeName() const;
     int leftWidth() const { return _leftWidth; }
-    bool saving() const { return work().isBusy("save"); }
+    bool saving() const { return work().isBusy(slot::save); }
     FormGrid *subjectGrid() const { return m_subjectGrid; }
     FormGrid *moneyGrid() const { return m_moneyGrid; }
     // The handle's drag: at least 200, then at most the available width less 200.

@@ -8,6 +8,7 @@
 #include "forms/bill/info/bill_select_color_size_form.h"
 #include "forms/bill/info/bill_select_sku_form.h"
 #include "model/bill_form_rules.h"
+#include "model/bill_goods_pick_model.h"
 #include "model/cart_model.h"
 #include "model/firm.h"
 #include "model/goods_info_model.h"
@@ -31,7 +32,6 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSet>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -74,10 +74,7 @@ private:
 
 bool goodsBillFormIsStockType(qint64 type)
 {
-    switch (type) {
-    case 7: case 8: case 9: case 10: case 11: case 12: case 19: return true;
-    default: return false;
-    }
+    return isStockBill(billTypeOf(type));
 }
 
 // A number of kits times a component's quantity, kept at the firm's quantity digits so that
@@ -115,16 +112,6 @@ GoodsBillForm::GoodsBillForm(BillFormArgs args, LoadBillOptions presets, QWidget
     setObjectName(QStringLiteral("GoodsBillForm"));
     _gridHeight = int(SpUtil::getDouble(QStringLiteral("goodsBillGridHeight"), kGoodsBillFormMinGrid));
     _focusCtrl = firstGridCtrl;
-    // The form's main save from the keyboard: the button that posts the bill, as pressed.
-    auto *post = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_S), this);
-    post->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(post, &QShortcut::activated, this, [this] {
-        auto *b = buttonRow() ? buttonRow()->findChild<ExIconButton *>(
-                                    QStringLiteral("goodsBillButton_%1").arg(int(GoodsBillButton::Post)))
-                              : nullptr;
-        if (b && b->isVisible() && b->reacts())
-            b->click();
-    });
 }
 
 void GoodsBillForm::focusFirstField()
@@ -198,8 +185,8 @@ QCoro::Task<bool> GoodsBillForm::mayCloseTab()
     ask.confirm = tt(QStringLiteral("放弃"));
     ask.cancel = tt(QStringLiteral("不退"));
     ask.defOk = false;
-    const bool leave = co_await DialogHooks::showConfirm(ask);
-    if (!leave || !self)
+    const std::optional<bool> leave = co_await self(DialogHooks::showConfirm(ask));
+    if (!leave || !*leave)
         co_return false;
     m_lostWritten = true; // nothing is written again at the close
     bm->discardBillLostCache();
@@ -228,8 +215,9 @@ QCoro::Task<void> GoodsBillForm::initData()
     LoadBillOptions options = m_presets;
     if (!options.tpId)
         options.tpId = formArgs().tpId;
-    const bool loaded = co_await loadBillData(formArgs().billId, formArgs().typeId, std::move(options));
-    if (!self || !loaded)
+    const std::optional<bool> loaded =
+        co_await self(loadBillData(formArgs().billId, formArgs().typeId, std::move(options)));
+    if (!loaded || !*loaded)
         co_return;
 
     const bool newBill = bm->status == 0 && (!formArgs().billId || *formArgs().billId == 0);
@@ -237,7 +225,17 @@ QCoro::Task<void> GoodsBillForm::initData()
         QTimer::singleShot(0, this, [this] {
             bm->readBillLostCache();
             headProvider->refresh();
-            focusFirstField();
+            // A lost bill of this type is offered where the user looks, not only by the icon:
+            // the icon's question comes at once, then the user starts on the bill.
+            if (!bm->lostBillOffer()) {
+                focusFirstField();
+                return;
+            }
+            [](QPointer<GoodsBillForm> form) -> QCoro::Task<void> {
+                co_await form->reloadLostBill();
+                if (form)
+                    form->focusFirstField();
+            }(this);
         });
         _lostCacheTimer = new QTimer(this);
         _lostCacheTimer->setObjectName(QStringLiteral("lostCacheTimer"));
@@ -255,10 +253,10 @@ QCoro::Task<void> GoodsBillForm::narrowRecentGoods()
     for (const BillGoodsData &goods : std::as_const(_recentGoods))
         if (goods.id)
             ids.append(*goods.id);
-    const QList<qint64> allowed = co_await GoodsListModel::getPowerGoodsIdList(ids);
-    if (!self)
+    const std::optional<QList<qint64>> allowed = co_await self(GoodsListModel::getPowerGoodsIdList(ids));
+    if (!allowed)
         co_return;
-    const QSet<qint64> keep(allowed.begin(), allowed.end());
+    const QSet<qint64> keep(allowed->begin(), allowed->end());
     _recentGoods.removeIf([&keep](const BillGoodsData &goods) { return !goods.id || !keep.contains(*goods.id); });
 }
 
@@ -289,11 +287,11 @@ QCoro::Task<void> GoodsBillForm::rebuildGrid(FormGridController *ctrl)
 
 bool GoodsBillForm::checkPartner() const
 {
-    if (BT::isCustomerBill(bm->typeId) && !bm->tp.id) {
+    if (BT::isCustomerBill(billTypeOf(bm->typeId)) && !bm->tp.id) {
         Toast::show(tt("请先选择客户！"), 2000);
         return false;
     }
-    if (BT::isSupplierBill(bm->typeId) && !bm->tp.id) {
+    if (BT::isSupplierBill(billTypeOf(bm->typeId)) && !bm->tp.id) {
         Toast::show(tt("请先选择供应商！"), 2000);
         return false;
     }
@@ -302,7 +300,7 @@ bool GoodsBillForm::checkPartner() const
 
 QList<QWidget *> GoodsBillForm::billHeaders()
 {
-    const qint64 type = bm->typeId ? bm->typeId : formArgs().typeId;
+    const BillType type = billTypeOf(bm->typeId ? bm->typeId : formArgs().typeId);
     QList<QWidget *> headers;
     auto onImport = [this](QList<BillImportData> list) { _importBill(std::move(list)); };
     if (BT::isCustomerBill(type))
@@ -310,7 +308,7 @@ QList<QWidget *> GoodsBillForm::billHeaders()
     if (BT::isSupplierBill(type))
         headers << new ComboSupplier(bm, [this](const TpData &tp) { onSupplier(tp); }, onImport);
     headers << new ComboWarehouse(bm, headProvider, [this](const WhseData &w) { onWarehouse(w); });
-    if (type == 7 || type == 11)
+    if (billTypeIn(type, {BillType::Transfer, BillType::Production}))
         headers << new ComboWarehouseEx(bm, headProvider, [this](const WhseData &w) { onWarehouseEx(w); });
     headers << new ComboOwner(bm, headProvider) << new ComboShop(bm, headProvider) << new BillCommentEditor(bm);
     return headers;
@@ -328,11 +326,10 @@ QCoro::Task<void> GoodsBillForm::onCustomer(TpData tp)
     if (tp.id == bm->tp.id)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    co_await bm->changeTp(tp);
-    if (!self)
+    if (!co_await self(bm->changeTp(tp)))
         co_return;
     headProvider->refresh();
-    if (BT::isCustomerBill(bm->typeId)) {
+    if (BT::isCustomerBill(billTypeOf(bm->typeId))) {
         updateSideRows(firstGridCtrl, false);
         bm->refreshTotal();
         footerProvider->refresh();
@@ -346,11 +343,10 @@ QCoro::Task<void> GoodsBillForm::onSupplier(TpData tp)
     if (tp.id == bm->tp.id)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    co_await bm->changeTp(tp);
-    if (!self)
+    if (!co_await self(bm->changeTp(tp)))
         co_return;
     headProvider->refresh();
-    if (BT::isSupplierBill(bm->typeId)) {
+    if (BT::isSupplierBill(billTypeOf(bm->typeId))) {
         bm->refreshTotal();
         footerProvider->refresh();
         updateSideRows(firstGridCtrl, false);
@@ -364,8 +360,7 @@ QCoro::Task<void> GoodsBillForm::onWarehouse(WhseData whse)
         co_return;
     const ScreenWork::Ticket self = work().alive();
     bm->setWarehouse(whse);
-    co_await bm->refreshBillGoodsStock(false);
-    if (!self)
+    if (!co_await self(bm->refreshBillGoodsStock(false)))
         co_return;
     updateSideRows(firstGridCtrl, false);
     footerProvider->refresh();
@@ -377,12 +372,11 @@ QCoro::Task<void> GoodsBillForm::onWarehouseEx(WhseData whse)
         co_return;
     const ScreenWork::Ticket self = work().alive();
     bm->setWarehouseEx(whse);
-    if (bm->typeId == 11) {
-        co_await bm->refreshBillGoodsStock(true);
-        if (!self)
+    if (billTypeOf(bm->typeId) == BillType::Production) {
+        if (!co_await self(bm->refreshBillGoodsStock(true)))
             co_return;
         updateSideRows(secondGridCtrl, true);
-    } else if (bm->typeId == 7) {
+    } else if (billTypeOf(bm->typeId) == BillType::Transfer) {
         updateSideRows(firstGridCtrl, false);
     }
     footerProvider->refresh();
@@ -420,7 +414,7 @@ QWidget *GoodsBillForm::billBody(QSize)
 void GoodsBillForm::buildGrids()
 {
     const bool edit = editMode();
-    const qint64 type = bm->typeId ? bm->typeId : formArgs().typeId;
+    const BillType type = billTypeOf(bm->typeId ? bm->typeId : formArgs().typeId);
     if (m_bodyContent) {
         // Another mode: new grids on new controllers, the old ones go with the old grids.
         FormGridController *old1 = firstGridCtrl;
@@ -439,10 +433,10 @@ void GoodsBillForm::buildGrids()
     std::optional<qint64> billId = bm->id != 0 ? std::optional<qint64>(bm->id) : formArgs().billId;
     if (billId && *billId == 0)
         billId.reset();
-    _goodsCols = getGoodsBillColumns(type, billId, cellEvents());
+    _goodsCols = getGoodsBillColumns(billTypeNumber(type), billId, cellEvents());
     _expandCols.clear();
-    if (BillFormRules::hasSecondGrid(type) && type == 11)
-        _expandCols = getGoodsBillExpandColumns(type, cellEvents());
+    if (BillFormRules::hasSecondGrid(billTypeNumber(type)) && type == BillType::Production)
+        _expandCols = getGoodsBillExpandColumns(billTypeNumber(type), cellEvents());
     // Sorting would move the entry row: only a bill that is no longer a draft sorts.
     for (const auto &c : _goodsCols)
         c->enableSorting = !edit;
@@ -455,7 +449,7 @@ void GoodsBillForm::buildGrids()
     col->setSpacing(0);
     auto *top = new QHBoxLayout;
     top->setSpacing(4);
-    const bool two = type == 11;
+    const bool two = type == BillType::Production;
     if (two)
         top->addWidget(sideColumn(1));
     m_grid1 = buildGrid(firstGridCtrl, false);
@@ -810,7 +804,7 @@ void GoodsBillForm::_refreshGridColumnHideGoods(FormGridController *ctrl, const 
     if (!ctrl || !ctrl->stateManager())
         return;
     const auto show = [ctrl](const char *field) { ctrl->showOrHideColumn(QString::fromLatin1(field), true); };
-    const qint64 type = bm->typeId;
+    const BillType type = billTypeOf(bm->typeId);
     if (line.effectiveColorCount() > 0)
         show("color_name");
     if (line.effectiveSizeCount() > 0)
@@ -821,9 +815,9 @@ void GoodsBillForm::_refreshGridColumnHideGoods(FormGridController *ctrl, const 
         show("prod_date");
         show("exp_date");
     }
-    if (line.snState && type != 12)
+    if (line.snState && type != BillType::CostAdjust)
         show("sku_sn_list");
-    if (!line.dualName.isEmpty() && type != 12) {
+    if (!line.dualName.isEmpty() && type != BillType::CostAdjust) {
         show("dual_name");
         show("sku_dual_qty");
     }
@@ -918,38 +912,38 @@ QCoro::Task<void> GoodsBillForm::_addSelectGoods(FormGridController *ctrlArg, Bi
     }
     const qint64 autoId = goodsBillFormInt(*target, "auto_id");
     const bool side = isSecond(ctrl);
-    const GoodsLineResult made = co_await bm->findAddGoods(side, autoId, goods.id.value_or(0));
-    if (!self || !ctrl)
+    const std::optional<GoodsLineResult> made = co_await self(bm->findAddGoods(side, autoId, goods.id.value_or(0)));
+    if (!made || !ctrl)
         co_return;
-    if (!made) {
-        if (!made.error.isEmpty())
-            Toast::show(made.error);
+    if (!*made) {
+        if (!made->error.isEmpty())
+            Toast::show(made->error);
         keyHold().drop();
         if (const auto rows = ctrl->rows(); !rows.empty() && bm->status == 0)
             ctrl->setFocusCell(QStringLiteral("code"), rows.back());
         co_return;
     }
-    CartGoods *line = made.line;
+    CartGoods *line = made->line;
     QPointer<CartGoods> lineGuard(line);
     _skuIds = {{SkuKey::spec, goods.defaultSpecId.value_or(0)}};
     _skuNames = {{SkuKey::spec, goods.defaultSpecName}};
     GoodsSku *sku = line->findAddSku(_skuIds, _skuNames);
     if (!sku)
         co_return;
-    if (bm->typeId == 12)
+    if (billTypeOf(bm->typeId) == BillType::CostAdjust)
         sku->setQty(sku->stockQty);
-    else if (bm->typeId == 10)
+    else if (billTypeOf(bm->typeId) == BillType::Stocktake)
         sku->setQty(0);
     GoodsBatch *batch = nullptr;
     if (line->batchState || line->expState) {
-        co_await line->fillStockBatchList();
-        if (!self || !ctrl || !lineGuard)
+        if (!co_await self(line->fillStockBatchList()) || !ctrl || !lineGuard)
             co_return;
-        if (BT::isSelectBatch(bm->typeId, side)) {
+        if (BT::isSelectBatch(billTypeOf(bm->typeId), side)) {
             keyHold().deliver(); // a picker opens: it takes what was typed
-            batch = co_await _onSelectBatch(line, target, sku);
-            if (!self || !ctrl || !lineGuard)
+            const std::optional<GoodsBatch *> picked = co_await self(_onSelectBatch(line, target, sku));
+            if (!picked || !ctrl || !lineGuard)
                 co_return;
+            batch = *picked;
         }
     }
     bm->refreshTotal();
@@ -981,33 +975,32 @@ QCoro::Task<void> GoodsBillForm::_selectGoodsSku(FormGridController *ctrlArg, La
     if (insertAt < 0)
         insertAt = std::max(int(ctrl->rows().size()) - (bm->status == 0 ? 1 : 0), 0);
     const bool side = isSecond(ctrl);
-    const GoodsLineResult made = co_await bm->findAddGoods(side, autoId, goodsId);
-    if (!self || !ctrl)
+    const std::optional<GoodsLineResult> made = co_await self(bm->findAddGoods(side, autoId, goodsId));
+    if (!made || !ctrl)
         co_return;
-    if (!made) {
-        if (!made.error.isEmpty())
-            Toast::show(made.error);
+    if (!*made) {
+        if (!made->error.isEmpty())
+            Toast::show(made->error);
         keyHold().drop();
         co_return;
     }
-    CartGoods *line = made.line;
+    CartGoods *line = made->line;
     QPointer<CartGoods> lineGuard(line);
     bool confirmed = false;
     // The picker opens now: what was typed meanwhile goes to it.
     keyHold().deliver();
-    if (bm->typeId == 12 && line->unitType == 3 && line->colorList().isEmpty() && line->sizeList().isEmpty()) {
+    if (billTypeOf(bm->typeId) == BillType::CostAdjust && line->unitType == 3 && line->colorList().isEmpty() && line->sizeList().isEmpty()) {
         line->findAddSku({{SkuKey::spec, line->defaultSpecId}}, {{SkuKey::spec, line->defaultSpecName}});
         confirmed = true;
     } else if (line->isDressGoods()) {
         if (line->specList().isEmpty()) {
-            co_await line->loadAndFillInfo();
-            if (!self || !ctrl || !lineGuard)
+            if (!co_await self(line->loadAndFillInfo()) || !ctrl || !lineGuard)
                 co_return;
         }
-        const std::optional<bool> answer = co_await pickers.selectColorSize(line, bm);
-        if (!self || !ctrl || !lineGuard)
+        const std::optional<std::optional<bool>> answer = co_await self(pickers.selectColorSize(line, bm));
+        if (!answer || !ctrl || !lineGuard)
             co_return;
-        confirmed = answer.value_or(false);
+        confirmed = answer->value_or(false);
         const bool onBillWarehouse =
             bm->warehouse.id && std::any_of(bm->cartGoodsList.begin(), bm->cartGoodsList.end(),
                                             [this](const CartGoods *l) { return l->whseId == bm->warehouse.id; });
@@ -1018,10 +1011,10 @@ QCoro::Task<void> GoodsBillForm::_selectGoodsSku(FormGridController *ctrlArg, La
         }
     } else {
         const Json rowMap = row ? gridRowMap(*row) : Json::object();
-        const std::optional<bool> answer = co_await pickers.selectSku(line, bm, rowMap);
-        if (!self || !ctrl || !lineGuard)
+        const std::optional<std::optional<bool>> answer = co_await self(pickers.selectSku(line, bm, rowMap));
+        if (!answer || !ctrl || !lineGuard)
             co_return;
-        confirmed = answer.value_or(false);
+        confirmed = answer->value_or(false);
     }
     // The picker edits the line as it goes: whatever it answered, the rows show the line's
     // SKUs; only a confirmed answer moves the cursor on.
@@ -1070,31 +1063,32 @@ QCoro::Task<GoodsBatch *> GoodsBillForm::_onSelectBatch(CartGoods *line, Lattice
     }
     const ScreenWork::Ticket self = work().alive();
     QPointer<CartGoods> lineGuard(line);
-    const std::optional<BillGoodsItem> picked = co_await pickers.selectBatch(line, sku, bm, format);
-    if (!self || !lineGuard || !picked || !(line->batchState || line->expState))
+    const std::optional<std::optional<BillGoodsItem>> picked =
+        co_await self(pickers.selectBatch(line, sku, bm, format));
+    if (!picked || !lineGuard || !*picked || !(line->batchState || line->expState))
         co_return nullptr;
     if (!line->itemList.contains(line->skuPtr(sku)))
         co_return nullptr;
-    line->whseId = picked->whseId;
-    line->whseName = picked->whseName;
+    line->whseId = (*picked)->whseId;
+    line->whseName = (*picked)->whseName;
     std::optional<qint64> batchId;
     if (row) {
         const QVariant v = row->value(QStringLiteral("batch_id"));
         if (v.isValid() && !v.isNull() && v.toLongLong() != 0)
             batchId = v.toLongLong();
     }
-    GoodsBatch *batch = sku->findPostBatchFromId(picked->batchCode, picked->prodDate, batchId, format);
+    GoodsBatch *batch = sku->findPostBatchFromId((*picked)->batchCode, (*picked)->prodDate, batchId, format);
     if (!batch)
         co_return nullptr;
-    const qint64 type = bm->typeId;
+    const BillType type = billTypeOf(bm->typeId);
     if (BT::isCustomerBill(type)) {
-        batch->price = sku->unitRate != 0 ? picked->price / sku->unitRate : picked->price;
-        batch->setStockQty(picked->stockQty);
-    } else if (goodsBillFormIsStockType(type)) {
-        sku->price = picked->price;
-        sku->billCostPrice = picked->costPrice;
-        if (type != 12)
-            sku->cartPrice = picked->price;
+        batch->price = sku->unitRate != 0 ? (*picked)->price / sku->unitRate : (*picked)->price;
+        batch->setStockQty((*picked)->stockQty);
+    } else if (goodsBillFormIsStockType(billTypeNumber(type))) {
+        sku->price = (*picked)->price;
+        sku->billCostPrice = (*picked)->costPrice;
+        if (type != BillType::CostAdjust)
+            sku->cartPrice = (*picked)->price;
     }
     co_return batch;
 }
@@ -1167,8 +1161,7 @@ QCoro::Task<void> GoodsBillForm::_importBill(QList<BillImportData> importList)
             this->_updateCartGoodsRow(ctrl, *line);
         }
     };
-    co_await bm->importGoods(std::move(importList), std::move(onLine));
-    if (!self)
+    if (!co_await self(bm->importGoods(std::move(importList), std::move(onLine))))
         co_return;
     bm->refreshTotal();
     footerProvider->refresh();
@@ -1180,11 +1173,12 @@ QCoro::Task<void> GoodsBillForm::_openMultiSelectGoods(FormGridController *ctrlA
         co_return;
     const ScreenWork::Ticket self = work().alive();
     QPointer<FormGridController> ctrl(ctrlArg);
-    const std::optional<MultiSelectResult> result = co_await pickers.multiSelect(bm);
-    if (!self || !ctrl)
+    const std::optional<std::optional<MultiSelectResult>> result = co_await self(pickers.multiSelect(bm));
+    if (!result || !ctrl)
         co_return;
     Toast::show(tt("正在导入数据，请稍后..."), 10000, ToastPosition::Center);
     const bool side = isSecond(ctrl);
+    QStringList missing; // combo members whose goods did not load
     const auto addSku = [this](CartGoods *line, const SkuIdMap &ids, const SkuNameMap &names, double qty) {
         _skuIds = ids;
         _skuNames = names;
@@ -1197,14 +1191,14 @@ QCoro::Task<void> GoodsBillForm::_openMultiSelectGoods(FormGridController *ctrlA
         line->refreshTotal();
         return sku;
     };
-    if (result) {
-        for (const MultiGoods &goods : result->goods) {
-            const GoodsLineResult made = co_await bm->newCartGoods(side, goods.id);
-            if (!self || !ctrl)
+    if (*result) {
+        for (const MultiGoods &goods : (*result)->goods) {
+            const std::optional<GoodsLineResult> made = co_await self(bm->newCartGoods(side, goods.id));
+            if (!made || !ctrl)
                 co_return;
-            if (!made)
+            if (!*made)
                 continue;
-            CartGoods *line = made.line;
+            CartGoods *line = made->line;
             bm->addCartGoods(line);
             _refreshGridColumnHideGoods(ctrl, *line);
             for (const MultiSku &s : goods.skuList) {
@@ -1216,25 +1210,28 @@ QCoro::Task<void> GoodsBillForm::_openMultiSelectGoods(FormGridController *ctrlA
                     insertRowAboveEntry(ctrl, line->buildRowData(*sku));
             }
         }
-        for (const GoodsComboData &kit : result->combo) {
-            const QList<ComboGoodsDetailData> parts = co_await GoodsInfoModel::loadComboDetail(kit.id.value_or(0));
-            if (!self || !ctrl)
+        for (const GoodsComboData &kit : (*result)->combo) {
+            const std::optional<QList<ComboGoodsDetailData>> parts =
+                co_await self(GoodsInfoModel::loadComboDetail(kit.id.value_or(0)));
+            if (!parts || !ctrl)
                 co_return;
             CartGoods *line = nullptr;
             std::optional<qint64> previous;
-            for (int i = 0; i < parts.size(); ++i) {
-                const ComboGoodsDetailData &part = parts[i];
+            for (int i = 0; i < parts->size(); ++i) {
+                const ComboGoodsDetailData &part = (*parts)[i];
                 const qint64 goodsId = part.id.value_or(0);
                 // Components of one goods follow each other: each run is one line.
                 if (i == 0 || goodsId != previous) {
                     previous = goodsId;
                     line = nullptr;
-                    const GoodsLineResult made = co_await bm->newCartGoods(side, goodsId);
-                    if (!self || !ctrl)
+                    const std::optional<GoodsLineResult> made = co_await self(bm->newCartGoods(side, goodsId));
+                    if (!made || !ctrl)
                         co_return;
-                    if (!made)
+                    if (!*made) {
+                        missing << comboMemberMissing(kit.name, part.name, made->error);
                         continue;
-                    line = made.line;
+                    }
+                    line = made->line;
                     bm->addCartGoods(line);
                     _refreshGridColumnHideGoods(ctrl, *line);
                 }
@@ -1256,6 +1253,11 @@ QCoro::Task<void> GoodsBillForm::_openMultiSelectGoods(FormGridController *ctrlA
     bm->refreshTotal();
     footerProvider->refresh();
     Toast::dismissAll();
+    if (!missing.isEmpty()) {
+        TipsRequest tips;
+        tips.content = missing.join(QLatin1Char('\n'));
+        co_await DialogHooks::showTips(tips);
+    }
 }
 
 // The footer and the buttons are in goods_bill_form_save.cpp.

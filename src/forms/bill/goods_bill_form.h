@@ -150,7 +150,7 @@ public:
     QCoro::Task<void> executeOrder();
     QCoro::Task<void> forceEndBill();
     QCoro::Task<void> restoreEndBill();
-    bool saving() const { return work().isBusy("save"); }
+    bool saving() const { return work().isBusy(slot::save); }
 
     // ---- seen from outside (tests, the footer) ----
     const QList<BillGoodsData> &recentGoods() const { return _recentGoods; }

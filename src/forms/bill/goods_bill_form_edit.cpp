@@ -50,7 +50,7 @@ namespace goods_bill_edit {
 // a right): the same lock the columns are built with.
 QString saleRightRefusal(qint64 typeId, const QString &field)
 {
-    if (typeId < 4 || typeId > 6 || Firm::data.modifySalePrice.value_or(false))
+    if (!isSalesSide(billTypeOf(typeId)) || Firm::data.modifySalePrice.value_or(false))
         return {};
     if (field == QLatin1String("sku_cart_price") || field == QLatin1String("sku_price"))
         return tt("你没有权限修改单价！");
@@ -423,7 +423,7 @@ QCoro::Task<void> GoodsBillForm::cellSubmitTask(FormGridController *ctrlArg, Edi
         // A gift keeps its deal price of 0.
         if (rowInt(*row, "sku_cart_state") != CartState::gift && !goods_bill_edit::sameNumber(n, sku->cartPrice)) {
             sku->cartPrice = n;
-            if (bm->typeId != 12)
+            if (billTypeOf(bm->typeId) != BillType::CostAdjust)
                 sku->price = n;
             lineRefresh(ctrl, line);
         }
@@ -487,39 +487,102 @@ QCoro::Task<void> GoodsBillForm::submitSearchCell(FormGridController *ctrlArg, Q
     const QString text = rowText(*row, field);
     const qint64 autoId = rowInt(*row, "auto_id");
     const bool noGoods = rowInt(*row, "id") == 0;
+    // Only the entry row takes the listed goods: edits of a line's code or name never change it.
+    const bool entryRow = autoId == 0 && noGoods && !row->value(QStringLiteral("new_goods")).toBool();
+    const QString typed = text.trimmed();
+    // A scanner sends the code, its Enter and what follows at once: the keys after the Enter
+    // wait for the look-up and then go on in order, to the new line when one came.
+    QPointer<GoodsBillKeyHold> hold;
+    if (entryRow && !typed.isEmpty()) {
+        keyHold().begin({grid(1), grid(2)});
+        hold = m_keyHold;
+    }
+    const auto holdEnd = qScopeGuard([&hold] {
+        if (hold)
+            hold->deliver();
+    });
     // The list must answer the text now in the cell, not one typed before it: a search still
     // waiting for its pause (or a page still loading) would hand over another goods.
     std::optional<QList<BillGoodsData>> waited;
-    if (_overlayEntry && autoId == 0 && noGoods && !row->value(QStringLiteral("new_goods")).toBool()) {
-        work().drop("typing");
+    bool lookUp = entryRow && !typed.isEmpty() && !_overlayEntry;
+    if (_overlayEntry && entryRow) {
+        work().drop(slot::typing);
         GoodsBillOverlayModel *model = _overlayEntry->model();
         if (model->listText() != text || model->searchText() != text || model->loading() || _pendingTyping > 0) {
             QPointer<GoodsBillOverlayModel> guard(model);
-            const bool shown = co_await model->searchNow(text);
-            if (!self || !ctrl)
+            const std::optional<bool> shown = co_await self(model->searchNow(text));
+            if (!shown || !ctrl)
                 co_return;
-            // A list closed meanwhile holds no goods of this text: the Enter goes on without one.
-            waited = shown && guard ? guard->goodsList() : QList<BillGoodsData>{};
-            if (shown && guard)
+            // A list closed meanwhile (the Enter moved the cursor on) holds no goods of this
+            // text: the text is looked up without it.
+            if (*shown && guard) {
+                waited = guard->goodsList();
                 _overlayGoods = *waited;
+            } else {
+                lookUp = !typed.isEmpty();
+            }
+        } else {
+            waited = _overlayGoods; // the list shown is the text's
         }
     }
+    if (lookUp && checkPartner()) {
+        // Enter came before the list did: the text is looked up now, as the list would.
+        SelectGoodsQuery query;
+        query.q = typed;
+        query.expand = isSecond(ctrl);
+        if (billTypeIn(billTypeOf(bm->typeId), {BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::CostAdjust, BillType::OtherStockIn}))
+            query.goodsType = 0;
+        if (_overlaySort.is_null())
+            _overlaySort = GoodsBillOverlayModel::storedSort();
+        query.sortType = _overlaySort.value("sort_index", 0);
+        query.sortAsc = _overlaySort.value("sort_asc", false);
+        std::optional<QList<BillGoodsData>> found =
+            co_await self(bm->loadSelectGoodsList(1, GoodsBillOverlayModel::kPageSize, query));
+        if (!found || !ctrl)
+            co_return;
+        waited = std::move(*found);
+    }
     const QList<BillGoodsData> listed = waited.value_or(_overlayGoods);
-    // Only the entry row takes the listed goods: edits of a line's code or name never change it.
-    const bool entryRow = autoId == 0 && noGoods && !row->value(QStringLiteral("new_goods")).toBool();
-    if (entryRow && listed.size() == 1 && !listed.first().isNewGoods) {
-        co_await _addSelectGoods(ctrl, listed.first());
+    std::optional<BillGoodsData> take;
+    if (entryRow && listed.size() == 1 && !listed.first().isNewGoods)
+        take = listed.first();
+    else if (entryRow && !typed.isEmpty()) {
+        // A whole code (or barcode, or name) typed is that goods, whatever else its text matches.
+        const bool byCode = field == QLatin1String("code");
+        QList<BillGoodsData> exact;
+        for (const BillGoodsData &g : listed)
+            if (!g.isNewGoods && (byCode ? g.code.compare(typed, Qt::CaseInsensitive) == 0 || g.barcode == typed
+                                         : g.name == typed))
+                exact << g;
+        if (exact.size() == 1)
+            take = exact.first();
+    }
+    if (take) {
+        work().drop(slot::typing);
+        // The SKU picker's own wait ends the hold; else what the pick leaves held goes on here.
+        if (take->specCount > 1 || take->colorCount > 0 || take->sizeCount > 0)
+            hold = nullptr;
+        co_await _addSelectGoods(ctrl, *take);
+        co_return;
+    }
+    if (entryRow && field == QLatin1String("code") && !typed.isEmpty() && waited && listed.isEmpty()) {
+        work().drop(slot::typing);
+        Toast::show(tt("没找到输入相关的货品"));
+        AudioUtil::playAssetSound(QStringLiteral("error.wav"));
+    } else if (entryRow && field == QLatin1String("code") && listed.size() > 1) {
+        // Several goods match: the list stays for the user to choose.
         co_return;
     }
     if (noGoods && field == QLatin1String("name") && !text.isEmpty() && autoId == 0) {
         const QString code = rowText(*row, QStringLiteral("code"));
         const QString name = rowText(*row, QStringLiteral("name"));
-        const std::optional<CodeNameData> answer = co_await GoodsListModel::getCodeNameGoods(code, name);
-        if (!self || !ctrl)
+        const std::optional<std::optional<CodeNameData>> answer =
+            co_await self(GoodsListModel::getCodeNameGoods(code, name));
+        if (!answer || !ctrl)
             co_return;
-        if (!answer)
+        if (!*answer)
             Toast::show(tt("新商品查找失败！"));
-        else if (!answer->id)
+        else if (!(*answer)->id)
             _insertNewGoods(code, ctrl, name, row);
     } else if (autoId != 0) {
         // Typed over a line: a new goods takes the text, a known goods shows its own again.
@@ -554,7 +617,7 @@ void GoodsBillForm::_updateSkuQty(LatticeRowPtr row, GoodsSku *sku, double qty, 
         batch->setQty(state2 ? -std::abs(qty) : qty);
     }
     bool others = false; // lines beside the SKU's own changed too
-    if (bm->typeId == 11 && isSecond(ctrl)) {
+    if (billTypeOf(bm->typeId) == BillType::Production && isSecond(ctrl)) {
         // The only finished goods carries the cost of the raw materials.
         QList<CartGoods *> finished;
         double rawTotal = 0;
@@ -650,7 +713,7 @@ void GoodsBillForm::_updateBatchCode(const EditCell &col, LatticeRowPtr row, Car
         sku->setQty(sku->sumBatchQty());
     } else {
         batch = sku->findPostBatchFromId(text, prod, goods_bill_edit::rowBatchId(*row), col.format);
-        if (bm->typeId == 12)
+        if (billTypeOf(bm->typeId) == BillType::CostAdjust)
             sku->price = batch ? batch->price : 0;
     }
     // The quantity or price may have moved: the line is current for the next one-line recompute.
@@ -700,7 +763,7 @@ QCoro::Task<void> GoodsBillForm::_updateProdDate(EditCell col, LatticeRowPtr row
         sku->setQty(sku->sumBatchQty());
     } else {
         batch = sku->findPostBatchFromId(code, text, goods_bill_edit::rowBatchId(*row), col.format);
-        if (bm->typeId == 12)
+        if (billTypeOf(bm->typeId) == BillType::CostAdjust)
             sku->price = batch ? batch->price : 0;
     }
     BillTotals::refreshAfter(*bm, *line);
@@ -778,8 +841,7 @@ QCoro::Task<void> GoodsBillForm::_updateMultiWarehouse(QString field, FormGridCo
             line->whseExName = it->name;
         }
     }
-    co_await line->refreshStock(line->findSkuFromAutoId(skuAutoId));
-    if (!self || !ctrl || !line)
+    if (!co_await self(line->refreshStock(line->findSkuFromAutoId(skuAutoId))) || !ctrl || !line)
         co_return;
     _updateCartGoodsRow(ctrl, *line);
     if (value.typeId() != QMetaType::QVariantMap && ctrl->stateManager())
@@ -825,7 +887,7 @@ void GoodsBillForm::onChangeCell(FormGridController *ctrl, const LatticeGridOnCh
     const QPointF offset = *e.offset;
     QPointer<FormGridController> guard(ctrl);
     ++_pendingTyping;
-    const auto typing = work().latest("typing");
+    const auto typing = work().latest(slot::typing);
     QTimer::singleShot(200, this, [this, guard, text, offset, typing] {
         --_pendingTyping;
         // Only the last change of a burst searches; an Enter meanwhile has searched already.
@@ -935,13 +997,13 @@ QCoro::Task<void> GoodsBillForm::openRowTask(FormGridController *ctrlArg, Lattic
     }
     if (f == QLatin1String("sku_arrive_qty")) {
         if (bm->id > 0 && goods_bill_edit::cellNumber(row->value(QStringLiteral("sku_arrive_qty"))) > 0) {
-            const std::optional<qint64> billId = co_await bm->selectOrderExecBill(goodsId);
-            if (!self)
+            const std::optional<std::optional<qint64>> billId = co_await self(bm->selectOrderExecBill(goodsId));
+            if (!billId)
                 co_return;
-            if (billId) {
+            if (*billId) {
                 BillFormOptions o;
-                o.billId = billId;
-                FormRoutes::goBillForm(bm->typeId == 3 ? 1 : 4, o);
+                o.billId = *billId;
+                FormRoutes::goBillForm(billTypeNumber(billTypeOf(bm->typeId) == BillType::PurchaseOrder ? BillType::Purchase : BillType::Sale), o);
             }
         }
         co_return;
@@ -966,8 +1028,7 @@ QCoro::Task<void> GoodsBillForm::openRowTask(FormGridController *ctrlArg, Lattic
             co_return;
         const qint64 skuAutoId = sku->autoId;
         QPointer<CartGoods> lineGuard(line);
-        co_await _onSelectBatch(line, row, sku, col.format);
-        if (!self || !ctrl || !lineGuard)
+        if (!co_await self(_onSelectBatch(line, row, sku, col.format)) || !ctrl || !lineGuard)
             co_return;
         bm->refreshTotal();
         footerProvider->refresh();
@@ -995,7 +1056,7 @@ QCoro::Task<void> GoodsBillForm::_selectSingleSkuType(CartGoods *lineArg, int di
         co_return;
     if (dimension == 1 && std::max<qint64>(lineArg->sizeList().size(), lineArg->sizeCount) == 0)
         co_return;
-    if (bm->typeId == 10 && lineArg->unitType == 3)
+    if (billTypeOf(bm->typeId) == BillType::Stocktake && lineArg->unitType == 3)
         co_return;
     const ScreenWork::Ticket self = work().alive();
     QPointer<FormGridController> ctrl(ctrlArg);
@@ -1020,7 +1081,7 @@ QCoro::Task<void> GoodsBillForm::_selectSingleSkuType(CartGoods *lineArg, int di
         sku->nameMap = item.nameMap();
         sku->stockQty = item.stockQty;
         sku->stockDualQty = item.stockDualQty;
-        if (bill->typeId == 10) {
+        if (billTypeOf(bill->typeId) == BillType::Stocktake) {
             sku->diffQty = sku->qty() - sku->stockQty;
             sku->diffDualQty = sku->dualQty() - sku->stockDualQty;
         }
@@ -1071,6 +1132,22 @@ QCoro::Task<bool> GoodsBillForm::_onKeyPressGrid(FormGridController *ctrl, Latti
         }
         if (field == QLatin1String("whse_name") || field == QLatin1String("whse_ex_name"))
             co_return co_await addWarehouseOnEnter(ctrl, row, field);
+        if (field == QLatin1String("sku_qty") && row && rowInt(*row, "auto_id") != 0 && bm->status == 0 &&
+            !goods_bill_edit::saleRightRefusal(bm->typeId, QStringLiteral("sku_cart_price")).isEmpty()) {
+            // The price locked by a right is still where Enter goes from the quantity: a price
+            // typed there is refused with a word, not written into the cell after it.
+            const ScreenWork::Ticket self = work().alive();
+            QPointer<FormGridController> guard(ctrl);
+            const std::weak_ptr<LatticeRow> line = row;
+            QTimer::singleShot(0, this, [self, guard, line] {
+                const LatticeRowPtr r = line.lock();
+                if (!self || !guard || !r || !guard->stateManager() || guard->stateManager()->currentRow() != r)
+                    return;
+                // The cell Enter opened goes: the keys that follow reach the price cell.
+                guard->stateManager()->setEditing(false);
+                guard->setFocusCell(QStringLiteral("sku_cart_price"), r);
+            });
+        }
         co_return true;
     }
     switch (e.key) {
@@ -1133,8 +1210,10 @@ QCoro::Task<void> GoodsBillForm::confirmDeleteRow(FormGridController *ctrlArg, L
     QPointer<FormGridController> ctrl(ctrlArg);
     ConfirmRequest ask;
     ask.content = tt("确认删除当前行？");
-    const bool yes = DialogHooks::showConfirm && co_await DialogHooks::showConfirm(std::move(ask));
-    if (!self || !ctrl || !yes || !ctrl->stateManager())
+    if (!DialogHooks::showConfirm)
+        co_return;
+    const std::optional<bool> yes = co_await self(DialogHooks::showConfirm(std::move(ask)));
+    if (!yes || !ctrl || !*yes || !ctrl->stateManager())
         co_return;
     const int at = ctrl->stateManager()->rowIdxByKey(row->key());
     if (at < 0)
@@ -1161,12 +1240,15 @@ QCoro::Task<bool> GoodsBillForm::addWarehouseOnEnter(FormGridController *ctrlArg
     const qint64 skuAutoId = sku->autoId;
     ConfirmRequest ask;
     ask.content = goods_bill_edit::newWarehouseText(text);
-    const bool yes = DialogHooks::showConfirm && co_await DialogHooks::showConfirm(std::move(ask));
-    if (!self || !ctrl || !line || !yes)
+    if (!DialogHooks::showConfirm)
         co_return true;
-    const std::optional<WhseData> made = (co_await WarehouseModel::saveWhseInfo(text)).record;
-    if (!self || !ctrl || !line || !made)
+    const std::optional<bool> yes = co_await self(DialogHooks::showConfirm(std::move(ask)));
+    if (!yes || !ctrl || !line || !*yes)
         co_return true;
+    const auto saved = co_await self(WarehouseModel::saveWhseInfo(text));
+    if (!saved || !ctrl || !line || !saved->record)
+        co_return true;
+    const std::optional<WhseData> made = saved->record;
     if (std::none_of(Firm::warehouseList.begin(), Firm::warehouseList.end(),
                      [&made](const WhseData &w) { return w.id == made->id; }))
         Firm::warehouseList.append(*made);
@@ -1177,8 +1259,7 @@ QCoro::Task<bool> GoodsBillForm::addWarehouseOnEnter(FormGridController *ctrlArg
         line->whseId = made->id;
         line->whseName = made->name;
     }
-    co_await line->refreshStock(line->findSkuFromAutoId(skuAutoId));
-    if (self && ctrl && line)
+    if (co_await self(line->refreshStock(line->findSkuFromAutoId(skuAutoId))) && ctrl && line)
         _updateCartGoodsRow(ctrl, *line);
     co_return true;
 }
@@ -1273,12 +1354,12 @@ QCoro::Task<void> GoodsBillForm::submitScan(FormGridController *ctrlArg, QString
             if (TextEditor *field = this->scanField(ctrlId); field && field->isVisible() && field->lineEdit())
                 field->lineEdit()->setFocus();
     };
-    if (BT::isCustomerBill(bm->typeId) && !bm->tp.id) {
+    if (BT::isCustomerBill(billTypeOf(bm->typeId)) && !bm->tp.id) {
         Toast::show(tt("为了确定货品价格，请先在上部选择客户！"), 4000);
         refocus();
         co_return;
     }
-    if (BT::isSupplierBill(bm->typeId) && !bm->tp.id) {
+    if (BT::isSupplierBill(billTypeOf(bm->typeId)) && !bm->tp.id) {
         Toast::show(tt("为了确定货品价格，请先在上部选择供应商！"), 4000);
         refocus();
         co_return;
@@ -1294,25 +1375,27 @@ QCoro::Task<void> GoodsBillForm::submitScan(FormGridController *ctrlArg, QString
     SelectGoodsQuery query;
     query.barcode = code;
     query.expand = isSecond(ctrl);
-    const QList<BillGoodsData> found = co_await bm->loadSelectGoodsList(1, 1, query);
-    if (!self || !ctrl)
+    const std::optional<QList<BillGoodsData>> found = co_await self(bm->loadSelectGoodsList(1, 1, query));
+    if (!found || !ctrl)
         co_return;
     while (m_scanTurnServing[turnSlot] != turn) {
-        co_await qCoro(this, &GoodsBillForm::scanTurnEnded);
-        if (!self || !ctrl)
+        if (!co_await self(qCoro(this, &GoodsBillForm::scanTurnEnded)) || !ctrl)
             co_return;
     }
     // The scan keeps its answer to itself: the type-ahead's list is not this one.
     std::optional<BillGoodsData> goods;
-    if (found.isEmpty())
-        goods = co_await appendDesktopBarcodeGoodsDialog(code, bm->typeId, bm->tpLevelId());
-    else
-        goods = found.first();
-    if (!self || !ctrl)
+    if (found->isEmpty()) {
+        const auto typed = co_await self(appendDesktopBarcodeGoodsDialog(code, bm->typeId, bm->tpLevelId()));
+        if (!typed)
+            co_return;
+        goods = *typed;
+    } else {
+        goods = found->first();
+    }
+    if (!ctrl)
         co_return;
     if (goods) {
-        co_await _addBarCodeGoods(ctrl, *goods);
-        if (!self)
+        if (!co_await self(_addBarCodeGoods(ctrl, *goods)))
             co_return;
         paintScanField(ctrlId);
     }
@@ -1358,21 +1441,20 @@ QCoro::Task<void> GoodsBillForm::_addBarCodeGoods(FormGridController *ctrlArg, B
     LatticeRowPtr target = found ? found : (rows.empty() ? nullptr : rows.back());
     const qint64 autoId = found ? rowInt(*found, "auto_id") : 0;
     if (goods.specCount > 1 || goods.colorCount > 0 || goods.sizeCount > 0) {
-        co_await _selectGoodsSku(ctrl, target, goodsId);
-        if (self)
+        if (co_await self(_selectGoodsSku(ctrl, target, goodsId)))
             AudioUtil::playAssetSound(QStringLiteral("ok.wav"));
         co_return;
     }
-    const GoodsLineResult made = co_await bm->findAddGoods(isSecond(ctrl), autoId, goodsId);
-    if (!self || !ctrl)
+    const std::optional<GoodsLineResult> made = co_await self(bm->findAddGoods(isSecond(ctrl), autoId, goodsId));
+    if (!made || !ctrl)
         co_return;
-    if (!made) {
-        if (!made.error.isEmpty())
-            Toast::show(made.error);
+    if (!*made) {
+        if (!made->error.isEmpty())
+            Toast::show(made->error);
         AudioUtil::playAssetSound(QStringLiteral("error.wav"));
         co_return;
     }
-    CartGoods *line = made.line;
+    CartGoods *line = made->line;
     // The whole map: a SKU is stored under the map it was added with, and found by the whole one.
     _skuIds = expandedSkuMap({{SkuKey::spec, goods.defaultSpecId.value_or(0)}});
     _skuNames = {{SkuKey::spec, goods.defaultSpecName}, {SkuKey::size, QString()}, {SkuKey::colour, QString()}};
@@ -1433,7 +1515,7 @@ QList<QWidget *> GoodsBillForm::_rightClickMenus(FormGridController *ctrlArg, co
         if (goodsId != 0 && rowInt(*row, "whse_id") != 0)
             StockQueryInfoForm::open(goodsId, rowInt(*row, "whse_id"));
     });
-    if ((bm->typeId == 3 || bm->typeId == 6) && goodsId != 0 &&
+    if (isOrderBill(billTypeOf(bm->typeId)) && goodsId != 0 &&
         goods_bill_edit::cellNumber(row->value(QStringLiteral("sku_arrive_qty"))) != 0)
         entries << new GoodsBillMenuEntry(tt("到货详情"), [self, this, goodsId] {
             if (!self)
@@ -1444,7 +1526,7 @@ QList<QWidget *> GoodsBillForm::_rightClickMenus(FormGridController *ctrlArg, co
                     co_return;
                 BillFormOptions o;
                 o.billId = billId;
-                FormRoutes::goBillForm(form->bm->typeId == 3 ? 1 : 4, o);
+                FormRoutes::goBillForm(billTypeNumber(billTypeOf(form->bm->typeId) == BillType::PurchaseOrder ? BillType::Purchase : BillType::Sale), o);
             }(self, this, goodsId);
         });
     entries << new GoodsBillMenuEntry(tt("价格跟踪"), [self, this, goodsId] {
@@ -1462,7 +1544,7 @@ QList<QWidget *> GoodsBillForm::_rightClickMenus(FormGridController *ctrlArg, co
                                                   this->toggleGift(ctrl, row);
                                           },
                                           goods_bill_edit::kGiftColor);
-    if (bm->status == 0 && bm->typeId == 4 && state != CartState::gift)
+    if (bm->status == 0 && billTypeOf(bm->typeId) == BillType::Sale && state != CartState::gift)
         entries << new GoodsBillMenuEntry(state == CartState::returned ? tt("取消换入") : tt("退换入库"),
                                           [self, this, ctrl, row] {
                                               if (self && ctrl)
@@ -1540,8 +1622,8 @@ QCoro::Task<void> GoodsBillForm::selectSnTask(FormGridController *ctrlArg, Latti
     }
     QPointer<CartGoods> line(lineArg);
     const SkuIdMap ids = _skuIds;
-    const QStringList inStock = co_await StockModel::loadSnStock(line->id, ids, line->whseId);
-    if (!self || !ctrl || !line)
+    const std::optional<QStringList> inStock = co_await self(StockModel::loadSnStock(line->id, ids, line->whseId));
+    if (!inStock || !ctrl || !line)
         co_return;
     const QString listed = rowText(*row, QStringLiteral("sku_sn_list"));
     const QStringList working = listed.isEmpty() ? QStringList() : listed.split(QLatin1Char(','));
@@ -1551,16 +1633,17 @@ QCoro::Task<void> GoodsBillForm::selectSnTask(FormGridController *ctrlArg, Latti
         co_return;
     }
     const qint64 skuAutoId = sku->autoId;
-    const bool comesIn = (bm->typeId == 4 && sku->cartState() == CartState::returned) ||
-                         BT::inStockType(bm->typeId, isSecond(ctrl));
-    const QStringList result = co_await pickers.inputSn(working, inStock, !comesIn, bm->status == 0);
-    if (!self || !ctrl || !line)
+    const bool comesIn = (billTypeOf(bm->typeId) == BillType::Sale && sku->cartState() == CartState::returned) ||
+                         BT::inStockType(billTypeOf(bm->typeId), isSecond(ctrl));
+    const std::optional<QStringList> result =
+        co_await self(pickers.inputSn(working, *inStock, !comesIn, bm->status == 0));
+    if (!result || !ctrl || !line)
         co_return;
     sku = line->findSkuFromAutoId(skuAutoId);
     if (!sku)
         co_return;
-    sku->snList = result;
-    const double count = double(result.size());
+    sku->snList = *result;
+    const double count = double(result->size());
     sku->setQty(sku->cartState() == CartState::returned ? -count : count);
     bm->refreshTotal();
     if (ctrl->stateManager())

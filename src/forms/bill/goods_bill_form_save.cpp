@@ -3,6 +3,7 @@
 // deletion and the order actions.
 #include "forms/bill/goods_bill_form.h"
 
+#include "entity/bill/bill_type.h"
 #include "forms/bill/bill_pages.h"
 #include "forms/bill/common/bill_footer_widgets.h"
 #include "forms/bill/common/bill_money_panels.h"
@@ -27,6 +28,8 @@
 #include "widgets/widget_theme.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QSet>
 
@@ -39,8 +42,27 @@ ExIconButton *goodsBillActionButton(const GoodsBillButton &b, std::function<void
     p.text = b.text;
     if (!b.tooltip.isEmpty())
         p.tooltip = b.tooltip;
-    if (b.kind == GoodsBillButton::Post) // the form's Alt+S presses it
+    const bool saveKey = b.kind == GoodsBillButton::Post;
+    if (saveKey) {
+        // The form's save keys press it: the key is written on it, not only in its tooltip.
         p.tooltip = b.tooltip + QLatin1Char('\n') + tt(QStringLiteral("热键【Alt+S】快速保存"));
+        auto *caption = new QWidget;
+        auto *row = new QHBoxLayout(caption);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(2);
+        auto *text = new QLabel(b.text);
+        text->setObjectName(QStringLiteral("saveText"));
+        text->setFont(textStyle(13).font());
+        setTextColor(text, WidgetTheme::primary());
+        auto *hint = new QLabel(BillFormState::saveKeyHint());
+        hint->setObjectName(QStringLiteral("saveHint"));
+        hint->setFont(textStyle(10).font());
+        setTextColor(hint, WidgetTheme::grey());
+        row->addWidget(text);
+        row->addWidget(hint);
+        p.child = caption;
+        p.text.reset();
+    }
     p.width = 120;
     p.height = 33;
     p.borderColor = WidgetTheme::primary();
@@ -51,6 +73,8 @@ ExIconButton *goodsBillActionButton(const GoodsBillButton &b, std::function<void
     p.onPressed = std::move(onPressed);
     auto *button = new ExIconButton(std::move(p));
     button->setObjectName(QStringLiteral("goodsBillButton_%1").arg(int(b.kind)));
+    if (saveKey)
+        BillFormState::markSaveKeyButton(button);
     return button;
 }
 
@@ -150,7 +174,7 @@ QList<QWidget *> GoodsBillForm::billButton()
     for (const GoodsBillButton &b : GoodsBillButtons::list(state)) {
         std::function<void()> run;
         // While lines are imported the bill is unfinished: nothing that writes it starts.
-        const auto idle = [self, this] { return self && !this->work().isBusy("import"); };
+        const auto idle = [self, this] { return self && !this->work().isBusy(slot::import); };
         switch (b.kind) {
         case GoodsBillButton::Print: run = [self, this] { if (self) BillPages::factory().openPrintBill(this->bm); }; break;
         case GoodsBillButton::Labels: run = [self, this] { if (self) this->printLabels(); }; break;
@@ -169,12 +193,12 @@ QList<QWidget *> GoodsBillForm::billButton()
         switch (b.kind) {
         case GoodsBillButton::Draft:
         case GoodsBillButton::Post:
-        case GoodsBillButton::Ship: bindBusy(work(), "save", button); break;
+        case GoodsBillButton::Ship: bindBusy(work(), slot::save, button); break;
         case GoodsBillButton::Rollback:
         case GoodsBillButton::Delete:
         case GoodsBillButton::ForceEnd:
-        case GoodsBillButton::RestoreEnd: bindBusy(work(), "write", button); break;
-        case GoodsBillButton::Excel: bindBusy(work(), "import", button); break;
+        case GoodsBillButton::RestoreEnd: bindBusy(work(), slot::write, button); break;
+        case GoodsBillButton::Excel: bindBusy(work(), slot::import, button); break;
         default: break;
         }
         out << button;
@@ -186,17 +210,17 @@ QList<QWidget *> GoodsBillForm::billButton()
 
 QCoro::Task<void> GoodsBillForm::saveBill(qint64 status)
 {
-    if (work().isBusy("import"))
+    if (work().isBusy(slot::import))
         co_return;
     // Taken before the checks: their last step creates goods on the service, so a second
     // press while they run would create them twice.
-    ScreenWork::Busy busy = work().once("save");
+    ScreenWork::Busy busy = work().once(slot::save);
     if (!busy)
         co_return;
-    const bool checked = co_await _desktopCheckData();
-    if (!busy)
+    const std::optional<bool> checked = co_await busy(_desktopCheckData());
+    if (!checked)
         co_return;
-    if (!checked) {
+    if (!*checked) {
         busy.release();
         co_await showBillAfterSave();
         co_return;
@@ -204,11 +228,11 @@ QCoro::Task<void> GoodsBillForm::saveBill(qint64 status)
     std::optional<QString> action;
     if (status > 0)
         action = BS::getActionName(bm->typeId, status);
-    const bool saved = co_await bm->saveBill(status, action);
-    if (!busy)
+    const std::optional<bool> saved = co_await busy(bm->saveBill(status, action));
+    if (!saved)
         co_return;
     busy.release();
-    if (saved)
+    if (*saved)
         co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
     else
         co_await showBillAfterSave();
@@ -262,11 +286,12 @@ QCoro::Task<bool> GoodsBillForm::checkGridRows(FormGridController *ctrl, bool se
         const GoodsBillCheckFailure &f = *side.failure;
         if (f.tips) {
             Toast::dismissAll();
-            co_await goodsBillTips(f.text);
+            if (!co_await self(goodsBillTips(f.text)))
+                co_return false;
         } else {
             Toast::show(f.text);
         }
-        if (self && grid && f.row >= 1 && f.row <= int(rows.size()))
+        if (grid && f.row >= 1 && f.row <= int(rows.size()))
             grid->setFocusCell(f.field, rows.at(size_t(f.row - 1)));
         co_return false;
     }
@@ -277,13 +302,13 @@ QCoro::Task<bool> GoodsBillForm::checkGridRows(FormGridController *ctrl, bool se
     if (!side.zeroPriceRows.isEmpty()) {
         moveToPrice(side.zeroPriceRows);
         Toast::dismissAll();
-        if (!co_await goodsBillAsk(GoodsBillChecks::zeroPriceQuestion(side)) || !self || !grid)
+        if (const auto go = co_await self(goodsBillAsk(GoodsBillChecks::zeroPriceQuestion(side))); !go || !*go || !grid)
             co_return false;
     }
     if (!side.belowCostRows.isEmpty()) {
         moveToPrice(side.belowCostRows);
         Toast::dismissAll();
-        if (!co_await goodsBillAsk(GoodsBillChecks::belowCostQuestion(side)) || !self || !grid)
+        if (const auto go = co_await self(goodsBillAsk(GoodsBillChecks::belowCostQuestion(side))); !go || !*go || !grid)
             co_return false;
     }
     co_return true;
@@ -292,15 +317,17 @@ QCoro::Task<bool> GoodsBillForm::checkGridRows(FormGridController *ctrl, bool se
 QCoro::Task<bool> GoodsBillForm::_desktopCheckData()
 {
     const ScreenWork::Ticket self = work().alive();
-    const bool two = bm->typeId == 11;
+    const bool two = billTypeOf(bm->typeId) == BillType::Production;
     if (firstGridCtrl)
         firstGridCtrl->forceCurrentCellSubmit();
     if (two && secondGridCtrl)
         secondGridCtrl->forceCurrentCellSubmit();
-    if (!co_await checkGridRows(firstGridCtrl, false) || !self)
+    if (const auto go = co_await self(checkGridRows(firstGridCtrl, false)); !go || !*go)
         co_return false;
-    if (two && (!co_await checkGridRows(secondGridCtrl, true) || !self))
-        co_return false;
+    if (two) {
+        if (const auto go = co_await self(checkGridRows(secondGridCtrl, true)); !go || !*go)
+            co_return false;
+    }
     Toast::dismissAll();
     co_return co_await bm->saveNewGoods();
 }
@@ -328,12 +355,10 @@ QCoro::Task<void> GoodsBillForm::printLabels()
                           QStringList{QString::number(bm->cartGoodsList.size())});
     }
     if (!question.isEmpty()) {
-        const bool go = co_await goodsBillAsk(question);
-        if (!go)
+        const std::optional<bool> go = co_await self(goodsBillAsk(question));
+        if (!go || !*go)
             co_return;
     }
-    if (!self)
-        co_return;
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();
     co_await BillPages::factory().openPrintLabel(bm);
@@ -342,7 +367,7 @@ QCoro::Task<void> GoodsBillForm::printLabels()
 QCoro::Task<void> GoodsBillForm::importExcel()
 {
     // One import at a time; the save waits for it.
-    auto busy = work().once("import");
+    auto busy = work().once(slot::import);
     if (!busy)
         co_return;
     const ScreenWork::Ticket self = work().alive();
@@ -356,12 +381,13 @@ QCoro::Task<void> GoodsBillForm::importExcel()
         this->_refreshGridColumnHideGoods(grid, *line, sku);
         this->insertRowAboveEntry(grid, line->buildRowData(*sku, batch));
     };
-    const bool imported = actions.importExcel ? co_await actions.importExcel(bm, this, side, onLine) : false;
-    if (!self)
+    std::optional<bool> imported = false;
+    if (actions.importExcel)
+        imported = co_await self(actions.importExcel(bm, this, side, onLine));
+    if (!imported)
         co_return;
-    if (imported) {
-        co_await bm->refreshBillGoodsStock(side);
-        if (!self)
+    if (*imported) {
+        if (!co_await self(bm->refreshBillGoodsStock(side)))
             co_return;
         if (grid)
             for (CartGoods *line : std::as_const(bm->cartGoodsList))
@@ -377,18 +403,20 @@ QCoro::Task<void> GoodsBillForm::importExcel()
 QCoro::Task<void> GoodsBillForm::rollbackBill()
 {
     // A second press while the question or the request runs asks and sends nothing again.
-    auto busy = work().once("write");
+    auto busy = work().once(slot::write);
     if (!busy)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    if ((bm->typeId == 3 || bm->typeId == 6) && bm->status == 2 && bm->hasForceEnd()) {
+    if (isOrderBill(billTypeOf(bm->typeId)) && bm->status == 2 && bm->hasForceEnd()) {
         co_await goodsBillTips(tt(QStringLiteral("请先取消强制完成")));
         co_return;
     }
-    if (!co_await goodsBillAsk(tt(QStringLiteral("改为草稿后\n收支账务将进行还原!\n确认进行处理吗？"))) || !self)
+    if (const auto go =
+            co_await self(goodsBillAsk(tt(QStringLiteral("改为草稿后\n收支账务将进行还原!\n确认进行处理吗？"))));
+        !go || !*go)
         co_return;
-    const bool done = co_await bm->rollbackBill(bm->id);
-    if (!self || !done)
+    const std::optional<bool> done = co_await self(bm->rollbackBill(bm->id));
+    if (!done || !*done)
         co_return;
     bm->isSaved = true;
     co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
@@ -397,17 +425,18 @@ QCoro::Task<void> GoodsBillForm::rollbackBill()
 QCoro::Task<void> GoodsBillForm::deleteBill()
 {
     // A second press while the question or the request runs asks and sends nothing again.
-    auto busy = work().once("write");
+    auto busy = work().once(slot::write);
     if (!busy)
         co_return;
     const ScreenWork::Ticket self = work().alive();
     const std::optional<qint64> billId = formArgs().billId;
     if (!billId || *billId <= 0)
         co_return;
-    if (!co_await goodsBillAsk(tt(QStringLiteral("警告！单据删除后将不可恢复\n确认删除吗？"))) || !self)
+    if (const auto go = co_await self(goodsBillAsk(tt(QStringLiteral("警告！单据删除后将不可恢复\n确认删除吗？"))));
+        !go || !*go)
         co_return;
-    const bool done = co_await BillListModel::deleteBill(*billId);
-    if (!self || !done)
+    const std::optional<bool> done = co_await self(BillListModel::deleteBill(*billId));
+    if (!done || !*done)
         co_return;
     bm->isDeleted = true;
     co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
@@ -420,10 +449,11 @@ QCoro::Task<void> GoodsBillForm::executeOrder()
         co_await goodsBillTips(tt(QStringLiteral("必须选择客户才能调入单据")));
         co_return;
     }
-    const std::optional<QList<BillImportData>> chosen = co_await BillPages::factory().openOrderExecute(bm);
-    if (!self || !chosen || chosen->isEmpty())
+    const std::optional<std::optional<QList<BillImportData>>> chosen =
+        co_await self(BillPages::factory().openOrderExecute(bm));
+    if (!chosen || !*chosen || (*chosen)->isEmpty())
         co_return;
-    const qint64 newType = bm->typeId == 6 ? 4 : 1;
+    const qint64 newType = billTypeNumber(billTypeOf(bm->typeId) == BillType::SaleOrder ? BillType::Sale : BillType::Purchase);
     BillFormArgs args;
     args.typeId = newType;
     LoadBillOptions presets;
@@ -434,7 +464,7 @@ QCoro::Task<void> GoodsBillForm::executeOrder()
     presets.shopName = bm->shopName;
     presets.comment = bm->commentCtrl ? bm->commentCtrl->text() : QString();
     presets.tpAddrId = bm->custAddress.id;
-    const QList<BillImportData> lines = *chosen;
+    const QList<BillImportData> lines = **chosen;
     presets.importGoods = [lines](BM *bill) -> QCoro::Task<void> {
         co_await bill->importGoods(lines);
         Toast::dismissAll();
@@ -443,24 +473,24 @@ QCoro::Task<void> GoodsBillForm::executeOrder()
     QString title;
     if (const BillConfigData *c = Firm::billConfigList.find(newType))
         title = c->typeName.value_or(QString());
-    FormRoutes::newTab(new GoodsBillForm(args, std::move(presets)), QStringLiteral("GoodsBillForm"), title,
+    FormRoutes::newTab(new GoodsBillForm(args, std::move(presets)), route::GoodsBillForm, title,
                        RouteArgs{{"typeId", newType}});
 }
 
 QCoro::Task<void> GoodsBillForm::forceEndBill()
 {
     // A second press while the question or the request runs asks and sends nothing again.
-    auto busy = work().once("write");
+    auto busy = work().once(slot::write);
     if (!busy)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    if (!co_await goodsBillAsk(
-            tt(QStringLiteral("强制完成将订单未执行数量视为放弃处理，订单将改为完成状态，确定继续吗？")), false) ||
-        !self)
+    const std::optional<bool> go = co_await self(goodsBillAsk(
+        tt(QStringLiteral("强制完成将订单未执行数量视为放弃处理，订单将改为完成状态，确定继续吗？")), false));
+    if (!go || !*go)
         co_return;
     const QList<qint64> ids{bm->id};
-    const bool done = co_await BM::forceEnd(ids);
-    if (!self || !done)
+    const std::optional<bool> done = co_await self(BM::forceEnd(ids));
+    if (!done || !*done)
         co_return;
     bm->isSaved = true;
     co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
@@ -469,14 +499,15 @@ QCoro::Task<void> GoodsBillForm::forceEndBill()
 QCoro::Task<void> GoodsBillForm::restoreEndBill()
 {
     // A second press while the question or the request runs asks and sends nothing again.
-    auto busy = work().once("write");
+    auto busy = work().once(slot::write);
     if (!busy)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    if (!co_await goodsBillAsk(tt(QStringLiteral("确定取消订单强制完成相关数据吗？"))) || !self)
+    if (const auto go = co_await self(goodsBillAsk(tt(QStringLiteral("确定取消订单强制完成相关数据吗？"))));
+        !go || !*go)
         co_return;
-    const bool done = co_await BM::restoreEnd(bm->id);
-    if (!self || !done)
+    const std::optional<bool> done = co_await self(BM::restoreEnd(bm->id));
+    if (!done || !*done)
         co_return;
     bm->isSaved = true;
     co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);

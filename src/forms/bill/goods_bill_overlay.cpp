@@ -318,7 +318,7 @@ void GoodsBillOverlay::rebuild()
     const int wanted = rowsWanted();
     buildRowsUpTo(std::min(wanted, int(m_rows.size()) + goods_bill_overlay_ui::kRowsPerTurn));
     if (m_rows.size() < wanted)
-        queueRows(m_work.latest("rows"));
+        queueRows(m_work.latest(slot::rows));
     for (int i = 0; i < m_rows.size(); ++i)
         static_cast<goods_bill_overlay_ui::GoodsBillOverlayRow *>(m_rows[i])->setSelected(i == selected);
     if (selected >= 0)

@@ -1,5 +1,6 @@
 #include "forms/bill/money_bill_form.h"
 
+#include "entity/bill/bill_type.h"
 #include "forms/bill/common/bill_footer_widgets.h"
 #include "forms/bill/bill_pages.h"
 #include "forms/bill/common/bill_head_pickers.h"
@@ -71,8 +72,8 @@ QString MoneyBillForm::cashTypeName() const { return moneybill::cashTypeName(typ
 
 QCoro::Task<bool> MoneyBillForm::loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options) {
     const ScreenWork::Ticket self = work().alive();
-    const bool ok = co_await BillFormState::loadBillData(billId, typeId, std::move(options));
-    if (!ok || !self)
+    const std::optional<bool> ok = co_await self(BillFormState::loadBillData(billId, typeId, std::move(options)));
+    if (!ok || !*ok)
         co_return false;
     applyMode();
     _calcWriteTotal();
@@ -82,8 +83,7 @@ QCoro::Task<bool> MoneyBillForm::loadBillData(std::optional<qint64> billId, qint
 
 QCoro::Task<void> MoneyBillForm::initData() {
     const ScreenWork::Ticket self = work().alive();
-    co_await BillFormState::initData();
-    if (!self || bm->status != 0 || formArgs().billId.value_or(0) != 0)
+    if (!co_await self(BillFormState::initData()) || bm->status != 0 || formArgs().billId.value_or(0) != 0)
         co_return;
     // A new receipt or payment starts at its partner, once the head is drawn.
     QTimer::singleShot(0, this, [self, this] {
@@ -127,7 +127,7 @@ void MoneyBillForm::newBillStarted() { _calcWriteTotal(); }
 QList<QWidget *> MoneyBillForm::billHeaders() {
     QList<QWidget *> headers;
     auto onPartnerPicked = [this](const TpData &tp) { onPartner(tp); };
-    if (type() == 14)
+    if (billTypeOf(type()) == BillType::Receipt)
         headers << new ComboCustomer(bm, onPartnerPicked);
     else
         headers << new ComboSupplier(bm, onPartnerPicked);
@@ -139,13 +139,11 @@ QCoro::Task<void> MoneyBillForm::onPartner(TpData tp) {
     if (tp.id == bm->tp.id)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    co_await bm->changeTp(tp);
-    if (!self)
+    if (!co_await self(bm->changeTp(tp)))
         co_return;
     _calcWriteTotal();
     headProvider->refresh();
-    co_await secondGridCtrl->buildGridData();
-    if (!self)
+    if (!co_await self(secondGridCtrl->buildGridData()))
         co_return;
     redraw();
     // The pick is done: the amount is typed next.
@@ -445,8 +443,7 @@ QCoro::Task<void> MoneyBillForm::fillTap(LatticeCell *cell) {
     if (target)
         firstGridCtrl->updateRow(bm->cash.itemList[index]->toJson(), target);
     footerProvider->refresh();
-    co_await secondGridCtrl->buildGridData();
-    if (self)
+    if (co_await self(secondGridCtrl->buildGridData()))
         _calcWriteTotal();
 }
 
@@ -529,8 +526,7 @@ QCoro::Task<void> MoneyBillForm::pickRange(std::optional<QDateTime> start, std::
     if (end)
         _pickEnd = QDateTime(end->date(), QTime(23, 59, 59));
     const ScreenWork::Ticket self = work().alive();
-    co_await bm->refreshWriteOffBill(_pickStart, _pickEnd);
-    if (!self)
+    if (!co_await self(bm->refreshWriteOffBill(_pickStart, _pickEnd)))
         co_return;
     if (bm->writeOffBills.isEmpty())
         Toast::show(tt(QStringLiteral("无时段内待核销单据！")));
@@ -540,10 +536,11 @@ QCoro::Task<void> MoneyBillForm::pickRange(std::optional<QDateTime> start, std::
 
 QCoro::Task<void> MoneyBillForm::addAccount() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<SubjectItem> added = co_await BillPages::factory().openSubjectInfo(QStringLiteral("10"));
-    if (!self || !added)
+    const std::optional<std::optional<SubjectItem>> added =
+        co_await self(BillPages::factory().openSubjectInfo(QStringLiteral("10")));
+    if (!added || !*added)
         co_return;
-    auto item = std::make_shared<SubjectItem>(*added);
+    auto item = std::make_shared<SubjectItem>(**added);
     bm->cash.itemList.append(item);
     bm->cash.refreshMoney();
     firstGridCtrl->appendRows({item->toJson()});
@@ -604,15 +601,15 @@ QList<QWidget *> MoneyBillForm::billButton() {
 
 QCoro::Task<void> MoneyBillForm::deleteBill() {
     // A second press while the question or the request runs asks and sends nothing again.
-    const ScreenWork::Busy busy = work().once("write");
+    const ScreenWork::Busy busy = work().once(slot::write);
     if (!busy)
         co_return;
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("警告！单据删除后将不可恢复\n确认删除吗？"));
-    if (!co_await DialogHooks::showConfirm(ask) || !busy)
+    if (const auto go = co_await busy(DialogHooks::showConfirm(ask)); !go || !*go)
         co_return;
     const qint64 id = formArgs().billId.value_or(0);
-    if (!co_await BillListModel::deleteBill(id) || !busy)
+    if (const auto go = co_await busy(BillListModel::deleteBill(id)); !go || !*go)
         co_return;
     bm->isDeleted = true;
     co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
@@ -620,7 +617,7 @@ QCoro::Task<void> MoneyBillForm::deleteBill() {
 
 QCoro::Task<void> MoneyBillForm::save(int state) {
     // Taken before the question: a second press while it asks is ignored as well.
-    ScreenWork::Busy busy = work().once("save");
+    ScreenWork::Busy busy = work().once(slot::save);
     if (!busy)
         co_return;
     bool anyCash = false;
@@ -634,14 +631,16 @@ QCoro::Task<void> MoneyBillForm::save(int state) {
         }
         ConfirmRequest ask;
         ask.content = ttArgs(QStringLiteral("没有录入%s金额，确认继续吗？"), {cashTypeName()});
-        if (!co_await DialogHooks::showConfirm(ask) || !busy)
+        if (const auto go = co_await busy(DialogHooks::showConfirm(ask)); !go || !*go)
             co_return;
     }
-    const bool ok = state == 1 ? co_await bm->saveBill(1, BS::getActionName(type(), 1)) : co_await bm->saveBill(0);
-    if (!busy)
+    // Not a co_await inside the conditional: the compiler would free its temporaries early.
+    QCoro::Task<bool> saving = state == 1 ? bm->saveBill(1, BS::getActionName(type(), 1)) : bm->saveBill(0);
+    const std::optional<bool> ok = co_await busy(std::move(saving));
+    if (!ok)
         co_return;
     busy.release();
-    if (ok)
+    if (*ok)
         co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
 }
 

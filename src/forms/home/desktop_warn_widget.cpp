@@ -30,11 +30,11 @@ DesktopWarnWidget::~DesktopWarnWidget() { StateNotify::inst().cancel(QStringLite
 
 QCoro::Task<void> DesktopWarnWidget::load() {
     const ScreenWork::Ticket self = work().alive();
-    std::optional<DesktopWarnData> d = co_await HomeModel::desktopWarn();
-    if (!self)
+    const auto d = co_await self(HomeModel::desktopWarn());
+    if (!d)
         co_return;
-    if (d) // a failed load (told by the request road) keeps the figures shown
-        this->m_data = d;
+    if (*d) // a failed load (told by the request road) keeps the figures shown
+        this->m_data = *d;
     this->rebuild();
     Q_EMIT this->loaded();
 }
@@ -78,15 +78,15 @@ void DesktopWarnWidget::rebuild() {
     struct Item {
         QString text;
         QRgb color;
-        QString route;
+        const RouteName *route;
         RouteArgs args;
     };
     RouteArgs expArgs = RouteArgs::object();
     expArgs["expType"] = 1;
     const QList<Item> items = {
-        {stockText(*m_data), 0xFF2C9CFE, QStringLiteral("StockWarnListForm"), RouteArgs()},
-        {expiryText(*m_data), 0xFFBE73CC, QStringLiteral("BatchExpQueryForm"), expArgs},
-        {arrearsText(*m_data), 0xFFEEA300, QStringLiteral("ExpireStatementListForm"), RouteArgs()},
+        {stockText(*m_data), 0xFF2C9CFE, &route::StockWarnListForm, RouteArgs()},
+        {expiryText(*m_data), 0xFFBE73CC, &route::BatchExpQueryForm, expArgs},
+        {arrearsText(*m_data), 0xFFEEA300, &route::ExpireStatementListForm, RouteArgs()},
     };
     for (const Item &it : items) {
         if (it.text.isEmpty())
@@ -106,10 +106,10 @@ void DesktopWarnWidget::rebuild() {
         caption->setObjectName(QStringLiteral("caption"));
         caption->setMinimumWidth(caption->fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2);
         p.child = caption;
-        const QString route = it.route;
+        const RouteName *route = it.route;
         const RouteArgs args = it.args;
         p.onPressed = [route, args] {
-            FormRoutes::toTab(FormRouteList::buildNamed(route, args), route);
+            FormRoutes::toTab(FormRouteList::buildForm(*route, args), *route);
         };
         auto *b = new ExIconButton(p, this);
         b->setObjectName(QStringLiteral("warnButton"));

@@ -374,15 +374,14 @@ void FlowWidget::loadData() {
 
 QCoro::Task<void> FlowWidget::reloadModules() {
     const ScreenWork::Ticket self = work().alive();
-    co_await Firm::loadModuleList();
-    if (self)
+    if (co_await self(Firm::loadModuleList()))
         this->loadData();
 }
 
 QCoro::Task<void> FlowWidget::customize() {
     const ScreenWork::Ticket self = work().alive();
-    const QVariant saved = co_await Routes::inst().to(new HomeSelectModulePage(m_often));
-    if (self && saved.isValid() && saved.toBool())
+    const auto saved = co_await self(Routes::inst().to(new HomeSelectModulePage(m_often)));
+    if (saved && saved->isValid() && saved->toBool())
         this->loadData();
 }
 

@@ -134,7 +134,7 @@ QCoro::Task<void> HomeTabView::closeTab(int index) {
         co_return;
     QPointer<QWidget> content = m_controller->tabs()[index].content;
     if (auto *guard = dynamic_cast<TabCloseGuard *>(content.data())) {
-        if (!co_await guard->mayCloseTab() || !self || !this->m_controller || !content)
+        if (co_await self(guard->mayCloseTab()) != true || !this->m_controller || !content)
             co_return;
         // Tabs may have moved while the question was open.
         index = -1;
@@ -151,8 +151,8 @@ QCoro::Task<void> HomeTabView::closeTab(int index) {
 
 QCoro::Task<void> HomeTabView::closeAll() {
     const ScreenWork::Ticket self = work().alive();
-    const bool yes = co_await showConfirmDialog(tt(QStringLiteral("确认关闭所有打开的页面？")));
-    if (!yes || !self || !this->m_controller)
+    const bool yes = (co_await self(showConfirmDialog(tt(QStringLiteral("确认关闭所有打开的页面？"))))).value_or(false);
+    if (!yes || !this->m_controller)
         co_return;
     FormTabController *c = this->m_controller;
     for (int i = c->count() - 1; i >= 0; --i)

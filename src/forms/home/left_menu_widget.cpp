@@ -399,7 +399,7 @@ MenuEntry *LeftMenuWidget::entryFor(const MenuItem &item, QWidget *parent) const
         const QString text = item.id == 0 ? tt(QStringLiteral("全部")) : Firm::billTypeName(item.id);
         auto *e = new MenuEntry(text, true, parent);
         const qint64 type = item.id;
-        e->onClick = [self, type] {
+        e->onClick = [self, type, text] {
             // The types only narrow the bill centre: the right is the one of the bill-centre module,
             // which keeps no type of its own (a map of types would match no module).
             RouteArgs args;
@@ -409,7 +409,9 @@ MenuEntry *LeftMenuWidget::entryFor(const MenuItem &item, QWidget *parent) const
                 Toast::show(tt(QStringLiteral("功能暂未开放"))); // never a click that does nothing
                 return;
             }
-            FormRoutes::newTab(FormRouteList::buildForm(route::BillListForm, args), route::BillListForm.text());
+            // The tab says which bills it lists; "全部" keeps the bill centre's name.
+            FormRoutes::newTab(FormRouteList::buildForm(route::BillListForm, args), route::BillListForm,
+                               type != 0 && !text.isEmpty() ? std::optional<QString>(text) : std::nullopt);
             self->closePanel();
         };
         return e;

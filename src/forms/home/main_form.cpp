@@ -85,7 +85,7 @@ MainForm::MainForm(QWidget *parent) : WindowState(parent) {
     QTimer::singleShot(0, this, [this] { initSystemInfo(); });
     // The sign-in's turn builds the frame, menu and title; the home tab follows. A key
     // pressed while it is coming meets the whole form; with no focus the window itself gets it.
-    m_homeParts = new PartsInTurns(this, this, nullptr, work().latest("home"),
+    m_homeParts = new PartsInTurns(this, this, nullptr, work().latest(slot::home),
                                    {[this] { return homePart(0); }, [this] { return homePart(1); }});
     m_homeParts->wholeWindow = true;
     m_homeParts->onDone = [this] {
@@ -101,8 +101,7 @@ MainForm::MainForm(QWidget *parent) : WindowState(parent) {
 QCoro::Task<void> MainForm::initSystemInfo() {
     const ScreenWork::Ticket self = work().alive();
     if (Firm::isTestAccount() && !Language::builtInList().isEmpty()) {
-        co_await Language::changeLan(Language::builtInList().first());
-        if (!self)
+        if (!co_await self(Language::changeLan(Language::builtInList().first())))
             co_return;
     }
     // The focus the sign-in left goes; where a key pressed meanwhile put it, it stays.
@@ -300,13 +299,13 @@ QCoro::Task<void> MainForm::renameFirm() {
     InputDialogOptions o;
     o.iniValue = Firm::data.firmName;
     o.maxLength = 50;
-    const std::optional<QString> text = co_await showInputDialog(heading, o);
-    if (!text || !self)
+    const std::optional<QString> text = (co_await self(showInputDialog(heading, o))).value_or(std::nullopt);
+    if (!text)
         co_return;
     FirmUpdate u;
     u.name = *text;
-    const bool ok = co_await Firm::updateFirm(u);
-    if (!ok || !self)
+    const bool ok = (co_await self(Firm::updateFirm(u))).value_or(false);
+    if (!ok)
         co_return;
     Firm::data.firmName = *text;
     this->fillTitle();
@@ -323,8 +322,8 @@ void MainForm::onWindowClose() { closeWindow(); }
 
 QCoro::Task<void> MainForm::closeWindow() {
     const ScreenWork::Ticket self = work().alive();
-    const bool yes = co_await showConfirmDialog(tt(QStringLiteral("确认退出系统吗？")));
-    if (!yes || !self)
+    const bool yes = (co_await self(showConfirmDialog(tt(QStringLiteral("确认退出系统吗？"))))).value_or(false);
+    if (!yes)
         co_return;
     QWidget *win = nullptr;
     if (auto *wm = platform<WindowManagerService>())

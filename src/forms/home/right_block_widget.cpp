@@ -96,10 +96,10 @@ QCoro::Task<void> RightBlockWidget::_loadHomeBlock() {
     if (!ColumnWidth::loads(m_width))
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    QList<BlockData> shown = co_await loadColumn();
-    if (!self)
+    std::optional<QList<BlockData>> shown = co_await self(loadColumn());
+    if (!shown)
         co_return;
-    m_blocks = std::move(shown);
+    m_blocks = std::move(*shown);
     rebuild();
     QTimer::singleShot(0, this, [this] { refreshBlock(); });
 }
@@ -113,11 +113,10 @@ QCoro::Task<void> RightBlockWidget::choose() {
     if (!showTopBlockDialog)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    std::optional<QList<BlockData>> chosen = co_await showTopBlockDialog(this);
-    if (!self)
+    std::optional<std::optional<QList<BlockData>>> chosen = co_await self(showTopBlockDialog(this));
+    if (!chosen)
         co_return;
-    const ChoiceOutcome out = co_await applyChoice(std::move(chosen));
-    if (self && out == ChoiceOutcome::Saved)
+    if (co_await self(applyChoice(std::move(*chosen))) == ChoiceOutcome::Saved)
         co_await _loadHomeBlock();
 }
 

@@ -26,7 +26,7 @@ struct Line {
 struct Card {
     std::optional<QRgb> color; // none: the text colour
     QList<Line> lines;
-    QString route;
+    const RouteName *route;
     RouteArgs args;
     QRgb tint;
 };
@@ -65,11 +65,11 @@ TopTotalWidget::~TopTotalWidget() { StateNotify::inst().cancel(QStringLiteral("r
 
 QCoro::Task<void> TopTotalWidget::load() {
     const ScreenWork::Ticket self = work().alive();
-    std::optional<DesktopTotalData> d = co_await HomeModel::desktopTotal();
-    if (!self)
+    const auto d = co_await self(HomeModel::desktopTotal());
+    if (!d)
         co_return;
-    if (d) // a failed load (told by the request road) keeps the figures shown
-        this->m_data = d;
+    if (*d) // a failed load (told by the request road) keeps the figures shown
+        this->m_data = *d;
     this->rebuild();
     Q_EMIT this->loaded();
 }
@@ -96,19 +96,19 @@ void TopTotalWidget::rebuild() {
         {0xFF2C9CFE,
          {{tt(QStringLiteral("今日进货")), d.todayPurTotal}, {tt(QStringLiteral("昨日进货")), d.yesterdayPurTotal},
           {tt(QStringLiteral("七日进货")), d.sevenPurTotal}},
-         QStringLiteral("BillTotalForm"), pur, 0xFFEAF5FF},
+         &route::BillTotalForm, pur, 0xFFEAF5FF},
         {0xFFEEA300,
          {{tt(QStringLiteral("库存总额")), d.stockTotal}, {tt(QStringLiteral("库存数量")), d.stockQty},
           {tt(QStringLiteral("库存预警")), warn}},
-         QStringLiteral("StockQueryForm"), RouteArgs(), 0xFFFFF6E0},
+         &route::StockQueryForm, RouteArgs(), 0xFFFFF6E0},
         {0xFFFB728B,
          {{tt(QStringLiteral("今日销售")), d.todaySaleTotal}, {tt(QStringLiteral("昨日销售")), d.yesterdaySaleTotal},
           {tt(QStringLiteral("七日销售")), d.sevenSaleTotal}},
-         QStringLiteral("BillTotalForm"), sale, 0xFFFFEEF1},
+         &route::BillTotalForm, sale, 0xFFFFEEF1},
         {std::nullopt,
          {{tt(QStringLiteral("今日结余")), d.balanceTotal}, {tt(QStringLiteral("今日收入")), d.receiptTotal},
           {tt(QStringLiteral("今日支出")), d.payTotal}},
-         QStringLiteral("FinanceCashForm"), RouteArgs(), 0xFFF3F4F6},
+         &route::FinanceCashForm, RouteArgs(), 0xFFF3F4F6},
     };
     const bool dark = WidgetTheme::isDark();
     for (const Card &c : cards) {
@@ -156,10 +156,10 @@ void TopTotalWidget::rebuild() {
         p.padding = EdgeInsets();
         p.alignment = Qt::Alignment(); // the lines fill the card, not just their own hint
         p.skipTraversal = false;       // Tab reaches the cards and Enter opens their report
-        const QString route = c.route;
+        const RouteName *route = c.route;
         const RouteArgs args = c.args;
         p.onPressed = [route, args] {
-            FormRoutes::newTab(FormRouteList::buildNamed(route, args), route, std::nullopt, args);
+            FormRoutes::newTab(FormRouteList::buildForm(*route, args), *route, std::nullopt, args);
         };
         auto *card = new ExIconButton(p, this);
         card->setObjectName(QStringLiteral("totalCard"));

@@ -273,7 +273,7 @@ QWidget *LoginForm::body() {
     mp.onPressedTask = [this] { return pressMainButton(); };
     m_mainButton = new ExIconButton(mp, m_card);
     m_mainButton->setObjectName(QStringLiteral("mainButton"));
-    bindBusy(work(), "login", m_mainButton);
+    bindBusy(work(), slot::login, m_mainButton);
     cl->addWidget(m_mainButton);
     cl->addStretch(1);
 
@@ -384,11 +384,9 @@ QCoro::Task<void> LoginForm::_initLogin() {
     // awaited before the first mode is chosen (a failed request leaves it as it was).
     auto control = CommonModel::setMacosControl();
     // The form is already on screen; the remembered sign-in needs the secrets.
-    co_await SpUtil::secretsLoaded();
-    if (!self)
+    if (!co_await self(SpUtil::secretsLoaded()))
         co_return;
-    co_await std::move(control);
-    if (!self)
+    if (!co_await self(std::move(control)))
         co_return;
     LoginModel::moveLegacySecrets();
     m_remember = SpUtil::getBool(kRemember);
@@ -399,8 +397,7 @@ QCoro::Task<void> LoginForm::_initLogin() {
         m_account->blockSignals(true);
         m_account->setText(first);
         m_account->blockSignals(false);
-        co_await refreshBtnText(first);
-        if (!self)
+        if (!co_await self(refreshBtnText(first)))
             co_return;
         if (m_remember) {
             m_filledPassword = LoginModel::rememberedPassword(first).value_or(QString());
@@ -431,8 +428,7 @@ QCoro::Task<void> LoginForm::afterFirstFrame() {
             co_return;
         refreshView();
     }
-    co_await DeviceUtils::init();
-    if (!self)
+    if (!co_await self(DeviceUtils::init()))
         co_return;
     if (m_account->text().isEmpty() || m_password->text().isEmpty() || !m_remember)
         co_return;
@@ -450,7 +446,7 @@ void LoginForm::onAccountChanged(const QString &text) {
         m_filledPassword.clear();
     }
     // Only the newest text is looked up, after a pause in typing.
-    const ScreenWork::Ticket typed = work().latest("typed");
+    const ScreenWork::Ticket typed = work().latest(slot::typed);
     QTimer::singleShot(300, this, [typed, this, text] {
         if (typed && !text.isEmpty())
             this->refreshBtnText(text);
@@ -474,13 +470,13 @@ QCoro::Task<void> LoginForm::refreshBtnText(QString text) {
         const SignInMode mode = signInModeFor(std::nullopt, true);
         setMode(int(mode.mode), mode.buttonText);
     } else if (m_isTel || m_isEmail) {
-        const std::optional<SearchCodeData> found = co_await LoginModel::searchCode(text);
-        if (!self)
+        const auto found = co_await self(LoginModel::searchCode(text));
+        if (!found)
             co_return;
         // An answer for a text that is no longer in the field changes nothing.
         if (m_account->text() != text)
             co_return;
-        const SignInMode mode = signInModeFor(found, ENV::isPublishing);
+        const SignInMode mode = signInModeFor(*found, ENV::isPublishing);
         setMode(int(mode.mode), mode.buttonText);
     } else {
         m_btnText = QStringLiteral("注册 / 登录");
@@ -498,7 +494,7 @@ void LoginForm::openMainForm() { Routes::inst().removeUntil(buildMainForm()); }
 
 QCoro::Task<void> LoginForm::_loginSystem() {
     // One sign-in at a time, whichever way it was started (button, Enter, the automatic one).
-    auto self = work().once("login");
+    auto self = work().once(slot::login);
     if (!self)
         co_return;
     // Whether the user could see the password field when pressing (it appears with the
@@ -533,17 +529,16 @@ QCoro::Task<void> LoginForm::_loginSystem() {
         }
         co_await LoginModel::setAvailableZone(account);
         LoginAnswer answer = co_await LoginModel::loginApp(account, password);
-        const bool enter = co_await LoginModel::LoginProcess(std::move(answer));
-        if (enter && self)
+        if (co_await self(LoginModel::LoginProcess(std::move(answer))) == true)
             openMainForm();
         co_return;
     }
     case 2: {
         if (!LoginModel::codeLocked) {
-            const bool sent = co_await LoginModel::sendVerifyCode(account, QStringLiteral("login"));
-            if (!self)
+            const auto sent = co_await self(LoginModel::sendVerifyCode(account, QStringLiteral("login")));
+            if (!sent)
                 co_return;
-            m_codeSent = sent;
+            m_codeSent = *sent;
         }
         if (!m_codeSent)
             co_return;
@@ -552,10 +547,10 @@ QCoro::Task<void> LoginForm::_loginSystem() {
     }
     case 1: {
         if (!LoginModel::codeLocked) {
-            const bool sent = co_await LoginModel::sendVerifyCode(account, QStringLiteral("register"));
-            if (!self)
+            const auto sent = co_await self(LoginModel::sendVerifyCode(account, QStringLiteral("register")));
+            if (!sent)
                 co_return;
-            m_codeSent = sent;
+            m_codeSent = *sent;
             refreshView();
         }
         if (!m_codeSent)
@@ -596,9 +591,9 @@ QCoro::Task<void> LoginForm::forgotPassword() {
         co_return;
     ScaffoldDialogOptions o;
     o.width = 600;
-    const QVariant result = co_await showScaffoldDialog(new ResetPassForm(account), o);
-    if (self && result.typeId() == QMetaType::QString) {
-        m_password->setText(result.toString());
+    const auto result = co_await self(showScaffoldDialog(new ResetPassForm(account), o));
+    if (result && result->typeId() == QMetaType::QString) {
+        m_password->setText(result->toString());
         m_filledFor.clear(); // typed for this account by the user
         m_filledPassword.clear();
     }
@@ -619,8 +614,8 @@ QCoro::Task<void> LoginForm::chooseAccount() {
         l->setContentsMargins(10, 8, 10, 8);
         return l;
     };
-    const std::optional<int> chosen = co_await showListSheet(SheetPosition::bottom, o);
-    if (!self || !chosen || *chosen < 0 || *chosen >= codes.size())
+    const std::optional<int> chosen = (co_await self(showListSheet(SheetPosition::bottom, o))).value_or(std::nullopt);
+    if (!chosen || *chosen < 0 || *chosen >= codes.size())
         co_return;
     const QString code = codes.at(*chosen);
     m_account->setText(code);

@@ -28,7 +28,7 @@ public:
     int mode() const { return m_mode; }
     QString btnText() const { return m_btnText; }
     bool ready() const { return m_ready; }
-    bool busy() { return work().isBusy("login"); }
+    bool busy() { return work().isBusy(slot::login); }
     int countdown() const { return m_countdown; }
     bool remember() const { return m_remember; }
     QLineEdit *accountField() const { return m_account; }

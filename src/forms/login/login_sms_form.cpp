@@ -61,7 +61,7 @@ void LoginSmsForm::refreshView() {
 
 QCoro::Task<void> LoginSmsForm::onCodeChanged(QString text) {
     // Any edit of the code undoes a verification, and an answer still out is about an old code.
-    const ScreenWork::Ticket ticket = m_work.latest("verify");
+    const ScreenWork::Ticket ticket = m_work.latest(slot::verify);
     if (m_verified) {
         m_verified = false;
         refreshView();
@@ -69,21 +69,20 @@ QCoro::Task<void> LoginSmsForm::onCodeChanged(QString text) {
     if (text.size() != 4)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<qint64> result = co_await LoginModel::verifySmsCode(m_account, text, QStringLiteral("login"));
-    if (!ticket || !self || m_sms->text() != text)
+    const auto answer = co_await ticket(LoginModel::verifySmsCode(m_account, text, QStringLiteral("login")));
+    if (!answer || m_sms->text() != text)
         co_return;
+    const std::optional<qint64> result = *answer;
     m_verified = result == 0;
     refreshView();
     if (result == -1) {
-        co_await showCertainDialog(tt(QStringLiteral("验证码已过期，请重新获取验证码")));
-        if (self) {
+        if (co_await self(showCertainDialog(tt(QStringLiteral("验证码已过期，请重新获取验证码"))))) {
             m_sms->clear();
             closeDialog(this);
         }
     } else if (result == -2) {
-        co_await showCertainDialog(tt(QStringLiteral("验证码不正确，请查看")) +
-                                   (m_isTel ? tt(QStringLiteral("手机短信")) : tt(QStringLiteral("邮箱验证码"))));
-        if (self)
+        if (co_await self(showCertainDialog(tt(QStringLiteral("验证码不正确，请查看")) +
+                                            (m_isTel ? tt(QStringLiteral("手机短信")) : tt(QStringLiteral("邮箱验证码"))))))
             m_sms->clear();
     }
 }
@@ -110,7 +109,7 @@ QCoro::Task<void> LoginSmsForm::enterSystem() {
         co_return;
     }
     // Busy until the sign-in that follows has ended: a second press resets nothing again.
-    const ScreenWork::Busy busy = m_work.once("enter");
+    const ScreenWork::Busy busy = m_work.once(slot::enter);
     if (!busy)
         co_return;
     const QString account = m_account;

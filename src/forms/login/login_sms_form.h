@@ -14,7 +14,7 @@ class LoginSmsForm : public QWidget {
 public:
     explicit LoginSmsForm(QString account, QWidget *parent = nullptr);
     bool verified() const { return m_verified; }
-    bool busy() const { return m_work.isBusy("enter"); }
+    bool busy() const { return m_work.isBusy(slot::enter); }
     QLineEdit *smsCtrl() const { return m_sms; }
     QLineEdit *passwordField() const { return m_password; }
     QLineEdit *repeatField() const { return m_repeat; }

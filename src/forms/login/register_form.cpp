@@ -123,8 +123,7 @@ void RegisterForm::showEvent(QShowEvent *e) {
 
 QCoro::Task<void> RegisterForm::loadTrades() {
     const ScreenWork::Ticket self = work().alive();
-    co_await Firm::loadTradeList();
-    if (self)
+    if (co_await self(Firm::loadTradeList()))
         buildTrades();
 }
 
@@ -160,25 +159,26 @@ void RegisterForm::refreshView() {
 }
 
 QCoro::Task<void> RegisterForm::onCodeChanged(QString text) {
+    // Each edit makes the check of the code before it stale: an older answer arriving last
+    // is not shown.
+    const ScreenWork::Ticket self = work().latest(slot::code);
     if (text.size() != 4)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
-    const std::optional<qint64> result = co_await LoginModel::verifySmsCode(m_account, text, QStringLiteral("register"));
-    if (!self)
+    const auto answer = co_await self(LoginModel::verifySmsCode(m_account, text, QStringLiteral("register")));
+    if (!answer)
         co_return;
+    const std::optional<qint64> result = *answer;
     m_verified = result == 0;
     refreshView();
     if (m_verified)
         m_firmControl->setFocus();
     if (result == -1) {
-        co_await showCertainDialog(tt(QStringLiteral("验证码已过期，请重新获取验证码")));
-        if (self)
+        if (co_await self(showCertainDialog(tt(QStringLiteral("验证码已过期，请重新获取验证码")))))
             closeDialog(this);
     } else if (result == -2) {
         const QStringList where{m_isTel ? tt(QStringLiteral("手机短信")) : tt(QStringLiteral("邮箱验证码"))};
         const QString message = ttArgs(QStringLiteral("验证码不正确，请查看%s"), where);
-        co_await showCertainDialog(message);
-        if (self)
+        if (co_await self(showCertainDialog(message)))
             m_smsCtrl->clear();
     }
 }
@@ -209,14 +209,13 @@ QCoro::Task<void> RegisterForm::enterSystem() {
     }
     const QString name = m_firmControl->text().trimmed().isEmpty() ? m_account : m_firmControl->text().trimmed();
     // Busy until the sign-in that follows has ended: a second press registers nothing again.
-    const ScreenWork::Busy busy = m_work.once("enter");
+    const ScreenWork::Busy busy = m_work.once(slot::enter);
     if (!busy)
         co_return;
     const ScreenWork::Ticket self = work().alive();
     // A registration needs a trade: the list is asked for again when it could not be loaded.
     if (Firm::tradeList.isEmpty()) {
-        co_await Firm::loadTradeList();
-        if (!self)
+        if (!co_await self(Firm::loadTradeList()))
             co_return;
         buildTrades();
         if (Firm::tradeList.isEmpty())

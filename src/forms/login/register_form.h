@@ -17,7 +17,7 @@ class RegisterForm : public QWidget {
 public:
     RegisterForm(QString account, bool isTel, QWidget *parent = nullptr);
     bool verified() const { return m_verified; }
-    bool busy() const { return m_work.isBusy("enter"); }
+    bool busy() const { return m_work.isBusy(slot::enter); }
     int tradeIndex() const { return m_trade; }
     QLineEdit *smsCtrl() const { return m_smsCtrl; }
     QLineEdit *firmField() const { return m_firmControl; }

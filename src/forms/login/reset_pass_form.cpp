@@ -45,7 +45,7 @@ ResetPassForm::ResetPassForm(QString account, QWidget *parent) : QWidget(parent)
     m_confirm = loginui::button(QStringLiteral("confirmChange"), tt(QStringLiteral("确认更改")), 0, 45, [this] { confirm(); },
                                 this);
     loginui::setButtonColor(m_confirm, RGB::primary);
-    bindBusy(work(), "reset", m_confirm);
+    bindBusy(work(), slot::reset, m_confirm);
     lay->addWidget(m_confirm);
     lay->addStretch(1);
     m_sms->setFocus();
@@ -63,9 +63,10 @@ QCoro::Task<void> ResetPassForm::onCodeChanged(QString text) {
     if (text.size() != 4)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<qint64> result = co_await LoginModel::verifySmsCode(m_account, text, QStringLiteral("reset_password"));
-    if (!self || m_sms->text() != text)
+    const auto answer = co_await self(LoginModel::verifySmsCode(m_account, text, QStringLiteral("reset_password")));
+    if (!answer || m_sms->text() != text)
         co_return; // the field changed meanwhile: this answer is about an old code
+    const std::optional<qint64> result = *answer;
     m_verified = result == 0;
     m_verifiedCode = m_verified ? text : QString();
     m_passwordPart->setVisible(m_verified);
@@ -75,8 +76,7 @@ QCoro::Task<void> ResetPassForm::onCodeChanged(QString text) {
         const QString message = result == -1 ? tt(QStringLiteral("验证码已过期，请重新获取验证码"))
                                              : ttArgs(QStringLiteral("验证码不正确，请查看%s"),
                                                       {m_isTel ? tt(QStringLiteral("手机短信")) : tt(QStringLiteral("邮箱验证码"))});
-        co_await showCertainDialog(message);
-        if (self)
+        if (co_await self(showCertainDialog(message)))
             m_sms->clear();
     }
 }
@@ -96,19 +96,15 @@ QCoro::Task<void> ResetPassForm::confirm() {
         co_return;
     }
     // A second press while the change runs sends nothing.
-    const ScreenWork::Busy busy = work().once("reset");
+    const ScreenWork::Busy busy = work().once(slot::reset);
     if (!busy)
         co_return;
     if (!m_verified || m_sms->text() != m_verifiedCode) {
         m_sms->setFocus();
         co_return;
     }
-    const ScreenWork::Ticket self = work().alive();
     const QString account = m_account;
-    const bool changed = co_await LoginModel::resetPassword(account, password);
-    if (!self)
-        co_return;
-    if (!changed)
+    if (co_await busy(LoginModel::resetPassword(account, password)) != true)
         co_return;
     // A remembered password of this account follows the change; none is written otherwise.
     if (LoginModel::accountCodes().contains(account) && LoginModel::rememberedPassword(account))

@@ -157,7 +157,7 @@ QCoro::Task<std::optional<qint64>> PromoteListForm::confirmDelete(LatticeRowPtr 
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("确认删除%s吗?"), {name.is_string() ? QString::fromStdString(name.get<std::string>())
                                                                            : QString()});
-    if (!co_await DialogHooks::showConfirm(std::move(ask)) || !self)
+    if (co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
         co_return std::nullopt;
     co_return promotelist::rowId(map);
 }
@@ -255,11 +255,10 @@ QCoro::Task<std::optional<PromoteListForm::Json>> PromoteFamilyListForm::openEdi
 
 QCoro::Task<void> PromoteFamilyListForm::addRecord() {
     const ScreenWork::Ticket self = work().alive();
-    const auto saved = co_await openEditor(std::nullopt);
-    if (!saved || !self)
+    const auto saved = (co_await self(openEditor(std::nullopt))).value_or(std::nullopt);
+    if (!saved)
         co_return;
-    co_await controller()->buildGridData(true);
-    if (self)
+    if (co_await self(controller()->buildGridData(true)))
         grid()->setFocus();
 }
 
@@ -267,29 +266,33 @@ QCoro::Task<void> PromoteFamilyListForm::modifyRow(LatticeRowPtr row) {
     if (!row)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const auto saved = co_await openEditor(promotelist::rowId(gridRowMap(*row)));
-    if (saved && self)
+    const auto saved = (co_await self(openEditor(promotelist::rowId(gridRowMap(*row))))).value_or(std::nullopt);
+    if (saved)
         controller()->updateRow(*saved, row);
 }
 
 QCoro::Task<void> PromoteFamilyListForm::deleteRow(LatticeRowPtr row) {
-    const ScreenWork::Ticket self = work().alive();
-    const std::optional<qint64> id = co_await confirmDelete(row);
-    if (!id || !self)
+    // A second press while this one runs (its question open or its request out) does nothing.
+    auto busy = work().once(slot::remove);
+    if (!busy)
         co_return;
-    bool done = false;
+    const ScreenWork::Ticket self = work().alive();
+    const std::optional<qint64> id = (co_await self(confirmDelete(row))).value_or(std::nullopt);
+    if (!id)
+        co_return;
+    std::optional<bool> done = false;
     switch (m_kind) {
     case Kind::limit:
-        done = co_await MallModel::deleteLimit(id);
+        done = co_await self(MallModel::deleteLimit(id));
         break;
     case Kind::reach:
-        done = co_await MallModel::deleteReach(id);
+        done = co_await self(MallModel::deleteReach(id));
         break;
     case Kind::special:
-        done = co_await MallModel::deleteSpecial(id);
+        done = co_await self(MallModel::deleteSpecial(id));
         break;
     }
-    if (done && self)
+    if (done == true)
         controller()->deleteRow({row});
 }
 
@@ -361,8 +364,8 @@ QCoro::Task<void> CouponListForm::addRecord() {
     fresh.tpList = QString();
     fresh.selectGoodsType = 0;
     const ScreenWork::Ticket self = work().alive();
-    const QVariant r = co_await Routes::inst().to(new CouponInfoPage(fresh));
-    if (self && r.typeId() == QMetaType::Bool && r.toBool())
+    const auto r = co_await self(Routes::inst().to(new CouponInfoPage(fresh)));
+    if (r && r->typeId() == QMetaType::Bool && r->toBool())
         reload();
 }
 
@@ -373,17 +376,21 @@ QCoro::Task<void> CouponListForm::modifyRow(LatticeRowPtr row) {
     if (!coupon)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const QVariant r = co_await Routes::inst().to(new CouponInfoPage(*coupon));
-    if (self && r.typeId() == QMetaType::Bool && r.toBool())
+    const auto r = co_await self(Routes::inst().to(new CouponInfoPage(*coupon)));
+    if (r && r->typeId() == QMetaType::Bool && r->toBool())
         reload();
 }
 
 QCoro::Task<void> CouponListForm::deleteRow(LatticeRowPtr row) {
-    const ScreenWork::Ticket self = work().alive();
-    const std::optional<qint64> id = co_await confirmDelete(row);
-    if (!id || !self)
+    // A second press while this one runs (its question open or its request out) does nothing.
+    auto busy = work().once(slot::remove);
+    if (!busy)
         co_return;
-    if (co_await MallModel::deleteCoupon(id) && self)
+    const ScreenWork::Ticket self = work().alive();
+    const std::optional<qint64> id = (co_await self(confirmDelete(row))).value_or(std::nullopt);
+    if (!id)
+        co_return;
+    if (co_await self(MallModel::deleteCoupon(id)) == true)
         reload();
 }
 

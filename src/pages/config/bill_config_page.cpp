@@ -75,15 +75,15 @@ void BillConfigPage::collect() {
 }
 
 QCoro::Task<void> BillConfigPage::loadData() {
-    const ScreenWork::Ticket self = work().latest("load");
+    const ScreenWork::Ticket self = work().latest(slot::load);
     setPartsLoading();
-    const bool loaded = co_await Firm::loadBillConfig();
-    if (!self)
+    const std::optional<bool> loaded = co_await self(Firm::loadBillConfig());
+    if (!loaded)
         co_return;
     collect();
     rebuildBody();
     // The types the session already holds stay listed; the failure is told, with a new try.
-    setPartsLoaded(loaded ? QStringList() : QStringList{tt(QStringLiteral("单据类型"))});
+    setPartsLoaded(*loaded ? QStringList() : QStringList{tt(QStringLiteral("单据类型"))});
 }
 
 QWidget *BillConfigPage::buildBody() {
@@ -139,9 +139,8 @@ QCoro::Task<void> BillConfigPage::openType(qint64 typeId) {
     if (!type)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    co_await Routes::inst().to(new BillConfigInfoPage(*type));
     // No reload: the list shows the record as the editor left it.
-    if (self)
+    if (co_await self(Routes::inst().to(new BillConfigInfoPage(*type))))
         rebuildBody();
 }
 
@@ -174,17 +173,19 @@ QWidget *BillConfigInfoPage::title() {
     return typeTitle(m_typeId, record().typeName.value_or(QString()) + QLatin1Char(' ') + tt(QStringLiteral("配置")));
 }
 
-QList<QWidget *> BillConfigInfoPage::buildHeaderActions() {
+ExIconButton *configSaveButton(std::function<void()> onPressed) {
     ExIconButtonParams p;
-    p.icon = kSaveIcon;
+    p.icon = BillConfigInfoPage::kSaveIcon;
     p.iconSize = 24;
     p.text = tt(QStringLiteral("保存"));
     p.tooltip = tt(QStringLiteral("热键【Alt+S】快速保存"));
-    p.onPressed = [this] { save(); };
+    p.onPressed = std::move(onPressed);
     auto *b = new ExIconButton(p);
     b->setObjectName(QStringLiteral("saveButton"));
-    return {b};
+    return b;
 }
+
+QList<QWidget *> BillConfigInfoPage::buildHeaderActions() { return {configSaveButton([this] { save(); })}; }
 
 QWidget *BillConfigInfoPage::buildBody() {
     BillConfigData &r = record();
@@ -286,8 +287,8 @@ QCoro::Task<void> BillConfigInfoPage::editRow(int row) {
     default: in.initial = QString::number(r.maxNumber.value_or(0)); break;
     }
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QString> text = co_await DialogHooks::showInput(in);
-    if (!self || !text)
+    const std::optional<QString> text = (co_await self(DialogHooks::showInput(in))).value_or(std::nullopt);
+    if (!text)
         co_return;
     BillConfigData &now = record();
     switch (row) {
@@ -311,10 +312,10 @@ QCoro::Task<void> BillConfigInfoPage::onSaveInfo() {
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认保存当前配置吗？"));
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
+    if (co_await self(DialogHooks::showConfirm(ask)) != true)
         co_return;
-    const bool saved = co_await BillConfigModel::saveBillConfig(record());
-    if (!saved || !self)
+    const bool saved = (co_await self(BillConfigModel::saveBillConfig(record()))).value_or(false);
+    if (!saved)
         co_return;
     const bool changed = record().multiStock != m_multiStock;
     Firm::loadBillConfig();

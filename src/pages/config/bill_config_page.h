@@ -15,6 +15,9 @@ class ClickItem;
 class ItemSwitch;
 class QLabel;
 
+// The "保存" button of a settings page's header (Alt+S in its tooltip).
+ExIconButton *configSaveButton(std::function<void()> onPressed);
+
 class BillConfigPage : public InfoPageState {
     Q_OBJECT
 public:

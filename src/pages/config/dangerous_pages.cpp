@@ -183,10 +183,10 @@ QList<QPushButton *> SysBackupPage::restoreButtons() const {
 
 QCoro::Task<void> SysBackupPage::loadList() {
     const ScreenWork::Ticket self = work().alive();
-    const QStringList names = co_await CommonModel::getBackupList();
-    if (!self)
+    const std::optional<QStringList> names = co_await self(CommonModel::getBackupList());
+    if (!names)
         co_return;
-    m_names = names;
+    m_names = *names;
     rebuild();
 }
 
@@ -218,8 +218,7 @@ void SysBackupPage::rebuild() {
 
 QCoro::Task<void> SysBackupPage::runBackup() {
     const ScreenWork::Ticket self = work().alive();
-    const FirmDataOps::Outcome out = co_await FirmDataOps::backup();
-    if (out == FirmDataOps::Outcome::done && self)
+    if (co_await self(FirmDataOps::backup()) == FirmDataOps::Outcome::done)
         co_await this->loadList();
 }
 

@@ -91,8 +91,8 @@ QCoro::Task<void> EmailConfigPage::onSaveInfo() {
     in.smtpPort = m_ctrl[2]->text();
     in.smtpPassword = m_ctrl[3]->text();
     const ScreenWork::Ticket self = work().alive();
-    const bool saved = co_await EmailConfigModel::save(in);
-    if (!saved || !self)
+    const bool saved = (co_await self(EmailConfigModel::save(in))).value_or(false);
+    if (!saved)
         co_return;
     Toast::show(QStringLiteral("邮箱配置保存成功"));
     Routes::inst().back(true);

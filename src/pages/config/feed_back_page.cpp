@@ -125,14 +125,10 @@ bool FeedBackPage::eventFilter(QObject *o, QEvent *e) {
 void FeedBackPage::callSupport() { dialTelephone(supportTel()); }
 
 QCoro::Task<void> FeedBackPage::submit() {
-    const ScreenWork::Busy busy = work().once("send");
+    const ScreenWork::Busy busy = work().once(slot::send);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
-    const bool sent = co_await FeedbackModel::submit(m_content->text(), m_picture, m_contact->text());
-    if (!self)
-        co_return;
-    if (!sent)
+    if (co_await busy(FeedbackModel::submit(m_content->text(), m_picture, m_contact->text())) != true)
         co_return;
     Routes::inst().back(true);
     Toast::show(tt(QStringLiteral("提交成功！谢谢你的反馈！")));

@@ -237,7 +237,7 @@ void FirmInfoPage::rebuild() {
     fn(row2, "staff", "邀请更多同事\n来共用", 0xE719, [] {
         if (ENV::isDesktop) {
             Routes::inst().back();
-            FormRoutes::toTab(FormRouteList::buildForm(route::OwnerListForm), QStringLiteral("OwnerListPage"));
+            FormRoutes::toTab(FormRouteList::buildForm(route::OwnerListForm), route::OwnerListPage);
         } else {
             Routes::inst().to(new OwnerListPage);
         }
@@ -363,8 +363,7 @@ QCoro::Task<void> FirmInfoPage::updateTel() {
 
 QCoro::Task<void> FirmInfoPage::switchTrade() {
     const ScreenWork::Ticket self = work().alive();
-    co_await Firm::loadTradeList();
-    if (!self)
+    if (!co_await self(Firm::loadTradeList()))
         co_return;
     const QList<SysTradeData> trades = Firm::tradeList;
     ListSheetOptions o;
@@ -378,8 +377,8 @@ QCoro::Task<void> FirmInfoPage::switchTrade() {
         l->setAlignment(Qt::AlignCenter);
         return l;
     };
-    const std::optional<int> picked = co_await showListSheet(SheetPosition::bottom, o, this);
-    if (!picked || *picked < 0 || *picked >= trades.size() || !self || !DialogHooks::showConfirm)
+    const std::optional<int> picked = (co_await self(showListSheet(SheetPosition::bottom, o, this))).value_or(std::nullopt);
+    if (!picked || *picked < 0 || *picked >= trades.size() || !DialogHooks::showConfirm)
         co_return;
     const SysTradeData chosen = trades[*picked];
     ConfirmRequest ask;

@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "model/base_field.h"
+#include "pages/config/bill_config_page.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
@@ -149,10 +150,9 @@ QCoro::Task<void> GoodsFieldConfigPage::loadData() {
     // (or another sign-in's), which a save would write over the firm's fields.
     if (BaseField::listLoaded)
         co_return;
-    const ScreenWork::Ticket ticket = work().latest("load");
+    const ScreenWork::Ticket ticket = work().latest(slot::load);
     setPartsLoading();
-    co_await BaseField::loadBaseGoodsFieldConfig();
-    if (!ticket)
+    if (!co_await ticket(BaseField::loadBaseGoodsFieldConfig()))
         co_return;
     if (!BaseField::listLoaded) {
         setPartsLoaded({tt(QStringLiteral("货品字段"))});
@@ -179,17 +179,7 @@ QWidget *GoodsFieldConfigPage::title() {
     return label;
 }
 
-QList<QWidget *> GoodsFieldConfigPage::buildHeaderActions() {
-    ExIconButtonParams p;
-    p.icon = kSaveIcon;
-    p.iconSize = 24;
-    p.text = tt(QStringLiteral("保存"));
-    p.tooltip = tt(QStringLiteral("热键【Alt+S】快速保存"));
-    p.onPressed = [this] { save(); };
-    auto *b = new ExIconButton(p);
-    b->setObjectName(QStringLiteral("saveButton"));
-    return {b};
-}
+QList<QWidget *> GoodsFieldConfigPage::buildHeaderActions() { return {configSaveButton([this] { save(); })}; }
 
 QWidget *GoodsFieldConfigPage::buildBody() {
     auto *body = new QWidget;
@@ -330,8 +320,8 @@ QCoro::Task<void> GoodsFieldConfigPage::rename(int row) {
     in.initial = m_list[row].fieldTitle;
     in.maxLength = 50;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QString> text = co_await DialogHooks::showInput(in);
-    if (!self || !text || row >= m_list.size())
+    const std::optional<QString> text = (co_await self(DialogHooks::showInput(in))).value_or(std::nullopt);
+    if (!text || row >= m_list.size())
         co_return;
     m_list[row].fieldTitle = *text;
     if (BaseFieldConfigData *s = sessionRecord(row))
@@ -363,9 +353,9 @@ QCoro::Task<void> GoodsFieldConfigPage::onSaveInfo() {
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认保存当前配置吗？"));
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
+    if (co_await self(DialogHooks::showConfirm(ask)) != true)
         co_return;
-    if (co_await BaseField::saveGoodsFieldConfig(m_list) && self)
+    if (co_await self(BaseField::saveGoodsFieldConfig(m_list)) == true)
         Routes::inst().back(true);
 }
 

@@ -215,10 +215,10 @@ QWidget *SysConfigPage::title() {
 
 QCoro::Task<void> SysConfigPage::loadData() {
     const ScreenWork::Ticket self = InfoPageState::work().alive();
-    const QList<SubjectDataLs> accounts = co_await SysConfigModel::loadAccounts();
-    if (!self)
+    const std::optional<QList<SubjectDataLs>> accounts = co_await self(SysConfigModel::loadAccounts());
+    if (!accounts)
         co_return;
-    m_work.accounts = accounts;
+    m_work.accounts = *accounts;
     // Only the receipt account row shows them: a pick open on another row (or the row the
     // keyboard is on) is left alone, where a whole redraw would drop it. A row not built yet
     // is built from them.
@@ -626,8 +626,7 @@ QCoro::Task<void> SysConfigPage::chooseLanguage(int index) {
     if (index < 0 || index >= lans.size())
         co_return;
     const ScreenWork::Ticket self = InfoPageState::work().alive();
-    co_await Language::changeLan(lans[index]);
-    if (self)
+    if (co_await self(Language::changeLan(lans[index])))
         redraw();
 }
 

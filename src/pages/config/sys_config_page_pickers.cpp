@@ -44,8 +44,8 @@ QCoro::Task<void> SysConfigPage::pickCustomer() {
     const ScreenWork::Ticket self = InfoPageState::work().alive();
     Json type = Json::object();
     type["type"] = "1";
-    const auto row = co_await pick("客户列表", "base/tp/list", std::move(type), 30, "SearchCustomer", "tel", "name");
-    if (!row || !self)
+    const auto row = (co_await self(pick("客户列表", "base/tp/list", std::move(type), 30, "SearchCustomer", "tel", "name"))).value_or(std::nullopt);
+    if (!row)
         co_return;
     m_work.custName = text(*row, "name");
     m_work.custId = row->value("id", Json()).is_number_integer() ? std::optional<qint64>((*row)["id"].get<qint64>())
@@ -57,8 +57,8 @@ QCoro::Task<void> SysConfigPage::pickSupplier() {
     const ScreenWork::Ticket self = InfoPageState::work().alive();
     Json type = Json::object();
     type["type"] = "0";
-    const auto row = co_await pick("供应商列表", "base/tp/list", std::move(type), 30, "SearchSupplier", "tel", "name");
-    if (!row || !self)
+    const auto row = (co_await self(pick("供应商列表", "base/tp/list", std::move(type), 30, "SearchSupplier", "tel", "name"))).value_or(std::nullopt);
+    if (!row)
         co_return;
     m_work.splName = text(*row, "name");
     m_work.splId = row->value("id", Json()).is_number_integer() ? std::optional<qint64>((*row)["id"].get<qint64>())
@@ -68,8 +68,8 @@ QCoro::Task<void> SysConfigPage::pickSupplier() {
 
 QCoro::Task<void> SysConfigPage::pickWarehouse() {
     const ScreenWork::Ticket self = InfoPageState::work().alive();
-    const auto row = co_await pick("仓库列表", "base/warehouse/list", std::nullopt, 30, "SearchWarehouse", "code", "name");
-    if (!row || !self)
+    const auto row = (co_await self(pick("仓库列表", "base/warehouse/list", std::nullopt, 30, "SearchWarehouse", "code", "name"))).value_or(std::nullopt);
+    if (!row)
         co_return;
     m_work.whseName = text(*row, "name");
     m_work.whseId = row->value("id", Json()).is_number_integer() ? std::optional<qint64>((*row)["id"].get<qint64>())
@@ -93,8 +93,8 @@ QCoro::Task<void> SysConfigPage::pickUnit() {
             out += QStringLiteral("  ") + text(row, "spec_names");
         return out + QStringLiteral("‡");
     };
-    const auto row = co_await DialogHooks::pickRecord(r);
-    if (!row || !self)
+    const auto row = (co_await self(DialogHooks::pickRecord(r))).value_or(std::nullopt);
+    if (!row)
         co_return;
     m_work.unitName = text(*row, "name");
     m_work.unitId = row->value("id", Json()).is_number_integer() ? std::optional<qint64>((*row)["id"].get<qint64>())
@@ -114,8 +114,8 @@ QCoro::Task<void> SysConfigPage::pickTimeZone() {
     r.rowText = [](const Json &row, const QString &) {
         return Language::trans(text(row, "name")) + QStringLiteral("，") + text(row, "code");
     };
-    const auto row = co_await DialogHooks::pickRecord(r);
-    if (!row || !self || !row->contains("utc") || !(*row)["utc"].is_number())
+    const auto row = (co_await self(DialogHooks::pickRecord(r))).value_or(std::nullopt);
+    if (!row || !row->contains("utc") || !(*row)["utc"].is_number())
         co_return;
     m_work.utc = (*row)["utc"].get<double>();
     redraw();
@@ -147,8 +147,8 @@ QCoro::Task<void> SysConfigPage::pickCurrency() {
                 out.append({t, Json(t.toStdString())});
         return out;
     };
-    const auto row = co_await DialogHooks::pickRecord(r);
-    if (!row || !self)
+    const auto row = (co_await self(DialogHooks::pickRecord(r))).value_or(std::nullopt);
+    if (!row)
         co_return;
     if (row->is_string()) {
         m_work.currency = QString::fromStdString(row->get<std::string>());
@@ -161,11 +161,11 @@ QCoro::Task<void> SysConfigPage::pickCurrency() {
         InputRequest in;
         in.title = tt("请输入货币符号");
         in.maxLength = 50;
-        const std::optional<QString> typed = co_await DialogHooks::showInput(in);
-        if (!self)
+        const auto typed = co_await self(DialogHooks::showInput(in));
+        if (!typed)
             co_return;
-        if (typed)
-            m_work.currency = *typed;
+        if (*typed)
+            m_work.currency = **typed;
     } else {
         // A whole record (a recent one): its symbol.
         const QString symbol = text(*row, "name");
@@ -176,8 +176,8 @@ QCoro::Task<void> SysConfigPage::pickCurrency() {
 
 QCoro::Task<void> SysConfigPage::pickGoodsClass() {
     const ScreenWork::Ticket self = InfoPageState::work().alive();
-    const std::optional<GoodsClassData> chosen = co_await showClassSheet(this, Firm::defaultGoodsClass, {});
-    if (!chosen || !self || !SysConfigModel::applyDefaultGoodsClass(*chosen))
+    const std::optional<GoodsClassData> chosen = (co_await self(showClassSheet(this, Firm::defaultGoodsClass, {}))).value_or(std::nullopt);
+    if (!chosen || !SysConfigModel::applyDefaultGoodsClass(*chosen))
         co_return;
     m_work.className = chosen->name;
     m_work.classId = chosen->id;

@@ -103,9 +103,12 @@ AboutPage::AboutPage(QWidget *parent) : QWidget(parent) {
     const TextStyle value = textStyle(13, WidgetTheme::primary(), true);
     const auto entry = [&](const QString &label, const QString &right, bool forward, dashboard::AboutEntry e,
                            const QString &objectName) {
-        auto *b = new QPushButton(card);
+        // A row that opens nothing (the e-mail address) is shown, not offered as a button.
+        const bool opens = dashboard::aboutLaunch(e, ENV::isDesktop) != dashboard::AboutLaunch::Nothing;
+        QWidget *b = opens ? new QPushButton(card) : new QWidget(card);
         b->setObjectName(objectName);
-        b->setFlat(true);
+        if (auto *button = qobject_cast<QPushButton *>(b))
+            button->setFlat(true);
         b->setMinimumHeight(44);
         auto *rl = new QHBoxLayout(b);
         rl->setContentsMargins(6, 2, 6, 2);
@@ -121,7 +124,8 @@ AboutPage::AboutPage(QWidget *parent) : QWidget(parent) {
             rl->addWidget(icon);
         }
         const QString title = tt(label);
-        connect(b, &QPushButton::clicked, b, [e, title] { aboutOpen(e, title); });
+        if (auto *button = qobject_cast<QPushButton *>(b))
+            connect(button, &QPushButton::clicked, button, [e, title] { aboutOpen(e, title); });
         cl->addWidget(b);
     };
     entry(QStringLiteral("官方网站"), s.homeUrl, false, dashboard::AboutEntry::HomePage, QStringLiteral("homeEntry"));

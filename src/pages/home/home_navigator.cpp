@@ -366,8 +366,7 @@ QCoro::Task<void> HomeNavigator::initSystemInfo() {
     Toast::dismissAll();
     if (Firm::data.setPassword == true)
         co_return;
-    const bool yes = co_await showConfirmDialog(QStringLiteral("你还没有设置密码，现在立即设置吗？"));
-    if (yes && self)
+    if (co_await self(showConfirmDialog(QStringLiteral("你还没有设置密码，现在立即设置吗？"))) == true)
         Routes::inst().to(new ResetPasswordPage);
 }
 

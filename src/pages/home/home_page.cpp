@@ -469,10 +469,12 @@ void HomePage::buildDashboard() {
 QCoro::Task<void> HomePage::_loadHomeBlock() {
     const ScreenWork::Ticket self = work().alive();
     QList<BlockData> all;
-    if (HomeBlockSheet::loadBlockList)
-        all = co_await HomeBlockSheet::loadBlockList();
-    if (!self)
-        co_return;
+    if (HomeBlockSheet::loadBlockList) {
+        std::optional<QList<BlockData>> got = co_await self(HomeBlockSheet::loadBlockList());
+        if (!got)
+            co_return;
+        all = std::move(*got);
+    }
     Firm::blockList = all;
     m_blocks = HomeBlockSheet::chosenBlocks(all);
     buildDashboard();
@@ -512,10 +514,10 @@ QCoro::Task<std::optional<QList<BlockData>>> HomePage::showTopBlockDialog() {
 
 QCoro::Task<void> HomePage::adjustBlocks() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QList<BlockData>> chosen = co_await showTopBlockDialog();
-    if (!self || !chosen)
+    const std::optional<QList<BlockData>> chosen = (co_await self(showTopBlockDialog())).value_or(std::nullopt);
+    if (!chosen)
         co_return;
-    if (!co_await HomeBlockSheet::saveChoice(*chosen) || !self)
+    if (co_await self(HomeBlockSheet::saveChoice(*chosen)) != true)
         co_return;
     co_await _loadHomeBlock();
 }

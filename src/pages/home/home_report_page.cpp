@@ -181,12 +181,11 @@ HomeReportPage::HomeReportPage(QWidget *parent) : QWidget(parent) {
 }
 
 QCoro::Task<void> HomeReportPage::_loadFigures() {
-    const ScreenWork::Ticket self = work().latest("figures");
+    const ScreenWork::Ticket self = work().latest(slot::figures);
     QCoro::Task<void> total = _loadDesktopTotal();
     QCoro::Task<void> warn = _loadDesktopWarn();
     co_await total;
-    co_await warn;
-    if (!self)
+    if (!co_await self(std::move(warn)))
         co_return;
     Q_EMIT this->loaded();
 }
@@ -194,20 +193,20 @@ QCoro::Task<void> HomeReportPage::_loadFigures() {
 QCoro::Task<void> HomeReportPage::_loadDesktopTotal() {
     if (!Firm::data.admin)
         co_return;
-    const ScreenWork::Ticket self = work().latest("total");
-    std::optional<DesktopTotalData> d = co_await HomeModel::desktopTotal();
-    if (!self)
+    const ScreenWork::Ticket self = work().latest(slot::total);
+    const auto d = co_await self(HomeModel::desktopTotal());
+    if (!d)
         co_return;
-    this->m_total = d;
+    this->m_total = *d;
     this->rebuild();
 }
 
 QCoro::Task<void> HomeReportPage::_loadDesktopWarn() {
-    const ScreenWork::Ticket self = work().latest("warn");
-    std::optional<DesktopWarnData> d = co_await HomeModel::desktopWarn();
-    if (!self)
+    const ScreenWork::Ticket self = work().latest(slot::warn);
+    const auto d = co_await self(HomeModel::desktopWarn());
+    if (!d)
         co_return;
-    this->m_warn = d;
+    this->m_warn = *d;
     this->rebuild();
 }
 

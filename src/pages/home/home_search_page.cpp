@@ -287,7 +287,7 @@ QCoro::Task<void> HomeSearchPage::open(HomeSearchAction a) {
         break;
     case K::StockInfo:
         if (ENV::isDesktop)
-            FormRoutes::newTab(new StockQueryInfoForm(a.id, 0), QStringLiteral("StockQueryInfoForm"));
+            FormRoutes::newTab(new StockQueryInfoForm(a.id, 0), route::StockQueryInfoForm);
         else
             show(new StockQueryInfoPage(a.id, 0));
         break;

@@ -232,18 +232,14 @@ void HomeSelectModulePage::tapStripTile(qint64 id) {
 }
 
 QCoro::Task<void> HomeSelectModulePage::save() {
-    const ScreenWork::Busy busy = work().once("save");
+    const ScreenWork::Busy busy = work().once(slot::save);
     if (!busy)
         co_return;
     if (m_flight->state() == QAbstractAnimation::Running) {
         m_flight->stop();
         landed();
     }
-    const ScreenWork::Ticket self = work().alive();
-    const bool saved = co_await m_chooser.save();
-    if (!self)
-        co_return;
-    if (saved)
+    if (co_await busy(m_chooser.save()) == true)
         Routes::inst().back(QVariant(true));
 }
 

@@ -145,10 +145,10 @@ FinancePageView::FinancePageView(QWidget *parent) : QScrollArea(parent) {
 
 QCoro::Task<void> FinancePageView::loadData() {
     const ScreenWork::Ticket self = work().alive();
-    std::optional<CashTotalData> totals = co_await FinanceModel::getCashTotal(TimeUtils::dayStart(), TimeUtils::dayEnd());
-    if (!self)
+    auto totals = co_await self(FinanceModel::getCashTotal(TimeUtils::dayStart(), TimeUtils::dayEnd()));
+    if (!totals)
         co_return;
-    m_totals = std::move(totals);
+    m_totals = std::move(*totals);
     rebuild();
 }
 

@@ -416,8 +416,8 @@ QCoro::Task<void> LoginPage::chooseAccount() {
         l->setMinimumHeight(60);
         return l;
     };
-    const std::optional<int> chosen = co_await showListSheet(SheetPosition::bottom, o);
-    if (!self || !chosen || *chosen < 0 || *chosen >= codes.size())
+    const std::optional<int> chosen = (co_await self(showListSheet(SheetPosition::bottom, o))).value_or(std::nullopt);
+    if (!chosen || *chosen < 0 || *chosen >= codes.size())
         co_return;
     m_road->chooseAccount(codes.at(*chosen));
 }

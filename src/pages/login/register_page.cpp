@@ -138,8 +138,8 @@ QCoro::Task<void> RegisterPage::sendCode() {
     if ((!m_isTel && !m_isEmail) || m_countdown.remaining() > 0)
         co_return;
     const bool isTel = m_isTel;
-    const std::optional<SearchCodeData> found = co_await LoginModel::searchCode(account);
-    if (!self || !found)
+    const std::optional<SearchCodeData> found = (co_await self(LoginModel::searchCode(account))).value_or(std::nullopt);
+    if (!found)
         co_return;
     if (found->id) {
         TipsDialogOptions o;
@@ -147,9 +147,10 @@ QCoro::Task<void> RegisterPage::sendCode() {
         showTipsDialog(o);
         co_return;
     }
-    const bool sent = co_await LoginModel::sendVerifyCode(account, QStringLiteral("register"));
-    if (!self)
+    const std::optional<bool> answer = co_await self(LoginModel::sendVerifyCode(account, QStringLiteral("register")));
+    if (!answer)
         co_return;
+    const bool sent = *answer;
     m_codeSent = m_codeSent || sent;
     if (!sent)
         co_return;
@@ -174,7 +175,8 @@ void RegisterPage::onTick() {
 }
 
 QCoro::Task<void> RegisterPage::checkCode(QString text) {
-    const ScreenWork::Ticket self = work().alive();
+    // Each edit makes the check of the code before it stale.
+    const ScreenWork::Ticket self = work().latest(slot::code);
     if (text.size() <= 3) {
         if (m_codeVerified) {
             m_codeVerified = false;
@@ -182,17 +184,16 @@ QCoro::Task<void> RegisterPage::checkCode(QString text) {
         }
         co_return;
     }
-    const int serial = ++m_checks;
-    const std::optional<qint64> result = co_await LoginModel::verifySmsCode(m_account->text(), text, QStringLiteral("register"));
-    if (!self || serial != m_checks)
+    const auto answer = co_await self(LoginModel::verifySmsCode(m_account->text(), text, QStringLiteral("register")));
+    if (!answer)
         co_return;
+    const std::optional<qint64> result = *answer;
     m_codeVerified = result && *result == 0;
     if (result && (*result == -1 || *result == -2)) {
         // Held apart: a temporary made in the awaited call would not outlive the suspension.
         const QString message = *result == -1 ? tt(QStringLiteral("验证码已过期，请重新获取验证码"))
                                               : tt(QStringLiteral("验证码不正确，请核对"));
-        co_await showCertainDialog(message);
-        if (!self)
+        if (!co_await self(showCertainDialog(message)))
             co_return;
         m_code->clear();
     }

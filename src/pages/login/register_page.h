@@ -48,7 +48,6 @@ private:
     bool m_codeVerified = false;
     bool m_isTel = false;
     bool m_isEmail = false;
-    int m_checks = 0;
     QLineEdit *m_account = nullptr;
     QLineEdit *m_code = nullptr;
     QLineEdit *m_password = nullptr;

@@ -36,8 +36,7 @@ ResetPasswordPage::ResetPasswordPage(QWidget *parent) : QWidget(parent) {
 
 QCoro::Task<void> ResetPasswordPage::confirm() {
     const ScreenWork::Ticket self = work().alive();
-    const bool changed = co_await changeSignedInPassword(m_password->text(), m_repeat->text());
-    if (changed && self)
+    if (co_await self(changeSignedInPassword(m_password->text(), m_repeat->text())) == true)
         Routes::inst().back();
 }
 

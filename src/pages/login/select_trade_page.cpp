@@ -82,8 +82,8 @@ SelectTradePage::SelectTradePage(QString account, QString password, QWidget *par
     buildTrades();
     const ScreenWork::Ticket self = work().alive();
     [](ScreenWork::Ticket alive, SelectTradePage *owner) -> QCoro::Task<void> {
-        co_await Firm::loadTradeList();
-        if (alive)
+        const bool loaded = co_await alive(Firm::loadTradeList());
+        if (loaded)
             owner->buildTrades();
     }(self, this);
     ENV::setStatusBarColor(false);
@@ -127,9 +127,10 @@ QCoro::Task<void> SelectTradePage::enter() {
         trade = Firm::tradeList[m_selected].id.value_or(0);
     const QString firmName = m_firm ? m_firm->text() : QString();
     const QString password = m_password ? m_password->text() : QString();
-    const SelectTradeRoad::Outcome outcome = co_await m_road->enter(m_account, password, firmName, trade);
-    if (!self)
+    const std::optional<SelectTradeRoad::Outcome> answer = co_await self(m_road->enter(m_account, password, firmName, trade));
+    if (!answer)
         co_return;
+    const SelectTradeRoad::Outcome outcome = *answer;
     if (outcome == SelectTradeRoad::Outcome::BadPassword && m_password)
         m_password->setFocus(Qt::OtherFocusReason);
     if (outcome != SelectTradeRoad::Outcome::Entered)

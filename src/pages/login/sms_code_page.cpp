@@ -93,14 +93,13 @@ QCoro::Task<void> SmsCodePage::check() {
         Toast::show(tt(QStringLiteral("验证码输入不正确")));
         co_return;
     }
-    const std::optional<qint64> result = co_await LoginModel::verifySmsCode(m_account, code, m_type);
-    if (!self || !result)
+    const std::optional<qint64> result = (co_await self(LoginModel::verifySmsCode(m_account, code, m_type))).value_or(std::nullopt);
+    if (!result)
         co_return;
     if (*result == 0) {
         Routes::inst().back(code);
     } else if (*result == -1) {
-        co_await showCertainDialog(tt(QStringLiteral("验证码已过期，请重新获取")));
-        if (self)
+        if (co_await self(showCertainDialog(tt(QStringLiteral("验证码已过期，请重新获取")))))
             Routes::inst().back();
     } else if (*result == -2) {
         TipsDialogOptions o;

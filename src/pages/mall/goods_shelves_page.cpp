@@ -185,11 +185,11 @@ QCoro::Task<void> GoodsShelvesPage::confirmLeave() {
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认放弃上架吗?"));
-    const bool yes = co_await DialogHooks::showConfirm(ask);
-    if (!self)
+    const std::optional<bool> yes = co_await self(DialogHooks::showConfirm(ask));
+    if (!yes)
         co_return;
     m_leaving = false;
-    if (!yes)
+    if (!*yes)
         co_return;
     if (DialogRoute *route = DialogRoute::of(this))
         route->pop();
@@ -214,7 +214,7 @@ QCoro::Task<void> GoodsShelvesPage::clearAll() {
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认清空当前所有货品吗?"));
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
+    if (co_await self(DialogHooks::showConfirm(ask)) != true)
         co_return;
     m_batch.ids.clear();
     rows.clear();
@@ -223,13 +223,10 @@ QCoro::Task<void> GoodsShelvesPage::clearAll() {
 
 QCoro::Task<void> GoodsShelvesPage::pickGoods() {
     const ScreenWork::Ticket self = work().alive();
-    const QVariant picked = co_await Routes::inst().to(new MultiSelectGoodsPage());
-    if (!self || !picked.isValid())
+    const auto ids = co_await self(MultiSelectGoodsPage::pickIds());
+    if (!ids || !*ids)
         co_return;
-    QList<qint64> ids;
-    for (const QVariant &v : picked.toList())
-        ids << v.toLongLong();
-    appendGoodsList(ids);
+    appendGoodsList(**ids);
 }
 
 QCoro::Task<void> GoodsShelvesPage::chooseCustomers(int choice) {
@@ -237,10 +234,10 @@ QCoro::Task<void> GoodsShelvesPage::chooseCustomers(int choice) {
     if (choice == 1) {
         SelectPriceLevelOptions o;
         o.selectLevelList = m_batch.levels;
-        const QList<PriceLevelData> picked = co_await selectPriceLevel(o);
-        if (!self)
+        const auto picked = co_await self(selectPriceLevel(o));
+        if (!picked)
             co_return;
-        m_batch.chooseCustomers(1, picked);
+        m_batch.chooseCustomers(1, *picked);
     } else {
         m_batch.chooseCustomers(0);
     }
@@ -255,11 +252,10 @@ QCoro::Task<void> GoodsShelvesPage::saveShelvesInfo() {
     }
     ConfirmRequest ask;
     ask.content = m_batch.confirmText();
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
+    if (co_await self(DialogHooks::showConfirm(ask)) != true)
         co_return;
     const ShelvesBatch sent = m_batch;
-    const bool done = co_await GoodsListModel::batchShelves(sent.ids, sent.tpList(), sent.moq());
-    if (self && done)
+    if (co_await self(GoodsListModel::batchShelves(sent.ids, sent.tpList(), sent.moq())) == true)
         Routes::inst().back(true);
 }
 

@@ -77,21 +77,20 @@ QWidget *MallConfigPage::title() {
 }
 
 QCoro::Task<void> MallConfigPage::loadData() {
-    const ScreenWork::Ticket ticket = work().latest("load");
+    const ScreenWork::Ticket ticket = work().latest(slot::load);
     // The draft holds defaults until the stored settings come; a save then would post them.
     setPartsLoading();
-    const bool loaded = co_await m_state->load();
-    if (!ticket)
+    const auto loaded = co_await ticket(m_state->load());
+    if (!loaded)
         co_return;
-    setPartsLoaded(loaded ? QStringList() : QStringList{tt(QStringLiteral("商城设置"))});
+    setPartsLoaded(*loaded ? QStringList() : QStringList{tt(QStringLiteral("商城设置"))});
 }
 
 QCoro::Task<void> MallConfigPage::onSaveInfo() {
     const ScreenWork::Ticket self = work().alive();
     if (focusWidget())
         focusWidget()->clearFocus();
-    const bool saved = co_await m_state->save();
-    if (self && saved)
+    if (co_await self(m_state->save()) == true)
         Routes::inst().back(true);
 }
 
@@ -301,8 +300,7 @@ QCoro::Task<void> MallConfigPage::openVisitors() {
     }
     ScaffoldDialogOptions o;
     o.width = 400;
-    co_await showScaffoldDialog(content, o);
-    if (self)
+    if (co_await self(showScaffoldDialog(content, o)))
         rebuildBody();
 }
 
@@ -310,10 +308,10 @@ QCoro::Task<void> MallConfigPage::openSkuStyle() {
     const ScreenWork::Ticket self = work().alive();
     ScaffoldDialogOptions o;
     o.width = 400;
-    const QVariant chosen = co_await showScaffoldDialog(new SelectSkuStylePage(int(m_state->draft.selectSkuStyle)), o);
-    if (!self || !chosen.isValid())
+    const auto chosen = co_await self(showScaffoldDialog(new SelectSkuStylePage(int(m_state->draft.selectSkuStyle)), o));
+    if (!chosen || !chosen->isValid())
         co_return;
-    m_state->draft.selectSkuStyle = chosen.toInt();
+    m_state->draft.selectSkuStyle = chosen->toInt();
     rebuildBody();
 }
 
@@ -335,8 +333,8 @@ QCoro::Task<void> MallConfigPage::openWarehouse() {
     };
     if (!DialogHooks::pickRecord)
         co_return;
-    const std::optional<Json> picked = co_await DialogHooks::pickRecord(r);
-    if (!self || !picked || !picked->is_object())
+    const std::optional<Json> picked = (co_await self(DialogHooks::pickRecord(r))).value_or(std::nullopt);
+    if (!picked || !picked->is_object())
         co_return;
     const auto id = picked->find("id");
     const auto name = picked->find("name");

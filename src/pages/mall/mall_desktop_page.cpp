@@ -113,9 +113,9 @@ QCoro::Task<void> MallDesktopPage::loadData() {
     loadShopInfo();
     std::optional<MallDesktopEntity> answer;
     SuccessCallback<MallDesktopEntity> onSuccess = [&answer](const MallDesktopEntity &e, std::optional<qint64>) { answer = e; };
-    co_await DioUtils::requestNetwork<MallDesktopEntity>(Method::GET, QStringLiteral("mall/desktop/info"), std::nullopt,
-                                                         std::nullopt, onSuccess);
-    if (!self || !answer)
+    if (!co_await self(DioUtils::requestNetwork<MallDesktopEntity>(Method::GET, QStringLiteral("mall/desktop/info"),
+                                                                   std::nullopt, std::nullopt, onSuccess)) ||
+        !answer)
         co_return;
     // An answer without data clears the figures.
     m_figures = answer->data;
@@ -124,8 +124,8 @@ QCoro::Task<void> MallDesktopPage::loadData() {
 
 QCoro::Task<void> MallDesktopPage::loadShopInfo() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<MallShopData> shop = co_await MallModel::getShopInfo();
-    if (!self || !shop)
+    const std::optional<MallShopData> shop = (co_await self(MallModel::getShopInfo())).value_or(std::nullopt);
+    if (!shop)
         co_return;
     m_shop = shop;
     m_shopImg = ImgData{};
@@ -315,21 +315,18 @@ QWidget *MallDesktopPage::moduleRows(const QString &heading, const QList<QList<q
 
 QCoro::Task<void> MallDesktopPage::startShelving() {
     const ScreenWork::Ticket self = work().alive();
-    const QVariant picked = co_await Routes::inst().to(new MultiSelectGoodsPage());
-    if (!self || !picked.isValid())
+    const auto ids = co_await self(MultiSelectGoodsPage::pickIds());
+    if (!ids || !*ids)
         co_return;
-    QList<qint64> ids;
-    for (const QVariant &v : picked.toList())
-        ids << v.toLongLong();
-    const QVariant shelved = co_await Routes::inst().to(new GoodsShelvesPage(ids));
-    if (self && shelved.isValid() && shelved.toBool())
+    const auto shelved = co_await self(Routes::inst().to(new GoodsShelvesPage(**ids)));
+    if (shelved && shelved->isValid() && shelved->toBool())
         loadData();
 }
 
 QCoro::Task<void> MallDesktopPage::openShopInfo() {
     const ScreenWork::Ticket self = work().alive();
-    const QVariant r = co_await Routes::inst().to(new MallShopInfoPage());
-    if (self && r.isValid() && r.toBool())
+    const auto r = co_await self(Routes::inst().to(new MallShopInfoPage()));
+    if (r && r->isValid() && r->toBool())
         loadShopInfo();
 }
 
@@ -364,8 +361,8 @@ QCoro::Task<void> MallDesktopPage::shareMiniProg() {
         ask.dismissible = true;
         if (!DialogHooks::showChoice)
             co_return;
-        const std::optional<int> answer = co_await DialogHooks::showChoice(ask);
-        if (!self || !answer)
+        const std::optional<int> answer = (co_await self(DialogHooks::showChoice(ask))).value_or(std::nullopt);
+        if (!answer)
             co_return;
         if (*answer == 0) {
             co_await openShopInfo();

@@ -56,12 +56,13 @@ QWidget *MallGoodsDesignPage::title() {
 }
 
 QCoro::Task<void> MallGoodsDesignPage::loadData() {
-    const ScreenWork::Ticket ticket = work().latest("load");
+    const ScreenWork::Ticket ticket = work().latest(slot::load);
     // An unset switch shows on: a save without the stored design would switch every part on.
     setPartsLoading();
-    const std::optional<MallGoodsData> got = co_await MallGoodsDesign::load();
-    if (!ticket)
+    const auto answer = co_await ticket(MallGoodsDesign::load());
+    if (!answer)
         co_return;
+    const std::optional<MallGoodsData> &got = *answer;
     if (got) {
         m_record = *got;
         rebuildBody();
@@ -145,14 +146,14 @@ QCoro::Task<void> MallGoodsDesignPage::onSaveInfo() {
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("确认商城所有商品都无法看到编号和名称吗?"));
         ask.defOk = false;
-        if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(std::move(ask)) || !self)
+        if (!DialogHooks::showConfirm || co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
             co_return;
     }
     ConfirmRequest sure;
     sure.content = tt(QStringLiteral("保存后，商城所有涉及商品的显示都将按此配置进行控制，确认继续吗?"));
-    if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(std::move(sure)) || !self)
+    if (!DialogHooks::showConfirm || co_await self(DialogHooks::showConfirm(std::move(sure))) != true)
         co_return;
-    if (!co_await MallGoodsDesign::save(m_record) || !self)
+    if (co_await self(MallGoodsDesign::save(m_record)) != true)
         co_return;
     Routes::inst().back(true);
 }

@@ -150,8 +150,7 @@ QCoro::Task<void> TitleSwitchWidget::choose(int code) {
     if (code == MallHomeDesign::remove) {
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("确认删除当前组件吗?"));
-        const bool yes = co_await DialogHooks::showConfirm(ask);
-        if (!self || !yes)
+        if (co_await self(DialogHooks::showConfirm(ask)) != true)
             co_return;
     }
     if (code == MallHomeDesign::edit) {
@@ -186,9 +185,10 @@ QCoro::Task<void> MallHomeDesignPage::initialData() {
     // The shop record only serves the share; the list does not wait for it.
     const ScreenWork::Ticket self = work().alive();
     [](ScreenWork::Ticket alive, MallHomeDesignPage *page) -> QCoro::Task<void> {
-        const std::optional<MallShopData> shop = co_await MallModel::getShopInfo();
-        if (!alive || !shop)
+        const auto answer = co_await alive(MallModel::getShopInfo());
+        if (!answer || !*answer)
             co_return;
+        const std::optional<MallShopData> &shop = *answer;
         page->m_shop = shop;
         page->m_shopImg.path = shop->shopImage.value_or(QString());
         page->m_shopImg.fileKey = shop->shopImage.value_or(QString());
@@ -321,7 +321,7 @@ QWidget *MallHomeDesignPage::buildListLastWidget() {
 
 void MallHomeDesignPage::openShelving() {
     Routes::inst().back();
-    FormRoutes::newTab(new GoodsListForm(1), QStringLiteral("GoodsListForm"));
+    FormRoutes::newTab(new GoodsListForm(1), route::GoodsListForm);
 }
 
 QCoro::Task<void> MallHomeDesignPage::addMoreWidget() {
@@ -349,8 +349,7 @@ QCoro::Task<void> MallHomeDesignPage::addMoreWidget() {
     ScaffoldDialogOptions options;
     options.title = tt(QStringLiteral("请选择添加的组件类型"));
     options.width = 400;
-    co_await showScaffoldDialog(grid, options);
-    if (self && *chosen)
+    if (co_await self(showScaffoldDialog(grid, options)) && *chosen)
         co_await this->goToViewPage(**chosen);
 }
 
@@ -409,17 +408,16 @@ QCoro::Task<bool> MallHomeDesignPage::openEditor(qint64 kind, std::optional<Mall
 
 QCoro::Task<void> MallHomeDesignPage::goToViewPage(qint64 kind, std::optional<MallHomeData> item) {
     const ScreenWork::Ticket self = work().alive();
-    bool done = false;
+    std::optional<bool> done = false;
     if (!item && !MallHomeDesign::addPath(kind).isEmpty())
-        done = co_await MallHomeDesign::addAtOnce(kind);
+        done = co_await self(MallHomeDesign::addAtOnce(kind));
     else if (MallHomeDesign::hasEditor(kind))
-        done = co_await openEditor(kind, std::move(item));
-    if (self && done)
+        done = co_await self(openEditor(kind, std::move(item)));
+    if (done == true)
         pullDown();
 }
 
 QCoro::Task<void> MallHomeDesignPage::updateWidgetShow(qint64 id, int code) {
-    const ScreenWork::Ticket self = work().alive();
     std::optional<MallHomeData> item;
     for (const MallHomeData &r : rows)
         if (r.id == id)
@@ -428,17 +426,16 @@ QCoro::Task<void> MallHomeDesignPage::updateWidgetShow(qint64 id, int code) {
         co_return;
     // One status change of an element at a time, its menu held off meanwhile, so that what it
     // shows is what the service has.
-    const QByteArray slot = QByteArrayLiteral("status") + QByteArray::number(id);
-    auto busy = work().once(slot.constData());
+    auto busy = work().once({slot::status, id});
     if (!busy)
         co_return;
     QPointer<MenuButton> menu = m_headers.value(id) ? m_headers.value(id)->menu() : nullptr;
     if (menu)
         menu->setEnabled(false);
-    const bool sent = co_await MallHomeDesign::sendStatus(*item, code);
+    const std::optional<bool> sent = co_await busy(MallHomeDesign::sendStatus(*item, code));
     if (menu)
         menu->setEnabled(true);
-    if (!sent || !self)
+    if (sent != true)
         co_return;
     if (MallHomeDesign::reloadsAfter(code)) {
         pullDown();

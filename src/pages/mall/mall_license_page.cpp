@@ -148,7 +148,7 @@ QWidget *MallLicensePage::buildBody() {
 }
 
 QCoro::Task<bool> MallLicensePage::uploadLicenseInfo() {
-    const ScreenWork::Busy busy = work().once("upload");
+    const ScreenWork::Busy busy = work().once(slot::upload);
     if (!busy)
         co_return false;
     const ScreenWork::Ticket self = work().alive();

@@ -212,17 +212,17 @@ QList<QWidget *> MallQrCodePage::buildHeaderActions() { return {mallqrcodepage::
 QCoro::Task<void> MallQrCodePage::loadData() { co_await buildPageAcCode(); }
 
 QCoro::Task<void> MallQrCodePage::buildPageAcCode() {
-    const ScreenWork::Ticket self = work().latest("code"); // answers to an earlier choice are dropped
-    const std::optional<QString> key = co_await MallQrCode::requestCodeKey(m_owner);
-    if (!self || !key)
+    const ScreenWork::Ticket self = work().latest(slot::code); // answers to an earlier choice are dropped
+    const std::optional<QString> key = (co_await self(MallQrCode::requestCodeKey(m_owner))).value_or(std::nullopt);
+    if (!key)
         co_return;
     m_codeKey = key;
     m_code = QImage();
     rebuildBody();
-    const std::optional<QByteArray> bytes =
-        co_await ImageUtils::getNetImageBytes(MallQrCode::codeImageAddress(*key), QString());
-    if (!self)
+    const auto answer = co_await self(ImageUtils::getNetImageBytes(MallQrCode::codeImageAddress(*key), QString()));
+    if (!answer)
         co_return;
+    const std::optional<QByteArray> &bytes = *answer;
     QImage image;
     if (!bytes || !image.loadFromData(*bytes))
         co_return; // "Loading..." stays, without the logo
@@ -233,8 +233,8 @@ QCoro::Task<void> MallQrCodePage::buildPageAcCode() {
 
 QCoro::Task<void> MallQrCodePage::chooseOwner() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<OwnerData> chosen = co_await MallQrCodePages::chooseOwner(m_owner);
-    if (!self || !chosen)
+    const std::optional<OwnerData> chosen = (co_await self(MallQrCodePages::chooseOwner(m_owner))).value_or(std::nullopt);
+    if (!chosen)
         co_return;
     co_await setOwner(*chosen);
 }
@@ -307,9 +307,10 @@ QCoro::Task<void> MallQrCodePage::share() {
         mallqrcodepage::shareFailed(tt(QStringLiteral("二维码生成中")));
         co_return;
     }
-    const QByteArray bytes = co_await ImageUtils::captureImageBytes(m_area, MallQrCode::kMiniCaptureRatio);
-    if (!self)
+    const auto captured = co_await self(ImageUtils::captureImageBytes(m_area, MallQrCode::kMiniCaptureRatio));
+    if (!captured)
         co_return;
+    const QByteArray &bytes = *captured;
     if (bytes.isEmpty()) {
         mallqrcodepage::shareFailed(tt(QStringLiteral("图片保存失败")));
         co_return;
@@ -344,9 +345,9 @@ QCoro::Task<void> WebMallQrCodePage::loadData() {
         co_return;
     m_logoRequested = true;
     // The code shows without the logo until it has arrived.
-    const std::optional<QByteArray> bytes = co_await ImageUtils::getNetImageBytes(logo, CosStyle::crop200);
+    const std::optional<QByteArray> bytes = (co_await self(ImageUtils::getNetImageBytes(logo, CosStyle::crop200))).value_or(std::nullopt);
     QImage image;
-    if (!self || !bytes || !image.loadFromData(*bytes))
+    if (!bytes || !image.loadFromData(*bytes))
         co_return;
     m_logo = image;
     makeCode();
@@ -381,8 +382,8 @@ QWidget *WebMallQrCodePage::buildBody() {
 
 QCoro::Task<void> WebMallQrCodePage::chooseOwner() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<OwnerData> chosen = co_await MallQrCodePages::chooseOwner(m_owner);
-    if (self && chosen)
+    const std::optional<OwnerData> chosen = (co_await self(MallQrCodePages::chooseOwner(m_owner))).value_or(std::nullopt);
+    if (chosen)
         setOwner(*chosen);
 }
 

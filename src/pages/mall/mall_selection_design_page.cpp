@@ -40,13 +40,14 @@ QString MallSelectionDesignPage::styleText(std::optional<qint64> style) {
 }
 
 QCoro::Task<void> MallSelectionDesignPage::loadData() {
-    const ScreenWork::Ticket ticket = work().latest("load");
+    const ScreenWork::Ticket ticket = work().latest(slot::load);
     // A save without the stored categories would remove them all.
     setPartsLoading();
     bool ok = false;
-    const auto design = co_await MallModel::getMallSelectionInfo(&ok);
-    if (!ticket)
+    const auto answer = co_await ticket(MallModel::getMallSelectionInfo(&ok));
+    if (!answer)
         co_return;
+    const auto &design = *answer;
     if (design) {
         m_selection = *design;
         rebuildBody();
@@ -115,10 +116,10 @@ QWidget *MallSelectionDesignPage::buildBody() {
 
 QCoro::Task<void> MallSelectionDesignPage::addClasses() {
     const ScreenWork::Ticket self = work().alive();
-    const QVariant answer = co_await Routes::inst().to(new SelectionClassPage(m_selection.ls, true, 0));
-    if (!self)
+    const auto answer = co_await self(Routes::inst().to(new SelectionClassPage(m_selection.ls, true, 0)));
+    if (!answer)
         co_return;
-    if (const auto chosen = SelectionClassPage::resultOf(answer)) {
+    if (const auto chosen = SelectionClassPage::resultOf(*answer)) {
         m_selection.ls = *chosen;
         rebuildBody();
     }
@@ -135,8 +136,8 @@ QCoro::Task<void> MallSelectionDesignPage::openEntryMenu(int entry) {
         l->setMinimumHeight(40);
         return l;
     };
-    const std::optional<int> chosen = co_await showListSheet(SheetPosition::bottom, std::move(o), this);
-    if (!self || !chosen)
+    const std::optional<int> chosen = (co_await self(showListSheet(SheetPosition::bottom, std::move(o), this))).value_or(std::nullopt);
+    if (!chosen)
         co_return;
     co_await entryAction(entry, *chosen);
 }
@@ -153,9 +154,10 @@ QCoro::Task<void> MallSelectionDesignPage::entryAction(int entry, int action) {
         InputRequest ask;
         ask.title = tt("请输入名称");
         ask.initial = m_selection.ls[entry].listName.value_or(QString());
-        const std::optional<QString> name =
-            DialogHooks::showInput ? co_await DialogHooks::showInput(std::move(ask)) : std::nullopt;
-        if (!self || !name || entry >= m_selection.ls.size())
+        std::optional<QString> name;
+        if (DialogHooks::showInput)
+            name = (co_await self(DialogHooks::showInput(std::move(ask)))).value_or(std::nullopt);
+        if (!name || entry >= m_selection.ls.size())
             co_return;
         m_selection.ls[entry].listName = *name;
     } else {
@@ -169,11 +171,11 @@ QCoro::Task<void> MallSelectionDesignPage::onSaveInfo() {
     if (m_selection.ls.isEmpty()) {
         ConfirmRequest ask;
         ask.content = tt("没有选择任何分类，确认保存吗？");
-        if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(std::move(ask)) || !self)
+        if (!DialogHooks::showConfirm || co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
             co_return;
     }
-    const bool saved = co_await MallModel::saveMallSelectionInfo(m_selection);
-    if (!self || !saved)
+    const bool saved = (co_await self(MallModel::saveMallSelectionInfo(m_selection))).value_or(false);
+    if (!saved)
         co_return;
     Routes::inst().back();
 }

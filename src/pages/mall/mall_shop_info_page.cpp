@@ -32,15 +32,15 @@ QWidget *MallShopInfoPage::title() {
 }
 
 QCoro::Task<void> MallShopInfoPage::loadData() {
-    const ScreenWork::Ticket ticket = work().latest("load");
+    const ScreenWork::Ticket ticket = work().latest(slot::load);
     // A save before the stored information is in would send the logo and texts empty.
     setPartsLoading();
     bool ok = false;
-    const auto shop = co_await MallModel::getShopInfo(&ok);
-    if (!ticket)
+    const auto shop = co_await ticket(MallModel::getShopInfo(&ok));
+    if (!shop)
         co_return;
     if (ok)
-        m_edit.load(shop);
+        m_edit.load(*shop);
     rebuildBody();
     setPartsLoaded(ok ? QStringList() : QStringList{tt(QStringLiteral("网店信息"))});
 }
@@ -99,7 +99,7 @@ QCoro::Task<void> MallShopInfoPage::onSaveInfo() {
         focusWidget()->clearFocus();
     ConfirmRequest ask;
     ask.content = tt("确认保存吗？");
-    if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(std::move(ask)) || !self)
+    if (!DialogHooks::showConfirm || co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
         co_return;
     // The record takes the texts of the fields; a key the record lacked is an empty field.
     for (std::optional<QString> *f : {&m_edit.record.name, &m_edit.record.tel, &m_edit.record.profile,
@@ -107,8 +107,8 @@ QCoro::Task<void> MallShopInfoPage::onSaveInfo() {
         if (!*f)
             *f = QString();
     // The save works on a copy: the window may be closed before it ends.
-    const std::optional<QString> key = co_await MallShopInfoEdit::send(m_edit, m_item);
-    if (!self || !key)
+    const std::optional<QString> key = (co_await self(MallShopInfoEdit::send(m_edit, m_item))).value_or(std::nullopt);
+    if (!key)
         co_return;
     m_edit.stored(*key);
     Toast::show(tt("店铺信息保存成功!"));

@@ -45,14 +45,23 @@ void MultiSelectGoodsPage::redraw() {
     Q_EMIT paging().exceptChanged();
 }
 
+QCoro::Task<std::optional<QList<qint64>>> MultiSelectGoodsPage::pickIds() {
+    const QVariant picked = co_await Routes::inst().to(new MultiSelectGoodsPage());
+    if (!picked.isValid())
+        co_return std::nullopt;
+    QList<qint64> ids;
+    for (const QVariant &v : picked.toList())
+        ids << v.toLongLong();
+    co_return ids;
+}
+
 QCoro::Task<void> MultiSelectGoodsPage::initialData() {
     showBackTop = false;
     m_showClass = SpUtil::getBool(QStringLiteral("showSideClass"), true);
     *m_model->drawerData = GoodsListDrawerData::load(QString::fromLatin1(kFilterKey));
     const ScreenWork::Ticket self = work().alive();
-    const qint64 total = co_await m_model->getGoodsCount();
-    if (self)
-        m_total = total;
+    if (const std::optional<qint64> total = co_await self(m_model->getGoodsCount()))
+        m_total = *total;
 }
 
 QCoro::Task<std::optional<QList<GoodsListData>>> MultiSelectGoodsPage::loadPageData(int page) {
@@ -133,8 +142,8 @@ QCoro::Task<void> MultiSelectGoodsPage::openSort() {
         row->addStretch();
         return line;
     };
-    const std::optional<int> chosen = co_await showListSheet(SheetPosition::top, o, this);
-    if (!self || !chosen)
+    const std::optional<int> chosen = (co_await self(showListSheet(SheetPosition::top, o, this))).value_or(std::nullopt);
+    if (!chosen)
         co_return;
     m_model->setSortType(*chosen);
     placeSortButton();
@@ -143,8 +152,7 @@ QCoro::Task<void> MultiSelectGoodsPage::openSort() {
 
 QCoro::Task<void> MultiSelectGoodsPage::openFilter() {
     const ScreenWork::Ticket self = work().alive();
-    const bool applied = co_await showGoodsListFilter(m_model->drawerData, QString::fromLatin1(kFilterKey));
-    if (self && applied)
+    if (co_await self(showGoodsListFilter(m_model->drawerData, QString::fromLatin1(kFilterKey))) == true)
         reloadList();
 }
 
@@ -231,16 +239,16 @@ QCoro::Task<void> MultiSelectGoodsPage::toggleAll() {
     const ScreenWork::Ticket self = work().alive();
     if (focusWidget())
         focusWidget()->clearFocus();
-    co_await m_model->selectAllGoods(!m_model->editAll);
-    if (self)
+    if (co_await self(m_model->selectAllGoods(!m_model->editAll)))
         redraw();
 }
 
 QCoro::Task<void> MultiSelectGoodsPage::confirm() {
     const ScreenWork::Ticket self = work().alive();
-    const MultiGoodsPickState::Confirm answer = co_await m_state->confirm();
-    if (!self)
+    const std::optional<MultiGoodsPickState::Confirm> picked = co_await self(m_state->confirm());
+    if (!picked)
         co_return;
+    const MultiGoodsPickState::Confirm &answer = *picked;
     if (const auto *text = std::get_if<QString>(&answer)) {
         if (!text->isEmpty())
             Toast::show(*text);

@@ -17,6 +17,8 @@ class MultiSelectGoodsPage : public ListPageState<GoodsListData> {
 public:
     static constexpr const char *kFilterKey = "multiGoodsListFilter";
     explicit MultiSelectGoodsPage(QWidget *parent = nullptr);
+    // Opens the picker; the ids of the goods it closed with, none when closed without them.
+    static QCoro::Task<std::optional<QList<qint64>>> pickIds();
 
     GoodsListModel *model() const { return m_model; }
     MultiGoodsPickState *pickState() const { return m_state; }

@@ -206,6 +206,9 @@ QCoro::Task<void> LabelSelectTemplateWidget::longPress(int index) {
 }
 
 QCoro::Task<void> LabelSelectTemplateWidget::copyTemplate(int index) {
+    const ScreenWork::Busy busy = work().once(slot::copy);
+    if (!busy)
+        co_return;
     if (index < 0 || index >= m_list.size())
         co_return;
     const ScreenWork::Ticket self = work().alive();
@@ -224,6 +227,9 @@ QCoro::Task<void> LabelSelectTemplateWidget::copyTemplate(int index) {
 }
 
 QCoro::Task<void> LabelSelectTemplateWidget::deleteTemplate(int index) {
+    const ScreenWork::Busy busy = work().once(slot::remove);
+    if (!busy)
+        co_return;
     // The last template cannot be deleted.
     if (index < 0 || index >= m_list.size() || m_list.size() <= 1)
         co_return;

@@ -528,8 +528,7 @@ QCoro::Task<void> LabelTemplatePage::_selectImage(LabelTemplateDataFields *eleme
 
 QCoro::Task<void> LabelTemplatePage::addLabel() {
     const ScreenWork::Ticket self = work().alive();
-    co_await loadFieldList();
-    if (!self)
+    if (!co_await self(loadFieldList()))
         co_return;
     const auto buildSheet = [this]() {
         auto *sheet = new QWidget;
@@ -594,7 +593,7 @@ QCoro::Task<void> LabelTemplatePage::addLabel() {
 }
 
 QCoro::Task<bool> LabelTemplatePage::saveLabelTemplate() {
-    const ScreenWork::Busy busy = work().once("save");
+    const ScreenWork::Busy busy = work().once(slot::save);
     if (!busy)
         co_return false;
     const ScreenWork::Ticket self = work().alive();
@@ -614,8 +613,7 @@ QCoro::Task<bool> LabelTemplatePage::saveLabelTemplate() {
 
 QCoro::Task<void> LabelTemplatePage::pickPanelField() {
     const ScreenWork::Ticket self = work().alive();
-    co_await loadFieldList();
-    if (!self)
+    if (!co_await self(loadFieldList()))
         co_return;
     auto *list = new QWidget;
     auto *col = new QVBoxLayout(list);

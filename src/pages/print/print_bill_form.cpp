@@ -3,6 +3,7 @@
 #include "forms/form_routes.h"
 #include "model/bill_model.h"
 #include "model/firm.h"
+#include "model/print_bill_page_model.h"
 #include "model/print_bill_pdf.h"
 #include "model/print_cell.h"
 #include "model/print_model.h"
@@ -195,7 +196,7 @@ QCoro::Task<void> PrintBillForm::loadTemplateList() {
 
 QCoro::Task<void> PrintBillForm::_loadTemplateDetail(qint64 templateId) {
     // A later pick of another template makes this answer stale.
-    const auto self = work().latest("template");
+    const auto self = work().latest(slot::printTemplate);
     const std::optional<PrtTemplateData> loaded = co_await PrintModel::instance().loadTemplateDetail(templateId);
     if (!self)
         co_return;
@@ -207,18 +208,7 @@ QCoro::Task<void> PrintBillForm::_loadTemplateDetail(qint64 templateId) {
     m_loadError.clear();
     const PrtTemplateData t = *loaded;
     PrintPageType &paper = PAGE_TYPES()[int(t.pageType)];
-    paper.pageDiv = int(qMax<qint64>(1, t.pageDiv));
-    paper.printType = int(t.printType);
-    paper.landscape = t.landscape;
-    paper.pageNo = int(t.pageNo);
-    if (t.marginLeft)
-        paper.mLeft = *t.marginLeft;
-    if (t.marginRight)
-        paper.mRight = *t.marginRight;
-    if (t.marginTop)
-        paper.mTop = *t.marginTop;
-    if (t.marginBottom)
-        paper.mBottom = *t.marginBottom;
+    PrintBillPageModel::writePageType(t, paper);
     PrintModel &model = PrintModel::instance();
     if (!model.initTemplate(t))
         co_return;
@@ -230,11 +220,10 @@ QCoro::Task<void> PrintBillForm::_loadTemplateDetail(qint64 templateId) {
 }
 
 QCoro::Task<void> PrintBillForm::_reBuildPrintData() {
-    const auto self = work().latest("preview");
+    const auto self = work().latest(slot::preview);
     ++m_rebuilds;
     PrintModel &model = PrintModel::instance();
-    co_await model.buildPrintData(m_bill.data());
-    if (!self)
+    if (!co_await self(model.buildPrintData(m_bill.data())))
         co_return;
     const PrtTemplateData tmpl = model.currentTemplate();
     PrintPreviewColumn *column = co_await PrintBillPreview::buildPreviewWidgets(tmpl, m_currPageType, billId());
@@ -408,8 +397,7 @@ QCoro::Task<std::optional<PrintDocument>> PrintBillForm::buildDocument() {
     // A build still on the way (a goods photo downloading, a paper just changed) ends first:
     // what prints is the settled rows of the template and paper shown.
     const ScreenWork::Ticket self = work().alive();
-    co_await PrintModel::instance().buildsSettled();
-    if (!self)
+    if (!co_await self(PrintModel::instance().buildsSettled()))
         co_return std::nullopt;
     const PrtTemplateData tmpl = m_template.id ? PrintModel::instance().currentTemplate() : m_template;
     QCoro::Task<std::optional<PrintDocument>> building =

@@ -191,6 +191,10 @@ QWidget *PrintBillPage::buildBody() {
             connect(round, &QPushButton::clicked, this, b.run);
             sc->addWidget(round);
         }
+        // Made after the page was shown (the body is built then): a child added to a shown
+        // widget stays hidden until it is shown itself.
+        m_floating->show();
+        m_sideButtons->show();
     }
     fillPreview();
     return body;

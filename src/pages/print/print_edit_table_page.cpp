@@ -142,8 +142,7 @@ QCoro::Task<void> PrintEditTablePage::rebuildTable(bool notify, bool refreshColu
     const ScreenWork::Ticket self = work().alive();
     PrintModel &model = PrintModel::instance();
     PrintRowPtr row = m_row;
-    co_await model.buildExampleTable(row, notify);
-    if (!self)
+    if (!co_await self(model.buildExampleTable(row, notify)))
         co_return;
     m_columns->setFieldList(model.tableSkuFieldList, model.tableFieldList, refreshColumns);
     if (!notify && !refreshColumns)

@@ -442,7 +442,7 @@ QCoro::Task<void> PrintEditTemplatePage::editBillTypes() {
 }
 
 QCoro::Task<void> PrintEditTemplatePage::save() {
-    const ScreenWork::Busy busy = work().once("save");
+    const ScreenWork::Busy busy = work().once(slot::save);
     if (!busy)
         co_return;
     const ScreenWork::Ticket self = work().alive();

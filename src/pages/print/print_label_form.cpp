@@ -204,7 +204,7 @@ QCheckBox *PrintLabelForm::dpiBox(int dpi) const { return dpi == 300 ? m_dpi300 
 
 QCoro::Task<void> PrintLabelForm::loadTemplate() {
     // A template picked meanwhile wins over this answer.
-    const auto self = work().latest("template");
+    const auto self = work().latest(slot::printTemplate);
     const std::optional<LabelTemplateData> loaded = co_await PrintLabelModel::loadTemplate(self);
     if (!self)
         co_return;
@@ -216,8 +216,7 @@ QCoro::Task<void> PrintLabelForm::loadTemplate() {
         co_return;
     }
     const LabelTemplateData tmpl = *m_template;
-    co_await PrintLabelModel::buildPrintData(m_entries, tmpl, self);
-    if (!self)
+    if (!co_await self(PrintLabelModel::buildPrintData(m_entries, tmpl, self)))
         co_return;
     _refreshGoodsQty();
     rebuildPreview();
@@ -246,13 +245,12 @@ QCoro::Task<void> PrintLabelForm::chooseTemplate() {
     const QVariant result = co_await std::move(picking);
     if (!self || !result.canConvert<LabelTemplateData>())
         co_return;
-    const auto latest = work().latest("template");
+    const auto latest = work().latest(slot::printTemplate);
     const LabelTemplateData picked = result.value<LabelTemplateData>();
     if (picked.id)
         SpUtil::putInt(QString::fromLatin1(PrintLabelModel::kTemplateIdPref), *picked.id);
     m_template = picked;
-    co_await PrintLabelModel::buildPrintData(m_entries, picked, latest);
-    if (!latest)
+    if (!co_await latest(PrintLabelModel::buildPrintData(m_entries, picked, latest)))
         co_return;
     rebuildPreview();
 }

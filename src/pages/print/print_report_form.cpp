@@ -6,6 +6,7 @@
 #include "util/language.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
+#include "util/worker.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
 #include "widgets/grid/lattice_grid/ui/lattice_sum_footer.h"
@@ -13,14 +14,13 @@
 #include "widgets/print/print_widgets.h"
 #include "widgets/widget_theme.h"
 
-#include <QCoroFuture>
+#include <QCoreApplication>
 #include <QCoroTimer>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 #include <algorithm>
 #include <limits>
 
@@ -41,6 +41,61 @@ PrintTableTextAlign reportFormAlign(LatticeColumnTextAlign a) {
         break;
     }
     return PrintTableTextAlign::start;
+}
+
+// A long report's pages and texts, let go a few at a time, a turn of the window's loop each.
+// Freed on a worker, its small blocks went back to the window's heap all at once, and the
+// window's next large allocation paid for sorting them in: 80-170 ms at 10,000 rows on one core.
+class ReportLeftovers : public QObject {
+public:
+    ReportLeftovers(std::shared_ptr<PrintReportLayout> layout, QList<QStringList> rows)
+        : QObject(QCoreApplication::instance()), m_layout(std::move(layout)), m_rows(std::move(rows)) {
+        inTurns(this, m_work.alive(), [this] { return step(); });
+    }
+
+private:
+    static constexpr qint64 kTurnBudgetMs = 8;
+    static constexpr int kPerLook = 50;
+
+    bool step() {
+        // Lists shared with someone else are only let go: popping them would copy them first.
+        if (!m_rows.isDetached())
+            m_rows = {};
+        if (m_layout && !m_layout->pages.isDetached())
+            m_layout.reset();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < kTurnBudgetMs) {
+            if (!m_rows.isEmpty()) {
+                m_rows.resize(qMax<qsizetype>(0, m_rows.size() - kPerLook));
+            } else if (m_layout && !m_layout->pages.isEmpty()) {
+                m_layout->pages.resize(qMax<qsizetype>(0, m_layout->pages.size() - kPerLook / 10));
+            } else {
+                m_layout.reset();
+                deleteLater();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::shared_ptr<PrintReportLayout> m_layout;
+    QList<QStringList> m_rows;
+    ScreenWork m_work;
+};
+
+// What a window lets go of: the pages in turns when nothing else holds them (a print or a PDF
+// still being written keeps its own copy, which frees them where it ends).
+void reportLetGo(std::optional<PrintDocument> &document, std::shared_ptr<const PrintReportLayout> &layout,
+                 QList<QStringList> rows) {
+    document.reset();
+    std::shared_ptr<PrintReportLayout> own;
+    // Made by the layout run as a mutable object; const only for its readers.
+    if (layout && layout.use_count() == 1)
+        own = std::const_pointer_cast<PrintReportLayout>(layout);
+    layout.reset();
+    if (own || !rows.isEmpty())
+        new ReportLeftovers(std::move(own), std::move(rows));
 }
 
 // The preview's page: a receipt roll as high as the PDF's page.
@@ -144,14 +199,11 @@ PrintReportForm::PrintReportForm(const PrintReportRequest &request, QWidget *par
 PrintReportForm::~PrintReportForm() {
     if (m_cancelLayout)
         m_cancelLayout->store(true);
-    // A long report's pages and texts are freed on a worker: freed here they held the closing
-    // window for a tenth of a second at 10,000 rows. They are plain data; the columns (which
-    // refer to the grid's) stay here.
-    if (m_document || !m_table.rows.isEmpty())
-        (void)QtConcurrent::run([document = std::move(m_document), rows = std::move(m_table.rows)]() mutable {
-            document.reset();
-            rows.clear();
-        });
+    // A long report's pages and texts are let go in turns: freed here at once they held the
+    // closing window for a tenth of a second at 10,000 rows. They are plain data; the columns
+    // (which refer to the grid's) stay here.
+    m_layoutRun.reset();
+    reportLetGo(m_document, m_layout, std::move(m_table.rows));
 }
 
 void PrintReportForm::onWindowClose() { close(); }
@@ -197,8 +249,9 @@ QCoro::Task<std::optional<PrintDocument>> PrintReportForm::finishedDocument() {
     // A paper or font change while waiting starts a newer layout: that one is the document.
     while (!m_layoutDone) {
         if (m_layoutRun) {
-            const QFuture<std::shared_ptr<const PrintReportLayout>> run = *m_layoutRun;
-            co_await run;
+            const PrintReportRun run = *m_layoutRun;
+            QCoro::Task<void> ending = run.ended();
+            co_await std::move(ending);
         } else {
             co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // the run starts in this turn
         }
@@ -220,7 +273,7 @@ QCoro::Task<std::optional<PrintDocument>> PrintReportForm::finishedDocument() {
 
 QCoro::Task<void> PrintReportForm::_loadData() {
     ++m_generations;
-    const auto t = work().latest("layout");
+    const auto t = work().latest(slot::layout);
     // A running layout of the former paper or font is stopped at its next page.
     if (m_cancelLayout)
         m_cancelLayout->store(true);
@@ -245,8 +298,7 @@ QCoro::Task<void> PrintReportForm::_loadData() {
             co_return;
     }
     // The print font is read from disk off this thread the first time.
-    co_await FontUtil::preparePrintFont();
-    if (!t)
+    if (!co_await t(FontUtil::preparePrintFont()))
         co_return;
     const PrintReportInput input = reportInput();
     PrintReportRunControl control;
@@ -265,19 +317,25 @@ QCoro::Task<void> PrintReportForm::_loadData() {
     m_layoutRun = PrintReportPdf::startLayout(input, *m_currPageType, std::move(control));
     std::shared_ptr<const PrintReportLayout> layout;
     if (m_layoutRun) {
-        const QFuture<std::shared_ptr<const PrintReportLayout>> run = *m_layoutRun;
-        layout = co_await run;
+        const PrintReportRun run = *m_layoutRun;
+        QCoro::Task<WorkOutcome<std::shared_ptr<const PrintReportLayout>>> laying = run.outcome();
+        const WorkOutcome<std::shared_ptr<const PrintReportLayout>> laid = co_await std::move(laying);
         if (!t)
             co_return;
+        if (laid.value)
+            layout = *laid.value;
     }
     if (!layout) {
-        m_document.reset();
+        reportLetGo(m_document, m_layout, {});
         m_pdf.reset();
         m_layoutDone = true;
         showPageCount();
         showPdf();
         co_return;
     }
+    // The former paper's or font's document goes in turns too.
+    reportLetGo(m_document, m_layout, {});
+    m_layout = layout;
     m_document = PrintReportPdf::documentOf(layout, input.title, input.userName);
     m_laidOut = m_document->pageCount();
     m_layoutDone = true;

@@ -11,7 +11,6 @@
 #include "widgets/state_page/window_state.h"
 
 #include <QCoroTask>
-#include <QFuture>
 #include <QPointer>
 #include <atomic>
 #include <memory>
@@ -118,8 +117,9 @@ private:
     int m_generations = 0;
     // The running layout: stopped by the next start or the window's end.
     std::shared_ptr<std::atomic_bool> m_cancelLayout;
-    std::optional<QFuture<std::shared_ptr<const PrintReportLayout>>> m_layoutRun;
+    std::optional<PrintReportRun> m_layoutRun;
     std::optional<PrintDocument> m_document;
+    std::shared_ptr<const PrintReportLayout> m_layout; // the document's, let go in turns
     int m_laidOut = 0;
     int m_pdfPages = 0;
     bool m_layoutDone = false;

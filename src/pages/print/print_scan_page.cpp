@@ -8,6 +8,7 @@
 #include "util/image_utils.h"
 #include "util/language.h"
 #include "util/toast.h"
+#include "util/env.h"
 #include "util/utils.h"
 #include "widgets/image/load_image.h"
 #include "widgets/widget_theme.h"
@@ -73,6 +74,12 @@ PrintScanPage::~PrintScanPage() {
 QString PrintScanPage::noPrinterText() {
     return tt(QStringLiteral("没有找到合适的打印机。请检查：\n\n1、云盒是否配网并连接网络？\n2、云盒是否通过USB连接了打印机？\n3、打印机电源是否打开？\n"));
 }
+
+QString PrintScanPage::noCameraText() {
+    return tt(QStringLiteral("本机没有可用的摄像头，无法扫描云盒上的二维码，云打印机不能在这里绑定"));
+}
+
+bool PrintScanPage::canReadBoxCode() { return scanCode || !ENV::isDesktop || Utils::canScan(); }
 
 void PrintScanPage::subscribe() {
     auto *s = MobilePrinter::service();
@@ -240,8 +247,14 @@ void PrintScanPage::fillCloudTab() {
         return;
     }
     if (m_cloudList.isEmpty()) {
-        col->addWidget(scanPageButton(tt(QStringLiteral("扫描云盒上的二维码进行连接")), QStringLiteral("readBoxCode"),
-                                      [this] { readBoxCode(); }));
+        QPushButton *read = scanPageButton(tt(QStringLiteral("扫描云盒上的二维码进行连接")), QStringLiteral("readBoxCode"),
+                                           [this] { readBoxCode(); });
+        col->addWidget(read);
+        // Without a camera the box code cannot be read: said here rather than after a press.
+        if (!canReadBoxCode()) {
+            read->setEnabled(false);
+            col->addWidget(scanPageText(noCameraText(), 13, WidgetTheme::grey(), false, QStringLiteral("noCamera")));
+        }
         return;
     }
     col->addWidget(scanPageText(tt(QStringLiteral("系统检测到云盒已连接了下列打印机，选择一个绑定连接。")), 12, WidgetTheme::grey()));
@@ -295,8 +308,7 @@ QCoro::Task<void> PrintScanPage::scanBluetoothPrintList() {
     if (!co_await Utils::requestPermission(PermissionType::bluetooth, tt(QStringLiteral("为了找到你附近的打印机"))) || !self)
         co_return;
     setSearching(true);
-    co_await MobilePrinter::inst().disconnectBlueDevice();
-    if (!self)
+    if (!co_await self(MobilePrinter::inst().disconnectBlueDevice()))
         co_return;
     if (auto *now = MobilePrinter::service())
         now->startScan();
@@ -322,8 +334,7 @@ QCoro::Task<void> PrintScanPage::loadCloudPrinters() {
         if (DialogHooks::showTips) {
             TipsRequest tips;
             tips.content = noPrinterText();
-            co_await DialogHooks::showTips(tips);
-            if (!self)
+            if (!co_await self(DialogHooks::showTips(tips)))
                 co_return;
         }
     }
@@ -356,6 +367,10 @@ QCoro::Task<void> PrintScanPage::tapCloudPrinter(int index) {
 QCoro::Task<void> PrintScanPage::readBoxCode() {
     if (m_searching)
         co_return;
+    if (!canReadBoxCode()) {
+        Toast::show(noCameraText(), 4000, ToastPosition::Center);
+        co_return;
+    }
     const ScreenWork::Ticket self = work().alive();
     // Two awaits, not one over a conditional: GCC destroyed the chosen task's frame twice.
     QString scanned;

@@ -35,6 +35,9 @@ public:
     void openTutorial();
 
     static QString noPrinterText();
+    static QString noCameraText();
+    // A box code can be read: a camera on the desktop (or a scanner put in scanCode).
+    static bool canReadBoxCode();
     // Reads a code with the camera (Utils::scan when unset; tests put a scanner here).
     static inline std::function<QCoro::Task<QString>()> scanCode;
 

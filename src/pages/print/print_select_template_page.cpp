@@ -147,9 +147,8 @@ QCoro::Task<void> PrintSelectTemplatePage::initData() {
     SuccessCallback<TemplateListEntity> onSuccess = [&list](const TemplateListEntity &e, std::optional<qint64>) {
         list = e.data;
     };
-    co_await DioUtils::requestNetwork<TemplateListEntity>(Method::GET, QStringLiteral("other/template/sys/list"),
-                                                          Json::object(), std::nullopt, onSuccess);
-    if (!self)
+    if (!co_await self(DioUtils::requestNetwork<TemplateListEntity>(Method::GET, QStringLiteral("other/template/sys/list"),
+                                                                    Json::object(), std::nullopt, onSuccess)))
         co_return;
     m_list = list;
     m_loaded = true;
@@ -185,7 +184,7 @@ QCoro::Task<std::optional<qint64>> PrintSelectTemplatePage::postSysTemplate(qint
 QCoro::Task<void> PrintSelectTemplatePage::chooseCard(int index) {
     if (index < 0 || index >= m_list.size())
         co_return;
-    const ScreenWork::Busy busy = work().once("add");
+    const ScreenWork::Busy busy = work().once(slot::add);
     if (!busy)
         co_return;
     const ScreenWork::Ticket self = work().alive();

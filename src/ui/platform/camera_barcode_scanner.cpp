@@ -1,6 +1,7 @@
 #include "ui/platform/camera_barcode_scanner.h"
 
 #include "util/barcode_frame_reader.h"
+#include "util/worker.h"
 
 #include <QCamera>
 #include <QCameraDevice>
@@ -8,19 +9,13 @@
 #include <QMediaDevices>
 #include <QVideoFrame>
 #include <QVideoSink>
-#include <QtConcurrent>
 
-CameraBarcodeScanner::CameraBarcodeScanner()
-{
-    connect(&m_watcher, &QFutureWatcher<QStringList>::finished, this, &CameraBarcodeScanner::decoded);
-}
+CameraBarcodeScanner::CameraBarcodeScanner() = default;
 
 CameraBarcodeScanner::~CameraBarcodeScanner()
 {
-    stop();
     // A decode still running finishes on its own thread; its answer has nowhere to go.
-    m_watcher.disconnect(this);
-    m_watcher.waitForFinished();
+    stop();
 }
 
 bool CameraBarcodeScanner::available() const { return !QMediaDevices::videoInputs().isEmpty(); }
@@ -81,13 +76,22 @@ void CameraBarcodeScanner::takeFrame(const QImage &frame)
         return;
     m_decoding = true;
     ++m_decodes;
-    m_watcher.setFuture(QtConcurrent::run([frame] { return BarcodeFrameReader::read(frame); }));
+    decode(frame);
 }
 
-void CameraBarcodeScanner::decoded()
+QCoro::Task<void> CameraBarcodeScanner::decode(QImage frame)
+{
+    QCoro::Task<WorkOutcome<QStringList>> reading =
+        runOnWorker([frame] { return BarcodeFrameReader::read(frame); }, {.owner = m_work.alive()});
+    const WorkOutcome<QStringList> read = co_await std::move(reading);
+    if (read.end == WorkEnd::gone)
+        co_return;
+    decoded(read.value.value_or(QStringList()));
+}
+
+void CameraBarcodeScanner::decoded(const QStringList &codes)
 {
     m_decoding = false;
-    const QStringList codes = m_watcher.result();
     // A pause that came during the decode holds its code back.
     if (m_paused || codes.isEmpty())
         return;

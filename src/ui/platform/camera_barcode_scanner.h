@@ -1,10 +1,12 @@
 #pragma once
 // The desktop's barcode scanner: the frames of the first camera (Qt Multimedia) go through the
 // frame reader off the UI thread, one at a time; frames that come while one is read are
-// dropped, never queued, so a slow decode never builds a backlog.
+// dropped, never queued, so a slow decode never builds a backlog. In the media module
+// (ui/platform/media_module.h).
 #include "platform/barcode_scanner_service.h"
+#include "util/screen_work.h"
 
-#include <QFutureWatcher>
+#include <QCoroTask>
 #include <QImage>
 #include <QStringList>
 #include <memory>
@@ -37,11 +39,13 @@ public:
 
 private:
     void frameArrived(const QVideoFrame &frame);
-    void decoded();
+    QCoro::Task<void> decode(QImage frame);
+    void decoded(const QStringList &codes);
     std::unique_ptr<QMediaCaptureSession> m_session;
     std::unique_ptr<QVideoSink> m_sink;
     std::unique_ptr<QCamera> m_camera;
-    QFutureWatcher<QStringList> m_watcher;
+    // Its end with the scanner drops a decode still running, which is never waited for.
+    ScreenWork m_work;
     bool m_paused = false;
     bool m_decoding = false;
     int m_decodes = 0;

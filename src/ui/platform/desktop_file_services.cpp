@@ -5,11 +5,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
-#include <QMediaPlayer>
 #include <QPointer>
 #include <QUrl>
-#include <QVideoFrame>
-#include <QVideoSink>
 #include <chrono>
 
 namespace {
@@ -62,40 +59,4 @@ QCoro::Task<std::optional<QString>> QtFileSelectorService::getSavePath(QString t
     if (path.isEmpty())
         co_return std::nullopt;
     co_return path;
-}
-
-QCoro::Task<std::optional<QString>> QtVideoThumbnailService::thumbnailFile(QString videoPath, QString outPath,
-                                                                           int maxWidth, int maxHeight,
-                                                                           QString *error) {
-    auto player = std::make_unique<QMediaPlayer>();
-    auto sink = std::make_unique<QVideoSink>();
-    player->setVideoSink(sink.get());
-    QString failure;
-    QObject::connect(player.get(), &QMediaPlayer::errorOccurred, sink.get(),
-                     [&failure](QMediaPlayer::Error, const QString &text) { failure = text; });
-    player->setSource(QUrl::fromLocalFile(videoPath));
-    player->setAudioOutput(nullptr);
-    player->play();
-    QImage frame;
-    QObject::connect(sink.get(), &QVideoSink::videoFrameChanged, sink.get(), [&frame](const QVideoFrame &f) {
-        if (frame.isNull() && f.isValid())
-            frame = f.toImage();
-    });
-    for (int tries = 0; tries < 50 && frame.isNull() && failure.isEmpty(); ++tries)
-        co_await QCoro::sleepFor(std::chrono::milliseconds(100));
-    player->stop();
-    if (frame.isNull()) {
-        if (error)
-            *error = failure.isEmpty() ? QStringLiteral("no video frame") : failure;
-        co_return std::nullopt;
-    }
-    const QImage small = frame.size().boundedTo(QSize(maxWidth, maxHeight)) == frame.size()
-                             ? frame
-                             : frame.scaled(maxWidth, maxHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    if (!small.save(outPath, "PNG")) {
-        if (error)
-            *error = QStringLiteral("cannot write ") + QFileInfo(outPath).fileName();
-        co_return std::nullopt;
-    }
-    co_return outPath;
 }

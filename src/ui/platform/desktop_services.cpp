@@ -1,11 +1,13 @@
 #include "ui/platform/desktop_services.h"
-#include "ui/platform/camera_barcode_scanner.h"
+#include "ui/platform/media_module.h"
 
 #include "platform/qt_bluetooth_printer_service.h"
 #include "ui/platform/desktop_file_services.h"
 
+#include "platform/barcode_scanner_service.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
+#include "util/loaded_module.h"
 
 #include <QApplication>
 #include <QPageLayout>
@@ -23,13 +25,106 @@
 #include <QFile>
 #include <QNetworkInformation>
 #include <QSaveFile>
-#include <QSoundEffect>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTimer>
 #include <QWidget>
 #include <QCoroSignal>
 #include <QCoroTimer>
+
+namespace {
+// The media module's service of that key, the module loaded with the first one asked for;
+// null when the module is missing.
+template <class T> std::unique_ptr<T> mediaModuleService(const QString &key) {
+    static const MediaModule::Create create =
+        LoadedModule::function<MediaModule::Create>(MediaModule::kModule, MediaModule::kCreate);
+    std::unique_ptr<PlatformService> service(create ? create(key) : nullptr);
+    if (auto *t = dynamic_cast<T *>(service.get())) {
+        service.release();
+        return std::unique_ptr<T>(t);
+    }
+    return nullptr;
+}
+
+// Stand-ins registered at start for the services on Qt Multimedia: the first call loads the
+// module and hands on to its service.
+class ModuleAudioPlayerService : public AudioPlayerService {
+public:
+    QCoro::Task<bool> playAsset(const QString &assetPath) override {
+        if (!m_real)
+            m_real = mediaModuleService<AudioPlayerService>(key());
+        if (!m_real)
+            co_return false;
+        QCoro::Task<bool> playing = m_real->playAsset(assetPath);
+        co_return co_await std::move(playing);
+    }
+
+private:
+    std::unique_ptr<AudioPlayerService> m_real;
+};
+
+class ModuleVideoThumbnailService : public VideoThumbnailService {
+public:
+    QCoro::Task<std::optional<QString>> thumbnailFile(QString videoPath, QString outPath, int maxWidth, int maxHeight,
+                                                      QString *error) override {
+        if (!m_real)
+            m_real = mediaModuleService<VideoThumbnailService>(key());
+        if (!m_real) {
+            if (error)
+                *error = QStringLiteral("media module missing");
+            co_return std::nullopt;
+        }
+        QCoro::Task<std::optional<QString>> making =
+            m_real->thumbnailFile(std::move(videoPath), std::move(outPath), maxWidth, maxHeight, error);
+        co_return co_await std::move(making);
+    }
+
+private:
+    std::unique_ptr<VideoThumbnailService> m_real;
+};
+
+class ModuleBarcodeScanner : public BarcodeScannerService {
+public:
+    bool available() const override {
+        BarcodeScannerService *s = const_cast<ModuleBarcodeScanner *>(this)->real();
+        return s && s->available();
+    }
+    void start() override {
+        if (BarcodeScannerService *s = real())
+            s->start();
+    }
+    void pause() override {
+        if (m_real)
+            m_real->pause();
+    }
+    void resume() override {
+        if (BarcodeScannerService *s = real())
+            s->resume();
+    }
+    void stop() override {
+        if (m_real)
+            m_real->stop();
+    }
+    bool running() const override { return m_real && m_real->running(); }
+    bool paused() const override { return m_real && m_real->paused(); }
+
+private:
+    BarcodeScannerService *real() {
+        if (!m_real) {
+            m_real = mediaModuleService<BarcodeScannerService>(key());
+            if (!m_real)
+                return nullptr;
+            BarcodeScannerService *s = m_real.get();
+            connect(s, &BarcodeScannerService::ready, this, &BarcodeScannerService::ready);
+            connect(s, &BarcodeScannerService::codeRead, this, &BarcodeScannerService::codeRead);
+            connect(s, &BarcodeScannerService::previewFrame, this, &BarcodeScannerService::previewFrame);
+            connect(s, &BarcodeScannerService::cameraError, this, &BarcodeScannerService::cameraError);
+        }
+        return m_real.get();
+    }
+    std::unique_ptr<BarcodeScannerService> m_real;
+};
+} // namespace
 
 QStringList desktopServiceKeys() {
     return {
@@ -59,7 +154,7 @@ std::shared_ptr<PlatformService> createDesktopService(const QString &key) {
     if (key == QLatin1String("UrlLauncherPlugin"))
         return std::make_shared<QtUrlLauncherService>();
     if (key == QLatin1String("AudioPlayerPlugin"))
-        return std::make_shared<QtAudioPlayerService>();
+        return std::make_shared<ModuleAudioPlayerService>();
     if (key == QLatin1String("WindowManagerPlugin"))
         return std::make_shared<QtWindowManagerService>();
     if (key == QLatin1String("FilePickerPlugin"))
@@ -67,13 +162,13 @@ std::shared_ptr<PlatformService> createDesktopService(const QString &key) {
     if (key == QLatin1String("FileSelectorPlugin"))
         return std::make_shared<QtFileSelectorService>();
     if (key == QLatin1String("VideoThumbnailPlugin"))
-        return std::make_shared<QtVideoThumbnailService>();
+        return std::make_shared<ModuleVideoThumbnailService>();
     if (key == QLatin1String("PrintingPlugin"))
         return std::make_shared<QtPrintService>();
     if (key == QLatin1String("BluetoothPrintPlugin"))
         return std::make_shared<QtBluetoothPrinterService>();
     if (key == QLatin1String("BarcodeScannerPlugin"))
-        return std::make_shared<CameraBarcodeScanner>();
+        return std::make_shared<ModuleBarcodeScanner>();
     return std::make_shared<UnavailableService>(key);
 }
 
@@ -132,27 +227,6 @@ QString QtPathProviderService::applicationSupportDirectory() {
 bool QtUrlLauncherService::canLaunch(const QUrl &url) { return url.isValid() && !url.scheme().isEmpty(); }
 
 bool QtUrlLauncherService::launch(const QUrl &url) { return QDesktopServices::openUrl(url); }
-
-QtAudioPlayerService::~QtAudioPlayerService() { delete m_player; }
-
-QCoro::Task<bool> QtAudioPlayerService::playAsset(const QString &assetPath) {
-    if (!m_player)
-        m_player = new QSoundEffect();
-    const QUrl src(QStringLiteral("qrc:/") + assetPath);
-    if (m_player->source() != src) {
-        m_player->setSource(src);
-        if (m_player->status() == QSoundEffect::Loading) {
-            QPointer<QSoundEffect> p = m_player;
-            co_await qCoro(m_player, &QSoundEffect::statusChanged, std::chrono::milliseconds(2000));
-            if (!p)
-                co_return false;
-        }
-    }
-    if (m_player->status() != QSoundEffect::Ready)
-        co_return false;
-    m_player->play();
-    co_return true;
-}
 
 QCoro::Task<void> QtWindowManagerService::ensureInitialized() { co_return; }
 

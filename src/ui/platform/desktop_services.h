@@ -43,6 +43,7 @@ public:
     bool launch(const QUrl &url) override;
 };
 
+// In the media module (ui/platform/media_module.h), as is the video frame's service.
 class QtAudioPlayerService : public AudioPlayerService {
 public:
     ~QtAudioPlayerService() override;

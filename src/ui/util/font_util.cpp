@@ -5,8 +5,8 @@
 #include "util/sp_util.h"
 #include "util/toast.h"
 #include "util/utils.h"
+#include "util/worker.h"
 
-#include <QCoroFuture>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
@@ -16,7 +16,6 @@
 #include <QMutexLocker>
 #include <QRawFont>
 #include <QStandardPaths>
-#include <QtConcurrent>
 #include <atomic>
 
 namespace {
@@ -131,10 +130,11 @@ QCoro::Task<void> FontUtil::preparePrintFont() {
     if (g_builtinTried || printFontBytes)
         co_return;
     // Tens of megabytes read from disk, and the font list filled, on a worker.
-    co_await QtConcurrent::run([] {
+    QCoro::Task<WorkOutcome<void>> reading = runOnWorker([] {
         (void)builtinBytes();
         (void)QFontDatabase::families();
     });
+    co_await std::move(reading);
 }
 
 std::optional<QByteArray> FontUtil::printFontData() { return printFontBytes ? printFontBytes : builtinBytes(); }

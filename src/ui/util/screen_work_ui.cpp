@@ -3,11 +3,11 @@
 #include <QPointer>
 #include <QWidget>
 
-void bindBusy(ScreenWork &work, const char *slot, QWidget *control) {
+void bindBusy(ScreenWork &work, const ScreenWork::SlotKey &slot, QWidget *control) {
     if (!control)
         return;
     QPointer<QWidget> guard(control);
-    const QString name = QString::fromLatin1(slot);
+    const QString name = slot.name();
     // While busy the control is disabled; at the end it gets back the state it had (a screen
     // may have disabled it for its own reasons meanwhile: that choice is kept).
     static const char *const kWasEnabled = "screenWorkWasEnabled";

@@ -1,5 +1,6 @@
 #include "ui/util/theme_provider.h"
 
+#include "entity/bill/bill_type.h"
 #include "util/env.h"
 #include "ui/util/font_util.h"
 #include "util/sp_util.h"
@@ -52,7 +53,7 @@ TextStyle style(double size, int weight, const QColor &color = {}) {
     return s;
 }
 
-TextStyle &slot(int i) {
+TextStyle &themeSlot(int i) {
     static std::array<std::optional<TextStyle>, kSlots> styles;
     if (!styles[i])
         styles[i] = style(kSpecs[i].size, kSpecs[i].weight, RGB::primary);
@@ -125,23 +126,23 @@ const TextStyle &TST::leastPrimary() {
     static const TextStyle s = style(10, 400, RGB::primary);
     return s;
 }
-const TextStyle &TST::tinyPrimary() { return slot(kTiny); }
-const TextStyle &TST::tinyPrimaryBold() { return slot(kTinyBold); }
-const TextStyle &TST::miniPrimary() { return slot(kMini); }
-const TextStyle &TST::miniPrimaryBold() { return slot(kMiniBold); }
-const TextStyle &TST::smallPrimary() { return slot(kSmall); }
-const TextStyle &TST::smallPrimaryBold() { return slot(kSmallBold); }
-const TextStyle &TST::normalPrimary() { return slot(kNormal); }
-const TextStyle &TST::normalPrimaryBold() { return slot(kNormalBold); }
-const TextStyle &TST::primary() { return slot(kPrimary); }
-const TextStyle &TST::primaryBold() { return slot(kPrimaryBold); }
-const TextStyle &TST::bigPrimary() { return slot(kBig); }
-const TextStyle &TST::bigPrimaryBold() { return slot(kBigBold); }
-const TextStyle &TST::hugePrimaryBold() { return slot(kHugeBold); }
+const TextStyle &TST::tinyPrimary() { return themeSlot(kTiny); }
+const TextStyle &TST::tinyPrimaryBold() { return themeSlot(kTinyBold); }
+const TextStyle &TST::miniPrimary() { return themeSlot(kMini); }
+const TextStyle &TST::miniPrimaryBold() { return themeSlot(kMiniBold); }
+const TextStyle &TST::smallPrimary() { return themeSlot(kSmall); }
+const TextStyle &TST::smallPrimaryBold() { return themeSlot(kSmallBold); }
+const TextStyle &TST::normalPrimary() { return themeSlot(kNormal); }
+const TextStyle &TST::normalPrimaryBold() { return themeSlot(kNormalBold); }
+const TextStyle &TST::primary() { return themeSlot(kPrimary); }
+const TextStyle &TST::primaryBold() { return themeSlot(kPrimaryBold); }
+const TextStyle &TST::bigPrimary() { return themeSlot(kBig); }
+const TextStyle &TST::bigPrimaryBold() { return themeSlot(kBigBold); }
+const TextStyle &TST::hugePrimaryBold() { return themeSlot(kHugeBold); }
 
 void TST::recolour() {
     for (int i = 0; i < kSlots; ++i)
-        slot(i).color = RGB::primary;
+        themeSlot(i).color = RGB::primary;
 }
 
 // ---- colours ----
@@ -156,15 +157,17 @@ QColor RGB::typeColors(int t) {
     const QColor text = argb(dark ? 0xFFC9C9C9 : 0xFF333333);
     const QColor blue = argb(0xFF2C9CFE);
     const QColor pink = argb(0xFFFF719F);
-    if (t == 1 || t == 2)
+    using enum BillType;
+    const BillType type = billTypeOf(t);
+    if (type == Purchase || type == PurchaseReturn)
         return dark ? withOpacity(blue, 0.8) : blue;
-    if (t == 3)
+    if (type == PurchaseOrder)
         return withOpacity(blue, 0.6);
-    if (t == 4 || t == 5)
+    if (type == Sale || type == SaleReturn)
         return dark ? withOpacity(pink, 0.8) : pink;
-    if (t == 6)
+    if (type == SaleOrder)
         return withOpacity(pink, dark ? 0.6 : 0.8);
-    if (t >= 13 && t <= 18)
+    if (isMoneyBill(type))
         return argb(0xFFEEA300);
     // 0 and 7 to 12; a type the table lacks reads as plain text rather than vanishing.
     return text;

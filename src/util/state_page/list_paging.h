@@ -66,7 +66,7 @@ public:
     QCoro::Task<void> load(bool refresh) {
         if (!refresh && (loading || finished))
             co_return;
-        const ScreenWork::Ticket ticket = m_work.latest("page");
+        const ScreenWork::Ticket ticket = m_work.latest(slot::page);
         if (refresh) {
             rows.clear();
             page = 1;

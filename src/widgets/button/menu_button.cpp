@@ -169,10 +169,10 @@ QString MenuButton::captionText() const { return m_caption->isVisible() || m_p.s
 QCoro::Task<void> MenuButton::open() {
     const ScreenWork::Ticket self = work().alive();
     if (m_p.loader) {
-        const QStringList loaded = co_await m_p.loader();
-        if (!self)
+        const std::optional<QStringList> loaded = co_await self(m_p.loader());
+        if (!loaded)
             co_return;
-        m_menuTextList = loaded;
+        m_menuTextList = *loaded;
     }
     if (!isVisible())
         co_return;
@@ -180,17 +180,18 @@ QCoro::Task<void> MenuButton::open() {
     for (const QString &t : std::as_const(m_menuTextList))
         entries.append(entryLabel(t, m_p.itemTextStyle));
     const QStringList shown = m_menuTextList;
-    const std::optional<int> index =
-        co_await showPopupMenu(m_button, entries, m_p.menuColor.value_or(QColor::fromRgba(0xAA000000)), m_p.menuRadius);
-    if (!self || !index)
+    const std::optional<std::optional<int>> index = co_await self(
+        showPopupMenu(m_button, entries, m_p.menuColor.value_or(QColor::fromRgba(0xAA000000)), m_p.menuRadius));
+    if (!index || !*index)
         co_return;
     if (m_p.onSelected)
-        m_p.onSelected(*index);
+        m_p.onSelected(**index);
     if (!self)
         co_return;
     // The caption is the entry that was shown and chosen (a loader may have changed the list).
     if (m_p.showChoice)
-        setCaption(*index < shown.size() ? std::optional<QString>(shown.at(*index)) : std::optional<QString>(QString()));
+        setCaption(**index < shown.size() ? std::optional<QString>(shown.at(**index))
+                                          : std::optional<QString>(QString()));
 }
 
 // ---- PopMenuButton
@@ -221,10 +222,10 @@ PopMenuButton::PopMenuButton(std::function<QList<QWidget *>()> entries, QWidget 
 
 QCoro::Task<void> PopMenuButton::open() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<int> index =
-        co_await showPopupMenu(m_button, m_entries ? m_entries() : QList<QWidget *>{}, QColor::fromRgba(0xAA000000), m_radius);
-    if (self && index && m_onSelected)
-        m_onSelected(*index);
+    const std::optional<std::optional<int>> index = co_await self(
+        showPopupMenu(m_button, m_entries ? m_entries() : QList<QWidget *>{}, QColor::fromRgba(0xAA000000), m_radius));
+    if (index && *index && m_onSelected)
+        m_onSelected(**index);
 }
 
 // ---- SelectStockMenu

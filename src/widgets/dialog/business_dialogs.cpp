@@ -135,7 +135,9 @@ QCoro::Task<std::optional<QVariantMap>> showDiscountDialog(const BM &bm, double 
         p.autofocus = focus;
         p.maxLength = maxLength;
         p.maxLines = 1;
-        p.textInputAction = TextInputAction::next;
+        // Enter saves the dialog from any of its fields; Tab walks between them.
+        p.textInputAction = TextInputAction::done;
+        p.onSubmitted = [form, calc](const QString &) { closeDialog(form, calc->result()); };
         p.showClear = false;
         p.controller = ctrl;
         p.onChanged = std::move(changed);

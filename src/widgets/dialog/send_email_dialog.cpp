@@ -152,7 +152,7 @@ SendEmailPanel::SendEmailPanel(QByteArray bytes, QString to, QString subject, QS
 
 QCoro::Task<void> SendEmailPanel::send() {
     // A second press while the mail goes sends nothing.
-    const ScreenWork::Busy busy = work().once("send");
+    const ScreenWork::Busy busy = work().once(slot::send);
     if (!busy)
         co_return;
     const QString to = m_to->text().trimmed();
@@ -180,11 +180,14 @@ QCoro::Task<void> SendEmailPanel::send() {
         message.subject = subject;
         message.text = m_content->toPlainText();
         message.attachments = {*file};
-        failure = co_await SmtpMail::send(settings, message);
+        const std::optional<std::optional<QString>> sent = co_await self(SmtpMail::send(settings, message));
+        if (!sent) {
+            Toast::dismissAll();
+            co_return;
+        }
+        failure = *sent;
     }
     Toast::dismissAll();
-    if (!self)
-        co_return;
     if (failure) {
         showTips(ttArgs(QStringLiteral("邮件发送失败,%s\n\n请检查系统邮箱配置是否有误"), {*failure}));
         co_return;

@@ -5,11 +5,11 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/dialog/number_progress.h"
 #include "widgets/widget_theme.h"
 
 #include <QLabel>
 #include <QPixmap>
-#include <QProgressBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -71,8 +71,7 @@ UpdateWidget::UpdateWidget(QString title, QString updateContent, QString updateB
     scroll->setMaximumHeight(360);
     pl->addWidget(scroll);
 
-    m_bar = new QProgressBar(panel);
-    m_bar->setRange(0, 100);
+    m_bar = new NumberProgress(0, backgroundColor, panel);
     m_bar->hide();
     pl->addWidget(m_bar);
     ExIconButtonParams bp;
@@ -129,7 +128,7 @@ void UpdateWidget::setProgress(double value) {
     m_bar->setVisible(running);
     m_update->setVisible(!running);
     if (running)
-        m_bar->setValue(int(std::min(1.0, value) * 100));
+        m_bar->setValue(value);
 }
 
 UpdateDialog::UpdateDialog(bool isForce, std::function<void()> onUpdate, QColor backgroundColor, QString title,

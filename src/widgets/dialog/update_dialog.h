@@ -10,7 +10,7 @@
 class DialogRoute;
 class ExIconButton;
 class QLabel;
-class QProgressBar;
+class NumberProgress;
 
 class UpdateWidget : public QWidget {
     Q_OBJECT
@@ -31,7 +31,7 @@ private:
     QLabel *m_title = nullptr;
     QLabel *m_content = nullptr;
     ExIconButton *m_update = nullptr;
-    QProgressBar *m_bar = nullptr;
+    NumberProgress *m_bar = nullptr;
     QWidget *m_close = nullptr;
 };
 

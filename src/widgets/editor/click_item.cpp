@@ -223,12 +223,13 @@ QCoro::Task<void> ClickSelectItem::openOptions() {
             return builder(option, index);
         return defaultEntry(option, index, selected);
     };
-    const std::optional<int> index = co_await showListSheet(SheetPosition::bottom, std::move(o), this);
-    if (!self)
+    const std::optional<std::optional<int>> index =
+        co_await self(showListSheet(SheetPosition::bottom, std::move(o), this));
+    if (!index)
         co_return;
     m_open = false;
-    if (index && m_s.onSelected)
-        m_s.onSelected(*index);
+    if (*index && m_s.onSelected)
+        m_s.onSelected(**index);
 }
 
 #include "moc_click_item.cpp"

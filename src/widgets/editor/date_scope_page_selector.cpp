@@ -283,8 +283,7 @@ QCoro::Task<void> DateScopePageSelector::openMenu() {
     o.clickRet = false;
     o.itemCount = 3;
     o.builder = [this](QWidget *, int row) { return menuEntry(row); };
-    co_await showListSheet(SheetPosition::top, std::move(o), this);
-    if (!self)
+    if (!co_await self(showListSheet(SheetPosition::top, std::move(o), this)))
         co_return;
     m_menuOpen = false;
     m_menuDates = nullptr;

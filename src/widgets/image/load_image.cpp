@@ -168,11 +168,11 @@ void LoadImage::resolve() {
 
 QCoro::Task<void> LoadImage::fetch(QString url) {
     const ScreenWork::Ticket self = work().alive();
-    const QPixmap pm = co_await fetchPixmap(url);
-    if (!self)
+    const std::optional<QPixmap> pm = co_await self(fetchPixmap(url));
+    if (!pm)
         co_return;
-    if (!pm.isNull()) {
-        m_pixmap = pm;
+    if (!pm->isNull()) {
+        m_pixmap = *pm;
         m_shown = Shown::net;
         updateGeometry();
     }
@@ -371,9 +371,10 @@ QCoro::Task<void> ImageViewer::load() {
         pm.loadFromData(*d.bytes);
     } else if (d.source == ImgSource::net) {
         const ScreenWork::Ticket self = work().alive();
-        pm = co_await fetchPixmap(ImageUtils::imageUrl(d.path, CosStyle::webp));
-        if (!self)
+        const std::optional<QPixmap> fetched = co_await self(fetchPixmap(ImageUtils::imageUrl(d.path, CosStyle::webp)));
+        if (!fetched)
             co_return;
+        pm = *fetched;
     } else if (d.path) {
         pm.load(*d.path);
     }

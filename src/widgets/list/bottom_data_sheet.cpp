@@ -194,7 +194,7 @@ QCoro::Task<void> BottomDataSheet::buildSheetList(bool refresh) {
     rebuild();
     const int page = m_page;
     // Each load makes the one before it stale (a search started meanwhile).
-    m_listTicket = m_work.latest("list");
+    m_listTicket = m_work.latest(slot::list);
     const auto ticket = m_listTicket;
     QList<std::any> fetched;
     if (m_a.dataList) {
@@ -419,10 +419,10 @@ QCoro::Task<void> BottomDataSheet::editEntry(int index) {
     const ScreenWork::Ticket self = work().alive();
     auto edit = m_a.onEditPressed;
     const std::any record = m_entries.at(index).data;
-    std::any edited = co_await edit(record);
-    if (!self || index >= m_entries.size())
+    std::optional<std::any> edited = co_await self(edit(record));
+    if (!edited || index >= m_entries.size())
         co_return;
-    m_entries[index].data = edited;
+    m_entries[index].data = *edited;
     refreshCell(index);
 }
 
@@ -431,16 +431,16 @@ QCoro::Task<void> BottomDataSheet::add() {
         co_return;
     const ScreenWork::Ticket self = work().alive();
     auto addFn = m_a.onAddPressed;
-    QList<std::any> created = co_await addFn();
-    if (!self || created.isEmpty())
+    std::optional<QList<std::any>> created = co_await self(addFn());
+    if (!created || created->isEmpty())
         co_return;
     if (m_a.style.multiSelect) {
-        m_selected.append(created.first());
+        m_selected.append(created->first());
         // A fixed list keeps what it had and gains the new record.
-        m_dataList.append(created);
+        m_dataList.append(*created);
         co_await buildSheetList(true);
     } else {
-        m_selected = {created.first()};
+        m_selected = {created->first()};
         finish(m_selected);
     }
 }
@@ -452,10 +452,10 @@ QCoro::Task<void> BottomDataSheet::search() {
     heading->setAlignment(Qt::AlignCenter);
     InputDialogOptions o;
     o.iniValue = m_search;
-    const std::optional<QString> text = co_await showInputDialog(heading, o);
-    if (!self || !text)
+    const std::optional<std::optional<QString>> text = co_await self(showInputDialog(heading, o));
+    if (!text || !*text)
         co_return;
-    m_search = *text;
+    m_search = **text;
     co_await buildSheetList(true);
 }
 

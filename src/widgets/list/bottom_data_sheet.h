@@ -153,7 +153,7 @@ private:
     bool m_selectAll = false;
     ScreenWork m_work;
     ScreenWork &work() { return m_work; }
-    ScreenWork::Ticket m_listTicket = m_work.latest("list"); // of the last load
+    ScreenWork::Ticket m_listTicket = m_work.latest(slot::list); // of the last load
     QString m_search;
 
     QWidget *m_header = nullptr;

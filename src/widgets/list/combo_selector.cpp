@@ -129,7 +129,7 @@ QCoro::Task<void> ComboSelector::loadList(bool reset) {
         co_return;
     if (reset) {
         // A reset gets its own load; the one still running is dropped when it completes.
-        m_listTicket = m_work.latest("list");
+        m_listTicket = m_work.latest(slot::list);
         m_page = 1;
         m_finished = false;
         m_rows.clear();
@@ -140,10 +140,10 @@ QCoro::Task<void> ComboSelector::loadList(bool reset) {
     const QString search = m_searchStr;
     if (reset && m_p.topLoader) {
         auto top = m_p.topLoader;
-        std::optional<QList<Json>> pinned = co_await top();
-        if (!self)
+        std::optional<std::optional<QList<Json>>> pinned = co_await self(top());
+        if (!pinned)
             co_return;
-        m_pinned = pinned.value_or(QList<Json>());
+        m_pinned = pinned->value_or(QList<Json>());
     }
     if (reset && !m_pinned.isEmpty()) {
         const QString needle = search.toUpper();
@@ -158,10 +158,13 @@ QCoro::Task<void> ComboSelector::loadList(bool reset) {
     if (m_p.loader) {
         auto loader = m_p.loader;
         const int page = m_page;
-        got = co_await loader(page, kPageSize, search);
-    }
-    if (!self)
+        const std::optional<std::optional<QList<Json>>> answer = co_await self(loader(page, kPageSize, search));
+        if (!answer)
+            co_return;
+        got = *answer;
+    } else if (!self) {
         co_return;
+    }
     m_loading = false;
     if (!got) {
         m_finished = true;
@@ -346,8 +349,7 @@ void ComboSelector::listenScroll() {
         return;
     const ScreenWork::Ticket self = work().alive();
     [](ScreenWork::Ticket self, ComboSelector *owner) -> QCoro::Task<void> {
-        co_await owner->loadList(false);
-        if (self)
+        if (co_await self(owner->loadList(false)))
             owner->fillPopup();
     }(self, this);
 }
@@ -364,7 +366,7 @@ bool ComboSelector::isPinned(const Json &row) const {
 
 void ComboSelector::textChanged(const QString &text) {
     // Every change outdates the pauses still running; only the latest text is searched.
-    const auto typing = m_work.latest("typing");
+    const auto typing = m_work.latest(slot::typing);
     if (text.isEmpty()) {
         m_searchStr.clear();
         if (m_p.onClear)
@@ -393,10 +395,10 @@ void ComboSelector::submitted() {
         focusNextChild();
     [](ScreenWork::Ticket self, ComboSelector *owner, QString text, bool current) -> QCoro::Task<void> {
         if (!current) {
-            owner->m_work.drop("typing");
+            owner->m_work.drop(slot::typing);
             owner->m_searchStr = text;
-            co_await owner->loadList(true);
-            if (!self || owner->m_editor->text() != text || owner->m_searchStr != text || owner->m_loading)
+            if (!co_await self(owner->loadList(true)) || owner->m_editor->text() != text ||
+                owner->m_searchStr != text || owner->m_loading)
                 co_return;
         }
         const QList<Json> rows = owner->m_rows;
@@ -417,16 +419,20 @@ void ComboSelector::choose(const Json &row) {
 }
 
 QCoro::Task<void> ComboSelector::pin(qint64 id) {
+    const ScreenWork::Busy busy = work().once({slot::status, id});
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
-    co_await TpModel::setTopTp(id);
-    if (self)
+    if (co_await self(TpModel::setTopTp(id)))
         this->closePopup();
 }
 
 QCoro::Task<void> ComboSelector::unpin(qint64 id) {
+    const ScreenWork::Busy busy = work().once({slot::status, id});
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
-    co_await TpModel::removeTopTp(id);
-    if (self)
+    if (co_await self(TpModel::removeTopTp(id)))
         this->closePopup();
 }
 
@@ -437,8 +443,7 @@ QCoro::Task<void> ComboSelector::notFound() {
         co_return;
     auto add = m_p.onAdd;
     const ScreenWork::Ticket self = work().alive();
-    co_await add(text);
-    if (self)
+    if (co_await self(add(text)))
         this->setText(this->m_p.text);
 }
 
@@ -465,8 +470,7 @@ bool ComboSelector::eventFilter(QObject *watched, QEvent *event) {
         if (!popupOpen()) {
             const ScreenWork::Ticket self = work().alive();
             [](ScreenWork::Ticket self, ComboSelector *owner) -> QCoro::Task<void> {
-                co_await owner->showComboList();
-                if (!self)
+                if (!co_await self(owner->showComboList()))
                     co_return;
                 QTimer::singleShot(kDebounceMs, owner, [self, owner] {
                     if (self && owner->popupOpen())

@@ -119,5 +119,5 @@ private:
     QPointer<ExIconButton> m_notFound;
     ScreenWork m_work; // "list": loads of a reset; "typing": the pause after a change of the text
     ScreenWork &work() { return m_work; }
-    ScreenWork::Ticket m_listTicket = m_work.latest("list");
+    ScreenWork::Ticket m_listTicket = m_work.latest(slot::list);
 };

@@ -126,11 +126,11 @@ GoodsClassPanel::GoodsClassPanel(Params params, QWidget *parent) : QWidget(paren
 
 QCoro::Task<void> GoodsClassPanel::loadGoodsClass() {
     const ScreenWork::Ticket self = work().alive();
-    const QList<GoodsClassData> list = co_await GoodsClassModel::loadList();
-    if (!self)
+    const std::optional<QList<GoodsClassData>> list = co_await self(GoodsClassModel::loadList());
+    if (!list)
         co_return;
     m_classList.clear();
-    for (const GoodsClassData &c : list)
+    for (const GoodsClassData &c : *list)
         m_classList.append(std::make_shared<GoodsClassData>(c));
     m_sheetMap[0].clear();
     for (const Entry &e : std::as_const(m_classList))
@@ -245,14 +245,15 @@ QCoro::Task<void> GoodsClassPanel::addClassAction(Entry parent, int level) {
 
 QCoro::Task<void> GoodsClassPanel::addOne(Entry parent, int level, QString name) {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<GoodsClassData> added = co_await GoodsClassModel::addClass(parent->id.value_or(0), name);
-    if (!self)
+    const std::optional<std::optional<GoodsClassData>> added =
+        co_await self(GoodsClassModel::addClass(parent->id.value_or(0), name));
+    if (!added)
         co_return;
-    if (!added) {
+    if (!*added) {
         Toast::show(tt(QStringLiteral("分类添加失败！")));
         co_return;
     }
-    auto entry = std::make_shared<GoodsClassData>(*added);
+    auto entry = std::make_shared<GoodsClassData>(**added);
     m_classList.append(entry);
     if (Entry p = findById(parent->id.value_or(0)); p && parent->id.value_or(0) != 0)
         p->sonCount += 1;
@@ -261,6 +262,9 @@ QCoro::Task<void> GoodsClassPanel::addOne(Entry parent, int level, QString name)
 }
 
 QCoro::Task<void> GoodsClassPanel::editClass(Entry entry) {
+    const ScreenWork::Busy busy = work().once(slot::save);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o;
     o.iniValue = entry->name;
@@ -268,29 +272,32 @@ QCoro::Task<void> GoodsClassPanel::editClass(Entry entry) {
     o.textAlign = Qt::AlignLeft;
     o.crossAxisAlignment = CrossAxisAlignment::start;
     o.maxLength = 50;
-    const std::optional<QString> text = co_await showInputDialog(dialogTitle(), o);
-    if (!self)
+    const std::optional<std::optional<QString>> text = co_await self(showInputDialog(dialogTitle(), o));
+    if (!text)
         co_return;
-    if (!text || text->isEmpty()) {
+    if (!*text || (*text)->isEmpty()) {
         Toast::show(QStringLiteral("名称不能为空"));
         co_return;
     }
     // The new name is shown only once the service took it.
-    const bool accepted = co_await GoodsClassModel::editClass(entry->id.value_or(0), *text);
-    if (!self || !accepted)
+    const std::optional<bool> accepted = co_await self(GoodsClassModel::editClass(entry->id.value_or(0), **text));
+    if (!accepted || !*accepted)
         co_return;
-    entry->name = *text;
+    entry->name = **text;
     redraw();
 }
 
 QCoro::Task<void> GoodsClassPanel::deleteClass(Entry entry, int level) {
-    const ScreenWork::Ticket self = work().alive();
-    const QString error = co_await GoodsClassModel::delClass(entry->id.value_or(0));
-    if (!self)
+    const ScreenWork::Busy busy = work().once(slot::remove);
+    if (!busy)
         co_return;
-    if (!error.isEmpty()) {
+    const ScreenWork::Ticket self = work().alive();
+    const std::optional<QString> error = co_await self(GoodsClassModel::delClass(entry->id.value_or(0)));
+    if (!error)
+        co_return;
+    if (!error->isEmpty()) {
         TipsDialogOptions tips;
-        tips.content = error;
+        tips.content = *error;
         showTipsDialog(tips); // not awaited
         co_return;
     }
@@ -305,8 +312,7 @@ QCoro::Task<void> GoodsClassPanel::deleteClass(Entry entry, int level) {
 
 QCoro::Task<void> GoodsClassPanel::topClass(Entry entry, int level) {
     const ScreenWork::Ticket self = work().alive();
-    co_await GoodsClassModel::topClass(entry->id.value_or(0), entry->parId.value_or(0));
-    if (!self)
+    if (!co_await self(GoodsClassModel::topClass(entry->id.value_or(0), entry->parId.value_or(0))))
         co_return;
     // Only the column moves; the flat list keeps the loaded order.
     QList<Entry> &column = m_sheetMap[level];

@@ -1,8 +1,10 @@
 #include "widgets/list/overlay_sheet.h"
 
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/widget_theme.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -39,8 +41,12 @@ public:
         setAttribute(Qt::WA_NoSystemBackground);
         setGeometry(window->rect());
         window->installEventFilter(this);
+        // Esc closes the popup wherever the keyboard is in its window: a popup opened by the
+        // pointer leaves the focus where it was.
+        qApp->installEventFilter(this);
     }
     ~OverlayLayer() override {
+        qApp->removeEventFilter(this);
         if (m_window)
             m_window->removeEventFilter(this);
     }
@@ -53,7 +59,30 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (watched == m_window && event->type() == QEvent::Resize)
             setGeometry(m_window->rect());
+        const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+        if (key && escapeOutside(watched, static_cast<QKeyEvent *>(event))) {
+            if (event->type() == QEvent::ShortcutOverride) {
+                event->accept(); // the key itself comes next, not a shortcut of the window
+                return false;
+            }
+            if (m_onOutsidePress)
+                m_onOutsidePress();
+            return true;
+        }
         return QWidget::eventFilter(watched, event);
+    }
+    // Esc given to a widget of this window outside the popup and outside any dialog (which
+    // handles its own Esc, and the popup's owner its keys inside the popup).
+    bool escapeOutside(QObject *watched, const QKeyEvent *key) const {
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+            return false;
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!w || !isVisible() || !m_window || w->window() != m_window.data() || w == this || isAncestorOf(w))
+            return false;
+        for (QWidget *p = w; p; p = p->parentWidget())
+            if (qobject_cast<DialogRoute *>(p))
+                return false;
+        return true;
     }
     void mousePressEvent(QMouseEvent *e) override {
         e->accept();

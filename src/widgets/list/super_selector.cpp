@@ -81,8 +81,9 @@ SuperSelector::SuperSelector(SuperSelectorParams params, QWidget *parent) : QWid
         cp.onLongPress = [this] {
             const ScreenWork::Ticket self = work().alive();
             [](ScreenWork::Ticket self, SuperSelector *owner) -> QCoro::Task<void> {
-                const bool ok = co_await showConfirmDialog(QStringLiteral("确认清空当前所有选择吗?"));
-                if (!ok || !self)
+                const std::optional<bool> ok =
+                    co_await self(showConfirmDialog(QStringLiteral("确认清空当前所有选择吗?")));
+                if (!ok || !*ok)
                     co_return;
                 owner->workingSelection().clear();
                 owner->restyleRows(nullptr);
@@ -171,7 +172,7 @@ QCoro::Task<void> SuperSelector::getList(bool reset, std::optional<QString> sear
         m_searchStr = *searchStr;
     if (reset) {
         // A reset always gets its own request: the one still outstanding is dropped on arrival.
-        m_listTicket = m_work.latest("list");
+        m_listTicket = m_work.latest(slot::list);
         m_page = 1;
         m_finished = false;
         m_loading = false;
@@ -233,13 +234,13 @@ void SuperSelector::textChanged(const QString &text) {
 
 QCoro::Task<void> SuperSelector::scan() {
     const ScreenWork::Ticket self = work().alive();
-    const QString code = co_await Utils::scan();
-    if (!self)
+    const std::optional<QString> code = co_await self(Utils::scan());
+    if (!code)
         co_return;
-    m_search->controller()->setText(code);
+    m_search->controller()->setText(*code);
     if (QWidget *f = focusWidget())
         f->clearFocus();
-    getList(true, code);
+    getList(true, *code);
 }
 
 bool SuperSelector::isSelected(const Json &record) const {
@@ -298,10 +299,12 @@ QCoro::Task<void> SuperSelector::tapRecentRecord(int index) {
     const std::optional<qint64> id = idOf(m_recentRecords.at(index), m_p.idKey);
     const ScreenWork::Ticket self = work().alive();
     std::optional<Json> fetched;
-    if (id)
-        fetched = co_await getRecentInfo(*id);
-    if (!self)
-        co_return;
+    if (id) {
+        const std::optional<std::optional<Json>> answer = co_await self(getRecentInfo(*id));
+        if (!answer)
+            co_return;
+        fetched = *answer;
+    }
     if (!fetched) {
         Toast::show(tt(QStringLiteral("所选项已删除或权限限制")));
         co_return;

@@ -135,7 +135,7 @@ private:
     // Bumped by every reset: an answer for an older search is dropped, not mixed in.
     ScreenWork m_work;
     ScreenWork &work() { return m_work; }
-    ScreenWork::Ticket m_listTicket = m_work.latest("list"); // of the last reset
+    ScreenWork::Ticket m_listTicket = m_work.latest(slot::list); // of the last reset
     QString m_searchStr;
     int m_pending = 0;
     QList<Json> *m_selectItemList = nullptr;

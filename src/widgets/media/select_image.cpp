@@ -333,8 +333,8 @@ QCoro::Task<void> SelectImage::select() {
         co_return;
     }
     const ScreenWork::Ticket self = work().alive();
-    const auto chosen = co_await imageMenu(window());
-    if (self && chosen)
+    const auto chosen = co_await self(imageMenu(window()));
+    if (chosen && *chosen)
         co_await pick();
 }
 
@@ -342,7 +342,7 @@ QCoro::Task<void> SelectImage::pick() {
     const ScreenWork::Ticket self = work().alive();
     // Into a copy: the page may be gone when the picker returns.
     ImgData record = *m_p.image;
-    if (!co_await ImageUtils::selectImage(record) || !self)
+    if (const auto go = co_await self(ImageUtils::selectImage(record)); !go || !*go)
         co_return;
     *m_p.image = record;
     if (m_p.onSelected)
@@ -352,8 +352,8 @@ QCoro::Task<void> SelectImage::pick() {
 
 QCoro::Task<void> SelectImage::askDelete() {
     const ScreenWork::Ticket self = work().alive();
-    const bool yes = co_await showConfirmDialog(tt(QStringLiteral("确认删除图片吗？")));
-    if (!self || !yes)
+    const std::optional<bool> yes = co_await self(showConfirmDialog(tt(QStringLiteral("确认删除图片吗？"))));
+    if (!yes || !*yes)
         co_return;
     emptyRecord(*m_p.image);
     rebuild();
@@ -408,10 +408,10 @@ void SelectFullWidthImage::rebuild() {
 QCoro::Task<void> SelectFullWidthImage::select() {
     const ScreenWork::Ticket self = work().alive();
     ImgData record = *m_image;
-    const bool picked = co_await ImageUtils::selectImage(record);
-    if (!self)
+    const std::optional<bool> picked = co_await self(ImageUtils::selectImage(record));
+    if (!picked)
         co_return;
-    if (picked)
+    if (*picked)
         *m_image = record;
     rebuild();
 }
@@ -496,10 +496,10 @@ QCoro::Task<void> SelectImageList::add() {
         co_return;
     }
     const ScreenWork::Ticket self = work().alive();
-    const auto chosen = co_await imageMenu(window());
-    if (!self || !chosen)
+    const auto chosen = co_await self(imageMenu(window()));
+    if (!chosen || !*chosen)
         co_return;
-    if (*chosen == 0)
+    if (**chosen == 0)
         co_await takeOne();
     else
         co_await addSeveral();
@@ -509,7 +509,7 @@ QCoro::Task<void> SelectImageList::takeOne() {
     const ScreenWork::Ticket self = work().alive();
     ImgData record;
     record.source = ImgSource::file;
-    if (!co_await ImageUtils::selectImage(record) || !self)
+    if (const auto go = co_await self(ImageUtils::selectImage(record)); !go || !*go)
         co_return;
     if (!record.path.value_or(QString()).isEmpty()) {
         record.fileKey = ImageUtils::newFileName(QFileInfo(*record.path).suffix());
@@ -520,20 +520,20 @@ QCoro::Task<void> SelectImageList::takeOne() {
 
 QCoro::Task<void> SelectImageList::addSeveral() {
     const ScreenWork::Ticket self = work().alive();
-    const QList<ImgData> picked = co_await ImageUtils::selectMultiImage();
-    if (!self)
+    const std::optional<QList<ImgData>> picked = co_await self(ImageUtils::selectMultiImage());
+    if (!picked)
         co_return;
     // The first ones are kept, up to the limit of shown pictures. Emptied records stay in the
     // page's list (hidden), so that the save still deletes their stored objects.
     const qsizetype room = std::max<qsizetype>(0, m_p.maxCount - m_shown.size());
-    m_p.images->append(picked.mid(0, room));
+    m_p.images->append(picked->mid(0, room));
     rebuild();
 }
 
 QCoro::Task<void> SelectImageList::askDelete(int shownIndex) {
     const ScreenWork::Ticket self = work().alive();
-    const bool yes = co_await showConfirmDialog(QStringLiteral("确认删除图片吗？"));
-    if (!self || !yes || shownIndex < 0 || shownIndex >= m_shownAt.size())
+    const std::optional<bool> yes = co_await self(showConfirmDialog(QStringLiteral("确认删除图片吗？")));
+    if (!yes || !*yes || shownIndex < 0 || shownIndex >= m_shownAt.size())
         co_return;
     const int at = m_shownAt.at(shownIndex);
     if (at < m_p.images->size())

@@ -1,14 +1,16 @@
 #include "widgets/print/pdf_preview_custom.h"
 
+#include "model/print_document.h"
+
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "forms/form_routes.h"
 #include "util/toast.h"
+#include "util/worker.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/mouse_pan_scroll.h"
 
 #include <QBuffer>
-#include <QCoroFuture>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
@@ -19,13 +21,20 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <utility>
 
 namespace {
+// Preview work on a worker; what it throws comes back through `failed`, with its message.
+template <class T, class F>
+QCoro::Task<T> pdfPreviewOnWorker(QThreadPool *pool, F work, std::function<T(const QString &)> failed) {
+    QCoro::Task<WorkOutcome<T>> running = runOnWorker(std::move(work), {.pool = pool});
+    WorkOutcome<T> out = co_await std::move(running);
+    T answer = out ? std::move(*out) : failed(out.error);
+    co_return answer;
+}
 
 class QtPdfRasteriser : public PdfPageRasteriser {
 public:
@@ -117,17 +126,24 @@ protected:
             return;
         m_scaling = want;
         const QImage source = m_img;
-        QPointer<QWidget> self(this);
-        [](QPointer<QWidget> self, PdfPreviewPage *card, QImage source, QSize want, qreal dpr) -> QCoro::Task<void> {
-            const QFuture<QImage> scaling = QtConcurrent::run([source, want] {
-                return source.scaled(want, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            });
-            QImage scaled = co_await scaling;
+        const ScreenWork::Ticket self = m_work.alive();
+        [](ScreenWork::Ticket self, PdfPreviewPage *card, QImage source, QSize want, qreal dpr) -> QCoro::Task<void> {
+            // On the print pool, not Qt's global one: the window's own painting hands parts of
+            // its big fills to the global pool and waits for them, behind a copy of tens of ms.
+            QCoro::Task<QImage> scaling = pdfPreviewOnWorker<QImage>(
+                printWorkPool(),
+                [source, want] { return source.scaled(want, Qt::IgnoreAspectRatio, Qt::SmoothTransformation); },
+                [](const QString &) { return QImage(); });
             // The card may have gone, or have another page or size by now.
-            if (!self || card->m_img.cacheKey() != source.cacheKey() || card->m_scaling != want)
+            std::optional<QImage> scaled = co_await self(std::move(scaling));
+            if (!scaled)
                 co_return;
-            scaled.setDevicePixelRatio(dpr);
-            card->m_scaled = std::move(scaled);
+            if (scaled->isNull())
+                co_return; // no copy could be made: the page stays unscaled, and this size is not tried again
+            if (card->m_img.cacheKey() != source.cacheKey() || card->m_scaling != want)
+                co_return;
+            scaled->setDevicePixelRatio(dpr);
+            card->m_scaled = std::move(*scaled);
             card->m_scaling = QSize();
             card->update();
         }(self, this, source, want, dpr);
@@ -138,6 +154,7 @@ private:
     QImage m_scaled;
     QSize m_scaling; // the size a smooth copy is being made for
     double m_ratio = 595.28 / 841.89;
+    ScreenWork m_work;
 };
 
 } // namespace
@@ -214,25 +231,28 @@ QCoro::Task<void> PdfPreviewRaster::_raster() {
     const std::shared_ptr<PdfPageRasteriser> rasteriser = m_rasteriser;
     m_open = false;
     const QByteArray bytes = *pdf;
-    const QFuture<Opened> opening = QtConcurrent::run([rasteriser, bytes] {
-        Opened o;
-        o.ok = rasteriser && rasteriser->open(bytes, &o.why);
-        if (o.ok)
-            for (int i = 0; i < rasteriser->pageCount(); ++i)
-                o.points << rasteriser->pagePoints(i);
-        return o;
-    });
-    const Opened opened = co_await opening;
-    if (!self)
+    QCoro::Task<Opened> opening = pdfPreviewOnWorker<Opened>(
+        printWorkPool(),
+        [rasteriser, bytes] {
+            Opened o;
+            o.ok = rasteriser && rasteriser->open(bytes, &o.why);
+            if (o.ok)
+                for (int i = 0; i < rasteriser->pageCount(); ++i)
+                    o.points << rasteriser->pagePoints(i);
+            return o;
+        },
+        [](const QString &why) { return Opened{false, why, {}}; });
+    const std::optional<Opened> opened = co_await self(std::move(opening));
+    if (!opened)
         co_return;
     if (m_detached) {
         m_rastering = false;
         DialogHooks::hideProgress();
         co_return;
     }
-    if (!opened.ok) {
-        qWarning("while rastering a PDF: %s", qPrintable(opened.why));
-        m_error = opened.why;
+    if (!opened->ok) {
+        qWarning("while rastering a PDF: %s", qPrintable(opened->why));
+        m_error = opened->why;
         release();
         finish();
         co_return;
@@ -240,24 +260,24 @@ QCoro::Task<void> PdfPreviewRaster::_raster() {
     m_open = true;
     // Every page of the new document starts without its image; the control shows the former
     // ones until the pass ends.
-    m_points = opened.points;
-    m_pages = QList<QImage>(opened.points.size());
+    m_points = opened->points;
+    m_pages = QList<QImage>(opened->points.size());
     m_shown = std::clamp(m_shown, 0, int(qMax<qsizetype>(1, m_pages.size())) - 1);
-    const bool drawn = co_await fill();
-    if (!self)
+    const std::optional<bool> drawn = co_await self(fill());
+    if (!drawn)
         co_return;
-    if (!drawn && m_detached) {
+    if (!*drawn && m_detached) {
         m_rastering = false;
         DialogHooks::hideProgress();
         co_return;
     }
-    if (!drawn)
+    if (!*drawn)
         release();
     finish();
 }
 
 QCoro::Task<bool> PdfPreviewRaster::fill() {
-    QPointer<PdfPreviewRaster> self = this;
+    const ScreenWork::Ticket self = m_work.alive();
     for (;;) {
         if (m_detached || !m_open)
             co_return false;
@@ -274,17 +294,20 @@ QCoro::Task<bool> PdfPreviewRaster::fill() {
         // touched here meanwhile and lives until the page is drawn.
         const std::shared_ptr<PdfPageRasteriser> rasteriser = m_rasteriser;
         const double dpi = m_resolution;
-        const QFuture<std::pair<QImage, QString>> drawing = QtConcurrent::run([rasteriser, next, dpi] {
-            QString error;
-            QImage page = rasteriser->render(next, dpi, &error);
-            return std::make_pair(std::move(page), std::move(error));
-        });
-        const std::pair<QImage, QString> drawn = co_await drawing;
-        if (!self)
+        QCoro::Task<std::pair<QImage, QString>> drawing = pdfPreviewOnWorker<std::pair<QImage, QString>>(
+            printWorkPool(),
+            [rasteriser, next, dpi] {
+                QString error;
+                QImage page = rasteriser->render(next, dpi, &error);
+                return std::make_pair(std::move(page), std::move(error));
+            },
+            [](const QString &why) { return std::make_pair(QImage(), why); });
+        const std::optional<std::pair<QImage, QString>> drawn = co_await self(std::move(drawing));
+        if (!drawn)
             co_return false; // gone with its control: nothing is touched any more
-        if (drawn.first.isNull()) {
-            qWarning("while rastering a PDF: %s", qPrintable(drawn.second));
-            m_error = drawn.second;
+        if (drawn->first.isNull()) {
+            qWarning("while rastering a PDF: %s", qPrintable(drawn->second));
+            m_error = drawn->second;
             co_return false;
         }
         if (m_detached)
@@ -293,7 +316,7 @@ QCoro::Task<bool> PdfPreviewRaster::fill() {
             DialogHooks::showProgress(QStringLiteral("正在渲染第 ") + QString::number(next + 1) +
                                       QStringLiteral(" 页数据..."));
         if (next < m_pages.size() && kept(next)) {
-            m_pages[next] = drawn.first;
+            m_pages[next] = drawn->first;
             if (!m_rastering)
                 Q_EMIT pageChanged(next);
         }
@@ -314,21 +337,20 @@ void PdfPreviewRaster::setShownPage(int page) {
     if (m_rastering || m_filling || !m_open)
         return; // a running pass or fill takes the new page next
     m_filling = true;
-    QPointer<PdfPreviewRaster> self = this;
-    [](QPointer<PdfPreviewRaster> self) -> QCoro::Task<void> {
-        const bool drawn = co_await self->fill();
-        if (!self)
+    [](PdfPreviewRaster *raster, ScreenWork::Ticket self) -> QCoro::Task<void> {
+        const std::optional<bool> drawn = co_await self(raster->fill());
+        if (!drawn)
             co_return;
-        self->m_filling = false;
-        if (!drawn && self->m_error) {
-            self->release();
-            Q_EMIT self->rebuilt();
+        raster->m_filling = false;
+        if (!*drawn && raster->m_error) {
+            raster->release();
+            Q_EMIT raster->rebuilt();
         }
-        if (self->m_passWanted) {
-            self->m_passWanted = false;
-            self->_raster();
+        if (raster->m_passWanted) {
+            raster->m_passWanted = false;
+            raster->_raster();
         }
-    }(self);
+    }(this, m_work.alive());
 }
 
 void PdfPreviewRaster::release() {

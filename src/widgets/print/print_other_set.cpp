@@ -230,15 +230,13 @@ QCoro::Task<void> DesktopOtherPrintSet::replaceFont() {
     const std::optional<QString> path = co_await otherSetPickTtf();
     if (!path)
         co_return;
-    co_await FontUtil::setFontPath(*path);
-    if (self)
+    if (co_await self(FontUtil::setFontPath(*path)))
         this->changed();
 }
 
 QCoro::Task<void> DesktopOtherPrintSet::restoreFont() {
     const ScreenWork::Ticket self = work().alive();
-    co_await FontUtil::restoreDefaultFont();
-    if (self)
+    if (co_await self(FontUtil::restoreDefaultFont()))
         this->changed();
 }
 
@@ -247,15 +245,13 @@ QCoro::Task<void> DesktopOtherPrintSet::appendFont() {
     const std::optional<QString> path = co_await otherSetPickTtf();
     if (!path)
         co_return;
-    co_await FontUtil::appendFontBytesByFile(*path);
-    if (self)
+    if (co_await self(FontUtil::appendFontBytesByFile(*path)))
         this->changed();
 }
 
 QCoro::Task<void> DesktopOtherPrintSet::removeAppendedFont(QString path) {
     const ScreenWork::Ticket self = work().alive();
-    co_await FontUtil::removeAppendFonts(path);
-    if (self)
+    if (co_await self(FontUtil::removeAppendFonts(path)))
         this->changed();
 }
 
@@ -335,13 +331,13 @@ DesktopPrintButton::DesktopPrintButton(DesktopPrintButtonParams params, QWidget 
     row->addWidget(m_buttons.last(), 1);
     // One job at a time: the three share the document build, so all wait while one runs.
     for (ExIconButton *b : std::as_const(m_buttons))
-        bindBusy(m_work, "job", b);
+        bindBusy(m_work, slot::job, b);
 }
 
 QCoro::Task<void> DesktopPrintButton::printNow() {
     if (!m_p.buildPdf)
         co_return;
-    const ScreenWork::Busy busy = m_work.once("job");
+    const ScreenWork::Busy busy = m_work.once(slot::job);
     if (!busy)
         co_return;
     const DesktopPrintButtonParams p = m_p; // the button may go while the document builds
@@ -383,7 +379,7 @@ QCoro::Task<void> DesktopPrintButton::printNow() {
 QCoro::Task<void> DesktopPrintButton::savePdf() {
     if (!m_p.buildPdf)
         co_return;
-    const ScreenWork::Busy busy = m_work.once("job");
+    const ScreenWork::Busy busy = m_work.once(slot::job);
     if (!busy)
         co_return;
     const DesktopPrintButtonParams p = m_p;
@@ -402,20 +398,20 @@ QCoro::Task<void> DesktopPrintButton::savePdf() {
 QCoro::Task<void> DesktopPrintButton::sendEmail() {
     if (!m_p.buildPdf)
         co_return;
-    const ScreenWork::Busy busy = m_work.once("job");
+    const ScreenWork::Busy busy = m_work.once(slot::job);
     if (!busy)
         co_return;
     const ScreenWork::Ticket self = work().alive();
     const DesktopPrintButtonParams p = m_p;
-    const std::optional<PrintDocument> doc = co_await p.buildPdf();
-    if (!doc || !self)
+    const std::optional<std::optional<PrintDocument>> doc = co_await self(p.buildPdf());
+    if (!doc || !*doc)
         co_return;
-    QCoro::Task<std::optional<QByteArray>> writing = printButtonPdf(*doc);
-    const std::optional<QByteArray> bytes = co_await std::move(writing);
-    if (!bytes || !self)
+    QCoro::Task<std::optional<QByteArray>> writing = printButtonPdf(**doc);
+    const std::optional<std::optional<QByteArray>> bytes = co_await self(std::move(writing));
+    if (!bytes || !*bytes)
         co_return;
     const QString to = p.email ? p.email().value_or(QString()) : QString();
     const QString subject = p.docName ? p.docName() : QString();
-    QCoro::Task<void> sending = SendEmailPanel::sendTpEmail(*bytes, this, to, subject, QStringLiteral("pdf"));
+    QCoro::Task<void> sending = SendEmailPanel::sendTpEmail(**bytes, this, to, subject, QStringLiteral("pdf"));
     co_await std::move(sending);
 }

@@ -306,9 +306,9 @@ PrtTemplateImage::PrtTemplateImage(QString path, std::optional<double> width, st
         const ScreenWork::Ticket self = work().alive();
         const QString path = m_path;
         [](ScreenWork::Ticket self, PrtTemplateImage *owner, QString path) -> QCoro::Task<void> {
-            const auto got = co_await ImageUtils::getNetImageBytes(path, CosStyle::thumb480);
-            if (self)
-                owner->setPicture(got.value_or(QByteArray()));
+            const auto got = co_await self(ImageUtils::getNetImageBytes(path, CosStyle::thumb480));
+            if (got)
+                owner->setPicture(got->value_or(QByteArray()));
         }(self, this, path);
         break;
     }

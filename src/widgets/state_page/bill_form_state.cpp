@@ -26,9 +26,11 @@
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -103,8 +105,31 @@ BillFormState::BillFormState(BillFormArgs args, QWidget *parent) : QWidget(paren
     m_layout->setSpacing(6);
     connect(headProvider, &BillChangeNotifier::changed, this, &BillFormState::rebuildHead);
     connect(footerProvider, &BillChangeNotifier::changed, this, &BillFormState::rebuildFooter);
+    // The save keys press the button the form marked, as a click would: disabled while a save
+    // runs, absent for a posted bill. Ctrl+S is the key people try first.
+    for (const QKeySequence &keys : {QKeySequence(Qt::ALT | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::Key_S)}) {
+        auto *key = new QShortcut(keys, this);
+        key->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(key, &QShortcut::activated, this, [this] {
+            if (!m_buttonRow)
+                return;
+            for (auto *b : m_buttonRow->findChildren<QAbstractButton *>())
+                if (b->property(kSaveKeyProperty).toBool() && b->isVisible() && b->isEnabled()) {
+                    if (auto *icon = qobject_cast<ExIconButton *>(b); icon && !icon->reacts())
+                        return;
+                    b->click();
+                    return;
+                }
+        });
+    }
     // The subclass is complete once the event loop runs again.
     QTimer::singleShot(0, this, &BillFormState::start);
+}
+
+void BillFormState::markSaveKeyButton(QWidget *button)
+{
+    if (button)
+        button->setProperty(kSaveKeyProperty, true);
 }
 
 BillFormState::~BillFormState()
@@ -310,7 +335,7 @@ QWidget *BillFormState::buildHeadBar()
     auto *number = new ExIconButton(np);
     number->setObjectName(QStringLiteral("billCodeButton"));
     nameRow->addWidget(number);
-    if (bm->typeId != 0 && config)
+    if (billTypeOf(bm->typeId) != BillType::Opening && config)
         nameRow->addWidget(new ModuleVideoIcon(config->modId.value_or(0)));
     nameCol->addLayout(nameRow);
     if (config && !config->tips.value_or(QString()).isEmpty()) {
@@ -378,12 +403,10 @@ QCoro::Task<bool> BillFormState::loadBillData(std::optional<qint64> billId, qint
         NewBillOptions nb;
         nb.tpAddrId = options.tpAddrId;
         nb.newComment = options.comment;
-        co_await bm->newBillData(typeId, options.owner, options.shopId, options.shopName, options.whse, options.tpId, nb);
-        if (!self)
+        if (!co_await self(bm->newBillData(typeId, options.owner, options.shopId, options.shopName, options.whse, options.tpId, nb)))
             co_return false;
         if (options.importGoods) {
-            co_await options.importGoods(bm);
-            if (!self)
+            if (!co_await self(options.importGoods(bm)))
                 co_return false;
             bm->refreshTotal();
         }
@@ -392,11 +415,10 @@ QCoro::Task<bool> BillFormState::loadBillData(std::optional<qint64> billId, qint
         footerProvider->refresh();
         result = true;
     } else {
-        if (BT::allowPay(typeId)) {
-            co_await bm->cash.loadSubjectList(QStringLiteral("10"));
-            if (!self)
+        if (BT::allowPay(billTypeOf(typeId))) {
+            if (!co_await self(bm->cash.loadSubjectList(QStringLiteral("10"))))
                 co_return false;
-            if (BT::isCustomerBill(typeId) || BT::isSupplierBill(typeId)) {
+            if (BT::isCustomerBill(billTypeOf(typeId)) || BT::isSupplierBill(billTypeOf(typeId))) {
                 bm->expCash.init();
                 bm->expCash.itemList.clear();
                 for (const auto &account : std::as_const(bm->cash.itemList)) {
@@ -408,17 +430,16 @@ QCoro::Task<bool> BillFormState::loadBillData(std::optional<qint64> billId, qint
                 }
             }
         }
-        if (typeId == 15 || typeId == 16) {
-            co_await bm->expenses.loadSubjectList(typeId == 15 ? QStringLiteral("6403") : QStringLiteral("6003"));
-            if (!self)
+        if (billTypeIn(billTypeOf(typeId), {BillType::Expense, BillType::OtherIncome})) {
+            if (!co_await self(bm->expenses.loadSubjectList(
+                    billTypeOf(typeId) == BillType::Expense ? QStringLiteral("6403") : QStringLiteral("6003"))))
                 co_return false;
         }
-        const bool loaded = co_await bm->loadBillInfo(*billId, typeId);
-        if (!self)
+        const std::optional<bool> loaded = co_await self(bm->loadBillInfo(*billId, typeId));
+        if (!loaded)
             co_return false;
-        if (loaded) {
-            co_await bm->loadBillExtraInfo();
-            if (!self)
+        if (*loaded) {
+            if (!co_await self(bm->loadBillExtraInfo()))
                 co_return false;
             if (!co_await rebuildGrids(typeId))
                 co_return false;
@@ -444,13 +465,11 @@ QCoro::Task<bool> BillFormState::rebuildGrids(qint64 typeId)
 {
     const ScreenWork::Ticket self = m_work.alive();
     if (BillFormRules::hasSecondGrid(typeId)) {
-        co_await rebuildGrid(secondGridCtrl);
-        if (!self)
+        if (!co_await self(rebuildGrid(secondGridCtrl)))
             co_return false;
         fillCalcPrintData(secondGridCtrl);
     }
-    co_await rebuildGrid(firstGridCtrl);
-    if (!self)
+    if (!co_await self(rebuildGrid(firstGridCtrl)))
         co_return false;
     fillCalcPrintData(firstGridCtrl);
     co_return true;
@@ -499,10 +518,10 @@ QCoro::Task<void> BillFormState::editBillCode()
     r.title = tt("请输入单据编号");
     r.initial = bm->code;
     r.maxLength = 50;
-    const std::optional<QString> entered = co_await DialogHooks::showInput(r);
-    if (!self)
+    const std::optional<std::optional<QString>> entered = co_await self(DialogHooks::showInput(r));
+    if (!entered)
         co_return;
-    const auto code = BillFormRules::changedBillCode(bm->code, entered);
+    const auto code = BillFormRules::changedBillCode(bm->code, *entered);
     if (!code)
         co_return;
     bm->code = *code;
@@ -513,6 +532,10 @@ QCoro::Task<void> BillFormState::editBillCode()
 
 QCoro::Task<void> BillFormState::openBillSettings()
 {
+    // A second press while its editor is open opens no second editor over it (each would save).
+    auto busy = m_work.once(slot::settings);
+    if (!busy)
+        co_return;
     if (!BillFormRules::mayOpenBillSettings(Firm::moduleList)) {
         Toast::show(tt("你没有权限进入此模块！"));
         co_return;
@@ -521,8 +544,7 @@ QCoro::Task<void> BillFormState::openBillSettings()
     if (!config)
         co_return;
     const ScreenWork::Ticket self = m_work.alive();
-    co_await BillPages::factory().openBillConfig(*config);
-    if (self)
+    if (co_await self(BillPages::factory().openBillConfig(*config)))
         redraw();
 }
 
@@ -560,7 +582,7 @@ void BillFormState::openNextBill(std::optional<qint64> billId, qint64 typeId)
 QCoro::Task<void> BillFormState::reloadLostBill()
 {
     // A second press while the first reload runs would restore the bill again.
-    auto busy = m_work.once("lostBill");
+    auto busy = m_work.once(slot::lostBill);
     if (!busy)
         co_return;
     if (!bm->lostCache.is_object() || bm->lostCache.empty()) {
@@ -574,10 +596,11 @@ QCoro::Task<void> BillFormState::reloadLostBill()
         r.content = tt("确认放弃当前单据已经录入的数据，加载此前未保存单据数据?");
         r.confirm = tt("加载");
         r.cancel = tt("放弃");
-        load = co_await DialogHooks::showConfirm(r);
+        const std::optional<bool> answer = co_await self(DialogHooks::showConfirm(r));
+        if (!answer)
+            co_return;
+        load = *answer;
     }
-    if (!self)
-        co_return;
     if (!load) {
         bm->discardBillLostCache();
         headProvider->refresh();
@@ -585,16 +608,13 @@ QCoro::Task<void> BillFormState::reloadLostBill()
     }
     if (!bm->restoreBillLostCache())
         co_return;
-    co_await bm->loadBillExtraInfo();
-    if (!self)
+    if (!co_await self(bm->loadBillExtraInfo()))
         co_return;
     if (BillFormRules::hasSecondGrid(bm->typeId)) {
-        co_await rebuildGrid(secondGridCtrl);
-        if (!self)
+        if (!co_await self(rebuildGrid(secondGridCtrl)))
             co_return;
     }
-    co_await rebuildGrid(firstGridCtrl);
-    if (!self)
+    if (!co_await self(rebuildGrid(firstGridCtrl)))
         co_return;
     headProvider->refresh();
     footerProvider->refresh();
@@ -622,12 +642,12 @@ QCoro::Task<void> BillFormState::saveBillOkProcess(std::optional<qint64> billId,
     o.title = tt("提示");
     o.barrierDismissible = false;
     o.textWidget = new BillSaveOkWidget(bm);
-    const QVariant answer = co_await showTipsDialog(o);
-    if (!self)
+    const std::optional<QVariant> answer = co_await self(showTipsDialog(o));
+    if (!answer)
         co_return;
     const qint64 savedId = bm->effectBill.id.value_or(0);
     const qint64 savedType = bm->effectBill.typeId ? bm->effectBill.typeId : bm->typeId;
-    switch (BillFormRules::saveChoice(answer.canConvert<int>() ? answer.toInt() : 0)) {
+    switch (BillFormRules::saveChoice(answer->canConvert<int>() ? answer->toInt() : 0)) {
     case BillFormRules::SaveChoice::View:
         bm->isSaved = false;
         showLoadingBill();
@@ -635,8 +655,7 @@ QCoro::Task<void> BillFormState::saveBillOkProcess(std::optional<qint64> billId,
         redraw();
         break;
     case BillFormRules::SaveChoice::Print:
-        co_await BillPages::factory().openPrintBill(bm);
-        if (!self)
+        if (!co_await self(BillPages::factory().openPrintBill(bm)))
             co_return;
         viewSavedBill(savedId, savedType);
         break;
@@ -649,16 +668,13 @@ QCoro::Task<void> BillFormState::saveBillOkProcess(std::optional<qint64> billId,
         const std::optional<qint64> tpId = bm->tp.id;
         NewBillOptions nb;
         nb.newDate = bm->date;
-        co_await bm->newBillData(type, owner, shopId, shopName, warehouse, tpId, nb);
-        if (!self)
+        if (!co_await self(bm->newBillData(type, owner, shopId, shopName, warehouse, tpId, nb)))
             co_return;
         lostCacheWriting(true);
         bm->goodsDataList.clear();
-        co_await rebuildGrid(firstGridCtrl);
-        if (!self)
+        if (!co_await self(rebuildGrid(firstGridCtrl)))
             co_return;
-        co_await rebuildGrid(secondGridCtrl);
-        if (!self)
+        if (!co_await self(rebuildGrid(secondGridCtrl)))
             co_return;
         newBillStarted();
         redraw();

@@ -53,6 +53,11 @@ public:
     BillFooterProvider *footerProvider = nullptr;
 
     const BillFormArgs &formArgs() const { return m_args; }
+    // The button of the bill's main save (the post): Alt+S and Ctrl+S press it, and its caption
+    // shows the key (kSaveKeyHint).
+    static constexpr const char *kSaveKeyProperty = "billSaveKey";
+    static QString saveKeyHint() { return QStringLiteral("【Alt+S】"); }
+    static void markSaveKeyButton(QWidget *button);
     // Builds the bands and runs initData, once (also queued by the constructor).
     void start();
     bool started() const { return m_started; }

@@ -58,8 +58,7 @@ void GroupListPageStateBase::initState() {
 QCoro::Task<void> GroupListPageStateBase::initData() {
     const ScreenWork::Ticket self = m_work.alive();
     auto init = initialData();
-    co_await std::move(init);
-    if (!self)
+    if (!co_await self(std::move(init)))
         co_return;
     auto load = loadListData(true);
     co_await std::move(load);

@@ -92,7 +92,7 @@ QList<QWidget *> InfoPageState::buildHeaderActions() {
 
 QCoro::Task<void> InfoPageState::save() {
     // A held key, a second click or Alt+S during a click: one save runs at a time.
-    auto busy = m_work.once("save");
+    auto busy = m_work.once(slot::save);
     if (!busy)
         co_return;
     if (!m_partsLoaded) {
@@ -111,7 +111,7 @@ QCoro::Task<void> InfoPageState::save() {
     co_await std::move(task);
 }
 
-bool InfoPageState::saving() const { return m_work.isBusy("save"); }
+bool InfoPageState::saving() const { return m_work.isBusy(slot::save); }
 
 void InfoPageState::onCancelInfo() { Routes::inst().back(); }
 
@@ -229,10 +229,10 @@ void InfoPageState::build() {
     // The save button shows that a save runs (disabled until it ends).
     for (QWidget *action : std::as_const(ap.actions)) {
         if (action && action->objectName() == QLatin1String("saveButton"))
-            bindBusy(m_work, "save", action);
+            bindBusy(m_work, slot::save, action);
         else if (action)
             for (QWidget *inner : action->findChildren<QWidget *>(QStringLiteral("saveButton")))
-                bindBusy(m_work, "save", inner);
+                bindBusy(m_work, slot::save, inner);
     }
     m_appBar = new PageAppBar(ap);
     col->addWidget(m_appBar);
@@ -300,7 +300,7 @@ void InfoPageState::buildLater(QWidget *body, QList<std::function<QList<QWidget 
             return widgets;
         };
     // A body built again makes the ticket of the one before stale.
-    m_bodyParts = new PartsInTurns(body, this, body, m_work.latest("body"), std::move(placed));
+    m_bodyParts = new PartsInTurns(body, this, body, m_work.latest(slot::body), std::move(placed));
 }
 
 QScrollArea *InfoPageState::scrollArea() const { return m_scroll ? m_scroll->scrollArea() : nullptr; }

@@ -24,7 +24,7 @@ class InfoPageState : public QWidget {
     Q_OBJECT
 public:
     // The work this screen starts (closed: its continuations do nothing); a load takes
-    // work().latest("load"), the save runs in its "save" slot.
+    // work().latest(slot::load), the save runs in its "save" slot.
     ScreenWork &work() { return m_work; }
     static constexpr int kSaveIcon = 58906;
     explicit InfoPageState(QWidget *parent = nullptr);

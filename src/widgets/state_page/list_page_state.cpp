@@ -376,8 +376,7 @@ void ListPageStateBase::initState() {
 QCoro::Task<void> ListPageStateBase::initData() {
     const ScreenWork::Ticket self = m_work.alive();
     auto init = initialData();
-    co_await std::move(init);
-    if (!self)
+    if (!co_await self(std::move(init)))
         co_return;
     auto load = loadListData(true);
     co_await std::move(load);
@@ -508,8 +507,7 @@ QCoro::Task<void> ListPageStateBase::longPress(int index) {
     const ScreenWork::Ticket self = m_work.alive();
     Q_EMIT m_paging->listChanged(0);
     auto task = longPressRow(index);
-    co_await std::move(task);
-    if (self && m_paging)
+    if (co_await self(std::move(task)) && m_paging)
         Q_EMIT m_paging->listChanged(0);
 }
 

@@ -149,12 +149,12 @@ GoodsClassSideBar::GoodsClassSideBar(Params params, QWidget *parent) : QWidget(p
 
 QCoro::Task<void> GoodsClassSideBar::initGoodsClass() {
     // A later tap makes this answer stale (its class is no longer the one chosen).
-    const auto self = m_work.latest("class");
-    const QList<GoodsClassData> top = co_await GoodsClassModel::loadList(0);
-    if (!self)
+    const auto self = m_work.latest(slot::goodsClass);
+    const std::optional<QList<GoodsClassData>> top = co_await self(GoodsClassModel::loadList(0));
+    if (!top)
         co_return;
     QList<Entry> list{allEntry()};
-    for (const GoodsClassData &c : top)
+    for (const GoodsClassData &c : *top)
         list.append(std::make_shared<GoodsClassData>(c));
     m_classList = list;
     m_currClass = m_classList.first();
@@ -189,7 +189,7 @@ void GoodsClassSideBar::deleteChildren(const Entry &entry) {
 }
 
 QCoro::Task<void> GoodsClassSideBar::loadGoodsClass(qint64 id) {
-    const auto self = m_work.latest("class");
+    const auto self = m_work.latest(slot::goodsClass);
     const Entry entry = m_currClass;
     if (id == 0) {
         initGoodsClass(); // not awaited: the page hears of "全部" at once
@@ -197,14 +197,14 @@ QCoro::Task<void> GoodsClassSideBar::loadGoodsClass(qint64 id) {
         deleteChildren(entry);
         entry->expand = false;
     } else {
-        const QList<GoodsClassData> children = co_await GoodsClassModel::loadList(id);
-        if (!self)
+        const std::optional<QList<GoodsClassData>> children = co_await self(GoodsClassModel::loadList(id));
+        if (!children)
             co_return;
         const qsizetype at = m_classList.indexOf(entry);
-        if (!children.isEmpty() && at >= 0) {
+        if (!children->isEmpty() && at >= 0) {
             deleteChildren(entry);
             QList<Entry> shown;
-            for (const GoodsClassData &c : children) {
+            for (const GoodsClassData &c : *children) {
                 auto child = std::make_shared<GoodsClassData>(c);
                 child->space = entry->space + kIndent;
                 child->parentLinkLine = entry->parId.value_or(0) != 0 && !entry->lastChild;

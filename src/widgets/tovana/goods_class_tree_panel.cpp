@@ -73,10 +73,10 @@ GoodsClassTreePanel::GoodsClassTreePanel(Params params, QWidget *parent) : QWidg
 
 QCoro::Task<void> GoodsClassTreePanel::loadClassList() {
     const ScreenWork::Ticket self = work().alive();
-    QList<GoodsClassData> list = co_await GoodsClassModel::loadList();
-    if (!self)
+    std::optional<QList<GoodsClassData>> list = co_await self(GoodsClassModel::loadList());
+    if (!list)
         co_return;
-    m_classList = list;
+    m_classList = *list;
     m_frame->setRoots(buildTree(m_classList));
 }
 
@@ -134,23 +134,24 @@ QCoro::Task<void> GoodsClassTreePanel::addOne(TreeNode node, bool child, QString
     const ScreenWork::Ticket self = work().alive();
     const qint64 id = node.key.toLongLong();
     if (child) {
-        const std::optional<GoodsClassData> added = co_await GoodsClassModel::addClass(id, name);
-        if (!self || !added || !added->id)
+        const std::optional<std::optional<GoodsClassData>> added = co_await self(GoodsClassModel::addClass(id, name));
+        if (!added || !*added || !(*added)->id)
             co_return;
-        const TreeNode childNode{keyOf(*added->id), name, {}, false};
+        const TreeNode childNode{keyOf(*(*added)->id), name, {}, false};
         m_frame->model()->addChild(node.key, childNode);
         co_return;
     }
-    const std::optional<GoodsClassData> current = co_await GoodsClassModel::getClass(id);
-    if (!self)
+    const std::optional<std::optional<GoodsClassData>> current = co_await self(GoodsClassModel::getClass(id));
+    if (!current)
         co_return;
-    if (!current) {
+    if (!*current) {
         Toast::show(tt(QStringLiteral("分类新增失败")));
         co_return;
     }
-    const qint64 parId = current->parId.value_or(0);
-    const std::optional<GoodsClassData> added = co_await GoodsClassModel::addClass(parId, name, id);
-    if (!self || !added || !added->id)
+    const qint64 parId = (*current)->parId.value_or(0);
+    const std::optional<std::optional<GoodsClassData>> added =
+        co_await self(GoodsClassModel::addClass(parId, name, id));
+    if (!added || !*added || !(*added)->id)
         co_return;
     if (parId == 0) {
         co_await loadClassList();
@@ -162,28 +163,34 @@ QCoro::Task<void> GoodsClassTreePanel::addOne(TreeNode node, bool child, QString
         for (int i = 0; i < parent->children.size(); ++i)
             if (parent->children[i].key == node.key)
                 position = i + 1;
-    const TreeNode sibling{keyOf(*added->id), name, {}, false};
+    const TreeNode sibling{keyOf(*(*added)->id), name, {}, false};
     m_frame->model()->addChild(parentKey, sibling, position);
 }
 
 QCoro::Task<void> GoodsClassTreePanel::deleteClass(TreeNode node) {
+    const ScreenWork::Busy busy = work().once(slot::remove);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     const QStringList args{node.label};
     const QString question = ttArgs(QStringLiteral("确认删除当前分类%s？"), args);
-    const bool confirmed = co_await showConfirmDialog(question);
-    if (!confirmed || !self)
+    const std::optional<bool> confirmed = co_await self(showConfirmDialog(question));
+    if (!confirmed || !*confirmed)
         co_return;
-    const QString error = co_await GoodsClassModel::delClass(node.key.toLongLong());
-    if (!self)
+    const std::optional<QString> error = co_await self(GoodsClassModel::delClass(node.key.toLongLong()));
+    if (!error)
         co_return;
-    if (!error.isEmpty()) {
-        showTips(error);
+    if (!error->isEmpty()) {
+        showTips(*error);
         co_return;
     }
     m_frame->model()->deleteNode(node.key);
 }
 
 QCoro::Task<void> GoodsClassTreePanel::renameClass(TreeNode node) {
+    const ScreenWork::Busy busy = work().once(slot::save);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o;
     o.iniValue = node.label;
@@ -191,15 +198,16 @@ QCoro::Task<void> GoodsClassTreePanel::renameClass(TreeNode node) {
     o.textAlign = Qt::AlignLeft;
     o.crossAxisAlignment = CrossAxisAlignment::start;
     o.maxLength = 20;
-    const std::optional<QString> text = co_await showInputDialog(treeDialogTitle(tt(QStringLiteral("请输入分类名称"))), o);
-    if (!self || !text || text->isEmpty())
+    const std::optional<std::optional<QString>> text =
+        co_await self(showInputDialog(treeDialogTitle(tt(QStringLiteral("请输入分类名称"))), o));
+    if (!text || !*text || (*text)->isEmpty())
         co_return;
     // The tree shows the new name only once the service took it.
-    const bool accepted = co_await GoodsClassModel::editClass(node.key.toLongLong(), *text);
-    if (!self || !accepted)
+    const std::optional<bool> accepted = co_await self(GoodsClassModel::editClass(node.key.toLongLong(), **text));
+    if (!accepted || !*accepted)
         co_return;
     if (std::optional<TreeNode> shown = m_frame->model()->findNode(node.key)) {
-        shown->label = *text;
+        shown->label = **text;
         m_frame->model()->replaceNode(*shown);
     }
 }

@@ -62,10 +62,10 @@ TpLabelTreePanel::TpLabelTreePanel(Params params, QWidget *parent) : QWidget(par
 
 QCoro::Task<void> TpLabelTreePanel::loadLabelList() {
     const ScreenWork::Ticket self = work().alive();
-    QList<LabelGroupData> groups = co_await CustLabelModel::loadLabelGroupList();
-    if (!self)
+    std::optional<QList<LabelGroupData>> groups = co_await self(CustLabelModel::loadLabelGroupList());
+    if (!groups)
         co_return;
-    m_groups = groups;
+    m_groups = *groups;
     m_frame->setRoots(buildTree(m_groups));
 }
 
@@ -142,9 +142,11 @@ QCoro::Task<void> TpLabelTreePanel::addLabel(QString groupKey, QString name) {
     if (!group)
         co_return;
     // The group's current name: a rename changes the label and keeps the key.
-    const std::optional<Json> answer = co_await CustLabelModel::postLabel(name, group->label);
-    const std::optional<qint64> id = CustLabelModel::savedId(answer);
-    if (!self || !id)
+    const std::optional<std::optional<Json>> answer = co_await self(CustLabelModel::postLabel(name, group->label));
+    if (!answer)
+        co_return;
+    const std::optional<qint64> id = CustLabelModel::savedId(*answer);
+    if (!id)
         co_return;
     const TreeNode label{QString::number(*id), name, {}, false};
     m_frame->model()->addChild(groupKey, label);
@@ -152,14 +154,13 @@ QCoro::Task<void> TpLabelTreePanel::addLabel(QString groupKey, QString name) {
 
 QCoro::Task<bool> TpLabelTreePanel::addGroup(QString name, std::function<void()> closeDialog) {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<Json> answer = co_await CustLabelModel::postLabel(name, name);
-    if (!self || !CustLabelModel::savedId(answer))
+    const std::optional<std::optional<Json>> answer = co_await self(CustLabelModel::postLabel(name, name));
+    if (!answer || !CustLabelModel::savedId(*answer))
         co_return false;
     m_frame->setSelectedKey(name);
     if (closeDialog)
         closeDialog();
-    co_await loadLabelList();
-    if (!self)
+    if (!co_await self(loadLabelList()))
         co_return true;
     if (std::optional<TreeNode> added = m_frame->model()->findNode(name)) {
         added->expanded = true;
@@ -170,59 +171,73 @@ QCoro::Task<bool> TpLabelTreePanel::addGroup(QString name, std::function<void()>
 }
 
 QCoro::Task<void> TpLabelTreePanel::deleteLabel(TreeNode node) {
+    const ScreenWork::Busy busy = work().once(slot::remove);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     const QStringList args{node.label};
     const QString question = ttArgs(QStringLiteral("确认删除当前属性%s？"), args);
-    const bool sure = co_await showConfirmDialog(question);
-    if (!sure || !self)
+    const std::optional<bool> sure = co_await self(showConfirmDialog(question));
+    if (!sure || !*sure)
         co_return;
     const qint64 id = node.key.toLongLong();
-    const std::optional<Json> use = co_await CustLabelModel::searchCustLabel(id);
-    if (!self)
+    const std::optional<std::optional<Json>> use = co_await self(CustLabelModel::searchCustLabel(id));
+    if (!use)
         co_return;
-    if (use) {
-        const auto name = use->find("tp_name");
+    if (*use) {
+        const auto name = (*use)->find("tp_name");
         const QString partner =
-            name != use->end() && name->is_string() ? QString::fromStdString(name->get<std::string>()) : QString();
-        const auto type = use->find("type");
-        const bool supplier = type != use->end() && ((type->is_number() && type->get<double>() == 0) ||
-                                                     (type->is_string() && type->get<std::string>() == "0"));
+            name != (*use)->end() && name->is_string() ? QString::fromStdString(name->get<std::string>()) : QString();
+        const auto type = (*use)->find("type");
+        const bool supplier = type != (*use)->end() && ((type->is_number() && type->get<double>() == 0) ||
+                                                        (type->is_string() && type->get<std::string>() == "0"));
         const QString kind = supplier ? tt(QStringLiteral("供应商")) : tt(QStringLiteral("客户"));
         const QStringList useArgs{partner, kind};
         const QString again = ttArgs(QStringLiteral("要删除的属性已经被【%s】等 %s 使用，确认继续删除吗？"), useArgs);
-        const bool still = co_await showConfirmDialog(again);
-        if (!still || !self)
+        const std::optional<bool> still = co_await self(showConfirmDialog(again));
+        if (!still || !*still)
             co_return;
     }
-    const bool deleted = co_await CustLabelModel::deleteLabel(id);
-    if (!self || !deleted)
+    const std::optional<bool> deleted = co_await self(CustLabelModel::deleteLabel(id));
+    if (!deleted || !*deleted)
         co_return;
     m_frame->model()->deleteNode(node.key);
     m_frame->model()->removeEmptyRoots();
 }
 
 QCoro::Task<void> TpLabelTreePanel::rename(TreeNode node) {
+    const ScreenWork::Busy busy = work().once(slot::save);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o = nameOptions(20);
     o.iniValue = node.label;
-    const std::optional<QString> text = co_await showInputDialog(treeDialogTitle(tt(QStringLiteral("请输入名称"))), o);
-    if (!self || !text || text->isEmpty())
+    const std::optional<std::optional<QString>> text =
+        co_await self(showInputDialog(treeDialogTitle(tt(QStringLiteral("请输入名称"))), o));
+    if (!text || !*text || (*text)->isEmpty())
         co_return;
     const std::optional<TreeNode> parent = m_frame->model()->findParent(node.key);
     bool accepted = false;
     if (!parent) {
         // A group: its current name is the one the service knows.
         const std::optional<TreeNode> shown = m_frame->model()->findNode(node.key);
-        accepted = co_await CustLabelModel::updateTypeName(shown ? shown->label : node.label, *text);
+        const std::optional<bool> took =
+            co_await self(CustLabelModel::updateTypeName(shown ? shown->label : node.label, **text));
+        if (!took)
+            co_return;
+        accepted = *took;
     } else {
-        const std::optional<Json> answer = co_await CustLabelModel::postLabel(*text, parent->label, node.key.toLongLong());
-        accepted = CustLabelModel::savedId(answer).has_value();
+        const std::optional<std::optional<Json>> answer =
+            co_await self(CustLabelModel::postLabel(**text, parent->label, node.key.toLongLong()));
+        if (!answer)
+            co_return;
+        accepted = CustLabelModel::savedId(*answer).has_value();
     }
     // Only a name the service took is shown, so later labels go under the name it knows.
-    if (!self || !accepted)
+    if (!accepted)
         co_return;
     if (std::optional<TreeNode> shown = m_frame->model()->findNode(node.key)) {
-        shown->label = *text;
+        shown->label = **text;
         m_frame->model()->replaceNode(*shown);
     }
 }

@@ -163,7 +163,7 @@ QCoro::Task<void> TpSearchPage::initData() { co_await loadData(); }
 QCoro::Task<void> TpSearchPage::loadData(bool reset, std::optional<QString> str, std::optional<int> tpType) {
     if (reset) {
         // A reset gets its own request; the one still outstanding is dropped on arrival.
-        m_listTicket = m_work.latest("list");
+        m_listTicket = m_work.latest(slot::list);
         m_page = 1;
         m_finished = false;
         m_loading = false;
@@ -214,7 +214,7 @@ void TpSearchPage::onTabChanged(int index) {
 
 void TpSearchPage::textChanged(const QString &text) {
     // Only the newest text is searched, after a pause in typing.
-    const auto typed = m_work.latest("typed");
+    const auto typed = m_work.latest(slot::typed);
     QTimer::singleShot(kDebounceMs, this, [this, text, typed] {
         if (typed && !text.isEmpty())
             loadData(true, text);

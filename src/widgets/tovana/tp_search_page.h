@@ -90,7 +90,7 @@ private:
     // Bumped by every reset (search, clear, tab): an answer for an older search or the other
     // tab is dropped, so a customer search never shows or hands back a supplier.
     ScreenWork m_work;
-    ScreenWork::Ticket m_listTicket = m_work.latest("list"); // of the last reset
+    ScreenWork::Ticket m_listTicket = m_work.latest(slot::list); // of the last reset
     QString m_searchStr;
 
     TextTabBar *m_tabs = nullptr;

@@ -9,6 +9,8 @@
 #include "widgets/state_page/bill_form_state.h"
 #include "model/goods_bill_buttons.h"
 #include "model/goods_bill_overlay_model.h"
+#include "pages/bill/page/bill_info_page.h"
+#include "pages/report/stock/stock_query_info_page.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/text_editor.h"
@@ -17,12 +19,85 @@
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widgets/list/combo_selector.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QtTest>
 
 namespace roads {
+
+namespace {
+Typing g_typing = Typing::paced;
+
+// One key of a burst, handed over when the event loop reaches it.
+class BurstKey : public QEvent {
+public:
+    static QEvent::Type kind() {
+        static const auto t = QEvent::Type(QEvent::registerEventType());
+        return t;
+    }
+    explicit BurstKey(QChar c) : QEvent(kind()), key(c) {}
+    QChar key;
+};
+
+// Takes the queued keys and gives each to the focused widget of its moment, as the window
+// system hands over keys that arrived together.
+class BurstSender : public QObject {
+public:
+    int handled = 0;
+
+protected:
+    bool event(QEvent *e) override {
+        if (e->type() != BurstKey::kind())
+            return QObject::event(e);
+        const QChar c = static_cast<BurstKey *>(e)->key;
+        ++handled;
+        QWidget *w = QApplication::focusWidget();
+        if (!w)
+            return true;
+        if (c == u'\r' || c == u'\t') {
+            const Qt::Key k = c == u'\r' ? Qt::Key_Return : Qt::Key_Tab;
+            QTest::sendKeyEvent(QTest::Press, w, k, c == u'\r' ? QStringLiteral("\r") : QStringLiteral("\t"),
+                                Qt::NoModifier);
+            if (QWidget *now = QApplication::focusWidget())
+                QTest::sendKeyEvent(QTest::Release, now, k, QString(), Qt::NoModifier);
+        } else if (c.unicode() < 0x80) {
+            QTest::keyEvent(QTest::Press, w, c.toLatin1());
+            if (QWidget *now = QApplication::focusWidget())
+                QTest::keyEvent(QTest::Release, now, c.toLatin1());
+        } else {
+            QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &down);
+            if (QWidget *now = QApplication::focusWidget()) {
+                QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(now, &up);
+            }
+        }
+        return true;
+    }
+};
+
+// A quantity the grid shows as typed in every firm's notation.
+bool wholeNumber(const QString &text) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+} // namespace
+
+void setTyping(Typing t) { g_typing = t; }
+Typing typing() { return g_typing; }
+
+void burst(const QString &text) {
+    BurstSender sender;
+    for (const QChar c : text)
+        QCoreApplication::postEvent(&sender, new BurstKey(c));
+    QTRY_COMPARE_WITH_TIMEOUT(sender.handled, int(text.size()), 10000);
+}
 
 GoodsBillForm *shownGoodsBill(qint64 typeId, int timeoutMs) {
     QPointer<GoodsBillForm> form;
@@ -134,28 +209,57 @@ void typeGoodsLine(standin::Server &server, GoodsBillForm *form, const QString &
     QVERIFY(settle(server, 150));
     clickCell(grid, entry, field);
     QTRY_COMPARE(currentField(grid), field);
-    type(typed);
-    QTRY_VERIFY_WITH_TIMEOUT(form->overlay() && !form->overlay()->model()->loading() &&
-                                 form->overlay()->model()->searchText() == typed &&
-                                 !form->overlay()->model()->goodsList().isEmpty(),
-                             15000);
-    press(Qt::Key_Down);
-    QTRY_VERIFY_WITH_TIMEOUT(form->overlay() && form->overlay()->model()->selectedIndex() == 0, 10000);
-    press(Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(int(grid->stateManager().rows().size()), entry + 2, 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(currentField(grid), QStringLiteral("sku_qty"), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(grid->stateManager().isEditing(), 10000);
-    type(qty);
-    press(Qt::Key_Return);
-    // Enter moves on to the next cell once the quantity is in the line.
-    QTRY_VERIFY_WITH_TIMEOUT(currentField(grid) != QLatin1String("sku_qty"), 10000);
+    if (g_typing == Typing::burst) {
+        // The code (or name), its Enter, the quantity and its Enter as one burst: the line is
+        // looked up meanwhile and the quantity lands on it.
+        burst(typed + u'\r' + qty + u'\r');
+        const bool added = QTest::qWaitFor([&] { return int(grid->stateManager().rows().size()) == entry + 2; }, 15000);
+        QStringList listed;
+        const QList<standin::Request> asked = server.requestsTo(QStringLiteral("bill/goods/list"));
+        if (!asked.isEmpty())
+            for (const auto &item : asked.last().query)
+                listed << item.first + u'=' + item.second;
+        if (form->overlay())
+            for (const BillGoodsData &g : form->overlay()->model()->goodsList())
+                listed << g.name;
+        QVERIFY2(added, qPrintable(QStringLiteral("no line for %1; toast: %2; entry row: %3; list: %4")
+                                       .arg(typed, shownToast(), gridCells(grid).rows.value(entry).join(u','),
+                                            (form->overlay() ? form->overlay()->model()->searchText()
+                                                             : QStringLiteral("none")) +
+                                                u'=' + listed.join(u','))));
+        if (wholeNumber(qty))
+            QTRY_COMPARE_WITH_TIMEOUT(gridCells(grid).cell(entry, QStringLiteral("sku_qty")), qty, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(currentField(grid) != QLatin1String("sku_qty"), 10000);
+    } else {
+        type(typed);
+        QTRY_VERIFY_WITH_TIMEOUT(form->overlay() && !form->overlay()->model()->loading() &&
+                                     form->overlay()->model()->searchText() == typed &&
+                                     !form->overlay()->model()->goodsList().isEmpty(),
+                                 15000);
+        press(Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(form->overlay() && form->overlay()->model()->selectedIndex() == 0, 10000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(int(grid->stateManager().rows().size()), entry + 2, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(currentField(grid), QStringLiteral("sku_qty"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(grid->stateManager().isEditing(), 10000);
+        type(qty);
+        press(Qt::Key_Return);
+        // Enter moves on to the next cell once the quantity is in the line.
+        QTRY_VERIFY_WITH_TIMEOUT(currentField(grid) != QLatin1String("sku_qty"), 10000);
+        if (wholeNumber(qty))
+            QTRY_COMPARE_WITH_TIMEOUT(gridCells(grid).cell(entry, QStringLiteral("sku_qty")), qty, 10000);
+    }
     if (price.isEmpty())
         return;
     QVERIFY(pressUntil([&](QWidget *) { return currentField(grid) == QLatin1String("sku_cart_price"); }));
     if (grid->stateManager().isEditing())
         press(Qt::Key_A, Qt::ControlModifier);
-    type(price);
-    press(Qt::Key_Return);
+    if (g_typing == Typing::burst)
+        burst(price + u'\r');
+    else {
+        type(price);
+        press(Qt::Key_Return);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(currentField(grid) != QLatin1String("sku_cart_price"), 10000);
 }
 
@@ -163,8 +267,23 @@ void retypeCell(standin::Server &server, LatticeGrid *grid, int row, const QStri
     clickCell(grid, row, field);
     QTRY_COMPARE(currentField(grid), field);
     QTRY_COMPARE(currentRow(grid), row);
-    type(text);
-    press(Qt::Key_Return);
+    if (g_typing == Typing::burst) {
+        burst(text + u'\r');
+    } else {
+        type(text);
+        press(Qt::Key_Return);
+    }
+    QVERIFY(settle(server, 200));
+}
+
+void pasteCells(standin::Server &server, LatticeGrid *grid, int row, const QString &field, const QString &text) {
+    QGuiApplication::clipboard()->setText(text);
+    clickCell(grid, row, field);
+    QTRY_COMPARE(currentField(grid), field);
+    QTRY_COMPARE(currentRow(grid), row);
+    if (grid->stateManager().isEditing())
+        press(Qt::Key_Escape);
+    press(Qt::Key_V, Qt::ControlModifier);
     QVERIFY(settle(server, 200));
 }
 
@@ -198,14 +317,29 @@ void typeExpense(standin::Server &server, GoodsBillForm *form, const QString &fe
     QTRY_VERIFY_WITH_TIMEOUT(!dialog || dialog->isClosed(), 10000);
 }
 
-void postBill(GoodsBillForm *form) {
-    QVERIFY(form);
-    auto *post = form->findChild<ExIconButton *>(QStringLiteral("goodsBillButton_%1").arg(int(GoodsBillButton::Post)));
-    QVERIFY(post);
+QKeySequence shownSaveKey(BillFormState *form) {
+    QAbstractButton *save = nullptr;
+    if (form && form->buttonRow())
+        for (auto *b : form->buttonRow()->findChildren<QAbstractButton *>())
+            if (b->property(BillFormState::kSaveKeyProperty).toBool() && b->isVisible())
+                save = b;
+    [&] { QVERIFY2(save, "the bill form shows no save button with a key"); }();
+    if (!save)
+        return {};
+    // What the button shows: its hint beside the caption, or a caption that carries the key.
+    const auto *hint = save->findChild<QLabel *>(QStringLiteral("saveHint"));
+    const QString shown = hint && hint->isVisible() ? hint->text() : save->text();
     static const QRegularExpression bracket(QStringLiteral("【([^】]+)】"));
-    const QRegularExpressionMatch m = bracket.match(post->toolTip());
+    const QRegularExpressionMatch m = bracket.match(shown);
     const QKeySequence keys = m.hasMatch() ? QKeySequence::fromString(m.captured(1)) : QKeySequence();
-    QVERIFY2(!keys.isEmpty(), qPrintable(post->toolTip()));
+    [&] { QVERIFY2(!keys.isEmpty(), qPrintable(QStringLiteral("the save button shows no key: ") + shown)); }();
+    return keys;
+}
+
+void postBill(BillFormState *form) {
+    const QKeySequence keys = shownSaveKey(form);
+    if (keys.isEmpty())
+        return;
     const QKeyCombination k = keys[0];
     press(k.key(), k.keyboardModifiers());
 }
@@ -282,6 +416,30 @@ QList<Json> postedBills(standin::Server &server, qint64 typeId, const QDateTime 
     return out;
 }
 
+QString drawnCell(LatticeGrid *grid, int row, const QString &field) {
+    if (!grid || row < 0 || row >= int(grid->stateManager().rows().size()))
+        return {};
+    const LatticeRowPtr r = grid->stateManager().rows()[size_t(row)];
+    LatticeCell *cell = r->cell(field);
+    if (!cell)
+        return {};
+    if (QWidget *w = grid->cellWidget(cell->key()); w && w->isVisible()) {
+        const QString own = shownText(w);
+        return own.isEmpty() ? shownTexts(w).join(QString()) : own;
+    }
+    for (const LatticeColumnPtr &c : grid->stateManager().columns())
+        if (c && c->field == field)
+            return c->formattedValueForDisplay(cell);
+    return {};
+}
+
+QStringList drawnColumn(LatticeGrid *grid, const QString &field, int n) {
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+        out << drawnCell(grid, i, field);
+    return out;
+}
+
 GridCells goodsRows(GoodsBillForm *form) {
     GridCells all = gridCells(goodsGrid(form));
     GridCells out;
@@ -327,6 +485,177 @@ StockShown shownStock(standin::Server &server, const QString &goodsName) {
         }
     FormRoutes::closeTab(form);
     return out;
+}
+
+void showExpiryBlockFor(standin::Server &server, qint64 goodsId, const QString &goodsCode, const QString &goodsName) {
+    standin::Store &store = server.store();
+    store.collection(QStringLiteral("home_block")).rows = {
+        Json{{"id", 206}, {"title", "保质期预警"}, {"type", "goods_exp_warn"}, {"state", 1}, {"sort_id", 0}}};
+    for (Json &r : store.collection(QStringLiteral("goods_exp_warn")).rows) {
+        r["goods_id"] = goodsId;
+        r["goods_code"] = goodsCode.toStdString();
+        r["goods_name"] = goodsName.toStdString();
+        r["whse_id"] = 1;
+    }
+}
+
+StockQueryInfoPage *openStockDetailFromExpiryBlock(standin::Server &server) {
+    QWidget *row = waitForName(QStringLiteral("expRow"), nullptr, 20000);
+    if (!row) {
+        QTest::qFail("the expiry block shows no goods", __FILE__, __LINE__);
+        return nullptr;
+    }
+    click(row);
+    DialogRoute *window = waitForDialog();
+    StockQueryInfoPage *page = window ? window->findChild<StockQueryInfoPage *>() : nullptr;
+    if (!page) {
+        QTest::qFail("no stock detail window", __FILE__, __LINE__);
+        return nullptr;
+    }
+    settle(server);
+    return page;
+}
+
+QList<QWidget *> ledgerRows(QWidget *stockPage) {
+    QList<QWidget *> out;
+    for (QWidget *w : stockPage->findChildren<QWidget *>(QStringLiteral("stockLedgerRow")))
+        if (w->isVisible())
+            out << w;
+    std::sort(out.begin(), out.end(), [](QWidget *a, QWidget *b) {
+        return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
+    });
+    return out;
+}
+
+QStringList ledgerCodes(QWidget *stockPage) {
+    QStringList out;
+    for (QWidget *row : ledgerRows(stockPage))
+        for (const QString &t : shownTexts(row))
+            if (t.startsWith(QStringLiteral("XS")))
+                out << t;
+    return out;
+}
+
+BillInfoPage *shownBillWindow(standin::Server &server, const QString &code, int timeoutMs) {
+    BillInfoPage *page = nullptr;
+    const bool came = QTest::qWaitFor(
+        [&] {
+            DialogRoute *top = topDialog();
+            page = top ? top->findChild<BillInfoPage *>() : nullptr;
+            return page && page->codeButton()->text() == code;
+        },
+        timeoutMs);
+    if (!came) {
+        QTest::qFail(qPrintable(QStringLiteral("no bill window shows %1").arg(code)), __FILE__, __LINE__);
+        return nullptr;
+    }
+    settle(server);
+    return page;
+}
+
+BillInfoPage *openBillFromLedger(standin::Server &server, const QString &code, StockQueryInfoPage **stockPage) {
+    StockQueryInfoPage *stock = openStockDetailFromExpiryBlock(server);
+    if (stockPage)
+        *stockPage = stock;
+    if (!stock)
+        return nullptr;
+    if (!QTest::qWaitFor([&] { return ledgerCodes(stock).contains(code); }, 15000)) {
+        QTest::qFail(qPrintable(QStringLiteral("the ledger shows no %1: %2").arg(code, ledgerCodes(stock).join(u' '))),
+                     __FILE__, __LINE__);
+        return nullptr;
+    }
+    for (QWidget *row : ledgerRows(stock))
+        if (shownTexts(row).contains(code)) {
+            click(row);
+            return shownBillWindow(server, code);
+        }
+    QTest::qFail("the ledger row went away", __FILE__, __LINE__);
+    return nullptr;
+}
+
+BillInfoPage *newBillFromBillWindow(standin::Server &server, BillInfoPage *window, const QString &typeName) {
+    if (!window) {
+        QTest::qFail("no bill window", __FILE__, __LINE__);
+        return nullptr;
+    }
+    click(findByName(QStringLiteral("billList"), window));
+    QWidget *list = nullptr;
+    if (!QTest::qWaitFor([&] { return (list = topDialog() ? topDialog()->findChild<QWidget *>(QStringLiteral("BillListPage")) : nullptr); },
+                         15000)) {
+        QTest::qFail("the bill window's list did not open", __FILE__, __LINE__);
+        return nullptr;
+    }
+    settle(server);
+    QPointer<DialogRoute> listRoute = topDialog();
+    click(findByName(QStringLiteral("billNew"), list));
+    BillInfoPage *made = nullptr;
+    const auto newBill = [&] {
+        DialogRoute *top = topDialog();
+        made = top && top != listRoute.data() ? top->findChild<BillInfoPage *>() : nullptr;
+        return made && made->controller()->bm->id == 0 && made->controller()->loaded();
+    };
+    // Without a type for new bills the list asks for one first.
+    if (!QTest::qWaitFor(newBill, 3000)) {
+        DialogRoute *types = topDialog() != listRoute.data() ? topDialog() : nullptr;
+        if (types && !types->findChild<BillInfoPage *>())
+            clickText(typeName, types);
+        if (!QTest::qWaitFor(newBill, 15000)) {
+            QTest::qFail("no new bill window", __FILE__, __LINE__);
+            return nullptr;
+        }
+    }
+    settle(server);
+    return made;
+}
+
+void pickBillWindowCustomer(standin::Server &server, BillInfoPage *window, const QString &typed, const QString &name) {
+    QVERIFY(window);
+    QWidget *customer = findByName(QStringLiteral("BillHeadCustomer"), window);
+    QVERIFY(customer);
+    QLineEdit *field = customer->findChild<QLineEdit *>();
+    QVERIFY(field);
+    click(field);
+    QTRY_COMPARE(focused(), field);
+    type(typed);
+    QWidget *candidate = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (QWidget *w : customer->findChildren<QWidget *>(QStringLiteral("candidateName")))
+                if (w->isVisible() && shownText(w).contains(name))
+                    return (candidate = w) != nullptr;
+            return false;
+        }(),
+        15000);
+    click(candidate);
+    QTRY_COMPARE_WITH_TIMEOUT(window->controller()->bm->tp.name.value_or(QString()), name, 15000);
+    QVERIFY(settle(server));
+}
+
+void addGoodsInBillWindow(standin::Server &server, BillInfoPage *window, const QString &code) {
+    QVERIFY(window);
+    BM *bm = window->controller()->bm;
+    const qsizetype before = bm->cartGoodsList.size();
+    QPointer<DialogRoute> route = topDialog();
+    click(findByName(QStringLiteral("goodsInput"), window));
+    QWidget *search = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((search = topDialog() && topDialog() != route.data()
+                                           ? topDialog()->findChild<QWidget *>(QStringLiteral("BillSearchGoodsPage"))
+                                           : nullptr),
+                             15000);
+    click(findByName(QStringLiteral("searchField"), search));
+    if (typing() == Typing::burst) {
+        burst(code + QLatin1Char('\r'));
+    } else {
+        type(code);
+        press(Qt::Key_Return);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(findByName(QStringLiteral("resultRow_0"), search), 15000);
+    QVERIFY(settle(server));
+    QTRY_VERIFY(shownText(findByName(QStringLiteral("searchFooter"), search)).startsWith(QStringLiteral("数量：1")));
+    click(findByName(QStringLiteral("saveButton"), search));
+    QTRY_VERIFY_WITH_TIMEOUT(topDialog() == route.data(), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(bm->cartGoodsList.size(), before + 1, 15000);
+    QVERIFY(settle(server));
 }
 
 } // namespace roads

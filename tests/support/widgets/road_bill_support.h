@@ -7,11 +7,14 @@
 #include "road_support.h"
 
 #include <QDateTime>
+#include <QKeySequence>
 
 class BillFormState;
+class BillInfoPage;
 class DialogRoute;
 class GoodsBillForm;
 class LatticeGrid;
+class StockQueryInfoPage;
 
 namespace roads {
 
@@ -33,25 +36,43 @@ void pickPartner(standin::Server &server, BillFormState *form, const QString &ty
 void retypePartnerWhileLate(standin::Server &server, BillFormState *form, const QString &latePath,
                             const QString &firstTyped, const QString &first, const QString &typed,
                             const QString &second);
-// Types a goods into the entry row's "code" or "name" cell, takes the type-ahead's first offer by
-// Down and Enter, types the quantity and, when given, the price over the offered one.
+// How the goods-entry steps type: paced, waiting for the type-ahead and taking its offer by Down
+// and Enter as a person does; or as a burst, every key of a code or a name, its Enter and what
+// follows sent in one go with no wait for a picker or an answer, as a scanner gun does.
+enum class Typing { paced, burst };
+// The way the steps below type until set again (paced at start); a road's "burst" column sets it.
+void setTyping(Typing typing);
+Typing typing();
+// Sends text as one burst of keys ('\r' is Enter, '\t' Tab): all of them queued at once, each
+// handed to the widget that has the focus when its turn comes, and waits until all are handled.
+void burst(const QString &text);
+// Types a goods into the entry row's "code" or "name" cell and takes it (paced: the type-ahead's
+// first offer by Down and Enter; burst: the text and Enter, the quantity and Enter at once),
+// types the quantity and, when given, the price over the offered one; QVERIFY that the new line
+// shows the quantity.
 void typeGoodsLine(standin::Server &server, GoodsBillForm *form, const QString &field, const QString &typed,
                    const QString &qty, const QString &price = {});
-// Types over a row's cell (a quantity, a price) and confirms with Enter.
+// Types over a row's cell (a quantity, a price) and confirms with Enter (a burst when so typing).
 void retypeCell(standin::Server &server, LatticeGrid *grid, int row, const QString &field, const QString &text);
+// Puts text on the clipboard (rows split by "\r\n", cells by tabs), clicks a row's cell and
+// pastes with Ctrl+V; waits for the service to settle.
+void pasteCells(standin::Server &server, LatticeGrid *grid, int row, const QString &field, const QString &text);
 // Opens the bill's "收支费用" from its footer, clicks the money cell of the fee named fee, types
 // amount and Enter; when the firm pays it (the payment accounts shown) clicks "填充" of the first
 // account; saves the editor with its "保存" and waits until it is gone.
 void typeExpense(standin::Server &server, GoodsBillForm *form, const QString &fee, const QString &amount);
-// Posts the bill as the keyboard does: the shortcut its post button names in its tooltip
-// ("【...】"); a post button without one fails the road.
-void postBill(GoodsBillForm *form);
+// The key the bill form's save (post) button shows on it ("【Alt+S】" under or beside its
+// caption); empty (and the road fails) when the form has no such button or it shows no key.
+QKeySequence shownSaveKey(BillFormState *form);
+// Posts the bill as the keyboard does: the key shown on its save button (shownSaveKey), pressed
+// where the focus is.
+void postBill(BillFormState *form);
 // Answers the questions of a save with their default (Enter) until the saved-bill dialog shows;
 // returns that dialog (null if none came), the questions' texts in asked (and the toast shown
 // when no dialog came).
 DialogRoute *answerUntilSaved(QStringList *asked);
 // Chooses a button of the saved-bill dialog by its caption ("查看单据", "继续开单", "退出", ...)
-// with Tab and Enter, and waits until the dialog is gone.
+// with Tab and Enter, and waits until the dialog is gone. Escape leaves it as "查看单据".
 void chooseAfterSave(const QString &caption);
 // Answers the save's questions (answerUntilSaved), reads the saved bill's code and leaves the
 // saved-bill dialog by `caption` (chooseAfterSave); the code, empty when no saved-bill dialog
@@ -67,6 +88,12 @@ qint64 paidCents(const Json &bill);
 // 10:00), as the reports of that period take them.
 QList<Json> postedBills(standin::Server &server, qint64 typeId, const QDateTime &from, const QDateTime &to);
 
+// The text a grid cell shows on screen: its cell widget's when it is drawn by one, else its
+// value as the grid paints it.
+QString drawnCell(LatticeGrid *grid, int row, const QString &field);
+// The drawn texts of a column's first n rows.
+QStringList drawnColumn(LatticeGrid *grid, const QString &field, int n);
+
 // The goods rows of the bill's first grid as shown (rows without goods left out).
 GridCells goodsRows(GoodsBillForm *form);
 // The footer as shown: the texts of the total, discount, expense and payment panels, in order.
@@ -81,5 +108,33 @@ struct StockShown {
 // Opens the stock query (its route, as the menu does), waits for its rows and reads the row
 // whose name is goodsName; closes the tab again.
 StockShown shownStock(standin::Server &server, const QString &goodsName);
+
+// The road to the bill window: the dashboard's expiry block, its goods row, the goods' stock
+// detail window, a ledger row. Before sign-in, showExpiryBlockFor makes the expiry block the
+// dashboard's one block and points its rows at the goods.
+void showExpiryBlockFor(standin::Server &server, qint64 goodsId, const QString &goodsCode, const QString &goodsName);
+// Clicks the expiry block's goods row; the stock detail window once it has loaded (the road
+// fails and null is returned when none comes).
+StockQueryInfoPage *openStockDetailFromExpiryBlock(standin::Server &server);
+// The ledger rows the stock detail window shows, top first, and the bill code each names.
+QList<QWidget *> ledgerRows(QWidget *stockPage);
+QStringList ledgerCodes(QWidget *stockPage);
+// The bill window on top once it shows the bill of that code and has loaded; null (the road
+// fails) after timeoutMs.
+BillInfoPage *shownBillWindow(standin::Server &server, const QString &code, int timeoutMs = 20000);
+// The whole road: the stock detail window from the expiry block, the ledger row of the bill
+// clicked, the bill window on it. The stock detail window is returned in stockPage.
+BillInfoPage *openBillFromLedger(standin::Server &server, const QString &code, StockQueryInfoPage **stockPage = nullptr);
+// From a bill window: its bill list, that list's new-bill button and, when the list has no type
+// for new bills yet, "typeName" in the type chooser; the new bill's window once it has loaded
+// (null, and the road fails, when none comes).
+BillInfoPage *newBillFromBillWindow(standin::Server &server, BillInfoPage *window, const QString &typeName);
+// Types part of the customer's name into the head of a bill window and clicks the offered
+// candidate named `name`; QVERIFY that the bill then names it.
+void pickBillWindowCustomer(standin::Server &server, BillInfoPage *window, const QString &typed, const QString &name);
+// Adds a goods line to a bill window by its goods search window ("输入"): the code typed and
+// Enter (paced, or as a burst when so typing), the one goods found taken with "保存"; QVERIFY
+// that the bill then has one line more.
+void addGoodsInBillWindow(standin::Server &server, BillInfoPage *window, const QString &code);
 
 } // namespace roads

@@ -7,6 +7,7 @@
 #include "forms/home/main_form.h"
 #include "forms/login/login_form.h"
 #include "main/app_main.h"
+#include "model/bill_model.h"
 #include "model/firm.h"
 #include "platform/platform_services.h"
 #include "standin_all_routes.h"
@@ -190,6 +191,10 @@ void App::closeScreens() {
             FormRoutes::formTabController().removeAt(1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+    // A bill closed this way leaves its unsaved-bill record, as a program that ended does: the
+    // next road's new bill would ask to take it up.
+    if (mainForm())
+        SpUtil::putObject(BM::lostCacheKey(), Json::object());
 }
 
 void App::stop() {

@@ -53,8 +53,8 @@ public:
 
     // Starts the stand-in and the program; signs in by keys unless options.account is empty.
     void start(const AppOptions &options = {});
-    // Closes every dialog and every tab but the home tab, without their questions (between two
-    // roads of one unit).
+    // Closes every dialog and every tab but the home tab, without their questions, and drops the
+    // unsaved-bill record they leave (between two roads of one unit).
     void closeScreens();
     // Closes every dialog and tab and ends the program (the stand-in stays until destruction).
     void stop();

@@ -1,7 +1,7 @@
 // labels: gui
 // The frame reader on pictures made here with the barcode writer (straight, turned, blank and
 // noise), and the desktop camera scanner fed still frames: paused frames give no code, a
-// burst of frames never queues decodes.
+// burst of frames never queues decodes, a scanner closed mid-decode waits for nothing.
 #include "widget_test_main.h"
 #include "ui/platform/camera_barcode_scanner.h"
 #include "util/barcode_frame_reader.h"
@@ -9,8 +9,11 @@
 #include <QImage>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QTransform>
 #include <QtTest>
+#include <cstring>
+#include <memory>
 
 #include <ZXing/BarcodeFormat.h>
 #include <ZXing/BitMatrix.h>
@@ -109,6 +112,25 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(scanner.decodesStarted(), 1);
         QCOMPARE(codes.size(), 1);
+    }
+
+    // Closed while a large frame is read: the window goes on at once, the read ends on its own
+    // worker later and its answer goes nowhere.
+    void closedMidDecodeWaitsForNothing() {
+        QImage frame(4000, 3000, QImage::Format_RGB32);
+        const QImage tile = scannerNoise();
+        for (int y = 0; y < frame.height(); y += tile.height())
+            for (int x = 0; x < frame.width(); x += tile.width())
+                for (int ty = 0; ty < tile.height() && y + ty < frame.height(); ++ty)
+                    std::memcpy(frame.scanLine(y + ty) + x * 4, tile.constScanLine(ty),
+                                size_t(qMin(tile.width(), frame.width() - x)) * 4);
+        auto scanner = std::make_unique<CameraBarcodeScanner>();
+        scanner->takeFrame(frame);
+        QVERIFY(scanner->decoding());
+        scanner.reset();
+        QVERIFY2(QThreadPool::globalInstance()->activeThreadCount() > 0, "the closing waited for the read");
+        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 60000);
+        QTest::qWait(20); // its end comes to the window and touches nothing
     }
 
     // Without a camera on this machine start and stop do nothing, twice over.

@@ -66,7 +66,7 @@ private Q_SLOTS:
         ScreenWork work;
         QList<int> built;
         bool done = false;
-        auto *parts = new PartsInTurns(s.body, &s.window, s.body, work.latest("body"), s.parts(4, &built));
+        auto *parts = new PartsInTurns(s.body, &s.window, s.body, work.latest(slot::body), s.parts(4, &built));
         parts->onDone = [&] { done = true; };
         QVERIFY(built.isEmpty());
         QTRY_VERIFY(!parts->building());
@@ -85,7 +85,7 @@ private Q_SLOTS:
         s.first->setFocus();
         QTRY_VERIFY(s.first->hasFocus());
         ScreenWork work;
-        auto *parts = new PartsInTurns(s.body, &s.window, s.body, work.latest("body"), s.parts(3));
+        auto *parts = new PartsInTurns(s.body, &s.window, s.body, work.latest(slot::body), s.parts(3));
         QVERIFY(parts->building());
         QTest::keyClick(s.first, Qt::Key_Tab);
         QVERIFY(!parts->building());
@@ -105,7 +105,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&other));
         ScreenWork work;
         QList<int> built;
-        auto *parts = new PartsInTurns(s.body, &s.window, s.body, work.latest("body"), s.parts(3, &built));
+        auto *parts = new PartsInTurns(s.body, &s.window, s.body, work.latest(slot::body), s.parts(3, &built));
         QTest::keyClick(&other, Qt::Key_A);
         QVERIFY(built.isEmpty());
         QTRY_VERIFY(!parts->building());
@@ -126,14 +126,14 @@ private Q_SLOTS:
         ScreenWork work;
         QList<int> built;
         QPointer<PartsInTurns> parts =
-            new PartsInTurns(s.body, &s.window, s.body, work.latest("body"), s.parts(500, &built));
+            new PartsInTurns(s.body, &s.window, s.body, work.latest(slot::body), s.parts(500, &built));
         QTRY_VERIFY(!built.isEmpty());
         if (bodyGone) {
             delete s.body;
             s.body = nullptr;
             QVERIFY(!parts);
         } else {
-            work.latest("body");
+            work.latest(slot::body);
             QVERIFY(!parts->building());
             QTest::keyClick(s.first, Qt::Key_Tab);
         }

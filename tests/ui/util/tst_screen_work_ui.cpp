@@ -31,9 +31,9 @@ SwuRow swuRow(ScreenWork &work, QWidget *parent) {
     r.remove = new QPushButton(QStringLiteral("删除"));
     for (QPushButton *b : {r.save, r.draft, r.remove})
         layout->addWidget(b);
-    bindBusy(work, "save", r.save);
-    bindBusy(work, "save", r.draft);
-    bindBusy(work, "write", r.remove);
+    bindBusy(work, slot::save, r.save);
+    bindBusy(work, slot::save, r.draft);
+    bindBusy(work, slot::write, r.remove);
     return r;
 }
 } // namespace
@@ -71,7 +71,7 @@ private Q_SLOTS:
 
         // The row on screen shows the save; the other slot's control stays as it was.
         {
-            const ScreenWork::Busy busy = work.once("save");
+            const ScreenWork::Busy busy = work.once(slot::save);
             QVERIFY(busy);
             QVERIFY(!row.save->isEnabled() && !row.draft->isEnabled());
             QVERIFY(row.remove->isEnabled());
@@ -85,7 +85,7 @@ private Q_SLOTS:
         QWidget screen;
         ScreenWork work;
         SwuRow row = swuRow(work, &screen);
-        ScreenWork::Busy busy = work.once("save");
+        ScreenWork::Busy busy = work.once(slot::save);
         QVERIFY(!row.save->isEnabled());
         delete row.row;
         QCOMPARE(work.busyListenerCount(), 0);
@@ -107,7 +107,7 @@ private Q_SLOTS:
         auto work = std::make_unique<ScreenWork>();
         auto screen = std::make_unique<QWidget>();
         SwuRow row = swuRow(*work, screen.get());
-        ScreenWork::Busy busy = work->once("save");
+        ScreenWork::Busy busy = work->once(slot::save);
         if (destroyed)
             work.reset();
         else

@@ -376,23 +376,24 @@ private Q_SLOTS:
         QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(focused(), QStringLiteral("0.8"));
         QCOMPARE(fieldOf(QStringLiteral("finalRow"))->text(), QStringLiteral("80"));
-        // Enter moves on and does not close.
-        QTest::keyClick(focused(), Qt::Key_Return);
+        // Tab moves on; Escape does not close.
+        QTest::keyClick(focused(), Qt::Key_Tab);
         QTRY_COMPARE(focused(), fieldOf(QStringLiteral("reductionRow")));
         QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(focused(), QStringLiteral("5"));
         QCOMPARE(fieldOf(QStringLiteral("finalRow"))->text(), QStringLiteral("75"));
-        QTest::keyClick(focused(), Qt::Key_Return);
+        QTest::keyClick(focused(), Qt::Key_Tab);
         QTRY_COMPARE(focused(), fieldOf(QStringLiteral("finalRow")));
-        QTest::keyClick(focused(), Qt::Key_Return);
         QTest::keyClick(DialogRoute::top(), Qt::Key_Escape);
         QTest::qWait(20);
         QVERIFY(!task.isReady());
-        // The buttons are reached with Tab.
+        // The buttons are reached with Tab too.
         auto *pair = inTop<SaveAndCancel>();
         QVERIFY(pair->saveButton()->focusPolicy() & Qt::TabFocus);
         QVERIFY(pair->cancelButton()->focusPolicy() & Qt::TabFocus);
-        QTest::mouseClick(pair->saveButton(), Qt::LeftButton);
+        // Enter in a field saves, as "保存" does.
+        QVERIFY(fieldOf(QStringLiteral("finalRow"))->hasFocus());
+        QTest::keyClick(focused(), Qt::Key_Return);
         QTRY_VERIFY(task.isReady());
         const auto out = testenv::wait(std::move(task));
         QVERIFY(out);

@@ -21,12 +21,6 @@
 namespace {
 const char *const kAttrListTitle = "属性资料";
 
-qint64 attrListTypeId(const LatticeRowPtr &row) {
-    bool ok = false;
-    const qint64 id = row ? row->value(QStringLiteral("id")).toLongLong(&ok) : 0;
-    return ok ? id : 0;
-}
-
 nlohmann::ordered_json attrListRowMap(const AttrTypeData &type) {
     nlohmann::ordered_json map = nlohmann::ordered_json::object();
     map["name"] = type.name.value_or(QString()).toStdString();
@@ -55,26 +49,14 @@ std::vector<LatticeColumnPtr> attrListColumns() {
 }
 } // namespace
 
-AttrListForm::AttrListForm(QWidget *parent) : QWidget(parent) {
+AttrListForm::AttrListForm(QWidget *parent) : BaseListForm(parent) {
     setObjectName(QStringLiteral("AttrListForm"));
     auto *col = new QVBoxLayout(this);
     auto *tools = new QHBoxLayout;
-    ModuleTitleBarParams tp;
-    tp.moduleId = kModuleId;
-    tools->addWidget(new ModuleTitleBar(tp));
-    tools->addStretch(1);
+    addTitle(tools, kModuleId);
     m_controller = new FormGridController(this);
-    ExportExcelButtonParams ep;
-    ep.controller = m_controller;
-    ep.title = tt(QString::fromUtf8(kAttrListTitle));
-    tools->addWidget(exportExcelButton(ep));
-    PrintReportButtonParams pp;
-    pp.controller = m_controller;
-    pp.title = ep.title;
-    tools->addWidget(printReportButton(pp));
-    auto *add = addBaseButton([this] { addType(); });
-    add->setObjectName(QStringLiteral("attrAdd"));
-    tools->addWidget(add);
+    addExportPrint(tools, m_controller, tt(QString::fromUtf8(kAttrListTitle)));
+    addAddButton(tools, QStringLiteral("attrAdd"), [this] { addType(); });
     col->addLayout(tools);
 
     FormGridParams gp;
@@ -82,11 +64,8 @@ AttrListForm::AttrListForm(QWidget *parent) : QWidget(parent) {
     gp.controller = m_controller;
     gp.pageSize = kPageSize;
     gp.saveConfigKey = QStringLiteral("att_list_form");
-    gp.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify};
+    addRowCommands(gp);
     gp.loadGridData = [this](int page, int size, std::optional<QString>, std::optional<bool>) { return loadPage(page, size); };
-    gp.onDeleteRow = [this](const LatticeRowPtr &row) { deleteRow(row); };
-    gp.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
-    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
     m_grid = new FormGrid(std::move(gp));
     col->addWidget(m_grid, 1);
 }
@@ -95,52 +74,50 @@ AttrListForm::~AttrListForm() = default;
 
 QCoro::Task<QList<nlohmann::ordered_json>> AttrListForm::loadPage(int page, int pageSize) {
     const ScreenWork::Ticket self = work().alive();
-    const QList<AttrTypeData> types = co_await AttrModel::loadAttrType(page, pageSize);
-    QList<nlohmann::ordered_json> maps;
-    if (!self)
-        co_return maps;
-    if (page == 1)
-        m_types.clear();
-    for (const AttrTypeData &t : types) {
-        maps << attrListRowMap(t);
-        m_types.insert(t.id.value_or(0), t);
-    }
-    co_return maps;
+    const auto types = co_await self(AttrModel::loadAttrType(page, pageSize));
+    if (!types)
+        co_return {};
+    co_return m_types.take(page, *types, attrListRowMap, [](const AttrTypeData &t) { return t.id.value_or(0); });
 }
 
-std::optional<AttrTypeData> AttrListForm::typeOfRow(const LatticeRowPtr &row) const {
-    const qint64 id = attrListTypeId(row);
-    if (!id || !m_types.contains(id))
-        return std::nullopt;
-    return m_types.value(id);
-}
+std::optional<AttrTypeData> AttrListForm::typeOfRow(const LatticeRowPtr &row) const { return m_types.of(rowId(row)); }
 
 QCoro::Task<void> AttrListForm::addType() {
+    // One new type's editor at a time: a second press while it is open does nothing.
+    const ScreenWork::Busy busy = work().once(slot::add);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     ToOptions options;
     options.width = 600;
-    const QVariant result = co_await Routes::inst().to(new AttrInfoPage(InfoAction::ADD, AttrTypeData{}), options);
-    if (self && result.toBool())
+    const auto result = co_await self(Routes::inst().to(new AttrInfoPage(InfoAction::ADD, AttrTypeData{}), options));
+    if (result && result->toBool())
         co_await m_controller->buildGridData(true);
 }
 
 QCoro::Task<void> AttrListForm::modifyRow(LatticeRowPtr row) {
+    const ScreenWork::Busy busy = work().once(slot::open);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     const std::optional<AttrTypeData> type = typeOfRow(row);
     if (!type)
         co_return;
-    co_await Routes::inst().to(new AttrInfoPage(InfoAction::EDIT, *type));
     // Every change was stored as it was made: reload however the editor closed.
-    if (self)
+    if (co_await self(Routes::inst().to(new AttrInfoPage(InfoAction::EDIT, *type))))
         co_await m_controller->buildGridData(true);
 }
 
 QCoro::Task<void> AttrListForm::deleteRow(LatticeRowPtr row) {
+    // A second press while this one runs (its question open or its request out) does nothing.
+    auto busy = work().once(slot::remove);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     const std::optional<AttrTypeData> type = typeOfRow(row);
     if (!type)
         co_return;
-    if (co_await AttrTypeEditState::deleteType(*type) && self)
+    if (co_await self(AttrTypeEditState::deleteType(*type)) == true)
         co_await m_controller->buildGridData(true);
 }
 

@@ -118,8 +118,8 @@ QCoro::Task<void> ComboGoodsListForm::addCombo() {
     const ScreenWork::Ticket self = work().alive();
     ToOptions options;
     options.width = 600;
-    const QVariant result = co_await Routes::inst().to(new ComboGoodsInfoPage(std::nullopt), options);
-    if (self && result.canConvert<GoodsComboData>())
+    const auto result = co_await self(Routes::inst().to(new ComboGoodsInfoPage(std::nullopt), options));
+    if (result && result->canConvert<GoodsComboData>())
         reload();
 }
 
@@ -130,21 +130,25 @@ QCoro::Task<void> ComboGoodsListForm::modifyRow(LatticeRowPtr row) {
     const std::optional<GoodsComboData> combo = GoodsComboDataFromJson(gridRowMap(*row));
     if (!combo)
         co_return;
-    const QVariant result = co_await Routes::inst().to(new ComboGoodsInfoPage(combo));
-    if (self && result.canConvert<GoodsComboData>())
+    const auto result = co_await self(Routes::inst().to(new ComboGoodsInfoPage(combo)));
+    if (result && result->canConvert<GoodsComboData>())
         reload();
 }
 
 QCoro::Task<void> ComboGoodsListForm::deleteRow(LatticeRowPtr row) {
+    // A second press while this one runs (its question open or its request out) does nothing.
+    auto busy = work().once(slot::remove);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     const qint64 id = cglfRowId(row);
     if (!id)
         co_return;
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("确认删除【%s】及其所有的明细"), {row->value(QStringLiteral("name")).toString()});
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
+    if (co_await self(DialogHooks::showConfirm(ask)) != true)
         co_return;
-    if (co_await GoodsListModel::deleteComboGoods(id) && self)
+    if (co_await self(GoodsListModel::deleteComboGoods(id)) == true)
         reload();
 }
 

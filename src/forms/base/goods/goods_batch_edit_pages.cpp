@@ -163,10 +163,10 @@ QCoro::Task<void> GoodsBatchEditPage::runSave(QString path, GoodsBatchEdit::Json
     const ScreenWork::Ticket self = work().alive();
     if (!m_model)
         co_return;
-    const GoodsBatchEdit::SaveOutcome out =
-        co_await GoodsBatchEdit::save(*m_model, std::move(path), std::move(body), std::move(success), errorTips);
+    const std::optional<GoodsBatchEdit::SaveOutcome> out =
+        co_await self(GoodsBatchEdit::save(*m_model, std::move(path), std::move(body), std::move(success), errorTips));
     // A final answer closes the page as a save does: the list reloads and shows what changed.
-    if (self && (out == GoodsBatchEdit::SaveOutcome::saved || out == GoodsBatchEdit::SaveOutcome::answered))
+    if (out == GoodsBatchEdit::SaveOutcome::saved || out == GoodsBatchEdit::SaveOutcome::answered)
         Routes::inst().back(QVariant(true));
 }
 
@@ -417,10 +417,10 @@ QCoro::Task<void> BatchEditAttr::pickSku(int kind, QString name) {
     ScaffoldDialogOptions o;
     o.barrierDismissible = true;
     const QList<SkuGroupDataSkuList> current = kind == SkuType::color ? m_choice.colors : m_choice.sizes;
-    const QVariant answer = co_await showScaffoldDialog(new SelectSkuSheetPage(type, current, m_holder.get()), o);
-    if (!self)
+    const std::optional<QVariant> answer = co_await self(showScaffoldDialog(new SelectSkuSheetPage(type, current, m_holder.get()), o));
+    if (!answer)
         co_return;
-    const std::optional<QList<SkuGroupDataSkuList>> list = SelectSkuSheetPage::listFromResult(answer);
+    const std::optional<QList<SkuGroupDataSkuList>> list = SelectSkuSheetPage::listFromResult(*answer);
     if (!list)
         co_return;
     m_holder->setGoodsSku(kind, *list);
@@ -439,10 +439,10 @@ QCoro::Task<void> BatchEditAttr::pickAttr(int index) {
             chosen = list;
     ScaffoldDialogOptions o;
     o.width = 600;
-    const QVariant answer = co_await showScaffoldDialog(new SelectAttrSheetPage(type, chosen), o);
-    if (!self)
+    const std::optional<QVariant> answer = co_await self(showScaffoldDialog(new SelectAttrSheetPage(type, chosen), o));
+    if (!answer)
         co_return;
-    const std::optional<QList<AttrData>> list = SelectAttrSheetPage::listFromResult(answer);
+    const std::optional<QList<AttrData>> list = SelectAttrSheetPage::listFromResult(*answer);
     if (!list)
         co_return;
     m_choice.setAttr(type.id.value_or(0), *list);
@@ -475,10 +475,10 @@ QCoro::Task<void> BatchEditPrice::loadData() {
     if (!m_model)
         co_return;
     const QList<qint64> ids = m_model->selectedIds();
-    QList<PriceListData> rows = co_await GoodsBatchEdit::loadPriceRows(ids);
-    if (!self)
+    std::optional<QList<PriceListData>> rows = co_await self(GoodsBatchEdit::loadPriceRows(ids));
+    if (!rows)
         co_return;
-    m_rows = std::move(rows);
+    m_rows = std::move(*rows);
     m_preview->setRows(m_rows);
     refreshPrices();
 }

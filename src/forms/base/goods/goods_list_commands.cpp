@@ -128,8 +128,7 @@ QCoro::Task<void> GoodsListForm::copyAsNew(LatticeRowPtr row) {
     GoodsEditParams p;
     p.goodsId = id;
     p.isCopy = true;
-    co_await Routes::inst().to(new GoodsEditPage(p));
-    if (!self)
+    if (!co_await self(Routes::inst().to(new GoodsEditPage(p))))
         co_return;
     reloadToTop();
     QTimer::singleShot(500, this, [this] { m_gridCtrl->setFocus(); });
@@ -140,14 +139,16 @@ QCoro::Task<void> GoodsListForm::printLabels(LatticeRowPtr row) {
     if (m_model->selectedList().size() > 1) {
         TipsRequest tips;
         tips.content = tt(QStringLiteral("如果要选择多个商品及数量打印标签，可以去进货单选择多商品后打印"));
-        co_await DialogHooks::showTips(tips);
+        if (!co_await self(DialogHooks::showTips(tips)))
+            co_return;
     }
     const qint64 id = goods_list_commands::rowId(row);
     if (!self || !id)
         co_return;
-    auto labels = std::make_shared<QList<LabelGoods>>(co_await PrintLabelModel::buildGoodsLabel(id));
-    if (!self)
+    std::optional<QList<LabelGoods>> built = co_await self(PrintLabelModel::buildGoodsLabel(id));
+    if (!built)
         co_return;
+    auto labels = std::make_shared<QList<LabelGoods>>(std::move(*built));
     ToOptions options;
     options.maxWindow = true;
     auto *form = new PrintLabelForm(labels.get());
@@ -170,7 +171,7 @@ void GoodsListForm::stockDetails(const LatticeRowPtr &row) {
     args["goodsId"] = id;
     args["whseId"] = Firm::config ? Firm::config->defaultWhseId.value_or(0) : 0;
     FormRoutes::newTab(FormRouteList::buildForm(route::StockQueryInfoForm, args),
-                       route::StockQueryInfoForm.text(), tt(QStringLiteral("库存详情")));
+                       route::StockQueryInfoForm, tt(QStringLiteral("库存详情")));
 }
 
 void GoodsListForm::priceTrack(const LatticeRowPtr &row) {
@@ -179,7 +180,7 @@ void GoodsListForm::priceTrack(const LatticeRowPtr &row) {
         return;
     RouteArgs args = RouteArgs::object();
     args["goodsId"] = id;
-    FormRoutes::newTab(FormRouteList::buildForm(route::PriceTrackForm, args), QStringLiteral("PriceTrackForm"));
+    FormRoutes::newTab(FormRouteList::buildForm(route::PriceTrackForm, args), route::PriceTrackForm);
 }
 
 QWidget *GoodsListForm::buildBatchPage(GoodsBatchPage page) {
@@ -236,13 +237,16 @@ QCoro::Task<void> GoodsListForm::openBatchChooser() {
     o.clickRet = true;
     // An entry opens its page; the chooser comes back until a page saved.
     while (self) {
-        const std::optional<int> chosen = co_await showListSheet(SheetPosition::bottom, o, this);
-        if (!self || !chosen || *chosen < 0 || *chosen >= entries.size())
+        const std::optional<std::optional<int>> picked = co_await self(showListSheet(SheetPosition::bottom, o, this));
+        if (!picked)
             co_return;
-        const QVariant result = co_await Routes::inst().to(buildBatchPage(entries[*chosen].page));
-        if (!self)
+        const std::optional<int> &chosen = *picked;
+        if (!chosen || *chosen < 0 || *chosen >= entries.size())
             co_return;
-        if (result.toBool()) {
+        const std::optional<QVariant> result = co_await self(Routes::inst().to(buildBatchPage(entries[*chosen].page)));
+        if (!result)
+            co_return;
+        if (result->toBool()) {
             reloadToTop();
             m_gridCtrl->setFocus();
             co_await m_model->selectAllGoods(false);
@@ -252,6 +256,10 @@ QCoro::Task<void> GoodsListForm::openBatchChooser() {
 }
 
 QCoro::Task<void> GoodsListForm::batchDelete() {
+    // A second press while this one runs (its question open or its request out) does nothing.
+    auto busy = work().once(slot::remove);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     // Only the loaded, chosen rows: never the select-all query.
     const QList<qint64> ids = m_model->selectedIds();
@@ -259,10 +267,10 @@ QCoro::Task<void> GoodsListForm::batchDelete() {
         co_return;
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("确认删除%s个货品吗?"), {QString::number(ids.size())});
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
+    if (co_await self(DialogHooks::showConfirm(ask)) != true)
         co_return;
-    const int result = co_await GoodsListModel::deleteGoods(ids);
-    if (self && result > 0)
+    const std::optional<int> result = co_await self(GoodsListModel::deleteGoods(ids));
+    if (result && *result > 0)
         reloadToTop();
 }
 
@@ -319,18 +327,22 @@ QCoro::Task<void> GoodsListForm::batchShelves() {
     }
     ScaffoldDialogOptions o;
     o.title = tt(QStringLiteral("上架"));
-    const QVariant result = co_await showScaffoldDialog(new GoodsShelvesForm(m_model->selectedList(), m_model), o);
-    if (self && result.toBool())
+    const std::optional<QVariant> result = co_await self(showScaffoldDialog(new GoodsShelvesForm(m_model->selectedList(), m_model), o));
+    if (result && result->toBool())
         applyShelves();
 }
 
 QCoro::Task<void> GoodsListForm::batchDownShelves() {
+    // A second press while this one runs (its question open or its request out) does nothing.
+    auto busy = work().once(slot::shelves);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认将选择的所有货品全部下架？"));
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
+    if (co_await self(DialogHooks::showConfirm(ask)) != true)
         co_return;
-    if (!co_await m_model->batchEditShelves(false) || !self)
+    if (co_await self(m_model->batchEditShelves(false)) != true)
         co_return;
     const QHash<qint64, LatticeRowPtr> byId = rowsById();
     for (const GoodsListData &g : m_model->selectedList())
@@ -346,7 +358,7 @@ QCoro::Task<void> GoodsListForm::sharePoster() {
     if (m_model->selectCount > 20) {
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("一次批量分享最多20个货品, 确认继续吗?"));
-        if (!co_await DialogHooks::showConfirm(ask) || !self)
+        if (co_await self(DialogHooks::showConfirm(ask)) != true)
             co_return;
     }
     if (m_model->selectCount < 1) {

@@ -1,6 +1,7 @@
 #include "forms/base/goods/goods_list_form.h"
 
 #include "forms/base/goods/goods_list_grid_columns.h"
+#include "forms/base/goods/goods_row_delete.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "model/goods_list_drawer_data.h"
@@ -207,10 +208,11 @@ QCoro::Task<QList<nlohmann::ordered_json>> GoodsListForm::loadPage(int page, int
     const ScreenWork::Ticket self = work().alive();
     GoodsListModel *model = m_model;
     const GoodsPageOptions options = goodslistcols::pageOptions(m_mall, m_expandSku, m_showStock, std::move(field), asc);
-    const QList<GoodsListData> rows = co_await model->loadPageData(page, pageSize, options);
+    const std::optional<QList<GoodsListData>> answer = co_await self(model->loadPageData(page, pageSize, options));
     QList<GlfJson> maps;
-    if (!self)
+    if (!answer)
         co_return maps;
+    const QList<GoodsListData> &rows = *answer;
     if (page == 1) {
         // Page 1 starts the list anew, a sort reload too: the grid shows new, unchecked rows,
         // so no selection and no select-all may outlive the old ones.
@@ -324,9 +326,8 @@ QCoro::Task<void> GoodsListForm::openRow(LatticeRowPtr row) {
             ids << *g.id;
     ToOptions options;
     options.barrierDismissible = true;
-    const QVariant result = co_await Routes::inst().to(new GoodsInfoPage(id, ids), options);
-    if (self)
-        applyInfoResult(row, result);
+    if (const std::optional<QVariant> result = co_await self(Routes::inst().to(new GoodsInfoPage(id, ids), options)))
+        applyInfoResult(row, *result);
 }
 
 void GoodsListForm::applyInfoResult(const LatticeRowPtr &row, const QVariant &result) {
@@ -353,9 +354,8 @@ QCoro::Task<void> GoodsListForm::modifyRow(LatticeRowPtr row) {
         co_return;
     GoodsEditParams p;
     p.goodsId = id;
-    const QVariant result = co_await Routes::inst().to(new GoodsEditPage(p));
-    if (self)
-        applyEditResult(row, result);
+    if (const std::optional<QVariant> result = co_await self(Routes::inst().to(new GoodsEditPage(p))))
+        applyEditResult(row, *result);
 }
 
 void GoodsListForm::applyEditResult(const LatticeRowPtr &row, const QVariant &result) {
@@ -364,28 +364,13 @@ void GoodsListForm::applyEditResult(const LatticeRowPtr &row, const QVariant &re
 }
 
 QCoro::Task<void> GoodsListForm::deleteRow(LatticeRowPtr row) {
-    const ScreenWork::Ticket self = work().alive();
     const qint64 id = glfRowId(row);
-    if (!id)
-        co_return;
-    ConfirmRequest ask;
-    ask.content = ttArgs(QStringLiteral("确认删除货品【%s】"), {row->value(QStringLiteral("name")).toString()});
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
-        co_return;
-    const QList<qint64> one{id};
-    const int result = co_await GoodsListModel::deleteGoods(one);
-    if (self)
-        applyDeleteResult(row, result);
+    const QString question =
+        id ? ttArgs(QStringLiteral("确认删除货品【%s】"), {row->value(QStringLiteral("name")).toString()}) : QString();
+    return deleteGoodsRow(work(), m_gridCtrl, std::move(row), id, question);
 }
 
-void GoodsListForm::applyDeleteResult(const LatticeRowPtr &row, int result) {
-    if (!row)
-        return;
-    if (result == 1)
-        m_gridCtrl->deleteRow({row});
-    else if (result == 2)
-        m_gridCtrl->updateRow(GlfJson{{"status", 0}}, row);
-}
+void GoodsListForm::applyDeleteResult(const LatticeRowPtr &row, int result) { showGoodsDeleteResult(m_gridCtrl, row, result); }
 
 void GoodsListForm::updateGoodsRow(const LatticeRowPtr &row, const GoodsListData &goods) {
     m_gridCtrl->updateRow(goodslistcols::updateMap(goods, m_config.levels), row);
@@ -395,21 +380,21 @@ QCoro::Task<void> GoodsListForm::addGoods() {
     const ScreenWork::Ticket self = work().alive();
     GoodsEditParams p;
     p.classId = m_model->classId;
-    const QVariant result = co_await Routes::inst().to(new GoodsEditPage(p));
-    if (self && glfRecord(result))
+    const std::optional<QVariant> result = co_await self(Routes::inst().to(new GoodsEditPage(p)));
+    if (result && glfRecord(*result))
         reloadToTop();
 }
 
 QCoro::Task<void> GoodsListForm::openFilter() {
     const ScreenWork::Ticket self = work().alive();
     const QString key = QString::fromLatin1(m_mall ? GoodsListDrawerData::kMallGoodsListKey : GoodsListDrawerData::kGoodsListKey);
-    const bool applied = co_await showGoodsListFilter(m_model->drawerData, key);
-    if (self && applied)
+    const std::optional<bool> applied = co_await self(showGoodsListFilter(m_model->drawerData, key));
+    if (applied == true)
         reload();
 }
 
 void GoodsListForm::openImport() {
-    FormRoutes::newTab(FormRouteList::buildForm(route::ExcelGoodsForm), QStringLiteral("ExcelGoodsForm"));
+    FormRoutes::newTab(FormRouteList::buildForm(route::ExcelGoodsForm), route::ExcelGoodsForm);
 }
 
 #include "moc_goods_list_form.cpp"

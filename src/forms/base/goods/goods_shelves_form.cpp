@@ -42,9 +42,9 @@ GoodsShelvesForm::GoodsShelvesForm(QList<GoodsListData> goods, GoodsListModel *m
             ChoiceRequest r;
             r.buttons = {tt(QStringLiteral("全部客户(不限制)")), tt(QStringLiteral("按报价类型选择"))};
             r.dismissible = true;
-            const std::optional<int> c = co_await DialogHooks::showChoice(r);
-            if (alive && c)
-                co_await form->chooseLevels(*c);
+            const std::optional<std::optional<int>> c = co_await alive(DialogHooks::showChoice(r));
+            if (c && *c)
+                co_await form->chooseLevels(**c);
         }(self, this);
     });
     v->addWidget(levelRow);
@@ -65,7 +65,7 @@ GoodsShelvesForm::GoodsShelvesForm(QList<GoodsListData> goods, GoodsListModel *m
     yes->setObjectName(QStringLiteral("shelvesConfirm"));
     connect(no, &QPushButton::clicked, this, [this] { giveUp(); });
     connect(yes, &QPushButton::clicked, this, [this] { confirm(); });
-    bindBusy(m_work, "confirm", yes);
+    bindBusy(m_work, slot::confirm, yes);
     buttons->addWidget(no);
     buttons->addWidget(yes);
     v->addLayout(buttons);
@@ -96,10 +96,10 @@ QCoro::Task<void> GoodsShelvesForm::chooseLevels(int choice) {
         SelectPriceLevelOptions o;
         o.multiSelect = true;
         o.selectLevelList = m_levels;
-        QList<PriceLevelData> chosen = co_await selectPriceLevel(o);
-        if (!self)
+        std::optional<QList<PriceLevelData>> chosen = co_await self(selectPriceLevel(o));
+        if (!chosen)
             co_return;
-        m_levels = std::move(chosen); // a picker closed without a choice empties them too
+        m_levels = std::move(*chosen); // a picker closed without a choice empties them too
     }
     refreshLevels();
 }
@@ -113,7 +113,7 @@ qint64 GoodsShelvesForm::count() const {
 
 QCoro::Task<void> GoodsShelvesForm::confirm() {
     const ScreenWork::Ticket self = work().alive();
-    ScreenWork::Busy busy = m_work.once("confirm");
+    ScreenWork::Busy busy = m_work.once(slot::confirm);
     if (!busy)
         co_return; // a second press while the first runs
     if (count() > kMaxGoods) {
@@ -136,9 +136,8 @@ QCoro::Task<void> GoodsShelvesForm::confirm() {
         if (l.id)
             ids << QString::number(*l.id);
     // Both always go out: 0 is no minimum, "" all customers.
-    const bool done = co_await m_model->batchEditShelves(true, ids.join(QLatin1Char(',')), *moq);
-    if (self)
-        closeDialog(this, QVariant(done));
+    if (const std::optional<bool> done = co_await self(m_model->batchEditShelves(true, ids.join(QLatin1Char(',')), *moq)))
+        closeDialog(this, QVariant(*done));
 }
 
 void GoodsShelvesForm::giveUp() { closeDialog(this); }

@@ -1,6 +1,7 @@
 #include "forms/base/goods/service_goods_list_form.h"
 
 #include "forms/base/goods/goods_list_grid_columns.h"
+#include "forms/base/goods/goods_row_delete.h"
 #include "forms/form_routes.h"
 #include "model/goods_list_columns.h"
 #include "model/goods_list_model.h"
@@ -71,12 +72,12 @@ ServiceGoodsListForm::ServiceGoodsListForm(QWidget *parent) : QWidget(parent), m
                              std::optional<bool> asc) -> QCoro::Task<QList<nlohmann::ordered_json>> {
         const ScreenWork::Ticket self = work().alive();
         GoodsListModel *model = m_model;
-        const QList<GoodsListData> rows =
-            co_await model->loadPageData(page, size, goodslistcols::servicePageOptions(std::move(field), asc));
+        const std::optional<QList<GoodsListData>> rows =
+            co_await self(model->loadPageData(page, size, goodslistcols::servicePageOptions(std::move(field), asc)));
         QList<nlohmann::ordered_json> maps;
-        if (!self)
+        if (!rows)
             co_return maps;
-        for (const GoodsListData &g : rows)
+        for (const GoodsListData &g : *rows)
             if (const auto map = GoodsListDataToJson(g))
                 maps << *map;
         co_return maps;
@@ -98,8 +99,8 @@ void ServiceGoodsListForm::setSearch(const QString &text) {
 
 QCoro::Task<void> ServiceGoodsListForm::addGoods() {
     const ScreenWork::Ticket self = work().alive();
-    const QVariant result = co_await Routes::inst().to(new ServiceGoodsInfoPage(std::nullopt));
-    if (!self || !sglfSaved(result))
+    const std::optional<QVariant> result = co_await self(Routes::inst().to(new ServiceGoodsInfoPage(std::nullopt)));
+    if (!result || !sglfSaved(*result))
         co_return;
     reload();
     if (LatticeGridStateManager *state = m_gridCtrl->stateManager())
@@ -114,33 +115,17 @@ QCoro::Task<void> ServiceGoodsListForm::modifyRow(LatticeRowPtr row) {
         co_return;
     ToOptions options;
     options.barrierDismissible = true;
-    const QVariant result = co_await Routes::inst().to(new ServiceGoodsInfoPage(id), options);
-    if (self && sglfSaved(result))
+    const std::optional<QVariant> result = co_await self(Routes::inst().to(new ServiceGoodsInfoPage(id), options));
+    if (result && sglfSaved(*result))
         reload();
 }
 
 QCoro::Task<void> ServiceGoodsListForm::deleteRow(LatticeRowPtr row) {
-    const ScreenWork::Ticket self = work().alive();
     const qint64 id = sglfRowId(row);
-    if (!id)
-        co_return;
-    ConfirmRequest ask;
-    ask.content = ttArgs(QStringLiteral("确认删除【%s】"), {row->value(QStringLiteral("name")).toString()});
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
-        co_return;
-    const QList<qint64> one{id};
-    const int result = co_await GoodsListModel::deleteGoods(one);
-    if (self)
-        applyDeleteResult(row, result);
+    const QString question = id ? ttArgs(QStringLiteral("确认删除【%s】"), {row->value(QStringLiteral("name")).toString()}) : QString();
+    return deleteGoodsRow(work(), m_gridCtrl, std::move(row), id, question);
 }
 
-void ServiceGoodsListForm::applyDeleteResult(const LatticeRowPtr &row, int result) {
-    if (!row)
-        return;
-    if (result == 1)
-        m_gridCtrl->deleteRow({row});
-    else if (result == 2)
-        m_gridCtrl->updateRow(nlohmann::ordered_json{{"status", 0}}, row);
-}
+void ServiceGoodsListForm::applyDeleteResult(const LatticeRowPtr &row, int result) { showGoodsDeleteResult(m_gridCtrl, row, result); }
 
 #include "moc_service_goods_list_form.cpp"

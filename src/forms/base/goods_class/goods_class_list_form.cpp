@@ -1,5 +1,6 @@
 #include "forms/base/goods_class/goods_class_list_form.h"
 
+#include "forms/base/base_list_form.h"
 #include "model/goods_class_model.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
@@ -62,22 +63,10 @@ GoodsClassListForm::GoodsClassListForm(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("GoodsClassListForm"));
     auto *col = new QVBoxLayout(this);
     auto *tools = new QHBoxLayout;
-    ModuleTitleBarParams tp;
-    tp.moduleId = kModuleId;
-    tools->addWidget(new ModuleTitleBar(tp));
-    tools->addStretch(1);
+    BaseListForm::addTitle(tools, kModuleId);
     m_controller = new FormGridController(this);
-    ExportExcelButtonParams ep;
-    ep.controller = m_controller;
-    ep.title = tt(QString::fromUtf8(kClassListTitle));
-    tools->addWidget(exportExcelButton(ep));
-    PrintReportButtonParams pp;
-    pp.controller = m_controller;
-    pp.title = ep.title;
-    tools->addWidget(printReportButton(pp));
-    auto *add = addBaseButton([this] { addAtEnd(); });
-    add->setObjectName(QStringLiteral("classAdd"));
-    tools->addWidget(add);
+    BaseListForm::addExportPrint(tools, m_controller, tt(QString::fromUtf8(kClassListTitle)));
+    BaseListForm::addAddButton(tools, QStringLiteral("classAdd"), [this] { addAtEnd(); });
     col->addLayout(tools);
 
     LatticeColumnOptions name;
@@ -149,15 +138,15 @@ GoodsClassListForm::~GoodsClassListForm() = default;
 
 QCoro::Task<QList<nlohmann::ordered_json>> GoodsClassListForm::loadPage(int page, int pageSize) {
     const ScreenWork::Ticket self = work().alive();
-    QList<GoodsClassData> top = co_await GoodsClassModel::loadItemList(0, page, pageSize);
+    std::optional<QList<GoodsClassData>> top = co_await self(GoodsClassModel::loadItemList(0, page, pageSize));
     QList<nlohmann::ordered_json> maps;
-    if (!self)
+    if (!top)
         co_return maps;
     const int from = page == 1 ? 0 : m_rows.size();
     if (page == 1)
-        m_rows.setTop(std::move(top));
+        m_rows.setTop(std::move(*top));
     else
-        m_rows.appendTop(std::move(top));
+        m_rows.appendTop(std::move(*top));
     for (int i = from; i < m_rows.size(); ++i)
         maps << classListRowMap(m_rows.rows()[i]);
     co_return maps;
@@ -200,12 +189,15 @@ QCoro::Task<void> GoodsClassListForm::toggle(qint64 classId) {
     const int at = m_rows.indexOf(classId);
     if (at < 0)
         co_return;
-    co_await m_rows.toggle(at);
-    if (self)
+    if (co_await self(m_rows.toggle(at)))
         syncGrid();
 }
 
 QCoro::Task<void> GoodsClassListForm::addByDialog(std::optional<qint64> anchorId, bool child) {
+    // One name dialog at a time: a second press while it is open (or its write out) does nothing.
+    const ScreenWork::Busy busy = work().once(slot::add);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     // Named, not a temporary of the co_await (GCC 12 destroys those captures twice).
     std::function<void()> onAdded = [self, this] {
@@ -228,27 +220,34 @@ QCoro::Task<void> GoodsClassListForm::addAtEnd() {
 }
 
 QCoro::Task<void> GoodsClassListForm::rename(qint64 classId) {
+    const ScreenWork::Busy busy = work().once(slot::save);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     const int at = m_rows.indexOf(classId);
     if (at < 0)
         co_return;
-    if (co_await m_rows.rename(at) && self) {
+    if (co_await self(m_rows.rename(at)) == true) {
         syncGrid();
         m_grid->setFocus();
     }
 }
 
 QCoro::Task<void> GoodsClassListForm::remove(qint64 classId) {
+    // A second press while this one runs (its question open or its request out) does nothing.
+    auto busy = work().once(slot::remove);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     const int at = m_rows.indexOf(classId);
     if (at < 0)
         co_return;
-    const ClassDeleteOutcome outcome = co_await m_rows.remove(at);
-    if (!self)
+    const std::optional<ClassDeleteOutcome> outcome = co_await self(m_rows.remove(at));
+    if (!outcome)
         co_return;
-    if (outcome == ClassDeleteOutcome::Deleted)
+    if (*outcome == ClassDeleteOutcome::Deleted)
         co_await m_controller->buildGridData(true);
-    else if (outcome == ClassDeleteOutcome::RenameOffered)
+    else if (*outcome == ClassDeleteOutcome::RenameOffered)
         co_await rename(classId);
 }
 
@@ -258,8 +257,9 @@ QCoro::Task<void> GoodsClassListForm::pin(qint64 classId) {
     if (at < 0)
         co_return;
     const GoodsClassData row = m_rows.rows()[at];
-    co_await GoodsClassModel::topClass(row.id.value_or(0), row.parId.value_or(0));
-    if (self)
+    // The list is loaded again however the service answered.
+    const std::optional<bool> pinned = co_await self(GoodsClassModel::topClass(row.id.value_or(0), row.parId.value_or(0)));
+    if (pinned)
         co_await m_controller->buildGridData(true);
 }
 

@@ -60,15 +60,13 @@ std::vector<LatticeColumnPtr> ownerListColumns() {
 }
 } // namespace
 
-OwnerListForm::OwnerListForm(QWidget *parent) : QWidget(parent) {
+OwnerListForm::OwnerListForm(QWidget *parent) : BaseListForm(parent) {
     setObjectName(QStringLiteral("OwnerListForm"));
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(10, 6, 10, 6);
-    ModuleTitleBarParams tp;
-    tp.moduleId = kModuleId;
-    bar->addWidget(new ModuleTitleBar(tp), 1);
+    addTitle(bar, kModuleId, true);
     SearchEditorParams sp;
     sp.width = 160;
     sp.height = 32;
@@ -77,17 +75,8 @@ OwnerListForm::OwnerListForm(QWidget *parent) : QWidget(parent) {
     m_search = new SearchEditor(sp);
     bar->addWidget(m_search);
     m_controller = new FormGridController(this);
-    ExportExcelButtonParams ep;
-    ep.controller = m_controller;
-    ep.title = QString::fromUtf8(kOwnerListTitle);
-    bar->addWidget(exportExcelButton(ep));
-    PrintReportButtonParams pp;
-    pp.controller = m_controller;
-    pp.title = ep.title;
-    bar->addWidget(printReportButton(pp));
-    auto *add = addBaseButton([this] { addOwner(); });
-    add->setObjectName(QStringLiteral("add"));
-    bar->addWidget(add);
+    addExportPrint(bar, m_controller, QString::fromUtf8(kOwnerListTitle));
+    addAddButton(bar, QStringLiteral("add"), [this] { addOwner(); });
     col->addLayout(bar);
 
     FormGridParams gp;
@@ -95,11 +84,8 @@ OwnerListForm::OwnerListForm(QWidget *parent) : QWidget(parent) {
     gp.controller = m_controller;
     gp.pageSize = kPageSize;
     gp.saveConfigKey = QStringLiteral("owner_list_form");
-    gp.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify};
-    gp.mode = LatticeGridMode::select;
-    LatticeTextStyle cellStyle;
-    cellStyle.font.setPixelSize(13);
-    gp.cellTextStyle = cellStyle;
+    addRowCommands(gp);
+    selectLook(gp);
     const ScreenWork::Ticket self = work().alive();
     gp.loadGridData = [self, this](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
         if (!self)
@@ -114,9 +100,6 @@ OwnerListForm::OwnerListForm(QWidget *parent) : QWidget(parent) {
             out << ownerGridRow(r);
         co_return out;
     };
-    gp.onDeleteRow = [this](const LatticeRowPtr &row) { deleteRow(row); };
-    gp.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
-    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
     m_grid = new FormGrid(std::move(gp), this);
     col->addWidget(m_grid, 1);
 }
@@ -132,8 +115,8 @@ void OwnerListForm::search(const QString &text) {
 
 QCoro::Task<void> OwnerListForm::addOwner() {
     const ScreenWork::Ticket self = work().alive();
-    const QVariant r = co_await Routes::inst().to(new OwnerInfoPage());
-    if (self && r.typeId() == QMetaType::Bool && r.toBool())
+    const auto r = co_await self(Routes::inst().to(new OwnerInfoPage()));
+    if (r && r->typeId() == QMetaType::Bool && r->toBool())
         reload();
 }
 
@@ -144,12 +127,16 @@ QCoro::Task<void> OwnerListForm::modifyRow(LatticeRowPtr row) {
     if (!record)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const QVariant r = co_await Routes::inst().to(new OwnerInfoPage(record));
-    if (self && r.typeId() == QMetaType::Bool && r.toBool())
+    const auto r = co_await self(Routes::inst().to(new OwnerInfoPage(record)));
+    if (r && r->typeId() == QMetaType::Bool && r->toBool())
         reload();
 }
 
 QCoro::Task<void> OwnerListForm::deleteRow(LatticeRowPtr row) {
+    // A second press while this one runs (its question open or its request out) does nothing.
+    auto busy = work().once(slot::remove);
+    if (!busy)
+        co_return;
     if (!row || !DialogHooks::showConfirm)
         co_return;
     const Json map = gridRowMap(*row);
@@ -159,9 +146,9 @@ QCoro::Task<void> OwnerListForm::deleteRow(LatticeRowPtr row) {
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("确认删除员工【%s】"), {name});
-    if (!co_await DialogHooks::showConfirm(std::move(ask)) || !self)
+    if (co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
         co_return;
-    if (co_await OwnerModel::deleteData(map["id"].get<qint64>()) && self)
+    if (co_await self(OwnerModel::deleteData(map["id"].get<qint64>())) == true)
         reload();
 }
 

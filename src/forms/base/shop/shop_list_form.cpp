@@ -31,18 +31,14 @@ Json shopRowMap(const ShopListData &shop) { return recordToJson(shop).value_or(J
 
 } // namespace
 
-ShopListForm::ShopListForm(QWidget *parent) : QWidget(parent) {
+ShopListForm::ShopListForm(QWidget *parent) : BaseListForm(parent) {
     setObjectName(QStringLiteral("ShopListForm"));
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(10, 6, 10, 6);
-    ModuleTitleBarParams tp;
-    tp.moduleId = kModuleId;
-    bar->addWidget(new ModuleTitleBar(tp), 1);
-    auto *add = addBaseButton([this] { addShop(); });
-    add->setObjectName(QStringLiteral("add"));
-    bar->addWidget(add);
+    addTitle(bar, kModuleId, true);
+    addAddButton(bar, QStringLiteral("add"), [this] { addShop(); });
     col->addLayout(bar);
 
     m_controller = new FormGridController(this);
@@ -51,11 +47,8 @@ ShopListForm::ShopListForm(QWidget *parent) : QWidget(parent) {
     gp.controller = m_controller;
     gp.pageSize = kPageSize;
     gp.saveConfigKey = QStringLiteral("shop_list_form");
-    gp.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify};
-    gp.mode = LatticeGridMode::select;
-    LatticeTextStyle cellStyle;
-    cellStyle.font.setPixelSize(13);
-    gp.cellTextStyle = cellStyle;
+    addRowCommands(gp);
+    selectLook(gp);
     gp.loadGridData = [](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
         ShopListQuery q;
         q.page = page;
@@ -66,9 +59,6 @@ ShopListForm::ShopListForm(QWidget *parent) : QWidget(parent) {
             out << shopRowMap(s);
         co_return out;
     };
-    gp.onDeleteRow = [this](const LatticeRowPtr &row) { deleteRow(row); };
-    gp.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
-    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
     m_grid = new FormGrid(std::move(gp), this);
     col->addWidget(m_grid, 1);
 }
@@ -76,6 +66,11 @@ ShopListForm::ShopListForm(QWidget *parent) : QWidget(parent) {
 ShopListForm::~ShopListForm() = default;
 
 QCoro::Task<SaveAnswer<ShopListData>> ShopListForm::postShopInfo(ShopListData record) {
+    // One name asked and sent at a time: a second press while it runs does nothing.
+    const ScreenWork::Busy busy = work().once(slot::save);
+    if (!busy)
+        co_return {};
+
     if (!DialogHooks::showInput)
         co_return {};
     InputRequest ask;
@@ -92,11 +87,11 @@ QCoro::Task<SaveAnswer<ShopListData>> ShopListForm::postShopInfo(ShopListData re
 
 QCoro::Task<void> ShopListForm::addShop() {
     const ScreenWork::Ticket self = work().alive();
-    const SaveAnswer<ShopListData> saved = co_await postShopInfo(ShopListData{});
-    if (!saved.accepted || !self)
+    const auto saved = co_await self(postShopInfo(ShopListData{}));
+    if (!saved || !saved->accepted)
         co_return;
-    if (saved.record)
-        m_controller->appendRows({shopRowMap(*saved.record)});
+    if (saved->record)
+        m_controller->appendRows({shopRowMap(*saved->record)});
     else
         m_controller->buildGridData(true); // stored, but not sent back: shown from page 1
 }
@@ -108,16 +103,20 @@ QCoro::Task<void> ShopListForm::modifyRow(LatticeRowPtr row) {
     if (!record)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const SaveAnswer<ShopListData> saved = co_await postShopInfo(*record);
-    if (!saved.accepted || !self)
+    const auto saved = co_await self(postShopInfo(*record));
+    if (!saved || !saved->accepted)
         co_return;
-    if (saved.record)
-        m_controller->updateRow(shopRowMap(*saved.record), row);
+    if (saved->record)
+        m_controller->updateRow(shopRowMap(*saved->record), row);
     else
         m_controller->buildGridData(true);
 }
 
 QCoro::Task<void> ShopListForm::deleteRow(LatticeRowPtr row) {
+    // A second press while this one runs (its question open or its request out) does nothing.
+    auto busy = work().once(slot::remove);
+    if (!busy)
+        co_return;
     if (!row || !DialogHooks::showConfirm)
         co_return;
     const Json map = gridRowMap(*row);
@@ -131,9 +130,9 @@ QCoro::Task<void> ShopListForm::deleteRow(LatticeRowPtr row) {
     // The question is the service's own wording, not translated.
     ConfirmRequest ask;
     ask.content = QStringLiteral("确认删除【") + name + QStringLiteral("】");
-    if (!co_await DialogHooks::showConfirm(std::move(ask)) || !self)
+    if (co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
         co_return;
-    if (co_await ShopModel::deleteData(*id) && self)
+    if (co_await self(ShopModel::deleteData(*id)) == true)
         m_controller->deleteRow({row});
 }
 

@@ -20,12 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-qint64 skuListGroupId(const LatticeRowPtr &row) {
-    bool ok = false;
-    const qint64 id = row ? row->value(QStringLiteral("group_id")).toLongLong(&ok) : 0;
-    return ok ? id : 0;
-}
-
 // A group as a grid row; keys the service left out are written empty.
 nlohmann::ordered_json skuListRowMap(const SkuGroupData &group) {
     nlohmann::ordered_json map = nlohmann::ordered_json::object();
@@ -37,7 +31,7 @@ nlohmann::ordered_json skuListRowMap(const SkuGroupData &group) {
 } // namespace
 
 SkuListForm::SkuListForm(qint64 typeId, QWidget *parent)
-    : QWidget(parent), m_typeId(typeId), m_typeName(SkuGroupEditState::typeNameOf(typeId)) {
+    : BaseListForm(parent), m_typeId(typeId), m_typeName(SkuGroupEditState::typeNameOf(typeId)) {
     setObjectName(QStringLiteral("SkuListForm"));
     auto *col = new QVBoxLayout(this);
     m_controller = new FormGridController(this);
@@ -61,11 +55,8 @@ SkuListForm::SkuListForm(qint64 typeId, QWidget *parent)
     gp.controller = m_controller;
     gp.pageSize = kPageSize;
     gp.saveConfigKey = QStringLiteral("sku_list_form");
-    gp.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify};
+    addRowCommands(gp);
     gp.loadGridData = [this](int page, int size, std::optional<QString>, std::optional<bool>) { return loadPage(page, size); };
-    gp.onDeleteRow = [this](const LatticeRowPtr &row) { deleteRow(row); };
-    gp.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
-    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
     m_grid = new FormGrid(std::move(gp));
     col->addWidget(m_grid, 1);
 }
@@ -116,32 +107,22 @@ void SkuListForm::buildTools() {
 
 QCoro::Task<QList<nlohmann::ordered_json>> SkuListForm::loadPage(int page, int pageSize) {
     const ScreenWork::Ticket self = work().alive();
-    const QList<SkuGroupData> groups = co_await SkuModel::loadGroupList(page, pageSize, m_typeId);
-    QList<nlohmann::ordered_json> maps;
-    if (!self)
-        co_return maps;
-    if (page == 1)
-        m_groups.clear();
-    for (const SkuGroupData &g : groups) {
-        maps << skuListRowMap(g);
-        m_groups.insert(g.groupId.value_or(0), g);
-    }
-    co_return maps;
+    const auto groups = co_await self(SkuModel::loadGroupList(page, pageSize, m_typeId));
+    if (!groups)
+        co_return {};
+    co_return m_groups.take(page, *groups, skuListRowMap, [](const SkuGroupData &g) { return g.groupId.value_or(0); });
 }
 
 std::optional<SkuGroupData> SkuListForm::groupOfRow(const LatticeRowPtr &row) const {
-    const qint64 id = skuListGroupId(row);
-    if (!id || !m_groups.contains(id))
-        return std::nullopt;
-    return m_groups.value(id);
+    return m_groups.of(rowId(row, QStringLiteral("group_id")));
 }
 
 QCoro::Task<void> SkuListForm::addGroup() {
     const ScreenWork::Ticket self = work().alive();
     SkuGroupData blank;
     blank.groupName = tt(QStringLiteral("未命名"));
-    const QVariant result = co_await Routes::inst().to(new SkuInfoPage(blank, InfoAction::ADD, m_typeId, m_typeName));
-    if (self && result.toBool())
+    const auto result = co_await self(Routes::inst().to(new SkuInfoPage(blank, InfoAction::ADD, m_typeId, m_typeName)));
+    if (result && result->toBool())
         co_await m_controller->buildGridData(true);
 }
 
@@ -152,23 +133,26 @@ QCoro::Task<void> SkuListForm::modifyRow(LatticeRowPtr row) {
         co_return;
     ToOptions options;
     options.height = 640;
-    const QVariant result =
-        co_await Routes::inst().to(new SkuInfoPage(*group, InfoAction::EDIT, m_typeId, m_typeName), options);
-    if (self && result.toBool())
+    const auto result =
+        co_await self(Routes::inst().to(new SkuInfoPage(*group, InfoAction::EDIT, m_typeId, m_typeName), options));
+    if (result && result->toBool())
         co_await m_controller->buildGridData(true);
 }
 
 QCoro::Task<void> SkuListForm::deleteRow(LatticeRowPtr row) {
+    // A second press while this one runs (its question open or its request out) does nothing.
+    auto busy = work().once(slot::remove);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     const std::optional<SkuGroupData> group = groupOfRow(row);
     if (!group)
         co_return;
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("确认删除【%s】及其所有的明细"), {group->groupName.value_or(QString())});
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
+    if (co_await self(DialogHooks::showConfirm(ask)) != true)
         co_return;
-    co_await SkuModel::deleteSkuGroup(m_typeId, group->groupId.value_or(0));
-    if (self)
+    if (co_await self(SkuModel::deleteSkuGroup(m_typeId, group->groupId.value_or(0))))
         co_await m_controller->buildGridData(true);
 }
 
@@ -178,12 +162,13 @@ QCoro::Task<void> SkuListForm::renameType() {
     ask.title = tt(QStringLiteral("请修改SKU类型名称"));
     ask.initial = m_typeName;
     ask.maxLength = 20;
-    const std::optional<QString> name = co_await DialogHooks::showInput(ask);
-    if (!self || !name)
+    const auto answer = co_await self(DialogHooks::showInput(ask));
+    if (!answer || !*answer)
         co_return;
+    const std::optional<QString> &name = *answer;
     const QString oldName = m_typeName;
     // The firm's names follow only once the service took the new one.
-    if (!co_await SkuGroupEditState::renameType(m_typeId, oldName, *name) || !self)
+    if (co_await self(SkuGroupEditState::renameType(m_typeId, oldName, *name)) != true)
         co_return;
     m_typeName = *name;
     buildTools();

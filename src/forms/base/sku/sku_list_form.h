@@ -2,7 +2,7 @@
 // The list of the colour or size groups of one SKU type (2 colours, 1 sizes): add, edit,
 // delete, and the renaming of the type from its title.
 #include "entity/base/sku_group_entity.h"
-#include "util/screen_work.h"
+#include "forms/base/base_list_form.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -10,13 +10,9 @@
 #include <memory>
 #include <optional>
 
-class FormGrid;
-class FormGridController;
-class LatticeRow;
 class QHBoxLayout;
-using LatticeRowPtr = std::shared_ptr<LatticeRow>;
 
-class SkuListForm : public QWidget {
+class SkuListForm : public BaseListForm {
     Q_OBJECT
 public:
     static constexpr int kPageSize = 50;
@@ -26,15 +22,13 @@ public:
 
     qint64 typeId() const { return m_typeId; }
     const QString &typeName() const { return m_typeName; }
-    FormGridController *controller() const { return m_controller; }
-    FormGrid *grid() const { return m_grid; }
     // The titles the export and print buttons use now.
     QString exportTitle() const;
     QString printTitle() const;
 
     QCoro::Task<void> addGroup();
-    QCoro::Task<void> modifyRow(LatticeRowPtr row);
-    QCoro::Task<void> deleteRow(LatticeRowPtr row);
+    QCoro::Task<void> modifyRow(LatticeRowPtr row) override;
+    QCoro::Task<void> deleteRow(LatticeRowPtr row) override;
     QCoro::Task<void> renameType();
 
 private:
@@ -44,11 +38,7 @@ private:
 
     qint64 m_typeId;
     QString m_typeName;
-    FormGridController *m_controller = nullptr;
-    FormGrid *m_grid = nullptr;
     QHBoxLayout *m_tools = nullptr;
     QWidget *m_toolRow = nullptr;
-    QHash<qint64, SkuGroupData> m_groups; // by group id, of the loaded pages
-    ScreenWork m_work; // its end drops every answer still on the way
-    ScreenWork &work() { return m_work; }
+    LoadedRecords<SkuGroupData> m_groups; // by group id
 };

@@ -154,10 +154,10 @@ void SubjectListForm::rebuildShopMenu() {
 QCoro::Task<void> SubjectListForm::loadShops() {
     const ScreenWork::Ticket self = work().alive();
     ShopListQuery q;
-    const QList<ShopListData> shops = co_await ShopModel::loadList(q);
-    if (!self)
+    const auto shops = co_await self(ShopModel::loadList(q));
+    if (!shops)
         co_return;
-    m_shops.append(shops);
+    m_shops.append(*shops);
     rebuildShopMenu();
 }
 
@@ -178,12 +178,15 @@ void SubjectListForm::search(const QString &text) {
 
 QCoro::Task<void> SubjectListForm::addSubject() {
     const ScreenWork::Ticket self = work().alive();
-    co_await Routes::inst().to(new SubjectInfoPage(std::nullopt, m_parCode, true));
-    if (self)
+    if (co_await self(Routes::inst().to(new SubjectInfoPage(std::nullopt, m_parCode, true))))
         reload();
 }
 
 QCoro::Task<void> SubjectListForm::deleteRow(Json row) {
+    // A second press while this one runs (its question open or its request out) does nothing.
+    auto busy = work().once(slot::remove);
+    if (!busy)
+        co_return;
     const QString name = QString::fromStdString(row.value("name", std::string()));
     const QString code = QString::fromStdString(row.value("code", std::string()));
     if (!DialogHooks::showConfirm)
@@ -191,10 +194,10 @@ QCoro::Task<void> SubjectListForm::deleteRow(Json row) {
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("确认删除【%s】"), {name});
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
+    if (co_await self(DialogHooks::showConfirm(ask)) != true)
         co_return;
-    const bool deleted = co_await SubjectModel::deleteSubject(code);
-    if (deleted && self)
+    const std::optional<bool> deleted = co_await self(SubjectModel::deleteSubject(code));
+    if (deleted == true)
         reload();
 }
 
@@ -210,12 +213,12 @@ QCoro::Task<void> SubjectListForm::openRow(Json row, QString field) {
         ledger.subject.total = record->total.value_or(0);
         ledger.shopId = record->shopId.value_or(0);
         ledger.title = record->name + tt(QStringLiteral("明细账"));
-        FormRoutes::newTab(new FinanceDetailForm(ledger), QStringLiteral("FinanceDetailForm"), ledger.title);
+        FormRoutes::newTab(new FinanceDetailForm(ledger), route::FinanceDetailForm, ledger.title);
         co_return;
     }
     const ScreenWork::Ticket self = work().alive();
-    const QVariant result = co_await Routes::inst().to(new SubjectInfoPage(record, m_parCode, false));
-    if (self && result.isValid())
+    const auto result = co_await self(Routes::inst().to(new SubjectInfoPage(record, m_parCode, false)));
+    if (result && result->isValid())
         reload();
 }
 

@@ -1,5 +1,6 @@
 #include "forms/base/tp/customer_list_form.h"
 
+#include "forms/base/tp/tp_list_form_steps.h"
 #include "forms/form_routes.h"
 #include "model/cust_info_model.h"
 #include "model/firm.h"
@@ -23,26 +24,25 @@
 #include <QPointer>
 
 namespace {
-LatticeColumnPtr custListColumn(const char *field, const char *title, double width,
-                                std::function<QVariant(const LatticeCell &)> formatter = {}, bool serverSort = true) {
-    LatticeColumnOptions o;
-    o.width = width;
-    o.formatter = std::move(formatter);
-    o.enableSorting = serverSort;
-    o.trueSort = serverSort; // the service sorts the whole list, not the loaded page
-    return LatticeColumn::create(QString::fromUtf8(field), tt(QString::fromUtf8(title)), LatticeColumnType::text(), o);
-}
-
-QVariant custListAmount(const LatticeCell &cell) {
-    const int digits = int(Firm::config ? Firm::config->decimalTotal.value_or(2) : 2);
-    return numToStr(cell.value().toDouble(), {.emptyZero = true, .len = digits});
-}
-
-std::optional<CustomerData> custListRecord(const QVariant &result) {
-    if (!result.canConvert<CustomerData>())
-        return std::nullopt;
-    return result.value<CustomerData>();
-}
+struct CustomerListSide {
+    using Record = CustomerData;
+    using Model = CustListModel;
+    using PageArgs = CustomerPageArgs;
+    using Page = CustomerInfoPage;
+    using BatchPage = BatchEditCustomerPage;
+    static constexpr const char *deleteAsk = "确认删除【%s】";
+    static constexpr const char *deleteCheckedAsk = "确认删除%s个客户吗?";
+    static constexpr const char *saleText = "去销售";
+    static constexpr qint64 saleBill = 4;
+    static constexpr const char *moneyText = "去收款";
+    static constexpr qint64 moneyBill = 14;
+    static constexpr qint64 statementType = 1;
+    static constexpr const char *pickFirst = "请选择客户后修改";
+    static QCoro::Task<std::optional<CustomerData>> load(qint64 id, bool *ok) { return CustInfoModel::loadCustomerInfo(id, ok); }
+    static std::optional<nlohmann::ordered_json> toJson(const CustomerData &c) { return CustomerDataToJson(c); }
+    static QCoro::Task<bool> remove(CustListModel *model, QList<qint64> ids) { return model->deleteCust(std::move(ids)); }
+    static std::optional<QString> refusal(qint64, const QString &) { return std::nullopt; }
+};
 } // namespace
 
 CustomerListForm::SourceIcon CustomerListForm::sourceIcon(const QVariant &source) {
@@ -61,17 +61,6 @@ std::vector<LatticeColumnPtr> CustomerListForm::columns() {
     img.print = false;
     img.enableSorting = false;
     img.cellPadding = QMarginsF();
-    LatticeColumnOptions name;
-    name.width = 300;
-    name.minWidth = 220;
-    name.trueSort = true;
-    LatticeColumnOptions status;
-    status.width = 80;
-    status.trueSort = true;
-    status.print = false;
-    status.formatter = [](const LatticeCell &c) {
-        return QVariant(c.value().toLongLong() == 1 ? tt(QStringLiteral("启用")) : tt(QStringLiteral("停用")));
-    };
     // The grid shows the channel's icon; export and print keep its name.
     LatticeColumnOptions source;
     source.width = 40;
@@ -100,32 +89,32 @@ std::vector<LatticeColumnPtr> CustomerListForm::columns() {
     id.enableSorting = false;
     return {
         LatticeColumn::create(QStringLiteral("img"), tt(QStringLiteral("图")), LatticeColumnType::text(), img),
-        LatticeColumn::create(QStringLiteral("name"), tt(QStringLiteral("客户名称")), LatticeColumnType::text(), name),
-        custListColumn("tel", "联系电话", 120),
-        custListColumn("email", "电子邮箱", 150),
+        nameColumn("客户名称"),
+        listColumn("tel", "联系电话", 120),
+        listColumn("email", "电子邮箱", 150),
         LatticeColumn::create(QStringLiteral("source"), tt(QStringLiteral("来源")), LatticeColumnType::text(), source),
-        custListColumn("create_time", "创建时间", 130,
+        listColumn("create_time", "创建时间", 130,
                        [](const LatticeCell &c) { return QVariant(timeStrToDateTime(c.value().toString())); }),
-        custListColumn("level_name", "报价类型", 120),
-        custListColumn("ini_debt", "期初欠款", 100, custListAmount),
-        custListColumn("debt", "累计欠款", 100, custListAmount),
-        custListColumn("discount", "享受折扣", 80,
+        listColumn("level_name", "报价类型", 120),
+        listColumn("ini_debt", "期初欠款", 100, amountCell),
+        listColumn("debt", "累计欠款", 100, amountCell),
+        listColumn("discount", "享受折扣", 80,
                        [](const LatticeCell &c) {
                            if (c.value().isNull() || c.value().toDouble() == 1.0)
                                return QVariant(QString());
                            const int digits = int(Firm::config ? Firm::config->decimalDiscount.value_or(2) : 2);
                            return QVariant(numToStr(c.value().toDouble(), {.len = digits}));
                        }),
-        custListColumn("birthday", "生日", 80, [](const LatticeCell &c) { return QVariant(timeStrToDate(c.value().toString())); }),
-        custListColumn("labels", "属性", 160, {}, false),
-        custListColumn("owner_name", "业务员", 90),
-        custListColumn("settle_days", "结算期限", 70,
+        listColumn("birthday", "生日", 80, [](const LatticeCell &c) { return QVariant(timeStrToDate(c.value().toString())); }),
+        listColumn("labels", "属性", 160, {}, false),
+        listColumn("owner_name", "业务员", 90),
+        listColumn("settle_days", "结算期限", 70,
                        [](const LatticeCell &c) {
                            const qint64 days = c.value().toLongLong();
                            return QVariant(days == 0 ? QString() : QString::number(days) + tt(QStringLiteral("天")));
                        }),
-        custListColumn("comment", "备注", 120),
-        LatticeColumn::create(QStringLiteral("status"), tt(QStringLiteral("状态")), LatticeColumnType::text(), status),
+        listColumn("comment", "备注", 120),
+        statusColumn(),
         LatticeColumn::create(QStringLiteral("id"), QString(), LatticeColumnType::text(), id)};
 }
 
@@ -153,23 +142,18 @@ QCoro::Task<QList<nlohmann::ordered_json>> CustomerListForm::loadRows(int page, 
     args.labelId = labelId();
     args.gridSortField = PartnerListRules::customerSortField(field);
     args.gridSortAsc = asc;
-    QList<nlohmann::ordered_json> maps;
-    const QList<CustomerData> rows = co_await m_model->loadCustomerList(page, pageSize, m_searchText, args);
-    if (!self)
-        co_return maps;
-    pageLoaded(page);
-    for (const CustomerData &c : rows)
-        if (const auto map = CustomerDataToJson(c))
-            maps << *map;
-    co_return maps;
+    const auto rows = co_await self(m_model->loadCustomerList(page, pageSize, m_searchText, args));
+    if (!rows)
+        co_return {};
+    co_return pageRows<CustomerListSide>(page, *rows);
 }
 
 void CustomerListForm::openFilter() { runFilter(); }
 
 QCoro::Task<void> CustomerListForm::runFilter() {
     const ScreenWork::Ticket self = work().alive();
-    const bool applied = co_await showCustomerListFilter(m_model->drawerData, QString::fromLatin1(CustomerListDrawerData::kSpKey));
-    if (self && applied)
+    const auto applied = co_await self(showCustomerListFilter(m_model->drawerData, QString::fromLatin1(CustomerListDrawerData::kSpKey)));
+    if (applied == true)
         reload();
 }
 
@@ -178,98 +162,37 @@ QCoro::Task<void> CustomerListForm::addPartner() {
     CustomerPageArgs args;
     args.continueAllowed = true;
     args.label = selectedLabel();
-    const QVariant result = co_await Routes::inst().to(new CustomerInfoPage(args));
-    if (self && result.isValid() && !result.isNull())
+    const auto result = co_await self(Routes::inst().to(new CustomerInfoPage(args)));
+    if (result && result->isValid() && !result->isNull())
         reloadToTop();
 }
 
-QCoro::Task<void> CustomerListForm::modifyRow(LatticeRowPtr row) {
-    const ScreenWork::Ticket self = work().alive();
-    const qint64 id = rowId(row);
-    if (!id)
-        co_return;
-    // The page shows and saves the stored record, never the row's few cells.
-    ScreenWork::Busy busy = m_work.once("open");
-    if (!busy)
-        co_return;
-    bool ok = false;
-    const std::optional<CustomerData> record = co_await CustInfoModel::loadCustomerInfo(id, &ok);
-    if (!busy)
-        co_return;
-    busy.release();
-    if (!ok)
-        co_return;
-    if (!record) {
-        Toast::show(tt(QStringLiteral("所选项已删除或权限限制")));
-        reload();
-        co_return;
-    }
-    CustomerPageArgs args;
-    args.record = record;
-    args.continueAllowed = true;
-    const std::optional<CustomerData> saved = custListRecord(co_await Routes::inst().to(new CustomerInfoPage(args)));
-    if (!self || !saved)
-        co_return;
-    if (const auto map = CustomerDataToJson(*saved))
-        m_controller->updateRow(*map, row);
-}
+QCoro::Task<void> CustomerListForm::modifyRow(LatticeRowPtr row) { return editRow<CustomerListSide>(std::move(row)); }
 
-QCoro::Task<void> CustomerListForm::deleteRow(LatticeRowPtr row) {
-    const ScreenWork::Ticket self = work().alive();
-    const qint64 id = rowId(row);
-    if (!id)
-        co_return;
-    ConfirmRequest ask;
-    ask.content = ttArgs(QStringLiteral("确认删除【%s】"), {row->value(QStringLiteral("name")).toString()});
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
-        co_return;
-    const QList<qint64> one{id};
-    if (co_await m_model->deleteCust(one) && self) {
-        m_checked.checkRow(id, false);
-        m_controller->deleteRow({row});
-    }
-}
+QCoro::Task<void> CustomerListForm::deleteRow(LatticeRowPtr row) { return deleteOne<CustomerListSide>(std::move(row), m_model); }
 
-QCoro::Task<void> CustomerListForm::batchEdit() {
-    const ScreenWork::Ticket self = work().alive();
-    if (checkedIds().isEmpty()) {
-        Toast::show(tt(QStringLiteral("请选择客户后修改")), 2000);
-        co_return;
-    }
-    const QVariant result = co_await Routes::inst().to(new BatchEditCustomerPage(checkedIds(), false));
-    if (self && result.toBool()) {
-        clearChecked();
-        reload();
-    }
-}
+QCoro::Task<void> CustomerListForm::batchEdit() { return editChecked<CustomerListSide>(); }
 
-QCoro::Task<void> CustomerListForm::batchDelete() {
-    const ScreenWork::Ticket self = work().alive();
-    if (checkedIds().isEmpty())
-        co_return;
-    ConfirmRequest ask;
-    ask.content = ttArgs(QStringLiteral("确认删除%s个客户吗?"), {QString::number(checkedIds().size())});
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
-        co_return;
-    if (co_await m_model->deleteCust(checkedIds()) && self) {
-        clearChecked();
-        reload();
-    }
-}
+QCoro::Task<void> CustomerListForm::batchDelete() { return deleteChecked<CustomerListSide>(m_model); }
 
 QCoro::Task<void> CustomerListForm::merge(LatticeRowPtr row) {
+    // A second press while this one runs (its question open or its request out) does nothing.
+    auto busy = work().once(slot::merge);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     const qint64 id = rowId(row);
     if (!id)
         co_return;
     const QString name = row->value(QStringLiteral("name")).toString();
-    const std::optional<Json> chosen = co_await TpModel::mergeTpSelect(name);
-    if (!self || !chosen || !chosen->is_object())
+    const auto picked = co_await self(TpModel::mergeTpSelect(name));
+    if (!picked || !*picked || !(*picked)->is_object())
         co_return;
+    const std::optional<Json> &chosen = *picked;
     const auto dst = chosen->find("id");
     if (dst == chosen->end() || !dst->is_number_integer())
         co_return;
-    if (!co_await TpModel::mergeTp(id, dst->get<qint64>()) || !self)
+    if (co_await self(TpModel::mergeTp(id, dst->get<qint64>())) != true)
         co_return;
     const auto dstName = chosen->find("name");
     TipsRequest tips;
@@ -277,26 +200,15 @@ QCoro::Task<void> CustomerListForm::merge(LatticeRowPtr row) {
                           {name, dstName != chosen->end() && dstName->is_string()
                                      ? QString::fromStdString(dstName->get<std::string>())
                                      : QString()});
-    co_await DialogHooks::showTips(tips);
-    if (self)
+    if (co_await self(DialogHooks::showTips(tips)))
         reload();
 }
 
 QList<std::pair<QString, std::function<void(LatticeRowPtr)>>> CustomerListForm::rowCommands() {
     const ScreenWork::Ticket self = work().alive();
-    const auto bill = [](qint64 type) {
-        return [type](LatticeRowPtr row) {
-            if (const qint64 id = rowId(row))
-                FormRoutes::goBillForm(type, {.tpId = id});
-        };
-    };
-    return {{tt(QStringLiteral("去销售")), bill(4)},
-            {tt(QStringLiteral("去收款")), bill(14)},
-            {tt(QStringLiteral("去对账")), [self, this](LatticeRowPtr row) { if (self) this->openStatement(row, 1); }},
-            {tt(QStringLiteral("价格跟踪")), [self, this](LatticeRowPtr row) { if (self) this->openPriceTrack(row); }},
-            {tt(QStringLiteral("批量修改")), [self, this](LatticeRowPtr) { if (self) this->batchEdit(); }},
-            {tt(QStringLiteral("批量删除")), [self, this](LatticeRowPtr) { if (self) this->batchDelete(); }},
-            {tt(QStringLiteral("合并")), [self, this](LatticeRowPtr row) { if (self) this->merge(row); }}};
+    auto commands = partnerCommands<CustomerListSide>(m_model);
+    commands.append({tt(QStringLiteral("合并")), [self, this](LatticeRowPtr row) { if (self) this->merge(row); }});
+    return commands;
 }
 
 #include "moc_customer_list_form.cpp"

@@ -98,27 +98,37 @@ std::optional<PriceLevelData> PriceLevelForm::levelOfRow(const LatticeRowPtr &ro
 }
 
 QCoro::Task<void> PriceLevelForm::addLevel() {
-    const ScreenWork::Ticket self = work().alive();
-    const std::optional<PriceLevelData> saved = co_await PriceLevelModel::postLevel();
-    if (!self || !saved)
+    const ScreenWork::Busy busy = work().once(slot::save);
+    if (!busy)
         co_return;
-    if (const auto map = PriceLevelDataToJson(*saved))
+    const ScreenWork::Ticket self = work().alive();
+    const auto saved = co_await self(PriceLevelModel::postLevel());
+    if (!saved || !*saved)
+        co_return;
+    if (const auto map = PriceLevelDataToJson(**saved))
         m_controller->insertRows({*map}, int(m_controller->rows().size()));
 }
 
 QCoro::Task<void> PriceLevelForm::modifyRow(LatticeRowPtr row) {
+    const ScreenWork::Busy busy = work().once(slot::save);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     const std::optional<PriceLevelData> level = levelOfRow(row);
     if (!level)
         co_return;
-    const std::optional<PriceLevelData> saved = co_await PriceLevelModel::postLevel(level);
-    if (!self || !saved)
+    const auto saved = co_await self(PriceLevelModel::postLevel(level));
+    if (!saved || !*saved)
         co_return;
-    if (const auto map = PriceLevelDataToJson(*saved))
+    if (const auto map = PriceLevelDataToJson(**saved))
         m_controller->updateRow(*map, row);
 }
 
 QCoro::Task<void> PriceLevelForm::deleteRow(LatticeRowPtr row) {
+    // A second press while this one runs (its question open or its request out) does nothing.
+    auto busy = work().once(slot::remove);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     const std::optional<PriceLevelData> level = levelOfRow(row);
     if (!level)
@@ -133,9 +143,9 @@ QCoro::Task<void> PriceLevelForm::deleteRow(LatticeRowPtr row) {
     ConfirmRequest ask;
     ask.content = d.text;
     ask.defOk = false;
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
+    if (co_await self(DialogHooks::showConfirm(ask)) != true)
         co_return;
-    if (co_await PriceLevelModel::deleteLevel(level->id.value_or(0)) && self)
+    if (co_await self(PriceLevelModel::deleteLevel(level->id.value_or(0))) == true)
         co_await m_controller->buildGridData(true);
 }
 

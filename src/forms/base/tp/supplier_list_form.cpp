@@ -1,5 +1,6 @@
 #include "forms/base/tp/supplier_list_form.h"
 
+#include "forms/base/tp/tp_list_form_steps.h"
 #include "forms/form_routes.h"
 #include "model/firm.h"
 #include "model/supplier_info_model.h"
@@ -18,40 +19,34 @@
 #include <QPointer>
 
 namespace {
-LatticeColumnPtr splListColumn(const char *field, const char *title, double width,
-                               std::function<QVariant(const LatticeCell &)> formatter = {}, bool serverSort = true) {
-    LatticeColumnOptions o;
-    o.width = width;
-    o.formatter = std::move(formatter);
-    o.enableSorting = serverSort;
-    o.trueSort = serverSort; // the service sorts the whole list, not the loaded page
-    return LatticeColumn::create(QString::fromUtf8(field), tt(QString::fromUtf8(title)), LatticeColumnType::text(), o);
-}
-
-QVariant splListAmount(const LatticeCell &cell) {
-    const int digits = int(Firm::config ? Firm::config->decimalTotal.value_or(2) : 2);
-    return numToStr(cell.value().toDouble(), {.emptyZero = true, .len = digits});
-}
-
-std::optional<SupplierData> splListRecord(const QVariant &result) {
-    if (!result.canConvert<SupplierData>())
-        return std::nullopt;
-    return result.value<SupplierData>();
-}
+struct SupplierListSide {
+    using Record = SupplierData;
+    using Model = SupplierListModel;
+    using PageArgs = SupplierPageArgs;
+    using Page = SupplierInfoPage;
+    using BatchPage = BatchEditSupplierPage;
+    static constexpr const char *deleteAsk = "确认删除供应商【%s】";
+    static constexpr const char *deleteCheckedAsk = "确认删除%s个供应商吗?";
+    static constexpr const char *saleText = "去进货";
+    static constexpr qint64 saleBill = 1;
+    static constexpr const char *moneyText = "去付款";
+    static constexpr qint64 moneyBill = 13;
+    static constexpr qint64 statementType = 0;
+    static constexpr const char *pickFirst = "请选择供应商后修改";
+    static QCoro::Task<std::optional<SupplierData>> load(qint64 id, bool *ok) { return SupplierInfoModel::loadSupplier(id, ok); }
+    static std::optional<nlohmann::ordered_json> toJson(const SupplierData &s) { return SupplierDataToJson(s); }
+    static QCoro::Task<bool> remove(SupplierListModel *model, QList<qint64> ids) { return model->deleteSupplier(std::move(ids)); }
+    // The firm's default supplier stays until the settings name another.
+    static std::optional<QString> refusal(qint64 id, const QString &name) {
+        if (!Firm::defaultSupplier || Firm::defaultSupplier->id != id)
+            return std::nullopt;
+        return ttArgs(QStringLiteral("系统设置模块中，指定了【%s】为默认供应商，不能删除，你可以先调整系统设置中的默认供应商，再删除"),
+                      {name});
+    }
+};
 } // namespace
 
 std::vector<LatticeColumnPtr> SupplierListForm::columns() {
-    LatticeColumnOptions name;
-    name.width = 300;
-    name.minWidth = 220;
-    name.trueSort = true;
-    LatticeColumnOptions status;
-    status.width = 80;
-    status.trueSort = true;
-    status.print = false;
-    status.formatter = [](const LatticeCell &c) {
-        return QVariant(c.value().toLongLong() == 1 ? tt(QStringLiteral("启用")) : tt(QStringLiteral("停用")));
-    };
     LatticeColumnOptions def;
     def.width = 140;
     def.print = false;
@@ -61,16 +56,16 @@ std::vector<LatticeColumnPtr> SupplierListForm::columns() {
         const qint64 defId = Firm::config ? Firm::config->defaultSplId.value_or(0) : 0;
         return QVariant(defId != 0 && c.value().toLongLong() == defId ? QStringLiteral("√") : QString());
     };
-    return {LatticeColumn::create(QStringLiteral("name"), tt(QStringLiteral("供应商名称")), LatticeColumnType::text(), name),
-            splListColumn("tel", "联系电话", 120),
-            splListColumn("email", "电子邮箱", 150),
-            splListColumn("comment", "备注", 120),
-            splListColumn("create_time", "创建时间", 130,
+    return {nameColumn("供应商名称"),
+            listColumn("tel", "联系电话", 120),
+            listColumn("email", "电子邮箱", 150),
+            listColumn("comment", "备注", 120),
+            listColumn("create_time", "创建时间", 130,
                           [](const LatticeCell &c) { return QVariant(timeStrToDateTime(c.value().toString())); }),
-            splListColumn("ini_debt", "期初应付", 120, splListAmount),
-            splListColumn("debt", "累计应付", 120, splListAmount),
-            splListColumn("labels", "属性", 160, {}, false),
-            LatticeColumn::create(QStringLiteral("status"), tt(QStringLiteral("状态")), LatticeColumnType::text(), status),
+            listColumn("ini_debt", "期初应付", 120, amountCell),
+            listColumn("debt", "累计应付", 120, amountCell),
+            listColumn("labels", "属性", 160, {}, false),
+            statusColumn(),
             LatticeColumn::create(QStringLiteral("id"), tt(QStringLiteral("系统默认供应商")), LatticeColumnType::text(), def)};
 }
 
@@ -96,15 +91,10 @@ QCoro::Task<QList<nlohmann::ordered_json>> SupplierListForm::loadRows(int page, 
     args.labelId = labelId();
     args.gridSortField = field;
     args.gridSortAsc = asc;
-    QList<nlohmann::ordered_json> maps;
-    const QList<SupplierData> rows = co_await m_model->loadList(page, args);
-    if (!self)
-        co_return maps;
-    pageLoaded(page);
-    for (const SupplierData &sd : rows)
-        if (const auto map = SupplierDataToJson(sd))
-            maps << *map;
-    co_return maps;
+    const auto rows = co_await self(m_model->loadList(page, args));
+    if (!rows)
+        co_return {};
+    co_return pageRows<SupplierListSide>(page, *rows);
 }
 
 QCoro::Task<void> SupplierListForm::addPartner() {
@@ -115,8 +105,11 @@ QCoro::Task<void> SupplierListForm::addPartner() {
     auto *page = new SupplierInfoPage(args);
     auto saves = std::make_shared<int>(0);
     connect(page, &SupplierInfoPage::recordSaved, page, [saves] { ++*saves; });
-    const std::optional<SupplierData> saved = splListRecord(co_await Routes::inst().to(page));
-    if (!self || !saved)
+    const auto result = co_await self(Routes::inst().to(page));
+    if (!result)
+        co_return;
+    const std::optional<SupplierData> saved = pageRecord<SupplierListSide>(*result);
+    if (!saved)
         co_return;
     if (*saves > 1) {
         // Continue mode saved several: the list shows them from the service, at its top.
@@ -128,102 +121,16 @@ QCoro::Task<void> SupplierListForm::addPartner() {
     scrollToTop();
 }
 
-QCoro::Task<void> SupplierListForm::modifyRow(LatticeRowPtr row) {
-    const ScreenWork::Ticket self = work().alive();
-    const qint64 id = rowId(row);
-    if (!id)
-        co_return;
-    // The page shows and saves the stored record, never the row's few cells.
-    ScreenWork::Busy busy = m_work.once("open");
-    if (!busy)
-        co_return;
-    bool ok = false;
-    const std::optional<SupplierData> record = co_await SupplierInfoModel::loadSupplier(id, &ok);
-    if (!busy)
-        co_return;
-    busy.release();
-    if (!ok)
-        co_return;
-    if (!record) {
-        Toast::show(tt(QStringLiteral("所选项已删除或权限限制")));
-        reload();
-        co_return;
-    }
-    SupplierPageArgs args;
-    args.record = record;
-    args.continueAllowed = true;
-    const std::optional<SupplierData> saved = splListRecord(co_await Routes::inst().to(new SupplierInfoPage(args)));
-    if (!self || !saved)
-        co_return;
-    if (const auto map = SupplierDataToJson(*saved))
-        m_controller->updateRow(*map, row);
-}
+QCoro::Task<void> SupplierListForm::modifyRow(LatticeRowPtr row) { return editRow<SupplierListSide>(std::move(row)); }
 
-QCoro::Task<void> SupplierListForm::deleteRow(LatticeRowPtr row) {
-    const ScreenWork::Ticket self = work().alive();
-    const qint64 id = rowId(row);
-    if (!id)
-        co_return;
-    const QString name = row->value(QStringLiteral("name")).toString();
-    if (Firm::defaultSupplier && Firm::defaultSupplier->id == id) {
-        TipsRequest tips;
-        tips.content = ttArgs(QStringLiteral("系统设置模块中，指定了【%s】为默认供应商，不能删除，你可以先调整系统设置中的默认供应商，再删除"),
-                              {name});
-        co_await DialogHooks::showTips(tips);
-        co_return;
-    }
-    ConfirmRequest ask;
-    ask.content = ttArgs(QStringLiteral("确认删除供应商【%s】"), {name});
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
-        co_return;
-    const QList<qint64> one{id};
-    if (co_await m_model->deleteSupplier(one) && self) {
-        m_checked.checkRow(id, false);
-        m_controller->deleteRow({row});
-    }
-}
+QCoro::Task<void> SupplierListForm::deleteRow(LatticeRowPtr row) { return deleteOne<SupplierListSide>(std::move(row), m_model); }
 
-QCoro::Task<void> SupplierListForm::batchEdit() {
-    const ScreenWork::Ticket self = work().alive();
-    if (checkedIds().isEmpty()) {
-        Toast::show(tt(QStringLiteral("请选择供应商后修改")), 2000);
-        co_return;
-    }
-    const QVariant result = co_await Routes::inst().to(new BatchEditSupplierPage(checkedIds(), false));
-    if (self && result.toBool()) {
-        clearChecked();
-        reload();
-    }
-}
+QCoro::Task<void> SupplierListForm::batchEdit() { return editChecked<SupplierListSide>(); }
 
-QCoro::Task<void> SupplierListForm::batchDelete() {
-    const ScreenWork::Ticket self = work().alive();
-    if (checkedIds().isEmpty())
-        co_return;
-    ConfirmRequest ask;
-    ask.content = ttArgs(QStringLiteral("确认删除%s个供应商吗?"), {QString::number(checkedIds().size())});
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
-        co_return;
-    if (co_await m_model->deleteSupplier(checkedIds()) && self) {
-        clearChecked();
-        reload();
-    }
-}
+QCoro::Task<void> SupplierListForm::batchDelete() { return deleteChecked<SupplierListSide>(m_model); }
 
 QList<std::pair<QString, std::function<void(LatticeRowPtr)>>> SupplierListForm::rowCommands() {
-    const ScreenWork::Ticket self = work().alive();
-    const auto bill = [](qint64 type) {
-        return [type](LatticeRowPtr row) {
-            if (const qint64 id = rowId(row))
-                FormRoutes::goBillForm(type, {.tpId = id});
-        };
-    };
-    return {{tt(QStringLiteral("去进货")), bill(1)},
-            {tt(QStringLiteral("去付款")), bill(13)},
-            {tt(QStringLiteral("去对账")), [self, this](LatticeRowPtr row) { if (self) this->openStatement(row, 0); }},
-            {tt(QStringLiteral("价格跟踪")), [self, this](LatticeRowPtr row) { if (self) this->openPriceTrack(row); }},
-            {tt(QStringLiteral("批量修改")), [self, this](LatticeRowPtr) { if (self) this->batchEdit(); }},
-            {tt(QStringLiteral("批量删除")), [self, this](LatticeRowPtr) { if (self) this->batchDelete(); }}};
+    return partnerCommands<SupplierListSide>(m_model);
 }
 
 #include "moc_supplier_list_form.cpp"

@@ -2,7 +2,9 @@
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
+#include "model/firm.h"
 #include "util/language.h"
+#include "util/pub_function.h"
 #include "util/sp_util.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
@@ -13,6 +15,8 @@
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_scroll_controller.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
+#include "widgets/grid/lattice_grid/model/lattice_column.h"
+#include "widgets/grid/lattice_grid/model/lattice_column_type.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 #include "widgets/list/context_menu.h"
 #include "widgets/tovana/module_icon.h"
@@ -64,7 +68,7 @@ void TpListFormBase::build(Setup setup) {
     const QString importTitle = setup.importTitle;
     ip.onPressed = [importTitle] {
         const nlohmann::ordered_json args{{"title", importTitle.toStdString()}};
-        FormRoutes::newTab(FormRouteList::buildForm(route::ExcelTpForm, args), QStringLiteral("ExcelTpForm"),
+        FormRoutes::newTab(FormRouteList::buildForm(route::ExcelTpForm, args), route::ExcelTpForm,
                            importTitle, args);
     };
     auto *import = new ExIconButton(ip);
@@ -138,6 +142,40 @@ void TpListFormBase::build(Setup setup) {
     m_tree->loadLabelList();
 }
 
+LatticeColumnPtr TpListFormBase::listColumn(const char *field, const char *title, double width,
+                                            std::function<QVariant(const LatticeCell &)> formatter, bool serverSort) {
+    LatticeColumnOptions o;
+    o.width = width;
+    o.formatter = std::move(formatter);
+    o.enableSorting = serverSort;
+    o.trueSort = serverSort; // the service sorts the whole list, not the loaded page
+    return LatticeColumn::create(QString::fromUtf8(field), tt(QString::fromUtf8(title)), LatticeColumnType::text(), o);
+}
+
+QVariant TpListFormBase::amountCell(const LatticeCell &cell) {
+    const int digits = int(Firm::config ? Firm::config->decimalTotal.value_or(2) : 2);
+    return numToStr(cell.value().toDouble(), {.emptyZero = true, .len = digits});
+}
+
+LatticeColumnPtr TpListFormBase::nameColumn(const char *title) {
+    LatticeColumnOptions name;
+    name.width = 300;
+    name.minWidth = 220;
+    name.trueSort = true;
+    return LatticeColumn::create(QStringLiteral("name"), tt(QString::fromUtf8(title)), LatticeColumnType::text(), name);
+}
+
+LatticeColumnPtr TpListFormBase::statusColumn() {
+    LatticeColumnOptions status;
+    status.width = 80;
+    status.trueSort = true;
+    status.print = false;
+    status.formatter = [](const LatticeCell &c) {
+        return QVariant(c.value().toLongLong() == 1 ? tt(QStringLiteral("启用")) : tt(QStringLiteral("停用")));
+    };
+    return LatticeColumn::create(QStringLiteral("status"), tt(QStringLiteral("状态")), LatticeColumnType::text(), status);
+}
+
 qint64 TpListFormBase::rowId(const LatticeRowPtr &row) {
     bool ok = false;
     const qint64 id = row ? row->value(QStringLiteral("id")).toLongLong(&ok) : 0;
@@ -194,7 +232,7 @@ void TpListFormBase::openStatement(const LatticeRowPtr &row, qint64 type) {
     // The partner goes to the form; the module check is the form's own (no module lists a
     // partner in its arguments).
     FormRoutes::newTab(FormRouteList::buildForm(route::StatementDetailForm, args),
-                       QStringLiteral("StatementDetailForm"), name + tt(QStringLiteral("对账明细")));
+                       route::StatementDetailForm, name + tt(QStringLiteral("对账明细")));
 }
 
 void TpListFormBase::openPriceTrack(const LatticeRowPtr &row) {
@@ -202,7 +240,7 @@ void TpListFormBase::openPriceTrack(const LatticeRowPtr &row) {
     if (!id)
         return;
     const nlohmann::ordered_json args{{"tpId", id}};
-    FormRoutes::newTab(FormRouteList::buildForm(route::PriceTrackForm, args), QStringLiteral("PriceTrackForm"));
+    FormRoutes::newTab(FormRouteList::buildForm(route::PriceTrackForm, args), route::PriceTrackForm);
 }
 
 QList<QWidget *> TpListFormBase::menuEntries(const LatticeRowPtr &row) {

@@ -14,6 +14,7 @@
 
 class FormGrid;
 class FormGridController;
+class LatticeCell;
 class LatticeColumn;
 class LatticeRow;
 class QHBoxLayout;
@@ -83,6 +84,28 @@ protected:
     void clearChecked() { m_checked.clear(); }
     void openStatement(const LatticeRowPtr &row, qint64 type);
     void openPriceTrack(const LatticeRowPtr &row);
+    // A column the service sorts over the whole list, not the loaded page (unless serverSort is off).
+    static LatticeColumnPtr listColumn(const char *field, const char *title, double width,
+                                       std::function<QVariant(const LatticeCell &)> formatter = {}, bool serverSort = true);
+    // An amount in the firm's digits for totals, blank for zero.
+    static QVariant amountCell(const LatticeCell &cell);
+    static LatticeColumnPtr nameColumn(const char *title);
+    static LatticeColumnPtr statusColumn();
+    // The steps over a side's record and pages (tp_list_form_steps.h).
+    template <typename Side>
+    static std::optional<typename Side::Record> pageRecord(const QVariant &result);
+    template <typename Side>
+    QList<nlohmann::ordered_json> pageRows(int page, const QList<typename Side::Record> &rows);
+    template <typename Side>
+    QCoro::Task<void> editRow(LatticeRowPtr row);
+    template <typename Side>
+    QCoro::Task<void> deleteOne(LatticeRowPtr row, typename Side::Model *model);
+    template <typename Side>
+    QCoro::Task<void> editChecked();
+    template <typename Side>
+    QCoro::Task<void> deleteChecked(typename Side::Model *model);
+    template <typename Side>
+    QList<std::pair<QString, std::function<void(LatticeRowPtr)>>> partnerCommands(typename Side::Model *model);
 
     FormGridController *m_controller = nullptr;
     FormGrid *m_grid = nullptr;

@@ -62,15 +62,13 @@ bool warehouseSavedWithoutRecord(const QVariant &result) {
 
 } // namespace
 
-WarehouseListForm::WarehouseListForm(QWidget *parent) : QWidget(parent) {
+WarehouseListForm::WarehouseListForm(QWidget *parent) : BaseListForm(parent) {
     setObjectName(QStringLiteral("WarehouseListForm"));
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(10, 6, 10, 6);
-    ModuleTitleBarParams tp;
-    tp.moduleId = kModuleId;
-    bar->addWidget(new ModuleTitleBar(tp), 1);
+    addTitle(bar, kModuleId, true);
     SearchEditorParams sp;
     sp.width = 160;
     sp.height = 32;
@@ -78,9 +76,7 @@ WarehouseListForm::WarehouseListForm(QWidget *parent) : QWidget(parent) {
     sp.onSearch = [this](const QString &text) { search(text); };
     m_search = new SearchEditor(sp);
     bar->addWidget(m_search);
-    auto *add = addBaseButton([this] { addWarehouse(); });
-    add->setObjectName(QStringLiteral("add"));
-    bar->addWidget(add);
+    addAddButton(bar, QStringLiteral("add"), [this] { addWarehouse(); });
     col->addLayout(bar);
 
     m_controller = new FormGridController(this);
@@ -89,11 +85,8 @@ WarehouseListForm::WarehouseListForm(QWidget *parent) : QWidget(parent) {
     gp.controller = m_controller;
     gp.pageSize = kPageSize;
     gp.saveConfigKey = QStringLiteral("warehouse_list_form");
-    gp.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify};
-    gp.mode = LatticeGridMode::select;
-    LatticeTextStyle cellStyle;
-    cellStyle.font.setPixelSize(13);
-    gp.cellTextStyle = cellStyle;
+    addRowCommands(gp);
+    selectLook(gp);
     const ScreenWork::Ticket self = work().alive();
     gp.loadGridData = [self, this](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
         if (!self)
@@ -108,9 +101,6 @@ WarehouseListForm::WarehouseListForm(QWidget *parent) : QWidget(parent) {
             out << warehouseRowMap(w);
         co_return out;
     };
-    gp.onDeleteRow = [this](const LatticeRowPtr &row) { deleteRow(row); };
-    gp.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
-    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
     m_grid = new FormGrid(std::move(gp), this);
     col->addWidget(m_grid, 1);
 }
@@ -124,12 +114,12 @@ void WarehouseListForm::search(const QString &text) {
 
 QCoro::Task<void> WarehouseListForm::addWarehouse() {
     const ScreenWork::Ticket self = work().alive();
-    const QVariant result = co_await Routes::inst().to(new WarehouseInfoPage());
-    if (!self)
+    const auto result = co_await self(Routes::inst().to(new WarehouseInfoPage()));
+    if (!result)
         co_return;
-    if (const std::optional<WhseData> saved = warehousePageResult(result))
+    if (const std::optional<WhseData> saved = warehousePageResult(*result))
         m_controller->insertRows({warehouseRowMap(*saved)}, 0);
-    else if (warehouseSavedWithoutRecord(result))
+    else if (warehouseSavedWithoutRecord(*result))
         m_controller->buildGridData(true);
 }
 
@@ -140,16 +130,20 @@ QCoro::Task<void> WarehouseListForm::modifyRow(LatticeRowPtr row) {
     if (!record)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const QVariant result = co_await Routes::inst().to(new WarehouseInfoPage(record));
-    if (!self)
+    const auto result = co_await self(Routes::inst().to(new WarehouseInfoPage(record)));
+    if (!result)
         co_return;
-    if (const std::optional<WhseData> saved = warehousePageResult(result))
+    if (const std::optional<WhseData> saved = warehousePageResult(*result))
         m_controller->updateRow(warehouseRowMap(*saved), row);
-    else if (warehouseSavedWithoutRecord(result))
+    else if (warehouseSavedWithoutRecord(*result))
         m_controller->buildGridData(true);
 }
 
 QCoro::Task<void> WarehouseListForm::deleteRow(LatticeRowPtr row) {
+    // A second press while this one runs (its question open or its request out) does nothing.
+    auto busy = work().once(slot::remove);
+    if (!busy)
+        co_return;
     if (!row)
         co_return;
     const Json map = gridRowMap(*row);
@@ -167,9 +161,9 @@ QCoro::Task<void> WarehouseListForm::deleteRow(LatticeRowPtr row) {
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("确认删除仓库【%s】"), {name});
-    if (!co_await DialogHooks::showConfirm(std::move(ask)) || !self)
+    if (co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
         co_return;
-    if (co_await WarehouseModel::deleteData(id) && self)
+    if (co_await self(WarehouseModel::deleteData(id)) == true)
         m_controller->deleteRow({row});
 }
 

@@ -16,6 +16,7 @@
 #include "widgets/widget_theme.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -125,9 +126,9 @@ BillTotalWidget::BillTotalWidget(BM *bill, std::function<void()> onChanged, QWid
                           QStringLiteral("billTotalAmount"));
     row->addWidget(m_amount);
     if (bill->status == 0) {
-        if (BT::isCustomerBill(bill->typeId))
+        if (BT::isCustomerBill(billTypeOf(bill->typeId)))
             row->addWidget(new SaleRoundWidget(bill, onChanged));
-        else if (BT::isSupplierBill(bill->typeId))
+        else if (BT::isSupplierBill(billTypeOf(bill->typeId)))
             row->addWidget(new PurchaseRoundWidget(bill, onChanged));
     }
 }
@@ -230,6 +231,26 @@ BillStateWidget::BillStateWidget(qint64 status, qint64 source, qint64 typeId, QW
 
 QString BillStateWidget::text() const { return m_label->text(); }
 
+namespace {
+// Escape in the after-save dialog: the choice "查看单据".
+class BillSaveOkEscape : public QObject {
+public:
+    explicit BillSaveOkEscape(QWidget *dialogContent) : QObject(dialogContent), m_content(dialogContent) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+            static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+            closeDialog(m_content, 1);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_content;
+};
+} // namespace
+
 BillSaveOkWidget::BillSaveOkWidget(BM *bill, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("billSaveOkWidget"));
@@ -273,6 +294,12 @@ BillSaveOkWidget::BillSaveOkWidget(BM *bill, QWidget *parent) : QWidget(parent)
         m_buttons.append(b);
         col->addWidget(b, 0, Qt::AlignHCenter);
     }
+    // Escape leaves the dialog on the saved bill, as "查看单据" does: the form must not stay on
+    // the bill it has just saved as if it were new, where the next save would store it again.
+    auto *escape = new BillSaveOkEscape(this);
+    installEventFilter(escape);
+    for (ExIconButton *b : std::as_const(m_buttons))
+        b->installEventFilter(escape);
 }
 
 void BillSaveOkWidget::showEvent(QShowEvent *e)

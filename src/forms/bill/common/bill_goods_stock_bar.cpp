@@ -132,11 +132,12 @@ QCoro::Task<void> BillGoodsStockBar::loadGoodsStockList()
     const qint64 goodsId = m_goods->id;
     const std::shared_ptr<GoodsSku> sku = m_sku.lock();
     const std::optional<qint64> specId = stockBarSpecId(*m_goods, sku.get());
-    const QList<GoodsStockDistributeData> stock = co_await BM::loadBillGoodsStockList(goodsId, specId);
-    if (!self || !this->m_goods)
+    const std::optional<QList<GoodsStockDistributeData>> stock =
+        co_await self(BM::loadBillGoodsStockList(goodsId, specId));
+    if (!stock || !this->m_goods)
         co_return;
     const std::shared_ptr<GoodsSku> skuNow = this->m_sku.lock();
-    this->m_entries = stockBarEntries(*this->m_goods, skuNow.get(), this->m_goods->billTypeId(), stock);
+    this->m_entries = stockBarEntries(*this->m_goods, skuNow.get(), this->m_goods->billTypeId(), *stock);
     this->m_loaded = true;
     this->rebuildEntries();
 }

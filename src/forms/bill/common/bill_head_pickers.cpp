@@ -118,7 +118,7 @@ ComboSelector *billHeadWarehousePicker(QWidget *holder, BM *bill, BillHeadProvid
         if (notifier)
             notifier->refresh();
     };
-    return billHeadPicker(holder, *bill, BT::stockTypeName(bill->typeId, second), std::move(p));
+    return billHeadPicker(holder, *bill, BT::stockTypeName(billTypeOf(bill->typeId), second), std::move(p));
 }
 } // namespace
 
@@ -406,8 +406,8 @@ void PartnerSelector::buildSummary(BM *bill, bool customer, std::function<void(Q
     });
     m_summary = summary;
     row->addWidget(summary);
-    const qint64 type = bill->typeId;
-    if (type == 4 || type == 5 || type == 1 || type == 2) {
+    const BillType type = billTypeOf(bill->typeId);
+    if (billTypeIn(type, {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn})) {
         auto *button = new QToolButton(box);
         if (bill->status == 0 && !bill->isSaved && bill->tp.id) {
             button->setObjectName(QStringLiteral("partnerImportButton"));
@@ -429,7 +429,7 @@ void PartnerSelector::buildSummary(BM *bill, bool customer, std::function<void(Q
                 }(bm, onImport);
             });
         } else {
-            const bool receipt = type == 4 || type == 5;
+            const bool receipt = billTypeIn(type, {BillType::Sale, BillType::SaleReturn});
             button->setObjectName(QStringLiteral("partnerPayButton"));
             button->setText(receipt ? tt("去收款") : tt("去付款"));
             connect(button, &QToolButton::clicked, this, [bm, receipt] {

@@ -1,5 +1,6 @@
 #include "forms/bill/common/bill_money_panels.h"
 
+#include "entity/bill/bill_type.h"
 #include "forms/bill/common/bill_footer_widgets.h"
 #include "forms/bill/info/cash_list_form.h"
 #include "forms/bill/info/expense_info_form.h"
@@ -135,8 +136,7 @@ QCoro::Task<void> BillExpenseWidget::open()
     if (!bill)
         co_return;
     BillSubject expense(bill);
-    co_await expense.loadSubjectList(QStringLiteral("6403"));
-    if (!self || !bill)
+    if (!co_await self(expense.loadSubjectList(QStringLiteral("6403"))) || !bill)
         co_return;
     for (const BillSubject::Item &item : std::as_const(expense.itemList))
         for (const BillSubject::Item &line : std::as_const(bill->expenses.itemList))
@@ -147,8 +147,7 @@ QCoro::Task<void> BillExpenseWidget::open()
             }
     expense.refreshMoney();
     BillSubject income(bill);
-    co_await income.loadSubjectList(QStringLiteral("6003"));
-    if (!self || !bill)
+    if (!co_await self(income.loadSubjectList(QStringLiteral("6003"))) || !bill)
         co_return;
     for (const BillSubject::Item &item : std::as_const(income.itemList))
         for (const BillSubject::Item &line : std::as_const(bill->expenses.itemList))
@@ -216,7 +215,7 @@ QCoro::Task<void> BillCashWidget::open()
     if (bill->status != 0) {
         if (bill->otherWriteMoney != 0 && bill->otherWriteId) {
             const qint64 t = bill->typeId;
-            const qint64 form = (t == 4 || t == 5 || t == 6) ? 14 : (t == 1 || t == 2 || t == 3) ? 13 : 0;
+            const qint64 form = isSalesSide(billTypeOf(t)) ? 14 : isPurchaseSide(billTypeOf(t)) ? 13 : 0;
             if (form) {
                 BillFormOptions o;
                 o.billId = bill->otherWriteId;
@@ -280,17 +279,16 @@ QCoro::Task<void> BillServiceCashWidget::open()
     if (!bill || bill->status != 0)
         co_return;
     if (bill->cash.itemList.isEmpty()) {
-        co_await bill->cash.loadSubjectList(QStringLiteral("10"));
-        if (!self || !bill)
+        if (!co_await self(bill->cash.loadSubjectList(QStringLiteral("10"))) || !bill)
             co_return;
     }
-    const std::optional<int> picked = co_await BillMoneyPanel::dialogs.pickServiceCash(bill);
-    if (!self || !bill || !picked || *picked < 0 || *picked >= bill->cash.itemList.size())
+    const std::optional<std::optional<int>> picked = co_await self(BillMoneyPanel::dialogs.pickServiceCash(bill));
+    if (!picked || !bill || !*picked || **picked < 0 || **picked >= bill->cash.itemList.size())
         co_return;
     const QString parCode = bill->cash.parCode;
     bill->cash.init();
     bill->cash.parCode = parCode; // the accounts stay the group of "10"
-    m_chosen = bill->cash.itemList.at(*picked);
+    m_chosen = bill->cash.itemList.at(**picked);
     SpUtil::putString(kDefaultServiceCashKey, m_chosen->code);
     rebuild();
 }
@@ -321,10 +319,10 @@ QCoro::Task<void> BillPreferentialWidget::open()
     r.maxLength = 10;
     r.initial = QString();
     r.accept = BillMoneyRules::readableAmount;
-    const std::optional<QString> typed = co_await DialogHooks::showInput(r);
-    if (!typed || !self || !bill)
+    const std::optional<std::optional<QString>> typed = co_await self(DialogHooks::showInput(r));
+    if (!typed || !*typed || !bill)
         co_return;
-    const std::optional<double> reduction = BillMoneyRules::typedAmount(*typed);
+    const std::optional<double> reduction = BillMoneyRules::typedAmount(**typed);
     if (!reduction)
         co_return;
     bill->setPreferential(*reduction);

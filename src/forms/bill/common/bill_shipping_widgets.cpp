@@ -232,8 +232,7 @@ QCoro::Task<void> CustomerAddressWidget::press()
         const auto edited = co_await BillPages::openAddress(bm->tp.id, false, row);
         if (!edited || !bm)
             co_return row;
-        co_await bm->refreshCustAddress();
-        if (self)
+        if (co_await self(bm->refreshCustAddress()))
             this->redraw();
         co_return edited->address;
     };
@@ -290,10 +289,10 @@ QCoro::Task<void> BillCourierWidget::press()
     r.title = tt("输入快递单号");
     r.initial = m_bill->courierNo;
     r.maxLength = kMaxLength;
-    const auto text = co_await DialogHooks::showInput(r);
-    if (!text || !self || !m_bill)
+    const auto text = co_await self(DialogHooks::showInput(r));
+    if (!text || !*text || !m_bill)
         co_return;
-    m_bill->courierNo = text->left(kMaxLength);
+    m_bill->courierNo = (*text)->left(kMaxLength);
     redraw();
 }
 
@@ -302,12 +301,12 @@ QCoro::Task<void> BillCourierWidget::track()
     const ScreenWork::Ticket self = work().alive();
     if (!m_bill || m_bill->courierNo.isEmpty())
         co_return;
-    const auto record = co_await CommonModel::loadLogistics(m_bill->courierNo);
-    if (!record || !self || !m_bill)
+    const auto record = co_await self(CommonModel::loadLogistics(m_bill->courierNo));
+    if (!record || !*record || !m_bill)
         co_return;
-    m_bill->deliveryName = record->expName.value_or(QString());
+    m_bill->deliveryName = (*record)->expName.value_or(QString());
     redraw();
-    BillPages::factory().openCourierInfo(*record); // not awaited
+    BillPages::factory().openCourierInfo(**record); // not awaited
 }
 
 // --- delivery company ---
@@ -340,10 +339,10 @@ QCoro::Task<void> BillDeliveryWidget::press()
     InputRequest r;
     r.title = tt("输入物流公司名称");
     r.initial = m_bill->deliveryName;
-    const auto text = co_await DialogHooks::showInput(r);
-    if (!text || !self || !m_bill)
+    const auto text = co_await self(DialogHooks::showInput(r));
+    if (!text || !*text || !m_bill)
         co_return;
-    m_bill->deliveryName = text->left(r.maxLength);
+    m_bill->deliveryName = (*text)->left(r.maxLength);
     SpUtil::putString(QStringLiteral("deliveryName"), m_bill->deliveryName);
     redraw();
 }
@@ -389,8 +388,8 @@ QCoro::Task<void> BillInvoiceWidget::press()
     ScaffoldDialogOptions o;
     o.title = tt("开票状态");
     o.height = 120;
-    const QVariant result = co_await showScaffoldDialog(content, o);
-    if (self && result.typeId() == QMetaType::Bool && result.toBool())
+    const std::optional<QVariant> result = co_await self(showScaffoldDialog(content, o));
+    if (result && result->typeId() == QMetaType::Bool && result->toBool())
         redraw();
 }
 

@@ -37,11 +37,11 @@ struct GbcSession {
     bool dualUnit = false, multiStock = false, showRateSpec = false;
     bool viewCost = false, modifySale = false;
 
-    bool sale() const { return typeId >= 4 && typeId <= 6; }
-    bool purchase() const { return typeId >= 1 && typeId <= 3; }
-    bool order() const { return typeId == 3 || typeId == 6; }
+    bool sale() const { return isSalesSide(billTypeOf(typeId)); }
+    bool purchase() const { return isPurchaseSide(billTypeOf(typeId)); }
+    bool order() const { return isOrderBill(billTypeOf(typeId)); }
     bool costType() const { return !sale(); }
-    bool stockType() const { return (typeId >= 7 && typeId <= 12) || typeId == 19; }
+    bool stockType() const { return (billTypeIn(billTypeOf(typeId), {BillType::Transfer, BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::Production, BillType::CostAdjust})) || billTypeOf(typeId) == BillType::OtherStockIn; }
     // A cost-view bill whose amounts this user may not see.
     bool costHidden() const { return costType() && !viewCost; }
 };
@@ -178,7 +178,7 @@ QCoro::Task<void> gbcOpenOrder(qint64 billTypeId, qint64 billId, qint64 goodsId)
         co_return;
     BillFormOptions o;
     o.billId = *orderId;
-    FormRoutes::goBillForm(billTypeId == 1 ? 3 : 6, o);
+    FormRoutes::goBillForm(billTypeNumber(billTypeOf(billTypeId) == BillType::Purchase ? BillType::PurchaseOrder : BillType::SaleOrder), o);
 }
 
 // The "name" cell: the name or its hint, then the mark of the line.
@@ -217,7 +217,7 @@ QWidget *gbcNameCell(const LatticeRenderContext &ctx, const GbcSession &s, std::
         if (goodsType >= 1 && goodsType <= 3) {
             const QString tip = GT::tips().value(int(goodsType));
             const QColor color = GT::colors().value(int(goodsType)).value_or(GT::borderColor());
-            if (goodsType == 3 && billId && (s.typeId == 1 || s.typeId == 4)) {
+            if (goodsType == 3 && billId && billTypeIn(billTypeOf(s.typeId), {BillType::Purchase, BillType::Sale})) {
                 QToolButton *b = gbcButton(tip, QString());
                 b->setStyleSheet(QStringLiteral("QToolButton{color:%1;border:1px solid %1;border-radius:3px;font-size:11px;}")
                                      .arg(color.name()));
@@ -333,9 +333,9 @@ bool gbcBatchReadOnly(const LatticeRow &row, const char *stateKey, qint64 typeId
     const bool newGoods = gbcFlag(&row, "new_goods");
     if (!gbcFlag(&row, stateKey) && !newGoods)
         return true;
-    if (typeId == 4 && gbcInt(&row, "sku_cart_state") == 2)
+    if (billTypeOf(typeId) == BillType::Sale && gbcInt(&row, "sku_cart_state") == 2)
         return false;
-    return !BT::inStockType(typeId, finishedSide);
+    return !BT::inStockType(billTypeOf(typeId), finishedSide);
 }
 
 // "batch_code" and "prod_date" of one side of the bill.
@@ -439,7 +439,7 @@ QString gbcPriceLevelName(const char *type, const char *fallback)
 std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<qint64> billId, GoodsBillCellEvents events)
 {
     const GbcSession s = gbcSession(typeId);
-    const qint64 t = typeId;
+    const BillType t = billTypeOf(typeId);
     std::vector<LatticeColumnPtr> cols;
     gbcGoodsColumns(cols, s, billId, 1, events);
 
@@ -463,7 +463,7 @@ std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<q
                                           .hide = true,
                                           .checkReadOnly = gbcNewGoodsReadOnly,
                                           .toolTip = ttArgs(QStringLiteral("双击可选择其它%s"), {s.sizeName})}));
-    gbcBatchColumns(cols, t, false);
+    gbcBatchColumns(cols, billTypeNumber(t), false);
     cols.push_back(LatticeColumn::create(
         QStringLiteral("exp_date"), tt("到期日期"), gbcDate(),
         {.width = 110,
@@ -490,36 +490,36 @@ std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<q
         cols.push_back(gbcWhseColumn(QStringLiteral("whse_name"), BT::stockTypeName(t), [](const LatticeRow &row) {
             return gbcInt(&row, "auto_id") == 0 || gbcInt(&row, "type") == 1;
         }, false));
-        if (t == 7)
+        if (t == BillType::Transfer)
             cols.push_back(gbcWhseColumn(QStringLiteral("whse_ex_name"), BT::stockTypeName(t, true),
                                          [](const LatticeRow &row) { return gbcInt(&row, "auto_id") == 0; }, true));
     }
     cols.push_back(LatticeColumn::create(
         QStringLiteral("stock_qty"), tt("库存"), gbcNumber(s.qty),
         {.width = 80,
-         .hide = !(t == 8 || t == 9 || t == 10),
+         .hide = !billTypeIn(t, {BillType::StockIn, BillType::StockOut, BillType::Stocktake}),
          .readOnly = true,
          .renderer = gbcStockQtyCell,
          .toolTip = tt("双击或鼠标右键可查看库存详情")}));
     cols.push_back(gbcSnColumn(1, events, tt("可输入1个或多个序列号，中间用逗号间隔，点击黄色sn图标可弹窗处理")));
 
-    const QString qtyTitle = t == 10 ? tt("实盘数") : s.order() ? tt("订货数") : tt("数量");
+    const QString qtyTitle = t == BillType::Stocktake ? tt("实盘数") : s.order() ? tt("订货数") : tt("数量");
     QString qtyTip = tt("输入数量后，按住Shift点击本列其它行，可复制填充多行");
-    if (t == 19)
+    if (t == BillType::OtherStockIn)
         qtyTip += QStringLiteral("，") + tt("可输入负数") + QStringLiteral("。");
     // A counted zero on a stocktake is a count: exported and printed as 0; the cell stays
     // empty for 0 as on every type.
-    const bool qtyEmptyZero = t != 10;
+    const bool qtyEmptyZero = t != BillType::Stocktake;
     cols.push_back(LatticeColumn::create(
-        QStringLiteral("sku_qty"), qtyTitle, gbcNumber(s.qty, t == 19, t == 19, qtyEmptyZero),
+        QStringLiteral("sku_qty"), qtyTitle, gbcNumber(s.qty, t == BillType::OtherStockIn, t == BillType::OtherStockIn, qtyEmptyZero),
         {.width = 80,
-         .hide = t == 12,
+         .hide = t == BillType::CostAdjust,
          .checkReadOnly = [o = s.order()](const LatticeRow &row, const LatticeCell &) {
              return gbcFlag(&row, "sn_state") && !o;
          },
          .renderer = [t](const LatticeRenderContext &ctx) -> QWidget * {
              const bool back = gbcInt(ctx.row, "sku_cart_state") == 2;
-             QLabel *l = gbcLabel(ctx, roundToQty(gbcValue(ctx), {.emptyZero = true, .sign = t == 19}),
+             QLabel *l = gbcLabel(ctx, roundToQty(gbcValue(ctx), {.emptyZero = true, .sign = t == BillType::OtherStockIn}),
                                   back ? std::optional<quint32>(kGbcPink) : std::nullopt);
              if (!back)
                  return l;
@@ -544,21 +544,21 @@ std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<q
             return gbcLabel(ctx, roundToQty(gbcValue(ctx), {.emptyZero = true}), color, false, true);
         };
     };
-    cols.push_back(LatticeColumn::create(QStringLiteral("sku_arrive_qty"), t == 3 ? tt("到货数") : tt("发货数"),
+    cols.push_back(LatticeColumn::create(QStringLiteral("sku_arrive_qty"), t == BillType::PurchaseOrder ? tt("到货数") : tt("发货数"),
                                          gbcNumber(s.qty),
                                          {.width = 80, .hide = !fulfilment, .readOnly = true,
                                           .renderer = italicQty(kGbcAmber), .showTotal = true}));
     cols.push_back(LatticeColumn::create(QStringLiteral("sku_end_qty"), tt("强制完成数"), gbcNumber(s.qty),
                                          {.width = 80, .hide = !fulfilment, .readOnly = true,
                                           .renderer = italicQty(kGbcGrey), .showTotal = true}));
-    cols.push_back(LatticeColumn::create(QStringLiteral("sku_lack_qty"), t == 3 ? tt("未到货数") : tt("未发货数"),
+    cols.push_back(LatticeColumn::create(QStringLiteral("sku_lack_qty"), t == BillType::PurchaseOrder ? tt("未到货数") : tt("未发货数"),
                                          gbcNumber(s.qty),
                                          {.width = 80, .hide = !fulfilment, .readOnly = true,
                                           .renderer = italicQty(kGbcGrey), .showTotal = true}));
     cols.push_back(LatticeColumn::create(
         QStringLiteral("sku_diff_qty"), tt("盈亏数"), gbcNumber(s.qty, false, true),
         {.width = 80,
-         .hide = t != 10,
+         .hide = t != BillType::Stocktake,
          .readOnly = true,
          .renderer = [](const LatticeRenderContext &ctx) -> QWidget * {
              const double v = gbcValue(ctx);
@@ -567,7 +567,7 @@ std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<q
          },
          .showTotal = true,
          .fixedConfig = true}));
-    const bool dual = s.dualUnit && t != 12;
+    const bool dual = s.dualUnit && t != BillType::CostAdjust;
     cols.push_back(LatticeColumn::create(QStringLiteral("sku_dual_qty"), tt("副单位数"), gbcNumber(s.qty),
                                          {.width = 70, .hide = !dual, .print = s.dualUnit, .showTotal = true}));
     cols.push_back(LatticeColumn::create(QStringLiteral("dual_name"), tt("副单位"), LatticeColumnType::text(),
@@ -581,9 +581,9 @@ std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<q
     const bool priceReadOnly = (s.sale() && !s.modifySale) || costHidden; // deal price and amount
     const bool saleLocked = s.sale() && !s.modifySale;
     cols.push_back(LatticeColumn::create(
-        QStringLiteral("sku_price"), t == 12 ? tt("原价") : tt("单价"), gbcNumber(s.price),
+        QStringLiteral("sku_price"), t == BillType::CostAdjust ? tt("原价") : tt("单价"), gbcNumber(s.price),
         {.width = 80,
-         .hide = t != 12,
+         .hide = t != BillType::CostAdjust,
          .readOnly = true,
          .renderer = [st = s.stockType() && !s.viewCost](const LatticeRenderContext &ctx) -> QWidget * {
              if (st)
@@ -595,13 +595,13 @@ std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<q
          .fixedConfig = true,
          .hideCost = costHidden}));
     QString cartTitle = tt("单价");
-    if (t == 12)
+    if (t == BillType::CostAdjust)
         cartTitle = tt("新价");
     else if (s.sale())
         cartTitle = tt("售价");
     else if (s.purchase())
         cartTitle = tt("进价");
-    else if (t == 19)
+    else if (t == BillType::OtherStockIn)
         cartTitle = tt("进货价");
     cols.push_back(LatticeColumn::create(
         QStringLiteral("sku_cart_price"), cartTitle, gbcNumber(s.price),
@@ -631,7 +631,7 @@ std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<q
     };
     cols.push_back(LatticeColumn::create(QStringLiteral("sku_total"), tt("金额"), gbcNumber(s.total),
                                          {.width = 80,
-                                          .hide = (t >= 1 && t <= 6) || t == 12,
+                                          .hide = isSalesSide(t) || isPurchaseSide(t) || t == BillType::CostAdjust,
                                           .readOnly = priceReadOnly,
                                           .renderer = amountCell,
                                           .showTotal = !costHidden,
@@ -691,7 +691,7 @@ std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<q
          .showTotal = true,
          .hideCost = noCost}));
     cols.push_back(LatticeColumn::create(QStringLiteral("comment"), tt("备注"), LatticeColumnType::text(),
-                                         {.width = 120, .hide = t == 19,
+                                         {.width = 120, .hide = t == BillType::OtherStockIn,
                                           .toolTip = tt("更多备注列可点击网格左上角齿轮图标，添加自定义列等")}));
     cols.push_back(LatticeColumn::create(QStringLiteral("goods_comment"), tt("货品备注"), LatticeColumnType::text(),
                                          {.width = 120, .hide = true, .readOnly = true,
@@ -700,7 +700,7 @@ std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<q
                                          {.width = 120, .hide = true, .readOnly = true,
                                           .toolTip = tt("货品资料中填写的说明")}));
     gbcSystemColumns(cols, {"batch_id", "order_qty"});
-    const bool t19 = t == 19;
+    const bool t19 = t == BillType::OtherStockIn;
     const QStringList customTitles = t19 ? QStringList{gbcPriceLevelName("R", "零售价"), gbcPriceLevelName("S", "批发价"),
                                                        tt("条码")}
                                          : QStringList{tt("自定义一"), tt("自定义二"), tt("自定义三")};
@@ -718,7 +718,7 @@ std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<q
 std::vector<LatticeColumnPtr> getGoodsBillExpandColumns(qint64 typeId, GoodsBillCellEvents events)
 {
     const GbcSession s = gbcSession(typeId);
-    const qint64 t = typeId;
+    const BillType t = billTypeOf(typeId);
     std::vector<LatticeColumnPtr> cols;
     gbcGoodsColumns(cols, s, std::nullopt, 2, events);
     cols.push_back(LatticeColumn::create(QStringLiteral("spec_name"), tt("规格"), LatticeColumnType::text(),
@@ -731,10 +731,10 @@ std::vector<LatticeColumnPtr> getGoodsBillExpandColumns(qint64 typeId, GoodsBill
                                          {.width = 60, .hide = true, .readOnly = true}));
     cols.push_back(LatticeColumn::create(QStringLiteral("size_name"), s.sizeName, LatticeColumnType::text(),
                                          {.width = 60, .hide = true, .readOnly = true}));
-    gbcBatchColumns(cols, t, true);
+    gbcBatchColumns(cols, billTypeNumber(t), true);
     cols.push_back(LatticeColumn::create(QStringLiteral("exp_date"), tt("到期日期"), gbcDate(),
                                          {.width = 110, .hide = true, .readOnly = true, .inputFormatter = gbcDateMask()}));
-    if (s.multiStock && t == 11)
+    if (s.multiStock && t == BillType::Production)
         cols.push_back(gbcWhseColumn(QStringLiteral("whse_ex_name"), BT::stockTypeName(t, true),
                                      [](const LatticeRow &row) { return gbcInt(&row, "auto_id") == 0; }, true));
     cols.push_back(LatticeColumn::create(

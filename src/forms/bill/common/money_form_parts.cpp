@@ -2,6 +2,7 @@
 
 #include "forms/bill/bill_pages.h"
 #include "model/bill_model.h"
+#include "model/bill_status.h"
 #include "model/cart_model.h"
 #include "model/firm.h"
 #include "model/subject_model.h"
@@ -133,17 +134,17 @@ std::optional<BillConfigData> billConfig(qint64 typeId) {
 
 QCoro::Task<void> rollbackToDraft(BillFormState *form) {
     // A second press while the question or the request runs asks and sends nothing again.
-    const ScreenWork::Busy busy = form->work().once("write");
+    const ScreenWork::Busy busy = form->work().once(slot::write);
     if (!busy)
         co_return;
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("改为草稿后\n收支账务将进行还原!\n确认进行处理吗？"));
-    const bool go = co_await DialogHooks::showConfirm(ask);
-    if (!go || !busy)
+    const std::optional<bool> go = co_await busy(DialogHooks::showConfirm(ask));
+    if (!go || !*go)
         co_return;
     BM *bm = form->bm;
-    const bool done = co_await bm->rollbackBill(bm->id);
-    if (!done || !busy)
+    const std::optional<bool> done = co_await busy(bm->rollbackBill(bm->id));
+    if (!done || !*done)
         co_return;
     form->bm->isSaved = true;
     co_await form->saveBillOkProcess(form->formArgs().billId, form->formArgs().onSavedBill);
@@ -153,14 +154,47 @@ void bindActionButtons(BillFormState *form, const QList<QWidget *> &buttons) {
     for (QWidget *b : buttons) {
         const QString name = b ? b->objectName() : QString();
         if (name == QLatin1String("draftButton") || name == QLatin1String("saveButton"))
-            bindBusy(form->work(), "save", b);
+            bindBusy(form->work(), slot::save, b);
         else if (name == QLatin1String("rollbackButton") || name == QLatin1String("deleteButton"))
-            bindBusy(form->work(), "write", b);
+            bindBusy(form->work(), slot::write, b);
+        // The post: the form's save keys press it, and it says so.
+        if (auto *post = qobject_cast<QPushButton *>(b); post && name == QLatin1String("saveButton")) {
+            BillFormState::markSaveKeyButton(post);
+            post->setText(post->text() + BillFormState::saveKeyHint());
+            post->setToolTip(tt(QStringLiteral("热键【Alt+S】快速保存")));
+        }
     }
 }
 
 QCoro::Task<void> printBill(BillFormState *form) {
     co_await BillPages::factory().openPrintBill(form->bm);
+}
+
+QList<QWidget *> printAndSaveButtons(BillFormState *form, qint64 typeId, std::function<void(int state)> save) {
+    const ScreenWork::Ticket self = form->work().alive();
+    QList<QWidget *> buttons;
+    buttons << bottomButton(tt(QStringLiteral("打印")), QStringLiteral("printButton"), [self, form] {
+        if (self)
+            printBill(form);
+    });
+    if (form->bm->status != 0) {
+        buttons << bottomButton(tt(QStringLiteral("改为草稿")), QStringLiteral("rollbackButton"), [self, form] {
+            if (self)
+                rollbackToDraft(form);
+        });
+        bindActionButtons(form, buttons);
+        return buttons;
+    }
+    buttons << bottomButton(BS::getActionName(typeId, 0), QStringLiteral("draftButton"), [self, save] {
+        if (self)
+            save(0);
+    });
+    buttons << bottomButton(BS::getActionName(typeId, 1), QStringLiteral("saveButton"), [self, save] {
+        if (self)
+            save(1);
+    });
+    bindActionButtons(form, buttons);
+    return buttons;
 }
 
 } // namespace moneyform

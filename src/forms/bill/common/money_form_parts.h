@@ -56,5 +56,9 @@ QCoro::Task<void> rollbackToDraft(BillFormState *form);
 void bindActionButtons(BillFormState *form, const QList<QWidget *> &buttons);
 // "打印": the print form over the whole area.
 QCoro::Task<void> printBill(BillFormState *form);
+// The bottom buttons of a bill form without a delete: "打印", then "改为草稿" for a bill past
+// draft, or the type's draft and post actions (save(0), save(1)); each acts while the form is
+// there, and is bound to its running request.
+QList<QWidget *> printAndSaveButtons(BillFormState *form, qint64 typeId, std::function<void(int state)> save);
 
 } // namespace moneyform

@@ -109,11 +109,10 @@ void BillSelectBatchForm::showEvent(QShowEvent *e)
 QCoro::Task<void> BillSelectBatchForm::initList()
 {
     // A warehouse picked meanwhile makes these rows stale: its own load shows them.
-    const ScreenWork::Ticket self = work().latest("rows");
+    const ScreenWork::Ticket self = work().latest(slot::rows);
     // The model outlives a window closed while the batches are on their way.
     const std::shared_ptr<BatchPickerModel> model = m_model;
-    co_await model->initList();
-    if (!self)
+    if (!co_await self(model->initList()))
         co_return;
     m_loaded = true;
     rebuildRows();
@@ -123,11 +122,10 @@ void BillSelectBatchForm::warehouseChosen(qint64 whseId, const QString &whseName
 
 QCoro::Task<void> BillSelectBatchForm::switchTo(qint64 whseId, QString whseName)
 {
-    const ScreenWork::Ticket self = work().latest("rows");
+    const ScreenWork::Ticket self = work().latest(slot::rows);
     m_loaded = false;
     const std::shared_ptr<BatchPickerModel> model = m_model;
-    co_await model->switchWarehouse(whseId, whseName);
-    if (!self)
+    if (!co_await self(model->switchWarehouse(whseId, whseName)))
         co_return;
     m_loaded = true;
     rebuildRows();

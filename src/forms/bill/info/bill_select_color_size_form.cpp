@@ -1,5 +1,6 @@
 #include "forms/bill/info/bill_select_color_size_form.h"
 
+#include "entity/bill/bill_type.h"
 #include "model/bill_model.h"
 #include "util/firm_format.h"
 #include "util/language.h"
@@ -59,8 +60,7 @@ BillSelectColorSizeForm::BillSelectColorSizeForm(CartGoods *goods, BM *bm, QWidg
             co_return {};
         // The matrix outlives a window closed while the stock is on its way.
         const std::shared_ptr<ColorSizeMatrix> matrix = this->m_matrix;
-        co_await matrix->load();
-        if (!self)
+        if (!co_await self(matrix->load()))
             co_return {};
         co_return matrix->rows();
     };
@@ -127,7 +127,7 @@ double BillSelectColorSizeForm::dialogWidth(double windowWidth, int sizes)
 std::vector<LatticeColumnPtr> BillSelectColorSizeForm::initTabColumns()
 {
     const int qtyPlaces = firmFormat().decimalQty.value_or(2);
-    const qint64 type = m_matrix->bill() ? m_matrix->bill()->typeId : 0;
+    const BillType type = billTypeOf(m_matrix->bill() ? m_matrix->bill()->typeId : 0);
     std::vector<LatticeColumnPtr> cols;
     cols.push_back(LatticeColumn::create(QStringLiteral("spec_id"), tt(QStringLiteral("规格")), LatticeColumnType::intType(),
                                          {.width = 80, .frozen = LatticeColumnFrozen::start, .hide = true}));
@@ -158,8 +158,8 @@ std::vector<LatticeColumnPtr> BillSelectColorSizeForm::initTabColumns()
         };
         cols.push_back(LatticeColumn::create(size.key, size.name,
                                              LatticeColumnType::doubleType({.decimalPoint = qtyPlaces,
-                                                                            .emptyZero = type != 10,
-                                                                            .negative = type == 19}),
+                                                                            .emptyZero = type != BillType::Stocktake,
+                                                                            .negative = type == BillType::OtherStockIn}),
                                              o));
     }
     LatticeColumnOptions total{.width = 60, .frozen = LatticeColumnFrozen::end, .textAlign = LatticeColumnTextAlign::center,
@@ -196,7 +196,7 @@ std::vector<LatticeColumnPtr> BillSelectColorSizeForm::initTabColumns()
     cols.push_back(iconColumn(QStringLiteral("batch_dec"), tt(QStringLiteral("减")), 45, 58883, 16));
     cols.push_back(LatticeColumn::create(
         QStringLiteral("hand_qty"), tt(QStringLiteral("手")),
-        LatticeColumnType::doubleType({.decimalPoint = qtyPlaces, .emptyZero = true, .negative = type == 19}),
+        LatticeColumnType::doubleType({.decimalPoint = qtyPlaces, .emptyZero = true, .negative = type == BillType::OtherStockIn}),
         {.width = 50, .frozen = LatticeColumnFrozen::end, .textAlign = LatticeColumnTextAlign::center,
          .titleTextAlign = LatticeColumnTextAlign::center}));
     cols.push_back(iconColumn(QStringLiteral("batch_add"), tt(QStringLiteral("加")), 45, 58914, 14));

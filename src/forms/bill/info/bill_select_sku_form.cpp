@@ -123,9 +123,8 @@ QCoro::Task<void> BillSelectSkuForm::load()
     const ScreenWork::Ticket self = work().alive();
     // The model outlives a window closed while the answers are on their way.
     const std::shared_ptr<SkuPickerModel> model = m_model;
-    co_await model->loadData();
     // Not loaded: a warehouse picked meanwhile is still on its way and rebuilds when it comes.
-    if (!self || !m_model->loaded())
+    if (!co_await self(model->loadData()) || !m_model->loaded())
         co_return;
     rebuild();
 }
@@ -136,8 +135,7 @@ QCoro::Task<void> BillSelectSkuForm::switchTo(qint64 whseId, QString whseName)
 {
     const ScreenWork::Ticket self = work().alive();
     const std::shared_ptr<SkuPickerModel> model = m_model;
-    co_await model->switchWarehouse(whseId, whseName);
-    if (!self || !m_model->loaded())
+    if (!co_await self(model->switchWarehouse(whseId, whseName)) || !m_model->loaded())
         co_return;
     rebuild();
 }
@@ -307,10 +305,11 @@ QCoro::Task<void> BillSelectSkuForm::typeQty(int index)
     InputDialogOptions o;
     o.iniValue = TypedNumber::editText(m_model->itemList().at(index).qty, -1);
     o.keyboardType = TextInputType::numberWithOptions(true, true);
-    const std::optional<QString> text = co_await showInputDialog(new QLabel(tt(QStringLiteral("输入数量"))), o);
-    if (!self || !text)
+    const std::optional<std::optional<QString>> text =
+        co_await self(showInputDialog(new QLabel(tt(QStringLiteral("输入数量"))), o));
+    if (!text || !*text)
         co_return;
-    const std::optional<double> qty = TypedNumber::read(*text, true);
+    const std::optional<double> qty = TypedNumber::read(**text, true);
     if (!qty)
         co_return;
     m_model->setItemQty(index, *qty);

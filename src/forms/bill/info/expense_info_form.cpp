@@ -1,5 +1,6 @@
 #include "forms/bill/info/expense_info_form.h"
 
+#include "entity/bill/bill_type.h"
 #include "forms/bill/bill_pages.h"
 #include "model/bill_money_rules.h"
 #include "model/firm.h"
@@ -33,8 +34,8 @@ constexpr QRgb kUnfilledGrey = 0xFFA5A5A5;
 const QString kReductionCode = QStringLiteral("640300");
 constexpr int kGridHeight = 280;
 
-bool purchaseSide(qint64 t) { return t == 13 || t == 1 || t == 2 || t == 3; }
-bool salesSide(qint64 t) { return t == 14 || t == 4 || t == 5 || t == 6; }
+bool purchaseSide(qint64 t) { return billTypeIn(billTypeOf(t), {BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}); }
+bool salesSide(qint64 t) { return billTypeIn(billTypeOf(t), {BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder}); }
 
 ExIconButton *button(ExIconButtonParams p, const QString &name)
 {
@@ -502,15 +503,18 @@ void ExpensesInfoForm::showTab(bool income)
     refresh();
 }
 
-void ExpensesInfoForm::setExpenseMoney(const QString &code, double amount)
-{
-    const BillSubject::Item line = expense_info_form::lineOf(_expenses, code);
+void ExpensesInfoForm::setLineMoney(BillSubject &group, Grid which, const QString &code, double amount) {
+    const BillSubject::Item line = expense_info_form::lineOf(group, code);
     if (!editable() || !line)
         return;
     line->money = std::max(0.0, amount);
-    _expenses.refreshMoney();
-    rewriteRow(Grid::expense, code);
+    group.refreshMoney();
+    rewriteRow(which, code);
     refresh();
+}
+
+void ExpensesInfoForm::setExpenseMoney(const QString &code, double amount) {
+    setLineMoney(_expenses, Grid::expense, code, amount);
 }
 
 void ExpensesInfoForm::setExpenseMode(const QString &code, qint64 mode)
@@ -526,13 +530,7 @@ void ExpensesInfoForm::setExpenseMode(const QString &code, qint64 mode)
 
 void ExpensesInfoForm::setIncomeMoney(const QString &code, double amount)
 {
-    const BillSubject::Item line = expense_info_form::lineOf(_income, code);
-    if (!editable() || !line)
-        return;
-    line->money = std::max(0.0, amount);
-    _income.refreshMoney();
-    rewriteRow(Grid::income, code);
-    refresh();
+    setLineMoney(_income, Grid::income, code, amount);
 }
 
 void ExpensesInfoForm::setPaymentMoney(const QString &code, double amount)
@@ -588,22 +586,26 @@ void ExpensesInfoForm::clear()
 
 QCoro::Task<void> ExpensesInfoForm::addSubject(bool income)
 {
+    const ScreenWork::Busy busy = work().once(slot::add);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     if (!DialogHooks::showInput)
         co_return;
     InputRequest r;
     r.title = tt(QStringLiteral("输入科目名称"));
-    const std::optional<QString> name = co_await DialogHooks::showInput(r);
-    if (!self || !name || name->trimmed().isEmpty())
+    const std::optional<std::optional<QString>> name = co_await self(DialogHooks::showInput(r));
+    if (!name || !*name || (*name)->trimmed().isEmpty())
         co_return;
     BillSubject &group = income ? _income : _expenses;
     const QString parCode = group.parCode.isEmpty() ? (income ? QStringLiteral("6003") : QStringLiteral("6403"))
                                                     : group.parCode;
-    const std::optional<SubjectItem> made = co_await SubjectModel::postSubject(name->trimmed(), parCode);
-    if (!self || !made)
+    const std::optional<std::optional<SubjectItem>> made =
+        co_await self(SubjectModel::postSubject((*name)->trimmed(), parCode));
+    if (!made || !*made)
         co_return;
-    auto item = std::make_shared<SubjectItem>(*made);
-    item->name = name->trimmed();
+    auto item = std::make_shared<SubjectItem>(**made);
+    item->name = (*name)->trimmed();
     item->money = 0;
     BillSubject &target = income ? this->_income : this->_expenses;
     target.itemList << item;
@@ -618,10 +620,11 @@ QCoro::Task<void> ExpensesInfoForm::addSubject(bool income)
 QCoro::Task<void> ExpensesInfoForm::addAccount()
 {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<SubjectItem> added = co_await BillPages::factory().openSubjectInfo(QStringLiteral("10"));
-    if (!self || !added)
+    const std::optional<std::optional<SubjectItem>> added =
+        co_await self(BillPages::factory().openSubjectInfo(QStringLiteral("10")));
+    if (!added || !*added)
         co_return;
-    auto item = std::make_shared<SubjectItem>(*added);
+    auto item = std::make_shared<SubjectItem>(**added);
     item->money = 0;
     item->isSelect = false;
     m_payments.itemList << item;

@@ -78,6 +78,8 @@ private:
     void cellSubmitted(Grid which, LatticeRow &row, const QString &field, const QVariant &value);
     // The grid's row of a line: rewritten from the line.
     void rewriteRow(Grid which, const QString &code);
+    // A fee or an income line's amount (none below zero), its row and the totals redrawn.
+    void setLineMoney(BillSubject &group, Grid which, const QString &code, double amount);
     void rewriteAll(Grid which);
     QWidget *modeCell(const QString &code);
     QWidget *fillCell(const QString &code);

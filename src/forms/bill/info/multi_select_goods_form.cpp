@@ -178,8 +178,15 @@ void MultiSelectGoodsForm::buildGoodsGrid()
                 QStringLiteral("name"), tt(QStringLiteral("品名")), LatticeColumnType::text(),
                 {.width = 180,
                  .renderer = [](const LatticeRenderContext &ctx) -> QWidget * {
-                     if (!ctx.row || ctx.row->value(QStringLiteral("type")).toLongLong() != 1)
+                     if (!ctx.row)
                          return nullptr;
+                     // A rendered column shows only what its widget shows: every row gets its name.
+                     if (ctx.row->value(QStringLiteral("type")).toLongLong() != 1) {
+                         auto *plain = new QLabel(ctx.row->value(QStringLiteral("name")).toString());
+                         plain->setTextFormat(Qt::PlainText);
+                         plain->setContentsMargins(6, 0, 6, 0);
+                         return plain;
+                     }
                      auto *w = new QLabel(ctx.row->value(QStringLiteral("name")).toString()
                                               .toHtmlEscaped() +
                                           QStringLiteral(" <span style=\"color:#2196F3;border:1px solid #2196F3\">%1</span>")
@@ -334,12 +341,12 @@ QCoro::Task<QList<nlohmann::ordered_json>> MultiSelectGoodsForm::loadGoodsPage(i
     o.gridSortAsc = asc;
     if (BM *bm = bill(); bm && bm->warehouse.id)
         o.whseId = bm->warehouse.id;
-    const QList<GoodsListData> rows = co_await m_model->loadPageData(page, pageSize, o);
+    const std::optional<QList<GoodsListData>> rows = co_await self(m_model->loadPageData(page, pageSize, o));
     QList<nlohmann::ordered_json> out;
-    if (!self)
+    if (!rows)
         co_return out;
-    out.reserve(rows.size());
-    for (const GoodsListData &g : rows) {
+    out.reserve(rows->size());
+    for (const GoodsListData &g : *rows) {
         nlohmann::ordered_json m = GoodsListDataToJson(g).value_or(nlohmann::ordered_json::object());
         for (const AttrTypeData &t : std::as_const(Firm::attrTypeList)) {
             QStringList names;
@@ -357,11 +364,12 @@ QCoro::Task<QList<nlohmann::ordered_json>> MultiSelectGoodsForm::loadGoodsPage(i
 QCoro::Task<QList<nlohmann::ordered_json>> MultiSelectGoodsForm::loadKitsPage(int page, int pageSize)
 {
     const ScreenWork::Ticket self = work().alive();
-    const QList<GoodsComboData> kits = co_await GoodsListModel::loadComboGoodsList(page, pageSize, m_model->searchText, 1);
+    const std::optional<QList<GoodsComboData>> kits =
+        co_await self(GoodsListModel::loadComboGoodsList(page, pageSize, m_model->searchText, 1));
     QList<nlohmann::ordered_json> out;
-    if (!self)
+    if (!kits)
         co_return out;
-    for (const GoodsComboData &k : kits)
+    for (const GoodsComboData &k : *kits)
         out.append(GoodsComboDataToJson(k).value_or(nlohmann::ordered_json::object()));
     m_choice.restoreKitRows(out);
     QTimer::singleShot(0, this, [self, this] {
@@ -530,26 +538,38 @@ QCoro::Task<void> MultiSelectGoodsForm::newRecord()
     if (m_isCombo) {
         if (!openKitEditor)
             co_return;
-        const std::optional<nlohmann::ordered_json> kit = co_await openKitEditor(std::nullopt);
-        if (self && kit)
+        const std::optional<std::optional<nlohmann::ordered_json>> kit = co_await self(openKitEditor(std::nullopt));
+        if (kit && *kit)
             co_await this->m_gridCtrl2->buildGridData(true);
         co_return;
     }
     if (!openGoodsEditor)
         co_return;
-    const std::optional<nlohmann::ordered_json> goods = co_await openGoodsEditor(std::nullopt, m_model->classId);
-    if (!self || !goods)
+    const std::optional<std::optional<nlohmann::ordered_json>> goods =
+        co_await self(openGoodsEditor(std::nullopt, m_model->classId));
+    if (!goods || !*goods)
         co_return;
-    co_await m_gridCtrl1->buildGridData(true);
-    if (!self)
+    if (!co_await self(m_gridCtrl1->buildGridData(true)))
         co_return;
     const std::vector<LatticeRowPtr> rows = m_gridCtrl1->rows();
     if (rows.empty())
         co_return;
-    if (LatticeCell *cell = rows.front()->cell(QStringLiteral("code")))
-        m_gridCtrl1->moveToCell(cell, 0);
-    if (!rows.front()->checked && m_gridCtrl1->stateManager())
-        m_gridCtrl1->stateManager()->setRowChecked(rows.front(), true);
+    // The saved goods's row, wherever the list's order puts it; the first row when it is not on
+    // the page.
+    const qint64 savedId = (*goods)->value("id", qint64(0));
+    const QString savedName = QString::fromStdString((*goods)->value("name", std::string()));
+    size_t at = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const qint64 id = rows[i]->value(QStringLiteral("id")).toLongLong();
+        if (savedId != 0 ? id == savedId : rows[i]->value(QStringLiteral("name")).toString() == savedName) {
+            at = i;
+            break;
+        }
+    }
+    if (LatticeCell *cell = rows[at]->cell(QStringLiteral("code")))
+        m_gridCtrl1->moveToCell(cell, int(at));
+    if (!rows[at]->checked && m_gridCtrl1->stateManager())
+        m_gridCtrl1->stateManager()->setRowChecked(rows[at], true);
 }
 
 QCoro::Task<void> MultiSelectGoodsForm::modifyRow(const LatticeRowPtr &row, bool kit)
@@ -561,11 +581,11 @@ QCoro::Task<void> MultiSelectGoodsForm::modifyRow(const LatticeRowPtr &row, bool
     if (kit) {
         if (!openKitEditor)
             co_return;
-        const std::optional<nlohmann::ordered_json> edited = co_await openKitEditor(map);
-        if (!self || !edited)
+        const std::optional<std::optional<nlohmann::ordered_json>> edited = co_await self(openKitEditor(map));
+        if (!edited || !*edited)
             co_return;
         nlohmann::ordered_json values = map;
-        m_choice.applyKitEdit(values, *edited);
+        m_choice.applyKitEdit(values, **edited);
         m_gridCtrl2->updateRow(values, row);
         m_kitsGrid->update();
         refreshCount();
@@ -573,10 +593,11 @@ QCoro::Task<void> MultiSelectGoodsForm::modifyRow(const LatticeRowPtr &row, bool
     }
     if (!openGoodsEditor)
         co_return;
-    const std::optional<nlohmann::ordered_json> edited = co_await openGoodsEditor(map.value("id", qint64(0)), m_model->classId);
-    if (!self || !edited || !edited->is_object())
+    const std::optional<std::optional<nlohmann::ordered_json>> edited =
+        co_await self(openGoodsEditor(map.value("id", qint64(0)), m_model->classId));
+    if (!edited || !*edited || !(*edited)->is_object())
         co_return;
-    m_gridCtrl1->updateRow(*edited, row);
+    m_gridCtrl1->updateRow(**edited, row);
     m_goodsGrid->update();
 }
 
@@ -585,9 +606,9 @@ QCoro::Task<void> MultiSelectGoodsForm::openFilter()
     const ScreenWork::Ticket self = work().alive();
     ScaffoldDialogOptions o;
     o.width = 400;
-    const QVariant v = co_await showScaffoldDialog(
-        new GoodsListFilter(m_model->drawerData, QString::fromLatin1(GoodsListDrawerData::kMultiGoodsListKey)), o);
-    if (self && v.isValid())
+    const std::optional<QVariant> v = co_await self(showScaffoldDialog(
+        new GoodsListFilter(m_model->drawerData, QString::fromLatin1(GoodsListDrawerData::kMultiGoodsListKey)), o));
+    if (v && v->isValid())
         co_await this->m_gridCtrl1->buildGridData(true);
 }
 

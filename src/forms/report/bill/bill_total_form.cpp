@@ -82,13 +82,13 @@ QCoro::Task<void> BillTotalForm::setGroups(QList<int> groups) {
 QCoro::Task<QList<ReportCentreForm::Json>> BillTotalForm::loadRows(int page, int pageSize, BillTotalModel::Sort sort) {
     const ScreenWork::Ticket self = work().alive();
     const std::shared_ptr<BillTotalModel> model = m_model;
-    QList<Json> rows = co_await model->billTotal(sort, m_groups, page, pageSize, m_typeId);
-    if (!self)
+    std::optional<QList<Json>> rows = co_await self(model->billTotal(sort, m_groups, page, pageSize, m_typeId));
+    if (!rows)
         co_return QList<Json>();
     const bool cost = m_firm.viewCost;
-    for (Json &r : rows)
+    for (Json &r : *rows)
         r = billreport::billTotalRow(std::move(r), m_sums, cost);
-    co_return rows;
+    co_return std::move(*rows);
 }
 
 QCoro::Task<ReportCentreForm::Json> BillTotalForm::loadSum() {

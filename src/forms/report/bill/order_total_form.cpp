@@ -1,5 +1,6 @@
 #include "forms/report/bill/order_total_form.h"
 
+#include "entity/bill/bill_type.h"
 #include "util/language.h"
 #include "util/sp_util.h"
 #include "widgets/button/ex_check_box.h"
@@ -16,9 +17,9 @@ OrderTotalForm::OrderTotalForm(qint64 typeId, QWidget *parent) : ReportCentreFor
     s.objectName = QStringLiteral("OrderTotalForm");
     s.filterKey = QStringLiteral("orderTotalFilter_") + QString::number(typeId);
     s.gridKey = QStringLiteral("bill_total_form_") + QString::number(typeId);
-    s.title = typeId == 3 ? tt(QStringLiteral("进货订货统计")) : tt(QStringLiteral("销售订货统计"));
+    s.title = billTypeOf(typeId) == BillType::PurchaseOrder ? tt(QStringLiteral("进货订货统计")) : tt(QStringLiteral("销售订货统计"));
     ModuleTitleBarParams tp;
-    tp.moduleId = typeId == 3 ? 212 : 319;
+    tp.moduleId = billTypeOf(typeId) == BillType::PurchaseOrder ? 212 : 319;
     s.titleWidget = new ModuleTitleBar(tp);
     // The stored grouping, when there is one, replaces the delivery-date start.
     if (const auto stored = SpUtil::getString(billreport::groupPrefKey(typeId))) {

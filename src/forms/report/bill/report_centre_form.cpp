@@ -257,10 +257,12 @@ void ReportCentreForm::buildGrid(const QList<billreport::ColSpec> &specs,
                              std::optional<bool> asc) -> QCoro::Task<QList<RcfJson>> {
         const ScreenWork::Ticket self = work().alive();
         BillTotalModel::Sort sort{asc, field.value_or(QString())};
-        QList<RcfJson> rows = co_await loadRows(page, size, sort);
-        if (self)
-            afterRowsLoaded();
-        co_return rows;
+        std::optional<QList<RcfJson>> rows = co_await self(loadRows(page, size, sort));
+        // The grid went with the form.
+        if (!rows)
+            co_return QList<RcfJson>();
+        afterRowsLoaded();
+        co_return std::move(*rows);
     };
     if (m_setup.sumsBeforeRows)
         gp.beforeReload = [this]() -> QCoro::Task<void> { co_await fetchSums(); };
@@ -315,8 +317,9 @@ QCoro::Task<void> ReportCentreForm::setRange(std::optional<QDateTime> start, std
 
 QCoro::Task<void> ReportCentreForm::openFilter() {
     const ScreenWork::Ticket self = work().alive();
-    const bool apply = co_await ReportFilter::open(m_model->filter, m_setup.filterKey, m_setup.filterWidth);
-    if (!self || !apply)
+    const std::optional<bool> apply =
+        co_await self(ReportFilter::open(m_model->filter, m_setup.filterKey, m_setup.filterWidth));
+    if (!apply || !*apply)
         co_return;
     m_dates->setRange(m_model->filter->startTime, m_model->filter->endTime);
     if (m_setup.printPeriod)
@@ -347,7 +350,7 @@ void ReportCentreForm::openDrill(const billreport::DrillTarget &target) {
     }
     const RcfJson args = target.arguments();
     // The right is the bill list module's, whatever the filter: the module is found by name.
-    FormRoutes::newTab(FormRouteList::buildForm(route::BillListForm, args), QStringLiteral("BillListForm"));
+    FormRoutes::newTab(FormRouteList::buildForm(route::BillListForm, args), route::BillListForm);
 }
 
 void ReportCentreForm::openBillOf(const Json &row, const char *typeKey) {

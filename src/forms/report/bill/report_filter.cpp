@@ -160,8 +160,7 @@ ReportFilter::ReportFilter(std::shared_ptr<ReportDrawerData> data, QString spKey
     lay->addWidget(new MousePanScrollView(content), 1);
 
     [](ScreenWork::Ticket self, ReportFilter *owner, std::shared_ptr<ReportFilterState> state) -> QCoro::Task<void> {
-        co_await state->initFilter();
-        if (self)
+        if (co_await self(state->initFilter()))
             owner->onReady();
     }(work().alive(), this, m_state);
 }
@@ -407,9 +406,11 @@ QCoro::Task<void> ReportFilter::pickGoods() {
     p.itemBuilder = [](QWidget *, const Json &row, const QString &search) {
         return pickRowWidget(ReportFilterState::goodsRowText(row, search), QString());
     };
-    const QVariant v = co_await Routes::inst().to(new SuperSelector(std::move(p)));
-    const std::optional<Json> picked = SuperSelector::resultOf(v);
-    if (!self || !picked || !picked->is_array())
+    const std::optional<QVariant> v = co_await self(Routes::inst().to(new SuperSelector(std::move(p))));
+    if (!v)
+        co_return;
+    const std::optional<Json> picked = SuperSelector::resultOf(*v);
+    if (!picked || !picked->is_array())
         co_return;
     QList<GoodsListData> goods;
     for (const Json &row : *picked)
@@ -438,9 +439,11 @@ QCoro::Task<void> ReportFilter::pickTp() {
     p.itemBuilder = [](QWidget *, const Json &row, const QString &search) {
         return pickRowWidget(ReportFilterState::tpRowText(row, search), QString());
     };
-    const QVariant v = co_await Routes::inst().to(new SuperSelector(std::move(p)));
-    const std::optional<Json> picked = SuperSelector::resultOf(v);
-    if (!self || !picked || !picked->is_array())
+    const std::optional<QVariant> v = co_await self(Routes::inst().to(new SuperSelector(std::move(p))));
+    if (!v)
+        co_return;
+    const std::optional<Json> picked = SuperSelector::resultOf(*v);
+    if (!picked || !picked->is_array())
         co_return;
     QList<TpData> tps;
     for (const Json &row : *picked)
@@ -462,9 +465,11 @@ QCoro::Task<void> ReportFilter::pickGoodsClass() {
     p.itemBuilder = [](QWidget *, const Json &row, const QString &search) {
         return pickRowWidget(ReportFilterState::classRowText(row, search), QString());
     };
-    const QVariant v = co_await Routes::inst().to(new SuperSelector(std::move(p)));
-    const std::optional<Json> picked = SuperSelector::resultOf(v);
-    if (!self || !picked || !picked->is_object())
+    const std::optional<QVariant> v = co_await self(Routes::inst().to(new SuperSelector(std::move(p))));
+    if (!v)
+        co_return;
+    const std::optional<Json> picked = SuperSelector::resultOf(*v);
+    if (!picked || !picked->is_object())
         co_return;
     if (auto goodsClass = GoodsClassDataFromJson(*picked)) {
         state->goodsClass = goodsClass;
@@ -472,55 +477,45 @@ QCoro::Task<void> ReportFilter::pickGoodsClass() {
     }
 }
 
-void ReportFilter::pickOwner() {
+template <typename T>
+void ReportFilter::pickOne(std::function<QCoro::Task<QList<T>>(int, int, QString)> loader,
+                           std::optional<T> ReportFilterState::*field, const QString &title) {
     const ScreenWork::Ticket self = work().alive();
-    std::function<QCoro::Task<QList<OwnerData>>(int, int, QString)> loader = OwnerModel::loadPage;
-    std::function<void(const OwnerData &)> picked = [self, this](const OwnerData &owner) {
+    std::function<void(const T &)> picked = [self, this, field](const T &record) {
         if (!self)
             return;
-        this->m_state->owner = owner;
+        (*this->m_state).*field = record;
         this->redraw();
     };
-    selectBottomList<OwnerData>(loader, picked, m_state->owner, tt(QStringLiteral("请选择员工")),
-                                {.isAdd = false, .isEdit = false});
+    selectBottomList<T>(loader, picked, (*m_state).*field, title, {.isAdd = false, .isEdit = false});
+}
+
+void ReportFilter::pickOwner() {
+    pickOne<OwnerData>(OwnerModel::loadPage, &ReportFilterState::owner, tt(QStringLiteral("请选择员工")));
 }
 
 void ReportFilter::pickWarehouse() {
-    const ScreenWork::Ticket self = work().alive();
-    std::function<QCoro::Task<QList<WhseData>>(int, int, QString)> loader = [](int page, int size, QString q) {
-        WarehouseListQuery query;
-        query.page = page;
-        query.pageSize = size;
-        query.q = q;
-        return WarehouseModel::loadList(query);
-    };
-    std::function<void(const WhseData &)> picked = [self, this](const WhseData &warehouse) {
-        if (!self)
-            return;
-        this->m_state->warehouse = warehouse;
-        this->redraw();
-    };
-    selectBottomList<WhseData>(loader, picked, m_state->warehouse, tt(QStringLiteral("请选择仓库")),
-                               {.isAdd = false, .isEdit = false});
+    pickOne<WhseData>(
+        [](int page, int size, QString q) {
+            WarehouseListQuery query;
+            query.page = page;
+            query.pageSize = size;
+            query.q = q;
+            return WarehouseModel::loadList(query);
+        },
+        &ReportFilterState::warehouse, tt(QStringLiteral("请选择仓库")));
 }
 
 void ReportFilter::pickShop() {
-    const ScreenWork::Ticket self = work().alive();
-    std::function<QCoro::Task<QList<ShopListData>>(int, int, QString)> loader = [](int page, int size, QString q) {
-        ShopListQuery query;
-        query.page = page;
-        query.pageSize = size;
-        query.q = q;
-        return ShopModel::loadList(query);
-    };
-    std::function<void(const ShopListData &)> picked = [self, this](const ShopListData &shop) {
-        if (!self)
-            return;
-        this->m_state->shop = shop;
-        this->redraw();
-    };
-    selectBottomList<ShopListData>(loader, picked, m_state->shop, tt(QStringLiteral("请选择机构")),
-                                   {.isAdd = false, .isEdit = false});
+    pickOne<ShopListData>(
+        [](int page, int size, QString q) {
+            ShopListQuery query;
+            query.page = page;
+            query.pageSize = size;
+            query.q = q;
+            return ShopModel::loadList(query);
+        },
+        &ReportFilterState::shop, tt(QStringLiteral("请选择机构")));
 }
 
 QCoro::Task<void> ReportFilter::editText(Row row) {
@@ -531,8 +526,8 @@ QCoro::Task<void> ReportFilter::editText(Row row) {
     ask.title = tt(comment ? QStringLiteral("输入整单备注") : QStringLiteral("输入公司名称"));
     ask.initial = comment ? state->comment : state->deliveryName;
     ask.maxLength = 50;
-    const std::optional<QString> text = co_await DialogHooks::showInput(ask);
-    if (!self || !text)
+    const std::optional<QString> text = (co_await self(DialogHooks::showInput(ask))).value_or(std::nullopt);
+    if (!text)
         co_return;
     (comment ? state->comment : state->deliveryName) = text->left(50);
     redraw();

@@ -96,6 +96,10 @@ private:
     void pickOwner();
     void pickWarehouse();
     void pickShop();
+    // A single pick from a bottom list into the filter's `field`.
+    template <typename T>
+    void pickOne(std::function<QCoro::Task<QList<T>>(int, int, QString)> loader,
+                 std::optional<T> ReportFilterState::*field, const QString &title);
     QCoro::Task<void> editText(Row row);
     QWidget *choiceBlock(const QString &heading, const QStringList &captions, std::optional<int> selected,
                          Choice choice, std::function<void(int)> onTap);

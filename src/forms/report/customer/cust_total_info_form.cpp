@@ -58,11 +58,9 @@ std::vector<LatticeColumnPtr> custHistoryColumns() {
 
 CustTotalInfoForm::CustTotalInfoForm(qint64 tpId, QString tel, QString name, QString img,
                                      std::shared_ptr<CustTotalModel> model, QWidget *parent)
-    : QWidget(parent), m_tpId(tpId), m_tel(std::move(tel)), m_name(std::move(name)), m_img(std::move(img)),
+    : ReportInfoForm(parent), m_tpId(tpId), m_tel(std::move(tel)), m_name(std::move(name)), m_img(std::move(img)),
       m_model(std::move(model)) {
     setObjectName(QStringLiteral("CustTotalInfoForm"));
-    auto *root = new QVBoxLayout(this);
-    auto *head = new QHBoxLayout;
     LoadImageParams ip;
     ip.path = m_img.isEmpty() ? std::nullopt : std::optional<QString>(m_img);
     ip.width = 50;
@@ -72,29 +70,11 @@ CustTotalInfoForm::CustTotalInfoForm(qint64 tpId, QString tel, QString name, QSt
     auto *picture = new LoadImage(ip, this);
     picture->setObjectName(QStringLiteral("custPicture"));
     picture->setFixedSize(50, 50);
-    head->addWidget(picture);
-    auto *names = new QVBoxLayout;
-    if (!m_tel.isEmpty())
-        names->addWidget(plainLabel(m_tel, textStyle(13, WidgetTheme::grey()), QStringLiteral("custTel")));
-    names->addWidget(plainLabel(m_name, textStyle(14, {}, true), QStringLiteral("custName")));
-    head->addLayout(names);
-    head->addStretch(1);
-    m_figures = new QWidget(this);
-    auto *figures = new QHBoxLayout(m_figures);
-    figures->setContentsMargins(0, 0, 0, 0);
-    figures->setSpacing(20);
-    head->addWidget(m_figures);
-    root->addLayout(head);
 
-    m_gridCtrl = new FormGridController(this);
     FormGridParams gp;
     gp.columns = custHistoryColumns();
-    gp.controller = m_gridCtrl;
     gp.pageSize = custreport::kReportPageSize;
     gp.saveConfigKey = QStringLiteral("cust_total_info_form");
-    gp.actionColumns = {ActionColumn::number};
-    gp.mode = LatticeGridMode::select;
-    gp.showSumFooter = true;
     gp.cellTextStyle = custReportCellStyle();
     gp.loadGridData = [this](int page, int size, std::optional<QString>,
                              std::optional<bool>) -> QCoro::Task<QList<nlohmann::ordered_json>> {
@@ -108,88 +88,43 @@ CustTotalInfoForm::CustTotalInfoForm(qint64 tpId, QString tel, QString name, QSt
         ReportRows::tellLeftOut(leftOut);
         co_return rows;
     };
-    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
-        if (row)
-            openBill(gridRowMap(*row));
-    };
     gp.onColumnTotalCallback = [this](const LatticeColumn &c) { return columnTotal(c.field); };
-    m_grid = new FormGrid(std::move(gp), this);
-    root->addWidget(m_grid, 1);
+    build({.picture = picture,
+           .code = m_tel,
+           .codeName = QStringLiteral("custTel"),
+           .name = m_name,
+           .nameName = QStringLiteral("custName")},
+          std::move(gp));
     rebuildHeader();
 }
 
 // The grid goes first: while it is torn down it may still ask the sum row, which reads this form.
-CustTotalInfoForm::~CustTotalInfoForm() { delete m_grid; }
-
-void CustTotalInfoForm::showEvent(QShowEvent *e) {
-    QWidget::showEvent(e);
-    if (m_started)
-        return;
-    m_started = true;
-    loadData();
-}
+CustTotalInfoForm::~CustTotalInfoForm() { dropGrid(); }
 
 QCoro::Task<void> CustTotalInfoForm::loadData() {
     const ScreenWork::Ticket self = work().alive();
     const std::shared_ptr<CustTotalModel> model = m_model;
-    const auto info = co_await model->getCustSaleInfo(m_tpId);
-    if (!self)
+    const auto info = co_await self(model->getCustSaleInfo(m_tpId));
+    if (!info)
         co_return;
-    m_info = info;
+    m_info = *info;
     rebuildHeader();
     // The sum row reads the summary.
-    if (LatticeGridStateManager *state = m_gridCtrl->stateManager())
+    if (LatticeGridStateManager *state = controller()->stateManager())
         state->notifyListeners();
 }
 
 void CustTotalInfoForm::rebuildHeader() {
-    auto *row = static_cast<QHBoxLayout *>(m_figures->layout());
-    for (SuperRichText *t : m_figureTexts)
-        t->deleteLater();
-    m_figureTexts.clear();
     const bool dual = Firm::config && Firm::config->dualUnit;
+    QStringList texts;
     for (const custreport::HeaderFigure &f :
-         custreport::detailHeaderFigures(m_info, dual, ReportFigures::canViewCost())) {
-        SuperRichTextParams p;
-        p.style = textStyle(12);
-        p.style->height = 1.5;
-        p.textAlign = Qt::AlignCenter;
-        auto *t = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(13, {}, true))},
-                                    custreport::figureText(f), p, m_figures);
-        row->addWidget(t);
-        m_figureTexts.append(t);
-    }
-}
-
-QStringList CustTotalInfoForm::figureTexts() const {
-    QStringList out;
-    for (SuperRichText *t : m_figureTexts)
-        out << t->plainText();
-    return out;
+         custreport::detailHeaderFigures(m_info, dual, ReportFigures::canViewCost()))
+        texts << custreport::figureText(f);
+    showFigures(texts);
 }
 
 double CustTotalInfoForm::columnTotal(const QString &field) const {
     return custreport::detailSum(m_info, field, ReportFigures::canViewCost()).value_or(Decimal()).toDouble();
-}
-
-QList<BillListItem> CustTotalInfoForm::loadedBills() const {
-    QList<nlohmann::ordered_json> rows;
-    for (const LatticeRowPtr &r : m_gridCtrl->rows())
-        rows.append(gridRowMap(*r));
-    return custreport::billListItems(rows);
-}
-
-QList<BillListItem> CustTotalInfoForm::openBill(const nlohmann::ordered_json &row) {
-    const auto id = row.find("id");
-    const auto type = row.find("type_id");
-    if (id == row.end() || !id->is_number_integer())
-        return {};
-    const QList<BillListItem> bills = loadedBills();
-    BillFormOptions options;
-    options.billId = id->get<qint64>();
-    options.nextBillList = custreport::billListJson(bills);
-    FormRoutes::goBillForm(type != row.end() && type->is_number_integer() ? type->get<qint64>() : 0, options);
-    return bills;
 }
 
 #include "moc_cust_total_info_form.cpp"

@@ -55,58 +55,20 @@ std::vector<LatticeColumnPtr> custTotalColumns() {
 }
 } // namespace
 
-CustTotalListForm::CustTotalListForm(QWidget *parent) : QWidget(parent), m_model(std::make_shared<CustTotalModel>()) {
+CustTotalListForm::CustTotalListForm(QWidget *parent)
+    : ReportListForm({.key = QString::fromLatin1(custreport::kTotalFilterKey), .width = std::nullopt}, parent),
+      m_model(std::make_shared<CustTotalModel>()) {
     setObjectName(QStringLiteral("CustTotalListForm"));
-    const QString key = QString::fromLatin1(custreport::kTotalFilterKey);
-    if (const auto stored = SpUtil::getObject(key))
-        if (auto filter = ReportDrawerData::fromJson(*stored))
-            m_model->filter = std::make_shared<ReportDrawerData>(std::move(*filter));
-    m_model->init30DayRange();
-
-    auto *root = new QVBoxLayout(this);
-    auto *tools = new QHBoxLayout;
-    ModuleTitleBarParams tp;
-    tp.moduleId = kModuleId;
-    tools->addWidget(new ModuleTitleBar(tp), 1);
-    DateScopeComboParams dp;
-    dp.start = m_model->filter->startTime;
-    dp.end = m_model->filter->endTime;
-    dp.initialType = TimeScopeType::scope;
-    dp.count = 10;
-    dp.width = 300;
-    dp.onChanged = [this](std::optional<QDateTime> s, std::optional<QDateTime> e, TimeScopeType) { setRange(s, e); };
-    m_dates = new DateScopeCombo(dp, this);
-    m_dates->setObjectName(QStringLiteral("custTotalDates"));
-    tools->addWidget(m_dates);
-    SearchEditorParams sp;
-    sp.width = 200;
-    sp.height = 32;
-    sp.hint = tt(QStringLiteral("输入电话，名称查找"));
-    sp.onSearch = [this](const QString &text) { search(text); };
-    m_search = new SearchEditor(sp, this);
-    tools->addWidget(m_search);
-    ExIconButton *filter = filterButton([this] { openFilter(); });
-    filter->setObjectName(QStringLiteral("custTotalFilterButton"));
-    tools->addWidget(filter);
-    m_gridCtrl = new FormGridController(this);
-    ExportExcelButtonParams ep;
-    ep.controller = m_gridCtrl;
-    ep.title = tt(QString::fromUtf8(kCustTotalTitle));
-    tools->addWidget(exportExcelButton(ep));
-    PrintReportButtonParams pp;
-    pp.controller = m_gridCtrl;
-    pp.title = ep.title;
-    tools->addWidget(printReportButton(pp));
-    root->addLayout(tools);
-
+    buildTools(m_model, {.moduleId = kModuleId,
+                         .title = tt(QString::fromUtf8(kCustTotalTitle)),
+                         .datesName = QStringLiteral("custTotalDates"),
+                         .initialType = TimeScopeType::scope,
+                         .searchHint = tt(QStringLiteral("输入电话，名称查找")),
+                         .filterName = QStringLiteral("custTotalFilterButton")});
     FormGridParams gp;
     gp.columns = custTotalColumns();
-    gp.controller = m_gridCtrl;
     gp.pageSize = custreport::kReportPageSize;
     gp.saveConfigKey = QStringLiteral("cust_total_list_form");
-    gp.actionColumns = {ActionColumn::number};
-    gp.mode = LatticeGridMode::select;
-    gp.showSumFooter = true;
     gp.cellTextStyle = custReportCellStyle();
     gp.loadGridData = [this](int page, int size, std::optional<QString>, std::optional<bool>) {
         return loadPage(page, size);
@@ -116,23 +78,23 @@ CustTotalListForm::CustTotalListForm(QWidget *parent) : QWidget(parent), m_model
             openDetail(gridRowMap(*row));
     };
     gp.onColumnTotalCallback = [this](const LatticeColumn &c) { return columnTotal(c.field); };
-    m_grid = new FormGrid(std::move(gp), this);
-    root->addWidget(m_grid, 1);
+    buildGrid(std::move(gp));
 }
 
 // The grid goes first: while it is torn down it may still ask the sum row, which reads this form.
-CustTotalListForm::~CustTotalListForm() { delete m_grid; }
+CustTotalListForm::~CustTotalListForm() { dropGrid(); }
 
 double CustTotalListForm::columnTotal(const QString &field) const {
     return custreport::totalsSum(m_answer, field, ReportFigures::canViewCost()).value_or(Decimal()).toDouble();
 }
 
 QCoro::Task<QList<nlohmann::ordered_json>> CustTotalListForm::loadPage(int page, int pageSize) {
-    const ScreenWork::Ticket self = work().latest("page");
-    const auto answer = co_await m_model->getCustSaleList(page, pageSize, m_searchText);
+    const ScreenWork::Ticket self = work().latest(slot::page);
+    const auto held = co_await self(m_model->getCustSaleList(page, pageSize, searchText()));
     // A newer load has started: its answer feeds the sum row.
-    if (!self)
+    if (!held)
         co_return QList<nlohmann::ordered_json>();
+    const std::optional<CustSaleListData> &answer = *held;
     m_answer = answer;
     QList<nlohmann::ordered_json> rows;
     int leftOut = 0;
@@ -144,28 +106,6 @@ QCoro::Task<QList<nlohmann::ordered_json>> CustTotalListForm::loadPage(int page,
     co_return rows;
 }
 
-QCoro::Task<void> CustTotalListForm::setRange(std::optional<QDateTime> start, std::optional<QDateTime> end) {
-    m_model->filter->startTime = start;
-    m_model->filter->endTime = end;
-    co_await m_gridCtrl->buildGridData(true);
-}
-
-QCoro::Task<void> CustTotalListForm::search(QString text) {
-    m_searchText = text;
-    co_await m_gridCtrl->buildGridData(true);
-}
-
-QCoro::Task<void> CustTotalListForm::openFilter() {
-    const ScreenWork::Ticket self = work().alive();
-    // The navigator's default width.
-    const bool apply = co_await ReportFilter::open(m_model->filter, QString::fromLatin1(custreport::kTotalFilterKey),
-                                                   std::nullopt);
-    if (!self || !apply)
-        co_return;
-    m_dates->setRange(m_model->filter->startTime, m_model->filter->endTime);
-    co_await m_gridCtrl->buildGridData(true);
-}
-
 CustTotalInfoForm *CustTotalListForm::openDetail(const nlohmann::ordered_json &row) {
     const auto text = [&row](const char *key) { return jsonString(row, key); };
     const auto id = row.find("id");
@@ -173,7 +113,7 @@ CustTotalInfoForm *CustTotalListForm::openDetail(const nlohmann::ordered_json &r
         return nullptr;
     auto *form = new CustTotalInfoForm(id->get<qint64>(), text("tel"), text("name"), text("img"), m_model);
     QPointer<CustTotalInfoForm> opened(form);
-    FormRoutes::newTab(form, QStringLiteral("CustTotalInfoForm"), text("name") + tt(QStringLiteral("销售详情")));
+    FormRoutes::newTab(form, route::CustTotalInfoForm, text("name") + tt(QStringLiteral("销售详情")));
     return opened;
 }
 

@@ -147,10 +147,10 @@ void CustomerTrendForm::showEvent(QShowEvent *e) {
 
 QCoro::Task<void> CustomerTrendForm::loadData() {
     const ScreenWork::Ticket self = work().alive();
-    const QList<CustomerLevelCountData> levels = co_await CustTotalModel::levelCount();
-    if (!self)
+    std::optional<QList<CustomerLevelCountData>> levels = co_await self(CustTotalModel::levelCount());
+    if (!levels)
         co_return;
-    m_levels = levels;
+    m_levels = std::move(*levels);
     m_maxLevel = custreport::formMaxLevel(m_levels);
     rebuildLevels();
 }
@@ -164,12 +164,12 @@ QCoro::Task<QList<nlohmann::ordered_json>> CustomerTrendForm::loadPage(int page)
     // The whole list comes with page 1.
     if (page > 1)
         co_return QList<nlohmann::ordered_json>();
-    const ScreenWork::Ticket self = work().latest("page");
-    const QList<CustomerTrendData> trend = co_await CustTotalModel::trendList(m_dateType);
+    const ScreenWork::Ticket self = work().latest(slot::page);
+    std::optional<QList<CustomerTrendData>> trend = co_await self(CustTotalModel::trendList(m_dateType));
     // Only the latest tab's answer is shown.
-    if (!self)
+    if (!trend)
         co_return QList<nlohmann::ordered_json>();
-    m_trend = trend;
+    m_trend = std::move(*trend);
     rebuildChart();
     rebuildLevels();
     co_return ReportRows::rows(m_trend);

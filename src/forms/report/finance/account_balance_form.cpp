@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "forms/report/finance/finance_detail_form.h"
+#include "forms/report/report_grid_tools.h"
 #include "model/finance_model.h"
 #include "model/shop_model.h"
 #include "util/firm_format.h"
@@ -69,14 +70,7 @@ AccountBalanceForm::AccountBalanceForm(QWidget *parent) : QWidget(parent) {
     shopMenu.onSelected = [this](int index) { setShopIndex(index); };
     head->addWidget(new MenuButton(shopMenu, this));
     m_gridCtrl = new FormGridController(this);
-    ExportExcelButtonParams ep;
-    ep.controller = m_gridCtrl;
-    ep.title = tt(QStringLiteral("科目余额表"));
-    head->addWidget(exportExcelButton(ep));
-    PrintReportButtonParams pp;
-    pp.controller = m_gridCtrl;
-    pp.title = ep.title;
-    head->addWidget(printReportButton(pp));
+    addExportAndPrint(head, m_gridCtrl, tt(QStringLiteral("科目余额表")));
     root->addLayout(head);
 
     FormGridParams p;
@@ -114,9 +108,9 @@ AccountBalanceForm::AccountBalanceForm(QWidget *parent) : QWidget(parent) {
         sort.field = field.value_or(QString());
         sort.asc = asc;
         const QString search = m_search;
-        const QList<FinanceBalanceData> lines =
-            co_await FinanceModel::getFinanceBalance(m_start, m_end, m_shops.value(m_shopIndex).second, sort);
-        co_return self ? financerules::balanceLines(lines, search) : QList<nlohmann::ordered_json>();
+        const std::optional<QList<FinanceBalanceData>> lines =
+            co_await self(FinanceModel::getFinanceBalance(m_start, m_end, m_shops.value(m_shopIndex).second, sort));
+        co_return lines ? financerules::balanceLines(*lines, search) : QList<nlohmann::ordered_json>();
     };
     p.rowColorCallback = [this](const LatticeRowColorContext &c) {
         const bool group = c.row && financerules::isBalanceGroupCode(c.row->value(QStringLiteral("subject_code")).toString());
@@ -159,10 +153,10 @@ QCoro::Task<void> AccountBalanceForm::setSearch(QString text) {
 
 QCoro::Task<void> AccountBalanceForm::loadShops() {
     const ScreenWork::Ticket self = work().alive();
-    const QList<ShopListData> shops = co_await ShopModel::loadList();
-    if (!self)
+    const std::optional<QList<ShopListData>> shops = co_await self(ShopModel::loadList());
+    if (!shops)
         co_return;
-    for (const ShopListData &s : shops)
+    for (const ShopListData &s : *shops)
         m_shops.append({s.name, s.id.value_or(0)});
 }
 
@@ -175,7 +169,7 @@ std::optional<financerules::LedgerRequest> AccountBalanceForm::openLedger(const 
     const auto request = financerules::balanceLedger(line, column, title, m_start, m_end,
                                                      m_shops.value(m_shopIndex).second, TimeUtils::now());
     if (request)
-        FormRoutes::newTab(new FinanceDetailForm(*request), QStringLiteral("FinanceDetailForm"), request->title);
+        FormRoutes::newTab(new FinanceDetailForm(*request), route::FinanceDetailForm, request->title);
     return request;
 }
 

@@ -3,11 +3,12 @@
 #include "forms/form_routes.h"
 #include "forms/report/finance/finance_cells.h"
 #include "forms/report/finance/finance_detail_form.h"
+#include "forms/report/report_grid_tools.h"
 #include "model/finance_model.h"
 #include "model/report_figures.h"
+#include "model/report_rows.h"
 #include "model/shop_model.h"
 #include "model/subject_model.h"
-#include "model/report_rows.h"
 #include "util/firm_format.h"
 #include "util/language.h"
 #include "util/time_utils.h"
@@ -127,14 +128,7 @@ FinanceCashForm::FinanceCashForm(QWidget *parent) : QWidget(parent) {
         head->addWidget(box);
     }
     head->addStretch();
-    ExportExcelButtonParams ep;
-    ep.controller = m_gridCtrl;
-    ep.title = tt(QString::fromUtf8(kCashFormTitle));
-    head->addWidget(exportExcelButton(ep));
-    PrintReportButtonParams pp;
-    pp.controller = m_gridCtrl;
-    pp.title = ep.title;
-    head->addWidget(printReportButton(pp));
+    addExportAndPrint(head, m_gridCtrl, tt(QString::fromUtf8(kCashFormTitle)));
     root->addLayout(head);
 
     FormGridParams p;
@@ -222,17 +216,17 @@ std::optional<QString> FinanceCashForm::chosenAccount() const {
 QCoro::Task<void> FinanceCashForm::loadSubject() {
     const ScreenWork::Ticket self = work().alive();
     const QString moneyAccounts = QStringLiteral("10");
-    QList<SubjectDataLs> accounts = co_await SubjectModel::getSubjectList(moneyAccounts);
-    if (!self)
+    const std::optional<QList<SubjectDataLs>> accounts = co_await self(SubjectModel::getSubjectList(moneyAccounts));
+    if (!accounts)
         co_return;
     m_accounts = {{tt(QStringLiteral("全部")), QString()}};
-    for (const SubjectDataLs &a : accounts)
+    for (const SubjectDataLs &a : *accounts)
         m_accounts.append({a.name, a.code});
-    QList<ShopListData> shops = co_await ShopModel::loadList();
-    if (!self)
+    const std::optional<QList<ShopListData>> shops = co_await self(ShopModel::loadList());
+    if (!shops)
         co_return;
     m_shops = {{tt(QStringLiteral("全部机构")), 0}};
-    for (const ShopListData &s : shops)
+    for (const ShopListData &s : *shops)
         m_shops.append({s.name, s.id.value_or(0)});
 }
 
@@ -293,7 +287,7 @@ financerules::CashRowAction FinanceCashForm::openRow(const nlohmann::ordered_jso
         break;
     }
     case financerules::CashRowAction::Kind::Ledger:
-        FormRoutes::newTab(new FinanceDetailForm(a.ledger), QStringLiteral("FinanceDetailForm"), a.ledger.title);
+        FormRoutes::newTab(new FinanceDetailForm(a.ledger), route::FinanceDetailForm, a.ledger.title);
         break;
     case financerules::CashRowAction::Kind::Toast:
         Toast::show(a.toast);

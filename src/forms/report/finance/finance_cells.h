@@ -1,6 +1,7 @@
 #pragma once
 // Grid cells the finance forms share: the bill type drawn as its icon and name (the name is
 // what sorts and exports), and the ledger amount, bold with its sign and colour.
+#include "entity/bill/bill_type.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 
 #include <QColor>
@@ -12,7 +13,7 @@ inline QColor negativeAmount() { return QColor::fromRgba(0xFF59B21E); }
 // The compact ledger's amount of 0 or more.
 inline QColor pageAmount() { return QColor::fromRgba(0xFFFB7135); }
 // Money bill types (13..18) are drawn apart on the compact pages.
-inline bool isMoneyBillType(qint64 typeId) { return typeId >= 13 && typeId <= 18; }
+inline bool isMoneyBillType(qint64 typeId) { return isMoneyBill(billTypeOf(typeId)); }
 
 // A bill type column: icon 19 and name 13; "" for a type the firm does not configure.
 LatticeColumnPtr billTypeColumn(const QString &field, const QString &title, double width);

@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "forms/report/finance/finance_cells.h"
+#include "forms/report/report_grid_tools.h"
 #include "model/finance_model.h"
 #include "model/report_rows.h"
 #include "util/language.h"
@@ -49,14 +50,7 @@ FinanceDetailForm::FinanceDetailForm(financerules::LedgerRequest request, QWidge
     figure->setObjectName(QStringLiteral("ledgerTotal"));
     head->addWidget(figure);
     m_gridCtrl = new FormGridController(this);
-    ExportExcelButtonParams ep;
-    ep.controller = m_gridCtrl;
-    ep.title = title->text();
-    head->addWidget(exportExcelButton(ep));
-    PrintReportButtonParams pp;
-    pp.controller = m_gridCtrl;
-    pp.title = ep.title;
-    head->addWidget(printReportButton(pp));
+    addExportAndPrint(head, m_gridCtrl, title->text());
     root->addLayout(head);
 
     FormGridParams p;

@@ -84,8 +84,7 @@ FinanceForm::FinanceForm(QString title, QWidget *parent)
     rebuildHead();
     const ScreenWork::Ticket self = work().alive();
     [](ScreenWork::Ticket alive, FinanceForm *form) -> QCoro::Task<void> {
-        co_await form->loadFigures();
-        if (alive)
+        if (co_await alive(form->loadFigures()))
             co_await form->loadShops();
     }(self, this);
 }
@@ -155,15 +154,14 @@ FormGrid *FinanceForm::buildGrid(FormGridController *ctrl, const QString &key, b
 QCoro::Task<void> FinanceForm::loadFigures(QWidget *loading) {
     const ScreenWork::Ticket self = work().alive();
     QPointer<QWidget> notice(loading);
-    const FinanceModel::TotalOutcome outcome =
-        co_await m_model->getFinanceTotal(!m_start && !m_end, m_start, m_end, m_shops.value(m_shopIndex).second);
+    const std::optional<FinanceModel::TotalOutcome> outcome =
+        co_await self(m_model->getFinanceTotal(!m_start && !m_end, m_start, m_end, m_shops.value(m_shopIndex).second));
     if (notice)
         notice->deleteLater();
-    if (!self || outcome == FinanceModel::TotalOutcome::Superseded)
+    if (!outcome || *outcome == FinanceModel::TotalOutcome::Superseded)
         co_return;
     rebuildHead();
-    co_await m_gridCtrl1->buildGridData(true);
-    if (self)
+    if (co_await self(m_gridCtrl1->buildGridData(true)))
         co_await m_gridCtrl2->buildGridData(true);
 }
 
@@ -180,10 +178,10 @@ QCoro::Task<void> FinanceForm::setShopIndex(int index) {
 
 QCoro::Task<void> FinanceForm::loadShops() {
     const ScreenWork::Ticket self = work().alive();
-    const QList<ShopListData> shops = co_await ShopModel::loadList();
-    if (!self)
+    const std::optional<QList<ShopListData>> shops = co_await self(ShopModel::loadList());
+    if (!shops)
         co_return;
-    for (const ShopListData &s : shops)
+    for (const ShopListData &s : *shops)
         m_shops.append({s.name, s.id.value_or(0)});
 }
 
@@ -205,7 +203,7 @@ std::optional<financerules::LedgerRequest> FinanceForm::openLedger(const nlohman
     const qint64 shop = m_shops.value(m_shopIndex).second;
     const auto request = financerules::financeLedger(row, m_start, m_end, shop);
     if (request)
-        FormRoutes::newTab(new FinanceDetailForm(*request), QStringLiteral("FinanceDetailForm"), request->title);
+        FormRoutes::newTab(new FinanceDetailForm(*request), route::FinanceDetailForm, request->title);
     return request;
 }
 

@@ -111,14 +111,15 @@ SaleTrendForm::SaleTrendForm(QWidget *parent) : QWidget(parent) {
                             std::optional<bool>) -> QCoro::Task<QList<nlohmann::ordered_json>> {
         // Page 1 starts a list; its later pages belong to it and go stale with it.
         if (page == 1)
-            m_list = work().latest("list");
+            m_list = work().latest(slot::list);
         const ScreenWork::Ticket list = m_list;
-        const QList<SaleTrendData> rows = co_await FinanceModel::getSaleTrend(m_dateType, page, size, m_start, m_end);
+        const std::optional<QList<SaleTrendData>> rows =
+            co_await list(FinanceModel::getSaleTrend(m_dateType, page, size, m_start, m_end));
         // A newer period or tab was asked for since: this answer shows nothing.
-        if (!list)
+        if (!rows)
             co_return QList<nlohmann::ordered_json>();
-        refreshTrendLine(rows, page == 1);
-        co_return ReportRows::rows(rows);
+        refreshTrendLine(*rows, page == 1);
+        co_return ReportRows::rows(*rows);
     };
     p.beforeReload = [this]() -> QCoro::Task<void> {
         const ScreenWork::Ticket self = work().alive();
@@ -161,7 +162,7 @@ void SaleTrendForm::redrawTotals() {
 QCoro::Task<void> SaleTrendForm::setDateType(QString type) {
     m_dateType = type;
     m_trend.clear();
-    work().drop("list"); // the grid runs the new list after the one on its way
+    work().drop(slot::list); // the grid runs the new list after the one on its way
     co_await m_gridCtrl->buildGridData(true);
 }
 
@@ -169,7 +170,7 @@ QCoro::Task<void> SaleTrendForm::setPeriod(QDateTime start, QDateTime end) {
     m_start = start;
     m_end = end;
     m_trend.clear();
-    work().drop("list");
+    work().drop(slot::list);
     co_await m_gridCtrl->buildGridData(true);
 }
 

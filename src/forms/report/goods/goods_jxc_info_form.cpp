@@ -35,22 +35,13 @@ std::vector<LatticeColumnPtr> goodsJxcHistoryColumns() {
 } // namespace
 
 GoodsJxcInfoForm::GoodsJxcInfoForm(GoodsJxcListData goods, std::shared_ptr<GoodsTotalModel> model, QWidget *parent)
-    : QWidget(parent), m_goods(std::move(goods)), m_header(m_goods), m_model(std::move(model)) {
+    : ReportInfoForm(parent), m_goods(std::move(goods)), m_header(m_goods), m_model(std::move(model)) {
     setObjectName(QStringLiteral("GoodsJxcInfoForm"));
-    auto *root = new QVBoxLayout(this);
-    auto *head = new QHBoxLayout;
     GoodsImageParams ip;
     ip.photo = m_goods.photo.value_or(QString());
     ip.size = 50;
     ip.styleSuffix = QString::fromLatin1(goodsreport::kImageSuffix);
-    head->addWidget(new GoodsImageWidget(ip, this));
-    auto *names = new QVBoxLayout;
-    const QString code = m_goods.goodsCode.value_or(QString());
-    if (!code.isEmpty())
-        names->addWidget(plainLabel(code, textStyle(13, WidgetTheme::grey()), QStringLiteral("goodsCode")));
-    names->addWidget(plainLabel(m_goods.goodsName.value_or(QString()), textStyle(14, {}, true),
-                                QStringLiteral("goodsName")));
-    head->addLayout(names);
+    auto *picture = new GoodsImageWidget(ip, this);
     DateScopeComboParams dp;
     dp.start = m_model->filter->startTime;
     dp.end = m_model->filter->endTime;
@@ -58,24 +49,11 @@ GoodsJxcInfoForm::GoodsJxcInfoForm(GoodsJxcListData goods, std::shared_ptr<Goods
     dp.width = 300;
     dp.onChanged = [this](std::optional<QDateTime> s, std::optional<QDateTime> e, TimeScopeType) { setRange(s, e); };
     m_dates = new DateScopeCombo(dp, this);
-    head->addWidget(m_dates);
-    head->addStretch(1);
-    m_figures = new QWidget(this);
-    auto *figures = new QHBoxLayout(m_figures);
-    figures->setContentsMargins(0, 0, 0, 0);
-    figures->setSpacing(16);
-    head->addWidget(m_figures);
-    root->addLayout(head);
 
-    m_gridCtrl = new FormGridController(this);
     FormGridParams gp;
     gp.columns = goodsJxcHistoryColumns();
-    gp.controller = m_gridCtrl;
     gp.pageSize = goodsreport::kGridPageSize;
     gp.saveConfigKey = QStringLiteral("goods_jxc_info_form");
-    gp.actionColumns = {ActionColumn::number};
-    gp.mode = LatticeGridMode::select;
-    gp.showSumFooter = true;
     const qint64 goodsId = m_goods.goodsId.value_or(0);
     gp.loadGridData = [this, goodsId](int page, int size, std::optional<QString>,
                                       std::optional<bool>) -> QCoro::Task<QList<nlohmann::ordered_json>> {
@@ -83,75 +61,39 @@ GoodsJxcInfoForm::GoodsJxcInfoForm(GoodsJxcListData goods, std::shared_ptr<Goods
         const QList<GoodsJxcInfoData> moves = co_await model->getGoodsJxcHistory(goodsId, page, size);
         co_return ReportRows::rows(moves);
     };
-    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
-        if (row)
-            openBill(gridRowMap(*row));
-    };
-    m_grid = new FormGrid(std::move(gp), this);
-    root->addWidget(m_grid, 1);
+    build({.picture = picture,
+           .code = m_goods.goodsCode.value_or(QString()),
+           .codeName = QStringLiteral("goodsCode"),
+           .name = m_goods.goodsName.value_or(QString()),
+           .nameName = QStringLiteral("goodsName"),
+           .beside = m_dates,
+           .figureSpacing = 16},
+          std::move(gp));
     rebuildHeader();
 }
 
-GoodsJxcInfoForm::~GoodsJxcInfoForm() { delete m_grid; }
+GoodsJxcInfoForm::~GoodsJxcInfoForm() { dropGrid(); }
 
 void GoodsJxcInfoForm::rebuildHeader() {
-    auto *row = static_cast<QHBoxLayout *>(m_figures->layout());
-    for (SuperRichText *t : m_figureTexts)
-        t->deleteLater();
-    m_figureTexts.clear();
-    for (const goodsreport::Figure &f : goodsreport::jxcHeadFigures(m_header)) {
-        SuperRichTextParams p;
-        p.style = textStyle(12);
-        p.style->height = 1.5;
-        p.textAlign = Qt::AlignCenter;
-        auto *t = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(13, {}, true))},
-                                    goodsreport::figureText(f), p, m_figures);
-        row->addWidget(t);
-        m_figureTexts.append(t);
-    }
-}
-
-QStringList GoodsJxcInfoForm::figureTexts() const {
-    QStringList out;
-    for (SuperRichText *t : m_figureTexts)
-        out << t->plainText();
-    return out;
+    QStringList texts;
+    for (const goodsreport::Figure &f : goodsreport::jxcHeadFigures(m_header))
+        texts << goodsreport::figureText(f);
+    showFigures(texts);
 }
 
 QCoro::Task<void> GoodsJxcInfoForm::setRange(std::optional<QDateTime> start, std::optional<QDateTime> end) {
     // Only the header of the latest period change is shown.
-    const auto ticket = m_work.latest("header");
+    const auto ticket = work().latest(slot::header);
     const std::shared_ptr<GoodsTotalModel> model = m_model;
     model->filter->startTime = start.value_or(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
     model->filter->endTime = end.value_or(TimeUtils::now());
-    co_await m_gridCtrl->buildGridData(true);
-    if (!ticket)
+    if (!co_await ticket(controller()->buildGridData(true)))
         co_return;
-    const nlohmann::ordered_json sums = co_await model->getGoodsJxcListSum(m_goods.goodsId);
-    if (!ticket)
+    const std::optional<nlohmann::ordered_json> sums = co_await ticket(model->getGoodsJxcListSum(m_goods.goodsId));
+    if (!sums)
         co_return;
-    m_header = goodsreport::headerFromSums(sums);
+    m_header = goodsreport::headerFromSums(*sums);
     rebuildHeader();
-}
-
-QList<BillListItem> GoodsJxcInfoForm::loadedBills() const {
-    QList<nlohmann::ordered_json> rows;
-    for (const LatticeRowPtr &r : m_gridCtrl->rows())
-        rows.append(gridRowMap(*r));
-    return custreport::billListItems(rows);
-}
-
-QList<BillListItem> GoodsJxcInfoForm::openBill(const nlohmann::ordered_json &row) {
-    const auto id = row.find("id");
-    const auto type = row.find("type_id");
-    if (id == row.end() || !id->is_number_integer())
-        return {};
-    const QList<BillListItem> bills = loadedBills();
-    BillFormOptions options;
-    options.billId = id->get<qint64>();
-    options.nextBillList = custreport::billListJson(bills);
-    FormRoutes::goBillForm(type != row.end() && type->is_number_integer() ? type->get<qint64>() : 0, options);
-    return bills;
 }
 
 #include "moc_goods_jxc_info_form.cpp"

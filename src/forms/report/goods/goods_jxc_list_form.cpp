@@ -56,67 +56,31 @@ GoodsJxcListColumns goodsJxcListColumns() {
 }
 } // namespace
 
-GoodsJxcListForm::GoodsJxcListForm(QWidget *parent) : QWidget(parent), m_model(std::make_shared<GoodsTotalModel>()) {
+GoodsJxcListForm::GoodsJxcListForm(QWidget *parent)
+    : ReportListForm({.key = QString::fromLatin1(goodsreport::kJxcListFilterKey), .width = std::nullopt}, parent),
+      m_model(std::make_shared<GoodsTotalModel>()) {
     setObjectName(QStringLiteral("GoodsJxcListForm"));
-    const QString key = QString::fromLatin1(goodsreport::kJxcListFilterKey);
-    if (const auto stored = SpUtil::getObject(key))
-        if (auto filter = ReportDrawerData::fromJson(*stored))
-            m_model->filter = std::make_shared<ReportDrawerData>(std::move(*filter));
-    // A stored period is never reused.
-    m_model->init30DayRange();
-
-    auto *root = new QVBoxLayout(this);
-    auto *tools = new QHBoxLayout;
-    ModuleTitleBarParams tp;
-    tp.moduleId = kModuleId;
-    tools->addWidget(new ModuleTitleBar(tp), 1);
-    DateScopeComboParams dp;
-    dp.start = m_model->filter->startTime;
-    dp.end = m_model->filter->endTime;
-    dp.count = 10;
-    dp.width = 300;
-    dp.onChanged = [this](std::optional<QDateTime> s, std::optional<QDateTime> e, TimeScopeType) { setRange(s, e); };
-    m_dates = new DateScopeCombo(dp, this);
-    m_dates->setObjectName(QStringLiteral("goodsJxcDates"));
-    tools->addWidget(m_dates);
-    SearchEditorParams sp;
-    sp.width = 200;
-    sp.height = 32;
-    sp.hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))});
-    sp.onSearch = [this](const QString &text) { search(text); };
-    m_search = new SearchEditor(sp, this);
-    tools->addWidget(m_search);
-    ExIconButton *filter = filterButton([this] { openFilter(); });
-    filter->setObjectName(QStringLiteral("goodsJxcFilterButton"));
-    tools->addWidget(filter);
-    m_gridCtrl = new FormGridController(this);
-    ExportExcelButtonParams ep;
-    ep.controller = m_gridCtrl;
-    ep.title = tt(QString::fromUtf8(kGoodsJxcListTitle));
-    tools->addWidget(exportExcelButton(ep));
-    PrintReportButtonParams pp;
-    pp.controller = m_gridCtrl;
-    pp.title = ep.title;
-    tools->addWidget(printReportButton(pp));
-    root->addLayout(tools);
+    buildTools(m_model, {.moduleId = kModuleId,
+                         .title = tt(QString::fromUtf8(kGoodsJxcListTitle)),
+                         .datesName = QStringLiteral("goodsJxcDates"),
+                         .openEndsFilled = true,
+                         .searchHint = ttArgs(QStringLiteral("输入%s%s等找"),
+                                              {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))}),
+                         .filterName = QStringLiteral("goodsJxcFilterButton")});
 
     GoodsJxcListColumns cols = goodsJxcListColumns();
     FormGridParams gp;
     gp.columns = std::move(cols.columns);
     gp.columnGroups = std::move(cols.groups);
-    gp.controller = m_gridCtrl;
     gp.pageSize = goodsreport::kGridPageSize;
     gp.saveConfigKey = QStringLiteral("goods_jxc_list_form");
-    gp.actionColumns = {ActionColumn::number};
-    gp.mode = LatticeGridMode::select;
-    gp.showSumFooter = true;
     gp.loadGridData = [this](int page, int size, std::optional<QString> field,
                              std::optional<bool> asc) -> QCoro::Task<QList<nlohmann::ordered_json>> {
         const std::shared_ptr<GoodsTotalModel> model = m_model;
         if (page == 1)
             m_loadedPeriod = std::make_pair(model->filter->startTime, model->filter->endTime);
         const QList<GoodsJxcListData> goods =
-            co_await model->getGoodsJxcList(std::nullopt, page, size, m_searchText, field, asc);
+            co_await model->getGoodsJxcList(std::nullopt, page, size, searchText(), field, asc);
         co_return ReportRows::rows(goods);
     };
     gp.afterReload = [this] { loadSums(); };
@@ -125,12 +89,11 @@ GoodsJxcListForm::GoodsJxcListForm(QWidget *parent) : QWidget(parent), m_model(s
         if (row)
             openHistory(gridRowMap(*row));
     };
-    m_grid = new FormGrid(std::move(gp), this);
-    root->addWidget(m_grid, 1);
+    buildGrid(std::move(gp));
 }
 
 // The grid goes first: while it is torn down it may still ask the sum row, which reads this form.
-GoodsJxcListForm::~GoodsJxcListForm() { delete m_grid; }
+GoodsJxcListForm::~GoodsJxcListForm() { dropGrid(); }
 
 double GoodsJxcListForm::columnTotal(const QString &field) const {
     return goodsreport::jxcSumCell(m_sums, field).toDouble();
@@ -146,40 +109,18 @@ void GoodsJxcListForm::showEvent(QShowEvent *e) {
 QCoro::Task<void> GoodsJxcListForm::reloadForSharedPeriod() {
     if (!m_loadedPeriod || *m_loadedPeriod == std::make_pair(m_model->filter->startTime, m_model->filter->endTime))
         co_return;
-    m_dates->setRange(m_model->filter->startTime, m_model->filter->endTime);
-    co_await m_gridCtrl->buildGridData(true);
+    dateCombo()->setRange(m_model->filter->startTime, m_model->filter->endTime);
+    co_await controller()->buildGridData(true);
 }
 
 QCoro::Task<void> GoodsJxcListForm::loadSums() {
-    co_await m_gridCtrl->loadSums([this] { return m_model->getGoodsJxcListSum(std::nullopt, m_searchText); },
-                                  [this](const nlohmann::ordered_json &sums) {
-                                      m_sums = sums;
-                                      if (LatticeGridStateManager *state = m_gridCtrl->stateManager()) {
-                                          state->notifyListeners();
-                                      }
-                                  });
-}
-
-QCoro::Task<void> GoodsJxcListForm::setRange(std::optional<QDateTime> start, std::optional<QDateTime> end) {
-    m_model->filter->startTime = start.value_or(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
-    m_model->filter->endTime = end.value_or(TimeUtils::now());
-    co_await m_gridCtrl->buildGridData(true);
-}
-
-QCoro::Task<void> GoodsJxcListForm::search(QString text) {
-    m_searchText = text;
-    co_await m_gridCtrl->buildGridData(true);
-}
-
-QCoro::Task<void> GoodsJxcListForm::openFilter() {
-    const ScreenWork::Ticket self = work().alive();
-    // The navigator's default width.
-    const bool apply = co_await ReportFilter::open(m_model->filter, QString::fromLatin1(goodsreport::kJxcListFilterKey),
-                                                   std::nullopt);
-    if (!self || !apply)
-        co_return;
-    m_dates->setRange(m_model->filter->startTime, m_model->filter->endTime);
-    co_await m_gridCtrl->buildGridData(true);
+    co_await controller()->loadSums([this] { return m_model->getGoodsJxcListSum(std::nullopt, searchText()); },
+                                    [this](const nlohmann::ordered_json &sums) {
+                                        m_sums = sums;
+                                        if (LatticeGridStateManager *state = controller()->stateManager()) {
+                                            state->notifyListeners();
+                                        }
+                                    });
 }
 
 GoodsJxcInfoForm *GoodsJxcListForm::openHistory(const nlohmann::ordered_json &row) {
@@ -188,7 +129,7 @@ GoodsJxcInfoForm *GoodsJxcListForm::openHistory(const nlohmann::ordered_json &ro
         return nullptr;
     auto *form = new GoodsJxcInfoForm(*goods, m_model);
     QPointer<GoodsJxcInfoForm> opened(form);
-    FormRoutes::newTab(form, QStringLiteral("GoodsJxcInfoForm"),
+    FormRoutes::newTab(form, route::GoodsJxcInfoForm,
                        goods->goodsName.value_or(QString()) + tt(QStringLiteral("进销存详情")));
     return opened;
 }

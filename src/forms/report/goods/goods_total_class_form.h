@@ -3,24 +3,20 @@
 // goes one level down, Escape or the title button returns with the cursor on the class that
 // was left, a goods row opens its detail in a tab on the same model. The sum row adds every
 // loaded row.
+#include "forms/report/report_list_form.h"
 #include "model/stock_list_rows.h"
-#include "util/screen_work.h"
 
 #include <QCoroTask>
-#include <QWidget>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 
-class DateScopeCombo;
-class FormGrid;
-class FormGridController;
 class GoodsTotalInfoForm;
 class GoodsTotalModel;
 
-class GoodsTotalClassForm : public QWidget {
+class GoodsTotalClassForm : public ReportListForm {
     Q_OBJECT
 public:
     // The pause before the cursor goes back to the class that was left (tests replace it).
@@ -32,14 +28,10 @@ public:
 
     bool isPurchase() const { return m_purchase; }
     const std::shared_ptr<GoodsTotalModel> &model() const { return m_model; }
-    FormGridController *controller() const { return m_gridCtrl; }
     const StockClassLevels &levels() const { return m_levels; }
     double columnTotal(const QString &field) const;
     QString title() const;
 
-    QCoro::Task<void> setRange(std::optional<QDateTime> start, std::optional<QDateTime> end);
-    QCoro::Task<void> search(QString text);
-    QCoro::Task<void> openFilter();
     // A double-click: a class goes one level down, a goods opens its detail.
     QCoro::Task<void> openRow(nlohmann::ordered_json row);
     GoodsTotalInfoForm *openDetail(const nlohmann::ordered_json &row);
@@ -51,10 +43,4 @@ private:
     bool m_purchase;
     std::shared_ptr<GoodsTotalModel> m_model;
     StockClassLevels m_levels;
-    QString m_searchText;
-    FormGridController *m_gridCtrl = nullptr;
-    FormGrid *m_grid = nullptr;
-    DateScopeCombo *m_dates = nullptr;
-    ScreenWork m_work; // its end drops every answer still on the way
-    ScreenWork &work() { return m_work; }
 };

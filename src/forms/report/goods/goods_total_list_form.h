@@ -3,23 +3,18 @@
 // filter, one row per goods or, with "明细", per SKU line; the sum row shows the totals of
 // the service's last answer; cost figures are masked without the right. A double-click
 // opens the goods' detail in a tab on the same model.
-#include "util/screen_work.h"
+#include "forms/report/report_list_form.h"
 
 #include <QCoroTask>
-#include <QWidget>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 
-class DateScopeCombo;
 class ExCheckBox;
-class FormGrid;
-class FormGridController;
 class GoodsTotalInfoForm;
 class GoodsTotalModel;
-class SearchEditor;
 
-class GoodsTotalListForm : public QWidget {
+class GoodsTotalListForm : public ReportListForm {
     Q_OBJECT
 public:
     explicit GoodsTotalListForm(QString totalType, QWidget *parent = nullptr);
@@ -28,7 +23,6 @@ public:
     bool isPurchase() const { return m_purchase; }
     const QString &totalType() const { return m_totalType; }
     const std::shared_ptr<GoodsTotalModel> &model() const { return m_model; }
-    FormGridController *controller() const { return m_gridCtrl; }
     bool detail() const { return m_detail; }
     ExCheckBox *detailBox() const { return m_detailBox; }
     // The last answer as a map ({} before the first or after a failure).
@@ -37,9 +31,6 @@ public:
     QString title() const;
 
     QCoro::Task<void> setDetail(bool on);
-    QCoro::Task<void> setRange(std::optional<QDateTime> start, std::optional<QDateTime> end);
-    QCoro::Task<void> search(QString text);
-    QCoro::Task<void> openFilter();
     GoodsTotalInfoForm *openDetail(const nlohmann::ordered_json &row);
 
 private:
@@ -48,12 +39,5 @@ private:
     bool m_detail = false;
     std::shared_ptr<GoodsTotalModel> m_model;
     nlohmann::ordered_json m_lastAnswer = nlohmann::ordered_json::object();
-    QString m_searchText;
-    FormGridController *m_gridCtrl = nullptr;
-    FormGrid *m_grid = nullptr;
-    DateScopeCombo *m_dates = nullptr;
-    SearchEditor *m_search = nullptr;
     ExCheckBox *m_detailBox = nullptr;
-    ScreenWork m_work; // its end drops every answer still on the way
-    ScreenWork &work() { return m_work; }
 };

@@ -100,42 +100,15 @@ std::vector<LatticeColumnPtr> stockAnalysisColumns() {
 }
 } // namespace
 
-StockAnalysisForm::StockAnalysisForm(QWidget *parent) : QWidget(parent), m_model(std::make_shared<GoodsTotalModel>()) {
+StockAnalysisForm::StockAnalysisForm(QWidget *parent)
+    : ReportListForm({.key = QString::fromLatin1(goodsreport::kAnalysisFilterKey), .width = 420.0}, parent),
+      m_model(std::make_shared<GoodsTotalModel>()) {
     setObjectName(QStringLiteral("StockAnalysisForm"));
-    const QString key = QString::fromLatin1(goodsreport::kAnalysisFilterKey);
-    if (const auto stored = SpUtil::getObject(key))
-        if (auto filter = ReportDrawerData::fromJson(*stored))
-            m_model->filter = std::make_shared<ReportDrawerData>(std::move(*filter));
     m_groups = goodsreport::groupsFromText(
         SpUtil::getString(QString::fromLatin1(goodsreport::kAnalysisGroupsKey)).value_or(QString()));
-    m_model->init30DayRange();
-
-    auto *root = new QVBoxLayout(this);
-    auto *tools = new QHBoxLayout;
-    ModuleTitleBarParams tp;
-    tp.moduleId = kModuleId;
-    tools->addWidget(new ModuleTitleBar(tp), 1);
-    DateScopeComboParams dp;
-    dp.start = m_model->filter->startTime;
-    dp.end = m_model->filter->endTime;
-    dp.count = 10;
-    dp.width = 300;
-    dp.onChanged = [this](std::optional<QDateTime> s, std::optional<QDateTime> e, TimeScopeType) { setRange(s, e); };
-    m_dates = new DateScopeCombo(dp, this);
-    tools->addWidget(m_dates);
-    ExIconButton *filter = filterButton([this] { openFilter(); });
-    filter->setObjectName(QStringLiteral("stockAnalysisFilterButton"));
-    tools->addWidget(filter);
-    m_gridCtrl = new FormGridController(this);
-    ExportExcelButtonParams ep;
-    ep.controller = m_gridCtrl;
-    ep.title = tt(QString::fromUtf8(kStockAnalysisTitle));
-    tools->addWidget(exportExcelButton(ep));
-    PrintReportButtonParams pp;
-    pp.controller = m_gridCtrl;
-    pp.title = ep.title;
-    tools->addWidget(printReportButton(pp));
-    root->addLayout(tools);
+    buildTools(m_model, {.moduleId = kModuleId,
+                         .title = tt(QString::fromUtf8(kStockAnalysisTitle)),
+                         .filterName = QStringLiteral("stockAnalysisFilterButton")});
 
     auto *groupRow = new QHBoxLayout;
     groupRow->addWidget(plainLabel(tt(QStringLiteral(" 请勾选分组汇总的列：")), textStyle(13),
@@ -153,35 +126,33 @@ StockAnalysisForm::StockAnalysisForm(QWidget *parent) : QWidget(parent), m_model
     m_boxes->setObjectName(QStringLiteral("stockAnalysisGroups"));
     groupRow->addWidget(m_boxes);
     groupRow->addStretch(1);
-    root->addLayout(groupRow);
+    rootLayout()->addLayout(groupRow);
 
     FormGridParams gp;
     gp.columns = stockAnalysisColumns();
-    gp.controller = m_gridCtrl;
     gp.pageSize = goodsreport::kGridPageSize;
     gp.saveConfigKey = QStringLiteral("stock_analysis_form");
-    gp.actionColumns = {ActionColumn::number};
-    gp.mode = LatticeGridMode::select;
-    gp.showSumFooter = true;
     gp.loadGridData = [this](int page, int size, std::optional<QString> field,
                              std::optional<bool> asc) -> QCoro::Task<QList<nlohmann::ordered_json>> {
         const ScreenWork::Ticket self = work().alive();
         const std::shared_ptr<GoodsTotalModel> model = m_model;
-        QList<nlohmann::ordered_json> rows = co_await model->goodsJxcAnalysis(asc, field, m_groups, page, size);
+        std::optional<QList<nlohmann::ordered_json>> rows =
+            co_await self(model->goodsJxcAnalysis(asc, field, m_groups, page, size));
+        // The grid went with the form.
+        if (!rows)
+            co_return QList<nlohmann::ordered_json>();
         // Also after a failure: the columns follow the chosen groups.
-        if (self)
-            applyGroupColumns();
-        co_return rows;
+        applyGroupColumns();
+        co_return std::move(*rows);
     };
     gp.afterReload = [this] { loadSums(); };
     gp.onColumnTotalCallback = [this](const LatticeColumn &c) { return columnTotal(c.field); };
-    m_grid = new FormGrid(std::move(gp), this);
-    root->addWidget(m_grid, 1);
+    buildGrid(std::move(gp));
 }
 
 StockAnalysisForm::~StockAnalysisForm() {
     SpUtil::putString(QString::fromLatin1(goodsreport::kAnalysisGroupsKey), goodsreport::groupsText(m_groups));
-    delete m_grid;
+    dropGrid();
 }
 
 double StockAnalysisForm::columnTotal(const QString &field) const {
@@ -190,38 +161,22 @@ double StockAnalysisForm::columnTotal(const QString &field) const {
 
 void StockAnalysisForm::applyGroupColumns() {
     for (const auto &[field, code] : stockAnalysisDimensions())
-        m_gridCtrl->showOrHideColumn(field, m_groups.contains(code));
+        controller()->showOrHideColumn(field, m_groups.contains(code));
 }
 
 QCoro::Task<void> StockAnalysisForm::loadSums() {
-    co_await m_gridCtrl->loadSums([this] { return m_model->goodsJxcAnalysisSum(); },
-                                  [this](const nlohmann::ordered_json &sums) {
-                                      m_sums = sums;
-                                      if (LatticeGridStateManager *state = m_gridCtrl->stateManager()) {
-                                          state->notifyListeners();
-                                      }
-                                  });
+    co_await controller()->loadSums([this] { return m_model->goodsJxcAnalysisSum(); },
+                                    [this](const nlohmann::ordered_json &sums) {
+                                        m_sums = sums;
+                                        if (LatticeGridStateManager *state = controller()->stateManager()) {
+                                            state->notifyListeners();
+                                        }
+                                    });
 }
 
 QCoro::Task<void> StockAnalysisForm::setGroups(QList<int> groups) {
     m_groups = std::move(groups);
-    co_await m_gridCtrl->buildGridData(true);
-}
-
-QCoro::Task<void> StockAnalysisForm::setRange(std::optional<QDateTime> start, std::optional<QDateTime> end) {
-    m_model->filter->startTime = start;
-    m_model->filter->endTime = end;
-    co_await m_gridCtrl->buildGridData(true);
-}
-
-QCoro::Task<void> StockAnalysisForm::openFilter() {
-    const ScreenWork::Ticket self = work().alive();
-    const bool apply =
-        co_await ReportFilter::open(m_model->filter, QString::fromLatin1(goodsreport::kAnalysisFilterKey), 420.0);
-    if (!self || !apply)
-        co_return;
-    m_dates->setRange(m_model->filter->startTime, m_model->filter->endTime);
-    co_await m_gridCtrl->buildGridData(true);
+    co_await controller()->buildGridData(true);
 }
 
 #include "moc_stock_analysis_form.cpp"

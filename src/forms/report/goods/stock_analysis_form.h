@@ -3,21 +3,17 @@
 // warehouse, goods, class, each attribute type): the columns of the ticked dimensions only,
 // the service's sums in the sum row, rates as percents, filter, export and print. The ticks
 // are remembered between openings.
-#include "util/screen_work.h"
+#include "forms/report/report_list_form.h"
 
 #include <QCoroTask>
-#include <QWidget>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 class CheckBoxList;
-class DateScopeCombo;
-class FormGrid;
-class FormGridController;
 class GoodsTotalModel;
 
-class StockAnalysisForm : public QWidget {
+class StockAnalysisForm : public ReportListForm {
     Q_OBJECT
 public:
     static constexpr qint64 kModuleId = 421;
@@ -26,28 +22,20 @@ public:
     ~StockAnalysisForm() override;
 
     const std::shared_ptr<GoodsTotalModel> &model() const { return m_model; }
-    FormGridController *controller() const { return m_gridCtrl; }
     CheckBoxList *groupBoxes() const { return m_boxes; }
     const QList<int> &groups() const { return m_groups; }
     const nlohmann::ordered_json &sums() const { return m_sums; }
     double columnTotal(const QString &field) const;
 
     QCoro::Task<void> setGroups(QList<int> groups);
-    // Stored as chosen: both none for the unlimited range.
-    QCoro::Task<void> setRange(std::optional<QDateTime> start, std::optional<QDateTime> end);
-    QCoro::Task<void> openFilter();
+    // setRange stores the period as chosen: both none for the unlimited range.
 
-private:
+  private:
     QCoro::Task<void> loadSums();
     void applyGroupColumns();
 
     std::shared_ptr<GoodsTotalModel> m_model;
     QList<int> m_groups;
     nlohmann::ordered_json m_sums = nlohmann::ordered_json::object();
-    FormGridController *m_gridCtrl = nullptr;
-    FormGrid *m_grid = nullptr;
-    DateScopeCombo *m_dates = nullptr;
     CheckBoxList *m_boxes = nullptr;
-    ScreenWork m_work; // its end drops every answer still on the way
-    ScreenWork &work() { return m_work; }
 };

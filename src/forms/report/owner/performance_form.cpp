@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "forms/report/customer/cust_report_grid.h"
+#include "forms/report/report_grid_tools.h"
 #include "model/report_figures.h"
 #include "pages/report/owner/performance_info_page.h"
 #include "pages/report/owner/performance_widgets.h"
@@ -78,14 +79,7 @@ PerformanceForm::PerformanceForm(QWidget *parent)
     m_dates->setObjectName(QStringLiteral("perfDates"));
     tools->addWidget(m_dates);
     m_gridCtrl = new FormGridController(this);
-    ExportExcelButtonParams ep;
-    ep.controller = m_gridCtrl;
-    ep.title = tt(QString::fromUtf8(kPerfFormTitle));
-    tools->addWidget(exportExcelButton(ep));
-    PrintReportButtonParams pp;
-    pp.controller = m_gridCtrl;
-    pp.title = ep.title;
-    tools->addWidget(printReportButton(pp));
+    addExportAndPrint(tools, m_gridCtrl, tt(QString::fromUtf8(kPerfFormTitle)));
     root->addLayout(tools);
 
     auto *summary = new QHBoxLayout;
@@ -130,8 +124,8 @@ QCoro::Task<QList<Json>> PerformanceForm::loadPage(int page) {
     if (page != 1)
         co_return QList<Json>();
     const ScreenWork::Ticket self = work().alive();
-    const bool latest = co_await m_state->load();
-    if (!self || !latest)
+    const bool latest = (co_await self(m_state->load())).value_or(false);
+    if (!latest)
         co_return QList<Json>();
     rebuildSummary();
     const bool cost = ReportFigures::canViewCost();
@@ -195,8 +189,9 @@ QStringList PerformanceForm::legendTexts() const {
 
 QCoro::Task<void> PerformanceForm::openSortSheet() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<int> picked = co_await perfPickSort(m_sortButton, m_state->sort, false);
-    if (self && picked)
+    const std::optional<int> picked =
+        (co_await self(perfPickSort(m_sortButton, m_state->sort, false))).value_or(std::nullopt);
+    if (picked)
         co_await pickSort(*picked);
 }
 

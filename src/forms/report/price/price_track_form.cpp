@@ -220,23 +220,25 @@ QCoro::Task<QList<Json>> PriceTrackForm::loadDetailPage(int page, int pageSize) 
     bool restored = false;
     // A form opened on a goods or a partner keeps it: a cleared one comes back here.
     if (m_goodsId && !m_sel.goods) {
-        const auto goods = co_await GoodsListModel::getGoodsInfo(*m_goodsId);
-        if (!self)
+        const auto goods = co_await self(GoodsListModel::getGoodsInfo(*m_goodsId));
+        if (!goods)
             co_return QList<Json>();
-        m_sel.goods = goods;
+        m_sel.goods = *goods;
         restored = true;
     }
     if (m_tpId && !m_sel.tp) {
-        const auto tp = co_await TpModel::loadTp(*m_tpId);
-        if (!self)
+        const auto tp = co_await self(TpModel::loadTp(*m_tpId));
+        if (!tp)
             co_return QList<Json>();
-        m_sel.tp = tp;
+        m_sel.tp = *tp;
         restored = true;
     }
     std::optional<qint64> goodsId = m_sel.goods ? m_sel.goods->id : std::nullopt;
-    const QList<PriceTrackDetailData> records = co_await PriceTrackModel::loadDetailData(goodsId, page, pageSize, m_sel.tp);
-    if (!self)
+    const std::optional<QList<PriceTrackDetailData>> held =
+        co_await self(PriceTrackModel::loadDetailData(goodsId, page, pageSize, m_sel.tp));
+    if (!held)
         co_return QList<Json>();
+    const QList<PriceTrackDetailData> &records = *held;
     if (restored)
         redraw();
     if (page <= 1)
@@ -249,8 +251,9 @@ QCoro::Task<void> PriceTrackForm::reloadDetail() { co_await m_detailCtrl->buildG
 
 QCoro::Task<void> PriceTrackForm::openGoods(qint64 goodsId) {
     const ScreenWork::Ticket self = work().alive();
-    const auto goods = co_await GoodsListModel::getGoodsInfo(goodsId);
-    if (!self || !goods)
+    const std::optional<GoodsInfoData> goods =
+        (co_await self(GoodsListModel::getGoodsInfo(goodsId))).value_or(std::nullopt);
+    if (!goods)
         co_return;
     m_sel.goods = goods;
     redraw();
@@ -275,8 +278,9 @@ QCoro::Task<void> PriceTrackForm::clearTp() {
 
 QCoro::Task<void> PriceTrackForm::goSelectGoods() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<Json> picked = co_await priceTrackPickGoods(tt(QStringLiteral("商品列表")));
-    if (!self || !picked)
+    const std::optional<Json> picked =
+        (co_await self(priceTrackPickGoods(tt(QStringLiteral("商品列表"))))).value_or(std::nullopt);
+    if (!picked)
         co_return;
     if (auto goods = GoodsInfoDataFromJson(*picked)) {
         m_sel.goods = std::move(*goods);
@@ -287,8 +291,9 @@ QCoro::Task<void> PriceTrackForm::goSelectGoods() {
 
 QCoro::Task<void> PriceTrackForm::goSelectTp() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<Json> picked = co_await priceTrackPickTp(tt(QStringLiteral("往来单位")));
-    if (!self || !picked)
+    const std::optional<Json> picked =
+        (co_await self(priceTrackPickTp(tt(QStringLiteral("往来单位"))))).value_or(std::nullopt);
+    if (!picked)
         co_return;
     if (auto tp = TpDataFromJson(*picked)) {
         m_sel.tp = std::move(*tp);
@@ -301,8 +306,8 @@ QCoro::Task<void> PriceTrackForm::editTrackPrice(std::optional<qint64> goodsId, 
     if (!goodsId || !tpId)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<TpData> tp = co_await TpModel::loadTp(*tpId);
-    if (!self || !tp)
+    const std::optional<TpData> tp = (co_await self(TpModel::loadTp(*tpId))).value_or(std::nullopt);
+    if (!tp)
         co_return;
     m_sel.tp = tp;
     redraw();
@@ -328,6 +333,10 @@ void PriceTrackForm::showSavedLines(const PriceTrackDetailData &record) {
 }
 
 QCoro::Task<bool> PriceTrackForm::deleteRow(int rowIndex) {
+    // A second press while this one runs (its question open or its request out) does nothing.
+    auto busy = work().once(slot::remove);
+    if (!busy)
+        co_return false;
     const auto rows = m_detailCtrl->rows();
     if (rowIndex < 0 || rowIndex >= int(rows.size()))
         co_return false;
@@ -338,10 +347,12 @@ QCoro::Task<bool> PriceTrackForm::deleteRow(int rowIndex) {
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认删除当前跟踪价吗?"));
-    if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(ask) || !self)
+    if (!DialogHooks::showConfirm || !(co_await self(DialogHooks::showConfirm(ask))).value_or(false))
         co_return false;
-    const bool ok = co_await PriceTrackModel::deleteTrackPrice(key->goodsId, key->levelId, key->specId, key->tpId);
-    if (!self || !ok)
+    const bool ok =
+        (co_await self(PriceTrackModel::deleteTrackPrice(key->goodsId, key->levelId, key->specId, key->tpId)))
+            .value_or(false);
+    if (!ok)
         co_return false;
     m_records.removeLine(gridRowMap(*row));
     m_detailCtrl->deleteRow({row});

@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "forms/report/finance/finance_cells.h"
+#include "forms/report/report_grid_tools.h"
 #include "forms/report/statement/statement_cells.h"
 #include "model/statement_list_model.h"
 #include "util/language.h"
@@ -38,14 +39,7 @@ ExpireStatementDetailForm::ExpireStatementDetailForm(StatementExpireData custome
     m_head = figure;
     head->addWidget(figure);
     m_gridCtrl = new FormGridController(this);
-    ExportExcelButtonParams ep;
-    ep.controller = m_gridCtrl;
-    ep.title = m_customer.name + tt(QStringLiteral("超期明细"));
-    head->addWidget(exportExcelButton(ep));
-    PrintReportButtonParams pp;
-    pp.controller = m_gridCtrl;
-    pp.title = ep.title;
-    head->addWidget(printReportButton(pp));
+    addExportAndPrint(head, m_gridCtrl, m_customer.name + tt(QStringLiteral("超期明细")));
     root->addLayout(head);
 
     using namespace stmtcells;

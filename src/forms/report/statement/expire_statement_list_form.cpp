@@ -1,6 +1,7 @@
 #include "forms/report/statement/expire_statement_list_form.h"
 
 #include "forms/form_routes.h"
+#include "forms/report/report_grid_tools.h"
 #include "forms/report/statement/expire_statement_detail_form.h"
 #include "forms/report/statement/statement_cells.h"
 #include "model/report_figures.h"
@@ -58,14 +59,7 @@ ExpireStatementListForm::ExpireStatementListForm(QWidget *parent) : QWidget(pare
     m_search = new SearchEditor(sp, this);
     head->addWidget(m_search);
     m_gridCtrl = new FormGridController(this);
-    ExportExcelButtonParams ep;
-    ep.controller = m_gridCtrl;
-    ep.title = tt(QString::fromUtf8(kExpireListTitle));
-    head->addWidget(exportExcelButton(ep));
-    PrintReportButtonParams pp;
-    pp.controller = m_gridCtrl;
-    pp.title = ep.title;
-    head->addWidget(printReportButton(pp));
+    addExportAndPrint(head, m_gridCtrl, tt(QString::fromUtf8(kExpireListTitle)));
     root->addLayout(head);
 
     using namespace stmtcells;
@@ -167,10 +161,10 @@ QCoro::Task<void> ExpireStatementListForm::loadSums() {
 
 QCoro::Task<void> ExpireStatementListForm::setTermTicked(bool ticked) {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<qint64> term = co_await expireterm::choose(ticked, m_term, kTermLength);
-    if (!self)
+    const std::optional<std::optional<qint64>> term = co_await self(expireterm::choose(ticked, m_term, kTermLength));
+    if (!term)
         co_return;
-    m_term = term;
+    m_term = *term;
     redrawTerm();
     co_await m_gridCtrl->buildGridData(true);
 }
@@ -191,7 +185,7 @@ ExpireStatementDetailForm *ExpireStatementListForm::openBills(const ExpireListJs
     customer.debt = debt != row.end() && debt->is_number() ? debt->get<double>() : 0;
     auto *form = new ExpireStatementDetailForm(customer, m_term);
     QPointer<ExpireStatementDetailForm> opened(form);
-    FormRoutes::newTab(form, QStringLiteral("ExpireStatementDetailForm"), customer.name + tt(QStringLiteral("超期明细")));
+    FormRoutes::newTab(form, route::ExpireStatementDetailForm, customer.name + tt(QStringLiteral("超期明细")));
     return opened;
 }
 

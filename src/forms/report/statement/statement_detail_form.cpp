@@ -1,5 +1,6 @@
 #include "forms/report/statement/statement_detail_form.h"
 
+#include "entity/bill/bill_type.h"
 #include "forms/form_routes.h"
 #include "model/statement_model.h"
 #include "model/report_rows.h"
@@ -210,7 +211,7 @@ void StatementDetailForm::buildGrid() {
     auto settle = text("bill_settle", "结算", 110, false);
     settle->formatter = [](const LatticeCell &c) {
         const auto t = stmtFormType(*c.row());
-        if (!stmtFormBillRow(*c.row()) || t == 13 || t == 14)
+        if (!stmtFormBillRow(*c.row()) || billTypeIn(billTypeOf(t), {BillType::Payment, BillType::Receipt}))
             return QVariant(QString());
         const QStringList names = SETT_LIST();
         const int s = c.value().toInt();

@@ -1,12 +1,13 @@
 #include "forms/report/statement/statement_list_form.h"
 
 #include "forms/form_routes.h"
+#include "forms/report/report_grid_tools.h"
 #include "forms/report/statement/statement_cells.h"
 #include "forms/report/statement/statement_detail_form.h"
 #include "model/firm.h"
 #include "model/report_figures.h"
-#include "model/statement_list_model.h"
 #include "model/report_rows.h"
+#include "model/statement_list_model.h"
 #include "pages/report/statement/statement_filter.h"
 #include "util/language.h"
 #include "util/sp_util.h"
@@ -77,8 +78,10 @@ std::vector<LatticeColumnPtr> stmtListColumns(bool customers) {
 }
 } // namespace
 
+// The module list opens the suppliers' form with 2; the service knows partners as 1 customers
+// and 0 suppliers and refuses any other type.
 StatementListForm::StatementListForm(int tpType, QWidget *parent)
-    : QWidget(parent), m_tpType(tpType), m_model(std::make_shared<StatementListModel>()) {
+    : QWidget(parent), m_tpType(tpType == 1 ? 1 : 0), m_model(std::make_shared<StatementListModel>()) {
     setObjectName(QStringLiteral("StatementListForm"));
     const QString key = StatementListModel::filterKey(m_tpType);
     if (const auto stored = SpUtil::getObject(key))
@@ -100,15 +103,9 @@ StatementListForm::StatementListForm(int tpType, QWidget *parent)
     filter->setObjectName(QStringLiteral("statementListFilterButton"));
     tools->addWidget(filter);
     m_gridCtrl = new FormGridController(this);
-    ExportExcelButtonParams ep;
-    ep.controller = m_gridCtrl;
-    ep.title = tt(customers() ? QStringLiteral("客户") : QStringLiteral("供应商")) + QLatin1Char(' ') +
-               tt(QStringLiteral("对账"));
-    tools->addWidget(exportExcelButton(ep));
-    PrintReportButtonParams pp;
-    pp.controller = m_gridCtrl;
-    pp.title = ep.title;
-    tools->addWidget(printReportButton(pp));
+    addExportAndPrint(tools, m_gridCtrl,
+                      tt(customers() ? QStringLiteral("客户") : QStringLiteral("供应商")) + QLatin1Char(' ') +
+                          tt(QStringLiteral("对账")));
     root->addLayout(tools);
 
     FormGridParams gp;
@@ -158,13 +155,13 @@ QCoro::Task<QList<StmtListJson>> StatementListForm::loadPage(int page, int pageS
                                                              std::optional<bool> asc) {
     const ScreenWork::Ticket self = work().alive();
     const std::shared_ptr<StatementListModel> model = m_model;
-    const QList<StatementListData> rows =
-        co_await model->loadList(page, pageSize, m_tpType, m_searchText, StatementListModel::GridSort{field, asc});
+    const std::optional<QList<StatementListData>> rows = co_await self(
+        model->loadList(page, pageSize, m_tpType, m_searchText, StatementListModel::GridSort{field, asc}));
     QList<StmtListJson> maps;
-    if (!self)
+    if (!rows)
         co_return maps;
     int leftOut = 0;
-    for (StatementListData row : rows) {
+    for (StatementListData row : *rows) {
         row.debt = StatementListModel::rowDebt(row).toDouble();
         if (std::optional<StmtListJson> map = ReportRows::row(row, leftOut))
             maps.append(std::move(*map));
@@ -195,8 +192,9 @@ QCoro::Task<void> StatementListForm::search(QString text) {
 
 QCoro::Task<void> StatementListForm::openFilter() {
     const ScreenWork::Ticket self = work().alive();
-    const bool applied = co_await StatementFilter::open(m_model, StatementListModel::filterKey(m_tpType));
-    if (!self || !applied)
+    const bool applied =
+        (co_await self(StatementFilter::open(m_model, StatementListModel::filterKey(m_tpType)))).value_or(false);
+    if (!applied)
         co_return;
     co_await m_gridCtrl->buildGridData(true);
 }
@@ -212,7 +210,7 @@ StatementDetailForm *StatementListForm::openStatement(const StmtListJson &row) {
     partner.type = m_tpType;
     auto *form = new StatementDetailForm(partner);
     QPointer<StatementDetailForm> opened(form);
-    FormRoutes::newTab(form, QStringLiteral("StatementDetailForm"), *partner.name + tt(QStringLiteral("对账明细")));
+    FormRoutes::newTab(form, route::StatementDetailForm, *partner.name + tt(QStringLiteral("对账明细")));
     return opened;
 }
 

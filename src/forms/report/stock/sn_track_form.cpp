@@ -1,9 +1,11 @@
 #include "forms/report/stock/sn_track_form.h"
 
+#include "entity/bill/bill_type.h"
 #include "forms/form_routes.h"
+#include "forms/report/report_grid_tools.h"
 #include "model/firm.h"
-#include "model/stock_model.h"
 #include "model/report_rows.h"
+#include "model/stock_model.h"
 #include "util/language.h"
 #include "widgets/button/export_excel_button.h"
 #include "widgets/button/print_report_button.h"
@@ -50,14 +52,7 @@ SnTrackForm::SnTrackForm(QWidget *parent) : QWidget(parent) {
     bar->addWidget(searchField);
 
     m_gridCtrl = new FormGridController(this);
-    ExportExcelButtonParams ep;
-    ep.controller = m_gridCtrl;
-    ep.title = tt(QStringLiteral("序列号跟踪"));
-    bar->addWidget(exportExcelButton(ep));
-    PrintReportButtonParams pp;
-    pp.controller = m_gridCtrl;
-    pp.title = tt(QStringLiteral("序列号跟踪"));
-    bar->addWidget(printReportButton(pp));
+    addExportAndPrint(bar, m_gridCtrl, tt(QStringLiteral("序列号跟踪")));
     root->addLayout(bar);
 
     using LCT = LatticeColumnType;
@@ -131,7 +126,7 @@ SntJson SnTrackForm::gridBills() const {
 
 void SnTrackForm::openRow(const SntJson &row) {
     const qint64 type = snTrackInt(row, "type_id");
-    if (type == 0)
+    if (billTypeOf(type) == BillType::Opening)
         return;
     BillFormOptions options;
     options.billId = snTrackInt(row, "id");

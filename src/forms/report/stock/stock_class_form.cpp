@@ -1,7 +1,8 @@
 #include "forms/report/stock/stock_class_form.h"
 
+#include "forms/report/report_class_column.h"
+#include "forms/report/stock/stock_form_bar.h"
 #include "forms/report/stock/stock_query_info_form.h"
-#include "json/json_value.h"
 #include "model/report_figures.h"
 #include "model/stock_model.h"
 #include "ui/util/icon_provider.h"
@@ -19,7 +20,7 @@
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
-#include "forms/report/stock/stock_form_bar.h"
+#include "json/json_value.h"
 
 #include <QCoroTimer>
 #include <QHBoxLayout>
@@ -79,47 +80,14 @@ StockTotalClassForm::StockTotalClassForm(QWidget *parent) : QWidget(parent) {
 
     using LCT = LatticeColumnType;
     const FirmFormat &f = firmFormat();
-    auto cls = LatticeColumn::create(QStringLiteral("cls"), QString(), LCT::dynamic(),
-                                     {.width = 29, .minWidth = 29, .readOnly = true, .enableEditingMode = false,
-                                      .enableSorting = false, .enableColumnDrag = false, .enableDropToResize = false});
-    cls->print = false;
-    cls->fixedConfig = true;
-    cls->titleWidget = [this](const LatticeColumn &) -> QWidget * {
-        ExIconButtonParams bp;
-        bp.icon = kStockClassBackIcon;
-        bp.iconSize = 15;
-        bp.padding = EdgeInsets::all(0);
-        // A press reaching the header after the form ended does nothing.
-        bp.onPressed = [self = work().alive(), this] {
-            if (self)
-                returnParList();
-        };
-        auto *b = new ExIconButton(bp);
-        b->setObjectName(QStringLiteral("stockClassBack"));
-        return b;
-    };
-    cls->renderer = [](const LatticeRenderContext &c) -> QWidget * {
-        if (!c.row)
-            return nullptr;
-        if (c.row->value(QStringLiteral("cls")).toBool()) {
-            auto *icon = new QLabel();
-            icon->setPixmap(IconProvider::pixmap(kStockClassRowIcon, 18, WidgetTheme::primary()));
-            return icon;
-        }
-        GoodsImageParams img;
-        img.photo = c.row->value(QStringLiteral("photo")).toString();
-        img.size = 20;
-        img.styleSuffix = QStringLiteral("?imageMogr2/crop/50x50/gravity/center");
-        return new GoodsImageWidget(img);
-    };
+    // A press reaching the header after the form ended does nothing.
+    auto cls = reportclass::treeColumn(kStockClassBackIcon, kStockClassRowIcon, QStringLiteral("stockClassBack"),
+                                       [self = work().alive(), this] {
+                                           if (self)
+                                               returnParList();
+                                       });
     auto name = LatticeColumn::create(QStringLiteral("name"), tt(QStringLiteral("品名")), LCT::text(), {.width = 300});
-    // A goods row shows its code and name together, without a separator.
-    name->formatter = [](const LatticeCell &cell) -> QVariant {
-        const LatticeRow *row = cell.row();
-        if (!row || row->value(QStringLiteral("cls")).toBool())
-            return cell.value();
-        return row->value(QStringLiteral("code")).toString() + cell.value().toString();
-    };
+    name->formatter = reportclass::codeAndName;
     LCT::DoubleOptions whole;
     whole.decimalPoint = 0;
     auto count = LatticeColumn::create(QStringLiteral("count"), tt(QStringLiteral("款数")), LCT::doubleType(whole), {.width = 100});
@@ -214,8 +182,7 @@ QCoro::Task<void> StockTotalClassForm::openRow(ScfJson row) {
     }
     const ScreenWork::Ticket self = work().alive();
     m_levels.enter(stockClassInt(row, "id"), stockClassInt(row, "par_id"));
-    co_await m_gridCtrl->buildGridData(true);
-    if (self)
+    if (co_await self(m_gridCtrl->buildGridData(true)))
         m_gridCtrl->setFocus();
 }
 
@@ -224,14 +191,14 @@ QCoro::Task<void> StockTotalClassForm::returnParList() {
     const std::optional<qint64> left = m_levels.back();
     if (!left)
         co_return;
-    co_await m_gridCtrl->buildGridData(true);
-    if (!self)
+    if (!co_await self(m_gridCtrl->buildGridData(true)))
         co_return;
+    bool held = false;
     if (cursorDelay)
-        co_await cursorDelay(kCursorDelay);
+        held = co_await self(cursorDelay(kCursorDelay));
     else
-        co_await QCoro::sleepFor(kCursorDelay);
-    if (!self)
+        held = co_await self(QCoro::sleepFor(kCursorDelay));
+    if (!held)
         co_return;
     // Goods rows carry goods ids under the same key: only a class row takes the cursor.
     for (const LatticeRowPtr &r : m_gridCtrl->rows())

@@ -1,4 +1,5 @@
 #include "forms/report/stock/stock_form_bar.h"
+#include "forms/report/report_grid_tools.h"
 
 #include "util/language.h"
 #include "widgets/button/export_excel_button.h"
@@ -22,13 +23,6 @@ FormGridController *addStockGridTools(QBoxLayout *bar, QWidget *owner, const QSt
                                       std::function<void(qint64)> onWarehouse) {
     bar->addWidget(new SelectStockMenu(std::move(onWarehouse), 140, Qt::AlignLeft | Qt::AlignVCenter, owner));
     auto *ctrl = new FormGridController(owner);
-    ExportExcelButtonParams ep;
-    ep.controller = ctrl;
-    ep.title = title;
-    bar->addWidget(exportExcelButton(ep));
-    PrintReportButtonParams pp;
-    pp.controller = ctrl;
-    pp.title = title;
-    bar->addWidget(printReportButton(pp));
+    addExportAndPrint(bar, ctrl, title);
     return ctrl;
 }

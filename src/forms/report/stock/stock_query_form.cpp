@@ -1,12 +1,13 @@
 #include "forms/report/stock/stock_query_form.h"
 
+#include "forms/report/report_grid_tools.h"
 #include "forms/report/stock/stock_query_info_form.h"
 #include "model/base_field.h"
 #include "model/firm.h"
 #include "model/report_figures.h"
+#include "model/report_rows.h"
 #include "model/stock_list_rows.h"
 #include "model/stock_model.h"
-#include "model/report_rows.h"
 #include "pages/base/goods/goods_list_filter.h"
 #include "util/firm_format.h"
 #include "util/language.h"
@@ -112,14 +113,7 @@ StockQueryForm::StockQueryForm(QWidget *parent) : QWidget(parent) {
     filterButton->setObjectName(QStringLiteral("stockQueryFilter"));
     bar->addWidget(filterButton);
     m_gridCtrl = new FormGridController(this);
-    ExportExcelButtonParams ep;
-    ep.controller = m_gridCtrl;
-    ep.title = tt(QStringLiteral("库存查询"));
-    bar->addWidget(exportExcelButton(ep));
-    PrintReportButtonParams pp;
-    pp.controller = m_gridCtrl;
-    pp.title = tt(QStringLiteral("库存查询"));
-    bar->addWidget(printReportButton(pp));
+    addExportAndPrint(bar, m_gridCtrl, tt(QStringLiteral("库存查询")));
     root->addLayout(bar);
 
     auto *body = new QHBoxLayout();
@@ -349,9 +343,10 @@ void StockQueryForm::setSearch(const QString &text) {
 
 QCoro::Task<void> StockQueryForm::openFilter() {
     const ScreenWork::Ticket self = work().alive();
-    co_await showGoodsListFilter(m_filter, QString::fromLatin1(GoodsListDrawerData::kStockListKey));
+    const std::optional<bool> closed =
+        co_await self(showGoodsListFilter(m_filter, QString::fromLatin1(GoodsListDrawerData::kStockListKey)));
     // Any result reloads: the panel has written what was chosen into the record.
-    if (self)
+    if (closed)
         reload();
 }
 

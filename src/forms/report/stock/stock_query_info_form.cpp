@@ -154,7 +154,7 @@ StockQueryInfoForm::~StockQueryInfoForm() {
 }
 
 void StockQueryInfoForm::open(qint64 goodsId, std::optional<qint64> whseId, const std::optional<QString> &title) {
-    FormRoutes::newTab(new StockQueryInfoForm(goodsId, whseId), QStringLiteral("StockQueryInfoForm"), title);
+    FormRoutes::newTab(new StockQueryInfoForm(goodsId, whseId), route::StockQueryInfoForm, title);
 }
 
 QList<SqifJson> StockQueryInfoForm::specMaps() const {
@@ -168,10 +168,10 @@ QList<SqifJson> StockQueryInfoForm::specMaps() const {
 
 QCoro::Task<void> StockQueryInfoForm::loadStockInfo() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<StockInfoData> answer = co_await StockModel::loadStockInfo(m_goodsId);
-    if (!self)
+    const auto answer = co_await self(StockModel::loadStockInfo(m_goodsId));
+    if (!answer)
         co_return;
-    m_info = answer.value_or(StockInfoData());
+    m_info = answer->value_or(StockInfoData());
     if (!m_info.goodsId)
         co_return; // an empty record: the cost price keeps its last value
     if (m_info.unitType.value_or(0) == 3) {
@@ -185,8 +185,7 @@ QCoro::Task<void> StockQueryInfoForm::loadStockInfo() {
 QCoro::Task<void> StockQueryInfoForm::reloadBoth() {
     const ScreenWork::Ticket self = work().alive();
     rebuildTop();
-    co_await m_billCtrl->buildGridData(true);
-    if (!self)
+    if (!co_await self(m_billCtrl->buildGridData(true)))
         co_return;
     co_await m_stockCtrl->buildGridData(true);
 }
@@ -308,8 +307,7 @@ FormGrid *StockQueryInfoForm::buildStockGrid() {
         const ScreenWork::Ticket self = work().alive();
         if (page > 1)
             co_return QList<SqifJson>();
-        co_await loadStockInfo();
-        if (!self)
+        if (!co_await self(loadStockInfo()))
             co_return QList<SqifJson>();
         m_table = StockDetailRows::build(m_info, m_selection.whseId, TimeUtils::now().date());
         // Columns shown by data stay shown; batch columns follow the goods' management.
@@ -639,14 +637,13 @@ QCoro::Task<void> StockQueryInfoForm::openStockCell(Json row, QString field) {
     const auto price = row.find("price");
     target.costPrice = Decimal::fromDouble(price != row.end() && price->is_number() ? price->get<double>() : 0);
     // One adjustment at a time: it rewrites the goods' historical costs.
-    const auto busy = m_work.once("adjustCost");
+    const auto busy = m_work.once(slot::adjustCost);
     if (!busy)
         co_return;
-    const bool saved = co_await StockModel::forceAdjustCostPrice(target);
-    if (!saved || !self)
+    const bool saved = (co_await self(StockModel::forceAdjustCostPrice(target))).value_or(false);
+    if (!saved)
         co_return;
-    co_await m_billCtrl->buildGridData(true);
-    if (!self)
+    if (!co_await self(m_billCtrl->buildGridData(true)))
         co_return;
     co_await m_stockCtrl->buildGridData(true);
 }

@@ -2,15 +2,15 @@
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
+#include "forms/report/report_grid_tools.h"
 #include "forms/report/stock/stock_query_info_form.h"
 #include "forms/report/stock/stock_trend_chart.h"
-#include "json/json_value.h"
 #include "model/firm.h"
 #include "model/stock_model.h"
-#include "util/num_util.h"
 #include "util/dialog_hooks.h"
 #include "util/firm_format.h"
 #include "util/language.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/sp_util.h"
 #include "util/time_utils.h"
@@ -25,6 +25,7 @@
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
+#include "json/json_value.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -119,14 +120,7 @@ StockTrendForm::StockTrendForm(QWidget *parent) : QWidget(parent) {
     bar->addWidget(new SearchEditor(sp, this));
     bar->addStretch(1);
     m_gridCtrl = new FormGridController(this);
-    ExportExcelButtonParams ep;
-    ep.controller = m_gridCtrl;
-    ep.title = tt(QStringLiteral("库存趋势分析"));
-    bar->addWidget(exportExcelButton(ep));
-    PrintReportButtonParams pp;
-    pp.controller = m_gridCtrl;
-    pp.title = tt(QStringLiteral("库存趋势分析"));
-    bar->addWidget(printReportButton(pp));
+    addExportAndPrint(bar, m_gridCtrl, tt(QStringLiteral("库存趋势分析")));
     root->addLayout(bar);
 
     m_chart = new StockTrendChart(this);
@@ -226,9 +220,11 @@ QCoro::Task<QList<StfJson>> StockTrendForm::loadTrendList(int page, int pageSize
     const bool sameSort = sortField == m_keptSortField && asc == m_keptAsc;
     QList<StockTrendData> records;
     if (m_reload || !sameSort) {
-        records = co_await StockModel::stockTrendList(asc, sortField, m_onlyOrder, page, pageSize, m_search, m_whseId);
-        if (!self)
+        std::optional<QList<StockTrendData>> got =
+            co_await self(StockModel::stockTrendList(asc, sortField, m_onlyOrder, page, pageSize, m_search, m_whseId));
+        if (!got)
             co_return {};
+        records = std::move(*got);
         // The records of every loaded page are kept, so a change of N rebuilds each of them.
         m_kept = m_kept.mid(0, qMin(from, m_kept.size())) + records;
         m_keptSortField = sortField;
@@ -384,7 +380,7 @@ void StockTrendForm::goOrderBill(const QString &field, qint64 goodsId) {
     m_lastOrder = orderBillRequest(field, goodsId, stockTrendToday());
     const StfJson args = m_lastOrder->arguments();
     // The filter goes to the form; the module check is the bill centre's own.
-    FormRoutes::newTab(FormRouteList::buildForm(route::BillListForm, args), QStringLiteral("BillListForm"));
+    FormRoutes::newTab(FormRouteList::buildForm(route::BillListForm, args), route::BillListForm);
 }
 
 QCoro::Task<void> StockTrendForm::editAvgSale(LatticeRowPtr row) {
@@ -396,8 +392,8 @@ QCoro::Task<void> StockTrendForm::editAvgSale(LatticeRowPtr row) {
     ask.initial = TypedNumber::ungrouped(roundToTotal(row->value(QStringLiteral("avg_sale")).toDouble()));
     ask.numeric = true;
     ask.maxLength = 10;
-    const std::optional<QString> text = co_await DialogHooks::showInput(std::move(ask));
-    if (!self || !text)
+    const std::optional<QString> text = (co_await self(DialogHooks::showInput(std::move(ask)))).value_or(std::nullopt);
+    if (!text)
         co_return;
     const std::optional<double> avgSale = TypedNumber::read(*text, false);
     if (!avgSale)

@@ -87,9 +87,9 @@ QCoro::Task<void> AttrInfoPage::loadData() {
             if (QScrollArea *a = scrollArea())
                 scrolledTo(value, a->verticalScrollBar()->maximum());
         });
-    if (m_state.type().id)
-        co_await loadDetails(true);
-    if (self && m_state.action() == InfoAction::ADD)
+    if (m_state.type().id && !co_await self(loadDetails(true)))
+        co_return;
+    if (m_state.action() == InfoAction::ADD)
         QTimer::singleShot(0, this, [this] { renameType(); });
 }
 
@@ -99,12 +99,12 @@ QCoro::Task<void> AttrInfoPage::loadDetails(bool reset) {
     if (reset)
         setPartsLoading();
     bool failed = false;
-    const bool loaded = co_await m_state.load(reset, &failed);
-    if (!self)
+    const std::optional<bool> loaded = co_await self(m_state.load(reset, &failed));
+    if (!loaded)
         co_return;
     if (reset)
         setPartsLoaded(failed ? QStringList{tt(QStringLiteral("属性明细"))} : QStringList());
-    if (loaded)
+    if (*loaded)
         rebuildLater();
 }
 
@@ -194,27 +194,33 @@ QWidget *AttrInfoPage::buildBody() {
 }
 
 QCoro::Task<void> AttrInfoPage::renameType() {
+    // One name asked and written at a time: a second press while it runs does nothing.
+    const ScreenWork::Busy busy = work().once(slot::write);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     InputRequest ask;
     ask.title = tt(QStringLiteral("请输入类型名称"));
     ask.initial = typeName();
     ask.maxLength = 50;
-    const std::optional<QString> name = co_await DialogHooks::showInput(ask);
-    if (!self || !name || name->isEmpty())
+    const std::optional<std::optional<QString>> name = co_await self(DialogHooks::showInput(ask));
+    if (!name || !*name || (*name)->isEmpty())
         co_return;
-    if (co_await m_state.rename(*name) && self)
+    if (co_await self(m_state.rename(**name)) == true)
         rebuildLater();
 }
 
 QCoro::Task<void> AttrInfoPage::switchMulti(bool multi) {
     const ScreenWork::Ticket self = work().alive();
-    co_await m_state.setMulti(multi);
     // The switch shows what the service holds: the new value, or the old one on a refusal.
-    if (self)
+    if (co_await self(m_state.setMulti(multi)))
         rebuildLater();
 }
 
 QCoro::Task<void> AttrInfoPage::addDetails() {
+    const ScreenWork::Busy busy = work().once(slot::add);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     if (!m_state.type().id)
         co_return;
@@ -223,17 +229,23 @@ QCoro::Task<void> AttrInfoPage::addDetails() {
         InputRequest ask;
         ask.title = ttArgs(QStringLiteral("请输入%s名称"), {typeName()});
         ask.maxLength = 48;
-        const std::optional<QString> name = co_await DialogHooks::showInput(ask);
-        if (!self || !name)
+        const std::optional<std::optional<QString>> name = co_await self(DialogHooks::showInput(ask));
+        if (!name || !*name)
             co_return;
-        if (!name->isEmpty() && co_await m_state.addDetail(*name) && self)
+        if ((*name)->isEmpty())
+            continue;
+        const std::optional<bool> added = co_await self(m_state.addDetail(**name));
+        if (!added)
+            co_return;
+        if (*added)
             rebuildLater();
-        if (!self)
-            co_return;
     }
 }
 
 QCoro::Task<void> AttrInfoPage::renameDetail(int index) {
+    const ScreenWork::Busy busy = work().once(slot::write);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     if (index < 0 || index >= m_state.details().size())
         co_return;
@@ -241,29 +253,32 @@ QCoro::Task<void> AttrInfoPage::renameDetail(int index) {
     ask.title = ttArgs(QStringLiteral("请输入%s名称"), {typeName()});
     ask.initial = m_state.details()[index].name.value_or(QString());
     ask.maxLength = 50;
-    const std::optional<QString> name = co_await DialogHooks::showInput(ask);
-    if (!self || !name || name->isEmpty())
+    const std::optional<std::optional<QString>> name = co_await self(DialogHooks::showInput(ask));
+    if (!name || !*name || (*name)->isEmpty())
         co_return;
-    co_await m_state.renameDetail(index, *name);
-    if (self)
+    if (co_await self(m_state.renameDetail(index, **name)))
         rebuildLater();
 }
 
 QCoro::Task<void> AttrInfoPage::detailMenu(int index) {
+    const ScreenWork::Busy busy = work().once(slot::status);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     if (index < 0 || index >= m_state.details().size())
         co_return;
     const std::optional<qint64> id = m_state.details()[index].id;
     const QStringList entries = {tt(QStringLiteral("删除")), tt(QStringLiteral("置顶")), tt(QStringLiteral("返回"))};
-    const std::optional<int> choice = co_await ItemActionSheet::show(m_state.details()[index].name.value_or(QString()), entries);
-    if (!self || !choice || index >= m_state.details().size() || m_state.details()[index].id != id)
+    const std::optional<std::optional<int>> choice =
+        co_await self(ItemActionSheet::show(m_state.details()[index].name.value_or(QString()), entries));
+    if (!choice || !*choice || index >= m_state.details().size() || m_state.details()[index].id != id)
         co_return;
-    bool changed = false;
-    if (*choice == 0)
-        changed = co_await m_state.deleteDetail(index);
-    else if (*choice == 1)
-        changed = co_await m_state.topDetail(index);
-    if (self && changed)
+    std::optional<bool> changed = false;
+    if (**choice == 0)
+        changed = co_await self(m_state.deleteDetail(index));
+    else if (**choice == 1)
+        changed = co_await self(m_state.topDetail(index));
+    if (changed == true)
         rebuildLater();
 }
 

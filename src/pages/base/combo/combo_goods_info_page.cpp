@@ -139,7 +139,7 @@ void ComboGoodsDetailWidget::input(int index, const QString &typed) {
 QCoro::Task<void> ComboGoodsDetailWidget::clearAll() {
     const ScreenWork::Ticket self = work().alive();
     const QString question = tt(QStringLiteral("确认清空所有明细吗？"));
-    if (!co_await cgipAsk(question) || !self)
+    if (co_await self(cgipAsk(question)) != true)
         co_return;
     m_lines->clear();
     rebuild();
@@ -151,7 +151,7 @@ QCoro::Task<void> ComboGoodsDetailWidget::removeGoods(int index) {
         co_return;
     const QString name = (*m_lines)[index].name;
     const QString question = ttArgs(QStringLiteral("确认删除%s吗？"), {name});
-    if (!co_await cgipAsk(question) || !self || index >= m_lines->size())
+    if (co_await self(cgipAsk(question)) != true || index >= m_lines->size())
         co_return;
     m_lines->removeAt(index);
     rebuild();
@@ -163,7 +163,7 @@ QCoro::Task<void> ComboGoodsDetailWidget::removeLine(int index) {
         co_return;
     const QString spec = (*m_lines)[index].specName;
     const QString question = ttArgs(QStringLiteral("确认删除【%s】吗？"), {spec});
-    if (!co_await cgipAsk(question) || !self || index >= m_lines->size())
+    if (co_await self(cgipAsk(question)) != true || index >= m_lines->size())
         co_return;
     m_lines->removeAt(index);
     rebuild();
@@ -175,10 +175,10 @@ QCoro::Task<void> ComboGoodsDetailWidget::addMembers() {
         focus->clearFocus();
     if (!m_picker)
         co_return;
-    const std::optional<QList<GoodsListData>> picked = co_await m_picker(combogoods::toPickerRows(*m_lines));
-    if (!self || !picked)
+    const std::optional<std::optional<QList<GoodsListData>>> picked = co_await self(m_picker(combogoods::toPickerRows(*m_lines)));
+    if (!picked || !*picked)
         co_return;
-    *m_lines = combogoods::mergePicked(*m_lines, *picked);
+    *m_lines = combogoods::mergePicked(*m_lines, **picked);
     rebuild();
 }
 
@@ -206,19 +206,19 @@ QWidget *ComboGoodsInfoPage::title() {
 }
 
 QCoro::Task<void> ComboGoodsInfoPage::loadData() {
-    const ScreenWork::Ticket ticket = work().latest("load");
+    const ScreenWork::Ticket ticket = work().latest(slot::load);
     if (m_combo && m_combo->id) {
         // The save sends the member lines whole: none is sent before they are in.
         setPartsLoading();
         bool answered = false;
-        QList<ComboGoodsDetailData> lines = co_await GoodsInfoModel::loadComboDetail(*m_combo->id, &answered);
-        if (!ticket)
+        std::optional<QList<ComboGoodsDetailData>> lines = co_await ticket(GoodsInfoModel::loadComboDetail(*m_combo->id, &answered));
+        if (!lines)
             co_return;
         if (!answered) {
             setPartsLoaded({tt(QStringLiteral("套件明细"))});
             co_return;
         }
-        m_lines = std::move(lines);
+        m_lines = std::move(*lines);
         if (!m_combo->photo.isEmpty()) {
             m_picture = ImgData{};
             m_picture.source = ImgSource::net;
@@ -338,9 +338,9 @@ QCoro::Task<std::optional<GoodsComboData>> ComboGoodsInfoPage::saveCombo() {
 
 QCoro::Task<void> ComboGoodsInfoPage::onSaveInfo() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<GoodsComboData> saved = co_await saveCombo();
-    if (self && saved)
-        Routes::inst().back(QVariant::fromValue(*saved));
+    const std::optional<std::optional<GoodsComboData>> saved = co_await self(saveCombo());
+    if (saved && *saved)
+        Routes::inst().back(QVariant::fromValue(**saved));
 }
 
 #include "moc_combo_goods_info_page.cpp"

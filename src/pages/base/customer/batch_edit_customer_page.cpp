@@ -159,30 +159,30 @@ QCoro::Task<void> BatchEditCustomerPage::chooseLevel() {
     o.multiSelect = false;
     if (m_values.level)
         o.selectLevelList = {*m_values.level};
-    const QList<PriceLevelData> levels = co_await selectPriceLevel(o);
-    if (!self || levels.isEmpty())
+    const std::optional<QList<PriceLevelData>> levels = co_await self(selectPriceLevel(o));
+    if (!levels || levels->isEmpty())
         co_return;
-    m_values.level = levels.first();
+    m_values.level = levels->first();
     rebuildBody();
 }
 
 QCoro::Task<void> BatchEditCustomerPage::chooseLabels() {
     const ScreenWork::Ticket self = work().alive();
-    const QVariant result = co_await Routes::inst().to(new InfoLabelPage(tt(QStringLiteral("客户属性")), m_values.labels));
-    if (!self || !result.canConvert<QList<CustomerLabelData>>())
+    const std::optional<QVariant> result = co_await self(Routes::inst().to(new InfoLabelPage(tt(QStringLiteral("客户属性")), m_values.labels)));
+    if (!result || !result->canConvert<QList<CustomerLabelData>>())
         co_return;
-    m_values.labels = result.value<QList<CustomerLabelData>>();
+    m_values.labels = result->value<QList<CustomerLabelData>>();
     rebuildBody();
 }
 
 QCoro::Task<void> BatchEditCustomerPage::chooseBirthday() {
     const ScreenWork::Ticket self = work().alive();
     const std::optional<QDateTime> current = strToDate(m_values.birthday, TimeUtils::monthDayFormat());
-    const std::optional<QDate> picked = co_await showCalendarDialog(
-        current ? current->date() : QDate::currentDate(), QDate(1980, 1, 1), QDate(2100, 12, 31));
-    if (!self || !picked)
+    const std::optional<std::optional<QDate>> picked = co_await self(showCalendarDialog(
+        current ? current->date() : QDate::currentDate(), QDate(1980, 1, 1), QDate(2100, 12, 31)));
+    if (!picked || !*picked)
         co_return;
-    m_values.birthday = birthdayToStr(QDateTime(*picked, QTime(0, 0)));
+    m_values.birthday = birthdayToStr(QDateTime(**picked, QTime(0, 0)));
     rebuildBody();
 }
 
@@ -212,9 +212,9 @@ QCoro::Task<void> BatchEditCustomerPage::formSubmitted() {
     m_values.discount = m_discount->text();
     m_values.comment = m_comment->text();
     m_values.settleDays = m_settle->text();
-    const bool done = co_await PartnerBatch::post(QStringLiteral("base/customer/batch_edit"),
-                                                  PartnerBatch::customerBody(m_editAll, m_ids, m_values));
-    if (!self || !done)
+    const std::optional<bool> done = co_await self(PartnerBatch::post(QStringLiteral("base/customer/batch_edit"),
+                                                                      PartnerBatch::customerBody(m_editAll, m_ids, m_values)));
+    if (done != true)
         co_return;
     Toast::show(tt(QStringLiteral("客户资料批量修改成功！")));
     Routes::inst().back(QVariant(true));

@@ -46,7 +46,6 @@
 
 namespace {
 constexpr int kCustInfoPasteIcon = 0xE6B5;
-constexpr int kCustInfoCallIcon = 58923;
 constexpr int kCustInfoMapIcon = 0xE6D4;
 constexpr qint64 kCustInfoReceiptType = 14;
 
@@ -63,36 +62,13 @@ QString custInfoSourceText(qint64 source) {
     }
 }
 
-QLabel *custInfoChip(const QString &text) {
-    auto *chip = new QLabel(text);
-    chip->setObjectName(QStringLiteral("labelChip"));
-    chip->setStyleSheet(QStringLiteral("QLabel{border:1px solid #A5A5A5;border-radius:10px;padding:2px 8px;color:#666666;}"));
-    return chip;
-}
-
-ItemEditor *custInfoEditor(const QString &label, TextEditingController *ctrl, const char *name, int maxLength,
-                           ItemEditorParams p = {}) {
-    p.label = new QLabel(label);
-    p.labelWidth = 80;
-    p.controller = ctrl;
-    p.maxLength = maxLength;
-    auto *editor = new ItemEditor(p);
-    editor->setObjectName(QString::fromLatin1(name));
-    return editor;
-}
 } // namespace
 
-CustomerInfoPage::CustomerInfoPage(CustomerPageArgs args, QWidget *parent) : InfoPageState(parent), m_args(std::move(args)) {
+CustomerInfoPage::CustomerInfoPage(CustomerPageArgs args, QWidget *parent)
+    : PartnerInfoPage(args.record ? args.record->id : std::nullopt, parent), m_args(std::move(args)) {
     setObjectName(QStringLiteral("CustomerInfoPage"));
-    m_name = new TextEditingController(QString(), this);
-    m_tel = new TextEditingController(QString(), this);
-    m_email = new TextEditingController(QString(), this);
-    m_iniDebt = new TextEditingController(QString(), this);
     m_discount = new TextEditingController(QString(), this);
     m_settle = new TextEditingController(QString(), this);
-    m_comment = new TextEditingController(QString(), this);
-    if (m_args.record)
-        m_id = m_args.record->id;
     pushFields();
 }
 
@@ -130,71 +106,37 @@ void CustomerInfoPage::pushFields() {
     m_comment->setText(m_model->comment);
 }
 
-QWidget *CustomerInfoPage::title() {
-    auto *label = new QLabel(tt(QStringLiteral("客户详情")));
-    label->setFont(textStyle(16, {}, true).font());
-    return label;
-}
+void CustomerInfoPage::resetForNext() { m_model->resetForNext(); }
+
+QVariant CustomerInfoPage::savedResult() const { return m_saved ? QVariant::fromValue(*m_saved) : QVariant(); }
+
+QWidget *CustomerInfoPage::title() { return titleLabel(tt(QStringLiteral("客户详情"))); }
 
 QCoro::Task<void> CustomerInfoPage::initData() {
-    if (!m_args.record && m_args.label)
-        m_model->labels = {*m_args.label};
-    if (m_args.phone)
-        m_model->tel = *m_args.phone;
-    if (m_args.nameBeforeLoad)
-        m_model->name = *m_args.nameBeforeLoad;
+    applyStartArgs(m_args, *m_model);
     pushFields();
     auto task = loadData();
     co_await std::move(task);
 }
 
 QCoro::Task<void> CustomerInfoPage::loadData() {
-    const ScreenWork::Ticket ticket = work().latest("load");
-    pullFields();
-    const std::shared_ptr<CustInfoModel> model = m_model;
-    const std::optional<CustomerData> record = m_args.record;
+    const ScreenWork::Ticket ticket = work().latest(slot::load);
     // The record's own fields show at once; a save waits for the labels and addresses it sends.
-    if (record) {
-        model->fillFrom(*record);
-        pushFields();
-    }
-    QStringList failed;
-    if (record && record->id) {
-        setPartsLoading();
-        failed = co_await model->loadExtras(*record->id);
-        if (!ticket)
-            co_return;
-    }
-    if (m_args.nameAfterLoad)
-        m_name->setText(*m_args.nameAfterLoad);
+    const std::optional<QStringList> failed = co_await loadRecord(ticket, m_args, m_model);
+    if (!failed)
+        co_return;
     if (m_id && m_args.record && m_args.record->source > 0) {
-        TpViewInfoData info = co_await MallModel::loadTpViewedInfo(*m_id);
-        if (!ticket)
+        std::optional<TpViewInfoData> info = co_await ticket(MallModel::loadTpViewedInfo(*m_id));
+        if (!info)
             co_return;
-        m_viewInfo = info;
+        m_viewInfo = std::move(info);
     }
-    m_loaded = true;
-    pullFields();
-    rebuildBody();
-    setPartsLoaded(failed);
-    if (!m_id)
-        if (auto *name = findChild<ItemEditor *>(QStringLiteral("name")))
-            if (name->editor())
-                name->editor()->setFocus();
+    showLoaded(*failed);
 }
 
 QCoro::Task<void> CustomerInfoPage::reloadParts() {
-    if (!m_id)
-        co_return;
-    const ScreenWork::Ticket ticket = work().latest("load");
-    pullFields();
-    setPartsLoading();
     const std::shared_ptr<CustInfoModel> model = m_model;
-    const QStringList failed = co_await model->loadExtras(*m_id);
-    if (!ticket)
-        co_return;
-    rebuildBody();
-    setPartsLoaded(failed);
+    return reloadExtras([model](qint64 id) { return model->loadExtras(id); });
 }
 
 QWidget *CustomerInfoPage::buildBody() {
@@ -264,33 +206,15 @@ QWidget *CustomerInfoPage::buildBasicCard() {
     ItemEditorParams np;
     np.trailing = pasteButton;
     np.autofocus = !m_id;
-    fc->addWidget(custInfoEditor(tt(QStringLiteral("客户名称")), m_name, "name", 200, np));
-
-    ItemEditorParams tp;
-    tp.keyboardType = TextInputType{TextInputType::phone};
-    ExIconButtonParams cp;
-    cp.icon = kCustInfoCallIcon;
-    cp.onPressed = [self, this] {
-        if (self)
-            this->call();
-    };
-    auto *callButton = new ExIconButton(cp);
-    callButton->setObjectName(QStringLiteral("callButton"));
-    callButton->setVisible(!m_tel->text().isEmpty());
-    QPointer<ExIconButton> callGuard(callButton);
-    tp.onChanged = [callGuard](const QString &text) {
-        if (callGuard)
-            callGuard->setVisible(!text.isEmpty());
-    };
-    tp.trailing = callButton;
-    fc->addWidget(custInfoEditor(tt(QStringLiteral("电话")), m_tel, "tel", 100, tp));
-    fc->addWidget(custInfoEditor(tt(QStringLiteral("电子邮箱")), m_email, "email", 100));
+    fc->addWidget(fieldEditor(tt(QStringLiteral("客户名称")), m_name, "name", 200, np));
+    fc->addWidget(fieldEditor(tt(QStringLiteral("电话")), m_tel, "tel", 100, telParams()));
+    fc->addWidget(fieldEditor(tt(QStringLiteral("电子邮箱")), m_email, "email", 100));
 
     if (m_model->showsIniDebtField()) {
         ItemEditorParams dp;
         dp.keyboardType = TextInputType::numberWithOptions(true, true);
         dp.decimalPlaces = int(Firm::config ? Firm::config->decimalTotal.value_or(2) : 2);
-        fc->addWidget(custInfoEditor(tt(QStringLiteral("期初欠款")), m_iniDebt, "iniDebt", 20, dp));
+        fc->addWidget(fieldEditor(tt(QStringLiteral("期初欠款")), m_iniDebt, "iniDebt", 20, dp));
     } else {
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("debtRow"));
@@ -349,40 +273,14 @@ QWidget *CustomerInfoPage::buildOtherCard() {
     auto *fc = new QVBoxLayout(fields);
     fc->setContentsMargins(0, 0, 0, 0);
     fc->setSpacing(0);
-    fc->addWidget(custInfoEditor(tt(QStringLiteral("备注")), m_comment, "comment", 200));
+    fc->addWidget(fieldEditor(tt(QStringLiteral("备注")), m_comment, "comment", 200));
 
     ItemEditorParams dp;
     dp.hintText = tt(QStringLiteral("留空即不打折，输入0.85即85折"));
     dp.keyboardType = TextInputType::numberWithOptions(false, true);
     dp.trailing = new QLabel(tt(QStringLiteral("折")));
-    fc->addWidget(custInfoEditor(tt(QStringLiteral("享受折扣")), m_discount, "discount", 8, dp));
-
-    // The labels: the row and the chips below it; a tap anywhere picks them.
-    auto *labels = new QWidget;
-    auto *lc = new QVBoxLayout(labels);
-    lc->setContentsMargins(0, 0, 0, 0);
-    ClickItemParams lp;
-    lp.label = tt(QStringLiteral("客户属性"));
-    lp.value = QString();
-    lp.onTap = [self, this] {
-        if (self)
-            this->selectLabel();
-    };
-    lc->addWidget(new ClickItem(lp));
-    if (!m_model->labels.isEmpty()) {
-        auto *chips = new QWidget;
-        auto *wrap = new WrapLayout(chips, 6, 6);
-        chips->setContentsMargins(10, 0, 10, 8);
-        for (const CustomerLabelData &l : m_model->labels)
-            wrap->addWidget(custInfoChip(l.name.value_or(QString())));
-        lc->addWidget(chips);
-    }
-    auto *labelArea = new ListRowArea(labels, WidgetTheme::buttonOverlay(), [self, this] {
-        if (self)
-            this->selectLabel();
-    }, nullptr);
-    labelArea->setObjectName(QStringLiteral("labels"));
-    fc->addWidget(labelArea);
+    fc->addWidget(fieldEditor(tt(QStringLiteral("享受折扣")), m_discount, "discount", 8, dp));
+    fc->addWidget(labelsArea(tt(QStringLiteral("客户属性")), m_model->labels));
 
     ClickItemParams bp;
     bp.label = tt(QStringLiteral("生日"));
@@ -400,7 +298,7 @@ QWidget *CustomerInfoPage::buildOtherCard() {
     sp.subLabel = plainLabel(tt(QStringLiteral("多少天内需要结清未付款单据")), textStyle(11, WidgetTheme::grey()));
     sp.keyboardType = TextInputType::numberWithOptions(false, false);
     sp.trailing = new QLabel(tt(QStringLiteral("天")));
-    fc->addWidget(custInfoEditor(tt(QStringLiteral("结算期限")), m_settle, "settleDays", 8, sp));
+    fc->addWidget(fieldEditor(tt(QStringLiteral("结算期限")), m_settle, "settleDays", 8, sp));
 
     ClickItemParams op;
     op.label = tt(QStringLiteral("业务员"));
@@ -539,20 +437,23 @@ QCoro::Task<void> CustomerInfoPage::askAddressAction(int index) {
     QObject::connect(remove, &QPushButton::clicked, remove, [remove] { closeDialog(remove, 1); });
     col->addWidget(remove);
     const ScreenWork::Ticket self = work().alive();
-    const QVariant chosen = co_await showBottomScrollSheet(content);
-    if (!self || chosen.toInt() != 1 || index >= m_model->addresses.size() || m_model->addresses.at(index).id != id)
+    const std::optional<QVariant> chosen = co_await self(showBottomScrollSheet(content));
+    if (!chosen || chosen->toInt() != 1 || index >= m_model->addresses.size() || m_model->addresses.at(index).id != id)
         co_return;
     co_await deleteAddress(index);
 }
 
 QCoro::Task<void> CustomerInfoPage::deleteAddress(int index) {
+    const ScreenWork::Busy busy = work().once(slot::remove);
+    if (!busy)
+        co_return;
+
     if (index < 0 || index >= m_model->addresses.size())
         co_return;
     const CustomerAddressData address = m_model->addresses.at(index);
     if (address.id) {
         const ScreenWork::Ticket self = work().alive();
-        const bool ok = co_await CustAddressModel::delAddress(*address.id);
-        if (!self || !ok)
+        if (co_await self(CustAddressModel::delAddress(*address.id)) != true)
             co_return;
     }
     // The list may have changed while the service answered: the same address goes.
@@ -571,15 +472,15 @@ QCoro::Task<void> CustomerInfoPage::addAddress() {
     CustomerAddressData fresh;
     fresh.tpId = m_id;
     const ScreenWork::Ticket self = work().alive();
-    const QVariant result = co_await Routes::inst().to(new InfoAddressPage(fresh, m_id));
-    if (!self || !result.canConvert<InfoAddressResult>())
+    const std::optional<QVariant> result = co_await self(Routes::inst().to(new InfoAddressPage(fresh, m_id)));
+    if (!result || !result->canConvert<InfoAddressResult>())
         co_return;
-    const InfoAddressResult r = result.value<InfoAddressResult>();
+    const InfoAddressResult r = result->value<InfoAddressResult>();
     if (m_args.record && m_id) {
-        QList<CustomerAddressData> list = co_await CustAddressModel::loadAddressList(m_id);
-        if (!self)
+        std::optional<QList<CustomerAddressData>> list = co_await self(CustAddressModel::loadAddressList(m_id));
+        if (!list)
             co_return;
-        m_model->addresses = list;
+        m_model->addresses = std::move(*list);
     } else if (CustInfoModel::addressFilled(r.address)) {
         m_model->addresses.append(r.address);
     }
@@ -592,11 +493,11 @@ QCoro::Task<void> CustomerInfoPage::editAddress(int index) {
         co_return;
     const CustomerAddressData before = m_model->addresses.at(index);
     const ScreenWork::Ticket self = work().alive();
-    const QVariant result = co_await Routes::inst().to(new InfoAddressPage(before, m_id));
-    if (!self || !result.canConvert<InfoAddressResult>())
+    const std::optional<QVariant> result = co_await self(Routes::inst().to(new InfoAddressPage(before, m_id)));
+    if (!result || !result->canConvert<InfoAddressResult>())
         co_return;
     // The record takes the new values only now that the page (and the service) accepted them.
-    const InfoAddressResult r = result.value<InfoAddressResult>();
+    const InfoAddressResult r = result->value<InfoAddressResult>();
     if (before.id) {
         for (CustomerAddressData &a : m_model->addresses)
             if (a.id == before.id) {
@@ -610,33 +511,24 @@ QCoro::Task<void> CustomerInfoPage::editAddress(int index) {
     rebuildBody();
 }
 
-QCoro::Task<void> CustomerInfoPage::selectLabel() {
-    const ScreenWork::Ticket self = work().alive();
-    const QVariant result = co_await Routes::inst().to(new InfoLabelPage(tt(QStringLiteral("客户属性")), m_model->labels));
-    if (!self || !result.canConvert<QList<CustomerLabelData>>())
-        co_return;
-    m_model->labels = result.value<QList<CustomerLabelData>>();
-    pullFields();
-    rebuildBody();
-}
+QCoro::Task<void> CustomerInfoPage::selectLabel() { return pickLabels(tt(QStringLiteral("客户属性")), &m_model->labels); }
 
 QCoro::Task<void> CustomerInfoPage::chooseLevel() {
     const ScreenWork::Ticket self = work().alive();
     if (m_model->sys && m_model->level && m_model->level->type == QStringLiteral("R")) {
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("确认修改系统默认零售客户的报价类型？"));
-        const bool yes = co_await DialogHooks::showConfirm(ask);
-        if (!self || !yes)
+        if (co_await self(DialogHooks::showConfirm(ask)) != true)
             co_return;
     }
     SelectPriceLevelOptions o;
     o.multiSelect = false;
     if (m_model->level)
         o.selectLevelList = {*m_model->level};
-    const QList<PriceLevelData> levels = co_await selectPriceLevel(o);
-    if (!self || levels.isEmpty())
+    const std::optional<QList<PriceLevelData>> levels = co_await self(selectPriceLevel(o));
+    if (!levels || levels->isEmpty())
         co_return;
-    m_model->level = levels.first();
+    m_model->level = levels->first();
     pullFields();
     rebuildBody();
 }
@@ -644,11 +536,11 @@ QCoro::Task<void> CustomerInfoPage::chooseLevel() {
 QCoro::Task<void> CustomerInfoPage::chooseBirthday() {
     const QDate current = QDate::fromString(m_model->birthday, QStringLiteral("yyyy-MM-dd"));
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QDate> picked = co_await showCalendarDialog(current.isValid() ? current : QDate::currentDate(),
-                                                                    QDate(1800, 1, 1), QDate(2200, 1, 1));
-    if (!self || !picked)
+    const std::optional<std::optional<QDate>> picked = co_await self(
+        showCalendarDialog(current.isValid() ? current : QDate::currentDate(), QDate(1800, 1, 1), QDate(2200, 1, 1)));
+    if (!picked || !*picked)
         co_return;
-    m_model->birthday = picked->toString(QStringLiteral("yyyy-MM-dd"));
+    m_model->birthday = (*picked)->toString(QStringLiteral("yyyy-MM-dd"));
     pullFields();
     rebuildBody();
 }
@@ -686,12 +578,7 @@ QCoro::Task<void> CustomerInfoPage::showTrade() {
         Toast::show(tt(QStringLiteral("目前无任何交易信息")));
         co_return;
     }
-    const Json args{{"id", *m_id}, {"name", m_name->text().toStdString()}, {"type", 1}};
-    QWidget *form = FormRouteList::buildForm(route::StatementDetailForm, args);
-    ScaffoldDialogOptions o;
-    o.title = tt(QStringLiteral("交易明细"));
-    o.width = 1200;
-    co_await showScaffoldDialog(form, o);
+    co_await showStatement(1);
 }
 
 QCoro::Task<void> CustomerInfoPage::paste() {
@@ -703,14 +590,14 @@ QCoro::Task<void> CustomerInfoPage::paste() {
         co_return;
     }
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<AnalysisAddressData> answer = co_await CustAddressModel::analysisAddress(clip);
-    if (!self)
+    const std::optional<std::optional<AnalysisAddressData>> answer = co_await self(CustAddressModel::analysisAddress(clip));
+    if (!answer)
         co_return;
-    if (!answer) {
+    if (!*answer) {
         Toast::show(tt(QStringLiteral("信息识别失败！")));
         co_return;
     }
-    const CustAddressModel::Filled f = CustAddressModel::recognised(*answer);
+    const CustAddressModel::Filled f = CustAddressModel::recognised(**answer);
     const QString name = f.linkman.trimmed();
     const QString phone = f.tel.trimmed();
     const QString address = f.address.trimmed();
@@ -721,8 +608,7 @@ QCoro::Task<void> CustomerInfoPage::paste() {
     ConfirmRequest ask;
     ask.content = CustInfoModel::pasteQuestion(clip, name, phone, address);
     ask.alignStart = true;
-    const bool yes = co_await DialogHooks::showConfirm(ask);
-    if (!self || !yes)
+    if (co_await self(DialogHooks::showConfirm(ask)) != true)
         co_return;
     m_name->setText(name);
     m_tel->setText(phone);
@@ -735,8 +621,6 @@ QCoro::Task<void> CustomerInfoPage::paste() {
     pullFields();
     rebuildBody();
 }
-
-bool CustomerInfoPage::call() { return MapLauncher::call(m_tel->text()); }
 
 bool CustomerInfoPage::openMap(int index) {
     if (index < 0 || index >= m_model->addresses.size())
@@ -770,57 +654,16 @@ QCoro::Task<void> CustomerInfoPage::onSaveInfo() {
     }
     const ScreenWork::Ticket self = work().alive();
     const std::shared_ptr<CustInfoModel> model = m_model;
-    const std::optional<CustomerData> saved = co_await model->saveCustomerInfo(m_id);
-    if (!self || !saved)
+    const std::optional<std::optional<CustomerData>> answer = co_await self(model->saveCustomerInfo(m_id));
+    if (!answer || !*answer)
         co_return;
+    const std::optional<CustomerData> &saved = *answer;
     m_saved = saved;
     Toast::show(saved->name + tt(QStringLiteral("保存成功!")), 1000, ToastPosition::Center);
-    if (!m_id && m_args.continueAllowed) {
-        bool next = m_continue;
-        if (!next) {
-            ConfirmRequest ask;
-            ask.content = tt(QStringLiteral("客户保存成功！是否继续添加？"));
-            ask.confirm = tt(QStringLiteral("继续添加"));
-            ask.cancel = tt(QStringLiteral("不用"));
-            next = co_await DialogHooks::showConfirm(ask);
-            if (!self)
-                co_return;
-        }
-        if (next) {
-            m_continue = true;
-            m_model->resetForNext();
-            pushFields();
-            rebuildBody();
-            if (scrollArea())
-                scrollArea()->verticalScrollBar()->setValue(0);
-            if (auto *name = findChild<ItemEditor *>(QStringLiteral("name")))
-                if (name->editor())
-                    name->editor()->setFocus();
-            co_return;
-        }
-    }
-    Routes::inst().back(QVariant::fromValue(*saved));
+    if (!co_await keepForNext(m_args.continueAllowed, tt(QStringLiteral("客户保存成功！是否继续添加？"))))
+        Routes::inst().back(QVariant::fromValue(*saved));
 }
 
-void CustomerInfoPage::onCancelInfo() { leave(); }
-
-QCoro::Task<void> CustomerInfoPage::leave() {
-    if (m_leaving)
-        co_return;
-    if (!m_args.record) {
-        m_leaving = true;
-        const ScreenWork::Ticket self = work().alive();
-        ConfirmRequest ask;
-        ask.content = tt(QStringLiteral("确认放弃输入的内容吗？"));
-        const bool yes = co_await DialogHooks::showConfirm(ask);
-        if (!self)
-            co_return;
-        m_leaving = false;
-        if (!yes)
-            co_return;
-    }
-    // After continue-mode saves the list still learns of them.
-    Routes::inst().back(m_saved ? QVariant::fromValue(*m_saved) : QVariant());
-}
+void CustomerInfoPage::onCancelInfo() { leave(!m_args.record); }
 
 #include "moc_customer_info_page.cpp"

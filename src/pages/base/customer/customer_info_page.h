@@ -4,7 +4,7 @@
 #include "entity/base/customer_entity.h"
 #include "entity/mall/tp_view_info_entity.h"
 #include "model/cust_info_model.h"
-#include "widgets/state_page/info_page_state.h"
+#include "pages/base/customer/partner_info_page.h"
 
 #include <QCoroTask>
 #include <memory>
@@ -22,7 +22,7 @@ struct CustomerPageArgs {
     std::optional<QString> nameBeforeLoad;
 };
 
-class CustomerInfoPage : public InfoPageState {
+class CustomerInfoPage : public PartnerInfoPage {
     Q_OBJECT
 public:
     explicit CustomerInfoPage(CustomerPageArgs args = {}, QWidget *parent = nullptr);
@@ -33,23 +33,16 @@ public:
 
     CustInfoModel &model() { return *m_model; }
     std::optional<qint64> customerId() const { return m_id; }
-    bool loaded() const { return m_loaded; }
-    bool continueMode() const { return m_continue; }
     const std::optional<TpViewInfoData> &viewInfo() const { return m_viewInfo; }
-    TextEditingController *nameCtrl() const { return m_name; }
-    TextEditingController *telCtrl() const { return m_tel; }
-    TextEditingController *emailCtrl() const { return m_email; }
-    TextEditingController *iniDebtCtrl() const { return m_iniDebt; }
     TextEditingController *discountCtrl() const { return m_discount; }
     TextEditingController *settleCtrl() const { return m_settle; }
-    TextEditingController *commentCtrl() const { return m_comment; }
 
     // What the rows do.
     QCoro::Task<void> paste();
     // The trade row: the statement dialog, or the toast for a new customer.
     QCoro::Task<void> showTrade();
     QCoro::Task<void> chooseLevel();
-    QCoro::Task<void> selectLabel();
+    QCoro::Task<void> selectLabel() override;
     QCoro::Task<void> chooseBirthday();
     void chooseOwner();
     void setEnabledFlag(bool on);
@@ -57,7 +50,6 @@ public:
     QCoro::Task<void> editAddress(int index);
     // The sheet's "删除此地址": a stored address goes once the service deleted it.
     QCoro::Task<void> deleteAddress(int index);
-    bool call();
     bool openMap(int index);
     void goReceipt();
     void openViewedGoods();
@@ -71,6 +63,10 @@ protected:
     QCoro::Task<void> reloadParts() override;
     QCoro::Task<void> onSaveInfo() override;
     void onCancelInfo() override;
+    void pullFields() override;
+    void pushFields() override;
+    void resetForNext() override;
+    QVariant savedResult() const override;
 
 private:
     QWidget *buildBasicCard();
@@ -79,25 +75,12 @@ private:
     QWidget *buildAddressCard();
     QWidget *buildAddressRow(int index);
     QCoro::Task<void> askAddressAction(int index);
-    QCoro::Task<void> leave();
-    // The fields into the model and back.
-    void pullFields();
-    void pushFields();
 
     CustomerPageArgs m_args;
-    std::optional<qint64> m_id;
     // Shared with a load or save on its way, which may outlive the page.
     std::shared_ptr<CustInfoModel> m_model = std::make_shared<CustInfoModel>();
-    bool m_loaded = false;
-    bool m_continue = false;
-    bool m_leaving = false;
     std::optional<TpViewInfoData> m_viewInfo;
     std::optional<CustomerData> m_saved;
-    TextEditingController *m_name = nullptr;
-    TextEditingController *m_tel = nullptr;
-    TextEditingController *m_email = nullptr;
-    TextEditingController *m_iniDebt = nullptr;
     TextEditingController *m_discount = nullptr;
     TextEditingController *m_settle = nullptr;
-    TextEditingController *m_comment = nullptr;
 };

@@ -148,9 +148,10 @@ QCoro::Task<void> InfoAddressPage::recognise() {
     const ScreenWork::Ticket self = work().alive();
     m_recognising = clip;
     rebuildBody();
-    const std::optional<AnalysisAddressData> answer = co_await CustAddressModel::analysisAddress(clip);
-    if (!self)
+    const std::optional<std::optional<AnalysisAddressData>> recognised = co_await self(CustAddressModel::analysisAddress(clip));
+    if (!recognised)
         co_return;
+    const std::optional<AnalysisAddressData> &answer = *recognised;
     const auto idle = [self, this] {
         this->m_recognising.clear();
         this->rebuildBody();
@@ -163,10 +164,10 @@ QCoro::Task<void> InfoAddressPage::recognise() {
     if (!m_linkman->text().isEmpty() || !m_tel->text().isEmpty() || !m_address->text().isEmpty()) {
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("确认覆盖原有地址？"));
-        const bool yes = co_await DialogHooks::showConfirm(ask);
-        if (!self)
+        const std::optional<bool> yes = co_await self(DialogHooks::showConfirm(ask));
+        if (!yes)
             co_return;
-        if (!yes) {
+        if (!*yes) {
             idle();
             co_return;
         }
@@ -199,10 +200,11 @@ QCoro::Task<void> InfoAddressPage::onSaveInfo() {
     InfoAddressResult result{std::nullopt, changed};
     if (m_customerId) {
         const ScreenWork::Ticket self = work().alive();
-        const std::optional<qint64> id = co_await CustAddressModel::postAddress(changed);
+        const std::optional<std::optional<qint64>> posted = co_await self(CustAddressModel::postAddress(changed));
         // Refused: the page stays with its input and the caller's record is untouched.
-        if (!self || !id)
+        if (!posted || !*posted)
             co_return;
+        const std::optional<qint64> &id = *posted;
         result.id = id;
         result.address.id = id;
     }
@@ -220,11 +222,11 @@ QCoro::Task<void> InfoAddressPage::leave() {
         const ScreenWork::Ticket self = work().alive();
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("确认放弃输入的内容吗？"));
-        const bool yes = co_await DialogHooks::showConfirm(ask);
-        if (!self)
+        const std::optional<bool> yes = co_await self(DialogHooks::showConfirm(ask));
+        if (!yes)
             co_return;
         m_leaving = false;
-        if (!yes)
+        if (!*yes)
             co_return;
     }
     Routes::inst().back();

@@ -37,10 +37,10 @@ QWidget *InfoLabelPage::title() {
 
 QCoro::Task<void> InfoLabelPage::loadData() {
     const ScreenWork::Ticket self = work().alive();
-    QList<LabelGroupData> groups = co_await CustLabelModel::loadLabelGroupList();
-    if (!self)
+    std::optional<QList<LabelGroupData>> groups = co_await self(CustLabelModel::loadLabelGroupList());
+    if (!groups)
         co_return;
-    m_groups = std::move(groups);
+    m_groups = std::move(*groups);
     m_selection.clear();
     for (const CustomerLabelData &l : m_given)
         m_selection.append(CustomerLabelData{l.id, l.name});
@@ -70,28 +70,30 @@ void InfoLabelPage::toggle(const LabelGroupDataLabelList &label) {
 }
 
 QCoro::Task<void> InfoLabelPage::deleteLabel(qint64 labelId) {
+    const ScreenWork::Busy busy = work().once(slot::remove);
+    if (!busy)
+        co_return;
+
     const LabelGroupDataLabelList *found = findLabel(labelId);
     if (!found)
         co_return;
     const QString name = found->name;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<Json> use = co_await CustLabelModel::searchCustLabel(labelId);
-    if (!self)
+    const std::optional<std::optional<Json>> searched = co_await self(CustLabelModel::searchCustLabel(labelId));
+    if (!searched)
         co_return;
-    if (use) {
+    if (const std::optional<Json> &use = *searched) {
         const auto type = use->find("type");
         const bool supplier = type != use->end() && type->is_number_integer() && type->get<qint64>() == 0;
         ConfirmRequest ask;
         ask.content = ttArgs(QStringLiteral("要删除的属性%s已经被【%s】等%s使用，确认继续删除吗？"),
                              {name, infoLabelJsonText(*use, "tp_name"),
                               tt(supplier ? QStringLiteral("供应商") : QStringLiteral("客户"))});
-        const bool yes = co_await DialogHooks::showConfirm(ask);
-        if (!self || !yes)
+        if (co_await self(DialogHooks::showConfirm(ask)) != true)
             co_return;
     }
     // Shown gone only once the service took the deletion.
-    const bool ok = co_await CustLabelModel::deleteLabel(labelId);
-    if (!self || !ok)
+    if (co_await self(CustLabelModel::deleteLabel(labelId)) != true)
         co_return;
     for (LabelGroupData &g : m_groups)
         g.labelList.removeIf([labelId](const LabelGroupDataLabelList &l) { return l.id == labelId; });
@@ -101,6 +103,10 @@ QCoro::Task<void> InfoLabelPage::deleteLabel(qint64 labelId) {
 }
 
 QCoro::Task<void> InfoLabelPage::renameLabel(qint64 labelId) {
+    const ScreenWork::Busy busy = work().once(slot::write);
+    if (!busy)
+        co_return;
+
     const LabelGroupDataLabelList *found = findLabel(labelId);
     if (!found)
         co_return;
@@ -109,12 +115,13 @@ QCoro::Task<void> InfoLabelPage::renameLabel(qint64 labelId) {
     ask.title = tt(QStringLiteral("请输入新的名称"));
     ask.initial = found->name;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QString> text = co_await DialogHooks::showInput(ask);
+    const std::optional<std::optional<QString>> typed = co_await self(DialogHooks::showInput(ask));
     // A blank name is not sent.
-    if (!self || !text || text->trimmed().isEmpty())
+    if (!typed || !*typed || (*typed)->trimmed().isEmpty())
         co_return;
-    const std::optional<Json> answer = co_await CustLabelModel::postLabel(*text, typeName, labelId);
-    if (!self || !answer)
+    const std::optional<QString> &text = *typed;
+    const std::optional<std::optional<Json>> answer = co_await self(CustLabelModel::postLabel(*text, typeName, labelId));
+    if (!answer || !*answer)
         co_return;
     for (LabelGroupData &g : m_groups)
         for (LabelGroupDataLabelList &l : g.labelList)
@@ -127,20 +134,26 @@ QCoro::Task<void> InfoLabelPage::renameLabel(qint64 labelId) {
 }
 
 QCoro::Task<void> InfoLabelPage::addToGroup(QString typeName) {
+    const ScreenWork::Busy busy = work().once(slot::add);
+    if (!busy)
+        co_return;
+
     const ScreenWork::Ticket self = work().alive();
     // Continuous entry: each confirmed text is added, the dialog opens again until closed.
     for (;;) {
         InputRequest ask;
         ask.title = tt(QStringLiteral("请输入分类名称"));
         ask.initial = QString();
-        const std::optional<QString> text = co_await DialogHooks::showInput(ask);
-        if (!self || !text)
+        const std::optional<std::optional<QString>> typed = co_await self(DialogHooks::showInput(ask));
+        if (!typed || !*typed)
             co_return;
+        const std::optional<QString> &text = *typed;
         if (text->isEmpty())
             continue;
-        const std::optional<Json> answer = co_await CustLabelModel::postLabel(*text, typeName);
-        if (!self)
+        const std::optional<std::optional<Json>> posted = co_await self(CustLabelModel::postLabel(*text, typeName));
+        if (!posted)
             co_return;
+        const std::optional<Json> &answer = *posted;
         const std::optional<qint64> id = CustLabelModel::savedId(answer);
         if (answer && id) {
             for (LabelGroupData &g : m_groups)
@@ -159,16 +172,22 @@ QCoro::Task<void> InfoLabelPage::addToGroup(QString typeName) {
 }
 
 QCoro::Task<void> InfoLabelPage::addGroup() {
+    const ScreenWork::Busy busy = work().once(slot::add);
+    if (!busy)
+        co_return;
+
     InputRequest ask;
     ask.title = tt(QStringLiteral("输入属性类型"));
     ask.initial = QString();
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QString> text = co_await DialogHooks::showInput(ask);
-    if (!self || !text || text->trimmed().isEmpty())
+    const std::optional<std::optional<QString>> typed = co_await self(DialogHooks::showInput(ask));
+    if (!typed || !*typed || (*typed)->trimmed().isEmpty())
         co_return;
-    const std::optional<Json> answer = co_await CustLabelModel::postLabel(*text, *text);
-    if (!self)
+    const std::optional<QString> &text = *typed;
+    const std::optional<std::optional<Json>> posted = co_await self(CustLabelModel::postLabel(*text, *text));
+    if (!posted)
         co_return;
+    const std::optional<Json> &answer = *posted;
     const std::optional<qint64> id = CustLabelModel::savedId(answer);
     if (answer && id) {
         LabelGroupDataLabelList l;
@@ -201,12 +220,13 @@ QCoro::Task<void> InfoLabelPage::askAction(LabelGroupDataLabelList label) {
         return l;
     };
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<int> chosen = co_await showListSheet(SheetPosition::bottom, o, this);
-    if (!self || !chosen)
+    const std::optional<std::optional<int>> picked = co_await self(showListSheet(SheetPosition::bottom, o, this));
+    if (!picked || !*picked)
         co_return;
-    if (*chosen == 0)
+    const int chosen = **picked;
+    if (chosen == 0)
         co_await deleteLabel(*label.id);
-    else if (*chosen == 1)
+    else if (chosen == 1)
         co_await renameLabel(*label.id);
 }
 

@@ -73,9 +73,9 @@ QCoro::Task<void> ViewGoodsListPage::openSortSheet() {
         return row;
     };
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<int> chosen = co_await showListSheet(SheetPosition::top, o, this);
-    if (self && chosen && *chosen >= 0 && *chosen < options.size())
-        chooseSort(*chosen);
+    const std::optional<std::optional<int>> chosen = co_await self(showListSheet(SheetPosition::top, o, this));
+    if (chosen && *chosen && **chosen >= 0 && **chosen < options.size())
+        chooseSort(**chosen);
 }
 
 void ViewGoodsListPage::chooseSort(int option) {

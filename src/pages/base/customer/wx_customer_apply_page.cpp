@@ -167,7 +167,7 @@ QWidget *WxCustomerApplyPage::buildListItem(int, const CustomerApplyData &row) {
         reject->setObjectName(QStringLiteral("applyReject"));
         reject->setEnabled(row.reply != 3);
         actions->addWidget(reject);
-        const std::string slot = applySlot(openId, code);
+        const ScreenWork::SlotKey slot = applySlot(openId, code);
         ExButtonParams ap;
         ap.text = tt(QStringLiteral("允许"));
         const CustomerApplyData apply = row;
@@ -179,16 +179,16 @@ QWidget *WxCustomerApplyPage::buildListItem(int, const CustomerApplyData &row) {
         allow->setObjectName(QStringLiteral("applyAllow"));
         actions->addWidget(allow);
         if (row.reply != 3)
-            bindBusy(m_work, slot.c_str(), reject);
-        bindBusy(m_work, slot.c_str(), allow);
+            bindBusy(m_work, slot, reject);
+        bindBusy(m_work, slot, allow);
     }
     actions->addStretch(1);
     col->addLayout(actions);
     return card;
 }
 
-std::string WxCustomerApplyPage::applySlot(const std::optional<QString> &openId, const std::optional<QString> &code) {
-    return "apply:" + openId.value_or(QString()).toStdString() + ':' + code.value_or(QString()).toStdString();
+ScreenWork::SlotKey WxCustomerApplyPage::applySlot(const std::optional<QString> &openId, const std::optional<QString> &code) {
+    return {slot::apply, openId.value_or(QString()) + QLatin1Char(':') + code.value_or(QString())};
 }
 
 QCoro::Task<void> WxCustomerApplyPage::send(QString path, nlohmann::ordered_json body) {
@@ -197,8 +197,9 @@ QCoro::Task<void> WxCustomerApplyPage::send(QString path, nlohmann::ordered_json
     SuccessCallback<nlohmann::ordered_json> onSuccess = [&done](const nlohmann::ordered_json &, std::optional<qint64>) {
         done = true;
     };
-    co_await DioUtils::requestNetwork<nlohmann::ordered_json>(Method::PUT, path, std::nullopt, std::move(body), onSuccess);
-    if (self && done)
+    const bool held =
+        co_await self(DioUtils::requestNetwork<nlohmann::ordered_json>(Method::PUT, path, std::nullopt, std::move(body), onSuccess));
+    if (held && done)
         co_await this->loadListData(true);
 }
 
@@ -227,16 +228,16 @@ nlohmann::ordered_json wxApplyBindBody(qint64 tpId, const std::optional<QString>
 } // namespace
 
 QCoro::Task<void> WxCustomerApplyPage::reply(int replyCode, std::optional<QString> openId, std::optional<QString> code) {
-    const std::string slot = applySlot(openId, code);
-    ScreenWork::Busy busy = m_work.once(slot.c_str());
+    const ScreenWork::SlotKey slot = applySlot(openId, code);
+    ScreenWork::Busy busy = m_work.once(slot);
     if (!busy)
         co_return; // this application's answer is on its way
     co_await send(QStringLiteral("mina/apply/reply"), wxApplyReplyBody(replyCode, openId, code));
 }
 
 QCoro::Task<void> WxCustomerApplyPage::bind(qint64 tpId, std::optional<QString> openId, std::optional<QString> code) {
-    const std::string slot = applySlot(openId, code);
-    ScreenWork::Busy busy = m_work.once(slot.c_str());
+    const ScreenWork::SlotKey slot = applySlot(openId, code);
+    ScreenWork::Busy busy = m_work.once(slot);
     if (!busy)
         co_return;
     co_await send(QStringLiteral("mina/apply/bind"), wxApplyBindBody(tpId, openId, code));
@@ -245,19 +246,21 @@ QCoro::Task<void> WxCustomerApplyPage::bind(qint64 tpId, std::optional<QString> 
 QCoro::Task<void> WxCustomerApplyPage::approve(CustomerApplyData apply) {
     const ScreenWork::Ticket self = m_work.alive();
     // Held from the question to the answer: a second press neither asks nor sends again.
-    const std::string slot = applySlot(apply.openId, apply.code);
-    ScreenWork::Busy busy = m_work.once(slot.c_str());
+    const ScreenWork::SlotKey slot = applySlot(apply.openId, apply.code);
+    ScreenWork::Busy busy = m_work.once(slot);
     if (!busy)
         co_return;
     std::optional<nlohmann::ordered_json> match;
-    if (const std::optional<QString> text = ApplyApprovalRules::searchText(apply))
-        match = co_await TpModel::searchBindTp(*text);
-    if (!self)
-        co_return;
+    if (const std::optional<QString> text = ApplyApprovalRules::searchText(apply)) {
+        std::optional<std::optional<nlohmann::ordered_json>> found = co_await self(TpModel::searchBindTp(*text));
+        if (!found)
+            co_return;
+        match = std::move(*found);
+    }
     const ApplyApprovalStep step = ApplyApprovalRules::decide(apply, match);
     ConfirmRequest ask;
     ask.content = step.question;
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
+    if (co_await self(DialogHooks::showConfirm(ask)) != true)
         co_return;
     if (step.action == ApplyApprovalStep::bind)
         co_await send(QStringLiteral("mina/apply/bind"), wxApplyBindBody(step.tpId.value_or(0), step.openId, step.code));

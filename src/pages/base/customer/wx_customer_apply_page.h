@@ -36,7 +36,7 @@ protected:
 private:
     QCoro::Task<void> send(QString path, nlohmann::ordered_json body);
     // The once slot of an application's writes.
-    static std::string applySlot(const std::optional<QString> &openId, const std::optional<QString> &code);
+    static ScreenWork::SlotKey applySlot(const std::optional<QString> &openId, const std::optional<QString> &code);
     int m_tab = 0;
     ScreenWork m_work;
 };

@@ -68,17 +68,19 @@ void GoodsAttrWidget::rebuild() {
 QCoro::Task<void> GoodsAttrWidget::renameType(int index) {
     if (index < 0 || index >= Firm::attrTypeList.size())
         co_return;
+    const ScreenWork::Busy busy = work().once(slot::write);
+    if (!busy)
+        co_return;
     const AttrTypeData type = Firm::attrTypeList[index];
     const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o;
     o.iniValue = type.name.value_or(QString());
     o.maxLength = 50;
     QWidget *heading = plainLabel(tt(QStringLiteral("请输入类型名称")), textStyle(15, {}, true));
-    const std::optional<QString> name = co_await showInputDialog(heading, o);
-    if (!self || !name || name->isEmpty())
+    const std::optional<std::optional<QString>> name = co_await self(showInputDialog(heading, o));
+    if (!name || !*name || (*name)->isEmpty())
         co_return;
-    const bool stored = co_await SelectAttrSheetState::renameType(type, *name);
-    if (self && stored)
+    if (co_await self(SelectAttrSheetState::renameType(type, **name)) == true)
         rebuild();
 }
 
@@ -91,10 +93,12 @@ QCoro::Task<void> GoodsAttrWidget::pickValues(int index) {
     const ScreenWork::Ticket self = work().alive();
     ScaffoldDialogOptions o;
     o.width = 600;
-    const QVariant answer = co_await showScaffoldDialog(new SelectAttrSheetPage(type, chosen ? *chosen : QList<AttrData>{}), o);
-    if (!self)
+    // The list is made before the await: GCC 12 mishandles a ?: temporary inside a co_await.
+    const QList<AttrData> shown = chosen ? *chosen : QList<AttrData>{};
+    const std::optional<QVariant> answer = co_await self(showScaffoldDialog(new SelectAttrSheetPage(type, shown), o));
+    if (!answer)
         co_return;
-    const std::optional<QList<AttrData>> list = SelectAttrSheetPage::listFromResult(answer);
+    const std::optional<QList<AttrData>> list = SelectAttrSheetPage::listFromResult(*answer);
     if (!list)
         co_return;
     m_model->setGoodsAttr(typeId, *list);
@@ -102,11 +106,13 @@ QCoro::Task<void> GoodsAttrWidget::pickValues(int index) {
 }
 
 QCoro::Task<void> GoodsAttrWidget::addType() {
+    const ScreenWork::Busy busy = work().once(slot::add);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     AttrTypeData fresh;
     fresh.multi = false;
-    co_await Routes::inst().to(new AttrInfoPage(InfoAction::ADD, fresh));
-    if (self)
+    if (co_await self(Routes::inst().to(new AttrInfoPage(InfoAction::ADD, fresh))))
         rebuild();
 }
 

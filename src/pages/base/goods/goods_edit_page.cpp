@@ -155,27 +155,26 @@ void GoodsEditPage::syncControllers() {
 
 QCoro::Task<void> GoodsEditPage::loadData() {
     const ScreenWork::Ticket self = work().alive();
-    const ScreenWork::Ticket ticket = work().latest("load");
+    const ScreenWork::Ticket ticket = work().latest(slot::load);
     QStringList failed;
     if (!m_params.infoModel) {
         // A save before the record is in would write the start values over the stored goods.
         if (m_goodsId)
             setPartsLoading();
-        co_await m_model->initGoodsInfo(m_params.goodsType);
-        if (!ticket)
+        if (!co_await ticket(m_model->initGoodsInfo(m_params.goodsType)))
             co_return;
         if (m_goodsId) {
-            if (!co_await m_model->loadGoodsInfo(*m_goodsId)) {
-                if (!ticket)
-                    co_return;
+            const std::optional<bool> found = co_await ticket(m_model->loadGoodsInfo(*m_goodsId));
+            if (!found)
+                co_return;
+            if (!*found) {
                 setPartsLoaded({tt(QStringLiteral("货品资料"))});
                 co_return;
             }
-            if (!ticket)
+            const std::optional<QStringList> other = co_await ticket(m_model->loadGoodsOtherInfo());
+            if (!other)
                 co_return;
-            failed = co_await m_model->loadGoodsOtherInfo();
-            if (!ticket)
-                co_return;
+            failed = *other;
             if (!failed.isEmpty()) {
                 setPartsLoaded(failed);
                 co_return;
@@ -183,19 +182,20 @@ QCoro::Task<void> GoodsEditPage::loadData() {
         }
     }
     if (m_params.classId) {
-        const std::optional<GoodsClassData> cls = co_await GoodsClassModel::getClass(*m_params.classId);
-        if (!self)
+        const std::optional<std::optional<GoodsClassData>> cls = co_await self(GoodsClassModel::getClass(*m_params.classId));
+        if (!cls)
             co_return;
-        if (cls)
-            m_model->goodsClass = *cls;
+        if (*cls)
+            m_model->goodsClass = **cls;
     }
     if (m_params.isCopy) {
         m_goodsId.reset();
         // The copy's media become its own, so neither goods can remove the other's pictures.
-        if (!co_await m_model->prepareCopy() && self)
-            Toast::show(tt(QStringLiteral("部分图片或视频未能复制")));
-        if (!self)
+        const std::optional<bool> copied = co_await self(m_model->prepareCopy());
+        if (!copied)
             co_return;
+        if (!*copied)
+            Toast::show(tt(QStringLiteral("部分图片或视频未能复制")));
     }
     m_price.buildPriceData(*m_model);
     m_stock.buildStockData(*m_model);
@@ -417,8 +417,8 @@ QWidget *GoodsEditPage::buildOtherCard() {
 
 QCoro::Task<void> GoodsEditPage::openFieldConfig() {
     const ScreenWork::Ticket self = work().alive();
-    const QVariant answer = co_await Routes::inst().to(new GoodsFieldConfigPage);
-    if (self && answer.toBool())
+    const std::optional<QVariant> answer = co_await self(Routes::inst().to(new GoodsFieldConfigPage));
+    if (answer && answer->toBool())
         rebuildLater();
 }
 
@@ -435,9 +435,10 @@ QCoro::Task<void> GoodsEditPage::onSaveInfo() {
     std::optional<GridTable> stock;
     if (m_stock.changed)
         stock = m_stock.bodyData();
-    std::optional<GoodsListData> saved = co_await m_model->saveGoodsInfo(m_goodsId, priceMap, stock);
-    if (!self || !saved)
+    std::optional<std::optional<GoodsListData>> answer = co_await self(m_model->saveGoodsInfo(m_goodsId, priceMap, stock));
+    if (!answer || !*answer)
         co_return;
+    std::optional<GoodsListData> &saved = *answer;
     GoodsPageRules::completeSavedRow(*saved, priceMap, m_model->selectUnit.defaultSpecId,
                                      m_model->goodsClass.name,
                                      m_model->selectUnit.name.value_or(QString()));
@@ -449,19 +450,20 @@ QCoro::Task<void> GoodsEditPage::onSaveInfo() {
             ask.content = tt(QStringLiteral("货品保存成功！是否继续添加新的货品？"));
             ask.confirm = tt(QStringLiteral("继续"));
             ask.cancel = tt(QStringLiteral("完成"));
-            const bool goOn = co_await DialogHooks::showConfirm(ask);
-            if (!self)
+            const std::optional<bool> goOn = co_await self(DialogHooks::showConfirm(ask));
+            if (!goOn)
                 co_return;
-            m_goOn = goOn;
+            m_goOn = *goOn;
         }
         if (m_goOn) {
             m_model->clearNewGoodsInfo();
             // The next goods keeps the further pictures, video and SKU pictures as objects of
             // its own: the saved goods's stay its alone.
-            if (!co_await m_model->copyMediaAsOwn() && self)
-                Toast::show(tt(QStringLiteral("部分图片或视频未能复制")));
-            if (!self)
+            const std::optional<bool> copied = co_await self(m_model->copyMediaAsOwn());
+            if (!copied)
                 co_return;
+            if (!*copied)
+                Toast::show(tt(QStringLiteral("部分图片或视频未能复制")));
             // The next goods starts with no prices, also after a copy's template.
             m_model->goodsInfo.price.clear();
             m_price.clear();
@@ -493,7 +495,7 @@ QCoro::Task<void> GoodsEditPage::askCancel() {
                                    m_model->nameController)) {
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("确认放弃输入的内容吗？"));
-        if (!co_await DialogHooks::showConfirm(ask) || !self)
+        if (co_await self(DialogHooks::showConfirm(ask)) != true)
             co_return;
     }
     Routes::inst().back();

@@ -106,12 +106,11 @@ QCoro::Task<void> GoodsInfoPage::loadData() {
         layout()->addWidget(m_bar);
     }
     // A later load (another goods) makes this one's answers stale.
-    const auto ticket = work().latest("goods");
+    const auto ticket = work().latest(slot::goods);
     const qint64 wanted = m_goodsId;
     const std::optional<qint64> before = m_model->goodsInfo.id;
     m_model->goodsInfo.id.reset();
-    co_await m_model->loadGoodsInfo(wanted);
-    if (!ticket)
+    if (!co_await ticket(m_model->loadGoodsInfo(wanted)))
         co_return;
     if (m_model->goodsInfo.id != wanted) {
         // The record was not read: the goods shown before stays, and so does its id.
@@ -122,8 +121,7 @@ QCoro::Task<void> GoodsInfoPage::loadData() {
         ++m_loadsDone;
         co_return;
     }
-    co_await m_model->loadGoodsOtherInfo();
-    if (!ticket)
+    if (!co_await ticket(m_model->loadGoodsOtherInfo()))
         co_return;
     m_shownId = wanted;
     m_model->skuTypeList.clear();
@@ -142,26 +140,26 @@ QCoro::Task<void> GoodsInfoPage::loadData() {
 QCoro::Task<void> GoodsInfoPage::loadStatistics(ScreenWork::Ticket ticket, qint64 goodsId) {
     // Side by side; an answer for a goods no longer shown is dropped.
     [](GoodsInfoPage *page, ScreenWork::Ticket t, qint64 id) -> QCoro::Task<void> {
-        const QList<GoodsJxcListData> rows = co_await page->m_report->getGoodsJxcList(id, 1, 1);
-        if (!t)
+        const std::optional<QList<GoodsJxcListData>> rows = co_await t(page->m_report->getGoodsJxcList(id, 1, 1));
+        if (!rows)
             co_return;
-        if (!rows.isEmpty())
-            page->m_jxc = rows.first();
+        if (!rows->isEmpty())
+            page->m_jxc = rows->first();
         page->rebuildLater();
     }(this, ticket, goodsId);
     [](GoodsInfoPage *page, ScreenWork::Ticket t, qint64 id) -> QCoro::Task<void> {
-        const std::optional<GoodsTpCountData> count = co_await page->m_report->getGoodsTpCount(id);
-        if (!t)
+        const std::optional<std::optional<GoodsTpCountData>> count = co_await t(page->m_report->getGoodsTpCount(id));
+        if (!count)
             co_return;
-        if (count)
-            page->m_tp = count;
+        if (*count)
+            page->m_tp = *count;
         page->rebuildLater();
     }(this, ticket, goodsId);
     const std::optional<qint64> whse = Firm::config ? Firm::config->defaultWhseId : std::nullopt;
-    const QList<ReportStockDetailData> rows = co_await StockModel::getStockDetail(goodsId, whse);
-    if (!ticket)
+    const std::optional<QList<ReportStockDetailData>> rows = co_await ticket(StockModel::getStockDetail(goodsId, whse));
+    if (!rows)
         co_return;
-    m_stock = rows;
+    m_stock = *rows;
     rebuildLater();
 }
 
@@ -466,10 +464,10 @@ QCoro::Task<void> GoodsInfoPage::edit() {
         p.infoModel = m_model.get();
         page = new GoodsEditPage(p);
     }
-    const QVariant answer = co_await Routes::inst().to(page);
-    if (!self || !answer.canConvert<GoodsListData>())
+    const std::optional<QVariant> answer = co_await self(Routes::inst().to(page));
+    if (!answer || !answer->canConvert<GoodsListData>())
         co_return;
-    m_editResult = answer.value<GoodsListData>();
+    m_editResult = answer->value<GoodsListData>();
     co_await loadData();
 }
 
@@ -478,9 +476,8 @@ QCoro::Task<void> GoodsInfoPage::copyNew() {
     GoodsEditParams p;
     p.goodsId = m_goodsId;
     p.isCopy = true;
-    const QVariant answer = co_await Routes::inst().to(new GoodsEditPage(p));
-    if (self)
-        Routes::inst().back(answer);
+    if (const std::optional<QVariant> answer = co_await self(Routes::inst().to(new GoodsEditPage(p))))
+        Routes::inst().back(*answer);
 }
 
 QCoro::Task<void> GoodsInfoPage::printLabels() {
@@ -505,7 +502,7 @@ QCoro::Task<void> GoodsInfoPage::askStockDetail() {
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("成本价是多次入库的加权平均价，要了解详情或修改，可进入库存明细网格进行处理，现在进入库存详情吗？"));
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
+    if (co_await self(DialogHooks::showConfirm(ask)) != true)
         co_return;
     co_await openStockDetail();
 }
@@ -545,8 +542,8 @@ QCoro::Task<void> GoodsInfoPage::costTips() {
 
 QCoro::Task<void> GoodsInfoPage::openFieldConfig() {
     const ScreenWork::Ticket self = work().alive();
-    const QVariant answer = co_await Routes::inst().to(new GoodsFieldConfigPage);
-    if (self && answer.toBool())
+    const std::optional<QVariant> answer = co_await self(Routes::inst().to(new GoodsFieldConfigPage));
+    if (answer && answer->toBool())
         rebuildLater();
 }
 

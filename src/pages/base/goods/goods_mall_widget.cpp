@@ -128,11 +128,10 @@ void GoodsMallWidget::rebuild() {
          .name = QStringLiteral("videoButton"),
          .style = textStyle(13, WidgetTheme::primary()),
          .onPressed = [this]() -> void {
-             [](QPointer<GoodsMallWidget> self) -> QCoro::Task<void> {
-                 co_await self->_selectVideoMenu();
-                 if (self)
-                     self->rebuildLater();
-             }(this);
+             [](ScreenWork::Ticket self, GoodsMallWidget *widget) -> QCoro::Task<void> {
+                 if (co_await self(widget->_selectVideoMenu()))
+                     widget->rebuildLater();
+             }(work().alive(), this);
          }});
     m_layout->addWidget(mallHeading(tt(QStringLiteral("商品视频")),
                                     tt(QStringLiteral("上传后将在商城商品详情页顶部展示\n文件大小不超过10M")), m_videoButton));
@@ -309,8 +308,7 @@ QCoro::Task<void> GoodsMallWidget::_selectVideoMenu() {
     // copy: its thumbnail takes a while, and the page may be closed meanwhile.
     const ScreenWork::Ticket self = work().alive();
     VideoData picked = m_model->videoData;
-    co_await ImageUtils::selectVideoFile(picked, videoLimit);
-    if (self)
+    if (co_await self(ImageUtils::selectVideoFile(picked, videoLimit)))
         m_model->videoData = picked;
 }
 
@@ -318,8 +316,7 @@ QCoro::Task<void> GoodsMallWidget::openVideo() {
     const ScreenWork::Ticket self = work().alive();
     const VideoData v = m_model->videoData;
     if (!v.path || v.path->isEmpty()) {
-        co_await _selectVideoMenu();
-        if (self)
+        if (co_await self(_selectVideoMenu()))
             rebuildLater();
         co_return;
     }
@@ -335,7 +332,7 @@ QCoro::Task<void> GoodsMallWidget::deleteVideo() {
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认删除视频吗？"));
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
+    if (co_await self(DialogHooks::showConfirm(ask)) != true)
         co_return;
     // The stored keys stay: the next save deletes their objects.
     m_model->videoData.path = QString();
@@ -345,10 +342,10 @@ QCoro::Task<void> GoodsMallWidget::deleteVideo() {
 
 QCoro::Task<void> GoodsMallWidget::addDetailImages() {
     const ScreenWork::Ticket self = work().alive();
-    const QList<ImgData> picked = co_await ImageUtils::selectMultiImage();
-    if (!self || picked.isEmpty())
+    const std::optional<QList<ImgData>> picked = co_await self(ImageUtils::selectMultiImage());
+    if (!picked || picked->isEmpty())
         co_return;
-    m_model->detailImageList.append(picked);
+    m_model->detailImageList.append(*picked);
     rebuildLater();
 }
 

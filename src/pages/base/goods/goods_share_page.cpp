@@ -288,11 +288,10 @@ void GoodsSharePage::redraw() {
 QCoro::Task<void> GoodsSharePage::save() {
     const ScreenWork::Ticket self = m_work.alive();
     // One save or share at a time, and none before the chosen level's rows are in.
-    ScreenWork::Busy busy = m_work.once("share");
+    ScreenWork::Busy busy = m_work.once(slot::share);
     if (!busy || m_state->levelLoading())
         co_return;
-    const bool saved = co_await m_state->saveSharePrice();
-    if (!saved || !self)
+    if (co_await self(m_state->saveSharePrice()) != true)
         co_return;
     Toast::show(tt(QStringLiteral("分享已成功保存到分享管理中")));
     if (m_state->openedFromHistory())
@@ -313,9 +312,9 @@ QCoro::Task<void> GoodsSharePage::editPrice(qsizetype row) {
         ask.decimalPlaces = firmFormat().decimalPrice.value_or(2);
         ask.maxLength = 10;
         ask.accept = [](const QString &t) { return TypedNumber::readable(t, false); };
-        const auto text = co_await DialogHooks::showInput(ask);
-        if (text && self)
-            m_state->setRowPrice(row, TypedNumber::read(*text, false).value_or(0.0)); // accepted: readable
+        const auto text = co_await self(DialogHooks::showInput(ask));
+        if (text && *text)
+            m_state->setRowPrice(row, TypedNumber::read(**text, false).value_or(0.0)); // accepted: readable
         co_return;
     }
     ScaffoldDialogOptions options;
@@ -338,11 +337,11 @@ QCoro::Task<void> GoodsSharePage::editTips() {
     ask.maxLength = 200;
     ask.maxLines = 3;
     ask.textAlign = Qt::AlignLeft;
-    const auto text = co_await showInputDialog(heading, ask);
+    const auto text = co_await self(showInputDialog(heading, ask));
     // A cancel keeps the tips; a confirmed empty text clears them.
-    if (!self || !text)
+    if (!text || !*text)
         co_return;
-    m_state->tipsText = *text;
+    m_state->tipsText = **text;
     redraw();
 }
 
@@ -357,9 +356,9 @@ QCoro::Task<void> GoodsSharePage::chooseCodes() {
         this->m_state->shareToInter = inter;
         this->m_state->shareToWechat = wechat;
     };
-    const QVariant saved =
-        co_await showScaffoldDialog(new CodeChoiceDialog(m_state->shareToInter, m_state->shareToWechat, choose), options);
-    if (!self || saved.toBool() != true)
+    const std::optional<QVariant> saved =
+        co_await self(showScaffoldDialog(new CodeChoiceDialog(m_state->shareToInter, m_state->shareToWechat, choose), options));
+    if (!saved || saved->toBool() != true)
         co_return;
     co_await m_state->buildQrCode();
 }
@@ -386,7 +385,7 @@ void GoodsSharePage::showRowMenu(qsizetype row, const QPoint &globalPos) {
 
 QCoro::Task<void> GoodsSharePage::shareTo(GoodsShareState::ShareKind kind) {
     const ScreenWork::Ticket self = m_work.alive();
-    ScreenWork::Busy busy = m_work.once("share");
+    ScreenWork::Busy busy = m_work.once(slot::share);
     if (!busy || m_state->levelLoading())
         co_return;
     switch (kind) {

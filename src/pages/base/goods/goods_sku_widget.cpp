@@ -66,7 +66,8 @@ void GoodsSkuWidget::rebuild() {
 
 QCoro::Task<void> GoodsSkuWidget::_selectSkuList() {
     const ScreenWork::Ticket self = work().alive();
-    if (co_await GoodsSkuRules::testHasSkuStockQuit(*m_model, m_typeId) || !self)
+    const std::optional<bool> quit = co_await self(GoodsSkuRules::testHasSkuStockQuit(*m_model, m_typeId));
+    if (!quit || *quit)
         co_return;
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();
@@ -78,11 +79,11 @@ QCoro::Task<void> GoodsSkuWidget::_selectSkuList() {
         co_return;
     ScaffoldDialogOptions o;
     o.width = 600;
-    const QVariant answer =
-        co_await showScaffoldDialog(new SelectSkuSheetPage(*type, m_model->skuMap.value(m_typeId), m_model), o);
-    if (!self)
+    const std::optional<QVariant> answer =
+        co_await self(showScaffoldDialog(new SelectSkuSheetPage(*type, m_model->skuMap.value(m_typeId), m_model), o));
+    if (!answer)
         co_return;
-    const std::optional<QList<SkuGroupDataSkuList>> list = SelectSkuSheetPage::listFromResult(answer);
+    const std::optional<QList<SkuGroupDataSkuList>> list = SelectSkuSheetPage::listFromResult(*answer);
     if (!list)
         co_return;
     GoodsSkuRules::applyPicked(*m_model, m_typeId, *list);
@@ -91,7 +92,8 @@ QCoro::Task<void> GoodsSkuWidget::_selectSkuList() {
 
 QCoro::Task<void> GoodsSkuWidget::directInput() {
     const ScreenWork::Ticket self = work().alive();
-    if (co_await GoodsSkuRules::testHasSkuStockQuit(*m_model, m_typeId) || !self)
+    const std::optional<bool> quit = co_await self(GoodsSkuRules::testHasSkuStockQuit(*m_model, m_typeId));
+    if (!quit || *quit)
         co_return;
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();
@@ -110,8 +112,7 @@ QCoro::Task<void> GoodsSkuWidget::directInput() {
         if (!self)
             return;
         [](ScreenWork::Ticket alive, GoodsSkuWidget *widget, QString name) -> QCoro::Task<void> {
-            const GoodsSkuRules::Input done = co_await GoodsSkuRules::directInput(*widget->m_model, widget->m_typeId, name);
-            if (alive && done == GoodsSkuRules::Input::Added)
+            if (co_await alive(GoodsSkuRules::directInput(*widget->m_model, widget->m_typeId, name)) == GoodsSkuRules::Input::Added)
                 widget->rebuild();
         }(self, this, text);
     };
@@ -126,11 +127,10 @@ QCoro::Task<void> GoodsSkuWidget::renameType() {
     o.maxLength = 20;
     o.iniValue = GoodsSkuRules::typeName(*m_model, m_typeId);
     QWidget *heading = plainLabel(tt(QStringLiteral("请修改SKU类型名称")), textStyle(15, {}, true));
-    const std::optional<QString> name = co_await showInputDialog(heading, o);
-    if (!self || !name)
+    const std::optional<std::optional<QString>> name = co_await self(showInputDialog(heading, o));
+    if (!name || !*name)
         co_return;
-    const bool renamed = co_await GoodsSkuRules::renameSkuType(*m_model, m_typeId, *name);
-    if (self && renamed)
+    if (co_await self(GoodsSkuRules::renameSkuType(*m_model, m_typeId, **name)) == true)
         rebuild();
 }
 

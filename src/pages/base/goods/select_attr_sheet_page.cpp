@@ -47,8 +47,7 @@ void SelectAttrSheetPage::closeWith(const QList<AttrData> &list) {
 
 QCoro::Task<void> SelectAttrSheetPage::loadAttrList() {
     const ScreenWork::Ticket self = work().alive();
-    co_await m_state->loadAttrList();
-    if (self)
+    if (co_await self(m_state->loadAttrList()))
         rebuild();
 }
 
@@ -147,11 +146,10 @@ QCoro::Task<void> SelectAttrSheetPage::rename(int index) {
     o.iniValue = m_state->attrList[index].name.value_or(QString());
     o.maxLength = 50;
     QWidget *heading = plainLabel(tt(QStringLiteral("请输入")), textStyle(15, {}, true));
-    const std::optional<QString> name = co_await showInputDialog(heading, o);
-    if (!self || !name)
+    const std::optional<std::optional<QString>> name = co_await self(showInputDialog(heading, o));
+    if (!name || !*name)
         co_return;
-    const bool shown = co_await m_state->renameDetail(index, *name);
-    if (self && shown)
+    if (co_await self(m_state->renameDetail(index, **name)) == true)
         rebuild();
 }
 
@@ -161,14 +159,14 @@ QCoro::Task<void> SelectAttrSheetPage::add() {
     o.maxLength = 50;
     const QStringList typeName{m_state->type.name.value_or(QString())};
     QWidget *heading = plainLabel(ttArgs(QStringLiteral("请输入%s名称"), typeName), textStyle(15, {}, true));
-    const std::optional<QString> name = co_await showInputDialog(heading, o);
-    if (!self || !name)
+    const std::optional<std::optional<QString>> name = co_await self(showInputDialog(heading, o));
+    if (!name || !*name)
         co_return;
-    const std::optional<QList<AttrData>> one = co_await m_state->addDetail(*name);
-    if (!self)
+    const std::optional<std::optional<QList<AttrData>>> one = co_await self(m_state->addDetail(**name));
+    if (!one)
         co_return;
-    if (one)
-        closeWith(*one);
+    if (*one)
+        closeWith(**one);
     else
         rebuild();
 }
@@ -180,11 +178,10 @@ QCoro::Task<void> SelectAttrSheetPage::search() {
     o.maxLength = 20;
     QWidget *heading = plainLabel(tt(QStringLiteral("请输入要查询的")) + QLatin1Char(' ') + m_state->type.name.value_or(QString()),
                                   textStyle(15, {}, true));
-    const std::optional<QString> text = co_await showInputDialog(heading, o);
-    if (!self || !text)
+    const std::optional<std::optional<QString>> text = co_await self(showInputDialog(heading, o));
+    if (!text || !*text)
         co_return;
-    co_await m_state->search(*text);
-    if (self)
+    if (co_await self(m_state->search(**text)))
         rebuild();
 }
 

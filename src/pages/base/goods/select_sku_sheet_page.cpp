@@ -53,15 +53,13 @@ std::optional<QList<SkuGroupDataSkuList>> SelectSkuSheetPage::listFromResult(con
 
 QCoro::Task<void> SelectSkuSheetPage::loadSkuGroupList() {
     const ScreenWork::Ticket self = work().alive();
-    co_await m_state->loadSkuGroupList();
-    if (self)
+    if (co_await self(m_state->loadSkuGroupList()))
         rebuild();
 }
 
 QCoro::Task<void> SelectSkuSheetPage::loadStdSku() {
     const ScreenWork::Ticket self = work().alive();
-    co_await m_state->loadStdSku();
-    if (self)
+    if (co_await self(m_state->loadStdSku()))
         rebuild();
 }
 
@@ -174,8 +172,7 @@ QCoro::Task<void> SelectSkuSheetPage::_addSkuGroup(int group) {
         if (!self || text.isEmpty())
             return;
         [](ScreenWork::Ticket alive, SelectSkuSheetPage *page, int at, QString name) -> QCoro::Task<void> {
-            const bool added = co_await page->m_state->addSkuGroup(at, name);
-            if (alive && added)
+            if (co_await alive(page->m_state->addSkuGroup(at, name)) == true)
                 page->rebuild();
         }(self, this, group, text);
     };
@@ -188,18 +185,17 @@ QCoro::Task<void> SelectSkuSheetPage::addGroup() {
     const ScreenWork::Ticket self = work().alive();
     SkuGroupData fresh;
     fresh.groupName = tt(QStringLiteral("未命名"));
-    co_await Routes::inst().to(new SkuInfoPage(fresh, InfoAction::ADD, m_state->type.kind, m_state->type.name));
-    if (self)
+    if (co_await self(Routes::inst().to(new SkuInfoPage(fresh, InfoAction::ADD, m_state->type.kind, m_state->type.name))))
         co_await loadSkuGroupList();
 }
 
 QCoro::Task<void> SelectSkuSheetPage::confirm() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QList<SkuGroupDataSkuList>> result = co_await m_state->confirm();
-    if (!self || !result)
+    const std::optional<std::optional<QList<SkuGroupDataSkuList>>> result = co_await self(m_state->confirm());
+    if (!result || !*result)
         co_return;
     Json list = Json::array();
-    for (const SkuGroupDataSkuList &e : *result)
+    for (const SkuGroupDataSkuList &e : **result)
         if (const auto json = SkuGroupDataSkuListToJson(e))
             list.push_back(*json);
     closeDialog(this, QString::fromStdString(list.dump()));

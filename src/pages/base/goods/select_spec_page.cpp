@@ -78,23 +78,22 @@ void SelectSpecPage::rebuild() {
 
 QCoro::Task<void> SelectSpecPage::tapSpec(int index) {
     const ScreenWork::Ticket self = work().alive();
-    const SelectSpecState::Tap tap = co_await m_state->tapSpec(index);
-    if (!self)
+    const std::optional<SelectSpecState::Tap> tap = co_await self(m_state->tapSpec(index));
+    if (!tap)
         co_return;
-    if (tap == SelectSpecState::Tap::Close)
+    if (*tap == SelectSpecState::Tap::Close)
         closeDialog(this, true);
-    else if (tap == SelectSpecState::Tap::Rebuild)
+    else if (*tap == SelectSpecState::Tap::Rebuild)
         rebuild();
 }
 
 QCoro::Task<void> SelectSpecPage::addSpec() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<Json> answer =
-        co_await showSpecInputDialog(m_state->defaultSpecName, QString(), m_model->selectUnit.unitType.value_or(0), 1);
-    if (!self)
+    const std::optional<std::optional<Json>> answer =
+        co_await self(showSpecInputDialog(m_state->defaultSpecName, QString(), m_model->selectUnit.unitType.value_or(0), 1));
+    if (!answer)
         co_return;
-    const bool added = co_await m_state->addSpec(answer);
-    if (self && added)
+    if (co_await self(m_state->addSpec(*answer)) == true)
         rebuild();
 }
 

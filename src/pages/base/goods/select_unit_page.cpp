@@ -68,8 +68,7 @@ void SelectUnitPage::_listenScroll(int value) {
 
 QCoro::Task<void> SelectUnitPage::loadData(bool refresh) {
     const ScreenWork::Ticket self = work().alive();
-    co_await m_state->loadData(refresh);
-    if (self)
+    if (co_await self(m_state->loadData(refresh)))
         rebuild();
 }
 
@@ -185,30 +184,29 @@ void SelectUnitPage::rebuild() {
 
 QCoro::Task<void> SelectUnitPage::pressRow(int index) {
     const ScreenWork::Ticket self = work().alive();
-    const SelectUnitPageState::Press press = co_await m_state->pressRow(index);
-    if (!self)
+    const std::optional<SelectUnitPageState::Press> press = co_await self(m_state->pressRow(index));
+    if (!press)
         co_return;
-    if (press == SelectUnitPageState::Press::Close)
+    if (*press == SelectUnitPageState::Press::Close)
         closeWith(m_state->selectUnit);
-    else if (press == SelectUnitPageState::Press::Rebuild)
+    else if (*press == SelectUnitPageState::Press::Rebuild)
         rebuild();
 }
 
 QCoro::Task<void> SelectUnitPage::pressChip(int index, int spec) {
     const ScreenWork::Ticket self = work().alive();
-    const SelectUnitPageState::Press press = co_await m_state->pressChip(index, spec);
-    if (!self)
+    const std::optional<SelectUnitPageState::Press> press = co_await self(m_state->pressChip(index, spec));
+    if (!press)
         co_return;
-    if (press == SelectUnitPageState::Press::Close)
+    if (*press == SelectUnitPageState::Press::Close)
         closeWith(m_state->selectUnit);
-    else if (press == SelectUnitPageState::Press::Rebuild)
+    else if (*press == SelectUnitPageState::Press::Rebuild)
         rebuild();
 }
 
 QCoro::Task<void> SelectUnitPage::save() {
     const ScreenWork::Ticket self = work().alive();
-    const bool go = co_await m_state->save();
-    if (self && go)
+    if (co_await self(m_state->save()) == true)
         closeWith(m_state->selectUnit);
 }
 
@@ -217,19 +215,19 @@ QCoro::Task<void> SelectUnitPage::search() {
     InputDialogOptions o;
     o.iniValue = m_state->searchText;
     QWidget *heading = plainLabel(tt(QStringLiteral("请输入查找内容")), textStyle(15, {}, true));
-    const std::optional<QString> text = co_await showInputDialog(heading, o);
-    if (!self || !text)
+    const std::optional<std::optional<QString>> text = co_await self(showInputDialog(heading, o));
+    if (!text || !*text)
         co_return;
-    m_state->setSearch(*text);
+    m_state->setSearch(**text);
     co_await loadData(true);
 }
 
 QCoro::Task<void> SelectUnitPage::addUnit() {
     const ScreenWork::Ticket self = work().alive();
-    const QList<UnitData> made = co_await GoodsSpecAction::specAction(this, std::nullopt, InfoAction::ADD);
-    if (!self || made.isEmpty())
+    const std::optional<QList<UnitData>> made = co_await self(GoodsSpecAction::specAction(this, std::nullopt, InfoAction::ADD));
+    if (!made || made->isEmpty())
         co_return;
-    m_state->unitAdded(made.first());
+    m_state->unitAdded(made->first());
     closeWith(m_state->selectUnit);
 }
 
@@ -238,9 +236,10 @@ QCoro::Task<void> SelectUnitPage::editUnit(int index) {
         co_return;
     const ScreenWork::Ticket self = work().alive();
     const std::optional<qint64> id = m_state->units[index].id;
-    const QList<UnitData> edited = co_await GoodsSpecAction::specAction(this, m_state->units[index], InfoAction::EDIT);
-    if (!self || edited.isEmpty())
+    const std::optional<QList<UnitData>> answer = co_await self(GoodsSpecAction::specAction(this, m_state->units[index], InfoAction::EDIT));
+    if (!answer || answer->isEmpty())
         co_return;
+    const QList<UnitData> &edited = *answer;
     // The list may have been reloaded meanwhile: the row of that unit takes it.
     for (int i = 0; i < m_state->units.size(); ++i)
         if (m_state->units[i].id == id)

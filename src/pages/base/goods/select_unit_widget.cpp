@@ -88,10 +88,10 @@ QCoro::Task<void> SelectUnitWidget::_selectUnitDialog() {
     ScaffoldDialogOptions o;
     o.width = 800;
     o.barrierDismissible = false;
-    const QVariant answer = co_await showScaffoldDialog(new SelectUnitPage(m_model->selectUnit, m_model), o);
-    if (!self || !answer.isValid())
+    const std::optional<QVariant> answer = co_await self(showScaffoldDialog(new SelectUnitPage(m_model->selectUnit, m_model), o));
+    if (!answer || !answer->isValid())
         co_return;
-    const std::optional<UnitData> unit = SelectUnitPage::unitFromResult(answer);
+    const std::optional<UnitData> unit = SelectUnitPage::unitFromResult(*answer);
     if (!unit)
         co_return;
     m_model->selectUnit = *unit;
@@ -110,10 +110,10 @@ QCoro::Task<void> SelectUnitWidget::editSpec(int row) {
     if (!spec)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<Json> answer =
-        co_await showSpecInputDialog(unit.name.value_or(QString()), spec->name, unit.unitType.value_or(0), spec->unitRate,
-                                     spec->id == unit.defaultSpecId);
-    if (!self || !SelectUnitRules::applySpecAnswer(*m_model, specId, answer))
+    const std::optional<std::optional<Json>> answer =
+        co_await self(showSpecInputDialog(unit.name.value_or(QString()), spec->name, unit.unitType.value_or(0), spec->unitRate,
+                                          spec->id == unit.defaultSpecId));
+    if (!answer || !SelectUnitRules::applySpecAnswer(*m_model, specId, *answer))
         co_return;
     m_controller->buildPriceData(*m_model);
     rebuild();
@@ -121,9 +121,11 @@ QCoro::Task<void> SelectUnitWidget::editSpec(int row) {
 }
 
 QCoro::Task<void> SelectUnitWidget::addLevel() {
+    const ScreenWork::Busy busy = work().once(slot::add);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
-    co_await PriceLevelModel::postLevel();
-    if (!self)
+    if (!co_await self(PriceLevelModel::postLevel()))
         co_return;
     m_controller->buildPriceData(*m_model);
     rebuild();
@@ -133,16 +135,16 @@ QCoro::Task<void> SelectUnitWidget::addSpecs() {
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();
     const ScreenWork::Ticket self = work().alive();
-    if (!co_await SelectUnitRules::mayAddSpec(m_model->selectUnit.unitType.value_or(0)) || !self)
+    if (co_await self(SelectUnitRules::mayAddSpec(m_model->selectUnit.unitType.value_or(0))) != true)
         co_return;
     ScaffoldDialogOptions o;
     o.width = 600;
     // The picker works on the model itself; "放弃" puts the choice back as it was when opened.
     const UnitData opened = m_model->selectUnit;
-    const QVariant answer = co_await showScaffoldDialog(new SelectSpecPage(m_model), o);
-    if (!self)
+    const std::optional<QVariant> answer = co_await self(showScaffoldDialog(new SelectSpecPage(m_model), o));
+    if (!answer)
         co_return;
-    if (answer.toBool() != true) {
+    if (answer->toBool() != true) {
         UnitData &unit = m_model->selectUnit;
         bool added = false;
         for (UnitDataSpecList &s : unit.specList) {
@@ -167,12 +169,15 @@ QCoro::Task<void> SelectUnitWidget::addSpecs() {
 }
 
 QCoro::Task<void> SelectUnitWidget::editLevel(int column) {
+    const ScreenWork::Busy busy = work().once(slot::save);
+    if (!busy)
+        co_return;
     const std::optional<PriceLevelData> level = selectUnitLevelOf(*m_controller, column);
     if (!level)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<PriceLevelData> saved = co_await PriceLevelModel::postLevel(level);
-    if (!self || !saved)
+    const std::optional<std::optional<PriceLevelData>> saved = co_await self(PriceLevelModel::postLevel(level));
+    if (!saved || !*saved)
         co_return;
     m_controller->buildPriceData(*m_model);
     rebuild();
@@ -183,7 +188,7 @@ QCoro::Task<void> SelectUnitWidget::deleteLevel(int column) {
     if (!level)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    if (!co_await SelectUnitRules::deleteLevel(*level) || !self)
+    if (co_await self(SelectUnitRules::deleteLevel(*level)) != true)
         co_return;
     m_controller->buildPriceData(*m_model);
     rebuild();

@@ -109,11 +109,10 @@ QWidget *OwnerInfoPage::title() {
 }
 
 QCoro::Task<void> OwnerInfoPage::loadData() {
-    const ScreenWork::Ticket ticket = work().latest("load");
+    const ScreenWork::Ticket ticket = work().latest(slot::load);
     // The shops and the scope lists resolve what the save sends: nothing is saved before.
     setPartsLoading();
-    co_await m_state->load();
-    if (!ticket)
+    if (!co_await ticket(m_state->load()))
         co_return;
     // What the load set replaces what was typed meanwhile.
     m_name->setText(m_state->name);
@@ -169,10 +168,10 @@ QString OwnerInfoPage::scopeLine(OwnerScope kind) const {
 
 QCoro::Task<void> OwnerInfoPage::openModules() {
     const ScreenWork::Ticket self = work().alive();
-    const QVariant result = co_await Routes::inst().to(new OwnerModulePage(m_state->modules()));
-    if (!self || !result.canConvert<QList<ModuleData>>())
+    const std::optional<QVariant> result = co_await self(Routes::inst().to(new OwnerModulePage(m_state->modules())));
+    if (!result || !result->canConvert<QList<ModuleData>>())
         co_return;
-    m_state->applyModules(result.value<QList<ModuleData>>());
+    m_state->applyModules(result->value<QList<ModuleData>>());
     rebuildBody();
 }
 
@@ -192,11 +191,10 @@ QCoro::Task<void> OwnerInfoPage::openBlocks() {
     o.dataList = m_state->allBlocks();
     o.width = 400;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QList<BlockData>> chosen =
-        co_await showDataListSheet<BlockData>(indexOf, m_state->blocks(), cell, ownerSheetStyle(3), o);
-    if (!self || !chosen)
+    const auto chosen = co_await self(showDataListSheet<BlockData>(indexOf, m_state->blocks(), cell, ownerSheetStyle(3), o));
+    if (!chosen || !*chosen)
         co_return;
-    m_state->applyBlocks(*chosen);
+    m_state->applyBlocks(**chosen);
     rebuildBody();
 }
 
@@ -221,11 +219,10 @@ QCoro::Task<void> OwnerInfoPage::openScope(OwnerScope kind) {
             return static_cast<QWidget *>(hint);
         };
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QList<ScopeEntry>> chosen =
-        co_await showDataListSheet<ScopeEntry>(indexOf, m_state->scope(kind), cell, ownerSheetStyle(2), o);
-    if (!self || !chosen)
+    const auto chosen = co_await self(showDataListSheet<ScopeEntry>(indexOf, m_state->scope(kind), cell, ownerSheetStyle(2), o));
+    if (!chosen || !*chosen)
         co_return;
-    m_state->applyScope(kind, *chosen);
+    m_state->applyScope(kind, **chosen);
     rebuildBody();
 }
 
@@ -369,8 +366,7 @@ QCoro::Task<void> OwnerInfoPage::onSaveInfo() {
     m_state->name = m_name->text();
     m_state->code = m_code->text();
     const ScreenWork::Ticket self = work().alive();
-    const bool saved = co_await m_state->save();
-    if (saved && self)
+    if (co_await self(m_state->save()) == true)
         Routes::inst().back(QVariant(true));
 }
 

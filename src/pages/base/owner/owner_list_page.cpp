@@ -127,24 +127,24 @@ QCoro::Task<void> OwnerListPage::askSearch() {
     ask.initial = m_searchText;
     ask.maxLength = 20;
     ask.autoSelection = false;
-    const std::optional<QString> text = co_await DialogHooks::showInput(std::move(ask));
-    if (!self || !text)
+    const std::optional<std::optional<QString>> text = co_await self(DialogHooks::showInput(std::move(ask)));
+    if (!text || !*text)
         co_return;
-    m_searchText = *text;
+    m_searchText = **text;
     pullDown();
 }
 
 QCoro::Task<void> OwnerListPage::addOwner() {
     const ScreenWork::Ticket self = work().alive();
-    const QVariant r = co_await Routes::inst().to(new OwnerInfoPage());
-    if (self && ownerSavedResult(r))
+    const std::optional<QVariant> r = co_await self(Routes::inst().to(new OwnerInfoPage()));
+    if (r && ownerSavedResult(*r))
         pullDown();
 }
 
 QCoro::Task<void> OwnerListPage::editOwner(OwnerData record) {
     const ScreenWork::Ticket self = work().alive();
-    const QVariant r = co_await Routes::inst().to(new OwnerInfoPage(std::move(record)));
-    if (self && ownerSavedResult(r))
+    const std::optional<QVariant> r = co_await self(Routes::inst().to(new OwnerInfoPage(std::move(record))));
+    if (r && ownerSavedResult(*r))
         pullDown();
 }
 
@@ -168,6 +168,9 @@ QCoro::Task<bool> OwnerListPage::shareAccount(OwnerData record) {
 }
 
 QCoro::Task<void> OwnerListPage::longPress(OwnerData record) {
+    const ScreenWork::Busy busy = work().once(slot::remove);
+    if (!busy)
+        co_return;
     if (record.sys.value_or(false))
         co_return;
     auto *content = new QWidget;
@@ -181,14 +184,14 @@ QCoro::Task<void> OwnerListPage::longPress(OwnerData record) {
     if (record.login.value_or(false))
         col->addWidget(ownerMenuEntry(tt(QStringLiteral("发微信告知账号开通")), ownerListShare, QStringLiteral("shareEntry")));
     const ScreenWork::Ticket self = work().alive();
-    const QVariant chosen = co_await showBottomScrollSheet(content);
-    if (!self)
+    const std::optional<QVariant> chosen = co_await self(showBottomScrollSheet(content));
+    if (!chosen)
         co_return;
-    if (chosen.toInt() == ownerListDelete && record.id) {
+    if (chosen->toInt() == ownerListDelete && record.id) {
         // The menu entry itself is the confirmation.
-        if (co_await OwnerModel::deleteData(*record.id) && self)
+        if (co_await self(OwnerModel::deleteData(*record.id)) == true)
             pullDown();
-    } else if (chosen.toInt() == ownerListShare) {
+    } else if (chosen->toInt() == ownerListShare) {
         co_await shareAccount(record);
     }
 }

@@ -34,8 +34,7 @@ QWidget *OwnerModulePage::title() {
 
 QCoro::Task<void> OwnerModulePage::loadData() {
     const ScreenWork::Ticket self = work().alive();
-    co_await m_state->loadRoles();
-    if (self)
+    if (co_await self(m_state->loadRoles()))
         rebuildBody();
 }
 

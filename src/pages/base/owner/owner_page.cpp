@@ -77,11 +77,11 @@ QCoro::Task<void> OwnerPage::onSaveInfo() {
     o.tel = m_tel->text();
     o.status = m_enabled;
     const ScreenWork::Ticket self = work().alive();
-    const SaveAnswer<OwnerData> saved = co_await OwnerModel::saveOwnerInfo(m_name->text(), o);
-    if (!saved.accepted || !self)
+    const std::optional<SaveAnswer<OwnerData>> saved = co_await self(OwnerModel::saveOwnerInfo(m_name->text(), o));
+    if (!saved || !saved->accepted)
         co_return;
     // Accepted without the stored record: closed with none, the opener keeps what it had.
-    Routes::inst().back(saved.record ? QVariant::fromValue(*saved.record) : QVariant());
+    Routes::inst().back(saved->record ? QVariant::fromValue(*saved->record) : QVariant());
 }
 
 #include "moc_owner_page.cpp"

@@ -137,14 +137,15 @@ QCoro::Task<void> SkuInfoPage::openFieldMenu(int index) {
     const ScreenWork::Ticket self = work().alive();
     const std::optional<qint64> id = m_state.fields[index].id;
     const QStringList entries = {tt(QStringLiteral("删除")), tt(QStringLiteral("置顶")), tt(QStringLiteral("返回"))};
-    const std::optional<int> choice = co_await ItemActionSheet::show(m_state.fields[index].text, entries);
-    if (!self || !choice || index >= m_state.fields.size() || m_state.fields[index].id != id)
+    const std::optional<std::optional<int>> picked = co_await self(ItemActionSheet::show(m_state.fields[index].text, entries));
+    if (!picked || !*picked || index >= m_state.fields.size() || m_state.fields[index].id != id)
         co_return;
-    if (*choice == 0) {
+    const int choice = **picked;
+    if (choice == 0) {
         m_state.clearField(index);
         rebuildLater();
-    } else if (*choice == 1) {
-        if (co_await m_state.topField(index) && self)
+    } else if (choice == 1) {
+        if (co_await self(m_state.topField(index)) == true)
             rebuildLater();
     }
 }
@@ -221,10 +222,7 @@ QWidget *SkuInfoPage::buildBody() {
 
 QCoro::Task<void> SkuInfoPage::onSaveInfo() {
     const ScreenWork::Ticket self = work().alive();
-    const SkuSaveOutcome outcome = co_await m_state.save();
-    if (!self)
-        co_return;
-    if (outcome == SkuSaveOutcome::Saved)
+    if (co_await self(m_state.save()) == SkuSaveOutcome::Saved)
         Routes::inst().back(QVariant(true));
 }
 
@@ -235,11 +233,11 @@ QCoro::Task<void> SkuInfoPage::leave() {
         co_return;
     m_leaving = true;
     const ScreenWork::Ticket self = work().alive();
-    const bool go = co_await m_state.confirmLeave();
-    if (!self)
+    const std::optional<bool> go = co_await self(m_state.confirmLeave());
+    if (!go)
         co_return;
     m_leaving = false;
-    if (go)
+    if (*go)
         Routes::inst().back();
 }
 

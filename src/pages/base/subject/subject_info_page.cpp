@@ -57,15 +57,15 @@ QWidget *SubjectInfoPage::title() {
 QCoro::Task<void> SubjectInfoPage::loadData() {
     if (!isAccount())
         co_return;
-    const ScreenWork::Ticket ticket = work().latest("load");
+    const ScreenWork::Ticket ticket = work().latest(slot::load);
     // The save sends every shop's opening balance: none goes before they are in.
     setPartsLoading();
     bool ok = false;
     const std::optional<QString> code = m_record ? std::optional<QString>(m_record->code) : std::nullopt;
-    const QList<ShopInitAcntData> rows = co_await SubjectModel::loadShopInitAccountList(code, &ok);
-    if (!ticket)
+    const std::optional<QList<ShopInitAcntData>> rows = co_await ticket(SubjectModel::loadShopInitAccountList(code, &ok));
+    if (!rows)
         co_return;
-    m_balances = rows;
+    m_balances = *rows;
     m_balancesLoaded = ok;
     rebuildBody();
     setPartsLoaded(ok ? QStringList() : QStringList{tt(QStringLiteral("期初余额"))});
@@ -212,13 +212,14 @@ QCoro::Task<void> SubjectInfoPage::onSaveInfo() {
     const qint64 order = okay ? sortId : 0;
     const QList<ShopInitAcntData> init = isAccount() ? m_balances : QList<ShopInitAcntData>{};
     const ScreenWork::Ticket self = work().alive();
-    std::optional<SubjectItem> saved;
+    std::optional<std::optional<SubjectItem>> answer;
     if (m_record)
-        saved = co_await SubjectModel::putSubject(name, m_record->code, init, order);
+        answer = co_await self(SubjectModel::putSubject(name, m_record->code, init, order));
     else
-        saved = co_await SubjectModel::postSubject(name, m_parCode, init, order);
-    if (!saved || !self)
+        answer = co_await self(SubjectModel::postSubject(name, m_parCode, init, order));
+    if (!answer || !*answer)
         co_return;
+    const std::optional<SubjectItem> &saved = *answer;
     if (m_keepOpen && !isAccount()) {
         Toast::show(tt(QStringLiteral("保存成功！")), 4000, ToastPosition::Center);
         m_name->clear();

@@ -64,19 +64,19 @@ QWidget *BatchEditSupplierPage::buildBody() {
 
 QCoro::Task<void> BatchEditSupplierPage::chooseLabels() {
     const ScreenWork::Ticket self = work().alive();
-    const QVariant result = co_await Routes::inst().to(new InfoLabelPage(tt(QStringLiteral("供应商属性")), m_values.labels));
-    if (!self || !result.canConvert<QList<CustomerLabelData>>())
+    const std::optional<QVariant> result = co_await self(Routes::inst().to(new InfoLabelPage(tt(QStringLiteral("供应商属性")), m_values.labels)));
+    if (!result || !result->canConvert<QList<CustomerLabelData>>())
         co_return;
-    m_values.labels = result.value<QList<CustomerLabelData>>();
+    m_values.labels = result->value<QList<CustomerLabelData>>();
     rebuildBody();
 }
 
 QCoro::Task<void> BatchEditSupplierPage::onSaveInfo() {
     const ScreenWork::Ticket self = work().alive();
     m_values.comment = m_comment->text();
-    const bool done = co_await PartnerBatch::post(QStringLiteral("base/supplier/batch_edit"),
-                                                  PartnerBatch::supplierBody(m_editAll, m_ids, m_values));
-    if (!self || !done)
+    const std::optional<bool> done = co_await self(PartnerBatch::post(QStringLiteral("base/supplier/batch_edit"),
+                                                                      PartnerBatch::supplierBody(m_editAll, m_ids, m_values)));
+    if (done != true)
         co_return;
     Toast::show(tt(QStringLiteral("供应商资料批量修改成功！")));
     Routes::inst().back(QVariant(true));

@@ -3,7 +3,7 @@
 // status. Closes with the saved SupplierData, nothing when left.
 #include "entity/base/customer_entity.h"
 #include "model/supplier_info_model.h"
-#include "widgets/state_page/info_page_state.h"
+#include "pages/base/customer/partner_info_page.h"
 
 #include <QCoroTask>
 #include <memory>
@@ -21,7 +21,7 @@ struct SupplierPageArgs {
     std::optional<QString> nameBeforeLoad;
 };
 
-class SupplierInfoPage : public InfoPageState {
+class SupplierInfoPage : public PartnerInfoPage {
     Q_OBJECT
 public:
     static constexpr int kMaxPayableLength = 10;
@@ -29,17 +29,9 @@ public:
     ~SupplierInfoPage() override;
 
     SupplierInfoModel &model() { return *m_model; }
-    bool loaded() const { return m_loaded; }
-    bool continueMode() const { return m_continue; }
-    TextEditingController *nameCtrl() const { return m_name; }
-    TextEditingController *telCtrl() const { return m_tel; }
-    TextEditingController *emailCtrl() const { return m_email; }
-    TextEditingController *iniDebtCtrl() const { return m_iniDebt; }
-    TextEditingController *commentCtrl() const { return m_comment; }
 
     QCoro::Task<void> showTrade();
-    QCoro::Task<void> selectLabel();
-    bool call();
+    QCoro::Task<void> selectLabel() override;
 
 Q_SIGNALS:
     // After each save, continue-mode saves too (the page then returns only the last).
@@ -54,22 +46,14 @@ protected:
     QCoro::Task<void> onSaveInfo() override;
     void onCancelInfo() override;
 
-private:
-    QCoro::Task<void> leave();
-    void pullFields();
-    void pushFields();
+    void pullFields() override;
+    void pushFields() override;
+    void resetForNext() override;
+    QVariant savedResult() const override;
 
+private:
     SupplierPageArgs m_args;
-    std::optional<qint64> m_id;
     // Shared with a load or save on its way, which may outlive the page.
     std::shared_ptr<SupplierInfoModel> m_model = std::make_shared<SupplierInfoModel>();
-    bool m_loaded = false;
-    bool m_continue = false;
-    bool m_leaving = false;
     std::optional<SupplierData> m_saved; // the last saved, returned on leaving
-    TextEditingController *m_name = nullptr;
-    TextEditingController *m_tel = nullptr;
-    TextEditingController *m_email = nullptr;
-    TextEditingController *m_iniDebt = nullptr;
-    TextEditingController *m_comment = nullptr;
 };

@@ -122,8 +122,7 @@ QCoro::Task<void> UnitInfoPage::deleteRow(int index) {
         }
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("确认删除此行规格吗？"));
-        const bool yes = co_await DialogHooks::showConfirm(ask);
-        if (!yes || !self || index >= m_state.rows.size())
+        if (co_await self(DialogHooks::showConfirm(ask)) != true || index >= m_state.rows.size())
             co_return;
         m_state.rows.removeAt(index);
         refreshLater();
@@ -321,9 +320,10 @@ QWidget *UnitInfoPage::buildRowList(bool packages) {
 
 QCoro::Task<void> UnitInfoPage::onSaveInfo() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<UnitData> saved = co_await m_state.save(usageChecks);
-    if (!self)
+    const std::optional<std::optional<UnitData>> answer = co_await self(m_state.save(usageChecks));
+    if (!answer)
         co_return;
+    const std::optional<UnitData> &saved = *answer;
     if (!saved) {
         // Rows the save dropped or moved show as they now are; the rest stays as typed.
         ensureRowCtrls();

@@ -81,11 +81,11 @@ QCoro::Task<void> WarehouseInfoPage::onSaveInfo() {
     o.status = m_enabled;
     o.address = m_address->text();
     const ScreenWork::Ticket self = work().alive();
-    const SaveAnswer<WhseData> saved = co_await WarehouseModel::saveWhseInfo(m_name->text(), o);
-    if (!saved.accepted || !self)
+    const std::optional<SaveAnswer<WhseData>> saved = co_await self(WarehouseModel::saveWhseInfo(m_name->text(), o));
+    if (!saved || !saved->accepted)
         co_return;
     // Accepted without the stored record: the opener reloads its list instead.
-    Routes::inst().back(saved.record ? QVariant::fromValue(*saved.record) : QVariant(QString::fromLatin1(kSavedWithoutRecord)));
+    Routes::inst().back(saved->record ? QVariant::fromValue(*saved->record) : QVariant(QString::fromLatin1(kSavedWithoutRecord)));
 }
 
 #include "moc_warehouse_info_page.cpp"

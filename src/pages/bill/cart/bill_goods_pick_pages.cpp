@@ -1,6 +1,7 @@
 #include "pages/bill/cart/bill_goods_pick_pages.h"
 
 #include "entity/base/goods_list_entity.h"
+#include "entity/bill/bill_type.h"
 #include "pages/base/goods/goods_edit_page.h"
 #include "entity/report/acnt_total_entity.h"
 #include "forms/form_routes.h"
@@ -146,8 +147,7 @@ void BillSelectComboPage::showEvent(QShowEvent *e)
 QCoro::Task<void> BillSelectComboPage::start()
 {
     const ScreenWork::Ticket self = work().alive();
-    co_await m_model.reload();
-    if (self)
+    if (co_await self(m_model.reload()))
         refresh();
 }
 
@@ -161,19 +161,18 @@ QCoro::Task<void> BillSelectComboPage::searchDialog()
     r.initial = m_model.search;
     r.maxLength = 20;
     r.centredTitle = true;
-    const std::optional<QString> word = co_await DialogHooks::showInput(r);
-    if (!self || !word)
+    const std::optional<std::optional<QString>> word = co_await self(DialogHooks::showInput(r));
+    if (!word || !*word)
         co_return;
-    co_await m_model.setSearch(*word);
-    if (self)
+    if (co_await self(m_model.setSearch(**word)))
         refresh();
 }
 
 QCoro::Task<void> BillSelectComboPage::save()
 {
     const ScreenWork::Ticket self = work().alive();
-    const bool saved = co_await m_model.save();
-    if (self && saved)
+    const std::optional<bool> saved = co_await self(m_model.save());
+    if (saved && *saved)
         Routes::inst().back(QVariant(true));
 }
 
@@ -412,8 +411,7 @@ void BillScannerPage::focusField()
 QCoro::Task<void> BillScannerPage::onScanResult(QString code, bool fromCamera)
 {
     const ScreenWork::Ticket self = work().alive();
-    co_await m_model.onScanResult(std::move(code), fromCamera);
-    if (!self)
+    if (!co_await self(m_model.onScanResult(std::move(code), fromCamera)))
         co_return;
     refresh();
     focusField();
@@ -423,14 +421,13 @@ QCoro::Task<void> BillScannerPage::save()
 {
     const ScreenWork::Ticket self = work().alive();
     m_model.shown = false;
-    co_await m_model.save();
-    if (self)
+    if (co_await self(m_model.save()))
         Routes::inst().back(QVariant(true));
 }
 
 void BillScannerPage::refresh()
 {
-    const qint64 type = m_model.bill->typeId;
+    const BillType type = billTypeOf(m_model.bill->typeId);
     billpickui::clearLayout(m_list);
     const auto lines = m_model.lines();
     int index = 0;
@@ -463,14 +460,14 @@ void BillScannerPage::refresh()
         lay->addLayout(texts, 1);
         QtyEditorParams q;
         q.qty = m_model.cart->getCartQty(l->id);
-        q.specMode = l->needSelectSku(type, m_model.expand);
+        q.specMode = l->needSelectSku(billTypeNumber(type), m_model.expand);
         if ((l->batchState || l->expState) && l->isMultiSpec())
             q.emptyText = tt("选批次");
-        else if (!l->snState || type == 12)
+        else if (!l->snState || type == BillType::CostAdjust)
             q.emptyText = tt("输入");
         else
             q.emptyText = tt("序列号");
-        q.signed_ = type == 19;
+        q.signed_ = type == BillType::OtherStockIn;
         q.onSpec = [this, line] {
             if (line)
                 m_model.choose(line.data());
@@ -493,7 +490,7 @@ void BillScannerPage::refresh()
         lay->addWidget(editor);
         m_list->addWidget(card);
     }
-    m_footer->setText(billpickpages::footerOf(m_model.cart->sumQty, m_model.cart->cartTotal, CartSheet::maskPrice(type))
+    m_footer->setText(billpickpages::footerOf(m_model.cart->sumQty, m_model.cart->cartTotal, CartSheet::maskPrice(billTypeNumber(type)))
                           .remove(QStringLiteral("┋")));
 }
 
@@ -566,15 +563,15 @@ bool BillSearchGoodsPage::eventFilter(QObject *watched, QEvent *event)
 QCoro::Task<void> BillSearchGoodsPage::addGoods()
 {
     const ScreenWork::Ticket self = work().alive();
-    const QVariant saved = co_await Routes::inst().to(FormRouteList::buildForm(route::GoodsEditPage));
-    if (!self || !saved.canConvert<GoodsListData>())
+    const std::optional<QVariant> saved =
+        co_await self(Routes::inst().to(FormRouteList::buildForm(route::GoodsEditPage)));
+    if (!saved || !saved->canConvert<GoodsListData>())
         co_return;
-    const qint64 goodsId = saved.value<GoodsListData>().id.value_or(0);
+    const qint64 goodsId = saved->value<GoodsListData>().id.value_or(0);
     if (!goodsId)
         co_return;
     // The new goods is found on page 1 and goes into the cart through its sheet.
-    co_await m_model.reload();
-    if (!self)
+    if (!co_await self(m_model.reload()))
         co_return;
     co_await m_model.pickTile(goodsId);
 }
@@ -586,8 +583,8 @@ QCoro::Task<void> BillSearchGoodsPage::clearRecent()
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认清空此前搜索记录?"));
-    const bool yes = co_await DialogHooks::showConfirm(ask);
-    if (!self || !yes)
+    const std::optional<bool> yes = co_await self(DialogHooks::showConfirm(ask));
+    if (!yes || !*yes)
         co_return;
     SpUtil::clearRecentObject(QStringLiteral("SearchGoods"));
     m_model.recent.clear();
@@ -597,8 +594,7 @@ QCoro::Task<void> BillSearchGoodsPage::clearRecent()
 QCoro::Task<void> BillSearchGoodsPage::start()
 {
     const ScreenWork::Ticket self = work().alive();
-    co_await m_model.initialData();
-    if (self)
+    if (co_await self(m_model.initialData()))
         refresh();
 }
 
@@ -606,8 +602,8 @@ QCoro::Task<void> BillSearchGoodsPage::back()
 {
     const ScreenWork::Ticket self = work().alive();
     m_field->clearFocus();
-    const bool leave = co_await m_model.back();
-    if (self && leave)
+    const std::optional<bool> leave = co_await self(m_model.back());
+    if (leave && *leave)
         Routes::inst().back();
 }
 
@@ -622,20 +618,20 @@ QCoro::Task<void> BillSearchGoodsPage::tradeTileSheet(qint64 id, QString name)
     o.builder = [actions](QWidget *, int index) -> QWidget * {
         return plainLabel(actions.value(index), textStyle(14), QStringLiteral("tileAction"));
     };
-    const std::optional<int> chosen = co_await showListSheet(SheetPosition::bottom, std::move(o), this);
-    if (!self || !chosen)
+    const std::optional<std::optional<int>> chosen =
+        co_await self(showListSheet(SheetPosition::bottom, std::move(o), this));
+    if (!chosen || !*chosen)
         co_return;
-    if (*chosen == 0)
+    if (**chosen == 0)
         m_model.pinTpGoods(id);
-    else if (*chosen == 1)
+    else if (**chosen == 1)
         m_model.removeTpGoods(id);
 }
 
 QCoro::Task<void> BillSearchGoodsPage::save()
 {
     const ScreenWork::Ticket self = work().alive();
-    co_await m_model.save();
-    if (self)
+    if (co_await self(m_model.save()))
         Routes::inst().back(QVariant(true));
 }
 
@@ -862,8 +858,7 @@ void ImportBillPage::showEvent(QShowEvent *e)
 QCoro::Task<void> ImportBillPage::start()
 {
     const ScreenWork::Ticket self = work().alive();
-    co_await m_model.start();
-    if (self)
+    if (co_await self(m_model.start()))
         refresh();
 }
 
@@ -893,7 +888,7 @@ QWidget *ImportBillPage::buildCard(int index)
 {
     BillImportData &bill = m_model.list[index];
     ImportRules::refreshSums(bill);
-    const bool order = m_model.typeId == 3 || m_model.typeId == 6;
+    const bool order = isOrderBill(billTypeOf(m_model.typeId));
     auto *card = new QWidget();
     card->setObjectName(QStringLiteral("billCard_%1").arg(index));
     auto *col = new QVBoxLayout(card);

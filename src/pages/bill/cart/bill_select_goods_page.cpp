@@ -1,5 +1,6 @@
 #include "pages/bill/cart/bill_goods_pick_pages.h"
 
+#include "entity/bill/bill_type.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "model/base_field.h"
@@ -246,11 +247,9 @@ void BillSelectGoodsPage::showEvent(QShowEvent *e)
 QCoro::Task<void> BillSelectGoodsPage::start()
 {
     const ScreenWork::Ticket self = work().alive();
-    co_await m_model.initialData();
-    if (!self)
+    if (!co_await self(m_model.initialData()))
         co_return;
-    co_await m_model.reload();
-    if (self)
+    if (co_await self(m_model.reload()))
         rebuild();
 }
 
@@ -387,7 +386,7 @@ void BillSelectGoodsPage::rowActed(int index)
 QWidget *BillSelectGoodsPage::buildRow(int index)
 {
     const BillGoodsData &g = m_model.rows.at(index);
-    const qint64 type = m_model.bill->typeId;
+    const BillType type = billTypeOf(m_model.bill->typeId);
     const qint64 id = g.id.value_or(0);
     QWidget *row = billpickui::newPickRow([this, id] { chooseRowById(id); });
     row->setObjectName(QStringLiteral("goodsRow_%1").arg(index));
@@ -407,7 +406,7 @@ QWidget *BillSelectGoodsPage::buildRow(int index)
     title->setWordWrap(true);
     titleLine->addWidget(title, 1);
     text->addLayout(titleLine);
-    text->addWidget(plainLabel(CartSheet::maskPrice(type) ? QStringLiteral("***") : roundToPrice(g.price), textStyle(13, WidgetTheme::primary()),
+    text->addWidget(plainLabel(CartSheet::maskPrice(billTypeNumber(type)) ? QStringLiteral("***") : roundToPrice(g.price), textStyle(13, WidgetTheme::primary()),
                                QStringLiteral("rowPrice")));
     text->addWidget(billpickui::markedText(billpickui::sideWarehouse(*m_model.bill, m_model.expand) + QStringLiteral("\n┋") +
                                                roundToQty(g.stockQty, {.def = QStringLiteral("0")}) + g.unitName.value_or(QString()) + QStringLiteral("┋"),
@@ -425,7 +424,7 @@ QWidget *BillSelectGoodsPage::buildRow(int index)
     lay->addWidget(pin);
     billpickui::setRowMenu(row, [this, index](QContextMenuEvent *) { pinSheet(index); }, pin);
 
-    const bool choose = g.needSelectSku(type, m_model.expand);
+    const bool choose = g.needSelectSku(billTypeNumber(type), m_model.expand);
     QtyEditorParams q;
     q.qty = m_model.cart->getCartQty(id);
     if (index < m_rowShown.size())
@@ -433,8 +432,8 @@ QWidget *BillSelectGoodsPage::buildRow(int index)
     else
         m_rowShown << ShownRow{id, *q.qty};
     q.specMode = choose;
-    q.emptyText = GoodsPick::qtyLabel(g, type);
-    q.signed_ = type == 19;
+    q.emptyText = GoodsPick::qtyLabel(g, billTypeNumber(type));
+    q.signed_ = type == BillType::OtherStockIn;
     q.onSpec = [this, id] { chooseRowById(id); };
     q.onPlus = [this, index] {
         [](BillSelectGoodsPage *self, ScreenWork::Ticket guard, int i) -> QCoro::Task<void> {
@@ -464,8 +463,7 @@ QCoro::Task<void> BillSelectGoodsPage::chooseRowById(qint64 goodsId)
 {
     const ScreenWork::Ticket self = work().alive();
     didPushNext();
-    co_await m_model.choose(goodsId);
-    if (!self)
+    if (!co_await self(m_model.choose(goodsId)))
         co_return;
     didPopNext();
     rebuild();
@@ -474,8 +472,7 @@ QCoro::Task<void> BillSelectGoodsPage::chooseRowById(qint64 goodsId)
 QCoro::Task<void> BillSelectGoodsPage::reloadFromTop()
 {
     const ScreenWork::Ticket self = work().alive();
-    co_await m_model.reload();
-    if (!self)
+    if (!co_await self(m_model.reload()))
         co_return;
     rebuild();
     m_scroll->verticalScrollBar()->setValue(0);
@@ -504,14 +501,13 @@ QCoro::Task<void> BillSelectGoodsPage::openSortSheet()
         o.offsetHeight = sort->mapTo(window(), QPoint(0, sort->height())).y() - 4;
     o.backColor = WidgetTheme::scaffold();
     didPushNext();
-    const std::optional<int> chosen = co_await showListSheet(SheetPosition::top, o, this);
-    if (!self)
-        co_return;
-    didPopNext();
+    const std::optional<std::optional<int>> chosen = co_await self(showListSheet(SheetPosition::top, o, this));
     if (!chosen)
         co_return;
-    co_await m_model.setSortType(*chosen);
-    if (self)
+    didPopNext();
+    if (!*chosen)
+        co_return;
+    if (co_await self(m_model.setSortType(**chosen)))
         rebuild();
 }
 
@@ -520,8 +516,7 @@ QCoro::Task<void> BillSelectGoodsPage::toggleService()
     const ScreenWork::Ticket self = work().alive();
     if (QWidget *f = focusWidget())
         f->clearFocus();
-    co_await m_model.toggleServiceFilter();
-    if (self)
+    if (co_await self(m_model.toggleServiceFilter()))
         rebuild();
 }
 
@@ -533,11 +528,12 @@ QCoro::Task<void> BillSelectGoodsPage::openCombo()
     if (!GoodsPick::checkPartner(*m_model.bill, true))
         co_return;
     didPushNext();
-    const QVariant done = co_await Routes::inst().to(new BillSelectComboPage(m_model.expand, m_model.bill));
-    if (!self)
+    const std::optional<QVariant> done =
+        co_await self(Routes::inst().to(new BillSelectComboPage(m_model.expand, m_model.bill)));
+    if (!done)
         co_return;
     didPopNext();
-    if (done.toBool())
+    if (done->toBool())
         Routes::inst().back();
 }
 
@@ -545,11 +541,12 @@ QCoro::Task<void> BillSelectGoodsPage::openSearch()
 {
     const ScreenWork::Ticket self = work().alive();
     didPushNext();
-    const QVariant done = co_await Routes::inst().to(new BillSearchGoodsPage(m_model.bill, m_model.expand));
-    if (!self)
+    const std::optional<QVariant> done =
+        co_await self(Routes::inst().to(new BillSearchGoodsPage(m_model.bill, m_model.expand)));
+    if (!done)
         co_return;
     didPopNext();
-    if (done.toBool())
+    if (done->toBool())
         Routes::inst().back();
 }
 
@@ -575,26 +572,23 @@ QCoro::Task<void> BillSelectGoodsPage::pinSheet(int row)
     r.buttons << tt("置顶");
     r.dismissible = true;
     didPushNext();
-    const std::optional<int> chosen = co_await DialogHooks::showChoice(r);
-    if (!self)
-        co_return;
-    didPopNext();
+    const std::optional<std::optional<int>> chosen = co_await self(DialogHooks::showChoice(r));
     if (!chosen)
         co_return;
-    const bool unpin = pinned && *chosen == 0;
-    if (unpin) {
-        co_await m_model.togglePin(id);
-    } else if (!pinned) {
-        co_await m_model.togglePin(id);
+    didPopNext();
+    if (!*chosen)
+        co_return;
+    const bool unpin = pinned && **chosen == 0;
+    if (unpin || !pinned) {
+        if (!co_await self(m_model.togglePin(id)))
+            co_return;
     } else {
         // Pinning a pinned goods again moves nothing; the list is still redrawn from the top.
-        co_await m_model.bill->loadTopGoodsList();
-        if (!self)
+        if (!co_await self(m_model.bill->loadTopGoodsList()))
             co_return;
-        co_await m_model.reload();
+        if (!co_await self(m_model.reload()))
+            co_return;
     }
-    if (!self)
-        co_return;
     rebuild();
     m_scroll->verticalScrollBar()->setValue(0);
 }
@@ -604,8 +598,7 @@ QCoro::Task<void> BillSelectGoodsPage::pinAction(int row)
     if (row < 0 || row >= m_model.rows.size())
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    co_await m_model.togglePin(m_model.rows.at(row).id.value_or(0));
-    if (!self)
+    if (!co_await self(m_model.togglePin(m_model.rows.at(row).id.value_or(0))))
         co_return;
     rebuild();
     m_scroll->verticalScrollBar()->setValue(0);
@@ -614,8 +607,8 @@ QCoro::Task<void> BillSelectGoodsPage::pinAction(int row)
 QCoro::Task<void> BillSelectGoodsPage::save()
 {
     const ScreenWork::Ticket self = work().alive();
-    const bool saved = co_await m_model.save();
-    if (self && saved)
+    const std::optional<bool> saved = co_await self(m_model.save());
+    if (saved && *saved)
         Routes::inst().back();
 }
 
@@ -626,8 +619,7 @@ QCoro::Task<void> BillSelectGoodsPage::scanned(QString code)
         co_return;
     const ScreenWork::Ticket self = work().alive();
     didPushNext();
-    co_await m_model.barcodeScanned(std::move(code));
-    if (!self)
+    if (!co_await self(m_model.barcodeScanned(std::move(code))))
         co_return;
     didPopNext();
     rebuild();

@@ -216,7 +216,7 @@ void CartNormal::rebuild()
     clearBody();
     state.refreshVList();
     CartGoods *line = state.line;
-    const qint64 type = state.bill ? state.bill->typeId : 0;
+    const BillType type = billTypeOf(state.bill ? state.bill->typeId : 0);
     body()->addWidget(head);
     head->rebuild();
     auto *header = new QWidget;
@@ -226,10 +226,10 @@ void CartNormal::rebuild()
     hl->addWidget(label(kindName), 4);
     QString priceHead;
     if (line->cartState() != CartState::gift)
-        priceHead = type == 10 ? tt(QStringLiteral("盘盈盘亏"))
+        priceHead = type == BillType::Stocktake ? tt(QStringLiteral("盘盈盘亏"))
                                : (line->cartState() == CartState::returned ? tt(QStringLiteral("换入价"))
                                                                             : tt(QStringLiteral("价格")));
-    if (MenuButton *menu = priceLevelMenu(line, QList<qint64>{4, 5, 6}.contains(type), [self = work().alive(), this] {
+    if (MenuButton *menu = priceLevelMenu(line, isSalesSide(type), [self = work().alive(), this] {
             if (self)
                 this->state.repriceRows();
         })) {
@@ -237,7 +237,7 @@ void CartNormal::rebuild()
     } else {
         hl->addWidget(label(priceHead), 3);
     }
-    const bool serials = line->snState && type != 3 && type != 6;
+    const bool serials = line->snState && !isOrderBill(type);
     if (state.vList.size() < 2 || serials) {
         hl->addWidget(label(tt(QStringLiteral("数量"))), 5);
     } else if (line->cartState() == CartState::returned) {
@@ -263,13 +263,13 @@ void CartNormal::rebuild()
                          : tt(QStringLiteral("库存")) + QStringLiteral("：") + roundToQty(row.stockQty);
         rl->addWidget(label(row.name + (second.isEmpty() ? QString() : QStringLiteral("\n") + second)), 0, 0);
         QWidget *price = nullptr;
-        if (line->cartState() != CartState::gift && type != 10 && !row.isDual()) {
-            auto *b = new QPushButton(CartSheet::maskPrice(type) ? QStringLiteral("***") : roundToPrice(row.price));
+        if (line->cartState() != CartState::gift && type != BillType::Stocktake && !row.isDual()) {
+            auto *b = new QPushButton(CartSheet::maskPrice(billTypeNumber(type)) ? QStringLiteral("***") : roundToPrice(row.price));
             b->setObjectName(QStringLiteral("price_%1").arg(i));
             b->setFlat(true);
             b->setStyleSheet(QStringLiteral("font-weight: bold; ") + cartStateCss(*line));
             // The edit mark where a typed price is taken.
-            if (!QList<qint64>{8, 9, 10, 19}.contains(type)) {
+            if (!billTypeIn(type, {BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::OtherStockIn})) {
                 auto *bl = new QHBoxLayout(b);
                 bl->setContentsMargins(0, 0, 2, 0);
                 bl->addStretch();
@@ -280,7 +280,7 @@ void CartNormal::rebuild()
             }
             connect(b, &QPushButton::clicked, this, [this, i] { editPrice(i); });
             price = b;
-        } else if (type == 10 && row.inCart) {
+        } else if (type == BillType::Stocktake && row.inCart) {
             if (row.diffQty == 0) {
                 price = label(QStringLiteral("✓"));
             } else {
@@ -294,11 +294,11 @@ void CartNormal::rebuild()
             }
         }
         rl->addWidget(price ? price : new QWidget, 0, 1);
-        const bool editor = !line->snState || type == 3 || type == 6 || type == 12;
+        const bool editor = !line->snState || billTypeIn(type, {BillType::PurchaseOrder, BillType::SaleOrder, BillType::CostAdjust});
         if (editor) {
             auto *q = qtyEditor(
                 row.qty, [this, i] { state.plus(i); }, [this, i] { state.minus(i); },
-                [this, i](const QString &t) { state.typeItemQty(i, t); }, type == 10 && row.inCart, {}, type == 19);
+                [this, i](const QString &t) { state.typeItemQty(i, t); }, type == BillType::Stocktake && row.inCart, {}, type == BillType::OtherStockIn);
             q->setObjectName(QStringLiteral("qty_%1").arg(i));
             rl->addWidget(q, 0, 2);
         } else {
@@ -307,7 +307,7 @@ void CartNormal::rebuild()
         rl->setColumnStretch(0, 4);
         rl->setColumnStretch(1, 3);
         rl->setColumnStretch(2, 5);
-        if (line->snState && type != 3 && type != 6 && type != 12) {
+        if (line->snState && !billTypeIn(type, {BillType::PurchaseOrder, BillType::SaleOrder, BillType::CostAdjust})) {
             const QString sns = row.snList.isEmpty() ? tt(QStringLiteral("录入序列号")) : row.snList.join(QLatin1Char(',')) + QLatin1Char(',');
             auto *b = new QPushButton(sns);
             b->setObjectName(QStringLiteral("sn_%1").arg(i));
@@ -320,10 +320,10 @@ void CartNormal::rebuild()
 
 QCoro::Task<void> CartNormal::editPrice(int row)
 {
-    const qint64 type = state.bill ? state.bill->typeId : 0;
-    if (QList<qint64>{8, 9, 10, 19}.contains(type))
+    const BillType type = billTypeOf(state.bill ? state.bill->typeId : 0);
+    if (billTypeIn(type, {BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::OtherStockIn}))
         co_return;
-    if (type == 4 && !Firm::data.modifySalePrice.value_or(false)) {
+    if (type == BillType::Sale && !Firm::data.modifySalePrice.value_or(false)) {
         Toast::show(tt(QStringLiteral("你没有权限修改单价！")));
         co_return;
     }
@@ -335,10 +335,10 @@ QCoro::Task<void> CartNormal::editPrice(int row)
     o.iniValue = TypedNumber::ungrouped(roundToPrice(state.vList.at(row).price));
     const QStringList args{state.vList.at(row).name};
     QLabel *heading = label(ttArgs(QStringLiteral("输入 %s 单价"), args));
-    const auto text = co_await showInputDialog(heading, o);
-    if (!self || !text)
+    const auto text = co_await self(showInputDialog(heading, o));
+    if (!text || !*text)
         co_return;
-    if (const std::optional<double> price = CartSheet::typedNumber(*text))
+    if (const std::optional<double> price = CartSheet::typedNumber(**text))
         state.setRowPrice(row, *price);
 }
 
@@ -354,13 +354,12 @@ QCoro::Task<void> CartNormal::openSn(int row)
     const ScreenWork::Ticket self = work().alive();
     QPointer<CartGoods> line(state.line);
     const SkuIdMap ids = state.rowIdMap(row);
-    const QStringList stock = co_await StockModel::loadSnStock(line->id, ids, whse);
-    if (!self || !line)
+    const std::optional<QStringList> stock = co_await self(StockModel::loadSnStock(line->id, ids, whse));
+    if (!stock || !line)
         co_return;
     auto list = std::make_shared<QStringList>(state.vList.at(row).snList);
-    auto *page = new CartSnInputPage(list.get(), stock, state.snCheckStock(), bill->status == 0);
-    co_await showScaffoldDialog(page, {});
-    if (!self || !line)
+    auto *page = new CartSnInputPage(list.get(), *stock, state.snCheckStock(), bill->status == 0);
+    if (!co_await self(showScaffoldDialog(page, {})) || !line)
         co_return;
     state.finishSnEntry(row, *list);
 }
@@ -370,13 +369,13 @@ SizeListWidget::SizeListWidget(CartDressState *state, int color, QWidget *parent
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     const VColorItem &c = state->colors.at(color);
-    const qint64 type = state->bill ? state->bill->typeId : 0;
+    const BillType type = billTypeOf(state->bill ? state->bill->typeId : 0);
     auto *headRow = new QWidget;
     auto *hl = new QHBoxLayout(headRow);
     hl->setContentsMargins(0, 0, 0, 0);
     QString headText = QStringLiteral("┋") + c.name + QStringLiteral("┋ ") + tt(QStringLiteral("库存")) +
                        QStringLiteral("：") + roundToQty(c.stockQty);
-    if (type == 10)
+    if (type == BillType::Stocktake)
         headText += QLatin1Char(' ') + tt(QStringLiteral("实盘")) + QStringLiteral("：") +
                     (c.qty == 0 ? QStringLiteral("--") : roundToQty(c.qty));
     auto *toggle = new billinfo::Tappable<QPushButton>(c.opened ? QStringLiteral("▾") : QStringLiteral("▸"));
@@ -413,17 +412,17 @@ SizeListWidget::SizeListWidget(CartDressState *state, int color, QWidget *parent
         rl->setContentsMargins(20, 0, 0, 0);
         QString text = size.name + QStringLiteral("\n") + tt(QStringLiteral("库存")) + QStringLiteral("：") +
                        roundToQty(size.stockQty);
-        if (type == 10 && size.diffQty && *size.diffQty != 0)
+        if (type == BillType::Stocktake && size.diffQty && *size.diffQty != 0)
             text += QLatin1Char(' ') + tt(*size.diffQty > 0 ? QStringLiteral("盈") : QStringLiteral("亏")) +
                     QStringLiteral("：") + roundToQty(*size.diffQty, {.sign = true});
         auto *name = label(text);
-        if (QList<qint64>{4, 2, 9, 7, 6}.contains(type) && size.qty.value_or(0) > size.stockQty)
+        if (isOutgoingGoods(type) && size.qty.value_or(0) > size.stockQty)
             name->setStyleSheet(QStringLiteral("color: #FB7135"));
         rl->addWidget(name, 1);
         auto *sq = qtyEditor(
             size.qty, [state, color, s] { state->updateSizeQty(color, s, 1); },
             [state, color, s] { state->updateSizeQty(color, s, -1); },
-            [state, color, s](const QString &t) { state->typeSizeQty(color, s, t); }, type == 10 && size.qty.has_value(),
+            [state, color, s](const QString &t) { state->typeSizeQty(color, s, t); }, type == BillType::Stocktake && size.qty.has_value(),
             tt(QStringLiteral("输入")));
         sq->setObjectName(QStringLiteral("sizeQty_%1_%2").arg(color).arg(s));
         rl->addWidget(sq);
@@ -441,6 +440,12 @@ void CartDress::rebuild()
 {
     clearBody();
     state.refreshListData();
+    // Built into a holder that is shown once with every colour in it: colours added one by one
+    // to the shown page were each shown on their own turn, and each show laid the whole page
+    // out again (n colours, n layouts of every size row).
+    auto *content = new QWidget;
+    auto *lay = new QVBoxLayout(content);
+    lay->setContentsMargins(0, 0, 0, 0);
     if (state.specs.size() > 1) {
         auto *chips = new QWidget;
         auto *row = new QHBoxLayout(chips);
@@ -461,10 +466,11 @@ void CartDress::rebuild()
             row->addWidget(b);
         }
         row->addStretch();
-        body()->addWidget(chips);
+        lay->addWidget(chips);
     }
     for (int c = 0; c < state.colors.size(); ++c)
-        body()->addWidget(new SizeListWidget(&state, c));
+        lay->addWidget(new SizeListWidget(&state, c));
+    body()->addWidget(content);
 }
 
 CartBatchOut::CartBatchOut(CartGoods *line, BM *bill, QWidget *parent) : CartPage(parent), state(line, bill)
@@ -493,7 +499,7 @@ void CartBatchOut::rebuild()
     clearBody();
     state.setStockSpecBatchInfo();
     CartGoods *line = state.line;
-    const qint64 type = state.bill ? state.bill->typeId : 0;
+    const BillType type = billTypeOf(state.bill ? state.bill->typeId : 0);
     body()->addWidget(head);
     head->rebuild();
     // Title row: the count, the price head and the quantity head.
@@ -501,7 +507,7 @@ void CartBatchOut::rebuild()
     auto *tl = new QHBoxLayout(title);
     tl->setContentsMargins(0, 0, 0, 0);
     tl->addWidget(label(ttArgs(QStringLiteral("当前共%s个批次"), {QString::number(state.shown.size())})), 1);
-    if (MenuButton *menu = priceLevelMenu(line, type == 4 || type == 5, {}))
+    if (MenuButton *menu = priceLevelMenu(line, billTypeIn(type, {BillType::Sale, BillType::SaleReturn}), {}))
         tl->addWidget(menu);
     else if (line->cartState() == CartState::returned)
         tl->addWidget(label(tt(QStringLiteral("换入价格"))));
@@ -541,7 +547,7 @@ void CartBatchOut::rebuild()
         if (line->cartState() != CartState::gift) {
             const double price = CartLineOps::getSpecPrice(*line, state.idMap.value(SkuKey::spec),
                                                            state.idMap.value(SkuKey::colour), state.idMap.value(SkuKey::size));
-            auto *b = new QPushButton(CartSheet::maskPrice(type) ? QStringLiteral("***") : roundToPrice(price));
+            auto *b = new QPushButton(CartSheet::maskPrice(billTypeNumber(type)) ? QStringLiteral("***") : roundToPrice(price));
             b->setObjectName(QStringLiteral("batchPrice_%1").arg(i));
             b->setFlat(true);
             connect(b, &QPushButton::clicked, this, [this] { editPrice(); });
@@ -562,10 +568,10 @@ void CartBatchOut::rebuild()
 
 QCoro::Task<void> CartBatchOut::editPrice()
 {
-    const qint64 type = state.bill ? state.bill->typeId : 0;
-    if (!state.line || QList<qint64>{8, 9, 10, 19}.contains(type))
+    const BillType type = billTypeOf(state.bill ? state.bill->typeId : 0);
+    if (!state.line || billTypeIn(type, {BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::OtherStockIn}))
         co_return;
-    if (type == 4 && !Firm::data.modifySalePrice.value_or(false)) {
+    if (type == BillType::Sale && !Firm::data.modifySalePrice.value_or(false)) {
         Toast::show(tt(QStringLiteral("你没有权限修改单价！")));
         co_return;
     }
@@ -576,10 +582,10 @@ QCoro::Task<void> CartBatchOut::editPrice()
     o.keyboardType = TextInputType::numberWithOptions(false, true); // the firm's notation, no sign
     o.decimalPlaces = firmFormat().decimalPrice;
     o.iniValue = TypedNumber::ungrouped(roundToPrice(CartLineOps::getSpecPrice(*state.line, spec, colour, size)));
-    const auto text = co_await showInputDialog(label(tt(QStringLiteral("输入单价"))), o);
-    if (!self || !state.line || !text)
+    const auto text = co_await self(showInputDialog(label(tt(QStringLiteral("输入单价"))), o));
+    if (!text || !state.line || !*text)
         co_return;
-    const std::optional<double> price = CartSheet::typedNumber(*text);
+    const std::optional<double> price = CartSheet::typedNumber(**text);
     if (!price)
         co_return;
     CartLineOps::updateGoodsCartPrice(*state.line, spec, *price, colour, size);
@@ -603,7 +609,7 @@ void CartBatchIn::rebuild()
 {
     clearBody();
     CartGoods *line = state.line;
-    const qint64 type = state.bill ? state.bill->typeId : 0;
+    const BillType type = billTypeOf(state.bill ? state.bill->typeId : 0);
     GoodsSku *sku = state.sku();
     body()->addWidget(head);
     head->rebuild();
@@ -611,7 +617,7 @@ void CartBatchIn::rebuild()
     auto *tl = new QHBoxLayout(title);
     tl->setContentsMargins(0, 0, 0, 0);
     tl->addWidget(label(ttArgs(QStringLiteral("共%s个批次"), {QString::number(sku ? sku->batchs.size() : 0)})), 1);
-    tl->addWidget(label(type == 10 ? tt(QStringLiteral("盈亏数")) : tt(QStringLiteral("单价"))));
+    tl->addWidget(label(type == BillType::Stocktake ? tt(QStringLiteral("盈亏数")) : tt(QStringLiteral("单价"))));
     if (sku && !sku->batchs.isEmpty()) {
         auto *multi = qtyEditor(
             0.0, [this] { state.addMultiItemQty(1); }, [this] { state.addMultiItemQty(-1); },
@@ -631,7 +637,7 @@ void CartBatchIn::rebuild()
             QString text = tt(QStringLiteral("批号")) + QStringLiteral("\n") + b->code;
             if (line->expState)
                 text += QStringLiteral("\n") + tt(QStringLiteral("生产")) + QLatin1Char(' ') + b->prodDate();
-            if (type == 10)
+            if (type == BillType::Stocktake)
                 text += QStringLiteral("\n") + tt(QStringLiteral("库存数")) + QLatin1Char(' ') + roundToQty(b->stockQty());
             else if (line->expState)
                 text += QStringLiteral("\n") + tt(QStringLiteral("到期")) + QLatin1Char(' ') + b->expDate();
@@ -639,14 +645,14 @@ void CartBatchIn::rebuild()
             ExButtonParams cp;
             cp.text = text;
             cp.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-            if (line->expState && type != 10 && b->isExpire())
+            if (line->expState && type != BillType::Stocktake && b->isExpire())
                 cp.textStyle = textStyle(13, Qt::red);
             cp.onPressed = [this, b] { openGoodsBatchInput(b); };
             cp.onLongPress = [this, batchId] { deleteBatch(batchId); };
             auto *code = new ExButton(cp);
             code->setObjectName(QStringLiteral("batchCode_%1").arg(i));
             rl->addWidget(code, 1);
-            if (type == 10) {
+            if (type == BillType::Stocktake) {
                 QString middle;
                 if (b->qty() != 0)
                     middle = b->diffQty > 0   ? tt(QStringLiteral("盈")) + QStringLiteral(": ") + roundToQty(b->diffQty)
@@ -655,7 +661,7 @@ void CartBatchIn::rebuild()
                 rl->addWidget(label(middle));
             } else if (line->cartState() == CartState::normal) {
                 // One price for every batch of the SKU.
-                auto *price = new QPushButton(CartSheet::maskPrice(type) && QList<qint64>{1, 2, 3}.contains(type)
+                auto *price = new QPushButton(CartSheet::maskPrice(billTypeNumber(type)) && isPurchaseSide(type)
                                                   ? QStringLiteral("***")
                                                   : roundToPrice(CartLineOps::getSpecPrice(*line, state.idMap.value(SkuKey::spec))));
                 price->setObjectName(QStringLiteral("batchPrice_%1").arg(i));
@@ -713,10 +719,10 @@ QCoro::Task<void> CartBatchIn::editPrice()
     o.maxLength = 8;
     o.iniValue = TypedNumber::ungrouped(roundToPrice(CartLineOps::getSpecPrice(*state.line, state.idMap.value(SkuKey::spec))));
     o.subTitle = label(tt(QStringLiteral("提示：手机版多批次入库只能统一改价, 电脑版可支持不同价格。")));
-    const auto text = co_await showInputDialog(label(tt(QStringLiteral("修改单价"))), o);
-    if (!self || !state.line || !text)
+    const auto text = co_await self(showInputDialog(label(tt(QStringLiteral("修改单价"))), o));
+    if (!text || !state.line || !*text)
         co_return;
-    state.setCartGoodsPrice(*text);
+    state.setCartGoodsPrice(**text);
     CartLineOps::refreshTotal(*state.line);
     CartLineOps::notify(*state.line);
 }
@@ -724,8 +730,7 @@ QCoro::Task<void> CartBatchIn::editPrice()
 QCoro::Task<void> CartBatchIn::deleteBatch(qint64 batchId)
 {
     const ScreenWork::Ticket self = work().alive();
-    co_await state.delBatchInfo(batchId);
-    if (self)
+    if (co_await self(state.delBatchInfo(batchId)))
         rebuild();
 }
 
@@ -734,8 +739,7 @@ QCoro::Task<void> CartBatchIn::openGoodsBatchInput(GoodsBatch *batch)
     const ScreenWork::Ticket self = work().alive();
     auto *form = new CartBatchInput(state.line, batch, state.idMap, state.nameMap);
     QPointer<CartBatchInput> formGuard(form);
-    co_await showScaffoldDialog(form, {});
-    if (!self)
+    if (!co_await self(showScaffoldDialog(form, {})))
         co_return;
     state.afterBatchInput(formGuard ? formGuard->state.handBack : nullptr);
 }
@@ -897,8 +901,8 @@ CartSheetPage::CartSheetPage(bool expand, CartGoods *line, BM *bill, QWidget *pa
     m_kinds = new QWidget;
     new QHBoxLayout(m_kinds);
     ml->addWidget(m_kinds);
-    m_kinds->setVisible(QList<qint64>{4, 5, 6, 1, 2, 3}.contains(bill->typeId));
-    m_divider->setVisible(QList<qint64>{4, 5, 6, 1, 2, 3}.contains(bill->typeId));
+    m_kinds->setVisible(billTypeIn(billTypeOf(bill->typeId), {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}));
+    m_divider->setVisible(billTypeIn(billTypeOf(bill->typeId), {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}));
     m_comment = new QPushButton;
     m_comment->setObjectName(QStringLiteral("sheetComment"));
     connect(m_comment, &QPushButton::clicked, this, [this] { editComment(); });
@@ -913,7 +917,7 @@ CartSheetPage::CartSheetPage(bool expand, CartGoods *line, BM *bill, QWidget *pa
             m_whse << b;
             ml->addWidget(b);
         }
-        if (bill->typeId == 7) {
+        if (billTypeOf(bill->typeId) == BillType::Transfer) {
             auto *b = new QPushButton;
             b->setObjectName(QStringLiteral("sheetWhseEx"));
             connect(b, &QPushButton::clicked, this, [this] { chooseWarehouse(true); });
@@ -989,7 +993,7 @@ void CartSheetPage::refresh()
     if (!m_line)
         return;
     CartGoods *line = m_line;
-    const qint64 type = m_bill->typeId;
+    const BillType type = billTypeOf(m_bill->typeId);
     m_stock->setText(marked((m_expand ? line->whseExName : line->whseName) + QStringLiteral("：┋") +
                             roundToQty(line->stockQty) + QStringLiteral("┋ ") + line->unitName));
     if (m_page)
@@ -1023,13 +1027,13 @@ void CartSheetPage::refresh()
     for (QPushButton *b : std::as_const(m_whse)) {
         const bool second = b->objectName() == QLatin1String("sheetWhseEx");
         const QString name = second || m_expand ? line->whseExName : line->whseName;
-        b->setText(BT::stockTypeName(second ? 7 : type, second || m_expand) + QStringLiteral("：") +
+        b->setText(BT::stockTypeName(second ? BillType::Transfer : type, second || m_expand) + QStringLiteral("：") +
                    (name.isEmpty() ? tt(QStringLiteral("请选择")) : name));
     }
     m_qty->setText(roundToQty(line->qty));
-    m_price->setText(CartSheet::priceText(*line, type).toHtmlEscaped());
+    m_price->setText(CartSheet::priceText(*line, billTypeNumber(type)).toHtmlEscaped());
     m_discount->setText(marked(CartSheet::discountText(*line)));
-    m_amount->setText(CartSheet::amountText(*line, type).toHtmlEscaped());
+    m_amount->setText(CartSheet::amountText(*line, billTypeNumber(type)).toHtmlEscaped());
 }
 
 QCoro::Task<void> CartSheetPage::editDiscount()
@@ -1041,10 +1045,10 @@ QCoro::Task<void> CartSheetPage::editDiscount()
     o.decimalPlaces = firmFormat().decimalDiscount;
     o.iniValue = TypedNumber::ungrouped(roundToDiscount(m_line->discount));
     o.subTitle = label(tt(QStringLiteral("例：输入0.8代表8折, 输入空代表不打折")));
-    const auto text = co_await showInputDialog(label(tt(QStringLiteral("输入统一折扣率"))), o);
-    if (!self || !m_line || !text)
+    const auto text = co_await self(showInputDialog(label(tt(QStringLiteral("输入统一折扣率"))), o));
+    if (!text || !m_line || !*text)
         co_return;
-    CartSheet::applyDiscount(*m_line, *text);
+    CartSheet::applyDiscount(*m_line, **text);
 }
 
 QCoro::Task<void> CartSheetPage::editComment()
@@ -1055,10 +1059,10 @@ QCoro::Task<void> CartSheetPage::editComment()
     InputDialogOptions o;
     o.maxLength = 50;
     o.iniValue = m_line->comment;
-    const auto text = co_await showInputDialog(label(tt(QStringLiteral("输入单品备注"))), o);
-    if (!self || !m_line || !text)
+    const auto text = co_await self(showInputDialog(label(tt(QStringLiteral("输入单品备注"))), o));
+    if (!text || !m_line || !*text)
         co_return;
-    CartSheet::setComment(*m_line, *text);
+    CartSheet::setComment(*m_line, **text);
 }
 
 QCoro::Task<void> CartSheetPage::chooseWarehouse(bool second)

@@ -130,11 +130,11 @@ QCoro::Task<void> CartSnInputPage::scan()
     const ScreenWork::Ticket self = work().alive();
     if (QWidget *f = focusWidget())
         f->clearFocus();
-    const QString code = co_await Utils::scan();
-    if (!self || code.isEmpty() || !isVisible())
+    const std::optional<QString> code = co_await self(Utils::scan());
+    if (!code || code->isEmpty() || !isVisible())
         co_return;
     const qsizetype before = state.snList->size();
-    state.addSnCode(code);
+    state.addSnCode(*code);
     entered(before);
     m_field->setFocus(Qt::OtherFocusReason);
 }
@@ -171,10 +171,7 @@ QPushButton *CartSnInputPage::makeButton(const CartSnInputState::Button &b)
     button->setObjectName(QStringLiteral("sn_") + b.sn);
     button->setEnabled(state.editable);
     const QString sn = b.sn;
-    connect(button, &QPushButton::clicked, this, [this, sn] {
-        state.tap(sn);
-        refreshButtons();
-    });
+    connect(button, &QPushButton::clicked, this, [this, sn] { tapped(sn); });
     return button;
 }
 
@@ -195,6 +192,28 @@ void showSnButton(QPushButton *button, const CartSnInputState::Button &b)
         button->setStyleSheet(QString());
 }
 } // namespace
+
+void CartSnInputPage::tapped(const QString &sn)
+{
+    state.tap(sn);
+    // Against the stock list a tap on a stock serial keeps the list as it is: only that
+    // button's mark changes, so the thousands of others are not compared again. A serial
+    // without stock leaves the list, and without the stock list every tap takes one out.
+    if (state.checkStock) {
+        for (CartSnInputState::Button &b : m_shown) {
+            if (b.sn != sn)
+                continue;
+            if (b.kind == CartSnInputState::Kind::NotInStock)
+                break;
+            b.kind = state.snList->contains(sn) ? CartSnInputState::Kind::Chosen : CartSnInputState::Kind::Stock;
+            if (QPushButton *button = m_buttonOf.value(sn))
+                showSnButton(button, b);
+            m_ok->setText(QStringLiteral("✓ ") + QString::number(state.snList->size()));
+            return;
+        }
+    }
+    refreshButtons();
+}
 
 void CartSnInputPage::rebuild()
 {

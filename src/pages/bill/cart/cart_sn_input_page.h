@@ -39,6 +39,8 @@ private:
     // The list after an entry; a serial added is scrolled into view.
     void entered(qsizetype before);
     QPushButton *makeButton(const CartSnInputState::Button &b);
+    // A tap on a serial's button: a serial of the stock list only changes its own mark.
+    void tapped(const QString &sn);
     QLineEdit *m_field;
     QScrollArea *m_scroll = nullptr;
     bool m_toEnd = false; // scroll to the end once the grown list is laid out

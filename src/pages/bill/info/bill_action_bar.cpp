@@ -1,6 +1,7 @@
 // The goods bill's action bar and sheet; see bill_action_bar.h.
 #include "pages/bill/info/bill_action_bar.h"
 
+#include "entity/bill/bill_type.h"
 #include "forms/bill/bill_pages.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
@@ -16,6 +17,7 @@
 #include "util/language.h"
 #include "util/toast.h"
 #include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/widget_theme.h"
 
@@ -104,6 +106,9 @@ void BillActionBar::rebuild()
             b->setStyleSheet(QStringLiteral("font-weight:bold; color:%1; border:1px solid %1;").arg(primary));
         connect(b, &QPushButton::clicked, this, [this, which] { press(which); });
         m_lay->addWidget(b, which == B::More ? 0 : 1);
+        // A button made while the bar stands hidden (a new bill gets its first line while a
+        // picking window lies over it) would stay hidden when the bar shows again.
+        b->show();
         m_buttons.insert(which, b);
     }
 }
@@ -124,6 +129,7 @@ QCoro::Task<void> BillActionBar::openSheet()
 {
     billActionBarUnfocus();
     auto *column = new QWidget;
+    m_sheet = column;
     auto *v = new QVBoxLayout(column);
     v->setContentsMargins(0, 15, 0, 15);
     const bool costShown = m_bill->showCost();
@@ -209,7 +215,7 @@ QCoro::Task<void> BillActionBar::share()
 QCoro::Task<void> BillActionBar::endOrder(bool restore)
 {
     // A second press while the question is open or the request runs does nothing.
-    auto busy = m_work.once("write");
+    auto busy = m_work.once(slot::write);
     if (!busy)
         co_return;
     const ScreenWork::Ticket self = m_work.alive();
@@ -220,7 +226,7 @@ QCoro::Task<void> BillActionBar::endOrder(bool restore)
         ask.content = tt(QStringLiteral("确定取消订单强制完成相关数据吗？"));
     else
         ask.content = tt(QStringLiteral("强制完成将订单未执行数量视为放弃处理，订单将改为完成状态，确定继续吗？"));
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
+    if (const auto go = co_await self(DialogHooks::showConfirm(ask)); !go || !*go)
         co_return;
     Routes::inst().back(); // the sheet
     const qint64 id = m_bill->id;
@@ -246,15 +252,24 @@ QCoro::Task<void> BillActionBar::endOrder(bool restore)
 
 QCoro::Task<void> BillActionBar::copy()
 {
+    // One copy at a time: a second press while the question or the attachments are out does
+    // nothing.
+    auto busy = m_work.once(slot::copy);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = m_work.alive();
+    // The sheet the entry was pressed in; the user may close it while the copy is made.
+    const QPointer<DialogRoute> sheet(DialogRoute::of(m_sheet));
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认进行复制吗？"));
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
+    if (const auto go = co_await self(DialogHooks::showConfirm(ask)); !go || !*go)
         co_return;
-    if (!co_await takeOwnAttachments() || !self)
+    if (const auto go = co_await self(takeOwnAttachments()); !go || !*go)
         co_return;
     BillPageActions::copyBill(*m_bill);
-    Routes::inst().back();
+    // Only the sheet closes: a back() here would close the bill page when the sheet has gone.
+    if (sheet && !sheet->isClosed())
+        sheet->pop();
     notifyBody();
     Toast::show(tt(QStringLiteral("已复制成功！")));
 }
@@ -270,12 +285,13 @@ QCoro::Task<bool> BillActionBar::takeOwnAttachments()
         stored = stored || (d.source == ImgSource::net && !d.fileKey.isEmpty());
     if (stored)
         Toast::show(tt(QStringLiteral("正在加载图片...")), 600000);
-    QList<ImgData> attachments = co_await BillPageActions::ownAttachments(m_bill->attachList, &whole);
+    const std::optional<QList<ImgData>> attachments =
+        co_await self(BillPageActions::ownAttachments(m_bill->attachList, &whole));
     if (stored)
         Toast::dismissAll();
-    if (!self)
+    if (!attachments)
         co_return false;
-    m_bill->attachList = attachments;
+    m_bill->attachList = *attachments;
     m_bill->oldAttachList.clear();
     if (!whole)
         Toast::show(tt(QStringLiteral("部分附件未能复制")));
@@ -291,12 +307,15 @@ QCoro::Task<void> BillActionBar::convert()
     QWidget *page = new BillBatchMergePage(QList<qint64>{m_bill->typeId});
     ScaffoldDialogOptions o;
     o.width = 400;
-    const QVariant r = co_await showScaffoldDialog(page, o);
-    bool ok = false;
-    const qint64 dest = r.toLongLong(&ok);
-    if (!self || !r.isValid() || !ok || dest <= 0)
+    const std::optional<QVariant> r = co_await self(showScaffoldDialog(page, o));
+    if (!r)
         co_return;
-    if (!co_await takeOwnAttachments() || !self)
+    bool ok = false;
+    const qint64 dest = r->toLongLong(&ok);
+    const BillType destType = billTypeOf(dest);
+    if (!r->isValid() || !ok || destType == BillType::Unknown || destType == BillType::Opening)
+        co_return;
+    if (const auto go = co_await self(takeOwnAttachments()); !go || !*go)
         co_return;
     BillPageActions::convertBill(*m_bill, dest);
     notifyBody();
@@ -305,15 +324,18 @@ QCoro::Task<void> BillActionBar::convert()
 
 QCoro::Task<void> BillActionBar::deleteBill()
 {
+    const ScreenWork::Busy busy = m_work.once(slot::remove);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = m_work.alive();
     Routes::inst().back();
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("%s：%s\n警告！单据删除后将不可恢复\n确认删除吗？"),
                          {billActionBarTypeName(m_bill->typeId), m_bill->code});
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
+    if (const auto go = co_await self(DialogHooks::showConfirm(ask)); !go || !*go)
         co_return;
-    const bool removed = co_await BillListModel::deleteBill(m_bill->id);
-    if (!removed || !self)
+    const std::optional<bool> removed = co_await self(BillListModel::deleteBill(m_bill->id));
+    if (!removed || !*removed)
         co_return;
     auto deleted = m_onDeleted;
     if (deleted)
@@ -349,19 +371,18 @@ QCoro::Task<void> BillActionBar::toggleCost()
 
 QCoro::Task<void> BillActionBar::rollback()
 {
-    auto busy = m_work.once("write");
+    auto busy = m_work.once(slot::write);
     if (!busy)
         co_return;
     const ScreenWork::Ticket self = m_work.alive();
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("此单据已%s, 改为草稿后\n此单改变的库存和往来账等将进行还原!\n确认进行处理吗？"),
                          {BS::getActionName(m_bill->typeId, m_bill->status)});
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
+    if (const auto go = co_await self(DialogHooks::showConfirm(ask)); !go || !*go)
         co_return;
-    if (!co_await m_bill->rollbackBill(m_bill->id) || !self)
+    if (const auto go = co_await self(m_bill->rollbackBill(m_bill->id)); !go || !*go)
         co_return;
-    co_await m_bill->refreshTpAccount();
-    if (!self)
+    if (!co_await self(m_bill->refreshTpAccount()))
         co_return;
     notifyBody();
     saved();
@@ -372,7 +393,7 @@ QCoro::Task<void> BillActionBar::saveDraft()
 {
     const ScreenWork::Ticket self = m_work.alive();
     billActionBarUnfocus();
-    if (!co_await m_bill->saveBill(0) || !self)
+    if (const auto go = co_await self(m_bill->saveBill(0)); !go || !*go)
         co_return;
     saved();
     notifyBody();
@@ -382,12 +403,11 @@ QCoro::Task<void> BillActionBar::post()
 {
     const ScreenWork::Ticket self = m_work.alive();
     billActionBarUnfocus();
-    if (!co_await m_bill->mobileCheckData() || !self)
+    if (const auto go = co_await self(m_bill->mobileCheckData()); !go || !*go)
         co_return;
-    if (!co_await m_bill->saveBill(1, BS::getActionName(m_bill->typeId, 1)) || !self)
+    if (const auto go = co_await self(m_bill->saveBill(1, BS::getActionName(m_bill->typeId, 1))); !go || !*go)
         co_return;
-    co_await m_bill->refreshTpAccount();
-    if (!self)
+    if (!co_await self(m_bill->refreshTpAccount()))
         co_return;
     saved();
     notifyBody();
@@ -398,19 +418,18 @@ QCoro::Task<void> BillActionBar::send()
     const ScreenWork::Ticket self = m_work.alive();
     billActionBarUnfocus();
     if (BillPageActions::sendDirect(m_bill->id, int(m_bill->cartGoodsList.size()))) {
-        if (!co_await m_bill->mobileCheckData() || !self)
+        if (const auto go = co_await self(m_bill->mobileCheckData()); !go || !*go)
             co_return;
-        if (!co_await m_bill->saveBill(2, BS::getActionName(m_bill->typeId, 2)) || !self)
+        if (const auto go = co_await self(m_bill->saveBill(2, BS::getActionName(m_bill->typeId, 2))); !go || !*go)
             co_return;
-        co_await m_bill->refreshTpAccount();
-        if (!self)
+        if (!co_await self(m_bill->refreshTpAccount()))
             co_return;
         saved();
     } else {
-        const std::optional<int> state = co_await BillPages::factory().openBillSend(m_bill);
-        if (!self)
+        const std::optional<std::optional<int>> state = co_await self(BillPages::factory().openBillSend(m_bill));
+        if (!state)
             co_return;
-        if (state)
+        if (*state)
             saved();
     }
     notifyBody();
@@ -426,8 +445,8 @@ QCoro::Task<void> BillActionBar::executeOrder()
         co_return;
     }
     const ScreenWork::Ticket self = m_work.alive();
-    const auto picked = co_await BillPages::factory().openOrderExecute(m_bill);
-    if (!picked || !self)
+    const auto picked = co_await self(BillPages::factory().openOrderExecute(m_bill));
+    if (!picked || !*picked)
         co_return;
     BillPageArgs args;
     args.typeId = BillPageActions::executeTargetType(m_bill->typeId);
@@ -439,13 +458,14 @@ QCoro::Task<void> BillActionBar::executeOrder()
     args.owner = m_bill->owner;
     args.shopId = m_bill->shopId;
     args.shopName = m_bill->shopName;
-    const QList<BillImportData> lines = *picked;
+    const QList<BillImportData> lines = **picked;
     args.onInit = [lines](BM *next) -> QCoro::Task<void> {
         co_await next->importGoods(lines);
         Toast::dismissAll();
     };
     Routes::inst().back(); // the order's page
-    Routes::inst().to(new BillInfoPage(std::move(args)));
+    // Through the bill page's opener: the navigator checks the right to the new bill's module.
+    BillInfoPage::open(std::move(args));
 }
 
 #include "moc_bill_action_bar.cpp"

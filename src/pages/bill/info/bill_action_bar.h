@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -55,4 +56,5 @@ private:
     QHash<BillPageActions::BarButton, QPushButton *> m_buttons;
     QHBoxLayout *m_lay;
     ScreenWork m_work; // a write to the service runs once at a time
+    QPointer<QWidget> m_sheet; // the content of the sheet last opened
 };

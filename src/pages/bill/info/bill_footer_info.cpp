@@ -127,9 +127,10 @@ QCoro::Task<void> BillFooterInfo::pickShop()
     const ScreenWork::Ticket self = work().alive();
     ShopListQuery query;
     query.pageSize = BillFooterRules::kShopSheetSize;
-    const QList<ShopListData> shops = co_await ShopModel::loadList(query);
-    if (!self || shops.isEmpty())
+    const std::optional<QList<ShopListData>> loaded = co_await self(ShopModel::loadList(query));
+    if (!loaded || loaded->isEmpty())
         co_return;
+    const QList<ShopListData> shops = *loaded;
     ListSheetOptions o;
     o.itemCount = int(shops.size());
     o.builder = [shops](QWidget *context, int i) -> QWidget * {
@@ -137,11 +138,11 @@ QCoro::Task<void> BillFooterInfo::pickShop()
         l->setAlignment(Qt::AlignCenter);
         return l;
     };
-    const std::optional<int> picked = co_await showListSheet(SheetPosition::bottom, o, this);
-    if (!self || !picked || *picked < 0 || *picked >= shops.size())
+    const std::optional<std::optional<int>> picked = co_await self(showListSheet(SheetPosition::bottom, o, this));
+    if (!picked || !*picked || **picked < 0 || **picked >= shops.size())
         co_return;
-    m_bill->shopName = shops[*picked].name;
-    m_bill->shopId = shops[*picked].id;
+    m_bill->shopName = shops[**picked].name;
+    m_bill->shopId = shops[**picked].id;
     if (m_footer)
         m_footer->refresh();
     else
@@ -158,8 +159,7 @@ QCoro::Task<void> BillFooterInfo::openConfig()
     if (!config)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    co_await BillPages::factory().openBillConfig(*config);
-    if (self)
+    if (co_await self(BillPages::factory().openBillConfig(*config)))
         rebuild();
 }
 

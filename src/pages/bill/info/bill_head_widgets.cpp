@@ -268,8 +268,7 @@ QCoro::Task<void> BillHeadCustomer::tapField()
         co_return;
     m_ctrl->clear();
     const ScreenWork::Ticket self = m_work.alive();
-    co_await m_list.loadTpList();
-    if (!self)
+    if (!co_await self(m_list.loadTpList()))
         co_return;
     m_bill->tpExpanded = true;
     rebuildBelow();
@@ -282,22 +281,21 @@ QCoro::Task<void> BillHeadCustomer::typed(QString text)
         co_return;
     m_bill->tpExpanded = true;
     const ScreenWork::Ticket self = m_work.alive();
-    co_await m_list.typed(text);
-    if (self)
+    if (co_await self(m_list.typed(text)))
         rebuildBelow();
 }
 
 QCoro::Task<void> BillHeadCustomer::pickRow(int index)
 {
     // The list stays clickable while a new partner is posted: a second tap adds nothing.
-    const auto busy = m_work.once("pick");
+    const auto busy = m_work.once(slot::pick);
     if (!busy)
         co_return;
     m_bill->tpExpanded = false;
     m_field->editor()->editor()->clearFocus();
     const ScreenWork::Ticket self = m_work.alive();
-    const bool changed = co_await m_list.pick(index);
-    if (!self)
+    const std::optional<bool> changed = co_await self(m_list.pick(index));
+    if (!changed)
         co_return;
     m_ctrl->setText(m_bill->tp.name.value_or(QString()));
     rebuildBelow();
@@ -309,8 +307,7 @@ QCoro::Task<void> BillHeadCustomer::pickRow(int index)
 QCoro::Task<void> BillHeadCustomer::pinRow(int index)
 {
     const ScreenWork::Ticket self = m_work.alive();
-    co_await m_list.pin(index);
-    if (!self)
+    if (!co_await self(m_list.pin(index)))
         co_return;
     rebuildBelow();
     if (m_listScroll)
@@ -320,8 +317,7 @@ QCoro::Task<void> BillHeadCustomer::pinRow(int index)
 QCoro::Task<void> BillHeadCustomer::unpinRow(int index)
 {
     const ScreenWork::Ticket self = m_work.alive();
-    co_await m_list.unpin(index);
-    if (self)
+    if (co_await self(m_list.unpin(index)))
         rebuildBelow();
 }
 
@@ -330,8 +326,7 @@ QCoro::Task<void> BillHeadCustomer::loadMore()
     if (m_list.loading || m_list.allLoaded)
         co_return;
     const ScreenWork::Ticket self = m_work.alive();
-    co_await m_list.loadTpList(false);
-    if (self)
+    if (co_await self(m_list.loadTpList(false)))
         rebuildBelow();
 }
 
@@ -530,10 +525,10 @@ QCoro::Task<void> BillHeadWarehouse::picked(WhseData whse)
     const ScreenWork::Ticket self = work().alive();
     QPointer<BillHeadProvider> head = m_head;
     QPointer<BillBodyProvider> body = m_body;
-    co_await BillInfoBody::pickWarehouse(*m_bill, whse, m_second);
+    const bool held = co_await self(BillInfoBody::pickWarehouse(*m_bill, whse, m_second));
     if (head)
         head->refresh();
-    if (self && body)
+    if (held && body)
         body->refresh();
 }
 
@@ -628,6 +623,9 @@ void BillHeadShop::picked(const ShopListData &shop)
 
 QCoro::Task<QList<ShopListData>> BillHeadShop::addShop()
 {
+    const ScreenWork::Busy busy = work().once(slot::add);
+    if (!busy)
+        co_return QList<ShopListData>{};
     if (!DialogHooks::showInput)
         co_return QList<ShopListData>{};
     InputRequest req;
@@ -833,7 +831,7 @@ RebuyButton::RebuyButton(BM *bill, BillHeadProvider *head, BillBodyProvider *bod
     h->addWidget(m_button);
     connect(m_button, &QPushButton::clicked, this, [this] { tap(); });
     // A button drawn again while an import runs comes up held as well.
-    bindBusy(bill->work(), "import", m_button);
+    bindBusy(bill->work(), slot::import, m_button);
     if (head)
         connect(head, &BillChangeNotifier::changed, this, &RebuyButton::rebuild);
     rebuild();
@@ -875,25 +873,36 @@ QCoro::Task<void> RebuyButton::tap()
         footer->refresh();
 }
 
+namespace {
+// The head's button to the bill's receipt or payment, in a bare row; none for a bill without one.
+QPushButton *cashOrPayButton(QWidget *row, const BM &bill) {
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    const std::optional<BillType> to = BillPageActions::cashOrPayBill(bill.typeId);
+    if (!to)
+        return nullptr;
+    auto *button = new QPushButton(BillPageActions::cashOrPayText(bill.typeId), row);
+    button->setStyleSheet(*to == BillType::Receipt ? QStringLiteral("color: orange")
+                                                   : QStringLiteral("color: #4aa3df"));
+    h->addWidget(button);
+    return button;
+}
+} // namespace
+
 CashOrPayButton::CashOrPayButton(BM *bill, QWidget *parent) : QWidget(parent), m_bill(bill)
 {
     setObjectName(QStringLiteral("CashOrPayButton"));
-    auto *h = new QHBoxLayout(this);
-    h->setContentsMargins(0, 0, 0, 0);
-    const qint64 to = BillPageActions::cashOrPayType(bill->typeId);
-    if (to == 0)
-        return;
-    m_button = new QPushButton(BillPageActions::cashOrPayText(bill->typeId), this);
-    m_button->setStyleSheet(to == 14 ? QStringLiteral("color: orange") : QStringLiteral("color: #4aa3df"));
-    connect(m_button, &QPushButton::clicked, this, [this] { tap(); });
-    h->addWidget(m_button);
+    m_button = cashOrPayButton(this, *bill);
+    if (m_button)
+        connect(m_button, &QPushButton::clicked, this, [this] { tap(); });
 }
 
 QCoro::Task<void> CashOrPayButton::tap()
 {
-    const qint64 to = BillPageActions::cashOrPayType(m_bill->typeId);
-    if (to == 0)
+    const std::optional<BillType> bill = BillPageActions::cashOrPayBill(m_bill->typeId);
+    if (!bill)
         co_return;
+    const qint64 to = billTypeNumber(*bill);
     RouteArgs args{{"typeId", to}, {"nextBillList", RouteArgs::array()}};
     if (m_bill->tp.id)
         args["tpId"] = *m_bill->tp.id;
@@ -905,25 +914,19 @@ QCoro::Task<void> CashOrPayButton::tap()
 CashOrPayDeskTopButton::CashOrPayDeskTopButton(BM *bill, QWidget *parent) : QWidget(parent), m_bill(bill)
 {
     setObjectName(QStringLiteral("CashOrPayDeskTopButton"));
-    auto *h = new QHBoxLayout(this);
-    h->setContentsMargins(0, 0, 0, 0);
-    const qint64 to = BillPageActions::cashOrPayType(bill->typeId);
-    if (to == 0)
-        return;
-    m_button = new QPushButton(BillPageActions::cashOrPayText(bill->typeId), this);
-    m_button->setStyleSheet(to == 14 ? QStringLiteral("color: orange") : QStringLiteral("color: #4aa3df"));
-    connect(m_button, &QPushButton::clicked, this, [this] { tap(); });
-    h->addWidget(m_button);
+    m_button = cashOrPayButton(this, *bill);
+    if (m_button)
+        connect(m_button, &QPushButton::clicked, this, [this] { tap(); });
 }
 
 void CashOrPayDeskTopButton::tap()
 {
-    const qint64 to = BillPageActions::cashOrPayType(m_bill->typeId);
-    if (to == 0)
+    const std::optional<BillType> to = BillPageActions::cashOrPayBill(m_bill->typeId);
+    if (!to)
         return;
     BillFormOptions o;
     o.tpId = m_bill->tp.id;
-    FormRoutes::goBillForm(to, std::move(o));
+    FormRoutes::goBillForm(billTypeNumber(*to), std::move(o));
 }
 
 BillHeadStateWidget::BillHeadStateWidget(BM *bill, BillHeadProvider *head, int right, QWidget *parent)

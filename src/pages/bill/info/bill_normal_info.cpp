@@ -378,12 +378,12 @@ QCoro::Task<void> BillGoodsCard::editQty()
         co_return;
     }
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QString> text =
-        co_await billnormal::askNumber(tt(QStringLiteral("输入数量")), TypedNumber::ungrouped(roundToQty(m_goods->stateQty(0))),
-                                       firmFormat().decimalQty, 9, m_bill->typeId != 19);
-    if (!self || !text)
+    const std::optional<std::optional<QString>> text = co_await self(
+        billnormal::askNumber(tt(QStringLiteral("输入数量")), TypedNumber::ungrouped(roundToQty(m_goods->stateQty(0))),
+                              firmFormat().decimalQty, 9, billTypeOf(m_bill->typeId) != BillType::OtherStockIn));
+    if (!text || !*text)
         co_return;
-    const std::optional<double> qty = TypedNumber::read(*text, m_bill->typeId == 19);
+    const std::optional<double> qty = TypedNumber::read(**text, billTypeOf(m_bill->typeId) == BillType::OtherStockIn);
     if (!qty)
         co_return;
     if (BillCardText::setLineQty(*m_goods, *qty))
@@ -410,11 +410,11 @@ QCoro::Task<void> BillGoodsCard::editPrice()
     }
     const ScreenWork::Ticket self = work().alive();
     const QString title = ttArgs(QStringLiteral("输入 %s 单价"), QStringList{m_goods->name});
-    const std::optional<QString> text =
-        co_await billnormal::askNumber(title, TypedNumber::ungrouped(m_goods->cartPrice()), firmFormat().decimalPrice, 9);
-    if (!self || !text)
+    const std::optional<std::optional<QString>> text = co_await self(
+        billnormal::askNumber(title, TypedNumber::ungrouped(m_goods->cartPrice()), firmFormat().decimalPrice, 9));
+    if (!text || !*text)
         co_return;
-    m_goods->updateGoodsPrice(*text);
+    m_goods->updateGoodsPrice(**text);
     notify();
 }
 
@@ -424,11 +424,11 @@ QCoro::Task<void> BillGoodsCard::editAmount()
         co_return;
     const ScreenWork::Ticket self = work().alive();
     const QString title = ttArgs(QStringLiteral("输入 %s 金额"), QStringList{m_goods->name});
-    const std::optional<QString> text =
-        co_await billnormal::askNumber(title, TypedNumber::editText(m_goods->cartTotal, -1), firmFormat().decimalTotal, 12);
-    if (!self || !text)
+    const std::optional<std::optional<QString>> text = co_await self(
+        billnormal::askNumber(title, TypedNumber::editText(m_goods->cartTotal, -1), firmFormat().decimalTotal, 12));
+    if (!text || !*text)
         co_return;
-    const std::optional<double> total = TypedNumber::read(*text, false);
+    const std::optional<double> total = TypedNumber::read(**text, false);
     if (!total)
         co_return;
     m_goods->updateTotal(*total, true);
@@ -439,7 +439,7 @@ void BillGoodsCard::openStock() { Routes::inst().to(new StockQueryInfoPage(m_goo
 
 QCoro::Task<void> BillGoodsCard::openOrder()
 {
-    const qint64 type = m_bill->typeId == 1 ? 3 : 6;
+    const qint64 type = billTypeNumber(billTypeOf(m_bill->typeId) == BillType::Purchase ? BillType::PurchaseOrder : BillType::SaleOrder);
     const std::optional<qint64> id = co_await BM::getBillOrder(m_bill->id, m_goods->id);
     if (id)
         billnormal::openBill(type, *id);
@@ -447,7 +447,7 @@ QCoro::Task<void> BillGoodsCard::openOrder()
 
 QCoro::Task<void> BillGoodsCard::openExecBill()
 {
-    const qint64 type = m_bill->typeId == 3 ? 1 : 4;
+    const qint64 type = billTypeNumber(billTypeOf(m_bill->typeId) == BillType::PurchaseOrder ? BillType::Purchase : BillType::Sale);
     QPointer<BM> bill(m_bill);
     const std::optional<qint64> id = co_await m_bill->selectOrderExecBill(m_goods->id);
     if (bill && id)
@@ -463,9 +463,9 @@ QWidget *BillGoodsCard::buildDetailGrid()
     grid->setObjectName(QStringLiteral("detailGrid"));
     auto *g = new QGridLayout(grid);
     g->setSpacing(0);
-    const qint64 type = m_bill->typeId;
+    const BillType type = billTypeOf(m_bill->typeId);
     const bool edit = editable();
-    const auto cols = BillDetailGrid::columns(*m_goods, type);
+    const auto cols = BillDetailGrid::columns(*m_goods, billTypeNumber(type));
     int gridCol = 0;
     QList<int> starts;
     for (const auto &col : cols) {
@@ -480,7 +480,7 @@ QWidget *BillGoodsCard::buildDetailGrid()
         g->addWidget(title, 0, gridCol, 1, col.flex);
         gridCol += col.flex;
     }
-    const auto rows = BillDetailGrid::rows(*m_goods, type);
+    const auto rows = BillDetailGrid::rows(*m_goods, billTypeNumber(type));
     for (int r = 0; r < rows.size(); ++r) {
         const BillDetailGrid::Row row = rows.at(r);
         for (int c = 0; c < cols.size(); ++c) {
@@ -488,7 +488,7 @@ QWidget *BillGoodsCard::buildDetailGrid()
             // Batch rows have no serial-number and secondary-unit cell.
             if (row.batch && (column == Column::Sn || column == Column::Dual))
                 continue;
-            auto *cell = new billinfo::TapLabel(BillDetailGrid::cellText(*m_goods, row, column, type).toHtmlEscaped(), grid);
+            auto *cell = new billinfo::TapLabel(BillDetailGrid::cellText(*m_goods, row, column, billTypeNumber(type)).toHtmlEscaped(), grid);
             cell->setObjectName(QStringLiteral("gridCell"));
             cell->setAlignment(Qt::AlignCenter);
             cell->setProperty("column", int(column));
@@ -507,14 +507,14 @@ QWidget *BillGoodsCard::buildDetailGrid()
                     cell->onTap = [this, sku] { gridInputSn(sku); };
                     break;
                 case Column::Qty:
-                    if (type != 12)
+                    if (type != BillType::CostAdjust)
                         cell->onTap = [this, sku, batch] { gridInputQty(sku, batch, false); };
                     break;
                 case Column::Dual:
                     cell->onTap = [this, sku] { gridInputQty(sku, nullptr, true); };
                     break;
                 case Column::Price:
-                    if (type != 10)
+                    if (type != BillType::Stocktake)
                         cell->onTap = [this, sku] { gridInputPrice(sku); };
                     break;
                 case Column::Amount:
@@ -555,12 +555,12 @@ QCoro::Task<void> BillGoodsCard::gridInputQty(GoodsSku *sku, GoodsBatch *batch, 
 {
     const double value = batch ? batch->qty() : dua ? sku->dualQty() : sku->qty();
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QString> text =
-        co_await billnormal::askNumber(tt(dua ? QStringLiteral("输入副单位数量") : QStringLiteral("输入数量")),
-                                       TypedNumber::editText(value, -1), firmFormat().decimalQty, 10);
-    if (!self || !text)
+    const std::optional<std::optional<QString>> text =
+        co_await self(billnormal::askNumber(tt(dua ? QStringLiteral("输入副单位数量") : QStringLiteral("输入数量")),
+                                            TypedNumber::editText(value, -1), firmFormat().decimalQty, 10));
+    if (!text || !*text)
         co_return;
-    const std::optional<double> qty = TypedNumber::read(*text, false);
+    const std::optional<double> qty = TypedNumber::read(**text, false);
     if (!qty)
         co_return;
     if (BillDetailGrid::inputQty(*m_goods, sku, batch, dua, *qty) == BillDetailGrid::Outcome::Notify)
@@ -574,11 +574,11 @@ QCoro::Task<void> BillGoodsCard::gridInputPrice(GoodsSku *sku)
         co_return;
     const ScreenWork::Ticket self = work().alive();
     const QString title = ttArgs(QStringLiteral("输入 %s 单价"), QStringList{sku->nameMap.value(SkuKey::spec)});
-    const std::optional<QString> text =
-        co_await billnormal::askNumber(title, TypedNumber::editText(sku->cartPrice, -1), firmFormat().decimalPrice, 10);
-    if (!self || !text)
+    const std::optional<std::optional<QString>> text = co_await self(
+        billnormal::askNumber(title, TypedNumber::editText(sku->cartPrice, -1), firmFormat().decimalPrice, 10));
+    if (!text || !*text)
         co_return;
-    const std::optional<double> price = TypedNumber::read(*text, false);
+    const std::optional<double> price = TypedNumber::read(**text, false);
     if (!price)
         co_return;
     BillDetailGrid::inputPrice(*sku, type, *price);
@@ -590,11 +590,11 @@ QCoro::Task<void> BillGoodsCard::gridInputTotal(GoodsSku *sku)
     if (BillDetailGrid::canEditPrice(*sku, m_bill->typeId, true) == BillDetailGrid::Outcome::Refused)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QString> text = co_await billnormal::askNumber(
-        tt(QStringLiteral("输入金额")), TypedNumber::editText(sku->cartTotal, -1), firmFormat().decimalTotal, 10);
-    if (!self || !text)
+    const std::optional<std::optional<QString>> text = co_await self(billnormal::askNumber(
+        tt(QStringLiteral("输入金额")), TypedNumber::editText(sku->cartTotal, -1), firmFormat().decimalTotal, 10));
+    if (!text || !*text)
         co_return;
-    const std::optional<double> total = TypedNumber::read(*text, false);
+    const std::optional<double> total = TypedNumber::read(**text, false);
     if (!total)
         co_return;
     BillDetailGrid::inputTotal(*sku, *total);
@@ -609,10 +609,10 @@ QCoro::Task<bool> BillGoodsCard::gridInputBatchCode(GoodsSku *sku, GoodsBatch *b
     req.title = tt(QStringLiteral("输入批号"));
     req.initial = batch ? batch->code : QString();
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QString> text = co_await DialogHooks::showInput(req);
-    if (!self || !text)
+    const std::optional<std::optional<QString>> text = co_await self(DialogHooks::showInput(req));
+    if (!text || !*text)
         co_return false;
-    const auto outcome = BillDetailGrid::inputBatchCode(*sku, batch, *text);
+    const auto outcome = BillDetailGrid::inputBatchCode(*sku, batch, **text);
     if (outcome == BillDetailGrid::Outcome::Notify)
         notify();
     else
@@ -631,11 +631,11 @@ QCoro::Task<bool> BillGoodsCard::gridInputProdDate(GoodsSku *sku, GoodsBatch *ba
     req.initial = batch ? batch->prodDate() : QString();
     req.autoSelection = false;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QString> text = co_await DialogHooks::showInput(req);
-    if (!self || !text)
+    const std::optional<std::optional<QString>> text = co_await self(DialogHooks::showInput(req));
+    if (!text || !*text)
         co_return false;
     QString tips;
-    const auto outcome = BillDetailGrid::inputProdDate(*sku, batch, *text, &tips);
+    const auto outcome = BillDetailGrid::inputProdDate(*sku, batch, **text, &tips);
     if (outcome == BillDetailGrid::Outcome::Tips) {
         if (DialogHooks::showTips) {
             TipsRequest req;
@@ -663,14 +663,13 @@ QCoro::Task<void> BillGoodsCard::gridInputSn(GoodsSku *sku)
     QPointer<CartGoods> goods(m_goods);
     // The SKU may go while the stock loads or the page is open: it is found again by its id.
     const qint64 skuId = sku->autoId;
-    const QStringList stock = co_await StockModel::loadSnStock(m_goods->id, sku->idMap, whse);
-    if (!self || !goods || !(sku = goods->findSkuFromAutoId(skuId)))
+    const std::optional<QStringList> stock = co_await self(StockModel::loadSnStock(m_goods->id, sku->idMap, whse));
+    if (!stock || !goods || !(sku = goods->findSkuFromAutoId(skuId)))
         co_return;
     auto list = std::make_shared<QStringList>(sku->snList);
-    auto *page = new CartSnInputPage(list.get(), stock, BillDetailGrid::snCheckStock(*sku, m_bill->typeId, m_expand),
+    auto *page = new CartSnInputPage(list.get(), *stock, BillDetailGrid::snCheckStock(*sku, m_bill->typeId, m_expand),
                                      editable());
-    co_await showScaffoldDialog(page, {});
-    if (!self || !goods || !(sku = goods->findSkuFromAutoId(skuId)))
+    if (!co_await self(showScaffoldDialog(page, {})) || !goods || !(sku = goods->findSkuFromAutoId(skuId)))
         co_return;
     sku->snList = *list;
     BillDetailGrid::finishSnEntry(*sku);
@@ -681,8 +680,8 @@ QCoro::Task<void> BillGoodsCard::gridDeleteRow(BillDetailGrid::Row row)
 {
     const ScreenWork::Ticket self = work().alive();
     const qint64 batchId = row.batch ? row.batch->id : 0;
-    const bool yes = co_await billnormal::askConfirm(BillDetailGrid::deleteRowText(row));
-    if (!self || !yes)
+    const std::optional<bool> yes = co_await self(billnormal::askConfirm(BillDetailGrid::deleteRowText(row)));
+    if (!yes || !*yes)
         co_return;
     if (row.batch)
         row.sku->removeBatchById(batchId);
@@ -786,7 +785,7 @@ void BillCashList::rebuild()
         }
         m_lay->addWidget(card);
     }
-    if (BT::isCustomerBill(bill.typeId) || BT::isSupplierBill(bill.typeId)) {
+    if (BT::isCustomerBill(billTypeOf(bill.typeId)) || BT::isSupplierBill(billTypeOf(bill.typeId))) {
         auto *row = new QWidget(this);
         row->setObjectName(QStringLiteral("debtRow"));
         auto *h = new QHBoxLayout(row);
@@ -803,7 +802,7 @@ void BillCashList::rebuild()
                            tt(QStringLiteral("累计欠")) + QStringLiteral(":") + BillCashRules::totalDebtText(bill), row));
         m_lay->addWidget(row);
     }
-    if (bill.typeId == 14 || bill.typeId == 13) {
+    if (billTypeIn(billTypeOf(bill.typeId), {BillType::Receipt, BillType::Payment})) {
         const BillConfigData *config = Firm::billConfigList.find(bill.typeId);
         if (!config || config->showPay) {
             auto *card = new billinfo::TapArea(this);
@@ -922,10 +921,10 @@ QCoro::Task<void> BillCashList::editMoney(int index)
     req.maxLength = 10;
     req.accept = [](const QString &t) { return TypedNumber::readable(t, true); };
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QString> text = co_await DialogHooks::showInput(req);
-    if (!self || !text || index >= m_bill->cash.itemList.size())
+    const std::optional<std::optional<QString>> text = co_await self(DialogHooks::showInput(req));
+    if (!text || !*text || index >= m_bill->cash.itemList.size())
         co_return;
-    BillCashRules::setMoney(*m_bill, index, *text);
+    BillCashRules::setMoney(*m_bill, index, **text);
     calcWriteTotal();
 }
 
@@ -940,22 +939,23 @@ void BillCashList::tick(int index)
 QCoro::Task<void> BillCashList::addAccount()
 {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<SubjectItem> added = co_await BillPages::factory().openSubjectInfo(QStringLiteral("10"));
-    if (!self || !added)
+    const std::optional<std::optional<SubjectItem>> added =
+        co_await self(BillPages::factory().openSubjectInfo(QStringLiteral("10")));
+    if (!added || !*added)
         co_return;
-    m_bill->cash.itemList << std::make_shared<SubjectItem>(*added);
+    m_bill->cash.itemList << std::make_shared<SubjectItem>(**added);
     rebuild();
 }
 
 QCoro::Task<void> BillCashList::editDeposit()
 {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QString> text = co_await billnormal::askNumber(tt(QStringLiteral("请输入核销的订金")),
-                                                                       TypedNumber::ungrouped(roundToTotal(m_bill->orderMoney)),
-                                                                       std::nullopt, 10);
-    if (!self || !text)
+    const std::optional<std::optional<QString>> text = co_await self(
+        billnormal::askNumber(tt(QStringLiteral("请输入核销的订金")),
+                              TypedNumber::ungrouped(roundToTotal(m_bill->orderMoney)), std::nullopt, 10));
+    if (!text || !*text)
         co_return;
-    const std::optional<double> money = TypedNumber::read(*text, false);
+    const std::optional<double> money = TypedNumber::read(**text, false);
     if (!money)
         co_return;
     m_bill->orderMoney = *money;
@@ -973,10 +973,10 @@ QCoro::Task<void> BillCashList::editPreferential()
     req.initial = TypedNumber::ungrouped(roundToTotal(m_bill->getPreferential()));
     req.accept = [](const QString &t) { return TypedNumber::readable(t, true); };
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QString> text = co_await DialogHooks::showInput(req);
-    if (!self || !text)
+    const std::optional<std::optional<QString>> text = co_await self(DialogHooks::showInput(req));
+    if (!text || !*text)
         co_return;
-    BillCashRules::setPreferential(*m_bill, *text);
+    BillCashRules::setPreferential(*m_bill, **text);
     rebuild();
 }
 
@@ -996,11 +996,11 @@ QCoro::Task<void> BillCashList::editWriteMoney(int index)
     if (index < 0 || index >= m_bill->writeOffBills.size())
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QString> text =
-        co_await billnormal::askNumber(tt(QStringLiteral("输入核销金额")), QString(), std::nullopt, 10);
-    if (!self || !text || index >= m_bill->writeOffBills.size())
+    const std::optional<std::optional<QString>> text =
+        co_await self(billnormal::askNumber(tt(QStringLiteral("输入核销金额")), QString(), std::nullopt, 10));
+    if (!text || !*text || index >= m_bill->writeOffBills.size())
         co_return;
-    if (BillCashRules::inputWriteMoney(m_bill->writeOffBills[index], *text))
+    if (BillCashRules::inputWriteMoney(m_bill->writeOffBills[index], **text))
         calcWriteTotal();
 }
 
@@ -1138,12 +1138,13 @@ QCoro::Task<void> BillNormalInfo::findGoods()
     const ScreenWork::Ticket self = work().alive();
     const QStringList words{tt(QString::fromUtf8("货号")), tt(QString::fromUtf8("品名"))};
     const QString title = ttArgs(QString::fromUtf8("输入%s%s等找"), words);
-    const std::optional<QString> text = co_await billnormal::askNumber(title, QString(), std::nullopt, 50, false);
-    if (!self || !text)
+    const std::optional<std::optional<QString>> text =
+        co_await self(billnormal::askNumber(title, QString(), std::nullopt, 50, false));
+    if (!text || !*text)
         co_return;
-    const int index = BillInfoBody::findMainLine(*m_bill, *text);
+    const int index = BillInfoBody::findMainLine(*m_bill, **text);
     if (index < 0 || index >= m_mainCards.size() || !m_mainCards.at(index)) {
-        const QString missing = tt(QString::fromUtf8("单据中没有找到")) + QString::fromUtf8(" ") + *text;
+        const QString missing = tt(QString::fromUtf8("单据中没有找到")) + QString::fromUtf8(" ") + **text;
         Toast::show(missing, 4000, ToastPosition::Center);
         co_return;
     }
@@ -1175,10 +1176,12 @@ void BillNormalInfo::goodsPicked()
 QCoro::Task<void> BillNormalInfo::scanGoods(bool expand)
 {
     const ScreenWork::Ticket self = work().alive();
-    if (!co_await Utils::requestPermission(PermissionType::camera, tt(QStringLiteral("为了扫描商品条码"))) || !self)
+    if (const auto go =
+            co_await self(Utils::requestPermission(PermissionType::camera, tt(QStringLiteral("为了扫描商品条码"))));
+        !go || !*go)
         co_return;
-    const QVariant done = co_await Routes::inst().to(new BillScannerPage(m_bill, expand));
-    if (self && done.toBool())
+    const std::optional<QVariant> done = co_await self(Routes::inst().to(new BillScannerPage(m_bill, expand)));
+    if (done && done->toBool())
         goodsPicked();
 }
 
@@ -1189,8 +1192,7 @@ QCoro::Task<void> BillNormalInfo::inputGoods(bool expand)
         focus->clearFocus();
     if (!BillInfoBody::partnerCheck(*m_bill))
         co_return;
-    co_await Routes::inst().to(new BillSearchGoodsPage(m_bill, expand));
-    if (self)
+    if (co_await self(Routes::inst().to(new BillSearchGoodsPage(m_bill, expand))))
         goodsPicked();
 }
 
@@ -1201,8 +1203,7 @@ QCoro::Task<void> BillNormalInfo::selectGoods(bool expand)
         focus->clearFocus();
     if (!BillInfoBody::partnerCheck(*m_bill))
         co_return;
-    co_await Routes::inst().to(new BillSelectGoodsPage(m_bill, expand));
-    if (self)
+    if (co_await self(Routes::inst().to(new BillSelectGoodsPage(m_bill, expand))))
         goodsPicked();
 }
 
@@ -1255,7 +1256,7 @@ void BillNormalInfo::lineEdited(BillGoodsCard *card)
     if (mainAt >= 0)
         m_mainCards[mainAt] = fresh;
     for (auto &[head, expand] : m_goodsHeads) {
-        QWidget *again = goSelectGoods(m_bill->typeId == 11 ? tt(expand ? QStringLiteral("成品入库") : QStringLiteral("原料出库"))
+        QWidget *again = goSelectGoods(billTypeOf(m_bill->typeId) == BillType::Production ? tt(expand ? QStringLiteral("成品入库") : QStringLiteral("原料出库"))
                                        : QString(),
                                        expand);
         if (billnormal::replaceInColumn(m_column, head, again))
@@ -1352,7 +1353,7 @@ void BillNormalInfo::rebuild()
             m_column->addWidget(new BillOkButtonList(m_bill, m_head, m_body, m_footer, content));
             break;
         case S::GoodsHead: {
-            QWidget *head = goSelectGoods(m_bill->typeId == 11 ? tt(QStringLiteral("原料出库")) : QString(), false);
+            QWidget *head = goSelectGoods(billTypeOf(m_bill->typeId) == BillType::Production ? tt(QStringLiteral("原料出库")) : QString(), false);
             m_goodsHeads.append({head, false});
             m_column->addWidget(head);
             break;

@@ -127,7 +127,7 @@ void BillOkButtonList::billCentre()
         // The desktop has no page stack to replace: the bill's window closes and the bill centre
         // opens as a tab.
         Routes::inst().back();
-        FormRoutes::newTab(FormRouteList::buildForm(route::BillListForm), route::BillListForm.text());
+        FormRoutes::newTab(FormRouteList::buildForm(route::BillListForm), route::BillListForm);
         return;
     }
     Routes::inst().replace(FormRouteList::buildForm(route::BillListPage, RouteArgs::object()));
@@ -143,9 +143,8 @@ QCoro::Task<void> BillOkButtonList::continueBill()
     bill->goodsDataList.clear();
     NewBillOptions options;
     options.newDate = bill->date;
-    co_await bill->newBillData(bill->typeId, bill->owner, bill->shopId, bill->shopName, bill->warehouse, bill->tp.id,
-                               options);
-    if (!self)
+    if (!co_await self(bill->newBillData(bill->typeId, bill->owner, bill->shopId, bill->shopName, bill->warehouse, bill->tp.id,
+                                         options)))
         co_return;
     if (h)
         h->refresh();

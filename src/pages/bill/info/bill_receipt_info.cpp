@@ -1,5 +1,6 @@
 // The receipt and payment body; see bill_receipt_info.h.
 #include "pages/bill/info/bill_receipt_info.h"
+#include "entity/bill/bill_type.h"
 #include "pages/bill/section/normal_comment.h"
 
 #include "forms/bill/bill_pages.h"
@@ -63,7 +64,7 @@ void BillReceiptInfo::rebuild()
     auto *card = new QFrame(content);
     card->setObjectName(QStringLiteral("headCard"));
     auto *cv = new QVBoxLayout(card);
-    if (m_bill->typeId == 14) {
+    if (billTypeOf(m_bill->typeId) == BillType::Receipt) {
         if (!m_customer)
             m_customer = new BillHeadCustomer(m_body, m_bill, nullptr, m_footer);
         m_customer->setParent(card);
@@ -190,15 +191,18 @@ QCoro::Task<void> BillReceiptInfo::press(BillPageActions::ReceiptButton which)
 
 QCoro::Task<void> BillReceiptInfo::deleteBill()
 {
+    const ScreenWork::Busy busy = m_work.once(slot::remove);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = m_work.alive();
     QString typeName;
     if (const BillConfigData *c = Firm::billConfigList.find(m_bill->typeId))
         typeName = c->typeName.value_or(QString());
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("%s：%s\n警告！单据删除后将不可恢复\n确认删除吗？"), {typeName, m_bill->code});
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
+    if (const auto go = co_await self(DialogHooks::showConfirm(ask)); !go || !*go)
         co_return;
-    if (!co_await BillListModel::deleteBill(m_bill->id) || !self)
+    if (const auto go = co_await self(BillListModel::deleteBill(m_bill->id)); !go || !*go)
         co_return;
     auto deleted = m_onDeleted;
     if (deleted)
@@ -209,31 +213,31 @@ QCoro::Task<void> BillReceiptInfo::deleteBill()
 QCoro::Task<void> BillReceiptInfo::rollback()
 {
     // A second press while the question is open or the request runs does nothing.
-    auto busy = m_work.once("write");
+    auto busy = m_work.once(slot::write);
     if (!busy)
         co_return;
     const ScreenWork::Ticket self = m_work.alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("改为草稿后，现金银行及往来账将进行还原！确认进行处理吗？"));
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
+    if (const auto go = co_await self(DialogHooks::showConfirm(ask)); !go || !*go)
         co_return;
-    if (!co_await m_bill->rollbackBill(m_bill->id) || !self)
+    if (const auto go = co_await self(m_bill->rollbackBill(m_bill->id)); !go || !*go)
         co_return;
-    co_await m_bill->refreshTpAccount();
-    if (self)
+    if (co_await self(m_bill->refreshTpAccount()))
         changed();
 }
 
 QCoro::Task<void> BillReceiptInfo::save(qint64 status)
 {
     const ScreenWork::Ticket self = m_work.alive();
-    const bool ok = status == 0 ? co_await m_bill->saveBill(0)
-                                : co_await m_bill->saveBill(1, BS::getActionName(m_bill->typeId, 1));
-    if (!ok || !self)
+    // Not a co_await inside the conditional: the compiler would free its temporaries early.
+    QCoro::Task<bool> saving =
+        status == 0 ? m_bill->saveBill(0) : m_bill->saveBill(1, BS::getActionName(m_bill->typeId, 1));
+    const std::optional<bool> ok = co_await self(std::move(saving));
+    if (!ok || !*ok)
         co_return;
     if (status == 1) {
-        co_await m_bill->refreshTpAccount();
-        if (!self)
+        if (!co_await self(m_bill->refreshTpAccount()))
             co_return;
     }
     changed();

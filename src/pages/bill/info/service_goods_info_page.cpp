@@ -49,27 +49,26 @@ QWidget *ServiceGoodsInfoPage::title() {
 }
 
 QCoro::Task<void> ServiceGoodsInfoPage::loadData() {
-    const ScreenWork::Ticket ticket = work().latest("load");
+    const ScreenWork::Ticket ticket = work().latest(slot::load);
     if (!m_handed) {
         // A save before the record is in would write the start values over the stored goods.
         if (m_goodsId)
             setPartsLoading();
-        co_await m_model->initGoodsInfo(1);
-        if (!ticket)
+        if (!co_await ticket(m_model->initGoodsInfo(1)))
             co_return;
         if (m_goodsId) {
-            if (!co_await m_model->loadGoodsInfo(*m_goodsId)) {
-                if (ticket)
-                    setPartsLoaded({tt(QStringLiteral("货品资料"))});
+            const std::optional<bool> loaded = co_await ticket(m_model->loadGoodsInfo(*m_goodsId));
+            if (!loaded)
+                co_return;
+            if (!*loaded) {
+                setPartsLoaded({tt(QStringLiteral("货品资料"))});
                 co_return;
             }
-            if (!ticket)
+            const std::optional<QStringList> failed = co_await ticket(m_model->loadGoodsOtherInfo());
+            if (!failed)
                 co_return;
-            const QStringList failed = co_await m_model->loadGoodsOtherInfo();
-            if (!ticket)
-                co_return;
-            if (!failed.isEmpty()) {
-                setPartsLoaded(failed);
+            if (!failed->isEmpty()) {
+                setPartsLoaded(*failed);
                 co_return;
             }
         }
@@ -183,12 +182,12 @@ QCoro::Task<void> ServiceGoodsInfoPage::onSaveInfo() {
             this->bodyWidget()->setEnabled(true);
     });
     const GridTable priceMap = m_price.bodyData();
-    std::optional<GoodsListData> saved = co_await m_model->saveGoodsInfo(m_goodsId, priceMap);
-    if (!self || !saved)
+    std::optional<std::optional<GoodsListData>> saved = co_await self(m_model->saveGoodsInfo(m_goodsId, priceMap));
+    if (!saved || !*saved)
         co_return;
-    GoodsPageRules::completeSavedRow(*saved, priceMap, m_model->selectUnit.defaultSpecId, m_model->goodsClass.name,
+    GoodsPageRules::completeSavedRow(**saved, priceMap, m_model->selectUnit.defaultSpecId, m_model->goodsClass.name,
                                      m_model->selectUnit.name.value_or(QString()));
-    closeOwnRoute(QVariant::fromValue(*saved));
+    closeOwnRoute(QVariant::fromValue(**saved));
 }
 
 #include "moc_service_goods_info_page.cpp"

@@ -80,6 +80,23 @@ QVBoxLayout *column(QWidget *box)
 }
 
 bool asBool(const QVariant &v) { return v.typeId() == QMetaType::Bool && v.toBool(); }
+
+// The many-row picker over the rows chosen so far (it edits them in place until it closes): the
+// rows chosen when it closes, none when it was given up.
+QCoro::Task<std::optional<Json>> pickRows(SuperSelectorParams p, QList<Json> chosen) {
+    auto selected = std::make_shared<QList<Json>>(std::move(chosen));
+    p.pageSize = 30;
+    p.autoLoad = true;
+    p.recentCount = 9;
+    p.showRecent = true;
+    p.multiSelect = true;
+    p.selectedList = selected.get();
+    const QVariant v = co_await Routes::inst().to(new SuperSelector(std::move(p)));
+    std::optional<Json> picked = SuperSelector::resultOf(v);
+    if (!picked || !picked->is_array())
+        co_return std::nullopt;
+    co_return picked;
+}
 } // namespace billlistfilter
 
 BillListFilter::BillListFilter(BillListModel *model, QString spKey, QWidget *parent)
@@ -241,17 +258,17 @@ QCoro::Task<void> BillListFilter::loadLists()
 {
     // One after the other; an answer is drawn only while the drawer is still open.
     const ScreenWork::Ticket self = work().alive();
-    QList<AttrPackageData> types = co_await AttrModel::getAttrPackage();
-    if (!self || m_finished)
+    std::optional<QList<AttrPackageData>> types = co_await self(AttrModel::getAttrPackage());
+    if (!types || m_finished)
         co_return;
-    m_attrTypes = std::move(types);
+    m_attrTypes = std::move(*types);
     m_attrsLoaded = true;
     fillBlocks();
     Q_EMIT loaded();
-    QList<LabelGroupData> groups = co_await CustLabelModel::loadLabelGroupList();
-    if (!self || m_finished)
+    std::optional<QList<LabelGroupData>> groups = co_await self(CustLabelModel::loadLabelGroupList());
+    if (!groups || m_finished)
         co_return;
-    m_labelGroups = std::move(groups);
+    m_labelGroups = std::move(*groups);
     m_labelsLoaded = true;
     fillBlocks();
     Q_EMIT loaded();
@@ -514,32 +531,24 @@ QCoro::Task<void> BillListFilter::tapRow(Row row)
 QCoro::Task<void> BillListFilter::pickGoods()
 {
     const ScreenWork::Ticket self = work().alive();
-    // The picker edits this list in place until it closes.
-    auto selected = std::make_shared<QList<billlistfilter::Json>>();
+    QList<billlistfilter::Json> selected;
     for (const GoodsListData &g : std::as_const(m_values.values.goodsList))
-        *selected << ReportDrawerData::goodsEntry(g);
+        selected << ReportDrawerData::goodsEntry(g);
     SuperSelectorParams p;
     p.apiPath = QStringLiteral("base/goods/list");
-    p.pageSize = 30;
     if (Firm::config && Firm::config->defaultPriceLevelId)
         p.params = billlistfilter::Json{{"default_lvl_id", *Firm::config->defaultPriceLevelId}};
-    p.autoLoad = true;
     p.subKey = QStringLiteral("code");
     p.recentKey = QStringLiteral("SearchGoods");
-    p.recentCount = 9;
-    p.showRecent = true;
-    p.multiSelect = true;
-    p.selectedList = selected.get();
     p.title = billlistfilter::rowLabel(tt(QStringLiteral("货品列表")));
     p.itemBuilder = [](QWidget *, const billlistfilter::Json &row, const QString &search) {
         return pickRowWidget(ReportFilterState::goodsRowText(row, search), QString());
     };
-    const QVariant v = co_await Routes::inst().to(new SuperSelector(std::move(p)));
-    const std::optional<billlistfilter::Json> picked = SuperSelector::resultOf(v);
-    if (!self || !picked || !picked->is_array())
+    const auto picked = co_await self(billlistfilter::pickRows(std::move(p), std::move(selected)));
+    if (!picked || !*picked)
         co_return;
     QList<GoodsListData> goods;
-    for (const billlistfilter::Json &row : *picked)
+    for (const billlistfilter::Json &row : **picked)
         if (auto g = GoodsListDataFromJson(row))
             goods << *g;
     m_values.values.goodsList = goods;
@@ -549,31 +558,24 @@ QCoro::Task<void> BillListFilter::pickGoods()
 QCoro::Task<void> BillListFilter::pickTp()
 {
     const ScreenWork::Ticket self = work().alive();
-    auto selected = std::make_shared<QList<billlistfilter::Json>>();
+    QList<billlistfilter::Json> selected;
     for (const TpData &tp : std::as_const(m_values.values.tpList))
         if (const auto row = TpDataToJson(tp))
-            *selected << *row;
+            selected << *row;
     SuperSelectorParams p;
     p.apiPath = QStringLiteral("base/tp/list");
-    p.pageSize = 30;
-    p.autoLoad = true;
     p.hintText = tt(QStringLiteral("输入电话，名称查找"));
     p.subKey = QStringLiteral("tel");
     p.recentKey = QStringLiteral("SearchTp");
-    p.recentCount = 9;
-    p.showRecent = true;
-    p.multiSelect = true;
-    p.selectedList = selected.get();
     p.title = billlistfilter::rowLabel(tt(QStringLiteral("客户/供应商")));
     p.itemBuilder = [](QWidget *, const billlistfilter::Json &row, const QString &search) {
         return pickRowWidget(ReportFilterState::tpRowText(row, search), QString());
     };
-    const QVariant v = co_await Routes::inst().to(new SuperSelector(std::move(p)));
-    const std::optional<billlistfilter::Json> picked = SuperSelector::resultOf(v);
-    if (!self || !picked || !picked->is_array())
+    const auto picked = co_await self(billlistfilter::pickRows(std::move(p), std::move(selected)));
+    if (!picked || !*picked)
         co_return;
     QList<TpData> tps;
-    for (const billlistfilter::Json &row : *picked)
+    for (const billlistfilter::Json &row : **picked)
         if (auto tp = TpDataFromJson(row))
             tps << *tp;
     m_values.values.tpList = tps;
@@ -672,10 +674,10 @@ QCoro::Task<void> BillListFilter::editText(Row row)
     ask.initial = *textOf(row);
     ask.maxLength = 50;
     ask.centredTitle = true;
-    const std::optional<QString> text = co_await DialogHooks::showInput(ask);
-    if (!self || !text)
+    const std::optional<std::optional<QString>> text = co_await self(DialogHooks::showInput(ask));
+    if (!text || !*text)
         co_return;
-    *textOf(row) = text->left(50);
+    *textOf(row) = (*text)->left(50);
     redraw();
 }
 

@@ -8,6 +8,7 @@
 #include "pages/bill/info/bill_receipt_info.h"
 #include "pages/bill/page/bill_money_bodies.h"
 #include "util/language.h"
+#include "widgets/dialog/dialog_function.h"
 
 #include <QCoroCore>
 #include <QHBoxLayout>
@@ -61,6 +62,16 @@ QWidget *BillInfoPage::fromRoute(const RouteArgs &arguments)
     if (const auto it = arguments.find("nextBillList"); it != arguments.end())
         a.nextBillList = BillFormRules::billListFromJson(*it);
     return new BillInfoPage(std::move(a));
+}
+
+QCoro::Task<void> BillInfoPage::open(BillPageArgs args)
+{
+    // The navigator's refusal replaces the notice with its own message.
+    if (args.id)
+        showLoadingBill();
+    ToOptions options;
+    options.arguments = RouteArgs{{"typeId", args.typeId}};
+    co_await Routes::inst().to(new BillInfoPage(std::move(args)), options);
 }
 
 BillInfoPage::BillInfoPage(BillPageArgs args, QWidget *parent)
@@ -218,11 +229,11 @@ QCoro::Task<void> BillInfoPage::requestLeave()
     const ScreenWork::Ticket self = work().alive();
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
-    const bool go = co_await m_ctrl->leave();
-    if (!self)
+    const std::optional<bool> go = co_await self(m_ctrl->leave());
+    if (!go)
         co_return;
     m_leaving = false;
-    if (!go)
+    if (!*go)
         co_return;
     if (DialogRoute *route = DialogRoute::of(this)) {
         route->willPop = nullptr;

@@ -20,6 +20,10 @@ public:
     // {"typeId", "id" or "billId", "status", "tpId", "tpAddrId", "shopId", "shopName",
     //  "nextBillList": [{"id", "typeId"}]}; nullptr without a type.
     static QWidget *fromRoute(const RouteArgs &arguments);
+    // Opens a bill through the navigator (a window on the desktop, after the right to the
+    // bill type's module): a saved bill under the loading notice, which the page takes away
+    // once the bill is loaded. Completes when the page has closed.
+    static QCoro::Task<void> open(BillPageArgs args);
 
     BillPageController *controller() const { return m_ctrl; }
     QWidget *body() const { return m_body; }

@@ -1,6 +1,7 @@
 // The compact bill list; see bill_list_page.h.
 #include "pages/bill/page/bill_list_page.h"
 
+#include "entity/bill/bill_type.h"
 #include "forms/bill/bill_pages.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
@@ -151,18 +152,18 @@ BillListPage::BillListPage(BillListPageArgs args, QWidget *parent)
 
 QCoro::Task<void> BillListPage::loadData(std::optional<QList<qint64>> typeIdList)
 {
-    const ScreenWork::Ticket self = work().latest("list"); // a newer filter's list and sums win
+    const ScreenWork::Ticket self = work().latest(slot::list); // a newer filter's list and sums win
     const BillListModel::ListArgs listArgs{typeIdList, m_args.status, m_args.source, m_args.settle};
-    co_await m_model->loadBillList(true, listArgs);
-    if (!self)
+    if (!co_await self(m_model->loadBillList(true, listArgs)))
         co_return;
     m_stepping.clear();
     for (const BillListData &row : std::as_const(m_model->billList))
         m_stepping << BillListItem{row.id ? BlpJson(*row.id) : BlpJson(), row.typeId.value_or(0)};
-    const BlpJson sum = co_await m_model->loadBillListPageSum(m_args.settle, m_args.source, m_args.status);
-    if (!self)
+    const std::optional<BlpJson> sum =
+        co_await self(m_model->loadBillListPageSum(m_args.settle, m_args.source, m_args.status));
+    if (!sum)
         co_return;
-    m_sum = sum;
+    m_sum = *sum;
     rebuild();
 }
 
@@ -173,8 +174,7 @@ QCoro::Task<void> BillListPage::loadNextPage()
     const ScreenWork::Ticket self = work().alive();
     const int old = int(m_model->billList.size());
     const BillListModel::ListArgs listArgs{std::nullopt, m_args.status, m_args.source, m_args.settle};
-    co_await m_model->loadBillList(false, listArgs);
-    if (self)
+    if (co_await self(m_model->loadBillList(false, listArgs)))
         appendRows(old);
 }
 
@@ -323,6 +323,10 @@ QWidget *BillListPage::buildRow(QWidget *context, const BillListData &row, int i
 
 QCoro::Task<void> BillListPage::openBill(int index)
 {
+    // One bill page from the list at a time: a second tap while it opens does nothing.
+    const ScreenWork::Busy busy = work().once(slot::open);
+    if (!busy)
+        co_return;
     if (index < 0 || index >= m_model->billList.size())
         co_return;
     const BillListData row = m_model->billList[index];
@@ -369,10 +373,10 @@ QCoro::Task<void> BillListPage::doBillLongPress(const BillListData &row, std::op
               row.code.value_or(QString()) + QStringLiteral("...");
     r.buttons = BillListPageRules::sheetEntries(row.typeId.value_or(0));
     r.dismissible = true;
-    const std::optional<int> chosen = co_await DialogHooks::showChoice(r);
-    if (!self || !chosen)
+    const std::optional<std::optional<int>> chosen = co_await self(DialogHooks::showChoice(r));
+    if (!chosen || !*chosen)
         co_return;
-    const QString entry = r.buttons.value(*chosen);
+    const QString entry = r.buttons.value(**chosen);
     if (entry == tt("分享")) {
         co_await BillListModel::shareBill(row.id.value_or(0), row.tpId, BillListPageRules::typeName(row));
     } else if (entry == tt("打印")) {
@@ -396,6 +400,10 @@ QCoro::Task<void> BillListPage::doBillLongPress(const BillListData &row, std::op
 
 QCoro::Task<void> BillListPage::deleteBill(BillListData row)
 {
+    // A second press while this one runs (its question open or its request out) does nothing.
+    const ScreenWork::Busy busy = work().once(slot::remove);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     const BillListPageRules::DeleteAsk ask = BillListPageRules::deleteAsk(row);
     if (!ask.draft) {
@@ -405,9 +413,9 @@ QCoro::Task<void> BillListPage::deleteBill(BillListData row)
     }
     ConfirmRequest r;
     r.content = ask.text;
-    if (!co_await DialogHooks::showConfirm(r) || !self)
+    if (const auto go = co_await self(DialogHooks::showConfirm(r)); !go || !*go)
         co_return;
-    if (!co_await BillListModel::deleteBill(row.id.value_or(0)) || !self)
+    if (const auto go = co_await self(BillListModel::deleteBill(row.id.value_or(0))); !go || !*go)
         co_return;
     m_model->billList.removeIf([&row](const BillListData &r2) { return r2.id == row.id; });
     rebuild();
@@ -422,7 +430,8 @@ QCoro::Task<std::optional<qint64>> billListPickMerge(QList<qint64> types)
     const QVariant r = co_await showScaffoldDialog(new BillBatchMergePage(std::move(types)), o);
     bool ok = false;
     const qint64 type = r.toLongLong(&ok);
-    if (!r.isValid() || !ok || type <= 0)
+    const BillType picked = billTypeOf(type);
+    if (!r.isValid() || !ok || picked == BillType::Unknown || picked == BillType::Opening)
         co_return std::nullopt;
     co_return type;
 }
@@ -430,14 +439,16 @@ QCoro::Task<std::optional<qint64>> billListPickMerge(QList<qint64> types)
 
 QCoro::Task<void> BillListPage::mergeBill(BillListData row)
 {
+    const ScreenWork::Busy busy = work().once(slot::merge);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     const QList<qint64> types{row.typeId.value_or(0)};
-    const std::optional<qint64> type = co_await billListPickMerge(types);
-    if (!self || !type)
+    const std::optional<std::optional<qint64>> type = co_await self(billListPickMerge(types));
+    if (!type || !*type)
         co_return;
     const QList<qint64> ids{row.id.value_or(0)};
-    co_await m_model->batchMergeBill(ids, *type, true);
-    if (!self)
+    if (!co_await self(m_model->batchMergeBill(ids, **type, true)))
         co_return;
     if (m_list)
         m_list->verticalScrollBar()->setValue(0);
@@ -454,6 +465,9 @@ bool BillListPage::nothingSelected() const
 
 QCoro::Task<void> BillListPage::batchProcess()
 {
+    const ScreenWork::Busy busy = work().once(slot::batch);
+    if (!busy)
+        co_return;
     if (nothingSelected())
         co_return;
     const ScreenWork::Ticket self = work().alive();
@@ -463,12 +477,14 @@ QCoro::Task<void> BillListPage::batchProcess()
         int(m_model->selectCount), [dialog] { if (*dialog) closeDialog(*dialog, 1); },
         [dialog] { if (*dialog) closeDialog(*dialog, 2); });
     *dialog = content;
-    const QVariant chosen = co_await showCustomDialog(content);
-    const int target = chosen.isValid() ? chosen.toInt() : 0;
-    if (!self || (target != 1 && target != 2))
+    const std::optional<QVariant> chosen = co_await self(showCustomDialog(content));
+    if (!chosen)
         co_return;
-    const QList<qint64> done = co_await m_model->batchProcessBill(target);
-    if (self && !done.isEmpty())
+    const int target = chosen->isValid() ? chosen->toInt() : 0;
+    if (target != 1 && target != 2)
+        co_return;
+    const std::optional<QList<qint64>> done = co_await self(m_model->batchProcessBill(target));
+    if (done && !done->isEmpty())
         co_await loadData(m_args.typeIdList);
 }
 
@@ -482,6 +498,9 @@ QCoro::Task<void> BillListPage::batchPrint()
 
 QCoro::Task<void> BillListPage::mergeCopy()
 {
+    const ScreenWork::Busy busy = work().once(slot::merge);
+    if (!busy)
+        co_return;
     if (nothingSelected())
         co_return;
     const ScreenWork::Ticket self = work().alive();
@@ -489,11 +508,10 @@ QCoro::Task<void> BillListPage::mergeCopy()
     for (const BillListData &row : std::as_const(m_model->billList))
         if (row.isSelected.value_or(false))
             types << row.typeId.value_or(0);
-    const std::optional<qint64> type = co_await billListPickMerge(types);
-    if (!self || !type)
+    const std::optional<std::optional<qint64>> type = co_await self(billListPickMerge(types));
+    if (!type || !*type)
         co_return;
-    co_await m_model->batchMergeBill(m_model->selectedIds(), *type);
-    if (!self)
+    if (!co_await self(m_model->batchMergeBill(m_model->selectedIds(), **type)))
         co_return;
     if (m_list)
         m_list->verticalScrollBar()->setValue(0);
@@ -507,29 +525,28 @@ QCoro::Task<void> BillListPage::chooseSort()
     r.dismissible = true;
     for (const BlpJson &e : std::as_const(m_model->sortList))
         r.buttons << tt(QString::fromStdString(e.value("title", std::string())));
-    const std::optional<int> chosen = co_await DialogHooks::showChoice(r);
-    if (!self || !chosen || *chosen < 0 || *chosen >= m_model->sortList.size())
+    const std::optional<std::optional<int>> chosen = co_await self(DialogHooks::showChoice(r));
+    if (!chosen || !*chosen || **chosen < 0 || **chosen >= m_model->sortList.size())
         co_return;
-    if (m_model->sortList[*chosen].value("key", std::string()).empty())
+    if (m_model->sortList[**chosen].value("key", std::string()).empty())
         co_return; // a heading
-    m_model->setSortType(*chosen);
+    m_model->setSortType(**chosen);
     co_await loadData();
 }
 
 QCoro::Task<void> BillListPage::chooseTypes()
 {
     const ScreenWork::Ticket self = work().alive();
-    const auto chosen = co_await showBillTypeDialog(this, true);
-    if (!self)
+    const auto chosen = co_await self(showBillTypeDialog(this, true));
+    if (!chosen)
         co_return;
-    if (chosen) {
+    if (*chosen) {
         QList<qint64> ids;
-        for (const auto &id : *chosen)
+        for (const auto &id : **chosen)
             if (id)
                 ids << *id;
-        m_newType = chosen->size() == 1 ? chosen->first() : std::nullopt;
-        co_await loadData(ids);
-        if (!self)
+        m_newType = (*chosen)->size() == 1 ? (*chosen)->first() : std::nullopt;
+        if (!co_await self(loadData(ids)))
             co_return;
     }
     rebuild();
@@ -539,11 +556,11 @@ QCoro::Task<void> BillListPage::newBill()
 {
     const ScreenWork::Ticket self = work().alive();
     if (!m_newType) {
-        const auto chosen = co_await showBillTypeDialog(this, false);
-        if (!self)
+        const auto chosen = co_await self(showBillTypeDialog(this, false));
+        if (!chosen)
             co_return;
-        if (chosen && chosen->size() == 1)
-            m_newType = chosen->first();
+        if (*chosen && (*chosen)->size() == 1)
+            m_newType = (*chosen)->first();
     }
     if (!m_newType)
         co_return;
@@ -609,8 +626,9 @@ QCoro::Task<void> BillListPage::search()
 QCoro::Task<void> BillListPage::openFilter()
 {
     const ScreenWork::Ticket self = work().alive();
-    const bool applied = co_await BillListFilter::openDrawer(m_model, QStringLiteral("billListFilter"));
-    if (self && applied)
+    const std::optional<bool> applied =
+        co_await self(BillListFilter::openDrawer(m_model, QStringLiteral("billListFilter")));
+    if (applied && *applied)
         co_await this->loadData();
 }
 

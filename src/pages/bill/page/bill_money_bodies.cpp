@@ -186,15 +186,18 @@ void BillMoneyBodyBase::changedAfterSave()
 
 QCoro::Task<void> BillMoneyBodyBase::deleteBill()
 {
+    const ScreenWork::Busy busy = work().once(slot::remove);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     BM *bill = m_args.bill;
     ConfirmRequest r;
     r.content = ttArgs(QStringLiteral("%s：%s\n警告！单据删除后将不可恢复\n确认删除吗？"),
                        {BillPageRules::typeName(bill->typeId), bill->code});
-    if (!co_await DialogHooks::showConfirm(r) || !self)
+    if (const auto go = co_await self(DialogHooks::showConfirm(r)); !go || !*go)
         co_return;
-    const bool removed = co_await BillListModel::deleteBill(bill->id);
-    if (!self || !removed)
+    const std::optional<bool> removed = co_await self(BillListModel::deleteBill(bill->id));
+    if (!removed || !*removed)
         co_return;
     if (m_args.onRemoved)
         m_args.onRemoved();
@@ -206,22 +209,72 @@ QCoro::Task<void> BillMoneyBodyBase::rollback()
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest r;
     r.content = tt("改为草稿后\n收支账务将进行还原!\n确认进行处理吗？");
-    if (!co_await DialogHooks::showConfirm(r) || !self)
+    if (const auto go = co_await self(DialogHooks::showConfirm(r)); !go || !*go)
         co_return;
-    const bool done = co_await m_args.bill->rollbackBill(m_args.bill->id);
-    if (self && done)
+    const std::optional<bool> done = co_await self(m_args.bill->rollbackBill(m_args.bill->id));
+    if (done && *done)
         changedAfterSave();
 }
 
 QCoro::Task<void> BillMoneyBodyBase::saveDraft()
 {
     const ScreenWork::Ticket self = work().alive();
-    const bool saved = co_await m_args.bill->saveBill(0);
-    if (self && saved)
+    const std::optional<bool> saved = co_await self(m_args.bill->saveBill(0));
+    if (saved && *saved)
         changedAfterSave();
 }
 
 QCoro::Task<void> BillMoneyBodyBase::printBill() { co_await BillPages::factory().openPrintBillPage(m_args.bill, nullptr); }
+
+void BillMoneyBodyBase::addDeleteButton(QHBoxLayout *bar) {
+    if (!draft() || m_args.bill->id == 0)
+        return;
+    auto *del = moneyBodyButton(QStringLiteral("deleteBill"), tt("删除"), this);
+    connect(del, &QPushButton::clicked, this, [this] { deleteBill(); });
+    bar->addWidget(del);
+}
+
+void BillMoneyBodyBase::addRollbackButton(QHBoxLayout *bar) {
+    auto *back = moneyBodyButton(QStringLiteral("rollbackBill"), tt("改为草稿"), this);
+    back->setStyleSheet(QStringLiteral("color:#59B21E;"));
+    connect(back, &QPushButton::clicked, this, [this] { rollback(); });
+    bar->addWidget(back);
+}
+
+void BillMoneyBodyBase::addPrintButton(QHBoxLayout *bar) {
+    auto *print = moneyBodyButton(QStringLiteral("printBill"), tt("打印"), this);
+    connect(print, &QPushButton::clicked, this, [this] { printBill(); });
+    bar->addWidget(print);
+}
+
+void BillMoneyBodyBase::addSaveButtons(QHBoxLayout *bar, std::function<void()> post) {
+    BM *bill = m_args.bill;
+    auto *save = moneyBodyButton(QStringLiteral("saveDraft"), BS::getActionName(bill->typeId, 0), this);
+    connect(save, &QPushButton::clicked, this, [this] { saveDraft(); });
+    bar->addWidget(save);
+    auto *postButton = moneyBodyButton(QStringLiteral("postBill"), BS::getActionName(bill->typeId, 1), this);
+    postButton->setDefault(true);
+    postButton->setStyleSheet(QStringLiteral("font-weight:bold;"));
+    connect(postButton, &QPushButton::clicked, this, [post] { post(); });
+    bar->addWidget(postButton, 1);
+}
+
+QWidget *BillMoneyBodyBase::moneyLine(QWidget *card, int index, const QString &name, const QString &under,
+                                      const QString &amount, const QString &colour, std::function<void(int)> edit,
+                                      std::function<void(int)> remove) {
+    const ScreenWork::Ticket self = work().alive();
+    return moneyBodyLine(
+        name, under, amount, colour, draft(),
+        [self, this, index, edit] {
+            if (self && this->draft())
+                edit(index);
+        },
+        [self, index, remove] {
+            if (self)
+                remove(index);
+        },
+        card);
+}
 
 // ---- expenses and other income ---------------------------------------------------------
 
@@ -264,18 +317,9 @@ void BillExpenseInfo::buildParts(QVBoxLayout *column)
         const auto &item = bill->expenses.itemList[i];
         if (item->money == 0)
             continue;
-        const ScreenWork::Ticket self = work().alive();
-        cl->addWidget(moneyBodyLine(
-            item->name, QString(), roundToTotal(item->money), QStringLiteral("#FB7135"), draft(),
-            [self, this, i] {
-                if (self && this->draft())
-                    this->editLine(i);
-            },
-            [self, this, i] {
-                if (self)
-                    this->deleteLine(i);
-            },
-            card));
+        cl->addWidget(moneyLine(
+            card, i, item->name, QString(), roundToTotal(item->money), QStringLiteral("#FB7135"),
+            [this](int index) { this->editLine(index); }, [this](int index) { this->deleteLine(index); }));
     }
     column->addWidget(card);
     if (!bill->expenses.itemList.isEmpty()) {
@@ -304,31 +348,12 @@ void BillExpenseInfo::buildParts(QVBoxLayout *column)
 
 void BillExpenseInfo::buildBar(QHBoxLayout *bar)
 {
-    BM *bill = m_args.bill;
-    if (draft() && bill->id != 0) {
-        auto *del = moneyBodyButton(QStringLiteral("deleteBill"), tt("删除"), this);
-        connect(del, &QPushButton::clicked, this, [this] { deleteBill(); });
-        bar->addWidget(del);
-    }
-    if (bill->status > 0) {
-        auto *back = moneyBodyButton(QStringLiteral("rollbackBill"), tt("改为草稿"), this);
-        back->setStyleSheet(QStringLiteral("color:#59B21E;"));
-        connect(back, &QPushButton::clicked, this, [this] { rollback(); });
-        bar->addWidget(back);
-    }
-    auto *print = moneyBodyButton(QStringLiteral("printBill"), tt("打印"), this);
-    connect(print, &QPushButton::clicked, this, [this] { printBill(); });
-    bar->addWidget(print);
-    if (draft()) {
-        auto *save = moneyBodyButton(QStringLiteral("saveDraft"), BS::getActionName(bill->typeId, 0), this);
-        connect(save, &QPushButton::clicked, this, [this] { saveDraft(); });
-        bar->addWidget(save);
-        auto *post = moneyBodyButton(QStringLiteral("postBill"), BS::getActionName(bill->typeId, 1), this);
-        post->setDefault(true);
-        post->setStyleSheet(QStringLiteral("font-weight:bold;"));
-        connect(post, &QPushButton::clicked, this, [this] { this->post(); });
-        bar->addWidget(post, 1);
-    }
+    addDeleteButton(bar);
+    if (m_args.bill->status > 0)
+        addRollbackButton(bar);
+    addPrintButton(bar);
+    if (draft())
+        addSaveButtons(bar, [this] { this->post(); });
 }
 
 void BillExpenseInfo::linesChanged()
@@ -344,8 +369,8 @@ QCoro::Task<void> BillExpenseInfo::openItems()
 {
     const ScreenWork::Ticket self = work().alive();
     // The items page of the bill, without payer kinds.
-    const QVariant back = co_await Routes::inst().to(new ExpensesInfoPage(m_args.bill, false));
-    if (self && back.toBool())
+    const std::optional<QVariant> back = co_await self(Routes::inst().to(new ExpensesInfoPage(m_args.bill, false)));
+    if (back && back->toBool())
         linesChanged();
 }
 
@@ -363,10 +388,10 @@ QCoro::Task<void> BillExpenseInfo::editLine(int index)
     r.numeric = true;
     r.decimalPlaces = int(firmFormat().decimalTotal.value_or(2));
     r.maxLength = 8;
-    const std::optional<QString> typed = co_await DialogHooks::showInput(r);
-    if (!self || !typed)
+    const std::optional<std::optional<QString>> typed = co_await self(DialogHooks::showInput(r));
+    if (!typed || !*typed)
         co_return;
-    const std::optional<double> money = TypedNumber::read(*typed, false);
+    const std::optional<double> money = TypedNumber::read(**typed, false);
     if (!money)
         co_return;
     item->money = *money;
@@ -385,10 +410,11 @@ void BillExpenseInfo::deleteLine(int index)
 QCoro::Task<void> BillExpenseInfo::choosePartner()
 {
     const ScreenWork::Ticket self = work().alive();
-    const QVariant back = co_await Routes::inst().to(new TpSearchPage(tt("输入名称，编号，电话等查找")));
-    if (!self)
+    const std::optional<QVariant> back =
+        co_await self(Routes::inst().to(new TpSearchPage(tt("输入名称，编号，电话等查找"))));
+    if (!back)
         co_return;
-    const std::optional<TpSearchResult> picked = TpSearchPage::resultOf(back);
+    const std::optional<TpSearchResult> picked = TpSearchPage::resultOf(*back);
     if (!picked || !picked->item.data)
         co_return;
     if (const std::optional<TpData> tp = TpDataFromJson(*picked->item.data)) {
@@ -414,10 +440,10 @@ QCoro::Task<void> BillExpenseInfo::post()
     }
     ConfirmRequest r;
     r.content = check.question;
-    if (!co_await DialogHooks::showConfirm(r) || !self)
+    if (const auto go = co_await self(DialogHooks::showConfirm(r)); !go || !*go)
         co_return;
-    const bool saved = co_await bill->saveBill(1);
-    if (self && saved)
+    const std::optional<bool> saved = co_await self(bill->saveBill(1));
+    if (saved && *saved)
         changedAfterSave();
 }
 
@@ -434,10 +460,10 @@ QCoro::Task<void> BillAccountInfo::loadData()
 {
     const ScreenWork::Ticket self = work().alive();
     // Every page of shops: a line of a shop past the first page still shows its name.
-    const std::optional<QList<ShopListData>> shops = co_await ShopModel::loadAll();
-    if (!self)
+    const std::optional<std::optional<QList<ShopListData>>> shops = co_await self(ShopModel::loadAll());
+    if (!shops)
         co_return;
-    m_shops = shops.value_or(QList<ShopListData>());
+    m_shops = shops->value_or(QList<ShopListData>());
     for (const auto &item : std::as_const(m_args.bill->account.itemList))
         for (const ShopListData &shop : std::as_const(m_shops))
             if (item->linkId && shop.id == item->linkId)
@@ -480,19 +506,10 @@ void BillAccountInfo::buildParts(QVBoxLayout *column)
             continue;
         NumToStrOptions signedText;
         signedText.sign = true;
-        const ScreenWork::Ticket self = work().alive();
-        cl->addWidget(moneyBodyLine(
-            item->name, item->shopName, roundToTotal(item->money, signedText),
-            item->money >= 0 ? QStringLiteral("#FB7135") : QStringLiteral("#59B21E"), draft(),
-            [self, this, i] {
-                if (self && this->draft())
-                    this->editLine(i);
-            },
-            [self, this, i] {
-                if (self)
-                    this->deleteLine(i);
-            },
-            card));
+        cl->addWidget(moneyLine(
+            card, i, item->name, item->shopName, roundToTotal(item->money, signedText),
+            item->money >= 0 ? QStringLiteral("#FB7135") : QStringLiteral("#59B21E"),
+            [this](int index) { this->editLine(index); }, [this](int index) { this->deleteLine(index); }));
     }
     column->addWidget(card);
     peopleLines(column, BS::getActionName(bill->typeId, 1));
@@ -500,38 +517,21 @@ void BillAccountInfo::buildParts(QVBoxLayout *column)
 
 void BillAccountInfo::buildBar(QHBoxLayout *bar)
 {
-    BM *bill = m_args.bill;
-    if (draft() && bill->id != 0) {
-        auto *del = moneyBodyButton(QStringLiteral("deleteBill"), tt("删除"), this);
-        connect(del, &QPushButton::clicked, this, [this] { deleteBill(); });
-        bar->addWidget(del);
-    }
-    auto *print = moneyBodyButton(QStringLiteral("printBill"), tt("打印"), this);
-    connect(print, &QPushButton::clicked, this, [this] { printBill(); });
-    bar->addWidget(print);
-    if (bill->status != 0) {
-        auto *back = moneyBodyButton(QStringLiteral("rollbackBill"), tt("改为草稿"), this);
-        back->setStyleSheet(QStringLiteral("color:#59B21E;"));
-        connect(back, &QPushButton::clicked, this, [this] { rollback(); });
-        bar->addWidget(back);
+    addDeleteButton(bar);
+    addPrintButton(bar);
+    if (m_args.bill->status != 0) {
+        addRollbackButton(bar);
         return;
     }
-    auto *save = moneyBodyButton(QStringLiteral("saveDraft"), BS::getActionName(bill->typeId, 0), this);
-    connect(save, &QPushButton::clicked, this, [this] { saveDraft(); });
-    bar->addWidget(save);
-    auto *post = moneyBodyButton(QStringLiteral("postBill"), BS::getActionName(bill->typeId, 1), this);
-    post->setDefault(true);
-    post->setStyleSheet(QStringLiteral("font-weight:bold;"));
-    connect(post, &QPushButton::clicked, this, [this] { this->post(); });
-    bar->addWidget(post, 1);
+    addSaveButtons(bar, [this] { this->post(); });
 }
 
 QCoro::Task<void> BillAccountInfo::chooseAccounts()
 {
     const ScreenWork::Ticket self = work().alive();
     auto result = std::make_shared<AccountInfoPage::Result>();
-    const QVariant back = co_await Routes::inst().to(new AccountInfoPage(m_args.bill, result));
-    if (!self || !back.toBool())
+    const std::optional<QVariant> back = co_await self(Routes::inst().to(new AccountInfoPage(m_args.bill, result)));
+    if (!back || !back->toBool())
         co_return;
     AccountPageRules::apply(result->accounts, result->typedZero, *m_args.bill);
     rebuild();
@@ -551,10 +551,10 @@ QCoro::Task<void> BillAccountInfo::editLine(int index)
     r.decimalPlaces = int(firmFormat().decimalTotal.value_or(2));
     r.maxLength = 10;
     r.accept = [](const QString &text) { return TypedNumber::readable(text, true); };
-    const std::optional<QString> typed = co_await DialogHooks::showInput(r);
-    if (!self || !typed)
+    const std::optional<std::optional<QString>> typed = co_await self(DialogHooks::showInput(r));
+    if (!typed || !*typed)
         co_return;
-    const std::optional<double> money = TypedNumber::read(*typed, true);
+    const std::optional<double> money = TypedNumber::read(**typed, true);
     if (!money)
         co_return;
     item->money = *money;
@@ -576,8 +576,8 @@ void BillAccountInfo::deleteLine(int index)
 QCoro::Task<void> BillAccountInfo::post()
 {
     const ScreenWork::Ticket self = work().alive();
-    const bool saved = co_await m_args.bill->saveBill(1);
-    if (self && saved)
+    const std::optional<bool> saved = co_await self(m_args.bill->saveBill(1));
+    if (saved && *saved)
         changedAfterSave();
 }
 
@@ -620,19 +620,20 @@ QCoro::Task<void> AccountInfoPage::loadSubjectList()
         AccountListQuery q;
         q.page = page;
         q.pageSize = kMoneyBodyPageSize;
-        const QList<SubjectAccountData> part = co_await SubjectModel::loadAccountList(QStringLiteral("10"), q);
-        if (!self)
+        const std::optional<QList<SubjectAccountData>> part =
+            co_await self(SubjectModel::loadAccountList(QStringLiteral("10"), q));
+        if (!part)
             co_return;
-        accounts += part;
-        if (part.size() < kMoneyBodyPageSize)
+        accounts += *part;
+        if (part->size() < kMoneyBodyPageSize)
             break;
     }
     AccountPageRules::preset(accounts, *m_bill);
     m_accounts = accounts;
-    const std::optional<QList<ShopListData>> shops = co_await ShopModel::loadAll();
-    if (!self)
+    const std::optional<std::optional<QList<ShopListData>>> shops = co_await self(ShopModel::loadAll());
+    if (!shops)
         co_return;
-    m_shops = shops.value_or(QList<ShopListData>());
+    m_shops = shops->value_or(QList<ShopListData>());
     rebuild();
 }
 

@@ -48,6 +48,16 @@ protected:
     QCoro::Task<void> printBill();
     void changedAfterSave();
     bool draft() const { return m_args.bill->status == 0; }
+    // The bar's buttons both bodies show: "删除" on a stored draft, "改为草稿", "打印", and the
+    // type's draft and post actions (the post is the body's own).
+    void addDeleteButton(QHBoxLayout *bar);
+    void addRollbackButton(QHBoxLayout *bar);
+    void addPrintButton(QHBoxLayout *bar);
+    void addSaveButtons(QHBoxLayout *bar, std::function<void()> post);
+    // A money line of the card: a tap edits it (on a draft), its cross takes it off; each while
+    // the body is there.
+    QWidget *moneyLine(QWidget *card, int index, const QString &name, const QString &under, const QString &amount,
+                       const QString &colour, std::function<void(int)> edit, std::function<void(int)> remove);
     BillBodyArgs m_args;
 
 private:

@@ -1,5 +1,6 @@
 #include "pages/bill/section/bill_send_page.h"
 
+#include "entity/bill/bill_type.h"
 #include "forms/bill/bill_pages.h"
 #include "forms/form_routes.h"
 #include "model/bill_status.h"
@@ -57,7 +58,7 @@ BillSendPage::BillSendPage(BM *bill, QWidget *parent) : QWidget(parent), m_bill(
     m_first->setStyleSheet(QStringLiteral("background:#E8F5E9;"));
     connect(m_first, &QPushButton::clicked, this, [this] { saveFirst(); });
     row->addWidget(m_first);
-    if (bill->typeId == 4) {
+    if (billTypeOf(bill->typeId) == BillType::Sale) {
         m_second = new QPushButton(BS::getActionName(bill->typeId, 2), foot);
         m_second->setObjectName(QStringLiteral("sendSecond"));
         m_second->setDefault(true);
@@ -71,7 +72,7 @@ BillSendPage::BillSendPage(BM *bill, QWidget *parent) : QWidget(parent), m_bill(
     fitButtons();
 }
 
-bool BillSendPage::hasFoot(qint64 typeId) { return typeId >= 1 && typeId <= 6; }
+bool BillSendPage::hasFoot(qint64 typeId) { return billTypeIn(billTypeOf(typeId), {BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder}); }
 
 void BillSendPage::fitButtons()
 {
@@ -104,7 +105,7 @@ QCoro::Task<void> BillSendPage::print()
 QCoro::Task<void> BillSendPage::saveFirst()
 {
     const ScreenWork::Ticket self = work().alive();
-    if (!co_await m_bill->saveBill(0) || !self)
+    if (const auto go = co_await self(m_bill->saveBill(0)); !go || !*go)
         co_return;
     Routes::inst().back(0);
 }
@@ -113,12 +114,11 @@ QCoro::Task<void> BillSendPage::saveSecond()
 {
     const ScreenWork::Ticket self = work().alive();
     QPointer<BM> bill(m_bill);
-    if (!co_await bill->mobileCheckData() || !self || !bill)
+    if (const auto go = co_await self(bill->mobileCheckData()); !go || !*go || !bill)
         co_return;
-    if (!co_await bill->saveBill(2, BS::getActionName(bill->typeId, 2)) || !self || !bill)
+    if (const auto go = co_await self(bill->saveBill(2, BS::getActionName(bill->typeId, 2))); !go || !*go || !bill)
         co_return;
-    co_await bill->refreshTpAccount();
-    if (self)
+    if (co_await self(bill->refreshTpAccount()))
         Routes::inst().back(2);
 }
 

@@ -1,5 +1,6 @@
 #include "pages/bill/section/expenses_info_page.h"
 
+#include "entity/bill/bill_type.h"
 #include "forms/form_routes.h"
 #include "model/subject_model.h"
 #include "ui/util/number_field_width.h"
@@ -23,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QApplication>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -82,7 +84,7 @@ QLabel *expensePageLabel(const QString &name, const QString &text, QWidget *pare
 } // namespace
 
 ExpensesInfoPage::ExpensesInfoPage(BM *bill, bool showPayer, QWidget *parent)
-    : QWidget(parent), m_bill(bill), m_showPayer(showPayer), m_isExpense(bill->typeId != 16),
+    : QWidget(parent), m_bill(bill), m_showPayer(showPayer), m_isExpense(billTypeOf(bill->typeId) != BillType::OtherIncome),
       m_sort(ExpenseItemsRules::storedSort()), m_payerTexts(ExpenseItemsRules::payerTexts(bill->typeId))
 {
     setObjectName(QStringLiteral("ExpensesInfoPage"));
@@ -91,8 +93,8 @@ ExpensesInfoPage::ExpensesInfoPage(BM *bill, bool showPayer, QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(10, 6, 10, 6);
-    if (bill->typeId == 15 || bill->typeId == 16) {
-        const QString title = bill->typeId == 15 ? tt("相关费用") : tt("相关收入");
+    if (billTypeIn(billTypeOf(bill->typeId), {BillType::Expense, BillType::OtherIncome})) {
+        const QString title = billTypeOf(bill->typeId) == BillType::Expense ? tt("相关费用") : tt("相关收入");
         setWindowTitle(title);
         auto *t = expensePageLabel(QStringLiteral("pageTitle"), title, this);
         t->setStyleSheet(QStringLiteral("font-weight:bold;"));
@@ -135,23 +137,21 @@ ExpensesInfoPage::ExpensesInfoPage(BM *bill, bool showPayer, QWidget *parent)
 
 QCoro::Task<void> ExpensesInfoPage::load()
 {
-    const ScreenWork::Ticket self = work().latest("load");
+    const ScreenWork::Ticket self = work().latest(slot::load);
     m_loaded = false;
     applyLoadState({});
     BillSubject fees(m_bill), income(m_bill);
     QStringList failed;
     if (ExpenseItemsRules::loadsExpenses(m_bill->typeId)) {
         bool ok = false;
-        co_await fees.loadSubjectList(QStringLiteral("6403"), &ok);
-        if (!self)
+        if (!co_await self(fees.loadSubjectList(QStringLiteral("6403"), &ok)))
             co_return;
         if (!ok)
             failed << tt("费用科目");
     }
-    if (m_bill->typeId != 15) {
+    if (billTypeOf(m_bill->typeId) != BillType::Expense) {
         bool ok = false;
-        co_await income.loadSubjectList(QStringLiteral("6003"), &ok);
-        if (!self)
+        if (!co_await self(income.loadSubjectList(QStringLiteral("6003"), &ok)))
             co_return;
         if (!ok)
             failed << tt("收入科目");
@@ -233,6 +233,9 @@ void ExpensesInfoPage::setSortType(int group, int index)
 
 QCoro::Task<void> ExpensesInfoPage::addSubject(int group)
 {
+    const ScreenWork::Busy busy = work().once(slot::add);
+    if (!busy)
+        co_return;
     if (readOnly())
         co_return;
     const ScreenWork::Ticket self = work().alive();
@@ -240,14 +243,17 @@ QCoro::Task<void> ExpensesInfoPage::addSubject(int group)
     r.title = tt("请输入名称");
     r.centredTitle = true;
     r.maxLength = 50;
-    const QString name = (co_await DialogHooks::showInput(r)).value_or(QString());
-    if (!self || name.trimmed().isEmpty())
+    const std::optional<std::optional<QString>> typed = co_await self(DialogHooks::showInput(r));
+    if (!typed)
         co_return;
-    const std::optional<SubjectItem> line =
-        co_await SubjectModel::postSubject(name, group == 0 ? QStringLiteral("6403") : QStringLiteral("6003"));
-    if (!self || !line)
+    const QString name = typed->value_or(QString());
+    if (name.trimmed().isEmpty())
         co_return;
-    groupLines(group) << std::make_shared<SubjectItem>(*line);
+    const std::optional<std::optional<SubjectItem>> line =
+        co_await self(SubjectModel::postSubject(name, group == 0 ? QStringLiteral("6403") : QStringLiteral("6003")));
+    if (!line || !*line)
+        co_return;
+    groupLines(group) << std::make_shared<SubjectItem>(**line);
     m_selGroup = group;
     m_selIndex = int(groupLines(group).size()) - 1;
     rebuild();
@@ -281,8 +287,7 @@ QCoro::Task<bool> ExpensesInfoPage::confirm()
         setExpense(true);
         TipsRequest tips;
         tips.content = check.tips;
-        co_await DialogHooks::showTips(tips);
-        if (self)
+        if (co_await self(DialogHooks::showTips(tips)))
             m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->maximum());
         co_return false;
     }
@@ -296,7 +301,7 @@ void ExpensesInfoPage::rebuild()
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(10, 10, 10, 10);
-    const qint64 type = m_bill->typeId;
+    const BillType type = billTypeOf(m_bill->typeId);
     auto header = [this, body](int group, const QString &caption) {
         auto *row = new QHBoxLayout;
         auto *sortButton = new QToolButton(body);
@@ -316,7 +321,7 @@ void ExpensesInfoPage::rebuild()
         return row;
     };
     if (m_isExpense) {
-        if (!m_fee.expenses.isEmpty() || type == 15 || type == 4 || type == 5 || type == 1 || type == 2) {
+        if (!m_fee.expenses.isEmpty() || billTypeIn(type, {BillType::Expense, BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn})) {
             QHBoxLayout *row = header(0, tt("请点选输入金额"));
             if (m_showPayer) {
                 auto *payer = new QToolButton(body);
@@ -344,7 +349,7 @@ void ExpensesInfoPage::rebuild()
         if (m_fee.hasMyPay()) {
             col->addWidget(expensePageLabel(QStringLiteral("payCaption"),
                                             ttArgs(QStringLiteral("请输入对 %s 费用的支付方式和金额..."),
-                                                   {BillPageRules::shortName(type)}),
+                                                   {BillPageRules::shortName(billTypeNumber(type))}),
                                             body));
             col->addWidget(buildPayments(body));
         }
@@ -406,8 +411,21 @@ QWidget *ExpensesInfoPage::buildGrid(int group, QWidget *parent)
                 // The validator keeps the firm's notation; a lone "-" on its way is 0 meanwhile.
                 setAmount(group, i, TypedNumber::read(t, true).value_or(0.0));
             });
-            // Selecting rebuilds, so it waits until the field is left.
-            connect(amount, &QLineEdit::editingFinished, this, [this, group, i] { select(group, i); });
+            // Selecting rebuilds, so it waits until the field is left and the focus has moved on
+            // (a Tab moves it into a tile the rebuild replaces); the focus then goes to the new
+            // field of the tile it moved to.
+            connect(amount, &QLineEdit::editingFinished, this, [this, group, i] {
+                QTimer::singleShot(0, this, [this, group, i] {
+                    const QWidget *now = QApplication::focusWidget();
+                    const bool toField = now && isAncestorOf(now) && now->objectName() == QStringLiteral("amount");
+                    const int toGroup = toField ? now->property("group").toInt() : -1;
+                    const int toIndex = toField ? now->property("index").toInt() : -1;
+                    select(group, i);
+                    if (toField)
+                        if (QLineEdit *field = amountField(toGroup, toIndex); field && !field->hasFocus())
+                            field->setFocus(Qt::TabFocusReason);
+                });
+            });
             amount->setMinimumWidth(largestTotalWidth(amount)); // no total is cut
             v->addWidget(amount);
             // Selecting rebuilds the tiles, so it runs after the tap, then focuses the new field.
@@ -454,10 +472,10 @@ QWidget *ExpensesInfoPage::buildPayments(QWidget *parent)
                 m_fee.expCash[i]->money == 0 ? QString() : TypedNumber::ungrouped(roundToTotal(m_fee.expCash[i]->money));
             r.maxLength = 10;
             r.accept = [](const QString &t) { return TypedNumber::readable(t, true); };
-            const std::optional<QString> text = co_await DialogHooks::showInput(r);
-            if (!self || !text || i >= m_fee.expCash.size())
+            const std::optional<std::optional<QString>> text = co_await self(DialogHooks::showInput(r));
+            if (!text || !*text || i >= m_fee.expCash.size())
                 co_return;
-            const std::optional<double> money = TypedNumber::read(*text, true);
+            const std::optional<double> money = TypedNumber::read(**text, true);
             if (!money)
                 co_return;
             m_fee.expCash[i]->money = *money;

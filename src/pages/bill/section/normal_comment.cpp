@@ -1,5 +1,6 @@
 #include "pages/bill/section/normal_comment.h"
 
+#include "entity/bill/bill_type.h"
 #include "model/bill_model.h"
 #include "model/bill_section_rules.h"
 #include "model/firm.h"
@@ -50,9 +51,9 @@ bool NormalComment::editable() const { return BillSectionRules::deliveryEditable
 
 bool NormalComment::invoiceShown(const BM &bill)
 {
-    static const QList<qint64> kTypes{13, 1, 2, 3, 14, 4, 5, 6, 16, 15};
+    static const QList<BillType> kTypes{BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::OtherIncome, BillType::Expense};
     const BillConfigData *config = normalcomment::config(bill);
-    return kTypes.contains(bill.typeId) && config && config->showPay;
+    return kTypes.contains(billTypeOf(bill.typeId)) && config && config->showPay;
 }
 
 bool NormalComment::attachShown(const BM &bill)
@@ -148,10 +149,10 @@ QCoro::Task<void> NormalComment::editComment()
     r.title = tt("输入整单备注");
     r.initial = m_bill->commentCtrl->text();
     r.maxLength = normalcomment::kMaxLength;
-    const std::optional<QString> text = co_await DialogHooks::showInput(r);
-    if (!self || !text)
+    const std::optional<std::optional<QString>> text = co_await self(DialogHooks::showInput(r));
+    if (!text || !*text)
         co_return;
-    m_bill->commentCtrl->setText(text->left(normalcomment::kMaxLength));
+    m_bill->commentCtrl->setText((*text)->left(normalcomment::kMaxLength));
     rebuild();
 }
 

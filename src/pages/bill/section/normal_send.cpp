@@ -1,5 +1,6 @@
 #include "pages/bill/section/normal_send.h"
 
+#include "entity/bill/bill_type.h"
 #include "forms/bill/bill_pages.h"
 #include "model/bill_model.h"
 #include "model/bill_section_rules.h"
@@ -132,7 +133,7 @@ NormalSend::NormalSend(BM *bill, BillHeadProvider *head, BillBodyProvider *body,
 
 bool NormalSend::shown(const BM &bill)
 {
-    if (bill.typeId < 1 || bill.typeId > 6)
+    if (!billTypeIn(billTypeOf(bill.typeId), {BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder}))
         return false;
     const BillConfigData *config = Firm::billConfigList.find(bill.typeId);
     return config && config->showSend;
@@ -159,7 +160,7 @@ void NormalSend::rebuild()
     const bool mayEdit = editable();
     const TextStyle valueStyle = textStyle(12, WidgetTheme::primary(), true);
 
-    if (m_bill->typeId >= 4 && m_bill->typeId <= 6) {
+    if (isSalesSide(billTypeOf(m_bill->typeId))) {
         auto *row = new QHBoxLayout;
         row->addWidget(normalsend::title(tt("客户地址"), 80, content));
         auto *text = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(13, {}, true))},
@@ -228,8 +229,7 @@ QCoro::Task<void> NormalSend::tapAddress()
     }
     const ScreenWork::Ticket self = work().alive();
     QPointer<BM> bm(m_bill);
-    co_await bm->refreshCustAddress();
-    if (!self || !bm)
+    if (!co_await self(bm->refreshCustAddress()) || !bm)
         co_return;
     const qint64 tpId = *bm->tp.id;
     if (bm->custAddressList.isEmpty()) {
@@ -237,13 +237,12 @@ QCoro::Task<void> NormalSend::tapAddress()
         ConfirmRequest ask;
         ask.content = bm->tp.name.value_or(QString()) + QStringLiteral(" ") + tt("没有收货地址，是否立即添加一个？");
         ask.defOk = true;
-        if (!co_await DialogHooks::showConfirm(ask) || !self || !bm)
+        if (const auto go = co_await self(DialogHooks::showConfirm(ask)); !go || !*go || !bm)
             co_return;
-        const auto created = co_await BillPages::openAddress(tpId, true);
-        if (!created || !created->id || !self || !bm)
+        const auto created = co_await self(BillPages::openAddress(tpId, true));
+        if (!created || !*created || !(*created)->id || !bm)
             co_return;
-        co_await bm->refreshCustAddress();
-        if (self && bm)
+        if (co_await self(bm->refreshCustAddress()) && bm)
             rebuild();
         co_return;
     }
@@ -296,10 +295,10 @@ QCoro::Task<void> NormalSend::editCourier()
     r.title = tt("输入快递单号");
     r.initial = m_bill->courierNo;
     r.maxLength = normalsend::kMaxLength;
-    const std::optional<QString> text = co_await DialogHooks::showInput(r);
-    if (!self || !text)
+    const std::optional<std::optional<QString>> text = co_await self(DialogHooks::showInput(r));
+    if (!text || !*text)
         co_return;
-    m_bill->courierNo = text->left(normalsend::kMaxLength);
+    m_bill->courierNo = (*text)->left(normalsend::kMaxLength);
     rebuild();
 }
 
@@ -324,10 +323,10 @@ QCoro::Task<void> NormalSend::scanCourier()
     if (!editable())
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const QString code = co_await Utils::scan();
-    if (!self || code.isEmpty())
+    const std::optional<QString> code = co_await self(Utils::scan());
+    if (!code || code->isEmpty())
         co_return;
-    m_bill->courierNo = code.left(normalsend::kMaxLength);
+    m_bill->courierNo = code->left(normalsend::kMaxLength);
     rebuild();
 }
 
@@ -340,10 +339,10 @@ QCoro::Task<void> NormalSend::editDelivery()
     r.title = tt("输入物流公司名称");
     r.initial = m_bill->deliveryName;
     r.maxLength = normalsend::kMaxLength;
-    const std::optional<QString> text = co_await DialogHooks::showInput(r);
-    if (!self || !text)
+    const std::optional<std::optional<QString>> text = co_await self(DialogHooks::showInput(r));
+    if (!text || !*text)
         co_return;
-    m_bill->deliveryName = text->left(normalsend::kMaxLength);
+    m_bill->deliveryName = (*text)->left(normalsend::kMaxLength);
     rebuild();
 }
 

@@ -83,7 +83,7 @@ namespace homeblock {
 void open(const dashboard::TapTarget &t) {
     QWidget *form = FormRouteList::buildNamed(t.route, t.arguments);
     if (t.tab) {
-        FormRoutes::newTab(form, t.route, t.title, t.tabArguments);
+        FormRoutes::newTab(form, route::named(t.route), t.title, t.tabArguments);
         return;
     }
     Routes::inst().to(form);
@@ -373,8 +373,8 @@ private:
     QCoro::Task<void> periodDetail() {
         const ScreenWork::Ticket self = work().alive();
         auto model = m_model;
-        const auto record = co_await model->periodRecord();
-        if (!self || !record)
+        const auto record = (co_await self(model->periodRecord())).value_or(std::nullopt);
+        if (!record)
             co_return;
         Json args{{"id", record->id ? Json(*record->id) : Json()}, {"name", record->name.value_or(QString()).toStdString()},
                   {"startTime", ReportModel::queryDateTime(model->begin).toStdString()},

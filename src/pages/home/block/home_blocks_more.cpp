@@ -142,7 +142,7 @@ QCoro::Task<void> openCustomer(std::optional<qint64> id) {
     Routes::inst().to(new CustomerInfoPage(args));
 }
 
-void showOnDesktopOrPage(QWidget *form, const QString &formName, QWidget *page,
+void showOnDesktopOrPage(QWidget *form, const RouteName &formName, QWidget *page,
                          const std::optional<QString> &title = std::nullopt) {
     if (form)
         FormRoutes::newTab(form, formName, title);
@@ -169,7 +169,7 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent *) override {
         if (ENV::isDesktop)
-            FormRoutes::newTab(new StockQueryForm(), QStringLiteral("StockQueryForm"));
+            FormRoutes::newTab(new StockQueryForm(), route::StockQueryForm);
         else
             Routes::inst().to(new StockQueryPage());
     }
@@ -329,7 +329,7 @@ private:
             if (!goodsId)
                 return;
             if (ENV::isDesktop)
-                FormRoutes::newTab(new StockQueryInfoForm(*goodsId, 0), QStringLiteral("StockQueryInfoForm"));
+                FormRoutes::newTab(new StockQueryInfoForm(*goodsId, 0), route::StockQueryInfoForm);
             else
                 Routes::inst().to(new StockQueryInfoPage(*goodsId, whseId));
         });
@@ -338,7 +338,7 @@ private:
     void more(const QString &type) {
         body()->addWidget(moreBlockButton(tt(QStringLiteral("更多")), this, [type] {
             if (ENV::isDesktop)
-                FormRoutes::newTab(new StockWarnListForm(type), QStringLiteral("StockWarnListForm"));
+                FormRoutes::newTab(new StockWarnListForm(type), route::StockWarnListForm);
             else
                 Routes::inst().to(new StockWarnListPage(type));
         }), 0, Qt::AlignRight);
@@ -546,7 +546,7 @@ private:
         partner.name = r.name;
         partner.type = 1;
         if (ENV::isDesktop)
-            FormRoutes::newTab(new StatementDetailForm(partner), QStringLiteral("StatementDetailForm"));
+            FormRoutes::newTab(new StatementDetailForm(partner), route::StatementDetailForm);
         else
             Routes::inst().to(new StatementDetailPage(partner));
     }
@@ -591,7 +591,7 @@ private:
         more->setPalette(p);
         connect(more, &QPushButton::clicked, this, [] {
             if (ENV::isDesktop)
-                FormRoutes::newTab(new StatementListForm(1), QStringLiteral("StatementListForm"));
+                FormRoutes::newTab(new StatementListForm(1), route::StatementListForm);
             else
                 Routes::inst().to(new StatementListPage(1));
         });
@@ -815,7 +815,7 @@ public:
                         1);
         head->addWidget(moreBlockButton(tt(QStringLiteral("更多")), this, [] {
             if (ENV::isDesktop)
-                FormRoutes::newTab(new FinanceCashForm(), QStringLiteral("FinanceCashForm"));
+                FormRoutes::newTab(new FinanceCashForm(), route::FinanceCashForm);
             else
                 Routes::inst().to(new FinanceCashPage());
         }));
@@ -868,7 +868,7 @@ private:
                     return;
                 financerules::LedgerRequest req{ledger->subject, ledger->start, ledger->end, ledger->shopId, ledger->title};
                 if (ENV::isDesktop)
-                    FormRoutes::newTab(new FinanceDetailForm(req), QStringLiteral("FinanceDetailForm"), ledger->title);
+                    FormRoutes::newTab(new FinanceDetailForm(req), route::FinanceDetailForm, ledger->title);
                 else
                     Routes::inst().to(new FinanceDetailPage(req));
             });
@@ -1124,13 +1124,13 @@ public:
 
 private:
     static QCoro::Task<void> reloadModules(ScreenWork::Ticket self, BlockOften *block) {
-        co_await Firm::loadModuleList();
-        if (self)
+        const bool loaded = co_await self(Firm::loadModuleList());
+        if (loaded)
             block->loadData();
     }
     static QCoro::Task<void> customise(ScreenWork::Ticket self, BlockOften *block, QList<ModuleData> current) {
-        const QVariant result = co_await Routes::inst().to(new HomeSelectModulePage(current));
-        if (self && result.toBool())
+        const auto result = co_await self(Routes::inst().to(new HomeSelectModulePage(current)));
+        if (result && result->toBool())
             block->loadData();
     }
     void redraw() {

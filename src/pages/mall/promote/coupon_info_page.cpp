@@ -6,11 +6,9 @@
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/toast.h"
-#include "widgets/common_widget/card_panel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 CouponInfoPage::CouponInfoPage(CouponListData record, QWidget *parent)
@@ -25,18 +23,18 @@ QWidget *CouponInfoPage::title() { return new QLabel(tt("优惠券详情")); }
 QCoro::Task<void> CouponInfoPage::loadData() {
     if (!m_edit.needsGoodsIds())
         co_return;
-    const ScreenWork::Ticket ticket = work().latest("load");
+    const ScreenWork::Ticket ticket = work().latest(slot::load);
     // A save before the coupon's goods are in would store an empty list.
     setPartsLoading();
     bool ok = false;
-    const QList<qint64> ids = co_await PromoteModel::loadIdList(QStringLiteral("coupon"), m_edit.rec.id, &ok);
-    if (!ticket)
+    const auto ids = co_await ticket(PromoteModel::loadIdList(QStringLiteral("coupon"), m_edit.rec.id, &ok));
+    if (!ids)
         co_return;
     if (!ok) {
         setPartsLoaded({tt(QStringLiteral("活动货品"))});
         co_return;
     }
-    m_edit.goodsIds = ids;
+    m_edit.goodsIds = *ids;
     rebuildBody();
     setPartsLoaded();
 }
@@ -95,9 +93,7 @@ QWidget *CouponInfoPage::buildBody() {
                 m_edit.pickEnd(e->date());
         },
         [this] { m_edit.clearPeriod(); }));
-    CardContainerParams cp;
-    cp.crossAxisAlignment = CrossAxisAlignment::stretch;
-    return new CardContainer({fields}, cp);
+    return PromoteRows::card(fields);
 }
 
 QCoro::Task<void> CouponInfoPage::onSaveInfo() {
@@ -107,8 +103,8 @@ QCoro::Task<void> CouponInfoPage::onSaveInfo() {
     }
     m_edit.complete();
     const ScreenWork::Ticket self = work().alive();
-    const auto answer = co_await PromoteModel::save(QStringLiteral("mall/coupon/info"), m_edit.isNew(), m_edit.body());
-    if (!self || !answer.accepted)
+    const auto answer = co_await self(PromoteModel::save(QStringLiteral("mall/coupon/info"), m_edit.isNew(), m_edit.body()));
+    if (!answer || !answer->accepted)
         co_return;
     Toast::show(tt("保存成功！"));
     Routes::inst().back(true);
@@ -122,7 +118,7 @@ QCoro::Task<void> CouponInfoPage::askCancel() {
     ConfirmRequest ask;
     ask.content = tt("确认放弃输入的内容吗？");
     const ScreenWork::Ticket self = work().alive();
-    if (co_await DialogHooks::showConfirm(std::move(ask)) && self)
+    if (co_await self(DialogHooks::showConfirm(std::move(ask))) == true)
         InfoPageState::onCancelInfo();
 }
 

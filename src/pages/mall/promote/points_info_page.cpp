@@ -15,7 +15,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace pointsinfopage {
@@ -66,14 +65,10 @@ QWidget *line(const QList<QWidget *> &parts) {
     return w;
 }
 
-QWidget *card(QWidget *content) {
-    CardContainerParams cp;
-    cp.crossAxisAlignment = CrossAxisAlignment::stretch;
-    return new CardContainer({content}, cp);
-}
+QWidget *card(QWidget *content) { return PromoteRows::card(content); }
 } // namespace pointsinfopage
 
-PointsInfoPage::PointsInfoPage(QWidget *parent) : InfoPageState(parent) {
+PointsInfoPage::PointsInfoPage(QWidget *parent) : PromoteEditorPage(std::nullopt, parent) {
     setObjectName(QStringLiteral("PointsInfoPage"));
 }
 
@@ -89,13 +84,14 @@ QWidget *PointsInfoPage::title() {
 }
 
 QCoro::Task<void> PointsInfoPage::loadData() {
-    const ScreenWork::Ticket ticket = work().latest("load");
+    const ScreenWork::Ticket ticket = work().latest(slot::load);
     // A save before the settings and their goods are in would store defaults and an empty list.
     setPartsLoading();
     bool ok = false;
-    const auto record = co_await PromoteModel::loadPointsConfig(&ok);
-    if (!ticket)
+    const auto answer = co_await ticket(PromoteModel::loadPointsConfig(&ok));
+    if (!answer)
         co_return;
+    const std::optional<PointsInfoData> &record = *answer;
     if (!ok) {
         setPartsLoaded({tt(QStringLiteral("积分设置"))});
         co_return;
@@ -105,11 +101,11 @@ QCoro::Task<void> PointsInfoPage::loadData() {
         m_edit.load(*record, Firm::priceLevelList);
         if (m_edit.rec.selectGoodsType.value_or(0) != 0) {
             bool listed = false;
-            const QList<qint64> ids = co_await PromoteModel::loadIdList(QStringLiteral("points"), std::nullopt, &listed);
-            if (!ticket)
+            const auto ids = co_await ticket(PromoteModel::loadIdList(QStringLiteral("points"), std::nullopt, &listed));
+            if (!ids)
                 co_return;
             if (listed)
-                m_edit.goodsIds = ids;
+                m_edit.goodsIds = *ids;
             else
                 failed << tt(QStringLiteral("活动货品"));
         }
@@ -233,15 +229,7 @@ QWidget *PointsInfoPage::rulesCard() {
 
 QWidget *PointsInfoPage::scopeCard() {
     auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(PromoteRows::choice(tt("参与客户"), m_edit.customers.shown(m_edit.rec.tpList.value_or(QString())),
-                                       {tt("全部客户"), tt("按报价类型选择")}, QStringLiteral("customers"),
-                                       [this](int i) { chooseCustomers(i); }));
-    col->addWidget(PromoteRows::choice(tt("参与货品"),
-                                       PromoteText::goodsRow(m_edit.rec.selectGoodsType.value_or(0), m_edit.goodsIds.size()),
-                                       {tt("全部货品"), tt("添加参与货品"), tt("添加不参与货品")}, QStringLiteral("goods"),
-                                       [this](int i) { chooseGoods(i); }));
+    QVBoxLayout *col = PromoteRows::column(body, {customersRow(), goodsRow()});
     ItemEditorParams rp;
     rp.label = new QLabel(tt("备注说明"));
     rp.labelWidth = 80;
@@ -264,34 +252,6 @@ QWidget *PointsInfoPage::buildBody() {
     col->addWidget(rulesCard());
     col->addWidget(scopeCard());
     return body;
-}
-
-QCoro::Task<void> PointsInfoPage::chooseCustomers(int choice) {
-    const ScreenWork::Ticket self = work().alive();
-    if (choice == 0) {
-        m_edit.rec.tpList = QString();
-    } else {
-        SelectPriceLevelOptions o;
-        o.selectLevelList = m_edit.customers.chosen;
-        const QList<PriceLevelData> picked = co_await selectPriceLevel(o);
-        if (!self)
-            co_return;
-        m_edit.rec.tpList = m_edit.customers.choose(picked);
-    }
-    rebuildBody();
-}
-
-QCoro::Task<void> PointsInfoPage::chooseGoods(int choice) {
-    m_edit.rec.selectGoodsType = choice;
-    const ScreenWork::Ticket self = work().alive();
-    if (choice > 0) {
-        const auto ids = co_await PromoteRows::pickPromoteGoods(m_edit.goodsIds, choice);
-        if (!self)
-            co_return;
-        if (ids)
-            m_edit.goodsIds = *ids;
-    }
-    rebuildBody();
 }
 
 QCoro::Task<void> PointsInfoPage::onSaveInfo() {

@@ -53,10 +53,10 @@ QCoro::Task<std::optional<QList<RawGoodsData>>> PromoteGoodsPage::loadPageData(i
     if (slice.isEmpty())
         co_return QList<RawGoodsData>();
     const ScreenWork::Ticket self = work().alive();
-    const QList<RawGoodsData> got = co_await MallModel::getRowGoodsList(slice);
-    if (!self)
+    const std::optional<QList<RawGoodsData>> got = co_await self(MallModel::getRowGoodsList(slice));
+    if (!got)
         co_return std::nullopt;
-    QList<RawGoodsData> rows = GoodsIdBatch::inSliceOrder(slice, got);
+    QList<RawGoodsData> rows = GoodsIdBatch::inSliceOrder(slice, *got);
     // Goods no longer served still fill their page: a short page alone does not end the list.
     skippedCount = int(slice.size() - rows.size());
     co_return rows;
@@ -143,7 +143,7 @@ QCoro::Task<void> PromoteGoodsPage::clearAll() {
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认清空当前所有货品吗?"));
-    if (!co_await DialogHooks::showConfirm(ask) || !self)
+    if (co_await self(DialogHooks::showConfirm(ask)) != true)
         co_return;
     m_list.ids.clear();
     rows.clear();
@@ -152,13 +152,10 @@ QCoro::Task<void> PromoteGoodsPage::clearAll() {
 
 QCoro::Task<void> PromoteGoodsPage::addMore() {
     const ScreenWork::Ticket self = work().alive();
-    const QVariant picked = co_await Routes::inst().to(new MultiSelectGoodsPage());
-    if (!self || !picked.isValid())
+    const auto ids = co_await self(MultiSelectGoodsPage::pickIds());
+    if (!ids || !*ids)
         co_return;
-    QList<qint64> ids;
-    for (const QVariant &v : picked.toList())
-        ids << v.toLongLong();
-    appendGoodsList(ids);
+    appendGoodsList(**ids);
 }
 
 void PromoteGoodsPage::save() {

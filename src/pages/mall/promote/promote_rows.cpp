@@ -4,6 +4,7 @@
 #include "pages/mall/multi_select_goods_page.h"
 #include "pages/mall/promote/promote_goods_page.h"
 #include "util/language.h"
+#include "widgets/common_widget/card_panel.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/date_selector.h"
 #include "widgets/editor/item_editor.h"
@@ -14,6 +15,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 QWidget *PromoteRows::field(const QString &label, const QString &value, std::function<void(const QString &)> onChanged,
                             const QString &objectName, std::optional<int> decimals, int maxLength,
@@ -152,4 +154,18 @@ QCoro::Task<std::optional<QList<qint64>>> PromoteRows::pickPromoteGoods(QList<qi
 QCoro::Task<std::optional<QList<qint64>>> PromoteRows::pickGoods() {
     const QVariant r = co_await Routes::inst().to(new MultiSelectGoodsPage());
     co_return promoterows::idsOf(r);
+}
+
+QWidget *PromoteRows::card(QWidget *fields) {
+    CardContainerParams cp;
+    cp.crossAxisAlignment = CrossAxisAlignment::stretch;
+    return new CardContainer({fields}, cp);
+}
+
+QVBoxLayout *PromoteRows::column(QWidget *fields, const QList<QWidget *> &rows) {
+    auto *col = new QVBoxLayout(fields);
+    col->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *row : rows)
+        col->addWidget(row);
+    return col;
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 
+class QVBoxLayout;
 class TextEditingController;
 
 namespace PromoteRows {
@@ -23,6 +24,10 @@ QWidget *period(const QString &label, const std::optional<QDateTime> &begin, con
 QWidget *choice(const QString &label, const QString &value, const QStringList &options, const QString &objectName,
                 std::function<void(int)> onSelected);
 QWidget *status(const QString &label, bool on, std::function<void(bool)> onChanged);
+// An editor's fields on one card, stretched across it.
+QWidget *card(QWidget *fields);
+// The column of an editor's fields, without margins, beginning with the given rows.
+QVBoxLayout *column(QWidget *fields, const QList<QWidget *> &rows);
 // The day sheet of position 1 (weekly) or 2 (monthly); the chosen values, none when dismissed.
 QCoro::Task<std::optional<QStringList>> pickDays(int position, QList<int> marked);
 // The window picker opened on the window's times; the confirmed range, none when dismissed.

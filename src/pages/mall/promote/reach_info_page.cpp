@@ -1,24 +1,14 @@
 #include "pages/mall/promote/reach_info_page.h"
 
-#include "forms/form_routes.h"
-#include "model/firm.h"
-#include "pages/mall/promote/promote_rows.h"
-#include "util/language.h"
-#include "util/time_utils.h"
-#include "util/toast.h"
-#include "widgets/common_widget/card_panel.h"
-#include "widgets/dialog/price_level_dialog.h"
-
 #include "util/dialog_hooks.h"
 #include "widgets/button/ex_check_box.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QPointer>
 #include <QVBoxLayout>
 
-ReachInfoPage::ReachInfoPage(std::optional<qint64> id, QWidget *parent) : InfoPageState(parent), m_id(id) {
+ReachInfoPage::ReachInfoPage(std::optional<qint64> id, QWidget *parent) : PromoteEditorPage(id, parent) {
     setObjectName(QStringLiteral("ReachInfoPage"));
 }
 
@@ -29,54 +19,7 @@ QWidget *ReachInfoPage::title() { return new QLabel(tt("满额促销")); }
 QCoro::Task<void> ReachInfoPage::loadData() {
     if (!m_id)
         co_return;
-    const ScreenWork::Ticket ticket = work().latest("load");
-    // A save before the activity and its goods are in would store defaults and an empty list.
-    setPartsLoading();
-    const auto record = co_await loadPart(PromoteModel::loadReachInfo(*m_id), tt(QStringLiteral("活动资料")), ticket);
-    if (!record)
-        co_return;
-    m_edit.load(*record, Firm::priceLevelList);
-    QStringList failed;
-    if (m_edit.needsGoodsIds()) {
-        bool ok = false;
-        const QList<qint64> ids = co_await PromoteModel::loadIdList(QStringLiteral("reach"), m_edit.rec.id, &ok);
-        if (!ticket)
-            co_return;
-        if (ok)
-            m_edit.goodsIds = ids;
-        else
-            failed << tt(QStringLiteral("活动货品"));
-    }
-    rebuildBody();
-    setPartsLoaded(failed);
-}
-
-QCoro::Task<void> ReachInfoPage::chooseGoods(int choice) {
-    m_edit.rec.selectGoodsType = choice;
-    const ScreenWork::Ticket self = work().alive();
-    if (choice > 0) {
-        const auto ids = co_await PromoteRows::pickPromoteGoods(m_edit.goodsIds, choice);
-        if (!self)
-            co_return;
-        if (ids)
-            m_edit.goodsIds = *ids;
-    }
-    rebuildBody();
-}
-
-QCoro::Task<void> ReachInfoPage::chooseCustomers(int choice) {
-    const ScreenWork::Ticket self = work().alive();
-    if (choice == 0) {
-        m_edit.rec.tpList = QString();
-    } else {
-        SelectPriceLevelOptions o;
-        o.selectLevelList = m_edit.customers.chosen;
-        const QList<PriceLevelData> picked = co_await selectPriceLevel(o);
-        if (!self)
-            co_return;
-        m_edit.rec.tpList = m_edit.customers.choose(picked);
-    }
-    rebuildBody();
+    co_await loadRecord(&PromoteModel::loadReachInfo, QStringLiteral("reach"));
 }
 
 QCoro::Task<void> ReachInfoPage::removeStep(int index) {
@@ -85,7 +28,7 @@ QCoro::Task<void> ReachInfoPage::removeStep(int index) {
     ConfirmRequest ask;
     ask.content = tt("确认删除当前满减方式吗？");
     const ScreenWork::Ticket self = work().alive();
-    if (!co_await DialogHooks::showConfirm(std::move(ask)) || !self)
+    if (co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
         co_return;
     m_edit.removeStep(index);
     rebuildBody();
@@ -93,28 +36,7 @@ QCoro::Task<void> ReachInfoPage::removeStep(int index) {
 
 QWidget *ReachInfoPage::buildBody() {
     auto *fields = new QWidget;
-    auto *col = new QVBoxLayout(fields);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(PromoteRows::field(tt("活动名称"), m_edit.rec.name.value_or(QString()),
-                                      [this](const QString &t) { m_edit.rec.name = t; }, QStringLiteral("name")));
-    col->addWidget(PromoteRows::period(tt("活动日期"), m_edit.period.begin, m_edit.period.end,
-                                       [this](std::optional<QDateTime> b, std::optional<QDateTime> e) {
-                                           if (b)
-                                               m_edit.period.pickBegin(b->date());
-                                           if (e)
-                                               m_edit.period.pickEnd(e->date());
-                                           m_edit.rec.beginDate = timeToDate(m_edit.period.begin);
-                                           m_edit.rec.endDate = timeToDate(m_edit.period.end);
-                                       }));
-    col->addWidget(PromoteRows::choice(tt("参与客户"), m_edit.customers.shown(m_edit.rec.tpList.value_or(QString())),
-                                       {tt("全部客户"), tt("按报价类型选择")}, QStringLiteral("customers"),
-                                       [this](int i) { chooseCustomers(i); }));
-    col->addWidget(PromoteRows::choice(tt("参与货品"),
-                                       PromoteText::goodsRow(m_edit.rec.selectGoodsType.value_or(0), m_edit.goodsIds.size()),
-                                       {tt("全部货品"), tt("添加参与货品"), tt("添加不参与货品")}, QStringLiteral("goods"),
-                                       [this](int i) { chooseGoods(i); }));
-    col->addWidget(PromoteRows::status(tt("活动状态"), m_edit.rec.status == 1,
-                                       [this](bool on) { m_edit.rec.status = on ? 1 : 0; }));
+    QVBoxLayout *col = PromoteRows::column(fields, {nameRow(), periodRow(), customersRow(), goodsRow(), statusRow()});
     CheckBoxListParams stack;
     stack.labels = {tt("促销叠加")};
     stack.multiple = true;
@@ -182,9 +104,7 @@ QWidget *ReachInfoPage::buildBody() {
         rebuildBody();
     });
     col->addWidget(more);
-    CardContainerParams cp;
-    cp.crossAxisAlignment = CrossAxisAlignment::stretch;
-    return new CardContainer({fields}, cp);
+    return PromoteRows::card(fields);
 }
 
 QCoro::Task<void> ReachInfoPage::onSaveInfo() {
@@ -193,13 +113,7 @@ QCoro::Task<void> ReachInfoPage::onSaveInfo() {
         co_return;
     }
     m_edit.complete();
-    const ScreenWork::Ticket self = work().alive();
-    const auto answer = co_await PromoteModel::save(QStringLiteral("mall/reach/info"), !m_edit.rec.id, m_edit.body());
-    if (!self || !answer.accepted)
-        co_return;
-    Toast::show(tt("保存成功！"));
-    m_edit.rec.id = answer.record;
-    Routes::inst().back(QVariant::fromValue(m_edit.rec));
+    co_await saveAndClose(QStringLiteral("mall/reach/info"));
 }
 
 #include "moc_reach_info_page.cpp"

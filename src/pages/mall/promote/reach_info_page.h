@@ -1,19 +1,13 @@
 #pragma once
 // The editor of one shop promotion ("满额促销"): loads it by id (none: a new one), keeps the
 // edits in memory and closes its window with the saved record.
-#include "model/mall_promote_edit.h"
-#include "widgets/state_page/info_page_state.h"
+#include "pages/mall/promote/promote_editor_page.h"
 
-class ReachInfoPage : public InfoPageState {
+class ReachInfoPage : public PromoteEditorPage<ReachEdit> {
     Q_OBJECT
 public:
     explicit ReachInfoPage(std::optional<qint64> id, QWidget *parent = nullptr);
     ~ReachInfoPage() override;
-    ReachEdit &edit() { return m_edit; }
-    // The rows again from the record (after a change the rows show).
-    void redraw() { rebuildBody(); }
-    QCoro::Task<void> chooseGoods(int choice);
-    QCoro::Task<void> chooseCustomers(int choice);
 
 protected:
     QWidget *title() override;
@@ -21,9 +15,6 @@ protected:
     QCoro::Task<void> loadData() override;
     QCoro::Task<void> onSaveInfo() override;
 
-private:
-    std::optional<qint64> m_id;
-    ReachEdit m_edit;
 public:
     QCoro::Task<void> removeStep(int index);
 };

@@ -1,16 +1,8 @@
 #include "pages/mall/promote/special_info_page.h"
 
-#include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
-#include "model/firm.h"
-#include "pages/mall/promote/promote_rows.h"
-#include "util/language.h"
-#include "util/time_utils.h"
-#include "util/toast.h"
-#include "widgets/common_widget/card_panel.h"
 #include "widgets/common_widget/label_card.h"
 #include "widgets/common_widget/tap_card.h"
-#include "widgets/dialog/price_level_dialog.h"
 
 #include "util/dialog_hooks.h"
 #include "util/pub_function.h"
@@ -18,10 +10,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QPointer>
 #include <QVBoxLayout>
 
-SpecialInfoPage::SpecialInfoPage(std::optional<qint64> id, QWidget *parent) : InfoPageState(parent), m_id(id) {
+SpecialInfoPage::SpecialInfoPage(std::optional<qint64> id, QWidget *parent) : PromoteEditorPage(id, parent) {
     setObjectName(QStringLiteral("SpecialInfoPage"));
 }
 
@@ -38,17 +29,17 @@ QCoro::Task<void> SpecialInfoPage::loadData() {
         co_await loadMore(true);
         co_return;
     }
-    const ScreenWork::Ticket ticket = work().latest("load");
+    const ScreenWork::Ticket ticket = work().latest(slot::load);
     // A save before the activity and its goods prices are in would store defaults over them.
     setPartsLoading();
     const auto record = co_await loadPart(PromoteModel::loadSpecialInfo(*m_id), tt(QStringLiteral("活动资料")), ticket);
     if (!record)
         co_return;
     m_edit.load(*record, Firm::priceLevelList);
-    const bool goods = co_await loadMore(true);
-    if (!ticket)
+    const auto goods = co_await ticket(loadMore(true));
+    if (!goods)
         co_return;
-    setPartsLoaded(goods ? QStringList() : QStringList{tt(QStringLiteral("活动货品"))});
+    setPartsLoaded(*goods ? QStringList() : QStringList{tt(QStringLiteral("活动货品"))});
 }
 
 QCoro::Task<bool> SpecialInfoPage::loadMore(bool reset) {
@@ -60,9 +51,10 @@ QCoro::Task<bool> SpecialInfoPage::loadMore(bool reset) {
     }
     const QList<qint64> slice = m_edit.goodsIds().mid(qsizetype(m_pages) * kPageSize, kPageSize);
     if (!slice.isEmpty()) {
-        const auto rows = co_await PromoteModel::loadSpecialGoods(specialpage::defaultLevelId(), slice, m_edit.rec.id);
-        if (!self)
+        const auto answer = co_await self(PromoteModel::loadSpecialGoods(specialpage::defaultLevelId(), slice, m_edit.rec.id));
+        if (!answer)
             co_return false;
+        const std::optional<QList<SpecialGoodsData>> &rows = *answer;
         loaded = rows.has_value();
         if (rows) {
             m_edit.takeGoods(slice, *rows);
@@ -82,10 +74,10 @@ QCoro::Task<bool> SpecialInfoPage::loadMore(bool reset) {
 
 QCoro::Task<void> SpecialInfoPage::addGoods() {
     const ScreenWork::Ticket self = work().alive();
-    const auto ids = co_await PromoteRows::pickGoods();
-    if (!self || !ids)
+    const auto ids = co_await self(PromoteRows::pickGoods());
+    if (!ids || !*ids)
         co_return;
-    m_edit.appendGoods(*ids);
+    m_edit.appendGoods(**ids);
     co_await loadMore(true);
 }
 
@@ -95,7 +87,7 @@ QCoro::Task<void> SpecialInfoPage::clearGoods() {
     ConfirmRequest ask;
     ask.content = tt("确认清空当前所有货品吗?");
     const ScreenWork::Ticket self = work().alive();
-    if (!co_await DialogHooks::showConfirm(std::move(ask)) || !self)
+    if (co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
         co_return;
     m_edit.clearGoods();
     co_await loadMore(true);
@@ -107,73 +99,12 @@ void SpecialInfoPage::removeGoods(qint64 id) {
     rebuildBody();
 }
 
-QCoro::Task<void> SpecialInfoPage::chooseWindow(int choice) {
-    if (choice == 0) {
-        m_edit.window.wholeDay = true;
-        rebuildBody();
-        co_return;
-    }
-    const ScreenWork::Ticket self = work().alive();
-    const auto range = co_await PromoteRows::pickWindow(m_edit.window.pickerStart(), m_edit.window.pickerEnd());
-    if (!self || !range)
-        co_return;
-    m_edit.window.pick(range->first, range->second);
-    rebuildBody();
-}
-
-QCoro::Task<void> SpecialInfoPage::chooseRepeat(int position) {
-    std::optional<QStringList> days;
-    const ScreenWork::Ticket self = work().alive();
-    if (position > 0)
-        days = co_await PromoteRows::pickDays(position, PromoteRepeat::marked(m_edit.rec.repeatDays, position));
-    if (!self)
-        co_return;
-    m_edit.chooseRepeat(position, days);
-    rebuildBody();
-}
-
 QCoro::Task<void> SpecialInfoPage::chooseGoods(int) { co_await addGoods(); }
-
-QCoro::Task<void> SpecialInfoPage::chooseCustomers(int choice) {
-    const ScreenWork::Ticket self = work().alive();
-    if (choice == 0) {
-        m_edit.rec.tpList = QString();
-    } else {
-        SelectPriceLevelOptions o;
-        o.selectLevelList = m_edit.customers.chosen;
-        const QList<PriceLevelData> picked = co_await selectPriceLevel(o);
-        if (!self)
-            co_return;
-        m_edit.rec.tpList = m_edit.customers.choose(picked);
-    }
-    rebuildBody();
-}
 
 QWidget *SpecialInfoPage::buildBody() {
     auto *fields = new QWidget;
-    auto *col = new QVBoxLayout(fields);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(PromoteRows::field(tt("活动名称"), m_edit.rec.name.value_or(QString()),
-                                      [this](const QString &t) { m_edit.rec.name = t; }, QStringLiteral("name")));
-    col->addWidget(PromoteRows::period(tt("活动日期"), m_edit.period.begin, m_edit.period.end,
-                                       [this](std::optional<QDateTime> b, std::optional<QDateTime> e) {
-                                           if (b)
-                                               m_edit.period.pickBegin(b->date());
-                                           if (e)
-                                               m_edit.period.pickEnd(e->date());
-                                           m_edit.rec.beginDate = timeToDate(m_edit.period.begin);
-                                           m_edit.rec.endDate = timeToDate(m_edit.period.end);
-                                       }));
-    col->addWidget(PromoteRows::choice(tt("限定时间"), m_edit.window.shown(), {tt("不限"), tt("限时，去选择时间范围")},
-                                       QStringLiteral("window"), [this](int i) { chooseWindow(i); }));
-    col->addWidget(PromoteRows::choice(tt("连续方式"), PromoteRepeat::shown(m_edit.rec.repeatType, m_edit.rec.repeatDays),
-                                       {tt("每天"), tt("每周"), tt("每月")}, QStringLiteral("repeat"),
-                                       [this](int i) { chooseRepeat(i); }));
-    col->addWidget(PromoteRows::choice(tt("参与客户"), m_edit.customers.shown(m_edit.rec.tpList.value_or(QString())),
-                                       {tt("全部客户"), tt("按报价类型选择")}, QStringLiteral("customers"),
-                                       [this](int i) { chooseCustomers(i); }));
-    col->addWidget(PromoteRows::status(tt("活动状态"), m_edit.rec.status == 1,
-                                       [this](bool on) { m_edit.rec.status = on ? 1 : 0; }));
+    QVBoxLayout *col =
+        PromoteRows::column(fields, {nameRow(), periodRow(), windowRow(), repeatRow(), customersRow(), statusRow()});
     auto *head = new QWidget;
     auto *hl = new QHBoxLayout(head);
     hl->setContentsMargins(10, 8, 10, 0);
@@ -255,9 +186,7 @@ QWidget *SpecialInfoPage::buildBody() {
         QObject::connect(more, &QPushButton::clicked, this, [this] { loadMore(); });
         col->addWidget(more);
     }
-    CardContainerParams cp;
-    cp.crossAxisAlignment = CrossAxisAlignment::stretch;
-    return new CardContainer({fields}, cp);
+    return PromoteRows::card(fields);
 }
 
 QCoro::Task<void> SpecialInfoPage::onSaveInfo() {
@@ -269,21 +198,16 @@ QCoro::Task<void> SpecialInfoPage::onSaveInfo() {
     // Goods whose page was never shown still need their prices checked and sent.
     const QList<qint64> unloaded = m_edit.unloadedIds();
     if (!unloaded.isEmpty()) {
-        const auto rows = co_await PromoteModel::loadSpecialGoods(specialpage::defaultLevelId(), unloaded, m_edit.rec.id);
-        if (!self || !rows)
+        const auto rows = co_await self(PromoteModel::loadSpecialGoods(specialpage::defaultLevelId(), unloaded, m_edit.rec.id));
+        if (!rows || !*rows)
             co_return;
-        m_edit.takeGoods(unloaded, *rows);
+        m_edit.takeGoods(unloaded, **rows);
     }
     if (const auto problem = m_edit.complete()) {
         Toast::show(*problem);
         co_return;
     }
-    const auto answer = co_await PromoteModel::save(QStringLiteral("mall/special/info"), !m_edit.rec.id, m_edit.body());
-    if (!self || !answer.accepted)
-        co_return;
-    Toast::show(tt("保存成功！"));
-    m_edit.rec.id = answer.record;
-    Routes::inst().back(QVariant::fromValue(m_edit.rec));
+    co_await saveAndClose(QStringLiteral("mall/special/info"));
 }
 
 #include "moc_special_info_page.cpp"

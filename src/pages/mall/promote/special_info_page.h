@@ -1,19 +1,15 @@
 #pragma once
 // The editor of one shop promotion ("特价促销"): loads it by id (none: a new one), keeps the
 // edits in memory and closes its window with the saved record.
-#include "model/mall_promote_edit.h"
-#include "widgets/state_page/info_page_state.h"
+#include "pages/mall/promote/promote_editor_page.h"
 
-class SpecialInfoPage : public InfoPageState {
+class SpecialInfoPage : public PromoteEditorPage<SpecialEdit> {
     Q_OBJECT
 public:
     explicit SpecialInfoPage(std::optional<qint64> id, QWidget *parent = nullptr);
     ~SpecialInfoPage() override;
-    SpecialEdit &edit() { return m_edit; }
-    // The rows again from the record (after a change the rows show).
-    void redraw() { rebuildBody(); }
+    // The goods are added through the several-goods picker.
     QCoro::Task<void> chooseGoods(int choice);
-    QCoro::Task<void> chooseCustomers(int choice);
 
 protected:
     QWidget *title() override;
@@ -22,16 +18,12 @@ protected:
     QCoro::Task<void> onSaveInfo() override;
 
 private:
-    std::optional<qint64> m_id;
-    SpecialEdit m_edit;
     QList<SpecialGoodsData> m_rows;
     int m_pages = 0;
     bool m_more = false;
 
 public:
     static constexpr int kPageSize = 20;
-    QCoro::Task<void> chooseWindow(int choice);
-    QCoro::Task<void> chooseRepeat(int position);
     // The next page of goods (from the first after a change of the goods).
     // Whether the slice came (or there was none to load).
     QCoro::Task<bool> loadMore(bool reset = false);

@@ -107,30 +107,30 @@ QCoro::Task<void> AlbumViewPage::initialData() {
     m_image = MallAlbumEdit::storedImage(m_record);
     m_idsLoaded = false;
     bool ok = false;
-    QList<qint64> ids = co_await MallAlbumEdit::loadIdList(*m_record.id, &ok);
-    if (!self)
+    std::optional<QList<qint64>> ids = co_await self(MallAlbumEdit::loadIdList(*m_record.id, &ok));
+    if (!ids)
         co_return;
     // A save without the stored goods would empty the brochure.
     m_idsLoaded = ok;
     if (ok)
-        m_goodsIds = std::move(ids);
+        m_goodsIds = std::move(*ids);
     if (auto *b = findChild<QWidget *>(QStringLiteral("albumSave")))
         b->setEnabled(ok);
 }
 
 QCoro::Task<std::optional<QList<RawGoodsData>>> AlbumViewPage::loadPageData(int page) {
     // A page of an older load must not move m_consumed.
-    const ScreenWork::Ticket self = work().latest("goods");
+    const ScreenWork::Ticket self = work().latest(slot::goods);
     if (page == 1)
         m_consumed = 0;
     // Slices follow the ids already covered, so a removed row does not hide the next goods.
     const int from = m_consumed;
-    MallAlbumEdit::GoodsPage got = co_await MallAlbumEdit::loadGoodsPage(m_goodsIds, from, pageSize);
-    if (!self)
+    std::optional<MallAlbumEdit::GoodsPage> got = co_await self(MallAlbumEdit::loadGoodsPage(m_goodsIds, from, pageSize));
+    if (!got)
         co_return std::nullopt;
-    m_consumed = from + got.taken;
-    skippedCount = got.skipped;
-    co_return got.rows;
+    m_consumed = from + got->taken;
+    skippedCount = got->skipped;
+    co_return got->rows;
 }
 
 void AlbumViewPage::redraw() {
@@ -306,9 +306,10 @@ QCoro::Task<void> AlbumViewPage::rowMenu(int index) {
     col->addWidget(caption);
     col->addWidget(albumviewpage::menuEntry(tt("删除"), rowDelete, QStringLiteral("albumRowDelete")));
     col->addWidget(albumviewpage::menuEntry(tt("置顶"), rowTop, QStringLiteral("albumRowTop")));
-    const QVariant chosen = co_await showBottomScrollSheet(content);
-    if (!self)
+    const auto picked = co_await self(showBottomScrollSheet(content));
+    if (!picked)
         co_return;
+    const QVariant &chosen = *picked;
     // The rows may have changed while the menu was open: find the goods again.
     int at = -1;
     for (qsizetype i = 0; i < rows.size(); ++i)
@@ -351,20 +352,17 @@ void AlbumViewPage::appendGoodsList(const QList<qint64> &ids) {
 
 QCoro::Task<void> AlbumViewPage::addGoods() {
     const ScreenWork::Ticket self = work().alive();
-    const QVariant picked = co_await Routes::inst().to(new MultiSelectGoodsPage());
-    if (!self || !picked.isValid())
+    const auto ids = co_await self(MultiSelectGoodsPage::pickIds());
+    if (!ids || !*ids)
         co_return;
-    QList<qint64> ids;
-    for (const QVariant &v : picked.toList())
-        ids << v.toLongLong();
-    appendGoodsList(ids);
+    appendGoodsList(**ids);
 }
 
 QCoro::Task<void> AlbumViewPage::clearGoods() {
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt("确认清空当前所有货品吗?");
-    if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(std::move(ask)) || !self)
+    if (!DialogHooks::showConfirm || co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
         co_return;
     m_goodsIds.clear();
     rows.clear();
@@ -374,8 +372,7 @@ QCoro::Task<void> AlbumViewPage::clearGoods() {
 QCoro::Task<void> AlbumViewPage::chooseImage() {
     const ScreenWork::Ticket self = work().alive();
     ImgData picked = m_image;
-    const bool chosen = co_await ImageUtils::selectImage(picked);
-    if (!self || !chosen)
+    if (co_await self(ImageUtils::selectImage(picked)) != true)
         co_return;
     // The stored key stays with the picture, so the old object is deleted once it is replaced.
     picked.bytes.reset();
@@ -390,7 +387,7 @@ void AlbumViewPage::removeImage() {
 }
 
 QCoro::Task<void> AlbumViewPage::save() {
-    const ScreenWork::Busy busy = work().once("save");
+    const ScreenWork::Busy busy = work().once(slot::save);
     if (!busy)
         co_return;
     if (!m_idsLoaded) {
@@ -408,9 +405,7 @@ QCoro::Task<void> AlbumViewPage::save() {
     const ScreenWork::Ticket self = work().alive();
     m_record.name = m_title->text();
     m_record.caption = m_remark->text();
-    const std::optional<QString> stored = co_await MallAlbumEdit::save(m_record, m_home, m_image, m_goodsIds);
-    if (!self)
-        co_return;
+    const std::optional<QString> stored = (co_await self(MallAlbumEdit::save(m_record, m_home, m_image, m_goodsIds))).value_or(std::nullopt);
     if (!stored)
         co_return;
     m_record.image = *stored;

@@ -125,16 +125,7 @@ QWidget *ButtonViewPage::buildBody() {
         redrawPreview();
     }, "gap"));
     col->addWidget(plainLabel(tt("添加按钮图片"), textStyle(13)));
-    auto *select = new ViewImageSelect(
-        &m_images,
-        [this](const ImgData &removed) {
-            if (removed.source == ImgSource::net && !removed.fileKey.isEmpty())
-                m_deleteList << removed.fileKey;
-            redrawPreview();
-        },
-        [this](const ImgData &) { redrawPreview(); });
-    connect(select, &ViewImageSelect::changed, this, [this] { redrawPreview(); });
-    col->addWidget(select);
+    col->addWidget(ViewImageSelect::tracking(&m_images, &m_deleteList, this, [this] { redrawPreview(); }));
     col->addStretch(1);
     return body;
 }
@@ -148,12 +139,12 @@ QCoro::Task<void> ButtonViewPage::onSaveInfo() {
     if (const auto missing = MallElementEdit::firstWithoutLink(m_images)) {
         ConfirmRequest ask;
         ask.content = ttArgs(QStringLiteral("第【%s】个按钮没有选择跳转内容，确认继续保存吗"), {QString::number(*missing)});
-        if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(std::move(ask)) || !self)
+        if (!DialogHooks::showConfirm || co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
             co_return;
     }
     // The save works on copies: the window may be closed before it ends.
-    auto saved = co_await MallElementEdit::sendButton(*m_record, m_images, m_deleteList, m_home);
-    if (!self || !saved)
+    auto saved = (co_await self(MallElementEdit::sendButton(*m_record, m_images, m_deleteList, m_home))).value_or(std::nullopt);
+    if (!saved)
         co_return;
     *m_record = std::move(saved->record);
     m_images = std::move(saved->images);

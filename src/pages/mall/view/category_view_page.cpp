@@ -117,8 +117,8 @@ QCoro::Task<void> CategoryViewPage::rename() {
     ask.title = tt("请输入新的分类名称");
     ask.initial = m_record.name;
     ask.maxLength = 50;
-    const std::optional<QString> typed = co_await DialogHooks::showInput(std::move(ask));
-    if (!self || !typed)
+    const std::optional<QString> typed = (co_await self(DialogHooks::showInput(std::move(ask)))).value_or(std::nullopt);
+    if (!typed)
         co_return;
     m_record.name = *typed;
     rebuildBody();
@@ -126,12 +126,9 @@ QCoro::Task<void> CategoryViewPage::rename() {
 
 QCoro::Task<void> CategoryViewPage::chooseCategory() {
     const ScreenWork::Ticket self = work().alive();
-    const QVariant result = co_await Routes::inst().to(new SelectCateGoryPage(&m_record));
-    if (!self)
-        co_return;
     // The picker changed the record in place, also when it was closed without saving.
-    rebuildBody();
-    (void)result;
+    if (co_await self(Routes::inst().to(new SelectCateGoryPage(&m_record))))
+        rebuildBody();
 }
 
 QCoro::Task<void> CategoryViewPage::onSaveInfo() {
@@ -140,8 +137,8 @@ QCoro::Task<void> CategoryViewPage::onSaveInfo() {
         Toast::show(tt("请选择一个分类"));
         co_return;
     }
-    const bool saved = co_await MallCategoryEdit::save(m_record, m_isNew, m_home, m_goodsCols, m_goodsRows);
-    if (!self || !saved)
+    const bool saved = (co_await self(MallCategoryEdit::save(m_record, m_isNew, m_home, m_goodsCols, m_goodsRows))).value_or(false);
+    if (!saved)
         co_return;
     Toast::show(tt("保存成功！"));
     Routes::inst().back(true);
@@ -158,22 +155,19 @@ QWidget *SelectCateGoryPage::title() { return mallEditorTitle(tt("分类选择")
 
 QCoro::Task<void> SelectCateGoryPage::loadData() {
     const ScreenWork::Ticket self = work().alive();
-    co_await m_picker.load();
-    if (self)
+    if (co_await self(m_picker.load()))
         rebuildBody();
 }
 
 QCoro::Task<void> SelectCateGoryPage::switchTab(int index) {
     const ScreenWork::Ticket self = work().alive();
-    co_await m_picker.switchTab(index);
-    if (self)
+    if (co_await self(m_picker.switchTab(index)))
         rebuildBody();
 }
 
 QCoro::Task<void> SelectCateGoryPage::selectRow(int index) {
     const ScreenWork::Ticket self = work().alive();
-    co_await m_picker.select(index);
-    if (self)
+    if (co_await self(m_picker.select(index)))
         rebuildBody();
 }
 

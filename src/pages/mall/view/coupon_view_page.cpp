@@ -90,8 +90,8 @@ QWidget *CouponViewPage::buildBody() {
 
 QCoro::Task<void> CouponViewPage::onSaveInfo() {
     const ScreenWork::Ticket self = work().alive();
-    const bool saved = co_await MallPromoteElement::saveCoupon(*m_record, m_home);
-    if (!self || !saved)
+    const bool saved = (co_await self(MallPromoteElement::saveCoupon(*m_record, m_home))).value_or(false);
+    if (!saved)
         co_return;
     Toast::show(tt("保存成功！"));
     Routes::inst().back(true);

@@ -205,8 +205,7 @@ QWidget *PromoteViewPage::buildBody() {
 
 QCoro::Task<void> PromoteViewPage::choosePromotion() {
     const ScreenWork::Ticket self = work().alive();
-    co_await loadRows();
-    if (!self)
+    if (!co_await self(loadRows()))
         co_return;
     ListSheetOptions o;
     o.borderRadius = BorderRadius{5, 5, 0, 0};
@@ -216,9 +215,10 @@ QCoro::Task<void> PromoteViewPage::choosePromotion() {
         if (!self)
             return;
         [](ScreenWork::Ticket alive, PromoteViewPage *page) -> QCoro::Task<void> {
-            const bool made = co_await page->addPromotion();
-            if (!alive)
+            const std::optional<bool> added = co_await alive(page->addPromotion());
+            if (!added)
                 co_return;
+            const bool made = *added;
             if (made)
                 page->rebuildBody();
             if (made || !page->sheetStaysWithoutPromotion())
@@ -226,8 +226,8 @@ QCoro::Task<void> PromoteViewPage::choosePromotion() {
                     sheet->close();
         }(self, this);
     };
-    const std::optional<int> chosen = co_await showListSheet(SheetPosition::bottom, std::move(o), this);
-    if (!self || !chosen || *chosen < 0 || *chosen >= rowCount())
+    const std::optional<int> chosen = (co_await self(showListSheet(SheetPosition::bottom, std::move(o), this))).value_or(std::nullopt);
+    if (!chosen || *chosen < 0 || *chosen >= rowCount())
         co_return;
     takeRowAt(*chosen);
     rebuildBody();
@@ -240,8 +240,8 @@ QCoro::Task<void> PromoteViewPage::onSaveInfo() {
         Toast::show(tt("请先选择促销方案"));
         co_return;
     }
-    const bool saved = co_await MallPromoteElement::save(m_kind, m_given, *f.id, *m_row);
-    if (!self || !saved)
+    const bool saved = (co_await self(MallPromoteElement::save(m_kind, m_given, *f.id, *m_row))).value_or(false);
+    if (!saved)
         co_return;
     Toast::show(tt("保存成功！"));
     Routes::inst().back(true);
@@ -250,7 +250,8 @@ QCoro::Task<void> PromoteViewPage::onSaveInfo() {
 // ---- LimitViewPage
 
 LimitViewPage::LimitViewPage(MallLimitEntity *record, MallHomeData *home, QWidget *parent)
-    : PromoteViewPage(PromoteElementKind::limit, home, parent), m_record(record) {
+    : PromoteKindViewPage(PromoteElementKind::limit, record, home, &MallModel::getLimitList,
+                          [] { return static_cast<QWidget *>(new LimitInfoPage(std::nullopt)); }, parent) {
     setObjectName(QStringLiteral("LimitViewPage"));
 }
 
@@ -262,33 +263,12 @@ PromoteViewPage::Fields LimitViewPage::fields() const {
     return {r.id, r.name, r.beginDate, r.endDate, r.dayBeginTime, r.dayEndTime, r.status};
 }
 
-QCoro::Task<void> LimitViewPage::loadRows() {
-    const ScreenWork::Ticket self = work().alive();
-    auto rows = co_await MallModel::getLimitList(1, MallPromoteElement::kListSize);
-    if (self)
-        m_rows = std::move(rows);
-}
-
 QWidget *LimitViewPage::rowWidget(int index) const {
     const LimitListData &r = m_rows.at(index);
     const TextStyle style = r.status == 1 ? textStyle(13, {}, true) : textStyle(13, WidgetTheme::grey());
     return promoteSheetRow(r.name.value_or(QString()),
                            MallPromoteElement::dateLine(r.beginDate, r.dayBeginTime, r.endDate, r.dayEndTime, true),
                            style);
-}
-
-void LimitViewPage::takeRowAt(int index) {
-    if (index >= 0 && index < m_rows.size())
-        MallPromoteElement::takeRow(*m_record, m_rows.at(index));
-}
-
-QCoro::Task<bool> LimitViewPage::addPromotion() {
-    const ScreenWork::Ticket self = work().alive();
-    const QVariant r = co_await Routes::inst().to(new LimitInfoPage(std::nullopt));
-    if (!self || r.metaType() != QMetaType::fromType<LimitInfoData>())
-        co_return false;
-    MallPromoteElement::takeAdded(*m_record, r.value<LimitInfoData>());
-    co_return true;
 }
 
 #include "moc_limit_view_page.cpp"

@@ -4,6 +4,7 @@
 // placeholder goods. Close with true once the element was saved.
 #include "entity/mall/mall_home_entity.h"
 #include "entity/mall/mall_limit_entity.h"
+#include "forms/form_routes.h"
 #include "model/mall_promote_element.h"
 #include "widgets/state_page/info_page_state.h"
 #include "widgets/widget_theme.h"
@@ -63,24 +64,57 @@ private:
     MallPromoteWidget *m_preview = nullptr;
 };
 
-class LimitViewPage : public PromoteViewPage {
-    Q_OBJECT
+// The element of one kind of promotion: its record, the kind's promotions as listed (asked for
+// by `load`) and its add page (made by `makeEditor`), which closes with the new promotion.
+template <class Entity, class Row, class Info>
+class PromoteKindViewPage : public PromoteViewPage {
 public:
-    LimitViewPage(MallLimitEntity *record, MallHomeData *home, QWidget *parent = nullptr);
-    QCoro::Task<bool> addPromotion() override;
-    void takeRowAt(int index) override;
+    using Load = QCoro::Task<QList<Row>> (*)(int page, int pageSize);
+    using MakeEditor = QWidget *(*)();
+
+    QCoro::Task<bool> addPromotion() override {
+        const ScreenWork::Ticket self = work().alive();
+        const auto r = co_await self(Routes::inst().to(m_makeEditor()));
+        if (!r || r->metaType() != QMetaType::fromType<Info>())
+            co_return false;
+        MallPromoteElement::takeAdded(*m_record, r->template value<Info>());
+        co_return true;
+    }
+    void takeRowAt(int index) override {
+        if (index >= 0 && index < m_rows.size())
+            MallPromoteElement::takeRow(*m_record, m_rows.at(index));
+    }
     int rowCount() const override { return int(m_rows.size()); }
 
 protected:
+    PromoteKindViewPage(PromoteElementKind kind, Entity *record, MallHomeData *home, Load load, MakeEditor makeEditor,
+                        QWidget *parent)
+        : PromoteViewPage(kind, home, parent), m_record(record), m_load(load), m_makeEditor(makeEditor) {}
+    QCoro::Task<void> loadRows() override {
+        const ScreenWork::Ticket self = work().alive();
+        std::optional<QList<Row>> rows = co_await self(m_load(1, MallPromoteElement::kListSize));
+        if (rows)
+            m_rows = std::move(*rows);
+    }
+
+    Entity *m_record;
+    QList<Row> m_rows;
+
+private:
+    Load m_load;
+    MakeEditor m_makeEditor;
+};
+
+class LimitViewPage : public PromoteKindViewPage<MallLimitEntity, LimitListData, LimitInfoData> {
+    Q_OBJECT
+public:
+    LimitViewPage(MallLimitEntity *record, MallHomeData *home, QWidget *parent = nullptr);
+
+protected:
     Fields fields() const override;
-    QCoro::Task<void> loadRows() override;
     QWidget *rowWidget(int index) const override;
     QString titleText() const override;
     QString emptyTileText() const override;
-
-private:
-    MallLimitEntity *m_record;
-    QList<LimitListData> m_rows;
 };
 
 // A sheet row of a promotion: its name over the dates as a grey note.

@@ -32,8 +32,7 @@ QList<QWidget *> SelectionClassPage::buildHeaderActions() {
 
 QCoro::Task<void> SelectionClassPage::loadData() {
     const ScreenWork::Ticket self = work().alive();
-    co_await m_tree.open();
-    if (self)
+    if (co_await self(m_tree.open()))
         rebuildBody();
 }
 
@@ -88,22 +87,19 @@ QWidget *SelectionClassPage::buildBody() {
 
 QCoro::Task<void> SelectionClassPage::pressRow(int row) {
     const ScreenWork::Ticket self = work().alive();
-    co_await m_tree.onExpand(row);
-    if (self)
+    if (co_await self(m_tree.onExpand(row)))
         rebuildBody();
 }
 
 QCoro::Task<void> SelectionClassPage::checkRow(int row) {
     const ScreenWork::Ticket self = work().alive();
-    co_await m_tree.onCheck(row);
-    if (self)
+    if (co_await self(m_tree.onCheck(row)))
         rebuildBody();
 }
 
 QCoro::Task<void> SelectionClassPage::showTab(int kind) {
     const ScreenWork::Ticket self = work().alive();
-    co_await m_tree.switchTab(kind);
-    if (self)
+    if (co_await self(m_tree.switchTab(kind)))
         rebuildBody();
 }
 
@@ -111,7 +107,7 @@ QCoro::Task<void> SelectionClassPage::clearAll() {
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = QStringLiteral("确认清除当前所有选择的分类?");
-    if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(std::move(ask)) || !self)
+    if (!DialogHooks::showConfirm || co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
         co_return;
     m_tree.clearChoices();
     rebuildBody();

@@ -67,16 +67,7 @@ QWidget *SwiperViewPage::buildBody() {
     np.style = textStyle(12, WidgetTheme::grey());
     col->addWidget(new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(12, WidgetTheme::grey(), true))},
                                      tt("┋包含图片┋（1~6张）"), np));
-    auto *select = new ViewImageSelect(
-        &m_images,
-        [this](const ImgData &removed) {
-            if (removed.source == ImgSource::net && !removed.fileKey.isEmpty())
-                m_deleteList << removed.fileKey;
-            redrawPreview();
-        },
-        [this](const ImgData &) { redrawPreview(); });
-    connect(select, &ViewImageSelect::changed, this, [this] { redrawPreview(); });
-    col->addWidget(select);
+    col->addWidget(ViewImageSelect::tracking(&m_images, &m_deleteList, this, [this] { redrawPreview(); }));
     if (m_home) {
         auto *whole = new QPushButton(tt("删除整个轮播图"));
         whole->setObjectName(QStringLiteral("deleteWhole"));
@@ -94,8 +85,8 @@ QCoro::Task<void> SwiperViewPage::onSaveInfo() {
         co_return;
     }
     // The save works on copies: the window may be closed before it ends.
-    auto saved = co_await MallElementEdit::sendSwiper(*m_record, m_images, m_deleteList, m_home);
-    if (!self || !saved)
+    auto saved = (co_await self(MallElementEdit::sendSwiper(*m_record, m_images, m_deleteList, m_home))).value_or(std::nullopt);
+    if (!saved)
         co_return;
     *m_record = std::move(saved->record);
     m_images = std::move(saved->images);
@@ -110,10 +101,10 @@ QCoro::Task<void> SwiperViewPage::deleteWhole() {
         co_return;
     ConfirmRequest ask;
     ask.content = tt("确认删除当前轮播图？");
-    if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(std::move(ask)) || !self)
+    if (!DialogHooks::showConfirm || co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
         co_return;
-    const bool deleted = co_await MallElementEdit::deleteSwiper(*m_record, *m_home);
-    if (!self || !deleted)
+    const bool deleted = (co_await self(MallElementEdit::deleteSwiper(*m_record, *m_home))).value_or(false);
+    if (!deleted)
         co_return;
     Routes::inst().back(true);
 }

@@ -46,6 +46,20 @@ std::optional<qint64> intOf(const std::optional<Json> &v) {
 }
 } // namespace viewimageselect
 
+ViewImageSelect *ViewImageSelect::tracking(QList<ImgData> *images, QStringList *deleteList, QObject *context,
+                                           std::function<void()> redraw) {
+    auto *select = new ViewImageSelect(
+        images,
+        [deleteList, redraw](const ImgData &removed) {
+            if (removed.source == ImgSource::net && !removed.fileKey.isEmpty())
+                *deleteList << removed.fileKey;
+            redraw();
+        },
+        [redraw](const ImgData &) { redraw(); });
+    connect(select, &ViewImageSelect::changed, context, redraw);
+    return select;
+}
+
 ViewImageSelect::ViewImageSelect(QList<ImgData> *images, Callback onRemoved, Callback onAdded, QWidget *parent)
     : QWidget(parent), m_images(images), m_onRemoved(std::move(onRemoved)), m_onAdded(std::move(onAdded)) {
     setObjectName(QStringLiteral("ViewImageSelect"));
@@ -165,8 +179,9 @@ QCoro::Task<void> ViewImageSelect::chooseTarget(int row) {
     current.listId = viewimageselect::intOf(picture.linkId);
     current.listName = picture.linkName;
     current.listType = kind;
-    const QList<MallSelectionDataL> chosen = co_await SelectionClassPage::pickOne(current, int(kind.value_or(0)));
-    if (!self || chosen.isEmpty() || row >= m_images->size())
+    const QList<MallSelectionDataL> chosen =
+        (co_await self(SelectionClassPage::pickOne(current, int(kind.value_or(0))))).value_or(QList<MallSelectionDataL>());
+    if (chosen.isEmpty() || row >= m_images->size())
         co_return;
     ImgData &target = (*m_images)[row];
     target.linkName = chosen.first().listName.value_or(QString());
@@ -231,10 +246,10 @@ QCoro::Task<void> ViewImageSelect::chooseGoods(int row) {
     p.selectedList = &m_lastGoodsList;
     // The selector takes the title over and deletes it with itself, opened or refused.
     p.title = plainLabel(tt("货品列表"), textStyle(16, {}, true));
-    const QVariant answer = co_await Routes::inst().to(new SuperSelector(std::move(p)));
-    if (!self)
+    const auto answer = co_await self(Routes::inst().to(new SuperSelector(std::move(p))));
+    if (!answer)
         co_return;
-    const std::optional<Json> goods = SuperSelector::resultOf(answer);
+    const std::optional<Json> goods = SuperSelector::resultOf(*answer);
     if (!goods || !goods->is_object() || row >= m_images->size())
         co_return;
     m_lastGoods = *goods;

@@ -24,6 +24,10 @@ class ViewImageSelect : public QWidget {
 public:
     using Callback = std::function<void(const ImgData &)>;
     ViewImageSelect(QList<ImgData> *images, Callback onRemoved, Callback onAdded, QWidget *parent = nullptr);
+    // The picture list of an element editor: the key of a removed stored picture goes on
+    // `deleteList`, and every change calls `redraw` while `context` lives.
+    static ViewImageSelect *tracking(QList<ImgData> *images, QStringList *deleteList, QObject *context,
+                                     std::function<void()> redraw);
 
     // Starts the choice of the target of the row's picture by its link kind.
     QCoro::Task<void> chooseTarget(int row);

@@ -1,7 +1,9 @@
 #include "pages/report/customer/cust_sale_info_page.h"
+#include "pages/report/report_tap_row.h"
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
+#include "pages/bill/page/bill_info_page.h"
 #include "model/cust_info_model.h"
 #include "model/cust_report_rules.h"
 #include "model/cust_total_model.h"
@@ -32,24 +34,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// A row that reports a click.
-class CustSaleTapRow : public QWidget {
-public:
-    explicit CustSaleTapRow(std::function<void()> onTap, QWidget *parent = nullptr)
-        : QWidget(parent), m_onTap(std::move(onTap)) {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
-
 SuperRichText *custSaleFigure(const QString &value, const QString &label, QWidget *parent) {
     SuperRichTextParams p;
     p.style = textStyle(12);
@@ -94,7 +78,7 @@ CustSaleInfoPage::CustSaleInfoPage(qint64 tpId, QString tel, QString name, QStri
     ap.title = plainLabel(tt(QStringLiteral("客户销售详情")), textStyle(16, {}, true));
     root->addWidget(new PageAppBar(ap, this));
 
-    auto *header = new CustSaleTapRow([this] { tapHeader(); }, this);
+    auto *header = new ReportTapRow([this] { tapHeader(); }, this);
     header->setObjectName(QStringLiteral("custSaleHeader"));
     header->setFixedHeight(70);
     auto *headRow = new QHBoxLayout(header);
@@ -213,7 +197,7 @@ void CustSaleInfoPage::showEvent(QShowEvent *e) {
 }
 
 QCoro::Task<void> CustSaleInfoPage::loadData() {
-    const ScreenWork::Ticket self = work().latest("summary");
+    const ScreenWork::Ticket self = work().latest(slot::summary);
     const std::shared_ptr<CustTotalModel> model = m_model;
     auto history = m_history.load(true);
     const auto info = co_await model->getCustSaleInfo(m_tpId);
@@ -276,19 +260,21 @@ QList<BillListItem> CustSaleInfoPage::tapRow(int index) {
         return {};
     const CustSaleHistoryData &row = m_history.rows[index];
     const QList<BillListItem> bills = custreport::billListItems(m_history.rows);
-    showLoadingBill();
-    // The bill page is opened through its route.
-    nlohmann::ordered_json args = {{"typeId", row.typeId.value_or(0)},
-                                   {"billId", row.id ? nlohmann::ordered_json(*row.id) : nlohmann::ordered_json()},
-                                   {"nextBillList", custreport::billListJson(bills)}};
-    Routes::inst().to(FormRouteList::buildForm(route::BillInfoPage, args));
+    // The bill page's opener: the loading notice until the bill is there, the right to the
+    // bill type's module.
+    BillPageArgs args;
+    args.typeId = row.typeId.value_or(0);
+    args.id = row.id;
+    args.nextBillList = bills;
+    BillInfoPage::open(std::move(args));
     return bills;
 }
 
 QCoro::Task<void> CustSaleInfoPage::tapHeader() {
     const ScreenWork::Ticket self = work().alive();
-    const auto record = co_await CustInfoModel::loadCustomerInfo(m_tpId);
-    if (!self || !record)
+    const std::optional<CustomerData> record =
+        (co_await self(CustInfoModel::loadCustomerInfo(m_tpId))).value_or(std::nullopt);
+    if (!record)
         co_return;
     nlohmann::ordered_json args = {{"record", CustomerDataToJson(*record).value_or(nlohmann::ordered_json::object())},
                                    {"flag", true}};
@@ -352,7 +338,7 @@ void CustSaleInfoPage::showHistoryFrom(int from) {
     }
     for (qsizetype i = m_rowLines->count(); i < m_history.rows.size(); ++i) {
         const CustSaleHistoryData &r = m_history.rows[i];
-        auto *row = new CustSaleTapRow([this, i] { tapRow(int(i)); }, m_rows);
+        auto *row = new ReportTapRow([this, i] { tapRow(int(i)); }, m_rows);
         row->setObjectName(QStringLiteral("historyRow"));
         row->setFixedHeight(70);
         auto *line = new QHBoxLayout(row);

@@ -127,21 +127,21 @@ void CustomerTrendPage::showEvent(QShowEvent *e) {
 }
 
 QCoro::Task<void> CustomerTrendPage::loadData() {
-    const ScreenWork::Ticket self = work().latest("trend");
-    const QList<CustomerTrendData> trend = co_await CustTotalModel::trendList(m_dateType);
+    const ScreenWork::Ticket self = work().latest(slot::trend);
+    std::optional<QList<CustomerTrendData>> trend = co_await self(CustTotalModel::trendList(m_dateType));
     // A later switch has asked again: its answers stand.
-    if (!self)
+    if (!trend)
         co_return;
-    m_trend = trend;
+    m_trend = std::move(*trend);
     if (!m_trend.isEmpty()) {
         m_current = m_trend.last();
         m_chartTop = m_current.allCount;
     }
     m_table = QList<CustomerTrendData>(m_trend.rbegin(), m_trend.rend());
-    const QList<CustomerLevelCountData> levels = co_await CustTotalModel::levelCount();
-    if (!self)
+    std::optional<QList<CustomerLevelCountData>> levels = co_await self(CustTotalModel::levelCount());
+    if (!levels)
         co_return;
-    m_levels = levels;
+    m_levels = std::move(*levels);
     m_maxLevel = custreport::pageMaxLevel(m_levels, m_maxLevel);
     rebuild();
 }

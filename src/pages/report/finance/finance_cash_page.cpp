@@ -142,10 +142,10 @@ FinanceCashPage::FinanceCashPage(QWidget *parent) : QWidget(parent) {
             return;
         this->loadData();
         [](ScreenWork::Ticket alive, FinanceCashPage *page) -> QCoro::Task<void> {
-            const QList<ShopListData> list = co_await ShopModel::loadList();
-            if (!alive)
+            const std::optional<QList<ShopListData>> list = co_await alive(ShopModel::loadList());
+            if (!list)
                 co_return;
-            for (const ShopListData &s : list)
+            for (const ShopListData &s : *list)
                 page->m_shops.append({s.name, s.id});
         }(self, this);
     });
@@ -159,18 +159,18 @@ QStringList FinanceCashPage::shopNames() const {
 }
 
 QCoro::Task<void> FinanceCashPage::loadData() {
-    const ScreenWork::Ticket self = work().latest("cash");
+    const ScreenWork::Ticket self = work().latest(slot::cash);
     const auto start = m_start, end = m_end;
     const auto shop = m_shopId;
-    const std::optional<CashTotalData> totals = co_await FinanceModel::getCashTotal(start, end, shop);
+    const auto totals = co_await self(FinanceModel::getCashTotal(start, end, shop));
     // A newer period or shop has reloaded since: its figures stand.
-    if (!self)
+    if (!totals)
         co_return;
-    m_totals = totals;
-    const QList<CashAccountData> accounts = co_await FinanceModel::getCashAccount(start, end, shop);
-    if (!self)
+    m_totals = *totals;
+    std::optional<QList<CashAccountData>> accounts = co_await self(FinanceModel::getCashAccount(start, end, shop));
+    if (!accounts)
         co_return;
-    m_accounts = accounts;
+    m_accounts = std::move(*accounts);
     redraw();
 }
 

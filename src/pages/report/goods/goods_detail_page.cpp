@@ -1,7 +1,9 @@
 #include "pages/report/goods/goods_detail_page.h"
+#include "pages/report/report_tap_row.h"
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
+#include "pages/bill/page/bill_info_page.h"
 #include "model/base_field.h"
 #include "model/cust_report_rules.h"
 #include "model/firm.h"
@@ -34,23 +36,6 @@
 #include <QVBoxLayout>
 
 namespace goodsdetailpage {
-// A row that reports a click.
-class TapRow : public QWidget {
-public:
-    explicit TapRow(std::function<void()> onTap, QWidget *parent = nullptr) : QWidget(parent), m_onTap(std::move(onTap)) {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
-
 SuperRichText *figure(const goodscompact::Figure &f, QWidget *parent) {
     SuperRichTextParams p;
     p.style = textStyle(12);
@@ -126,7 +111,7 @@ GoodsDetailPage::GoodsDetailPage(bool sale, qint64 goodsId, QString code, QStrin
     auto *top = new QWidget(this);
     top->setFixedHeight(70);
     auto *topRow = new QHBoxLayout(top);
-    auto *header = new TapRow([this] { openGoods(); }, top);
+    auto *header = new ReportTapRow([this] { openGoods(); }, top);
     header->setObjectName(QStringLiteral("goodsHeader"));
     auto *headRow = new QHBoxLayout(header);
     headRow->setContentsMargins(0, 0, 0, 0);
@@ -179,7 +164,7 @@ GoodsDetailPage::GoodsDetailPage(bool sale, qint64 goodsId, QString code, QStrin
     m_figures->setLayout(new QVBoxLayout);
     column->addWidget(m_figures);
     column->addWidget(plainLabel(tt(m_sale ? QStringLiteral("客户") : QStringLiteral("供应商")), textStyle(13, {}, true)));
-    m_partner = new TapRow([this] { openPartners(); }, content);
+    m_partner = new ReportTapRow([this] { openPartners(); }, content);
     m_partner->setObjectName(QStringLiteral("partnerCard"));
     auto *partnerRow = new QHBoxLayout(m_partner);
     m_partnerText = marked(QString(), Qt::AlignLeft, textStyle(13), m_partner);
@@ -246,7 +231,7 @@ void GoodsDetailPage::showEvent(QShowEvent *e) {
 }
 
 QCoro::Task<void> GoodsDetailPage::loadData() {
-    const ScreenWork::Ticket self = work().latest("summary");
+    const ScreenWork::Ticket self = work().latest(slot::summary);
     const std::shared_ptr<GoodsTotalModel> model = m_model;
     const qint64 id = m_goodsId;
     const bool sale = m_sale;
@@ -313,18 +298,12 @@ QList<BillListItem> GoodsDetailPage::openBill(int index) {
         list.append(nlohmann::ordered_json{{"id", r.id ? nlohmann::ordered_json(*r.id) : nlohmann::ordered_json()},
                                            {"type_id", r.typeId}});
     const QList<BillListItem> bills = custreport::billListItems(list);
-    // The bill page stands in until it is built, so the loading notice goes at once.
-    QPointer<QWidget> notice(showLoadingBill());
-    QTimer::singleShot(0, [notice] {
-        if (notice)
-            notice->deleteLater();
-    });
-    nlohmann::ordered_json args = {{"typeId", row.typeId},
-                                   {"billId", row.id ? nlohmann::ordered_json(*row.id) : nlohmann::ordered_json()},
-                                   {"nextBillList", custreport::billListJson(bills)}};
-    ToOptions options;
-    options.arguments = nlohmann::ordered_json{{"typeId", row.typeId}};
-    Routes::inst().to(FormRouteList::buildForm(route::BillInfoPage, args), options);
+    // The loading notice stays until the bill page has its bill.
+    BillPageArgs args;
+    args.typeId = row.typeId;
+    args.id = row.id;
+    args.nextBillList = bills;
+    BillInfoPage::open(std::move(args));
     return bills;
 }
 
@@ -385,7 +364,7 @@ void GoodsDetailPage::rebuildHistory(int from) {
     }
     for (qsizetype i = m_rowLines->count(); i < m_history.rows.size(); ++i) {
         const goodscompact::HistoryLine &r = m_history.rows[i];
-        auto *row = new TapRow([this, i] { openBill(int(i)); }, m_rows);
+        auto *row = new ReportTapRow([this, i] { openBill(int(i)); }, m_rows);
         row->setObjectName(QStringLiteral("historyRow"));
         row->setFixedHeight(75);
         auto *line = new QHBoxLayout(row);

@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
+#include "pages/bill/page/bill_info_page.h"
 #include "forms/report/goods/goods_jxc_info_form.h"
 #include "model/cust_report_rules.h"
 #include "model/firm.h"
@@ -144,15 +145,14 @@ QWidget *GoodsJxcInfoPage::buildListItem(int, const GoodsJxcInfoData &row) {
 
 QCoro::Task<void> GoodsJxcInfoPage::setRange(std::optional<QDateTime> start, std::optional<QDateTime> end) {
     // Only the header of the latest period change is shown.
-    const auto ticket = work().latest("header");
+    const auto ticket = work().latest(slot::header);
     const std::shared_ptr<GoodsTotalModel> model = m_model;
     model->filter->startTime = start.value_or(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
     model->filter->endTime = end.value_or(TimeUtils::now());
     const qint64 goodsId = m_goods.goodsId.value_or(0);
     auto reload = loadListData(true);
     const nlohmann::ordered_json sums = co_await model->getGoodsJxcListSum(goodsId);
-    co_await std::move(reload);
-    if (!ticket)
+    if (!co_await ticket(std::move(reload)))
         co_return;
     m_header = goodsreport::headerFromSums(sums);
     rebuildBlocks();
@@ -167,19 +167,12 @@ QList<BillListItem> GoodsJxcInfoPage::loadedBills() const {
 
 QList<BillListItem> GoodsJxcInfoPage::openBill(const GoodsJxcInfoData &row) {
     const QList<BillListItem> bills = loadedBills();
-    // The bill page stands in until it is built, so the loading notice goes at once.
-    QPointer<QWidget> notice(showLoadingBill());
-    QTimer::singleShot(0, [notice] {
-        if (notice)
-            notice->deleteLater();
-    });
-    const qint64 typeId = row.typeId.value_or(0);
-    nlohmann::ordered_json args = {{"typeId", typeId},
-                                   {"billId", row.id ? nlohmann::ordered_json(*row.id) : nlohmann::ordered_json()},
-                                   {"nextBillList", custreport::billListJson(bills)}};
-    ToOptions options;
-    options.arguments = nlohmann::ordered_json{{"typeId", typeId}};
-    Routes::inst().to(FormRouteList::buildForm(route::BillInfoPage, args), options);
+    // The loading notice stays until the bill page has its bill.
+    BillPageArgs args;
+    args.typeId = row.typeId.value_or(0);
+    args.id = row.id;
+    args.nextBillList = bills;
+    BillInfoPage::open(std::move(args));
     return bills;
 }
 
@@ -190,7 +183,7 @@ QWidget *GoodsJxcInfoPage::openFromRecord(QWidget *recordPage, const GoodsJxcLis
             Routes::inst().back();
         auto *form = new GoodsJxcInfoForm(goods, std::move(model));
         QPointer<QWidget> opened(form);
-        FormRoutes::newTab(form, QStringLiteral("GoodsJxcInfoForm"),
+        FormRoutes::newTab(form, route::GoodsJxcInfoForm,
                            ttArgs(QStringLiteral("%s进销存详情"), {goods.goodsName.value_or(QString())}));
         return opened;
     }

@@ -1,4 +1,5 @@
 #include "pages/report/goods/goods_totals_page.h"
+#include "pages/report/report_tap_row.h"
 
 #include "forms/form_routes.h"
 #include "forms/report/bill/report_filter.h"
@@ -44,23 +45,6 @@ using Json = nlohmann::ordered_json;
 const QColor kOrange(0xFF, 0x8C, 0x00);
 constexpr int kSearchIcon = 0xE77C;
 constexpr int kFilterIcon = 58911;
-
-// A row that reports a click.
-class TapCard : public QWidget {
-public:
-    explicit TapCard(std::function<void()> onTap, QWidget *parent = nullptr) : QWidget(parent), m_onTap(std::move(onTap)) {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 // The round export button: a press and release in place exports, a drag moves it.
 class FloatButton : public QWidget {
@@ -166,7 +150,7 @@ GoodsTotalsPage::GoodsTotalsPage(bool sale, QWidget *parent)
     m_list.pageSize = goodscompact::kListPageSize;
     m_list.fetch = [this](int page) -> QCoro::Task<std::optional<QList<goodscompact::GoodsRow>>> {
         // A reload supersedes the page still on its way, as the paging does.
-        const ScreenWork::Ticket self = work().latest("list");
+        const ScreenWork::Ticket self = work().latest(slot::list);
         const std::shared_ptr<GoodsTotalModel> model = m_model;
         const bool sale = m_sale;
         if (page == 1)
@@ -182,11 +166,10 @@ GoodsTotalsPage::GoodsTotalsPage(bool sale, QWidget *parent)
         m_sortPicked = false;
         std::optional<QList<goodscompact::GoodsRow>> out;
         if (sale) {
-            const std::optional<GoodsSaleListData> got =
-                co_await model->getGoodsSaleList(page, goodscompact::kListPageSize, args);
-            if (!self)
+            const auto held = co_await self(model->getGoodsSaleList(page, goodscompact::kListPageSize, args));
+            if (!held)
                 co_return out;
-            if (got) {
+            if (const std::optional<GoodsSaleListData> &got = *held) {
                 out.emplace();
                 for (const GoodsSaleListDataL &r : got->ls)
                     out->append(goodscompact::rowOf(r));
@@ -194,11 +177,10 @@ GoodsTotalsPage::GoodsTotalsPage(bool sale, QWidget *parent)
                     m_firstSale = got;
             }
         } else {
-            const std::optional<GoodsPurListData> got =
-                co_await model->getGoodsPurchaseList(page, goodscompact::kListPageSize, args);
-            if (!self)
+            const auto held = co_await self(model->getGoodsPurchaseList(page, goodscompact::kListPageSize, args));
+            if (!held)
                 co_return out;
-            if (got) {
+            if (const std::optional<GoodsPurListData> &got = *held) {
                 out.emplace();
                 for (const GoodsPurListDataLs &r : got->ls)
                     out->append(goodscompact::rowOf(r));
@@ -409,8 +391,9 @@ QCoro::Task<void> GoodsTotalsPage::openSortSheet() {
     };
     o.scrollToIndex = current;
     o.offsetHeight = m_head->mapTo(window(), QPoint(0, m_head->height())).y();
-    const std::optional<int> picked = co_await showListSheet(SheetPosition::top, o, this);
-    if (self && picked)
+    const std::optional<int> picked =
+        (co_await self(showListSheet(SheetPosition::top, o, this))).value_or(std::nullopt);
+    if (picked)
         co_await this->pickSort(*picked);
 }
 
@@ -426,8 +409,8 @@ QCoro::Task<void> GoodsTotalsPage::changePeriod(TimePeriodList periods, int inde
 
 QCoro::Task<void> GoodsTotalsPage::openFilter() {
     const ScreenWork::Ticket self = work().alive();
-    const bool ok = co_await ReportFilter::openDrawer(m_model->filter, filterKey());
-    if (self && ok)
+    const bool ok = (co_await self(ReportFilter::openDrawer(m_model->filter, filterKey()))).value_or(false);
+    if (ok)
         co_await this->load(true);
 }
 
@@ -473,11 +456,13 @@ QCoro::Task<void> GoodsTotalsPage::openSearch() {
         co_await Routes::inst().to(new SuperSelector(std::move(p)));
         co_return;
     }
-    const QVariant v = co_await Routes::inst().to(new SuperSelector(std::move(p)));
-    std::optional<Json> picked = SuperSelector::resultOf(v);
+    const std::optional<QVariant> v = co_await self(Routes::inst().to(new SuperSelector(std::move(p))));
+    if (!v)
+        co_return;
+    std::optional<Json> picked = SuperSelector::resultOf(*v);
     if (picked && picked->is_array())
         picked = picked->empty() ? std::nullopt : std::optional<Json>(picked->front());
-    if (self && picked && picked->is_object())
+    if (picked && picked->is_object())
         this->openGoods(rowOfRecord(*picked));
 }
 
@@ -518,8 +503,8 @@ QCoro::Task<void> GoodsTotalsPage::exportList() {
         ConfirmRequest ask;
         ask.content =
             tt(QStringLiteral("数据没有加载完全，可向下滑动全部数据后再试。\n\n确认将列表数据转为excel文件进行分享吗?"));
-        const bool ok = co_await DialogHooks::showConfirm(ask);
-        if (!ok || !self)
+        const bool ok = (co_await self(DialogHooks::showConfirm(ask))).value_or(false);
+        if (!ok)
             co_return;
     }
     const QList<QVariantList> rows = purchaseRows();
@@ -558,7 +543,7 @@ void GoodsTotalsPage::rebuildCards(int from) {
     const QString key = options.value(current).key;
     for (int i = int(m_cardLines->count()); i < m_list.rows.size(); ++i) {
         const goodscompact::GoodsRow row = m_list.rows[i];
-        auto *card = new TapCard([this, row] { openGoods(row); }, m_cards);
+        auto *card = new ReportTapRow([this, row] { openGoods(row); }, m_cards);
         card->setObjectName(QStringLiteral("goodsCard"));
         auto *line = new QHBoxLayout(card);
         if (!row.photo.isEmpty()) {

@@ -2,10 +2,12 @@
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
+#include "model/bill_form_rules.h"
 #include "model/firm.h"
 #include "model/performance_rules.h"
 #include "model/report_figures.h"
 #include "network/dio_utils.h"
+#include "pages/bill/page/bill_info_page.h"
 #include "pages/report/owner/performance_widgets.h"
 #include "util/env.h"
 #include "util/language.h"
@@ -68,11 +70,11 @@ PerformanceInfoPage::PerformanceInfoPage(PerformanceData data, std::optional<QDa
         SuccessCallback<PerformanceInfoEntity> onSuccess = [&got](const PerformanceInfoEntity &e, std::optional<qint64>) {
             got = e.data.value_or(PerformanceInfoData());
         };
-        co_await DioUtils::requestNetwork<PerformanceInfoEntity>(
+        const bool held = co_await self(DioUtils::requestNetwork<PerformanceInfoEntity>(
             Method::GET, QStringLiteral("report/performance/info"),
-            perfreport::detailQuery(page, m_start, m_end, m_data.id), std::nullopt, onSuccess);
+            perfreport::detailQuery(page, m_start, m_end, m_data.id), std::nullopt, onSuccess));
         // A failed page changes nothing: the next scroll to the end asks for it again.
-        if (!self || !got)
+        if (!held || !got)
             co_return std::nullopt;
         m_info = *got;
         rebuildTops();
@@ -326,9 +328,12 @@ void PerformanceInfoPage::openBill(int index) {
         FormRoutes::goBillForm(bill.typeId.value_or(0), options);
         return;
     }
-    Json args{{"typeId", bill.typeId.value_or(0)}, {"billId", bill.id ? Json(*bill.id) : Json(nullptr)},
-              {"nextBillList", next}};
-    Routes::inst().to(FormRouteList::buildForm(route::BillInfoPage, args));
+    // The bill page's opener: the right to the bill type's module is checked first.
+    BillPageArgs args;
+    args.typeId = bill.typeId.value_or(0);
+    args.id = bill.id;
+    args.nextBillList = BillFormRules::billListFromJson(next);
+    BillInfoPage::open(std::move(args));
 }
 
 #include "moc_performance_info_page.cpp"

@@ -181,7 +181,7 @@ void PriceTrackEditPage::rebuildCard() {
         p.onPressedTask = [this] { return editPrices(); };
         auto *price = new ExIconButton(p);
         price->setObjectName(QStringLiteral("priceButton"));
-        bindBusy(m_state->work(), "save", price);
+        bindBusy(m_state->work(), slot::save, price);
         m_priceButtons.append(price);
         auto *centre = new QWidget;
         auto *centreLay = new QHBoxLayout(centre);
@@ -248,11 +248,12 @@ QCoro::Task<void> PriceTrackEditPage::editPrices() {
         co_return;
     m_state->beginEdit();
     ScaffoldDialogOptions options;
-    const QVariant result = co_await showScaffoldDialog(new PriceTrackPriceDialog(m_state), options);
-    if (!self || result.toBool() != true)
+    const std::optional<QVariant> result =
+        co_await self(showScaffoldDialog(new PriceTrackPriceDialog(m_state), options));
+    if (!result || result->toBool() != true)
         co_return; // closed: nothing is sent and the record keeps its prices
-    const bool saved = co_await m_state->save();
-    if (saved && self) {
+    const bool saved = (co_await self(m_state->save())).value_or(false);
+    if (saved) {
         Toast::show(tt(QStringLiteral("修改成功！")));
         rebuildCard();
     }

@@ -398,8 +398,9 @@ QStringList PriceTrackPage::listTexts() const {
 
 QCoro::Task<void> PriceTrackPage::goSelectGoods() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<Json> picked = co_await priceTrackPickGoods(tt(QStringLiteral("商品列表")));
-    if (!self || !picked)
+    const std::optional<Json> picked =
+        (co_await self(priceTrackPickGoods(tt(QStringLiteral("商品列表"))))).value_or(std::nullopt);
+    if (!picked)
         co_return;
     if (auto goods = GoodsInfoDataFromJson(*picked))
         co_await m_state->chooseGoods(std::move(*goods));
@@ -407,8 +408,9 @@ QCoro::Task<void> PriceTrackPage::goSelectGoods() {
 
 QCoro::Task<void> PriceTrackPage::goSelectTp() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<Json> picked = co_await priceTrackPickTp(tt(QStringLiteral("客户/供应商")));
-    if (!self || !picked)
+    const std::optional<Json> picked =
+        (co_await self(priceTrackPickTp(tt(QStringLiteral("客户/供应商"))))).value_or(std::nullopt);
+    if (!picked)
         co_return;
     if (auto tp = TpDataFromJson(*picked))
         co_await m_state->chooseTp(std::move(*tp));
@@ -416,8 +418,8 @@ QCoro::Task<void> PriceTrackPage::goSelectTp() {
 
 QCoro::Task<void> PriceTrackPage::back() {
     const ScreenWork::Ticket self = work().alive();
-    const bool close = co_await m_state->back();
-    if (self && close)
+    const bool close = (co_await self(m_state->back())).value_or(false);
+    if (close)
         Routes::inst().back();
 }
 
@@ -438,8 +440,8 @@ QCoro::Task<void> PriceTrackPage::lineMenu(int record, int line) {
     remove->setFlat(true);
     QObject::connect(remove, &QPushButton::clicked, remove, [remove] { closeDialog(remove, 1); });
     col->addWidget(remove);
-    const QVariant chosen = co_await showBottomScrollSheet(content);
-    if (!self || chosen.toInt() != 1)
+    const std::optional<QVariant> chosen = co_await self(showBottomScrollSheet(content));
+    if (!chosen || chosen->toInt() != 1)
         co_return;
     co_await m_state->deleteLine(record, line);
 }

@@ -134,8 +134,9 @@ QCoro::Task<void> SaleTrendPage::loadSaleData(QString dateType, bool rebuild) {
         redraw();
     const int page = m_pager.page, size = m_pager.pageSize;
     const std::optional<QDateTime> none;
-    const QList<SaleTrendData> rows = co_await FinanceModel::getSaleTrend(dateType, page, size, none, none);
-    if (!self || !m_pager.take(*load, rows))
+    const std::optional<QList<SaleTrendData>> rows =
+        co_await self(FinanceModel::getSaleTrend(dateType, page, size, none, none));
+    if (!rows || !m_pager.take(*load, *rows))
         co_return;
     redraw();
 }

@@ -1,5 +1,6 @@
 #include "pages/report/statement/expire_statement_detail_page.h"
 
+#include "entity/bill/bill_type.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "model/firm.h"
@@ -20,7 +21,7 @@
 
 namespace {
 const QColor kExpireBillWarn = QColor::fromRgba(0xFFFB7135);
-bool expireBillIsMoney(std::optional<qint64> type) { return type && *type >= 13 && *type <= 18; }
+bool expireBillIsMoney(std::optional<qint64> type) { return isMoneyBill(billTypeOf(type)); }
 } // namespace
 
 ExpireStatementDetailPage::ExpireStatementDetailPage(StatementExpireData customer, std::optional<qint64> term,

@@ -60,11 +60,11 @@ QCoro::Task<void> ExpireStatementPage::initialData() { co_await loadSums(); }
 QCoro::Task<void> ExpireStatementPage::loadSums() {
     const ScreenWork::Ticket self = work().alive();
     const std::optional<qint64> term = m_term;
-    const nlohmann::ordered_json sums = co_await StatementListModel::loadExpireSum(term);
+    std::optional<nlohmann::ordered_json> sums = co_await self(StatementListModel::loadExpireSum(term));
     // An answer for a term the user has left is dropped.
-    if (!self || term != m_term)
+    if (!sums || term != m_term)
         co_return;
-    m_sums = sums;
+    m_sums = std::move(*sums);
     if (m_footer)
         m_footer->setMarkedText(expireterm::footerText(m_sums));
 }
@@ -125,13 +125,12 @@ QString ExpireStatementPage::footerShown() const { return m_footer ? m_footer->p
 
 QCoro::Task<void> ExpireStatementPage::setTermTicked(bool ticked) {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<qint64> term = co_await expireterm::choose(ticked, m_term, kTermLength);
-    if (!self)
+    const std::optional<std::optional<qint64>> term = co_await self(expireterm::choose(ticked, m_term, kTermLength));
+    if (!term)
         co_return;
-    m_term = term;
+    m_term = *term;
     redrawTerm();
-    co_await loadListData(true);
-    if (self)
+    if (co_await self(loadListData(true)))
         co_await loadSums();
 }
 

@@ -1,5 +1,6 @@
 #include "pages/report/statement/statement_detail_page.h"
 
+#include "entity/bill/bill_type.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "model/statement_model.h"
@@ -182,15 +183,13 @@ StatementDetailPage::StatementDetailPage(StatementListData partner, QWidget *par
 
 QCoro::Task<void> StatementDetailPage::reload() {
     const ScreenWork::Ticket self = work().alive();
-    co_await m_model->loadList(true);
-    if (self)
+    if ((co_await self(m_model->loadList(true))).has_value())
         redraw();
 }
 
 QCoro::Task<void> StatementDetailPage::loadMore() {
     const ScreenWork::Ticket self = work().alive();
-    co_await m_model->loadList(false);
-    if (self)
+    if ((co_await self(m_model->loadList(false))).has_value())
         redraw();
 }
 
@@ -202,19 +201,17 @@ QCoro::Task<void> StatementDetailPage::askSearch() {
     r.initial = m_model->searchText;
     std::optional<QString> text;
     if (DialogHooks::showInput)
-        text = co_await DialogHooks::showInput(r);
-    if (!self || !text)
+        text = (co_await self(DialogHooks::showInput(r))).value_or(std::nullopt);
+    if (!text)
         co_return;
-    co_await m_model->loadList(true, {.q = *text});
-    if (self)
+    if ((co_await self(m_model->loadList(true, {.q = *text}))).has_value())
         redraw();
 }
 
 QCoro::Task<void> StatementDetailPage::chooseSort(int index) {
     const ScreenWork::Ticket self = work().alive();
     co_await m_model->setSortType(index);
-    co_await m_model->loadList(true);
-    if (self)
+    if ((co_await self(m_model->loadList(true))).has_value())
         redraw();
 }
 
@@ -242,8 +239,9 @@ void StatementDetailPage::openSortSheet() {
     };
     const ScreenWork::Ticket self = work().alive();
     [](ScreenWork::Ticket alive, StatementDetailPage *page, ListSheetOptions options) -> QCoro::Task<void> {
-        const std::optional<int> picked = co_await showListSheet(SheetPosition::top, options, page);
-        if (alive && picked)
+        const std::optional<int> picked =
+            (co_await alive(showListSheet(SheetPosition::top, options, page))).value_or(std::nullopt);
+        if (picked)
             co_await page->chooseSort(*picked);
     }(self, this, o);
 }
@@ -252,24 +250,21 @@ QCoro::Task<void> StatementDetailPage::setSimpleMode(bool on) {
     const ScreenWork::Ticket self = work().alive();
     m_model->simpleMode = on;
     SpUtil::putBool(kSimpleModeKey, on);
-    co_await m_model->loadList(true);
-    if (self)
+    if ((co_await self(m_model->loadList(true))).has_value())
         redraw();
 }
 
 QCoro::Task<void> StatementDetailPage::setShowGoods(bool on) {
     const ScreenWork::Ticket self = work().alive();
     m_model->showGoods = on;
-    co_await m_model->loadList(true, {.containDetail = on});
-    if (self)
+    if ((co_await self(m_model->loadList(true, {.containDetail = on}))).has_value())
         redraw();
 }
 
 QCoro::Task<void> StatementDetailPage::setShowSpec(bool on) {
     const ScreenWork::Ticket self = work().alive();
     m_model->showSpec = on;
-    co_await m_model->loadList(true, {.containDetail = m_model->showGoods});
-    if (self)
+    if ((co_await self(m_model->loadList(true, {.containDetail = m_model->showGoods}))).has_value())
         redraw();
 }
 
@@ -277,8 +272,7 @@ QCoro::Task<void> StatementDetailPage::setRange(std::optional<QDateTime> start, 
     const ScreenWork::Ticket self = work().alive();
     m_model->startDate = start;
     m_model->endDate = end;
-    co_await m_model->loadList(true);
-    if (self)
+    if ((co_await self(m_model->loadList(true))).has_value())
         redraw();
 }
 
@@ -318,7 +312,7 @@ QStringList StatementDetailPage::shownEntries() const { return m_entries; }
 QWidget *StatementDetailPage::billCard(qsizetype index) {
     const auto &row = m_model->billRows[index];
     const bool settled = row.billSettle == 2;
-    const bool receipt = row.typeId == 13 || row.typeId == 14;
+    const bool receipt = billTypeIn(billTypeOf(row.typeId), {BillType::Payment, BillType::Receipt});
     const double debt = StatementModel::cardDebt(row, m_model->simpleMode);
     auto *card = new StatementCard([this, index] { openBill(index); });
     card->setObjectName(QStringLiteral("statementBill%1").arg(index));

@@ -57,17 +57,15 @@ QCoro::Task<void> StatementListPage::initialData() {
     if (const auto stored = SpUtil::getObject(StatementListModel::filterKey(std::nullopt)))
         if (auto filter = TpDrawerData::fromJson(*stored))
             m_model->filter = std::make_shared<TpDrawerData>(std::move(*filter));
-    co_await loadSums();
-    if (self)
+    if (co_await self(loadSums()))
         redrawHead();
 }
 
 QCoro::Task<void> StatementListPage::loadSums() {
     const ScreenWork::Ticket self = work().alive();
     const std::shared_ptr<StatementListModel> model = m_model;
-    const StmtPageJson sums = co_await model->loadListSum(1);
-    if (self)
-        m_sums = sums;
+    if (std::optional<StmtPageJson> sums = co_await self(model->loadListSum(1)))
+        m_sums = std::move(*sums);
 }
 
 QCoro::Task<std::optional<QList<StatementListData>>> StatementListPage::loadPageData(int page) {
@@ -232,9 +230,11 @@ QCoro::Task<void> StatementListPage::openPicker() {
         return new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(14, kStmtListOrange, true))}, shown,
                                  {.maxLines = 2});
     };
-    const QVariant v = co_await Routes::inst().to(new SuperSelector(std::move(p)));
-    const std::optional<StmtPageJson> picked = SuperSelector::resultOf(v);
-    if (!self || !picked || !picked->is_object())
+    const std::optional<QVariant> v = co_await self(Routes::inst().to(new SuperSelector(std::move(p))));
+    if (!v)
+        co_return;
+    const std::optional<StmtPageJson> picked = SuperSelector::resultOf(*v);
+    if (!picked || !picked->is_object())
         co_return;
     const auto id = picked->find("id");
     if (id == picked->end() || !id->is_number_integer())
@@ -249,18 +249,18 @@ QCoro::Task<void> StatementListPage::openPicker() {
 
 QCoro::Task<void> StatementListPage::openFilter() {
     const ScreenWork::Ticket self = work().alive();
-    const bool applied = co_await StatementFilter::openDrawer(m_model, StatementListModel::filterKey(std::nullopt));
-    if (self && applied)
+    const bool applied =
+        (co_await self(StatementFilter::openDrawer(m_model, StatementListModel::filterKey(std::nullopt))))
+            .value_or(false);
+    if (applied)
         co_await reloadAll();
 }
 
 QCoro::Task<void> StatementListPage::reloadAll() {
     const ScreenWork::Ticket self = work().alive();
-    co_await loadListData(true);
-    if (!self)
+    if (!co_await self(loadListData(true)))
         co_return;
-    co_await loadSums();
-    if (self)
+    if (co_await self(loadSums()))
         redrawHead();
 }
 
@@ -290,8 +290,9 @@ void StatementListPage::openSortSheet() {
     };
     const ScreenWork::Ticket self = work().alive();
     [](ScreenWork::Ticket alive, StatementListPage *page, ListSheetOptions options) -> QCoro::Task<void> {
-        const std::optional<int> picked = co_await showListSheet(SheetPosition::top, options, page);
-        if (alive && picked)
+        const std::optional<int> picked =
+            (co_await alive(showListSheet(SheetPosition::top, options, page))).value_or(std::nullopt);
+        if (picked)
             co_await page->chooseSort(*picked);
     }(self, this, o);
 }

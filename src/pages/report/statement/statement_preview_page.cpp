@@ -188,13 +188,13 @@ QCoro::Task<void> StatementPreviewPage::sharePicture() {
     const ScreenWork::Ticket self = work().alive();
     Toast::show(tt(QStringLiteral("正在构建图片......")), 100000);
     QCoro::Task<StatementPicture::Png> building = picture().pngBytesInBackground();
-    const StatementPicture::Png png = co_await std::move(building);
+    const std::optional<StatementPicture::Png> png = co_await self(std::move(building));
     Toast::dismissAll();
-    if (!self || !m_model)
+    if (!png || !m_model)
         co_return;
-    const QByteArray &bytes = png.bytes;
+    const QByteArray &bytes = png->bytes;
     if (bytes.isEmpty()) {
-        Toast::show(tt(QStringLiteral("分享失败")) + QStringLiteral(": ") + png.error);
+        Toast::show(tt(QStringLiteral("分享失败")) + QStringLiteral(": ") + png->error);
         co_return;
     }
     // The partner's name may hold a path separator: the proposed name stays a plain file name.
@@ -205,6 +205,9 @@ QCoro::Task<void> StatementPreviewPage::sharePicture() {
 }
 
 QCoro::Task<void> StatementPreviewPage::mailPicture() {
+    const ScreenWork::Busy busy = work().once(slot::send);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     QPointer<StatementModel> model = m_model;
     if (!model)
@@ -232,13 +235,13 @@ QCoro::Task<void> StatementPreviewPage::mailPicture() {
         co_return;
     Toast::show(tt(QStringLiteral("正在构建图片......")), 100000);
     QCoro::Task<StatementPicture::Png> building = picture().pngBytesInBackground();
-    const StatementPicture::Png png = co_await std::move(building);
+    const std::optional<StatementPicture::Png> png = co_await self(std::move(building));
     Toast::dismissAll();
-    if (!self || !model)
+    if (!png || !model)
         co_return;
-    const QByteArray &bytes = png.bytes;
+    const QByteArray &bytes = png->bytes;
     if (bytes.isEmpty()) {
-        Toast::show(tt(QStringLiteral("分享失败")) + QStringLiteral(": ") + png.error);
+        Toast::show(tt(QStringLiteral("分享失败")) + QStringLiteral(": ") + png->error);
         co_return;
     }
     const QString subject =
@@ -260,9 +263,9 @@ QCoro::Task<void> StatementPreviewPage::openConfig() {
     });
     ScaffoldDialogOptions options;
     options.width = 420;
-    co_await showScaffoldDialog(panel, options);
+    const bool held = (co_await self(showScaffoldDialog(panel, options))).has_value();
     // Edits made and closed without saving stay on the page.
-    if (self)
+    if (held)
         this->redraw();
 }
 

@@ -120,8 +120,8 @@ QCoro::Task<void> BatchExpQueryPage::search() {
     const ScreenWork::Ticket self = work().alive();
     InputRequest ask;
     ask.title = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))});
-    const std::optional<QString> text = co_await DialogHooks::showInput(std::move(ask));
-    if (!self || !text)
+    const std::optional<QString> text = (co_await self(DialogHooks::showInput(std::move(ask)))).value_or(std::nullopt);
+    if (!text)
         co_return;
     m_goods = *text;
     co_await loadListData(true);
@@ -129,11 +129,11 @@ QCoro::Task<void> BatchExpQueryPage::search() {
 
 QCoro::Task<void> BatchExpQueryPage::scan() {
     const ScreenWork::Ticket self = work().alive();
-    const QString code = co_await Utils::scan();
-    if (!self)
+    const std::optional<QString> code = co_await self(Utils::scan());
+    if (!code)
         co_return;
     AudioUtil::playAssetSound(QStringLiteral("ok.wav"));
-    m_goods = code;
+    m_goods = *code;
     co_await loadListData(true);
 }
 

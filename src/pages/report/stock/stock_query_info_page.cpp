@@ -1,11 +1,14 @@
 #include "pages/report/stock/stock_query_info_page.h"
 
+#include "entity/bill/bill_type.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
+#include "model/bill_form_rules.h"
 #include "model/firm.h"
 #include "model/report_figures.h"
 #include "model/stock_detail_rows.h"
 #include "model/stock_model.h"
+#include "pages/bill/page/bill_info_page.h"
 #include "ui/util/icon_provider.h"
 #include "util/dialog_hooks.h"
 #include "util/firm_format.h"
@@ -152,10 +155,10 @@ void StockQueryInfoPage::closeWith(const QString &why) {
 
 QCoro::Task<void> StockQueryInfoPage::loadStockInfo() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<StockInfoData> answer = co_await StockModel::loadStockInfo(m_goodsId);
-    if (!self || m_closed)
+    const auto answer = co_await self(StockModel::loadStockInfo(m_goodsId));
+    if (!answer || m_closed)
         co_return;
-    m_info = answer.value_or(StockInfoData());
+    m_info = answer->value_or(StockInfoData());
     m_firstKey.clear(); // a new record: its block is drawn again
     m_infoLoaded = true;
     if (!m_info.goodsId) {
@@ -558,18 +561,25 @@ SqipJson StockQueryInfoPage::ledgerBills() const {
 }
 
 QCoro::Task<void> StockQueryInfoPage::openLedgerRow(StockHistoryData row) {
-    if (row.billTypeId.value_or(0) == 0) {
+    if (billTypeOf(row.billTypeId.value_or(0)) == BillType::Opening) {
         Toast::show(tt(QStringLiteral("期初库存是货品资料创建时生成的，无业务单据可查看")));
         co_return;
     }
-    showLoadingBill();
-    const qint64 type = *row.billTypeId;
-    SqipJson args{{"typeId", type}, {"id", row.billId ? SqipJson(*row.billId) : SqipJson()}, {"nextBillList", ledgerBills()}};
-    QWidget *page = FormRouteList::buildForm(route::BillInfoPage, args);
-    ToOptions options;
-    options.arguments = SqipJson{{"typeId", type}};
-    Toast::dismissAll();
-    co_await Routes::inst().to(page, options);
+    BillPageArgs a;
+    a.typeId = *row.billTypeId;
+    a.id = row.billId;
+    a.nextBillList = BillFormRules::billListFromJson(ledgerBills());
+    // A bill changed or deleted in its window moves the stock: the ledger is read again.
+    const ScreenWork::Ticket self = work().alive();
+    a.onChanged = [self, this](const EffectBillData &) {
+        if (self)
+            this->reloadLedger();
+    };
+    a.onRemoved = [self, this] {
+        if (self)
+            this->reloadLedger();
+    };
+    co_await BillInfoPage::open(std::move(a));
 }
 
 // ---- warehouse, cost, search ----
@@ -628,14 +638,13 @@ QCoro::Task<void> StockQueryInfoPage::adjustCost(int shownRow) {
     target.whseId = m_whseId;
     target.whseName = m_whseName;
     // One adjustment at a time: it rewrites the goods' historical costs.
-    const auto busy = work().once("adjustCost");
+    const auto busy = work().once(slot::adjustCost);
     if (!busy)
         co_return;
-    const bool saved = co_await StockModel::forceAdjustCostPrice(target);
-    if (!saved || !self)
+    const bool saved = (co_await self(StockModel::forceAdjustCostPrice(target))).value_or(false);
+    if (!saved)
         co_return;
-    co_await loadStockInfo();
-    if (self)
+    if (co_await self(loadStockInfo()))
         reloadLedger();
 }
 
@@ -644,11 +653,11 @@ QCoro::Task<void> StockQueryInfoPage::askSearch() {
     InputRequest req;
     req.title = tt(QStringLiteral("请输入单据编号，备注，往来单位名称等查找"));
     req.initial = m_search;
-    const std::optional<QString> answer = co_await DialogHooks::showInput(req);
-    if (!self)
+    const std::optional<std::optional<QString>> answer = co_await self(DialogHooks::showInput(req));
+    if (!answer)
         co_return;
     // A cancelled dialog clears the search.
-    m_search = answer.value_or(QString());
+    m_search = answer->value_or(QString());
     reloadLedger();
     redraw();
 }

@@ -91,12 +91,13 @@ QCoro::Task<void> StockQueryPage::initialData() {
 
 QCoro::Task<void> StockQueryPage::loadStockClassTotal() {
     // Quick picks put several requests in flight: only the answer to the latest one counts.
-    const auto ticket = work().latest("classTotal");
+    const auto ticket = work().latest(slot::classTotal);
     // The code filter never narrows the totals.
-    auto totals = co_await StockModel::loadStockClassTotal(m_class.id.value_or(0), *m_filter, m_whseId, QString(), m_showZero);
-    if (!ticket)
+    auto totals = co_await ticket(
+        StockModel::loadStockClassTotal(m_class.id.value_or(0), *m_filter, m_whseId, QString(), m_showZero));
+    if (!totals)
         co_return;
-    m_totals = totals;
+    m_totals = *totals;
     Q_EMIT paging().exceptChanged();
 }
 
@@ -293,8 +294,9 @@ QCoro::Task<void> StockQueryPage::openSortSheet() {
     };
     if (QWidget *h = findChild<QWidget *>(QStringLiteral("stockQueryHead")))
         o.offsetHeight = h->mapTo(window(), QPoint(0, h->height())).y() - 4;
-    const std::optional<int> picked = co_await showListSheet(SheetPosition::top, o, this);
-    if (self && picked)
+    const std::optional<int> picked =
+        (co_await self(showListSheet(SheetPosition::top, o, this))).value_or(std::nullopt);
+    if (picked)
         pickSort(*picked);
 }
 
@@ -314,11 +316,11 @@ QCoro::Task<void> StockQueryPage::openFilter() {
     const ScreenWork::Ticket self = work().alive();
     didPushNext();
     // A side drawer, as the other report filters.
-    const QVariant answer =
-        co_await showDrawerDialog(new GoodsListFilter(m_filter, QString::fromLatin1(GoodsListDrawerData::kStockListKey)));
-    const bool applied = answer.toBool();
-    if (!self)
+    const std::optional<QVariant> answer = co_await self(
+        showDrawerDialog(new GoodsListFilter(m_filter, QString::fromLatin1(GoodsListDrawerData::kStockListKey))));
+    if (!answer)
         co_return;
+    const bool applied = answer->toBool();
     didPopNext();
     if (QWidget *f = focusWidget())
         f->clearFocus();
@@ -330,9 +332,8 @@ QCoro::Task<void> StockQueryPage::openFilter() {
 
 QCoro::Task<void> StockQueryPage::scan() {
     const ScreenWork::Ticket self = work().alive();
-    const QString code = co_await Utils::scan();
-    if (self)
-        co_await onBarCodeScanned(code);
+    if (const std::optional<QString> code = co_await self(Utils::scan()))
+        co_await onBarCodeScanned(*code);
 }
 
 QCoro::Task<void> StockQueryPage::onBarCodeScanned(QString code) {
@@ -340,8 +341,7 @@ QCoro::Task<void> StockQueryPage::onBarCodeScanned(QString code) {
         co_return;
     const ScreenWork::Ticket self = work().alive();
     m_code = code;
-    co_await loadListData(true);
-    if (!self)
+    if (!co_await self(loadListData(true)))
         co_return;
     redraw();
     if (rows.size() == 1 && rows.first().id)
@@ -393,11 +393,11 @@ QCoro::Task<void> StockQueryPage::openSearch() {
         return box;
     };
     didPushNext();
-    const QVariant v = co_await Routes::inst().to(new SuperSelector(std::move(p)));
-    if (!self)
+    const std::optional<QVariant> v = co_await self(Routes::inst().to(new SuperSelector(std::move(p))));
+    if (!v)
         co_return;
     didPopNext();
-    const std::optional<SqpJson> picked = SuperSelector::resultOf(v);
+    const std::optional<SqpJson> picked = SuperSelector::resultOf(*v);
     if (!picked || !picked->is_object())
         co_return;
     const auto id = picked->find("id");
@@ -421,8 +421,7 @@ QCoro::Task<void> StockQueryPage::openDetail(qint64 goodsId) {
     const ScreenWork::Ticket self = work().alive();
     didPushNext();
     Q_EMIT detailOpened(goodsId);
-    co_await Routes::inst().to(new StockQueryInfoPage(goodsId, m_whseId));
-    if (self)
+    if (co_await self(Routes::inst().to(new StockQueryInfoPage(goodsId, m_whseId))))
         didPopNext();
 }
 

@@ -298,8 +298,7 @@ QCoro::Task<void> FormGrid::onGridLoaded(LatticeGridOnLoadedEvent event) {
     if (state->scroll())
         listenScroll();
     QPointer<FormGridController> controller = m_controller;
-    co_await controller->buildGridData(true);
-    if (!self)
+    if (!co_await self(controller->buildGridData(true)))
         co_return;
     if (m_p.onLoaded)
         m_p.onLoaded(event);
@@ -323,15 +322,14 @@ QCoro::Task<void> FormGrid::configColumns() {
     QPointer<FormGridController> controller = m_controller;
     if (!controller)
         co_return;
-    const int result = co_await controller->configGridColumnData();
-    if (!self || !controller)
+    const std::optional<int> result = co_await self(controller->configGridColumnData());
+    if (!result || !controller)
         co_return;
-    if (result == 2) {
+    if (*result == 2) {
         Toast::show(tt(QStringLiteral("请重新打开当前模块还原列初始配置")));
-    } else if (result == 1) {
+    } else if (*result == 1) {
         controller->setInitialColumns(controller->columns());
-        co_await controller->buildGridData(true);
-        if (!self || !controller)
+        if (!co_await self(controller->buildGridData(true)) || !controller)
             co_return;
         if (auto *state = controller->stateManager())
             state->refreshGrid();

@@ -392,7 +392,7 @@ QCoro::Task<void> FormGridController::buildGridData(bool reset, std::optional<QS
             m_pendingReload = PendingReload{sortFieldArg, sort, withSums};
             // Sums still on their way are of a filter the user has left; the reload asks anew.
             if (withSums)
-                m_work.drop("sums");
+                m_work.drop(slot::sums);
         }
         co_return;
     }
@@ -410,11 +410,10 @@ QCoro::Task<void> FormGridController::buildGridData(bool reset, std::optional<QS
         }
     }
     if (reset) {
-        m_work.drop("sums");
+        m_work.drop(slot::sums);
         if (m_beforeReload && !sortFieldArg) {
             m_isLoading = true;
-            co_await m_beforeReload();
-            if (!self || !m_state)
+            if (!co_await self(m_beforeReload()) || !m_state)
                 co_return;
             m_isLoading = false;
             if (m_pendingReload) {
@@ -498,10 +497,10 @@ QCoro::Task<void> FormGridController::loadSums(std::function<QCoro::Task<Json>()
     if (!load)
         co_return;
     // A reload of the rows (or a newer sums request) makes these sums stale.
-    const auto ticket = m_work.latest("sums");
-    const Json sums = co_await load();
-    if (ticket && apply)
-        apply(sums);
+    const auto ticket = m_work.latest(slot::sums);
+    const std::optional<Json> sums = co_await ticket(load());
+    if (sums && apply)
+        apply(*sums);
 }
 
 void FormGridController::fillFormulaCells(LatticeRow &row) const {
@@ -728,8 +727,8 @@ QCoro::Task<bool> FormGridController::confirmExport() {
                                             "数据后，再行导出。\n\n确认继续吗？"),
                              QStringList{QString::number(m_state->refRows().length())});
         ask.alignStart = true;
-        const bool ok = co_await DialogHooks::showConfirm(ask);
-        if (!ok || !self || !m_state)
+        const std::optional<bool> ok = co_await self(DialogHooks::showConfirm(ask));
+        if (!ok || !*ok || !m_state)
             co_return false;
     }
     co_return true;
@@ -738,8 +737,8 @@ QCoro::Task<bool> FormGridController::confirmExport() {
 QCoro::Task<QList<ExcelModel::Row>> FormGridController::buildDataRows() {
     const ScreenWork::Ticket self = work().alive();
     QCoro::Task<bool> confirm = confirmExport();
-    const bool ok = co_await std::move(confirm);
-    if (!ok || !self)
+    const std::optional<bool> ok = co_await self(std::move(confirm));
+    if (!ok || !*ok)
         co_return QList<ExcelModel::Row>{};
     co_return dataRows();
 }
@@ -801,15 +800,15 @@ QCoro::Task<void> FormGridController::exportExcel(QString title, bool uuid) {
     }
     const ScreenWork::Ticket self = work().alive();
     QCoro::Task<bool> confirm = confirmExport();
-    const bool confirmed = co_await std::move(confirm);
-    if (!confirmed || !self)
+    const std::optional<bool> confirmed = co_await self(std::move(confirm));
+    if (!confirmed || !*confirmed)
         co_return;
     const QString name =
         title + QStringLiteral("_") + (uuid ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QString());
     // The file first: the table is built only for a file the user chose.
     QCoro::Task<std::optional<QString>> ask = ExcelModel::askSavePath(name);
-    const std::optional<QString> path = co_await std::move(ask);
-    if (!path || !self || !m_state)
+    const std::optional<std::optional<QString>> path = co_await self(std::move(ask));
+    if (!path || !*path || !m_state)
         co_return;
     QList<ExcelModel::Row> rows = dataRows();
     rows << ExcelModel::Row{QString()};
@@ -830,7 +829,7 @@ QCoro::Task<void> FormGridController::exportExcel(QString title, bool uuid) {
             (*progress)->close();
     };
     // Made outside the co_await (g++ 12 may destroy its temporaries twice).
-    QCoro::Task<ExcelWriteResult> write = ExcelModel::writeChosenFile(*path, std::move(rows), {}, control);
+    QCoro::Task<ExcelWriteResult> write = ExcelModel::writeChosenFile(**path, std::move(rows), {}, control);
     co_await std::move(write);
 }
 
@@ -876,15 +875,14 @@ private:
 
 QCoro::Task<void> FormGridController::runConfigFromMenu() {
     const ScreenWork::Ticket self = work().alive();
-    const int result = co_await configGridColumnData();
-    if (!self)
+    const std::optional<int> result = co_await self(configGridColumnData());
+    if (!result)
         co_return;
-    if (result == 2) {
+    if (*result == 2) {
         Toast::show(tt(QStringLiteral("请重新打开当前模块还原列初始配置")));
-    } else if (result == 1) {
+    } else if (*result == 1) {
         m_initialColumns = columns();
-        co_await buildGridData(true);
-        if (self && m_state)
+        if (co_await self(buildGridData(true)) && m_state)
             m_state->refreshGrid();
     }
 }

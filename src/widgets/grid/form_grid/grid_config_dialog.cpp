@@ -200,12 +200,12 @@ QCoro::Task<void> FormGridConfigDialog::formulaButton(LatticeColumnPtr column) {
         co_return;
     }
     const ScreenWork::Ticket self = work().alive();
-    const int r = co_await runPage(column);
-    if (!self)
+    const std::optional<int> r = co_await self(runPage(column));
+    if (!r)
         co_return;
-    if (r == 1)
+    if (*r == 1)
         formulaSaved(column);
-    else if (r == 2)
+    else if (*r == 2)
         calcColumnDeleted(column->field);
 }
 
@@ -227,12 +227,12 @@ LatticeColumnPtr FormGridConfigDialog::newCalcColumn() const {
 QCoro::Task<void> FormGridConfigDialog::addCalcColumn() {
     LatticeColumnPtr column = newCalcColumn();
     const ScreenWork::Ticket self = work().alive();
-    const int r = co_await runPage(column);
-    if (!self)
+    const std::optional<int> r = co_await self(runPage(column));
+    if (!r)
         co_return;
-    if (r == 1)
+    if (*r == 1)
         calcColumnAdded(column);
-    else if (r == 2)
+    else if (*r == 2)
         calcColumnDeleted(column->field);
 }
 
@@ -271,8 +271,8 @@ QCoro::Task<void> FormGridConfigDialog::reset() {
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("还原后，将删除所有列配置信息，并且只有重新打开模块后才能生效，确认进行吗？"));
     const ScreenWork::Ticket self = work().alive();
-    const bool ok = co_await DialogHooks::showConfirm(ask);
-    if (!ok || !self)
+    const std::optional<bool> ok = co_await self(DialogHooks::showConfirm(ask));
+    if (!ok || !*ok)
         co_return;
     SpUtil::remove(m_key);
     SpUtil::remove(m_key + QStringLiteral("_sort"));

@@ -90,8 +90,8 @@ void LatticeGridKeyManager::handler(const LatticeKeyManagerEvent &event) {
 QCoro::Task<> LatticeGridKeyManager::handleAfterCallback(LatticeKeyManagerEvent event) {
     const ScreenWork::Ticket self = work().alive();
     const auto callback = m_state.callbacks().onKeyPressed;
-    const bool handle = co_await callback(event);
-    if (!self || m_disposed || !handle)
+    const std::optional<bool> handle = co_await self(callback(event));
+    if (!handle || m_disposed || !*handle)
         co_return;
     handleKey(event);
 }

@@ -398,10 +398,10 @@ QCoro::Task<std::optional<LatticeSelectListView>> LatticeGridStateManager::loadS
     const QString filterKey = select ? select->filterKey.value_or(QString()) : QString();
     const ScreenWork::Ticket self = work().alive();
     const auto callback = m_callbacks.onGetSelectColumnListCallback;
-    const QList<QVariantMap> items = co_await callback(column);
-    if (!self || m_disposed)
+    const std::optional<QList<QVariantMap>> items = co_await self(callback(column));
+    if (!items || m_disposed)
         co_return std::nullopt;
-    co_return LatticeSelectList::view(items, text, filterKey);
+    co_return LatticeSelectList::view(*items, text, filterKey);
 }
 
 void LatticeGridStateManager::submitSelectItem(const QVariantMap &item) {

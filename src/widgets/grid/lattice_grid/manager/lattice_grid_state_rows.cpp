@@ -98,9 +98,15 @@ void LatticeGridStateManager::appendRows(std::vector<LatticeRowPtr> rows, bool n
         const auto &last = m_rows.last();
         start = last->sortIdx ? *last->sortIdx + 1 : 1;
     }
-    for (auto &r : m_rows.originalForUpdate()) {
-        if (r->sortIdx && *r->sortIdx >= start)
-            *r->sortIdx += count;
+    // Rows in their natural order, all shown, are numbered up to the last one: none comes after
+    // it. Only a sorted or filtered grid has rows to move up; a page appended to a long list
+    // otherwise walked every row once more.
+    if (hasSortedColumn() || m_rows.length() != m_rows.originalLength() ||
+        (!m_rows.isEmpty() && !m_rows.last()->sortIdx)) {
+        for (auto &r : m_rows.originalForUpdate()) {
+            if (r->sortIdx && *r->sortIdx >= start)
+                *r->sortIdx += count;
+        }
     }
     // Filling the new rows writes only them: no reason to sum the shown ones again.
     const quint64 writes = m_fieldIndex->valueWrites();

@@ -670,6 +670,10 @@ void LatticeGrid::syncEditor() {
     }
 }
 
+namespace {
+const char *const kBuiltForValue = "latticeBuiltForValue";
+} // namespace
+
 void LatticeGrid::syncCellWidgets() {
     auto &s = *m_state;
     QSet<LatticeKey> seen;
@@ -695,6 +699,13 @@ void LatticeGrid::syncCellWidgets() {
                 if (!cell || (m_editor && m_editorCell == cell->key()))
                     continue;
                 QPointer<QWidget> &w = m_cellWidgets[cell->key()];
+                // A widget shows the value it was built for: a cell written since (a typed
+                // quantity recomputing the amount, a paste) gets a new one.
+                if (w && w->property(kBuiltForValue) != cell->value()) {
+                    w->hide();
+                    w->deleteLater();
+                    w = nullptr;
+                }
                 if (!w) {
                     LatticeRenderContext ctx{c.get(), i, row.get(), cell};
                     if (c->renderer) {
@@ -721,6 +732,7 @@ void LatticeGrid::syncCellWidgets() {
                         m_cellWidgets.remove(cell->key());
                         continue;
                     }
+                    w->setProperty(kBuiltForValue, cell->value());
                     w->setParent(m_clip[int(b)]);
                     w->installEventFilter(this);
                     w->show();
@@ -1474,7 +1486,12 @@ bool LatticeGrid::observeCellPress(const Hit &hit, Qt::MouseButton button, QPoin
     m_lastTapCell = tapped;
     if (twice && cb.onRowDoubleTap)
         addGesture(int(LatticeGridGestureType::onDoubleTap), hit, globalPos);
-    m_lastTap.start();
+    // The second press of a double click starts no new one (a third press is a single tap
+    // again) and no long press (see mousePressEvent).
+    if (twice)
+        m_lastTap.invalidate();
+    else
+        m_lastTap.start();
     return true;
 }
 
@@ -1528,7 +1545,9 @@ void LatticeGrid::mousePressEvent(QMouseEvent *e) {
         if (!button)
             button = selectButtonRect(hit->rowIdx, *hit->column);
         m_press->dateButton = button && button->contains(pos);
-        if (cb.onRowSecondaryTap)
+        // A double click is no long press: its handler may rebuild the rows under the
+        // pointer, and the release then never reaches the grid to stop the timer.
+        if (cb.onRowSecondaryTap && m_lastTap.isValid())
             m_longPress.start();
     }
     e->accept();

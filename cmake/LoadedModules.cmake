@@ -1,0 +1,34 @@
+# The modules the program loads when a screen or service first needs them (src/util/loaded_module.h):
+# each is a shared library in lib/quenlo-erp/ beside the program's bin/, loaded by that full path.
+# The program does not link them, so their libraries (Qt WebEngine, Qt Multimedia, libcurl and
+# what those pull in) cost nothing at start. Tests that use a module's classes link it directly.
+set(ERP_MODULE_DIR ${CMAKE_BINARY_DIR}/lib/quenlo-erp)
+set(ERP_LOADED_MODULES)
+
+function(erp_loaded_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;LINK" ${ARGN})
+  set(target erp_module_${name})
+  add_library(${target} SHARED ${M_SOURCES})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${ERP_MODULE_DIR})
+  target_link_libraries(${target} PRIVATE ${M_LINK})
+  if(NOT ERP_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+  set(ERP_LOADED_MODULES ${ERP_LOADED_MODULES} ${target} PARENT_SCOPE)
+endfunction()
+
+# The embedded web view.
+if(ERP_WEBENGINE AND TARGET Qt6::WebEngineWidgets)
+  erp_loaded_module(web_view SOURCES src/modules/web_view_module.cpp
+                    LINK Qt6::WebEngineWidgets Qt6::Widgets)
+  target_include_directories(erp_module_web_view PRIVATE ${CMAKE_SOURCE_DIR}/src)
+endif()
+
+# The camera's barcode scanner, sounds and video frames (Qt Multimedia).
+list(TRANSFORM ERP_MEDIA_MODULE_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE media_sources)
+erp_loaded_module(media SOURCES ${media_sources}
+                  LINK AppUi Qt6::Multimedia ZXing::ZXing)
+
+# Mail over SMTP (libcurl).
+list(TRANSFORM ERP_MAIL_MODULE_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE mail_sources)
+erp_loaded_module(mail SOURCES ${mail_sources} LINK AppCore CURL::libcurl)

@@ -1,0 +1,38 @@
+#include "fuzz_support.h"
+
+#include "model/core_wiring.h"
+#include "platform/json_file_preferences.h"
+#include "util/secret_store.h"
+#include "util/sp_util.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <memory>
+
+namespace fuzz {
+
+namespace {
+QTemporaryDir *scratch = nullptr;
+
+void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+} // namespace
+
+void start(int *argc, char ***argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    scratch = new QTemporaryDir(); // lives as long as the process
+    qputenv("HOME", scratch->path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", scratch->filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", scratch->filePath(QStringLiteral("cache")).toUtf8());
+    new QGuiApplication(*argc, *argv); // the targets draw text and pictures
+    if (!std::getenv("ERP_FUZZ_LOG"))
+        qInstallMessageHandler(quiet);
+    wireCore();
+    SpUtil::setBackend(std::make_shared<JsonFilePreferencesService>(scratch->filePath(QStringLiteral("preferences.json"))));
+    SpUtil::setSecretStore(std::make_shared<MemorySecretStore>());
+    wait(SpUtil::getInstance());
+}
+
+QString scratchPath(const QString &name) { return scratch->filePath(name); }
+
+} // namespace fuzz
