@@ -17,10 +17,13 @@ set(ERP_TABLE_ARGS)
 foreach(t ${ERP_HAND_TABLES})
   list(APPEND ERP_TABLE_ARGS --table ${t})
 endforeach()
+# Texts behind keys that name them (the getting-started page).
+set(ERP_NAMED_TEXTS ${CMAKE_SOURCE_DIR}/assets/json/zh_CN_texts.json)
+list(APPEND ERP_TABLE_ARGS --texts ${ERP_NAMED_TEXTS})
 add_custom_command(OUTPUT ${ERP_TABLES}
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/make-translations
           --out ${ERP_TABLES_DIR}/assets/json ${ERP_OPENCC_ARG} ${ERP_TABLE_ARGS} ${CMAKE_SOURCE_DIR}/src
-  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/make-translations ${APP_SOURCES} ${ERP_HAND_TABLES}
+  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/make-translations ${APP_SOURCES} ${ERP_HAND_TABLES} ${ERP_NAMED_TEXTS}
   COMMENT "Generating the Chinese translation tables"
   VERBATIM)
 qt_add_resources(${ERP_RESOURCE_TARGET} app_tables PREFIX "/" BASE ${ERP_TABLES_DIR} FILES ${ERP_TABLES})

@@ -24,6 +24,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
 #include <QtTest>
 
 namespace tst_road_home {
@@ -204,6 +206,26 @@ private Q_SLOTS:
         roads::click(face);
         QTRY_COMPARE(tabs().count(), before + 1);
         QCOMPARE(tabs().tabs().at(tabs().selectedIndex()).text, QStringLiteral("销售单"));
+    }
+
+    // 如何开始 ? reads its guide, not the keys its texts are kept under.
+    void gettingStartedReadsItsTexts() {
+        showHome();
+        QWidget *tab = nullptr;
+        QTRY_VERIFY((tab = roads::findByName(QStringLiteral("flowTab7"))));
+        roads::click(tab);
+        QWidget *page = nullptr;
+        QTRY_VERIFY((page = roads::findByName(QStringLiteral("flowPage7"))));
+        QStringList texts;
+        QTRY_VERIFY(!roads::shownTexts(page).isEmpty());
+        for (const QString &shown : roads::shownTexts(page))
+            texts << QTextDocumentFragment::fromHtml(shown).toPlainText().trimmed();
+        const QRegularExpression key(QStringLiteral("-\\d(-\\d)?$"));
+        for (const QString &t : texts)
+            QVERIFY2(!key.match(t).hasMatch(), qPrintable(t));
+        const QString all = texts.join(u'|');
+        QVERIFY2(all.contains(QStringLiteral("第一步：规划你的货品")) && all.contains(QStringLiteral("仓库")), qPrintable(all));
+        QVERIFY2(!all.contains(QChar(0x250B)), qPrintable(all)); // the marks became emphasis
     }
 
     // The title strip's overdue counts are those of the overdue receivables list it opens.
