@@ -98,6 +98,33 @@ private Q_SLOTS:
         Routes::inst().back();
     }
 
+    // A pager closed while today's sales are coming: the late answer finds no pager to
+    // redraw, and the next pager asks again and shows it.
+    void answerAfterThePagerWent() {
+        auto &rows = server().store().collection("block_sale").rows;
+        rows.clear();
+        rows.append(standin::Json{{"id", 1}, {"count", 6}, {"qty", 9}, {"total", 80.0}});
+        Firm::foreSaleData = BlockSaleData{};
+        server().clearRequests();
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("home/block/sale"), .delayMs = 300});
+        HomeTabController tabs(6);
+        {
+            HomeTabBlock block(&tabs);
+            block.resize(300, 200);
+            block.show();
+            QTRY_COMPARE(server().requestsTo(QStringLiteral("home/block/sale")).size(), 1);
+        }
+        QTRY_COMPARE(server().heldAnswers(), 0);
+        QTest::qWait(100); // the answer reaches the client
+        HomeTabBlock next(&tabs);
+        next.resize(300, 200);
+        next.show();
+        QTRY_COMPARE(next.saleData().count.value_or(0), 6);
+        auto *sale = next.findChild<SuperRichText *>(QStringLiteral("headerSale"));
+        QTRY_VERIFY(sale && sale->plainText().contains(QStringLiteral("6 笔")));
+        QCOMPARE(server().requestsTo(QStringLiteral("home/block/sale")).size(), 2);
+    }
+
     // Padding 10 on both sides over 300: the line runs from x 10 to x 290 at half the height.
     void lineKeepsItsPadding() {
         HorizontalDrawLine line(Qt::black, 10, 10);

@@ -32,8 +32,8 @@ inline const QColor kBlockOrange = QColor::fromRgba(0xFFFF9800);
 template <class Model, class Load>
 QCoro::Task<void> loadAndRedraw(ScreenWork::Ticket self, std::shared_ptr<Model> model, Load load,
                                 std::function<void()> redraw) {
-    const bool changed = co_await load(*model);
-    if (self && changed)
+    QCoro::Task<bool> loading = load(*model);
+    if (co_await self(std::move(loading)) == true)
         redraw();
 }
 

@@ -1,4 +1,5 @@
 #include "pages/home/block/home_tab_block.h"
+#include "pages/home/block/home_block_parts.h"
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
@@ -74,14 +75,9 @@ HomeTabBlock::~HomeTabBlock() = default;
 const BlockSaleData &HomeTabBlock::saleData() const { return m_model->saleData; }
 
 void HomeTabBlock::loadData() {
-    const ScreenWork::Ticket self = work().alive();
-    auto model = m_model;
-    [](ScreenWork::Ticket alive, HomeTabBlock *owner, std::shared_ptr<SaleBlockModel> model) -> QCoro::Task<void> {
-        const bool changed = co_await model->loadData();
-        // A pager gone from the screen keeps the record (the model) without redrawing.
-        if (alive && changed)
-            owner->rebuild();
-    }(self, this, model);
+    // A pager gone from the screen keeps the record (the model) without redrawing.
+    homeblock::loadAndRedraw(work().alive(), m_model, [](SaleBlockModel &m) { return m.loadData(); },
+                             [this] { rebuild(); });
 }
 
 void HomeTabBlock::rebuild() {
