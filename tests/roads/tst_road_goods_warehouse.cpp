@@ -81,7 +81,10 @@ class TstRoadGoodsWarehouse : public QObject {
 private Q_SLOTS:
     void initTestCase() { m_app.start(); }
     void cleanupTestCase() { m_app.stop(); }
-    void cleanup() { m_app.closeScreens(); }
+    void cleanup() {
+        roads::setTyping(roads::Typing::paced);
+        m_app.closeScreens();
+    }
 
     // The goods editor opened from the goods list and saved unchanged by its key: no question
     // about a duplicate name, one save.
@@ -174,7 +177,9 @@ private Q_SLOTS:
 
     // A sale made in the default warehouse keeps it: stored with its name, shown again when the
     // saved bill is reopened from the bill centre, and in the centre's 仓库 column.
+    void saleKeepsItsWarehouse_data() { roads::typingWays(); }
     void saleKeepsItsWarehouse() {
+        roads::useTyping();
         GoodsBillForm *form = saleWithLine();
         QVERIFY(form);
         QCOMPARE(shownWarehouse(form), QStringLiteral("总仓"));
@@ -243,12 +248,16 @@ private Q_SLOTS:
     void warehouseAddedFromHeadIsPicked_data() {
         QTest::addColumn<bool>("recordBack");
         QTest::addColumn<QString>("name");
-        QTest::newRow("record sent back") << true << QStringLiteral("三号仓");
-        QTest::newRow("no record sent back") << false << QStringLiteral("四号仓");
+        QTest::addColumn<bool>("burst");
+        QTest::newRow("record sent back, paced") << true << QStringLiteral("三号仓") << false;
+        QTest::newRow("no record sent back, paced") << false << QStringLiteral("四号仓") << false;
+        QTest::newRow("record sent back, burst") << true << QStringLiteral("五号仓") << true;
+        QTest::newRow("no record sent back, burst") << false << QStringLiteral("六号仓") << true;
     }
     void warehouseAddedFromHeadIsPicked() {
         QFETCH(bool, recordBack);
         QFETCH(QString, name);
+        roads::useTyping();
         standin::Server &server = m_app.server();
         if (!recordBack) {
             // Stored as the service stores it; the answer carries no record.

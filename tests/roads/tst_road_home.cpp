@@ -80,12 +80,17 @@ class TstRoadHome : public QObject {
 private Q_SLOTS:
     void initTestCase() { m_app.start(); }
     void cleanupTestCase() { m_app.stop(); }
-    void cleanup() { m_app.closeScreens(); }
+    void cleanup() {
+        roads::setTyping(roads::Typing::paced);
+        m_app.closeScreens();
+    }
 
     // A sale with a whole-bill discount and a fee: after it, the home card 今日销售 and the side
     // panel show today's sales as the bills' totals, and the bill centre's 成交金额 shows the
     // bill's own total beside its goods amount, discount and fee.
+    void homeFiguresFollowTheBillTotals_data() { roads::typingWays(); }
     void homeFiguresFollowTheBillTotals() {
+        roads::useTyping();
         m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
         GoodsBillForm *form = roads::shownGoodsBill(4);
         QVERIFY(form);

@@ -63,11 +63,16 @@ class TstRoadKeys : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { m_app.start(); }
-    void cleanup() { m_app.closeScreens(); }
+    void cleanup() {
+        roads::setTyping(roads::Typing::paced);
+        m_app.closeScreens();
+    }
 
     // The post button says which key saves; Ctrl+S, pressed in the goods grid, does what the
     // button does: the stand-in stores one bill.
+    void ctrlSPostsTheBill_data() { roads::typingWays(); }
     void ctrlSPostsTheBill() {
+        roads::useTyping();
         GoodsBillForm *form = saleWithLine(QStringLiteral("2"), QStringLiteral("3"));
         QVERIFY(form);
         QCOMPARE(roads::shownSaveKey(form), QKeySequence(Qt::ALT | Qt::Key_S));
@@ -88,7 +93,9 @@ private Q_SLOTS:
     }
 
     // Enter in a field of the whole-bill discount saves it, as "保存" does.
+    void enterSavesTheDiscount_data() { roads::typingWays(); }
     void enterSavesTheDiscount() {
+        roads::useTyping();
         GoodsBillForm *form = saleWithLine(QStringLiteral("2"), QStringLiteral("10"));
         QVERIFY(form);
         QTRY_COMPARE(roads::billTotalShown(form), QStringLiteral("¥20"));
@@ -105,7 +112,9 @@ private Q_SLOTS:
 
     // Escape leaves the after-save dialog on the saved bill: the form shows it, and the save key
     // stores nothing again.
+    void escapeLeavesTheAfterSaveDialog_data() { roads::typingWays(); }
     void escapeLeavesTheAfterSaveDialog() {
+        roads::useTyping();
         QPointer<GoodsBillForm> form = saleWithLine(QStringLiteral("1"), QStringLiteral("3"));
         QVERIFY(form);
         QVERIFY(roads::settle(m_app.server()));
@@ -149,7 +158,9 @@ private Q_SLOTS:
 
     // A right click on the tab of a new bill with a line asks first, as its close button does; a
     // bill without lines closes at once.
+    void rightClickOnABillTabAsks_data() { roads::typingWays(); }
     void rightClickOnABillTabAsks() {
+        roads::useTyping();
         QPointer<GoodsBillForm> form = saleWithLine(QStringLiteral("1"), QStringLiteral("3"));
         QVERIFY(form);
         QVERIFY(roads::settle(m_app.server()));

@@ -50,7 +50,10 @@ private Q_SLOTS:
         m_app.signIn(roads::kDemoAccount, roads::kDemoPassword);
     }
     void cleanupTestCase() { m_app.stop(); }
-    void cleanup() { m_app.closeScreens(); }
+    void cleanup() {
+        roads::setTyping(roads::Typing::paced);
+        m_app.closeScreens();
+    }
 
     // 资金 › 收款单 receives from a customer, 付款单 pays a supplier: the tab, the form's title and
     // its partner field say the same.
@@ -135,7 +138,9 @@ private Q_SLOTS:
 
     // A sale saved while the firm's default receipt account is gone: the save says so (no empty
     // account named) and stores the sale with the money as typed, none here.
+    void goneDefaultAccountIsTold_data() { roads::typingWays(); }
     void goneDefaultAccountIsTold() {
+        roads::useTyping();
         m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
         GoodsBillForm *form = roads::shownGoodsBill();
         QVERIFY(form);

@@ -32,7 +32,10 @@ class TstRoadPurchase : public QObject {
 private Q_SLOTS:
     void initTestCase() { m_app.start(); }
     void cleanupTestCase() { m_app.stop(); }
-    void cleanup() { m_app.closeScreens(); }
+    void cleanup() {
+        roads::setTyping(roads::Typing::paced);
+        m_app.closeScreens();
+    }
 
     // Road 2: a purchase with a new supplier and a new goods typed in the grid (typed as a person
     // does, and as a burst of the name and its Enter).
@@ -246,13 +249,19 @@ private Q_SLOTS:
     void gridLooksUpAfterTheGoodsWindow_data() {
         QTest::addColumn<bool>("kept");
         QTest::addColumn<bool>("byButton");
-        QTest::newRow("name given up, closed by Esc") << false << false;
-        QTest::newRow("name given up, closed by its close button") << false << true;
-        QTest::newRow("name kept as a new goods, closed by Esc") << true << false;
+        QTest::addColumn<bool>("burst");
+        for (const bool burst : {false, true}) {
+            const char *way = burst ? "burst" : "paced";
+            QTest::addRow("name given up, closed by Esc, %s", way) << false << false << burst;
+            QTest::addRow("name given up, closed by its close button, %s", way) << false << true << burst;
+            QTest::addRow("name kept as a new goods, closed by Esc, %s", way) << true << false << burst;
+        }
     }
     void gridLooksUpAfterTheGoodsWindow() {
         QFETCH(bool, kept);
         QFETCH(bool, byButton);
+        roads::useTyping();
+        const bool burst = roads::typing() == roads::Typing::burst;
         FormRoutes::goBillForm(1);
         GoodsBillForm *form = roads::shownGoodsBill(1);
         QVERIFY(form);
@@ -266,18 +275,23 @@ private Q_SLOTS:
         const int entry = int(grid->stateManager().rows().size()) - 1;
         roads::clickCell(grid, entry, QStringLiteral("name"));
         QTRY_COMPARE(roads::currentField(grid), QStringLiteral("name"));
-        roads::type(QStringLiteral("螺丝刀"));
-        QVERIFY(roads::settle(m_app.server(), 300));
+        // The name is given up (Esc) or kept by Enter as a new goods line (in one go with the
+        // name when bursting); then the goods window is opened by the bulb of the entry row.
+        if (burst) {
+            roads::burst(QStringLiteral("螺丝刀") + (kept ? u'\r' : u'\x1b'));
+        } else {
+            roads::type(QStringLiteral("螺丝刀"));
+            QVERIFY(roads::settle(m_app.server(), 300));
+        }
         QWidget *bulb = nullptr;
-        // The name is given up (Esc) or kept by Enter as a new goods line; then the goods window
-        // is opened by the bulb of the entry row.
         if (kept) {
-            roads::press(Qt::Key_Return);
+            if (!burst)
+                roads::press(Qt::Key_Return);
             QTRY_COMPARE_WITH_TIMEOUT(form->bm->cartGoodsList.size(), 1, 15000);
             QVERIFY(roads::settle(m_app.server(), 300));
             if (grid->stateManager().isEditing())
                 roads::press(Qt::Key_Escape);
-        } else {
+        } else if (!burst) {
             roads::press(Qt::Key_Escape);
         }
         QTRY_VERIFY(!grid->stateManager().isEditing());
@@ -314,13 +328,18 @@ private Q_SLOTS:
         const qsizetype asked = m_app.server().requestsTo(QStringLiteral("bill/goods/list")).size();
         roads::clickCell(grid, entryAfter, QStringLiteral("code"));
         QTRY_COMPARE(roads::currentField(grid), QStringLiteral("code"));
-        roads::type(QStringLiteral("G2001"));
-        QTRY_VERIFY_WITH_TIMEOUT(form->overlay() && form->overlay()->isVisible() && !form->overlay()->model()->loading() &&
-                                     form->overlay()->model()->searchText() == QStringLiteral("G2001") &&
-                                     !form->overlay()->model()->goodsList().isEmpty(),
-                                 15000);
-        QVERIFY(m_app.server().requestsTo(QStringLiteral("bill/goods/list")).size() > asked);
-        roads::press(Qt::Key_Return);
+        if (burst) {
+            roads::burst(QStringLiteral("G2001\r"));
+        } else {
+            roads::type(QStringLiteral("G2001"));
+            QTRY_VERIFY_WITH_TIMEOUT(form->overlay() && form->overlay()->isVisible() &&
+                                         !form->overlay()->model()->loading() &&
+                                         form->overlay()->model()->searchText() == QStringLiteral("G2001") &&
+                                         !form->overlay()->model()->goodsList().isEmpty(),
+                                     15000);
+            roads::press(Qt::Key_Return);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(m_app.server().requestsTo(QStringLiteral("bill/goods/list")).size() > asked, 15000);
         QTRY_COMPARE_WITH_TIMEOUT(form->bm->cartGoodsList.size(), lines + 1, 15000);
         QVERIFY(roads::settle(m_app.server()));
         QCOMPARE(form->bm->cartGoodsList.last()->code, QStringLiteral("G2001"));

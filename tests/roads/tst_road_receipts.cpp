@@ -140,9 +140,12 @@ private Q_SLOTS:
         m_app.signIn(roads::kDemoAccount, roads::kDemoPassword);
     }
     void cleanupTestCase() { m_app.stop(); }
+    void cleanup() { roads::setTyping(roads::Typing::paced); }
 
     // Road 3: a receipt writing one sale off fully and another partly; the statement shows both.
+    void receiptWritesOffTwoSales_data() { roads::typingWays(); }
     void receiptWritesOffTwoSales() {
+        roads::useTyping();
         const QString first = sellOnCredit(QStringLiteral("G2001"), QStringLiteral("6"));
         QVERIFY(!first.isEmpty());
         const QString second = sellOnCredit(QStringLiteral("G2003"), QStringLiteral("4"));
@@ -246,7 +249,9 @@ private Q_SLOTS:
     // 资金 › 收款单 after a sale of today on credit: the form reads 收款单 as its tab does, today's
     // sale is offered (the open bills' dates reach today), ticked, and the receipt typed for it
     // writes it off; the statement shows it settled.
+    void receiptWritesOffTodaysSale_data() { roads::typingWays(); }
     void receiptWritesOffTodaysSale() {
+        roads::useTyping();
         const auto closing = qScopeGuard([this] { m_app.closeScreens(); });
         const QString sale = sellOnCredit(QStringLiteral("G2003"), QStringLiteral("3"));
         QVERIFY(!sale.isEmpty());
@@ -347,7 +352,9 @@ private Q_SLOTS:
     // A receipt by keys: the partner typed where the new receipt opens, the amount typed where
     // the pick leaves the keyboard, Enter on to the next row's amount, then the tick of an open
     // sale reached by the arrows and set by Space. Typed with pauses, as on a loaded machine.
+    void receiptByKeysOnly_data() { roads::typingWays(); }
     void receiptByKeysOnly() {
+        roads::useTyping();
         const QString sale = sellOnCredit(QStringLiteral("G2001"), QStringLiteral("2"));
         QVERIFY(!sale.isEmpty());
         MoneyBillForm *form = openReceipt();

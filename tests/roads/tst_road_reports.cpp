@@ -62,10 +62,13 @@ class TstRoadReports : public QObject {
 private Q_SLOTS:
     void initTestCase() { m_app.start(); }
     void cleanupTestCase() { m_app.stop(); }
+    void cleanup() { roads::setTyping(roads::Typing::paced); }
 
     // A sale typed with Tab: each row shows its amount as soon as its quantity and price are in,
     // before the bill is saved or loaded again.
+    void rowAmountFollowsTyping_data() { roads::typingWays(); }
     void rowAmountFollowsTyping() {
+        roads::useTyping();
         m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
         GoodsBillForm *form = roads::shownGoodsBill(4);
         QVERIFY(form);
@@ -84,27 +87,41 @@ private Q_SLOTS:
             QVERIFY(roads::settle(m_app.server(), 150));
             roads::clickCell(grid, entry, QStringLiteral("code"));
             QTRY_COMPARE(roads::currentField(grid), QStringLiteral("code"));
-            roads::type(QString::fromLatin1(lines[i].code));
-            QTRY_VERIFY_WITH_TIMEOUT(form->overlay() && !form->overlay()->model()->loading() &&
-                                         form->overlay()->model()->searchText() == QLatin1String(lines[i].code) &&
-                                         !form->overlay()->model()->goodsList().isEmpty(),
-                                     15000);
-            roads::press(Qt::Key_Down);
-            QTRY_VERIFY_WITH_TIMEOUT(form->overlay() && form->overlay()->model()->selectedIndex() == 0, 10000);
-            roads::press(Qt::Key_Return);
-            QTRY_COMPARE_WITH_TIMEOUT(roads::currentField(grid), QStringLiteral("sku_qty"), 15000);
-            QTRY_VERIFY_WITH_TIMEOUT(grid->stateManager().isEditing(), 10000);
-            roads::type(QString::fromLatin1(lines[i].qty));
-            // One Tab to the price (the key is handled once the form has looked at it), typed
-            // over; Tab on.
-            roads::press(Qt::Key_Tab);
-            QTRY_COMPARE(roads::currentField(grid), QStringLiteral("sku_cart_price"));
+            const bool burst = roads::typing() == roads::Typing::burst;
+            if (burst) {
+                // The code, its Enter, the quantity and the Tab to the price in one go.
+                roads::burst(QString::fromLatin1(lines[i].code) + u'\r' + QString::fromLatin1(lines[i].qty) + u'\t');
+                QTRY_COMPARE_WITH_TIMEOUT(int(grid->stateManager().rows().size()), entry + 2, 15000);
+                QTRY_COMPARE_WITH_TIMEOUT(roads::currentField(grid), QStringLiteral("sku_cart_price"), 15000);
+            } else {
+                roads::type(QString::fromLatin1(lines[i].code));
+                QTRY_VERIFY_WITH_TIMEOUT(form->overlay() && !form->overlay()->model()->loading() &&
+                                             form->overlay()->model()->searchText() == QLatin1String(lines[i].code) &&
+                                             !form->overlay()->model()->goodsList().isEmpty(),
+                                         15000);
+                roads::press(Qt::Key_Down);
+                QTRY_VERIFY_WITH_TIMEOUT(form->overlay() && form->overlay()->model()->selectedIndex() == 0, 10000);
+                roads::press(Qt::Key_Return);
+                QTRY_COMPARE_WITH_TIMEOUT(roads::currentField(grid), QStringLiteral("sku_qty"), 15000);
+                QTRY_VERIFY_WITH_TIMEOUT(grid->stateManager().isEditing(), 10000);
+                roads::type(QString::fromLatin1(lines[i].qty));
+                // One Tab to the price (the key is handled once the form has looked at it),
+                // typed over; Tab on.
+                roads::press(Qt::Key_Tab);
+                QTRY_COMPARE(roads::currentField(grid), QStringLiteral("sku_cart_price"));
+            }
             QTRY_VERIFY(grid->stateManager().isEditing());
             roads::press(Qt::Key_A, Qt::ControlModifier);
-            roads::type(QString::fromLatin1(lines[i].price));
-            QTRY_COMPARE(roads::gridCells(grid).cell(entry, QStringLiteral("sku_cart_price")), QString::fromLatin1(lines[i].price));
-            roads::press(Qt::Key_Tab);
+            if (burst) {
+                roads::burst(QString::fromLatin1(lines[i].price) + u'\t');
+            } else {
+                roads::type(QString::fromLatin1(lines[i].price));
+                QTRY_COMPARE(roads::gridCells(grid).cell(entry, QStringLiteral("sku_cart_price")),
+                             QString::fromLatin1(lines[i].price));
+                roads::press(Qt::Key_Tab);
+            }
             QTRY_VERIFY(roads::currentField(grid) != QLatin1String("sku_cart_price"));
+            QTRY_COMPARE(roads::gridCells(grid).cell(entry, QStringLiteral("sku_cart_price")), QString::fromLatin1(lines[i].price));
             QTRY_COMPARE(roads::gridCells(grid).cell(entry, QStringLiteral("sku_qty")), QString::fromLatin1(lines[i].qty));
             QTRY_COMPARE(roads::gridCells(grid).cell(entry, QStringLiteral("sku_cart_total")),
                          QString::fromLatin1(lines[i].amount));
@@ -127,7 +144,9 @@ private Q_SLOTS:
     }
 
     // Road 9: after a second sale, a purchase and a receipt, the reports agree with the bills.
+    void reportsAgreeWithTheBills_data() { roads::typingWays(); }
     void reportsAgreeWithTheBills() {
+        roads::useTyping();
         QVERIFY(!m_sales.isEmpty());
         m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
         GoodsBillForm *sale = roads::shownGoodsBill(4);

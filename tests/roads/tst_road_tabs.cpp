@@ -43,7 +43,10 @@ class TstRoadTabs : public QObject {
 private Q_SLOTS:
     void initTestCase() { m_app.start(); }
     void cleanupTestCase() { m_app.stop(); }
-    void cleanup() { m_app.closeScreens(); }
+    void cleanup() {
+        roads::setTyping(roads::Typing::paced);
+        m_app.closeScreens();
+    }
 
     void openAgainKeepsTypedBill_data() {
         QTest::addColumn<QString>("group");
@@ -51,10 +54,14 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("typeId");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("partner");
-        QTest::newRow("sale") << QStringLiteral("销售") << QStringLiteral("销售单") << qint64(4) << QStringLiteral("李氏")
-                              << QStringLiteral("李氏批发");
-        QTest::newRow("purchase") << QStringLiteral("进货") << QStringLiteral("进货单") << qint64(1)
-                                  << QStringLiteral("宏达") << QStringLiteral("宏达食品厂");
+        QTest::addColumn<bool>("burst");
+        for (const bool burst : {false, true}) {
+            const char *way = burst ? "burst" : "paced";
+            QTest::addRow("sale, %s", way) << QStringLiteral("销售") << QStringLiteral("销售单") << qint64(4)
+                                           << QStringLiteral("李氏") << QStringLiteral("李氏批发") << burst;
+            QTest::addRow("purchase, %s", way) << QStringLiteral("进货") << QStringLiteral("进货单") << qint64(1)
+                                               << QStringLiteral("宏达") << QStringLiteral("宏达食品厂") << burst;
+        }
     }
     // The entry opened again asks the open bill's question: "不退" keeps it, lines and all, and
     // brings it forward; "放弃" lets it go for a fresh bill in one tab.
@@ -64,6 +71,7 @@ private Q_SLOTS:
         QFETCH(qint64, typeId);
         QFETCH(QString, typed);
         QFETCH(QString, partner);
+        roads::useTyping();
         FormTabController &tabs = FormRoutes::formTabController();
         m_app.openFromMenu(group, entry);
         QPointer<GoodsBillForm> first = roads::shownGoodsBill(typeId);

@@ -61,10 +61,9 @@ protected:
         QWidget *w = QApplication::focusWidget();
         if (!w)
             return true;
-        if (c == u'\r' || c == u'\t') {
-            const Qt::Key k = c == u'\r' ? Qt::Key_Return : Qt::Key_Tab;
-            QTest::sendKeyEvent(QTest::Press, w, k, c == u'\r' ? QStringLiteral("\r") : QStringLiteral("\t"),
-                                Qt::NoModifier);
+        if (c == u'\r' || c == u'\t' || c == u'\x1b') {
+            const Qt::Key k = c == u'\r' ? Qt::Key_Return : c == u'\t' ? Qt::Key_Tab : Qt::Key_Escape;
+            QTest::sendKeyEvent(QTest::Press, w, k, QString(c), Qt::NoModifier);
             if (QWidget *now = QApplication::focusWidget())
                 QTest::sendKeyEvent(QTest::Release, now, k, QString(), Qt::NoModifier);
         } else if (c.unicode() < 0x80) {
@@ -91,6 +90,17 @@ bool wholeNumber(const QString &text) {
 
 void setTyping(Typing t) { g_typing = t; }
 Typing typing() { return g_typing; }
+
+void typingWays() {
+    QTest::addColumn<bool>("burst");
+    QTest::newRow("paced") << false;
+    QTest::newRow("burst") << true;
+}
+
+void useTyping() {
+    QFETCH(bool, burst);
+    setTyping(burst ? Typing::burst : Typing::paced);
+}
 
 void burst(const QString &text) {
     BurstSender sender;

@@ -43,7 +43,11 @@ enum class Typing { paced, burst };
 // The way the steps below type until set again (paced at start); a road's "burst" column sets it.
 void setTyping(Typing typing);
 Typing typing();
-// Sends text as one burst of keys ('\r' is Enter, '\t' Tab): all of them queued at once, each
+// A road's data of both ways: a bool column "burst", rows "paced" and "burst".
+void typingWays();
+// Types as the current row's "burst" column says; the road's cleanup sets paced again.
+void useTyping();
+// Sends text as one burst of keys ('\r' is Enter, '\t' Tab, '\x1b' Escape): all of them queued at once, each
 // handed to the widget that has the focus when its turn comes, and waits until all are handled.
 void burst(const QString &text);
 // Types a goods into the entry row's "code" or "name" cell and takes it (paced: the type-ahead's
