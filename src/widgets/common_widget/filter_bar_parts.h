@@ -1,6 +1,6 @@
 #pragma once
-// What the report and statement filter panels share: the section heading, the bar's icon
-// buttons and the name of a picked record.
+// What the filter panels share: the report and statement panels' section heading and bar
+// buttons, the name of a picked record and the page loader of a bottom list.
 #include <QString>
 #include <functional>
 #include <optional>
@@ -23,4 +23,15 @@ template <class X> QString filterRecordName(const std::optional<X> &record) {
         return record->name;
     else
         return record->name.value_or(QString());
+}
+
+// A bottom list's page loader over a model's list query.
+template <class Query, class Load> auto filterPageLoader(Load load) {
+    return [load](int page, int size, QString q) {
+        Query query;
+        query.page = page;
+        query.pageSize = size;
+        query.q = q;
+        return load(query);
+    };
 }
