@@ -11,6 +11,7 @@
 #include "util/time_utils.h"
 
 #include <QSet>
+#include <iterator>
 #include <tuple>
 
 namespace billreport {
@@ -65,45 +66,82 @@ void brNarrowDay(BillListDrawerData &f, const Json &row) {
     f.startTime = QDateTime(day->date(), QTime(0, 0, 0));
     f.endTime = QDateTime(day->date(), QTime(23, 59, 59));
 }
+// A record of a row's id and name, as a narrowing of the bill list holds it.
+template <class T> T brIdName(const Json &row, const char *idKey, const char *nameKey) {
+    T r;
+    r.id = jsonInt(row, idKey);
+    r.name = brRowText(row, nameKey);
+    return r;
+}
 void brNarrowWhse(BillListDrawerData &f, const Json &row) {
-    WhseData w;
-    w.id = jsonInt(row, "whse_id");
-    w.name = brRowText(row, "whse_name");
-    f.warehouse = w;
+    f.warehouse = brIdName<WhseData>(row, "whse_id", "whse_name");
 }
-void brNarrowTp(BillListDrawerData &f, const Json &row) {
-    TpData tp;
-    tp.id = jsonInt(row, "tp_id");
-    tp.name = brRowText(row, "tp_name");
-    f.tpList = {tp};
-}
+void brNarrowTp(BillListDrawerData &f, const Json &row) { f.tpList = {brIdName<TpData>(row, "tp_id", "tp_name")}; }
 void brNarrowGoods(BillListDrawerData &f, const Json &row) {
-    GoodsListData g;
-    g.id = jsonInt(row, "goods_id");
-    g.name = brRowText(row, "goods_name");
-    f.goodsList = {g};
+    f.goodsList = {brIdName<GoodsListData>(row, "goods_id", "goods_name")};
 }
 void brNarrowShop(BillListDrawerData &f, const Json &row) {
-    ShopListData s;
-    s.id = jsonInt(row, "shop_id");
-    s.name = brRowText(row, "shop_name");
-    f.shop = s;
+    f.shop = brIdName<ShopListData>(row, "shop_id", "shop_name");
 }
 // A row without a staff id narrows no staff.
 void brNarrowOwner(BillListDrawerData &f, const Json &row) {
-    const auto id = jsonInt(row, "owner_id");
-    if (!id)
-        return;
-    OwnerData o;
-    o.id = id;
-    o.name = brRowText(row, "owner_name");
-    f.owner = o;
+    if (jsonInt(row, "owner_id"))
+        f.owner = brIdName<OwnerData>(row, "owner_id", "owner_name");
 }
 void brNarrowClass(BillListDrawerData &f, const Json &row) {
-    GoodsClassData c;
-    c.id = jsonInt(row, "class_id");
-    c.name = brRowText(row, "class_name");
-    f.goodsClass = c;
+    f.goodsClass = brIdName<GoodsClassData>(row, "class_id", "class_name");
+}
+void brNarrowSpec(BillListDrawerData &f, const Json &row) { f.specId = jsonInt(row, "spec_id"); }
+
+using BrNarrow = void (*)(BillListDrawerData &, const Json &);
+
+// One grouping choice: its flag and how a row of it narrows the bill list (none: it does not).
+template <class G> struct BrGroup {
+    bool G::*flag;
+    BrNarrow narrow = nullptr;
+};
+// A grouping's choices, in the order of their indexes in the grouping dialog.
+using OrderGroups = BillTotalModel::OrderGroups;
+const BrGroup<OrderGroups> brOrderGroups[] = {{&OrderGroups::date, brNarrowDay},
+                                              {&OrderGroups::shop, brNarrowShop},
+                                              {&OrderGroups::whse, brNarrowWhse},
+                                              {&OrderGroups::tp, brNarrowTp},
+                                              {&OrderGroups::owner, brNarrowOwner},
+                                              {&OrderGroups::goodsClass, brNarrowClass},
+                                              {&OrderGroups::bill},
+                                              {&OrderGroups::goods, brNarrowGoods},
+                                              {&OrderGroups::sku}};
+using OverallGroups = BillTotalModel::OverallGroups;
+const BrGroup<OverallGroups> brOverallGroups[] = {
+    {&OverallGroups::date, brNarrowDay},   {&OverallGroups::shop, brNarrowShop},   {&OverallGroups::whse, brNarrowWhse},
+    {&OverallGroups::tp, brNarrowTp},      {&OverallGroups::owner, brNarrowOwner}, {&OverallGroups::goodsClass},
+    {&OverallGroups::goods, brNarrowGoods}};
+// The bill totals' grouping indexes 0-7 (8, the bill, opens the bill itself).
+const BrNarrow brBillGroupNarrows[] = {brNarrowDay,   brNarrowShop,  brNarrowWhse, brNarrowTp,
+                                       brNarrowOwner, brNarrowGoods, brNarrowSpec, brNarrowClass};
+
+template <class G, std::size_t N> G brGroupsOf(const QList<int> &indexes, const BrGroup<G> (&table)[N]) {
+    G g;
+    for (std::size_t i = 0; i < N; ++i)
+        g.*table[i].flag = indexes.contains(int(i));
+    return g;
+}
+
+template <class G, std::size_t N> QList<BrNarrow> brNarrowsOf(const G &g, const BrGroup<G> (&table)[N]) {
+    QList<BrNarrow> out;
+    for (const BrGroup<G> &e : table)
+        if (e.narrow && g.*e.flag)
+            out << e.narrow;
+    return out;
+}
+
+// The bill list of a row: the report's filter over every status, narrowed by the row.
+BillListDrawerData brNarrowed(const ReportDrawerData &filter, const Json &row, const QList<BrNarrow> &narrows) {
+    BillListDrawerData f = filter.clone();
+    f.status = 3;
+    for (BrNarrow narrow : narrows)
+        narrow(f, row);
+    return f;
 }
 
 DrillTarget brBillTarget(qint64 typeId, const Json &row) {
@@ -312,19 +350,7 @@ BillTotalModel::OrderGroups initialOrderGroups() {
     return g;
 }
 
-BillTotalModel::OrderGroups orderGroups(const QList<int> &i) {
-    BillTotalModel::OrderGroups g;
-    g.date = i.contains(0);
-    g.shop = i.contains(1);
-    g.whse = i.contains(2);
-    g.tp = i.contains(3);
-    g.owner = i.contains(4);
-    g.goodsClass = i.contains(5);
-    g.bill = i.contains(6);
-    g.goods = i.contains(7);
-    g.sku = i.contains(8);
-    return g;
-}
+BillTotalModel::OrderGroups orderGroups(const QList<int> &i) { return brGroupsOf(i, brOrderGroups); }
 
 Visibility orderTotalVisibility(const BillTotalModel::OrderGroups &g, qint64 typeId) {
     Visibility v;
@@ -347,19 +373,26 @@ Visibility orderTotalVisibility(const BillTotalModel::OrderGroups &g, qint64 typ
 // ---- overall totals ----
 
 namespace {
+using OverallTargets = BillTotalModel::OverallTargets;
+// The targets in the order of their indexes in the grouping dialog.
 struct BrTarget {
     const char *label;
+    bool OverallTargets::*flag;
     QStringList columns;
 };
 const QList<BrTarget> &brTargets() {
     static const QList<BrTarget> t = {
-        {"进货业务", {"pur_qty", "pur_total", "pur_price", "pur_back_qty", "pur_back_total", "pur_back_price", "pur_round_total"}},
-        {"销售业务", {"sale_qty", "sale_total", "sale_price", "sale_back_qty", "sale_back_total", "sale_back_price",
-                  "sale_round_total", "sale_profit"}},
-        {"盘点盈亏", {"stock_adjust_qty", "stock_adjust_total"}},
-        {"调拨出入", {"stock_trans_qty", "stock_trans_total"}},
-        {"生产组装", {"stock_package_qty", "stock_package_total"}},
-        {"收款付款", {"receipt_total", "pay_total"}}};
+        {"进货业务",
+         &OverallTargets::pur,
+         {"pur_qty", "pur_total", "pur_price", "pur_back_qty", "pur_back_total", "pur_back_price", "pur_round_total"}},
+        {"销售业务",
+         &OverallTargets::sale,
+         {"sale_qty", "sale_total", "sale_price", "sale_back_qty", "sale_back_total", "sale_back_price",
+          "sale_round_total", "sale_profit"}},
+        {"盘点盈亏", &OverallTargets::adjust, {"stock_adjust_qty", "stock_adjust_total"}},
+        {"调拨出入", &OverallTargets::trans, {"stock_trans_qty", "stock_trans_total"}},
+        {"生产组装", &OverallTargets::package, {"stock_package_qty", "stock_package_total"}},
+        {"收款付款", &OverallTargets::cash, {"receipt_total", "pay_total"}}};
     return t;
 }
 } // namespace
@@ -430,26 +463,12 @@ QStringList overallTargetLabels() {
     return l;
 }
 
-BillTotalModel::OverallGroups overallGroups(const QList<int> &i) {
-    BillTotalModel::OverallGroups g;
-    g.date = i.contains(0);
-    g.shop = i.contains(1);
-    g.whse = i.contains(2);
-    g.tp = i.contains(3);
-    g.owner = i.contains(4);
-    g.goodsClass = i.contains(5);
-    g.goods = i.contains(6);
-    return g;
-}
+BillTotalModel::OverallGroups overallGroups(const QList<int> &i) { return brGroupsOf(i, brOverallGroups); }
 
 BillTotalModel::OverallTargets overallTargets(const QList<int> &i) {
     BillTotalModel::OverallTargets t;
-    t.pur = i.contains(0);
-    t.sale = i.contains(1);
-    t.adjust = i.contains(2);
-    t.trans = i.contains(3);
-    t.package = i.contains(4);
-    t.cash = i.contains(5);
+    for (qsizetype n = 0; n < brTargets().size(); ++n)
+        t.*brTargets()[n].flag = i.contains(int(n));
     return t;
 }
 
@@ -468,11 +487,10 @@ Visibility overallDimensionVisibility(const BillTotalModel::OverallGroups &g) {
 }
 
 Visibility overallTargetVisibility(const BillTotalModel::OverallTargets &t) {
-    const bool on[] = {t.pur, t.sale, t.adjust, t.trans, t.package, t.cash};
     Visibility v;
-    for (qsizetype i = 0; i < brTargets().size(); ++i)
-        for (const QString &key : brTargets()[i].columns)
-            v.append({key, on[i]});
+    for (const BrTarget &target : brTargets())
+        for (const QString &key : target.columns)
+            v.append({key, t.*target.flag});
     return v;
 }
 
@@ -535,25 +553,12 @@ Json DrillTarget::arguments() const {
 DrillTarget billTotalDrill(const ReportDrawerData &filter, const QList<int> &g, qint64 typeId, const Json &row) {
     if (g.contains(8))
         return brBillTarget(jsonInt(row, "type_id").value_or(typeId), row);
+    QList<BrNarrow> narrows;
+    for (int i = 0; i < int(std::size(brBillGroupNarrows)); ++i)
+        if (g.contains(i))
+            narrows << brBillGroupNarrows[i];
     DrillTarget t;
-    t.filter = filter.clone();
-    t.filter.status = 3;
-    if (g.contains(0))
-        brNarrowDay(t.filter, row);
-    if (g.contains(2))
-        brNarrowWhse(t.filter, row);
-    if (g.contains(3))
-        brNarrowTp(t.filter, row);
-    if (g.contains(5))
-        brNarrowGoods(t.filter, row);
-    if (g.contains(6))
-        t.filter.specId = jsonInt(row, "spec_id");
-    if (g.contains(1))
-        brNarrowShop(t.filter, row);
-    if (g.contains(4))
-        brNarrowOwner(t.filter, row);
-    if (g.contains(7))
-        brNarrowClass(t.filter, row);
+    t.filter = brNarrowed(filter, row, narrows);
     t.typeId = typeId;
     t.typeList = billTypeOf(typeId) == BillType::Sale ? QList<qint64>{4, 5} : billTypeOf(typeId) == BillType::Purchase ? QList<qint64>{1, 2} : QList<qint64>{typeId};
     return t;
@@ -564,22 +569,7 @@ DrillTarget orderTotalDrill(const ReportDrawerData &filter, const BillTotalModel
     if (g.bill)
         return brBillTarget(typeId, row);
     DrillTarget t;
-    t.filter = filter.clone();
-    t.filter.status = 3;
-    if (g.date)
-        brNarrowDay(t.filter, row);
-    if (g.whse)
-        brNarrowWhse(t.filter, row);
-    if (g.tp)
-        brNarrowTp(t.filter, row);
-    if (g.goods)
-        brNarrowGoods(t.filter, row);
-    if (g.shop)
-        brNarrowShop(t.filter, row);
-    if (g.owner)
-        brNarrowOwner(t.filter, row);
-    if (g.goodsClass)
-        brNarrowClass(t.filter, row);
+    t.filter = brNarrowed(filter, row, brNarrowsOf(g, brOrderGroups));
     t.typeId = typeId;
     t.typeList = QList<qint64>{typeId};
     return t;
@@ -589,20 +579,7 @@ DrillTarget overallDrill(const ReportDrawerData &filter, const BillTotalModel::O
                          const QString &columnKey, const Json &row) {
     DrillTarget t;
     t.typeList = overallBillTypes(columnKey);
-    t.filter = filter.clone();
-    t.filter.status = 3;
-    if (g.date)
-        brNarrowDay(t.filter, row);
-    if (g.whse)
-        brNarrowWhse(t.filter, row);
-    if (g.tp)
-        brNarrowTp(t.filter, row);
-    if (g.goods)
-        brNarrowGoods(t.filter, row);
-    if (g.shop)
-        brNarrowShop(t.filter, row);
-    if (g.owner)
-        brNarrowOwner(t.filter, row);
+    t.filter = brNarrowed(filter, row, brNarrowsOf(g, brOverallGroups));
     return t;
 }
 

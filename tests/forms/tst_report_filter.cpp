@@ -23,12 +23,14 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/click_item.h"
+#include "widgets/common_widget/filter_bar_parts.h"
 #include "widgets/editor/date_selector.h"
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/list/super_selector.h"
 #include "widgets/widget_fixture.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QtTest>
 
 namespace tst_report_filter {
@@ -366,6 +368,67 @@ private Q_SLOTS:
         QVERIFY(back);
         QCOMPARE(back->goodsList.size(), 3);
         QCOMPARE(back->warehouse->name, QStringLiteral("二号仓"));
+    }
+
+    // The partner and class pickers: their list, page size and title; a pick (many partners,
+    // one class) replaces the working value, and only query or remember write the record.
+    void searchPickers_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("api");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("multi");
+        QTest::newRow("partner") << int(ReportFilter::Row::tp) << "base/tp/list" << "客户/供应商" << true;
+        QTest::newRow("class") << int(ReportFilter::Row::goodsClass) << "base/goods_class/list" << "货品分类" << false;
+    }
+    void searchPickers() {
+        QFETCH(int, row);
+        QFETCH(QString, api);
+        QFETCH(QString, title);
+        QFETCH(bool, multi);
+        const auto which = ReportFilter::Row(row);
+        server().store().collection(QStringLiteral("tp")).rows = {
+            Json{{"id", 51}, {"name", "甲公司"}, {"tel", "13800000001"}, {"type", 0}},
+            Json{{"id", 52}, {"name", "乙公司"}, {"tel", "13800000002"}, {"type", 1}}};
+        server().store().collection(QStringLiteral("goods_class")).rows = {
+            Json{{"id", 61}, {"name", "饮料"}, {"code", "01"}}, Json{{"id", 62}, {"name", "零食"}, {"code", "02"}}};
+        auto record = std::make_shared<ReportDrawerData>();
+        auto run = openPanel(record);
+        ReportFilter *panel = waitReady();
+        QVERIFY(panel);
+
+        panel->tapRow(which);
+        SuperSelector *picker = nullptr;
+        QTRY_VERIFY((picker = shown<SuperSelector>()));
+        QCOMPARE(picker->params().pageSize, 30);
+        QCOMPARE(picker->params().multiSelect, multi);
+        const auto *heading = qobject_cast<const QLabel *>(picker->params().title);
+        QVERIFY(heading);
+        QCOMPARE(heading->text(), title);
+        QTRY_VERIFY(!picker->rows().isEmpty());
+        QVERIFY(!server().requestsTo(api).isEmpty());
+        const QString name = QString::fromStdString(picker->rows().first().value("name", std::string()));
+        QVERIFY(!name.isEmpty());
+        picker->tapRow(0);
+        if (multi)
+            picker->confirmSelection();
+        QTRY_COMPARE(rowValue(panel, which), name);
+        QTRY_VERIFY(!shown<SuperSelector>());
+        QVERIFY(record->tpList.isEmpty() && !record->goodsClass);
+
+        // Closed without a pick: the value stays.
+        panel->tapRow(which);
+        QTRY_VERIFY((picker = shown<SuperSelector>()));
+        Routes::inst().back();
+        QTRY_VERIFY(!shown<SuperSelector>());
+        QCOMPARE(rowValue(panel, which), name);
+
+        QTest::mouseClick(panel->queryButton(), Qt::LeftButton);
+        QTRY_VERIFY(run->result);
+        QVERIFY(*run->result);
+        if (multi)
+            QCOMPARE(record->tpList.size(), 1);
+        else
+            QCOMPARE(filterRecordName(record->goodsClass), name);
     }
 
     // The goods picker's rows carry no "create_time": a filter remembered with them comes back

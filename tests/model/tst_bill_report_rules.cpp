@@ -43,6 +43,63 @@ const ColSpec *specOf(const QList<ColSpec> &cols, const char *key) {
             return &c;
     return nullptr;
 }
+// The groupings a choice switched on, by name.
+QStringList onNames(const BillTotalModel::OrderGroups &g) {
+    QStringList l;
+    for (const auto &[name, on] :
+         {std::pair{"bill", g.bill}, std::pair{"goodsClass", g.goodsClass}, std::pair{"date", g.date},
+          std::pair{"goods", g.goods}, std::pair{"owner", g.owner}, std::pair{"shop", g.shop}, std::pair{"sku", g.sku},
+          std::pair{"tp", g.tp}, std::pair{"whse", g.whse}})
+        if (on)
+            l << QString::fromLatin1(name);
+    return l;
+}
+QStringList onNames(const BillTotalModel::OverallGroups &g) {
+    QStringList l;
+    for (const auto &[name, on] :
+         {std::pair{"goodsClass", g.goodsClass}, std::pair{"date", g.date}, std::pair{"goods", g.goods},
+          std::pair{"owner", g.owner}, std::pair{"shop", g.shop}, std::pair{"tp", g.tp}, std::pair{"whse", g.whse}})
+        if (on)
+            l << QString::fromLatin1(name);
+    return l;
+}
+QStringList onNames(const BillTotalModel::OverallTargets &t) {
+    QStringList l;
+    for (const auto &[name, on] :
+         {std::pair{"adjust", t.adjust}, std::pair{"cash", t.cash}, std::pair{"package", t.package},
+          std::pair{"pur", t.pur}, std::pair{"sale", t.sale}, std::pair{"trans", t.trans}})
+        if (on)
+            l << QString::fromLatin1(name);
+    return l;
+}
+// What a drill-down narrowed in the bill list's filter, by name.
+QStringList narrowedNames(const BillListDrawerData &f) {
+    QStringList l;
+    if (f.startTime)
+        l << QStringLiteral("day");
+    if (f.warehouse)
+        l << QStringLiteral("warehouse");
+    if (!f.tpList.isEmpty())
+        l << QStringLiteral("tp");
+    if (!f.goodsList.isEmpty())
+        l << QStringLiteral("goods");
+    if (f.specId)
+        l << QStringLiteral("spec");
+    if (f.shop)
+        l << QStringLiteral("shop");
+    if (f.owner)
+        l << QStringLiteral("owner");
+    if (f.goodsClass)
+        l << QStringLiteral("class");
+    return l;
+}
+// A row that every narrowing reads something from.
+Json fullRow() {
+    return Json{{"date", "2026-05-03"}, {"whse_id", 2},         {"whse_name", "主仓"},  {"tp_id", 5},
+                {"tp_name", "甲"},      {"goods_id", 801},      {"goods_name", "雪碧"}, {"spec_id", 33},
+                {"shop_id", 4},         {"shop_name", "总店"},  {"owner_id", 6},        {"owner_name", "张三"},
+                {"class_id", 7},        {"class_name", "饮料"}, {"bill_id", 9001}};
+}
 } // namespace
 
 class TstBillReportRules : public QObject {
@@ -176,6 +233,69 @@ private Q_SLOTS:
         QVERIFY(shownIn(v, QStringLiteral("spec_name")) && shownIn(v, QStringLiteral("size_name")));
         QVERIFY(!shownIn(v, QStringLiteral("unit_name")));
         QVERIFY(shownIn(orderTotalVisibility(orderGroups({7}), 3), QStringLiteral("unit_name")));
+    }
+
+    // Each index of a grouping choice switches on its own field, and a drill-down from a row
+    // narrows the bill list by what that field stands for.
+    void groupingIndexes_data() {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("narrowed");
+        const QStringList none;
+        const QStringList order[] = {{"date"},       {"shop"}, {"whse"},  {"tp"}, {"owner"},
+                                     {"goodsClass"}, {"bill"}, {"goods"}, {"sku"}};
+        const QStringList orderNarrow[] = {{"day"},   {"shop"}, {"warehouse"}, {"tp"}, {"owner"},
+                                           {"class"}, none,     {"goods"},     none};
+        for (int i = 0; i < 9; ++i)
+            QTest::addRow("order %d", i) << "order" << i << order[i] << orderNarrow[i];
+        QTest::newRow("order 9") << "order" << 9 << none << none;
+        const QStringList overall[] = {{"date"}, {"shop"}, {"whse"}, {"tp"}, {"owner"}, {"goodsClass"}, {"goods"}};
+        const QStringList overallNarrow[] = {{"day"}, {"shop"}, {"warehouse"}, {"tp"}, {"owner"}, none, {"goods"}};
+        for (int i = 0; i < 7; ++i)
+            QTest::addRow("overall %d", i) << "overall" << i << overall[i] << overallNarrow[i];
+        QTest::newRow("overall 7") << "overall" << 7 << none << none;
+        const QStringList targets[] = {{"pur"}, {"sale"}, {"adjust"}, {"trans"}, {"package"}, {"cash"}};
+        for (int i = 0; i < 6; ++i)
+            QTest::addRow("target %d", i) << "target" << i << targets[i] << none;
+        QTest::newRow("target 6") << "target" << 6 << none << none;
+        const QStringList billNarrow[] = {{"day"},   {"shop"},  {"warehouse"}, {"tp"},
+                                          {"owner"}, {"goods"}, {"spec"},      {"class"}};
+        for (int i = 0; i < 8; ++i)
+            QTest::addRow("bill %d", i) << "bill" << i << none << billNarrow[i];
+        QTest::newRow("bill 9") << "bill" << 9 << none << none;
+    }
+    void groupingIndexes() {
+        QFETCH(QString, grid);
+        QFETCH(int, index);
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, narrowed);
+        const ReportDrawerData filter;
+        const Json row = fullRow();
+        if (grid == QLatin1String("order")) {
+            const auto g = orderGroups({index});
+            QCOMPARE(onNames(g), fields);
+            const DrillTarget t = orderTotalDrill(filter, g, 3, row);
+            QCOMPARE(t.openBill, index == 6);
+            if (!t.openBill)
+                QCOMPARE(narrowedNames(t.filter), narrowed);
+        } else if (grid == QLatin1String("overall")) {
+            const auto g = overallGroups({index});
+            QCOMPARE(onNames(g), fields);
+            QCOMPARE(narrowedNames(overallDrill(filter, g, QStringLiteral("sale_total"), row).filter), narrowed);
+        } else if (grid == QLatin1String("target")) {
+            const auto t = overallTargets({index});
+            QCOMPARE(onNames(t), fields);
+            // The target's columns, and only they, are shown.
+            const char *prefixes[] = {"pur", "sale", "stock_adjust", "stock_trans", "stock_package", nullptr};
+            for (const auto &[key, on] : overallTargetVisibility(t)) {
+                const bool cash = key == QLatin1String("receipt_total") || key == QLatin1String("pay_total");
+                const bool own = index < 6 && (prefixes[index] ? key.startsWith(QLatin1String(prefixes[index])) : cash);
+                QVERIFY2(on == own, qPrintable(key));
+            }
+        } else {
+            QCOMPARE(narrowedNames(billTotalDrill(filter, {index}, 4, row).filter), narrowed);
+        }
     }
 
     void billTotalDrillDown_data() {

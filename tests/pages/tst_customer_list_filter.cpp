@@ -2,12 +2,14 @@
 // The customer filter panel: an apply before the label groups arrive keeps the record, the
 // caps on levels and labels, close, remember and reset.
 #include "widget_test_main.h"
+#include "ui/util/icon_provider.h"
 #include "model/firm.h"
 #include "pages/base/customer/customer_list_filter.h"
 #include "scripted_dialogs.h"
 #include "test_env.h"
 #include "util/language.h"
 #include "util/sp_util.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/widget_fixture.h"
 
@@ -130,6 +132,32 @@ private Q_SLOTS:
     }
 
     // A label group's name is the service's text: shown as it is, one line high.
+    // The bar over the panel: each button by name, with its icon or caption and its tooltip.
+    void titleBar_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tooltip");
+        QTest::newRow("close") << "filterClose" << int(IconCode::close) << QString() << QString();
+        QTest::newRow("reset") << "filterReset" << -1 << "重置" << "清除筛选条件到默认情况";
+        QTest::newRow("remember") << "filterRemember" << 0xE61A << QString() << "使用并记住筛选条件，下次自动使用";
+        QTest::newRow("query") << "filterQuery" << 0xE680 << QString() << "使用筛选条件进行查询";
+    }
+    void titleBar() {
+        QFETCH(QString, name);
+        QFETCH(int, icon);
+        QFETCH(QString, text);
+        QFETCH(QString, tooltip);
+        CustomerListFilter panel(stored(), m_key, []() -> QCoro::Task<QList<LabelGroupData>> { co_return QList<LabelGroupData>{}; });
+        const auto *b = panel.findChild<ExIconButton *>(name);
+        QVERIFY(b);
+        const QList<ExIconButton *> bar{panel.closeButton(), panel.resetButton(), panel.rememberButton(), panel.queryButton()};
+        QVERIFY(bar.contains(b));
+        QCOMPARE(b->params().icon.value_or(-1), icon);
+        QCOMPARE(b->params().text.value_or(QString()), text);
+        QCOMPARE(b->params().tooltip.value_or(QString()), tooltip);
+    }
+
     void groupNameIsPlainText_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("bold") << QStringLiteral("<b>粗</b>");

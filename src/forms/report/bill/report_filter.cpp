@@ -65,6 +65,29 @@ ExButton *choiceButton(const QString &caption, bool selected, std::function<void
     return b;
 }
 
+using RowText = QString (*)(const Json &row, const QString &search);
+
+// What a search list hands back once it closes: the picked rows (an array for a multiple pick),
+// none when it closed without one.
+QCoro::Task<std::optional<Json>> searchPick(SuperSelectorParams p, QString title, RowText rowText) {
+    p.title = rowLabel(tt(title));
+    p.itemBuilder = [rowText](QWidget *, const Json &row, const QString &search) {
+        return pickRowWidget(rowText(row, search), QString());
+    };
+    const QVariant v = co_await Routes::inst().to(new SuperSelector(std::move(p)));
+    co_return SuperSelector::resultOf(v);
+}
+
+// The records of a multiple pick; rows that read as no record are left out.
+template <class T>
+QList<T> pickedRecords(const Json &rows) {
+    QList<T> out;
+    for (const Json &row : rows)
+        if (auto r = recordFromJson<T>(row))
+            out << *r;
+    return out;
+}
+
 } // namespace
 
 ReportFilter::ReportFilter(std::shared_ptr<ReportDrawerData> data, QString spKey, QWidget *parent)
@@ -402,21 +425,12 @@ QCoro::Task<void> ReportFilter::pickGoods() {
     p.subKey = QStringLiteral("code");
     p.multiSelect = true;
     p.selectedList = &selected;
-    p.title = rowLabel(tt(QStringLiteral("货品列表")));
-    p.itemBuilder = [](QWidget *, const Json &row, const QString &search) {
-        return pickRowWidget(ReportFilterState::goodsRowText(row, search), QString());
-    };
-    const std::optional<QVariant> v = co_await self(Routes::inst().to(new SuperSelector(std::move(p))));
-    if (!v)
-        co_return;
-    const std::optional<Json> picked = SuperSelector::resultOf(*v);
+    QCoro::Task<std::optional<Json>> pick =
+        searchPick(std::move(p), QStringLiteral("货品列表"), &ReportFilterState::goodsRowText);
+    const std::optional<Json> picked = (co_await self(std::move(pick))).value_or(std::nullopt);
     if (!picked || !picked->is_array())
         co_return;
-    QList<GoodsListData> goods;
-    for (const Json &row : *picked)
-        if (auto g = GoodsListDataFromJson(row))
-            goods << *g;
-    state->goodsList = goods;
+    state->goodsList = pickedRecords<GoodsListData>(*picked);
     redraw();
 }
 
@@ -435,21 +449,12 @@ QCoro::Task<void> ReportFilter::pickTp() {
     p.subKey = QStringLiteral("tel");
     p.multiSelect = true;
     p.selectedList = &selected;
-    p.title = rowLabel(tt(QStringLiteral("客户/供应商")));
-    p.itemBuilder = [](QWidget *, const Json &row, const QString &search) {
-        return pickRowWidget(ReportFilterState::tpRowText(row, search), QString());
-    };
-    const std::optional<QVariant> v = co_await self(Routes::inst().to(new SuperSelector(std::move(p))));
-    if (!v)
-        co_return;
-    const std::optional<Json> picked = SuperSelector::resultOf(*v);
+    QCoro::Task<std::optional<Json>> pick =
+        searchPick(std::move(p), QStringLiteral("客户/供应商"), &ReportFilterState::tpRowText);
+    const std::optional<Json> picked = (co_await self(std::move(pick))).value_or(std::nullopt);
     if (!picked || !picked->is_array())
         co_return;
-    QList<TpData> tps;
-    for (const Json &row : *picked)
-        if (auto tp = TpDataFromJson(row))
-            tps << *tp;
-    state->tpList = tps;
+    state->tpList = pickedRecords<TpData>(*picked);
     redraw();
 }
 
@@ -461,14 +466,9 @@ QCoro::Task<void> ReportFilter::pickGoodsClass() {
     p.pageSize = 30;
     p.recentKey = QStringLiteral("SearchGoodsClass");
     p.subKey = QStringLiteral("code");
-    p.title = rowLabel(tt(QStringLiteral("货品分类")));
-    p.itemBuilder = [](QWidget *, const Json &row, const QString &search) {
-        return pickRowWidget(ReportFilterState::classRowText(row, search), QString());
-    };
-    const std::optional<QVariant> v = co_await self(Routes::inst().to(new SuperSelector(std::move(p))));
-    if (!v)
-        co_return;
-    const std::optional<Json> picked = SuperSelector::resultOf(*v);
+    QCoro::Task<std::optional<Json>> pick =
+        searchPick(std::move(p), QStringLiteral("货品分类"), &ReportFilterState::classRowText);
+    const std::optional<Json> picked = (co_await self(std::move(pick))).value_or(std::nullopt);
     if (!picked || !picked->is_object())
         co_return;
     if (auto goodsClass = GoodsClassDataFromJson(*picked)) {
@@ -495,27 +495,13 @@ void ReportFilter::pickOwner() {
 }
 
 void ReportFilter::pickWarehouse() {
-    pickOne<WhseData>(
-        [](int page, int size, QString q) {
-            WarehouseListQuery query;
-            query.page = page;
-            query.pageSize = size;
-            query.q = q;
-            return WarehouseModel::loadList(query);
-        },
-        &ReportFilterState::warehouse, tt(QStringLiteral("请选择仓库")));
+    pickOne<WhseData>(filterPageLoader<WarehouseListQuery>([](WarehouseListQuery q) { return WarehouseModel::loadList(q); }),
+                      &ReportFilterState::warehouse, tt(QStringLiteral("请选择仓库")));
 }
 
 void ReportFilter::pickShop() {
-    pickOne<ShopListData>(
-        [](int page, int size, QString q) {
-            ShopListQuery query;
-            query.page = page;
-            query.pageSize = size;
-            query.q = q;
-            return ShopModel::loadList(query);
-        },
-        &ReportFilterState::shop, tt(QStringLiteral("请选择机构")));
+    pickOne<ShopListData>(filterPageLoader<ShopListQuery>([](ShopListQuery q) { return ShopModel::loadList(q); }),
+                          &ReportFilterState::shop, tt(QStringLiteral("请选择机构")));
 }
 
 QCoro::Task<void> ReportFilter::editText(Row row) {

@@ -1,4 +1,3 @@
-#include "ui/util/icon_provider.h"
 #include "pages/base/customer/customer_list_filter.h"
 
 #include "model/firm.h"
@@ -6,6 +5,7 @@
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/save_and_cancel.h"
+#include "widgets/common_widget/filter_bar_parts.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/date_selector.h"
 #include "widgets/editor/scope_editor.h"
@@ -19,30 +19,6 @@
 #include <tuple>
 
 namespace {
-ExIconButton *custFilterTitleButton(std::optional<int> icon, std::optional<QString> text, QString tooltip,
-                                    const char *name, std::function<void()> onPressed) {
-    ExIconButtonParams p;
-    p.icon = icon;
-    p.text = std::move(text);
-    if (!tooltip.isEmpty())
-        p.tooltip = std::move(tooltip);
-    p.onPressed = std::move(onPressed);
-    p.padding = EdgeInsets::all(6);
-    auto *b = new ExIconButton(p);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-QLabel *custFilterSection(const QString &text) {
-    auto *l = new QLabel(text);
-    l->setTextFormat(Qt::PlainText); // label group names come from the service
-    l->setObjectName(QStringLiteral("sectionTitle"));
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
 // The record's ten range texts, in the panel's order.
 QList<QString *> custFilterTexts(CustomerListDrawerData &d) {
     return {&d.minDebt, &d.maxDebt, &d.minTotal, &d.maxTotal, &d.minBillCount, &d.maxBillCount,
@@ -56,30 +32,14 @@ CustomerListFilter::CustomerListFilter(std::shared_ptr<CustomerListDrawerData> r
     setObjectName(QStringLiteral("CustomerListFilter"));
     if (loader)
         m_state->groupLoader = std::move(loader);
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    auto *title = new QHBoxLayout;
-    title->setContentsMargins(6, 4, 6, 4);
-    m_close = custFilterTitleButton(IconCode::close, std::nullopt, QString(), "filterClose", [this] { finish(false); });
-    m_reset = custFilterTitleButton(std::nullopt, tt(QStringLiteral("重置")), tt(QStringLiteral("清除筛选条件到默认情况")),
-                                    "filterReset", [this] { reset(); });
-    m_remember = custFilterTitleButton(0xE61A, std::nullopt, tt(QStringLiteral("使用并记住筛选条件，下次自动使用")),
-                                       "filterRemember", [this] { remember(); });
-    m_query = custFilterTitleButton(0xE680, std::nullopt, tt(QStringLiteral("使用筛选条件进行查询")), "filterQuery",
-                                    [this] { query(); });
-    title->addWidget(m_close);
-    title->addStretch();
-    title->addWidget(m_reset);
-    title->addWidget(m_remember);
-    title->addWidget(m_query);
-    lay->addLayout(title);
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_body = new QWidget;
-    m_bodyLayout = new QVBoxLayout(m_body);
-    scroll->setWidget(m_body);
-    lay->addWidget(scroll, 1);
+    const ListFilterFrame frame = listFilterFrame(
+        this, {[this] { finish(false); }, [this] { reset(); }, [this] { remember(); }, [this] { query(); }});
+    m_close = frame.close;
+    m_reset = frame.reset;
+    m_remember = frame.remember;
+    m_query = frame.query;
+    m_body = frame.body;
+    m_bodyLayout = frame.bodyLayout;
     // The fields hold the record from the start; the label sections come with the groups.
     const QList<QString *> texts = custFilterTexts(m_state->values);
     for (QString *t : texts)
@@ -99,13 +59,7 @@ void CustomerListFilter::pullFields() {
 
 void CustomerListFilter::rebuild() {
     pullFields();
-    while (QLayoutItem *item = m_bodyLayout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearListFilterBody(m_bodyLayout);
     CustomerListDrawerData &v = m_state->values;
     const char *ranges[] = {"欠款范围", "累计交易金额", "累计交易笔数", "未交易天数", "折扣范围"};
     for (int i = 0; i < 5; ++i) {
@@ -114,7 +68,7 @@ void CustomerListFilter::rebuild() {
     }
     const auto toggles = [this](const QString &heading, const QList<std::tuple<QString, bool, std::function<void()>>> &items,
                                 const char *name) {
-        m_bodyLayout->addWidget(custFilterSection(heading));
+        m_bodyLayout->addWidget(listFilterSection(heading));
         auto *box = new QWidget;
         box->setObjectName(QString::fromLatin1(name));
         auto *grid = new QGridLayout(box);
@@ -155,7 +109,7 @@ void CustomerListFilter::rebuild() {
     }
     const auto dates = [this](const char *heading, std::optional<QDateTime> *from, std::optional<QDateTime> *to,
                               const char *name) {
-        m_bodyLayout->addWidget(custFilterSection(tt(QString::fromUtf8(heading))));
+        m_bodyLayout->addWidget(listFilterSection(tt(QString::fromUtf8(heading))));
         TwoDateSelectorParams p;
         p.start = *from;
         p.end = *to;
@@ -204,10 +158,7 @@ void CustomerListFilter::finish(bool applied) {
 }
 
 QCoro::Task<bool> showCustomerListFilter(std::shared_ptr<CustomerListDrawerData> record, QString spKey) {
-    ScaffoldDialogOptions options;
-    options.width = 400;
-    const QVariant result = co_await showScaffoldDialog(new CustomerListFilter(std::move(record), std::move(spKey)), options);
-    co_return result.toBool();
+    return showListFilterPanel(new CustomerListFilter(std::move(record), std::move(spKey)));
 }
 
 #include "moc_customer_list_filter.cpp"

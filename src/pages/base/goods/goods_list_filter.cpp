@@ -1,10 +1,10 @@
-#include "ui/util/icon_provider.h"
 #include "pages/base/goods/goods_list_filter.h"
 
 #include "util/language.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/save_and_cancel.h"
+#include "widgets/common_widget/filter_bar_parts.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/date_selector.h"
 #include "widgets/editor/scope_editor.h"
@@ -17,60 +17,16 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int kRememberIcon = 0xE61A;
-constexpr int kQueryIcon = 0xE680;
-
-ExIconButton *titleButton(std::optional<int> icon, std::optional<QString> text, QString tooltip, const char *name,
-                          std::function<void()> onPressed) {
-    ExIconButtonParams p;
-    p.icon = icon;
-    p.text = std::move(text);
-    if (!tooltip.isEmpty())
-        p.tooltip = std::move(tooltip);
-    p.onPressed = std::move(onPressed);
-    p.padding = EdgeInsets::all(6);
-    auto *b = new ExIconButton(p);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-QLabel *sectionTitle(const QString &text) {
-    auto *l = new QLabel(text);
-    l->setTextFormat(Qt::PlainText); // attribute type names come from the service
-    l->setObjectName(QStringLiteral("sectionTitle"));
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-} // namespace
-
 GoodsListFilter::GoodsListFilter(std::shared_ptr<GoodsListDrawerData> record, QString spKey, QWidget *parent)
     : QWidget(parent), m_state(new GoodsListFilterState(std::move(record), std::move(spKey), this)) {
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    auto *title = new QHBoxLayout;
-    title->setContentsMargins(6, 4, 6, 4);
-    m_close = titleButton(IconCode::close, std::nullopt, QString(), "filterClose", [this] { finish(false); });
-    m_reset = titleButton(std::nullopt, tt(QStringLiteral("重置")), tt(QStringLiteral("清除筛选条件到默认情况")), "filterReset",
-                          [this] { reset(); });
-    m_remember = titleButton(kRememberIcon, std::nullopt, tt(QStringLiteral("使用并记住筛选条件，下次自动使用")),
-                             "filterRemember", [this] { remember(); });
-    m_query = titleButton(kQueryIcon, std::nullopt, tt(QStringLiteral("使用筛选条件进行查询")), "filterQuery", [this] { query(); });
-    title->addWidget(m_close);
-    title->addStretch();
-    title->addWidget(m_reset);
-    title->addWidget(m_remember);
-    title->addWidget(m_query);
-    lay->addLayout(title);
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_body = new QWidget;
-    m_bodyLayout = new QVBoxLayout(m_body);
-    scroll->setWidget(m_body);
-    lay->addWidget(scroll, 1);
+    const ListFilterFrame frame = listFilterFrame(
+        this, {[this] { finish(false); }, [this] { reset(); }, [this] { remember(); }, [this] { query(); }});
+    m_close = frame.close;
+    m_reset = frame.reset;
+    m_remember = frame.remember;
+    m_query = frame.query;
+    m_body = frame.body;
+    m_bodyLayout = frame.bodyLayout;
     // Nothing can be applied before the controls hold the record.
     for (QWidget *b : {static_cast<QWidget *>(m_reset), static_cast<QWidget *>(m_remember), static_cast<QWidget *>(m_query)})
         b->setEnabled(false);
@@ -85,14 +41,7 @@ GoodsListFilter::GoodsListFilter(std::shared_ptr<GoodsListDrawerData> record, QS
 GoodsListFilter::~GoodsListFilter() { m_state->close(); }
 
 void GoodsListFilter::rebuild() {
-    // A tap on a choice rebuilds from inside that button's handler: old rows go later.
-    while (QLayoutItem *item = m_bodyLayout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearListFilterBody(m_bodyLayout);
     m_ranges.clear();
     GoodsListFilterValues &v = m_state->values;
     const auto range = [this](const QString &name, QString *min, QString *max) {
@@ -113,7 +62,7 @@ void GoodsListFilter::rebuild() {
     range(tt(QStringLiteral("库存")), &v.minStock, &v.maxStock);
 
     const auto choices = [this](const QString &title, const QStringList &names, int *value, const char *name) {
-        m_bodyLayout->addWidget(sectionTitle(title));
+        m_bodyLayout->addWidget(listFilterSection(title));
         auto *row = new QWidget;
         row->setObjectName(QString::fromLatin1(name));
         auto *h = new QHBoxLayout(row);
@@ -135,7 +84,7 @@ void GoodsListFilter::rebuild() {
 
     for (qsizetype g = 0; g < v.attrGroups.size(); ++g) {
         const AttrPackageData &group = v.attrGroups[g];
-        m_bodyLayout->addWidget(sectionTitle(group.typeName.value_or(QString())));
+        m_bodyLayout->addWidget(listFilterSection(group.typeName.value_or(QString())));
         auto *box = new QWidget;
         box->setObjectName(QStringLiteral("attrGroup"));
         auto *grid = new QGridLayout(box);
@@ -153,7 +102,7 @@ void GoodsListFilter::rebuild() {
         m_bodyLayout->addWidget(box);
     }
 
-    m_bodyLayout->addWidget(sectionTitle(tt(QStringLiteral("创建时间"))));
+    m_bodyLayout->addWidget(listFilterSection(tt(QStringLiteral("创建时间"))));
     auto *dates = new QWidget;
     auto *dh = new QHBoxLayout(dates);
     dh->setContentsMargins(0, 0, 0, 0);
@@ -195,10 +144,7 @@ void GoodsListFilter::finish(bool applied) {
 }
 
 QCoro::Task<bool> showGoodsListFilter(std::shared_ptr<GoodsListDrawerData> record, QString spKey) {
-    ScaffoldDialogOptions options;
-    options.width = 400;
-    const QVariant result = co_await showScaffoldDialog(new GoodsListFilter(std::move(record), std::move(spKey)), options);
-    co_return result.toBool();
+    return showListFilterPanel(new GoodsListFilter(std::move(record), std::move(spKey)));
 }
 
 #include "moc_goods_list_filter.cpp"

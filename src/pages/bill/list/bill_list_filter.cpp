@@ -599,13 +599,8 @@ void BillListFilter::pickOwner()
 void BillListFilter::pickWarehouse(bool second)
 {
     const ScreenWork::Ticket self = work().alive();
-    std::function<QCoro::Task<QList<WhseData>>(int, int, QString)> loader = [](int page, int size, QString q) {
-        WarehouseListQuery query;
-        query.page = page;
-        query.pageSize = size;
-        query.q = q;
-        return WarehouseModel::loadList(query);
-    };
+    std::function<QCoro::Task<QList<WhseData>>(int, int, QString)> loader =
+        filterPageLoader<WarehouseListQuery>([](WarehouseListQuery q) { return WarehouseModel::loadList(q); });
     std::function<void(const WhseData &)> picked = [self, this, second](const WhseData &warehouse) {
         if (!self)
             return;
@@ -619,13 +614,8 @@ void BillListFilter::pickWarehouse(bool second)
 void BillListFilter::pickShop()
 {
     const ScreenWork::Ticket self = work().alive();
-    std::function<QCoro::Task<QList<ShopListData>>(int, int, QString)> loader = [](int page, int size, QString q) {
-        ShopListQuery query;
-        query.page = page;
-        query.pageSize = size;
-        query.q = q;
-        return ShopModel::loadList(query);
-    };
+    std::function<QCoro::Task<QList<ShopListData>>(int, int, QString)> loader =
+        filterPageLoader<ShopListQuery>([](ShopListQuery q) { return ShopModel::loadList(q); });
     std::function<void(const ShopListData &)> picked = [self, this](const ShopListData &shop) {
         if (!self)
             return;

@@ -311,13 +311,8 @@ void StatementFilter::tapRow(Row row) {
         break;
     }
     case Row::warehouse: {
-        std::function<QCoro::Task<QList<WhseData>>(int, int, QString)> loader = [](int page, int size, QString q) {
-            WarehouseListQuery query;
-            query.page = page;
-            query.pageSize = size;
-            query.q = q;
-            return WarehouseModel::loadList(query);
-        };
+        std::function<QCoro::Task<QList<WhseData>>(int, int, QString)> loader =
+            filterPageLoader<WarehouseListQuery>([](WarehouseListQuery q) { return WarehouseModel::loadList(q); });
         std::function<void(const WhseData &)> picked = [self, this](const WhseData &w) {
             if (self) {
                 this->warehouse = w;
@@ -328,13 +323,8 @@ void StatementFilter::tapRow(Row row) {
         break;
     }
     case Row::shop: {
-        std::function<QCoro::Task<QList<ShopListData>>(int, int, QString)> loader = [](int page, int size, QString q) {
-            ShopListQuery query;
-            query.page = page;
-            query.pageSize = size;
-            query.q = q;
-            return ShopModel::loadList(query);
-        };
+        std::function<QCoro::Task<QList<ShopListData>>(int, int, QString)> loader =
+            filterPageLoader<ShopListQuery>([](ShopListQuery q) { return ShopModel::loadList(q); });
         std::function<void(const ShopListData &)> picked = [self, this](const ShopListData &s) {
             if (self) {
                 this->shop = s;
