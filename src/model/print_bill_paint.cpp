@@ -18,6 +18,10 @@ namespace {
 
 const QString kPaintRepeatStyle = QStringLiteral("循环字符");
 
+// The size the options took; the setting only when they took none. Not value_or, which reads
+// the setting on every call, on the painter's worker too.
+double paintFontSize(const PrintPagePaint &opt) { return opt.fontSize ? *opt.fontSize : PrintSettings::printFontSize; }
+
 // 0 left, 1 centre, anything else right, as a share of the width.
 double paintAlignShare(const std::optional<qint64> &align) {
     if (align == 0)
@@ -80,7 +84,7 @@ void paintContained(QPainter &p, const QImage &img, const QRectF &box, double sh
 void paintTextPiece(QPainter &p, const QString &piece, const QRectF &box, const PrintCell &cell,
                     const PrintPagePaint &opt, bool selected) {
     const auto &f = cell.field;
-    const double s = opt.fontSize.value_or(PrintSettings::printFontSize);
+    const double s = paintFontSize(opt);
     const bool repeat = f.style.value_or(QString()) == kPaintRepeatStyle;
     const QFont font = paintFont(p, opt.families, s, !repeat && f.weight == 1, piece);
     const QFontMetricsF fm(font, p.device());
@@ -119,7 +123,7 @@ void paintPhoto(QPainter &p, const QRectF &box, double top, const PrintCell &cel
     const QImage img = paintDecode(*cell.imageData);
     if (img.isNull())
         return;
-    const double s = opt.fontSize.value_or(PrintSettings::printFontSize);
+    const double s = paintFontSize(opt);
     const qint64 border = row.templateRow ? row.templateRow->rowTableBorder : 0;
     const double e = border >= 2 ? 2 : 0;
     const double k = cell.imageRatio ? cell.imageLines : row.lineCount;
@@ -225,7 +229,7 @@ double PdfCellText::cellWidth(const PrintCell &cell) {
 
 double PdfCellText::paint(QPainter &p, double left, double top, double height, const PrintCell &cell,
                           const PrintRow &row, const PrintPagePaint &opt, bool selected) {
-    const double s = opt.fontSize.value_or(PrintSettings::printFontSize);
+    const double s = paintFontSize(opt);
     const double boxW = cell.width * s / 2 * cell.field.widthScale;
     double x = left;
     QStringList pieces = printborder::splitPieces(cell.text);
@@ -320,8 +324,7 @@ void PrintBillPdf::paintPage(QPainter &p, const PrintPageEntry &page, const Prin
             opt.pageWord.isEmpty() ? pageLabel(opt.pageIndex, opt.pageCount)
                                    : opt.pageWord + u':' + QString::number(opt.pageIndex + 1) + u'/' +
                                          QString::number(opt.pageCount);
-        const QFont font =
-            paintFont(p, opt.families, 0.8 * opt.fontSize.value_or(PrintSettings::printFontSize), false, label);
+        const QFont font = paintFont(p, opt.families, 0.8 * paintFontSize(opt), false, label);
         const QFontMetricsF fm(font, p.device());
         const double w = fm.horizontalAdvance(label);
         const bool right = opt.pageNo == 2 || opt.pageNo == 4, bottom = opt.pageNo >= 3;

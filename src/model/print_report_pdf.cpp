@@ -80,6 +80,10 @@ struct ReportMeasure {
     }
 };
 
+QString reportPageText(const QString &word, int page, int count) {
+    return word + QStringLiteral("：") + QString::number(page + 1) + QStringLiteral("/") + QString::number(count);
+}
+
 Qt::Alignment reportCellFlag(PrintTableCellAlign a) {
     switch (a) {
     case PrintTableCellAlign::center:
@@ -109,8 +113,12 @@ QSizeF PrintReportPdf::pageSize(const PrintPageType &paper) {
 }
 
 QString PrintReportPdf::footerPageText(int page, int count) {
-    return tt(QStringLiteral("页码")) + QStringLiteral("：") + QString::number(page + 1) + QStringLiteral("/") +
-           QString::number(count);
+    return reportPageText(tt(QStringLiteral("页码")), page, count);
+}
+
+PrintReportPdf::Footer PrintReportPdf::Footer::now(const QString &userName) {
+    return {userName, tt(QStringLiteral("制单人")), tt(QStringLiteral("打印时间")), tt(QStringLiteral("页码")),
+            TimeUtils::dateTimeFormat()};
 }
 
 PrintReportLayout PrintReportPdf::layout(const PrintReportInput &input, const PrintPageType &paper, double fontSize,
@@ -265,7 +273,7 @@ PrintReportLayout PrintReportPdf::layout(const PrintReportInput &input, const Pr
     return L;
 }
 
-void PrintReportPdf::paintPage(QPainter &p, const PrintReportLayout &L, int page, const QString &userName) {
+void PrintReportPdf::paintPage(QPainter &p, const PrintReportLayout &L, int page, const Footer &footer) {
     p.save();
     p.fillRect(QRectF(QPointF(0, 0), L.pageSize), Qt::white);
     QFont current;
@@ -321,9 +329,9 @@ void PrintReportPdf::paintPage(QPainter &p, const PrintReportLayout &L, int page
         p.setFont(PrintFontSource::forText(current, text));
         p.drawText(foot, flags | align, text);
     };
-    footText(Qt::AlignLeft, tt(QStringLiteral("制单人")) + QStringLiteral("：") + userName);
-    footText(Qt::AlignHCenter, tt(QStringLiteral("打印时间")) + QStringLiteral("：") + timeToDateTime(now));
-    footText(Qt::AlignRight, footerPageText(page, int(L.pages.size())));
+    footText(Qt::AlignLeft, footer.makerWord + QStringLiteral("：") + footer.userName);
+    footText(Qt::AlignHCenter, footer.timeWord + QStringLiteral("：") + formatDate(now, footer.dateTimeFormat));
+    footText(Qt::AlignRight, reportPageText(footer.pageWord, page, int(L.pages.size())));
     p.restore();
 }
 
@@ -344,7 +352,7 @@ PrintDocument PrintReportPdf::documentOf(std::shared_ptr<const PrintReportLayout
     doc.title = title;
     for (int i = 0; i < L->pages.size(); ++i)
         doc.pageSizes << L->pageSize;
-    doc.paintPage = [L, userName](QPainter &p, int page) { paintPage(p, *L, page, userName); };
+    doc.paintPage = [L, footer = Footer::now(userName)](QPainter &p, int page) { paintPage(p, *L, page, footer); };
     doc.paintsOnAnyThread = true;
     return doc;
 }

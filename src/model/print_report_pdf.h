@@ -83,7 +83,18 @@ public:
     // The same layout handing each finished page to `pageDone` instead of keeping it.
     static PrintReportLayout layout(const PrintReportInput &input, const PrintPageType &paper, double fontSize,
                                     const QStringList &families, const PageSink &pageDone);
-    static void paintPage(QPainter &painter, const PrintReportLayout &layout, int page, const QString &userName);
+    // The footer's words and the firm's date-time pattern, taken on the window's thread: the
+    // pages may be painted on a worker while that thread switches language or saves settings.
+    struct Footer {
+        QString userName;
+        QString makerWord;
+        QString timeWord;
+        QString pageWord;
+        QString dateTimeFormat;
+        // The words and the pattern as they are now.
+        static Footer now(const QString &userName);
+    };
+    static void paintPage(QPainter &painter, const PrintReportLayout &layout, int page, const Footer &footer);
     static QString footerPageText(int page, int count);
     // No print font: the toast and none.
     static std::optional<PrintDocument> buildDocument(const PrintReportInput &input, const PrintPageType &paper);

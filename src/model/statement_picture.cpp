@@ -228,6 +228,45 @@ StatementPicture::StatementPicture(StatementPictureData data, QList<StatementCol
     : m_data(std::move(data)), m_columns(std::move(columns)), m_other(other) {
     while (m_columns.size() < kColumnCount)
         m_columns << StatementColumn{QString(), false, 0};
+    m_texts = textsNow();
+}
+
+StatementPicture::Texts StatementPicture::textsNow() const {
+    Texts t;
+    t.title = m_data.tpName + tt(QStringLiteral("对账单"));
+    t.scope = tt(QStringLiteral("账期")) + QStringLiteral("：") + m_data.timeScope;
+    // Summary: equal cells of a label over an amount.
+    const auto figure = [](const QString &label, double value, bool warn) {
+        return Texts::Figure{label, roundToCurrency(value), warn};
+    };
+    t.figures << figure(tt(QStringLiteral("上期欠款")), m_data.figures.prevDebt, false);
+    if (showsPeriodFigures()) {
+        t.figures << figure(tt(QStringLiteral("本期")) + QStringLiteral(" ") + Language::trans(m_data.totalTitle),
+                            m_data.figures.currTotal, false);
+        t.figures << figure(tt(QStringLiteral("本期")) + QStringLiteral(" ") + Language::trans(m_data.moneyTitle),
+                            m_data.figures.currMoney, false);
+    }
+    t.figures << figure(tt(QStringLiteral("本期欠款")), m_data.figures.periodDebt(), true);
+    t.figures << figure(tt(QStringLiteral("期末欠款")), m_data.figures.currDebt, true);
+    for (const auto &c : m_columns)
+        t.head << c.title;
+    for (const auto &bill : m_data.rows) {
+        t.bills << billCells(bill, m_data.simpleMode);
+        QList<QStringList> lines;
+        for (qsizetype i = 0; i < bill.detail.size() && i < kLineNoteFrom; ++i)
+            lines << lineCells(bill.detail[i]);
+        t.lines << lines;
+    }
+    t.lineNote = tt(QStringLiteral("本单明细超过100行,超出部分已省略"));
+    t.billNote =
+        ttArgs(QStringLiteral("提示：最多只能显示近期 %s 张历史单据数据..."), {QString::number(kBillNoteFrom)});
+    t.totals = totalCells(m_data);
+    t.firm = m_data.firmName + QStringLiteral("\n") + m_data.firmTel;
+    t.tooLarge = ttArgs(QStringLiteral("图片过大（%s 行），请缩短账期或关闭明细后重试"),
+                        {QString::number(qint64(tableRowsHeight() / kRowHeight))});
+    t.noMemory = tt(QStringLiteral("内存不足"));
+    t.encodeFailed = tt(QStringLiteral("图片编码失败"));
+    return t;
 }
 
 double StatementPicture::width() const {
@@ -278,15 +317,14 @@ std::optional<QImage> StatementPicture::render(QString *error) const {
     const auto ratio = captureRatio();
     if (!ratio) {
         if (error)
-            *error = ttArgs(QStringLiteral("图片过大（%s 行），请缩短账期或关闭明细后重试"),
-                            {QString::number(qint64(tableRowsHeight() / kRowHeight))});
+            *error = m_texts.tooLarge;
         return std::nullopt;
     }
     const QSize px(int(std::ceil(width() * *ratio)), int(std::ceil(height() * *ratio)));
     QImage image(px, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) {
         if (error)
-            *error = tt(QStringLiteral("内存不足"));
+            *error = m_texts.noMemory;
         return std::nullopt;
     }
     image.fill(Qt::white);
@@ -300,7 +338,7 @@ std::optional<QImage> StatementPicture::render(QString *error) const {
 }
 
 QCoro::Task<StatementPicture::Png> StatementPicture::pngBytesInBackground() const {
-    // The worker draws its own copy: the caller's page may go while it runs.
+    // The worker draws its own copy, texts made: the caller's page may go while it runs.
     const StatementPicture picture = *this;
     QCoro::Task<WorkOutcome<Png>> job = runOnWorker([picture] {
         Png out;
@@ -323,7 +361,7 @@ QByteArray StatementPicture::pngBytes(QString *error) const {
     buffer.open(QIODevice::WriteOnly);
     if (!image->save(&buffer, "PNG")) {
         if (error)
-            *error = tt(QStringLiteral("图片编码失败"));
+            *error = m_texts.encodeFailed;
         return {};
     }
     return bytes;
@@ -338,28 +376,13 @@ void StatementPicture::paint(QPainter &p) const {
     double y = kStmtPicGap;
     p.setPen(kStmtPicText);
     p.setFont(statementPicFont(14.2, true));
-    p.drawText(QRectF(0, y, w, kStmtPicTitleHeight), Qt::AlignCenter, m_data.tpName + tt(QStringLiteral("对账单")));
+    p.drawText(QRectF(0, y, w, kStmtPicTitleHeight), Qt::AlignCenter, m_texts.title);
     y += kStmtPicTitleHeight + 5;
     p.setFont(statementPicFont(12));
-    p.drawText(QRectF(0, y, w, kStmtPicScopeHeight), Qt::AlignCenter,
-               tt(QStringLiteral("账期")) + QStringLiteral("：") + m_data.timeScope);
+    p.drawText(QRectF(0, y, w, kStmtPicScopeHeight), Qt::AlignCenter, m_texts.scope);
     y += kStmtPicScopeHeight + kStmtPicGap;
 
-    // Summary: equal cells of a label over an amount.
-    struct Figure {
-        QString label;
-        double value;
-        bool warn;
-    };
-    QList<Figure> figs{{tt(QStringLiteral("上期欠款")), m_data.figures.prevDebt, false}};
-    if (showsPeriodFigures()) {
-        figs << Figure{tt(QStringLiteral("本期")) + QStringLiteral(" ") + Language::trans(m_data.totalTitle),
-                       m_data.figures.currTotal, false};
-        figs << Figure{tt(QStringLiteral("本期")) + QStringLiteral(" ") + Language::trans(m_data.moneyTitle),
-                       m_data.figures.currMoney, false};
-    }
-    figs << Figure{tt(QStringLiteral("本期欠款")), m_data.figures.periodDebt(), true};
-    figs << Figure{tt(QStringLiteral("期末欠款")), m_data.figures.currDebt, true};
+    const QList<Texts::Figure> &figs = m_texts.figures;
     const double cellW = (w - 20) / double(figs.size());
     for (qsizetype i = 0; i < figs.size(); ++i) {
         const QRectF cell(10 + cellW * double(i), y, cellW, kStmtPicSummaryHeight);
@@ -367,8 +390,7 @@ void StatementPicture::paint(QPainter &p) const {
         p.setFont(statementPicFont(11));
         p.drawText(QRectF(cell.left(), cell.top(), cell.width(), 18), Qt::AlignCenter, figs[i].label);
         p.setFont(statementPicFont(14, figs[i].warn));
-        p.drawText(QRectF(cell.left(), cell.top() + 18, cell.width(), 24), Qt::AlignCenter,
-                   roundToCurrency(figs[i].value));
+        p.drawText(QRectF(cell.left(), cell.top() + 18, cell.width(), 24), Qt::AlignCenter, figs[i].value);
     }
     y += kStmtPicSummaryHeight + kStmtPicGap;
 
@@ -411,27 +433,25 @@ void StatementPicture::paint(QPainter &p) const {
         p.drawText(box, Qt::AlignCenter, text);
         y += kRowHeight;
     };
-    QStringList head;
-    for (const auto &c : m_columns)
-        head << c.title;
-    drawRow(head, true, true, true);
-    for (const auto &bill : m_data.rows) {
-        drawRow(billCells(bill, m_data.simpleMode), false, false, bill.detail.isEmpty());
+    drawRow(m_texts.head, true, true, true);
+    for (qsizetype b = 0; b < m_data.rows.size(); ++b) {
+        const auto &bill = m_data.rows[b];
+        drawRow(m_texts.bills.value(b), false, false, bill.detail.isEmpty());
+        const QList<QStringList> lines = m_texts.lines.value(b);
         for (qsizetype i = 0; i < bill.detail.size(); ++i) {
             if (i >= kLineNoteFrom)
-                drawNote(tt(QStringLiteral("本单明细超过100行,超出部分已省略")), kStmtPicNote, 10);
+                drawNote(m_texts.lineNote, kStmtPicNote, 10);
             else
-                drawRow(lineCells(bill.detail[i]), false, false, i == bill.detail.size() - 1);
+                drawRow(lines.value(i), false, false, i == bill.detail.size() - 1);
         }
     }
     if (showsBillNote()) {
-        drawNote(ttArgs(QStringLiteral("提示：最多只能显示近期 %s 张历史单据数据..."), {QString::number(kBillNoteFrom)}),
-                 kStmtPicGrey, 10);
+        drawNote(m_texts.billNote, kStmtPicGrey, 10);
         p.setPen(kStmtPicLine);
         p.drawLine(QPointF(left, y), QPointF(left + tableW, y));
         y += 1;
     }
-    drawRow(totalCells(m_data), false, false, true);
+    drawRow(m_texts.totals, false, false, true);
     p.setPen(kStmtPicLine);
     p.drawLine(QPointF(left, tableTop), QPointF(left, y));
 
@@ -441,8 +461,7 @@ void StatementPicture::paint(QPainter &p) const {
                                                      : Qt::AlignRight;
         p.setPen(kStmtPicText);
         p.setFont(statementPicFont(12));
-        p.drawText(QRectF(left, y + 2, tableW, kStmtPicFirmHeight - 4), h | Qt::AlignVCenter,
-                   m_data.firmName + QStringLiteral("\n") + m_data.firmTel);
+        p.drawText(QRectF(left, y + 2, tableW, kStmtPicFirmHeight - 4), h | Qt::AlignVCenter, m_texts.firm);
     }
     p.restore();
 }

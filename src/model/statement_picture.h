@@ -78,10 +78,36 @@ public:
     static QStringList lineCells(const StatementDetailDataBillListDetail &line);
     static QStringList totalCells(const StatementPictureData &data);
 
+    // Every text the picture draws or tells, made with the picture on the window's thread: a
+    // worker that draws it reads no bill types, firm formats or language tables, which that
+    // thread rewrites on a sign-out, a bill-type load, a language switch or a settings save.
+    struct Texts {
+        struct Figure {
+            QString label;
+            QString value;
+            bool warn = false;
+        };
+        QString title;
+        QString scope;
+        QList<Figure> figures;
+        QStringList head;
+        QList<QStringList> bills;        // by bill
+        QList<QList<QStringList>> lines; // by bill, its goods lines before the note
+        QString lineNote;
+        QString billNote;
+        QStringList totals;
+        QString firm;
+        QString tooLarge;
+        QString noMemory;
+        QString encodeFailed;
+    };
+
+    // Made on the window's thread (see Texts).
     StatementPicture(StatementPictureData data, QList<StatementColumn> columns, StatementOtherConfig other);
 
     const StatementPictureData &data() const { return m_data; }
     const QList<StatementColumn> &columns() const { return m_columns; }
+    const Texts &texts() const { return m_texts; }
     // 20 + Σ(width + 1) over the shown columns.
     double width() const;
     double height() const;
@@ -108,7 +134,9 @@ public:
 
 private:
     double tableRowsHeight() const;
+    Texts textsNow() const;
     StatementPictureData m_data;
     QList<StatementColumn> m_columns;
     StatementOtherConfig m_other;
+    Texts m_texts;
 };

@@ -37,7 +37,8 @@ private:
 
 class Currency {
 public:
-    // The shared format. Callers set the decimals immediately before each use.
+    // The shared format. Callers format with a copy whose decimals they set, never with this
+    // one: workers format too, and one caller's digits must not reach another's number.
     static NumberFormat &format();
     // Rebuilds the shared format from the firm's "currency_style" with 8 decimals; an unknown
     // style keeps the current format and logs "Unexpected currencyStyle".

@@ -137,7 +137,8 @@ QString numToStr(const NumValue &value, const NumToStrOptions &o) {
     } else {
         if (*o.len < 0)
             return o.def;
-        NumberFormat &f = Currency::format();
+        // A copy: workers format too, each with its own decimals.
+        NumberFormat f = Currency::format();
         f.maximumFractionDigits = *o.len;
         f.minimumFractionDigits = firmFormat().zeroPadding ? *o.len : 0;
         // Rounded on the decimal value, as the bill rounds: 2.675 shows 2.68, not the 2.67 of
@@ -187,7 +188,7 @@ QString fixedTotalText(double value, bool symbol) {
     const Decimal exact = Decimal::fromDouble(value);
     if (!exact.isValid())
         return QString();
-    NumberFormat &f = Currency::format();
+    NumberFormat f = Currency::format();
     f.maximumFractionDigits = places;
     f.minimumFractionDigits = places;
     const QString t = f.format(exact.rounded(places).toDouble());

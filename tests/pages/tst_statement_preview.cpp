@@ -14,12 +14,18 @@
 #include "standin_statement_routes.h"
 #include "test_env.h"
 #include "util/firm_format.h"
+#include "util/language.h"
 #include "util/sp_util.h"
 #include "util/sys_email.h"
+#include "util/time_utils.h"
 #include "util/toast.h"
+#include "util/worker.h"
 #include "widgets/widget_fixture.h"
 
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSet>
+#include <QThreadPool>
 #include <QtTest>
 
 namespace tst_statement_preview {
@@ -123,6 +129,65 @@ private Q_SLOTS:
         QCOMPARE(page.view()->size(), QSize(528 + 80, int(std::ceil(picture.height())) + 80));
         page.view()->setZoom(5);
         QCOMPARE(page.view()->zoom(), 2.0);
+    }
+
+    // The PNG drawn on a worker shows the statement as it was when the picture was made: the
+    // window's thread switching language and rewriting the date format, decimals, currency and
+    // bill types before the worker draws changes nothing in it.
+    void pictureKeepsItsTextsOnTheWorker() {
+        StatementModel model(kPreviewTp, QStringLiteral("张三"));
+        model.moneyTitle = QStringLiteral("收款");
+        model.showGoods = true;
+        StatementPreviewPage page(&model);
+        QTRY_VERIFY_WITH_TIMEOUT(page.loaded(), 5000);
+        firmFormat().dateFormat = QStringLiteral("yyyy-MM-dd");
+        TimeUtils::deriveDateFormats();
+        const std::optional<FrameLocale> locale = Language::frameLocale();
+        const FirmFormat format = firmFormat();
+        const auto restore = qScopeGuard([&] {
+            Language::setFrameLocale(locale);
+            Language::setFrameTables({});
+            firmFormat() = format;
+            TimeUtils::deriveDateFormats();
+        });
+        const StatementPicture picture = page.picture();
+        QVERIFY(picture.texts().bills.value(0).value(0).contains(u'-'));
+        const QByteArray before = picture.pngBytes();
+        QVERIFY(!before.isEmpty());
+
+        // The workers are held until every change is made, so the picture is drawn after them.
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int held = pool->maxThreadCount();
+        auto gate = std::make_shared<QSemaphore>();
+        std::vector<WorkerJob<void>> holders;
+        for (int i = 0; i < held; ++i)
+            holders.push_back(startOnWorker([gate] { gate->acquire(); }));
+        QCoro::Task<StatementPicture::Png> drawing = picture.pngBytesInBackground();
+
+        Language::setFrameTables({{QStringLiteral("en"), std::make_shared<TransMap>(TransMap{
+                                                             {QStringLiteral("对账单"), QStringLiteral(" statement")},
+                                                             {QStringLiteral("账期"), QStringLiteral("Period")},
+                                                             {QStringLiteral("合计"), QStringLiteral("Total")},
+                                                             {QStringLiteral("部分结清"), QStringLiteral("Part")},
+                                                         })}});
+        Language::setFrameLocale(FrameLocale{QStringLiteral("en"), QString(), {}});
+        firmFormat().dateFormat = QStringLiteral("dd/MM/yyyy");
+        TimeUtils::deriveDateFormats();
+        firmFormat().decimalTotal = 0;
+        firmFormat().currency = QStringLiteral("$");
+        BillConfigData returned;
+        returned.typeName = QStringLiteral("退货单");
+        Firm::billConfigList.insert(1, returned);
+        const StatementPicture now = page.picture();
+        QVERIFY(now.texts().bills.value(0).value(0).contains(u'/'));
+        QVERIFY(now.pngBytes() != before);
+
+        gate->release(held);
+        for (const WorkerJob<void> &h : holders)
+            testenv::wait(h.ended());
+        const StatementPicture::Png drawn = testenv::wait(std::move(drawing));
+        QVERIFY2(!drawn.bytes.isEmpty(), qPrintable(drawn.error));
+        QVERIFY(drawn.bytes == before);
     }
 
     // 100 bills of 120 goods lines (12,100 rows): drawn at less than a pixel a unit rather than

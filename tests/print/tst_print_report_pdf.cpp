@@ -20,6 +20,8 @@
 #include "ui/platform/desktop_services.h"
 #include "ui/util/font_util.h"
 #include "util/dialog_hooks.h"
+#include "util/firm_format.h"
+#include "util/language.h"
 #include "util/sp_util.h"
 #include "widget_test_main.h"
 #include "widgets/button/print_report_button.h"
@@ -43,6 +45,7 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QtTest>
 
 namespace tst_print_report_pdf {
@@ -393,6 +396,56 @@ private Q_SLOTS:
                 QVERIFY(b.rect.bottom() <= foot);
                 QVERIFY(!b.clipped);
             }
+    }
+
+    // The footer's words and date-time pattern are those of when the document was made: the
+    // window's thread switching language and the firm's formats while the pages wait for their
+    // worker changes nothing in them.
+    void footerKeepsItsWordsOnTheWorker() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+        const std::optional<FrameLocale> locale = Language::frameLocale();
+        const FirmFormat format = firmFormat();
+        const auto restore = qScopeGuard([&] {
+            Language::setFrameLocale(locale);
+            Language::setFrameTables({});
+            firmFormat() = format;
+        });
+        firmFormat().dateFormat = QStringLiteral("yyyy-MM-dd");
+        firmFormat().timeFormat = QStringLiteral("HH:mm");
+        const auto doc = PrintReportPdf::buildDocument(reportInput(3), PAGE_TYPES()[4]);
+        QVERIFY(doc);
+        QVERIFY(doc->paintsOnAnyThread);
+
+        // The print workers are held until every change is made, so the pages are drawn after them.
+        QThreadPool *pool = printWorkPool();
+        const int held = pool->maxThreadCount();
+        auto gate = std::make_shared<QSemaphore>();
+        std::vector<WorkerJob<void>> holders;
+        for (int i = 0; i < held; ++i)
+            holders.push_back(startOnWorker([gate] { gate->acquire(); }, {.pool = pool}));
+        QCoro::Task<std::optional<QByteArray>> writing = doc->toPdfInBackground();
+        Language::setFrameTables({{QStringLiteral("en"), std::make_shared<TransMap>(TransMap{
+                                                             {QStringLiteral("制单人"), QStringLiteral("Maker")},
+                                                             {QStringLiteral("打印时间"), QStringLiteral("Printed")},
+                                                             {QStringLiteral("页码"), QStringLiteral("Page")},
+                                                         })}});
+        Language::setFrameLocale(FrameLocale{QStringLiteral("en"), QString(), {}});
+        firmFormat().dateFormat = QStringLiteral("dd/MM/yyyy");
+        firmFormat().timeFormat = QStringLiteral("HH.mm.ss");
+        gate->release(held);
+        for (const WorkerJob<void> &h : holders)
+            testenv::wait(h.ended());
+        const std::optional<QByteArray> bytes = testenv::wait(std::move(writing));
+        QVERIFY(bytes);
+        QTemporaryDir dir;
+        const QString text = pageText(writePdf(dir, *bytes), 1);
+        const auto nk = [](const QString &t) { return t.normalized(QString::NormalizationForm_KC); };
+        QVERIFY2(text.contains(nk(QStringLiteral("打印时间：2026-12-16 09:30"))), qPrintable(text));
+        QVERIFY2(text.contains(nk(QStringLiteral("制单人：王小明"))), qPrintable(text));
+        QVERIFY2(text.contains(nk(QStringLiteral("码：1/1"))), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("Printed")) && !text.contains(QStringLiteral("16/12/2026")),
+                 qPrintable(text));
     }
 
     void rollPage() {

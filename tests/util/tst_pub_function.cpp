@@ -2,6 +2,7 @@
 #include "util/currency.h"
 #include "util/firm_format.h"
 #include "util/pub_function.h"
+#include "util/worker.h"
 
 #include <QtTest>
 #include <cmath>
@@ -375,6 +376,49 @@ private Q_SLOTS:
         QVERIFY(!compareMap(Json{{"0", 1}}, Json{{"1", 1}}));
         QVERIFY(compareMap(Json{{"0", nullptr}}, Json{{"0", nullptr}}));
         QVERIFY(!compareMap(Json::array(), Json::array()));
+    }
+
+    // Workers and the window's thread format at once, each with its own decimals: none gets
+    // another's digits.
+    void formatsOnWorkersAtOnce() {
+        useStyle(1, false);
+        const double value = 1234.56789012;
+        // By decimals; no zero padding, so 6 ends with the 9.
+        const QStringList expected{"1,235", "1,234.6", "1,234.57", "1,234.568", "1,234.5679", "1,234.56789",
+                                   "1,234.56789", "1,234.5678901", "1,234.56789012"};
+        auto work = [value, expected](int seed) {
+            return [value, expected, seed] {
+                int wrong = 0;
+                for (int i = 0; i < 4000; ++i) {
+                    const int len = 1 + (i + seed) % 7;
+                    if (::numToStr(value, {.len = len}) != expected[len] || fixedTotalText(value, false) != expected[2])
+                        ++wrong;
+                }
+                return wrong;
+            };
+        };
+        firmFormat().decimalTotal = 2;
+        std::vector<WorkerJob<int>> jobs;
+        for (int seed = 0; seed < 4; ++seed)
+            jobs.push_back(startOnWorker(work(seed)));
+        int wrongHere = 0;
+        const auto running = [&jobs] {
+            return std::any_of(jobs.begin(), jobs.end(), [](const WorkerJob<int> &j) { return !j.finished(); });
+        };
+        while (running()) {
+            for (int i = 0; i < 200; ++i) {
+                const int len = i % 2 ? 0 : 8;
+                if (::numToStr(value, {.len = len}) != expected[len])
+                    ++wrongHere;
+            }
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(wrongHere, 0);
+        for (const WorkerJob<int> &job : jobs) {
+            const WorkOutcome<int> out = QCoro::waitFor(job.take());
+            QVERIFY(out.done());
+            QCOMPARE(*out, 0);
+        }
     }
 };
 
