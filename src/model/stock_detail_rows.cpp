@@ -105,37 +105,53 @@ StockDetailTable build(const StockInfoData &info, qint64 whseId, const QDate &to
             for (const StockInfoDataWhseListDetail &sku : w.detail)
                 count += !sku.batchList.isEmpty() ? sku.batchList.size() : qMax<qsizetype>(1, sku.snList.size());
     t.rows.reserve(count);
+    const StockRowJson dualName = stockOptText(info.dualName);
     for (const StockInfoDataWhseList &w : info.whseList) {
         if (whseId != 0 && w.whseId.value_or(0) != whseId)
             continue;
+        const StockRowJson whseName = stockOptText(w.whseName);
         for (const StockInfoDataWhseListDetail &sku : w.detail) {
             const Decimal qty = stockDec(sku.qty);
             const Decimal order = stockDec(sku.orderQty);
-            StockRowJson base = StockRowJson::object();
-            base["whse_name"] = stockOptText(w.whseName);
-            base["unit_name"] = stockOptText(sku.unitName);
-            base["spec_name"] = stockOptText(sku.specName);
-            base["spec_id"] = sku.specId.value_or(0);
-            base["color_id"] = sku.colorId.value_or(0);
-            base["size_id"] = sku.sizeId.value_or(0);
-            base["price"] = sku.price;
-            base["qty"] = sku.qty;
-            base["dual_qty"] = sku.dualQty.value_or(0);
-            base["order_qty"] = sku.orderQty;
-            base["sum_qty"] = (qty + order).toDouble();
-            base["dual_name"] = stockOptText(info.dualName);
-            base["spec_qty"] = stockOptText(sku.specQtyStr);
-            base["unit_rate"] = stockOptText(sku.specRateStr);
-            base["total"] = sku.total;
-            base["batch_state"] = info.batchState;
-            if (sku.colorId.value_or(0) != 0) {
-                t.color = true;
-                base["color_name"] = sku.colorName.toStdString();
-            }
-            if (sku.sizeId.value_or(0) != 0) {
-                t.size = true;
-                base["size_name"] = stockOptText(sku.sizeName);
-            }
+            const bool color = sku.colorId.value_or(0) != 0;
+            const bool size = sku.sizeId.value_or(0) != 0;
+            const StockRowJson unitName = stockOptText(sku.unitName);
+            const StockRowJson specName = stockOptText(sku.specName);
+            const StockRowJson colorName = color ? StockRowJson(sku.colorName.toStdString()) : StockRowJson();
+            const StockRowJson sizeName = size ? stockOptText(sku.sizeName) : StockRowJson();
+            // One row built whole, its object sized for every field: the SKU's fields in their
+            // order, a batch's or serial's figures in the places of the SKU's, and `own` fields
+            // of the batch or serial after them (a row grown key by key was copied and moved
+            // as it grew, and every key was searched for).
+            const auto skuRow = [&](StockRowJson rowQty, StockRowJson rowSumQty, StockRowJson rowPrice, StockRowJson rowTotal,
+                                    StockRowJson specQty, StockRowJson unitRate, std::size_t own) {
+                StockRowJson row = StockRowJson::object();
+                auto &cells = row.get_ref<StockRowJson::object_t &>();
+                cells.reserve(16 + (color ? 1 : 0) + (size ? 1 : 0) + own);
+                cells.emplace_back("whse_name", whseName);
+                cells.emplace_back("unit_name", unitName);
+                cells.emplace_back("spec_name", specName);
+                cells.emplace_back("spec_id", sku.specId.value_or(0));
+                cells.emplace_back("color_id", sku.colorId.value_or(0));
+                cells.emplace_back("size_id", sku.sizeId.value_or(0));
+                cells.emplace_back("price", std::move(rowPrice));
+                cells.emplace_back("qty", std::move(rowQty));
+                cells.emplace_back("dual_qty", sku.dualQty.value_or(0));
+                cells.emplace_back("order_qty", sku.orderQty);
+                cells.emplace_back("sum_qty", std::move(rowSumQty));
+                cells.emplace_back("dual_name", dualName);
+                cells.emplace_back("spec_qty", std::move(specQty));
+                cells.emplace_back("unit_rate", std::move(unitRate));
+                cells.emplace_back("total", std::move(rowTotal));
+                cells.emplace_back("batch_state", info.batchState);
+                if (color)
+                    cells.emplace_back("color_name", colorName);
+                if (size)
+                    cells.emplace_back("size_name", sizeName);
+                return row;
+            };
+            t.color = t.color || color;
+            t.size = t.size || size;
             t.qty += qty;
             t.orderQty += order;
             t.sumQty += qty + order;
@@ -145,35 +161,28 @@ StockDetailTable build(const StockInfoData &info, qint64 whseId, const QDate &to
                 t.batchRows = true;
                 t.batch = t.batch || info.batchState;
                 t.expiry = t.expiry || info.expState;
-                for (qsizetype i = 0; i < sku.batchList.size(); ++i) {
-                    const StockInfoDataWhseListDetailBatchList &b = sku.batchList[i];
-                    // The last batch takes the SKU's fields themselves, the others a copy.
-                    StockRowJson row = i + 1 == sku.batchList.size() ? std::move(base) : base;
-                    row["qty"] = b.qty.value_or(0);
-                    row["sum_qty"] = b.qty.value_or(0);
-                    row["price"] = b.price.value_or(0);
-                    row["total"] = b.total.value_or(0);
-                    row["batch_code"] = stockOptText(b.code);
-                    row["prod_date"] = stockOptText(b.prodDate);
-                    row["exp_date"] = stockOptText(b.expDate);
-                    row["spec_qty"] = stockOptText(b.specQtyStr);
-                    row["unit_rate"] = stockOptText(b.specRateStr);
-                    row["exp_days"] = expDays(b.expDate.value_or(QString()), today);
+                for (const StockInfoDataWhseListDetailBatchList &b : sku.batchList) {
+                    StockRowJson row = skuRow(b.qty.value_or(0), b.qty.value_or(0), b.price.value_or(0), b.total.value_or(0),
+                                              stockOptText(b.specQtyStr), stockOptText(b.specRateStr), 4);
+                    auto &cells = row.get_ref<StockRowJson::object_t &>();
+                    cells.emplace_back("batch_code", stockOptText(b.code));
+                    cells.emplace_back("prod_date", stockOptText(b.prodDate));
+                    cells.emplace_back("exp_date", stockOptText(b.expDate));
+                    cells.emplace_back("exp_days", expDays(b.expDate.value_or(QString()), today));
                     t.rows.append(std::move(row));
                 }
             } else if (!sku.snList.isEmpty()) {
                 t.serial = true;
-                for (qsizetype i = 0; i < sku.snList.size(); ++i) {
-                    const StockInfoDataWhseListDetailSnList &sn = sku.snList[i];
-                    StockRowJson row = i + 1 == sku.snList.size() ? std::move(base) : base;
-                    row["qty"] = 1;
-                    row["sn"] = stockOptText(sn.snCode);
-                    row["price"] = sku.price;
-                    row["total"] = sku.price;
+                const StockRowJson specQty = stockOptText(sku.specQtyStr);
+                const StockRowJson unitRate = stockOptText(sku.specRateStr);
+                for (const StockInfoDataWhseListDetailSnList &sn : sku.snList) {
+                    StockRowJson row = skuRow(1, (qty + order).toDouble(), sku.price, sku.price, specQty, unitRate, 1);
+                    row.get_ref<StockRowJson::object_t &>().emplace_back("sn", stockOptText(sn.snCode));
                     t.rows.append(std::move(row));
                 }
             } else {
-                t.rows.append(std::move(base));
+                t.rows.append(skuRow(sku.qty, (qty + order).toDouble(), sku.price, sku.total, stockOptText(sku.specQtyStr),
+                                     stockOptText(sku.specRateStr), 0));
             }
         }
     }

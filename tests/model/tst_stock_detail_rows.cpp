@@ -149,6 +149,29 @@ private Q_SLOTS:
         QCOMPARE(t.total.toString(), QStringLiteral("150"));
     }
 
+    // Every field of a row, in the order the screens and the export read them, with its kind
+    // (a serial's quantity is the whole number 1).
+    void rowFields_data() {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("fields");
+        QTest::newRow("colour and size") << "two_warehouses" << 0 << QString::fromUtf8(R"({"whse_name":"主仓","unit_name":null,"spec_name":null,"spec_id":0,"color_id":71,"size_id":81,"price":8.5,"qty":5.0,"dual_qty":0.5,"order_qty":2.0,"sum_qty":7.0,"dual_name":"箱","spec_qty":null,"unit_rate":null,"total":42.5,"batch_state":false,"color_name":"红","size_name":"S"})");
+        QTest::newRow("colour only") << "two_warehouses" << 1 << QString::fromUtf8(R"({"whse_name":"主仓","unit_name":null,"spec_name":null,"spec_id":0,"color_id":72,"size_id":0,"price":8.5,"qty":3.0,"dual_qty":0.0,"order_qty":0.0,"sum_qty":3.0,"dual_name":"箱","spec_qty":null,"unit_rate":null,"total":25.5,"batch_state":false,"color_name":"蓝"})");
+        QTest::newRow("second warehouse") << "two_warehouses" << 2 << QString::fromUtf8(R"({"whse_name":"分仓","unit_name":null,"spec_name":null,"spec_id":0,"color_id":0,"size_id":0,"price":8.0,"qty":4.0,"dual_qty":0.0,"order_qty":0.0,"sum_qty":4.0,"dual_name":"箱","spec_qty":null,"unit_rate":null,"total":32.0,"batch_state":false})");
+        QTest::newRow("batch") << "batches" << 2 << QString::fromUtf8(R"({"whse_name":"主仓","unit_name":null,"spec_name":null,"spec_id":0,"color_id":0,"size_id":0,"price":2.0,"qty":3.0,"dual_qty":1.0,"order_qty":4.0,"sum_qty":3.0,"dual_name":null,"spec_qty":null,"unit_rate":null,"total":6.0,"batch_state":true,"batch_code":"B3","prod_date":"2024-01-01","exp_date":"2024-03-16 00:00:00","exp_days":5})");
+        QTest::newRow("last batch") << "batches" << 3 << QString::fromUtf8(R"({"whse_name":"主仓","unit_name":null,"spec_name":null,"spec_id":0,"color_id":0,"size_id":0,"price":2.0,"qty":0.0,"dual_qty":1.0,"order_qty":4.0,"sum_qty":0.0,"dual_name":null,"spec_qty":null,"unit_rate":null,"total":0.0,"batch_state":true,"batch_code":"B4","prod_date":"2024-01-01","exp_date":"","exp_days":0})");
+        QTest::newRow("serial") << "serials" << 0 << QString::fromUtf8(R"({"whse_name":"主仓","unit_name":null,"spec_name":null,"spec_id":0,"color_id":0,"size_id":0,"price":30.0,"qty":1,"dual_qty":0.0,"order_qty":2.0,"sum_qty":7.0,"dual_name":null,"spec_qty":null,"unit_rate":null,"total":30.0,"batch_state":false,"sn":"S1"})");
+        QTest::newRow("last serial") << "serials" << 4 << QString::fromUtf8(R"({"whse_name":"主仓","unit_name":null,"spec_name":null,"spec_id":0,"color_id":0,"size_id":0,"price":30.0,"qty":1,"dual_qty":0.0,"order_qty":2.0,"sum_qty":7.0,"dual_name":null,"spec_qty":null,"unit_rate":null,"total":30.0,"batch_state":false,"sn":"S5"})");
+    }
+    void rowFields() {
+        QFETCH(QString, record);
+        QFETCH(int, row);
+        QFETCH(QString, fields);
+        const StockDetailTable t = StockDetailRows::build(stockRecord(qPrintable(record)), 0, kToday);
+        QVERIFY(row < t.rows.size());
+        QCOMPARE(QString::fromStdString(t.rows[row].dump()), fields);
+    }
+
     void packageUnits_data() {
         QTest::addColumn<int>("unitType"); // -1: missing
         QTest::addColumn<bool>("packages");

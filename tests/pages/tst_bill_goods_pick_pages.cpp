@@ -50,6 +50,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QtTest>
@@ -344,9 +345,22 @@ private Q_SLOTS:
         // The tapped row shows its new quantity; the list keeps its rows.
         QCOMPARE(page.rowWidgets().size(), page.model().rows.size());
         QCOMPARE(page.rowWidgets().at(plain)->findChild<QtyEditor *>(QStringLiteral("rowQty"))->qty(), 1.0);
+        // The page shows the redrawn row only (a row joins the shown list at the next turn of the
+        // event loop), and a search of the page meets it.
+        const auto shownRows = [&page] {
+            int n = 0;
+            for (QWidget *w : page.findChildren<QWidget *>(QRegularExpression(QStringLiteral("^goodsRow_"))))
+                n += w->isVisibleTo(&page) ? 1 : 0;
+            return n;
+        };
+        QTRY_COMPARE(shownRows(), page.model().rows.size());
+        QCOMPARE(page.findChild<QWidget *>(QStringLiteral("goodsRow_%1").arg(plain)), page.rowWidgets().at(plain));
         QVERIFY(m_bill->cartGoodsList.isEmpty()); // nothing reaches the bill before "保存"
         const bool shown = page.showClass();
         QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("classSwitch")), Qt::LeftButton);
+        // Drawn anew, the list's old rows are out of the page at once, the redrawn one with them.
+        QCOMPARE(page.findChildren<QWidget *>(QRegularExpression(QStringLiteral("^goodsRow_"))).size(), page.model().rows.size());
+        QTRY_COMPARE(shownRows(), page.model().rows.size());
         QCOMPARE(SpUtil::getBool(QStringLiteral("showSideClass"), true), !shown);
         QCOMPARE(page.findChild<QWidget *>(QStringLiteral("classSideBar"))->isVisibleTo(&page), !shown);
         SpUtil::putBool(QStringLiteral("showSideClass"), true);

@@ -39,19 +39,37 @@ void GoodsPick::wireBarcodeDialog()
 
 namespace billpickui {
 
-void clearLayout(QLayout *layout)
+namespace {
+// Empties the layout and its inner layouts, gathering their widgets.
+void takeWidgets(QLayout *layout, QList<QWidget *> &widgets)
 {
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            // Out of the page at once (a click handler of it may still run), deleted later.
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
+    while (QLayoutItem *item = layout->takeAt(layout->count() - 1)) {
+        if (QWidget *w = item->widget())
+            widgets << w;
         else if (QLayout *inner = item->layout())
-            clearLayout(inner);
+            takeWidgets(inner, widgets);
         delete item;
     }
+}
+} // namespace
+
+void clearLayout(QLayout *layout)
+{
+    QList<QWidget *> widgets;
+    takeWidgets(layout, widgets);
+    if (widgets.isEmpty())
+        return;
+    // Out of the page at once (a click handler of one may still run), deleted later. They
+    // leave under one holder: a widget taken out of its window walks the window's whole
+    // focus chain, so leaving one by one took a time that grew with the square of the rows.
+    auto *holder = new QWidget(widgets.constLast()->parentWidget());
+    holder->hide();
+    for (QWidget *w : std::as_const(widgets)) {
+        w->hide();
+        w->setParent(holder);
+    }
+    holder->setParent(nullptr);
+    holder->deleteLater();
 }
 
 QString goodsTitle(const QString &code, const QString &name)
@@ -137,6 +155,24 @@ void setRowMenu(QWidget *row, std::function<void(QContextMenuEvent *)> onMenu, Q
 }
 
 } // namespace billpickui
+
+namespace {
+// Rows redrawn alone wait here, hidden, for their deletion; a new list takes them along. They
+// stay in the window: a widget taken out of its window walks the window's whole focus chain,
+// and a tap took longer the more rows the list held.
+const QString kRetiredRows = QStringLiteral("retiredRows");
+
+QWidget *retiredRows(QWidget *page)
+{
+    auto *box = page->findChild<QWidget *>(kRetiredRows, Qt::FindDirectChildrenOnly);
+    if (!box) {
+        box = new QWidget(page);
+        box->setObjectName(kRetiredRows);
+        box->hide();
+    }
+    return box;
+}
+} // namespace
 
 BillSelectGoodsPage::BillSelectGoodsPage(BM *bill, bool expand, QWidget *parent)
     : QWidget(parent), m_model(bill, expand)
@@ -282,6 +318,10 @@ void BillSelectGoodsPage::rebuild()
         sw->setText(m_showClass ? tt("关闭分类") : tt("显示分类"));
 
     billpickui::clearLayout(m_list);
+    if (auto *box = findChild<QWidget *>(kRetiredRows, Qt::FindDirectChildrenOnly)) {
+        box->setParent(nullptr);
+        box->deleteLater();
+    }
     m_rowWidgets.clear();
     m_rowShown.clear();
     m_shownBarcode = m_model.barcode;
@@ -358,9 +398,9 @@ void BillSelectGoodsPage::refreshRow(int index)
     QWidget *row = buildRow(index);
     delete m_list->replaceWidget(old, row);
     m_rowWidgets[index] = row;
-    // Out of the page at once (its click handler may still run), deleted later.
+    // Out of the list at once, deleted later (its click handler may still run).
     old->hide();
-    old->setParent(nullptr);
+    old->setParent(retiredRows(this));
     old->deleteLater();
 }
 
