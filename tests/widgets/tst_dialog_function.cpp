@@ -526,6 +526,29 @@ private Q_SLOTS:
         delete below;
     }
 
+    // A screen under the dialog that asks for the focus late (its load's answer, a timer) leaves
+    // it where the user types: no key is lost.
+    void aScreenBelowCannotTakeTheFocus() {
+        auto *below = new QLineEdit(frame->app.get());
+        below->show();
+        auto *edit = new QLineEdit;
+        auto task = showCustomDialog(edit);
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        const QString typed = QStringLiteral("螺丝刀");
+        for (int i = 0; i < typed.size(); ++i) {
+            if (i == 1)
+                below->setFocus();
+            QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(typed.at(i)));
+            QApplication::sendEvent(QApplication::focusWidget(), &down);
+        }
+        QCOMPARE(edit->text(), typed);
+        QVERIFY(below->text().isEmpty());
+        QVERIFY(edit->hasFocus());
+        finish(task);
+        delete below;
+    }
+
     // The bill-line import's summary with 300 refused rows on a window of 1200 x 600: 600 wide,
     // inside the window, the red list scrolls to its last title, and both buttons are in the
     // box, "查看单据" closing it.

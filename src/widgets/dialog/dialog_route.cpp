@@ -25,6 +25,7 @@ QList<QPointer<DialogRoute>> &routes() {
     static QList<QPointer<DialogRoute>> list;
     return list;
 }
+} // namespace
 
 // While a route is open, keys and shortcuts meant for the screens under it are held back.
 class ModalGuard : public QObject {
@@ -33,9 +34,26 @@ public:
         static ModalGuard *g = [] {
             auto *guard = new ModalGuard;
             qApp->installEventFilter(guard);
+            QObject::connect(qApp, &QApplication::focusChanged, guard, &ModalGuard::keepFocusOnTop);
             return guard;
         }();
         return g;
+    }
+
+    // A screen under the open route may still ask for the focus (a late answer, a timer); the
+    // keys the user types next would be held back and lost, so the focus goes back on top.
+    void keepFocusOnTop(QWidget *old, QWidget *now) {
+        DialogRoute *top = DialogRoute::top();
+        if (!top || !now || now == top || top->isAncestorOf(now))
+            return;
+        QWidget *host = top->parentWidget();
+        if (!host || !(host == now || host->isAncestorOf(now)))
+            return;
+        const bool oldOnTop = old && (old == top || top->isAncestorOf(old));
+        if (oldOnTop && old->isVisible() && old->isEnabled())
+            old->setFocus(Qt::OtherFocusReason);
+        else
+            top->focusFirst();
     }
 
 protected:
@@ -66,7 +84,6 @@ protected:
         return true;
     }
 };
-} // namespace
 
 QWidget *DialogRoute::defaultHost() {
     if (auto *app = MyApp::instance())

@@ -88,6 +88,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    friend class ModalGuard;
     QSize windowSize() const;
     void focusFirst();
     QPointer<QWidget> m_host;
