@@ -393,17 +393,33 @@ private Q_SLOTS:
         }
     }
 
-    // The program's own export of 100,000 rows by 20 columns, every row kept, is read whole:
-    // its texts are far more than a character count of a small sheet would allow.
+    // The program's own export, every row kept, is read back whole: its texts (over ten million
+    // characters) are more than a character count that a normal sheet reaches would allow.
+    // The 100,000-row sheet is the benchmark's; this one has fewer, longer texts.
     void wholeExportKept() {
+        constexpr int kRows = 8000, kColumns = 20;
+        const auto text = [](int r, int c) {
+            return QStringLiteral("货品名称%1-%2 规格型号颜色尺码 产地说明备注 批次供应商仓位条码 %3")
+                .arg(r)
+                .arg(c)
+                .arg(QString(60, QChar(u'长')));
+        };
         QList<ExcelModel::Row> rows;
-        rows.reserve(100000);
-        for (int r = 1; r <= 100000; ++r) {
+        rows.reserve(kRows);
+        qint64 chars = 0;
+        for (int r = 1; r <= kRows; ++r) {
             ExcelModel::Row row;
-            for (int c = 0; c < 20; ++c)
-                row << (c % 4 == 0 ? QVariant(r * 1.5 + c) : QVariant(QStringLiteral("货品名称%1-%2").arg(r).arg(c)));
+            for (int c = 0; c < kColumns; ++c) {
+                if (c % 4 == 0) {
+                    row << QVariant(r * 1.5 + c);
+                } else {
+                    row << QVariant(text(r, c));
+                    chars += text(r, c).size();
+                }
+            }
             rows << row;
         }
+        QVERIFY(chars > 10'000'000);
         const QString path = writerBook(rows);
         rows.clear();
         XlsxLimits all;
@@ -412,10 +428,17 @@ private Q_SLOTS:
         const auto *error = std::get_if<XlsxError>(&out);
         QVERIFY2(!error, error ? qPrintable(error->message) : "");
         const auto &sheet = std::get<XlsxSheet>(out);
-        QCOMPARE(sheet.rowCount, qint64(100000));
-        QCOMPARE(sheet.rows.size(), qsizetype(100000));
-        QCOMPARE(sheet.text(100000, 20), QStringLiteral("货品名称100000-19"));
-        QCOMPARE(sheet.cell(100000, 1).number, std::optional<double>(150000));
+        QCOMPARE(sheet.rowCount, qint64(kRows));
+        QCOMPARE(sheet.rows.size(), qsizetype(kRows));
+        for (int r = 1; r <= kRows; ++r) {
+            QCOMPARE(sheet.width(r), kColumns);
+            for (int c = 0; c < kColumns; ++c) {
+                if (c % 4 == 0)
+                    QCOMPARE(sheet.cell(r, c + 1).number, std::optional<double>(r * 1.5 + c));
+                else
+                    QCOMPARE(sheet.text(r, c + 1), text(r, c));
+            }
+        }
     }
 
     // The first sheet in workbook order is the one its relation names, whatever the part's name.
