@@ -9,6 +9,7 @@
 #include "widgets/tovana/module_icon.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 BaseListForm::BaseListForm(QWidget *parent) : QWidget(parent) {}
 
@@ -54,6 +55,29 @@ void BaseListForm::addRowCommands(FormGridParams &params) {
     params.onDeleteRow = [this](const LatticeRowPtr &row) { deleteRow(row); };
     params.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
     params.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
+}
+
+void BaseListForm::addGrid(QVBoxLayout *col, std::vector<LatticeColumnPtr> columns, const QString &configKey, int pageSize,
+                           PageRows rows) {
+    if (!m_controller)
+        m_controller = new FormGridController(this);
+    FormGridParams gp;
+    gp.columns = std::move(columns);
+    gp.controller = m_controller;
+    gp.pageSize = pageSize;
+    gp.saveConfigKey = configKey;
+    addRowCommands(gp);
+    selectLook(gp);
+    const ScreenWork::Ticket self = work().alive();
+    gp.loadGridData = [self, rows = std::move(rows)](int page, int size, std::optional<QString>,
+                                                      std::optional<bool>) -> QCoro::Task<QList<nlohmann::ordered_json>> {
+        if (!self)
+            co_return QList<nlohmann::ordered_json>{};
+        auto task = rows(page, size);
+        co_return co_await std::move(task);
+    };
+    m_grid = new FormGrid(std::move(gp), this);
+    col->addWidget(m_grid, 1);
 }
 
 void BaseListForm::selectLook(FormGridParams &params) {

@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QHash>
+#include <nlohmann/json.hpp>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -15,9 +16,12 @@
 class ExIconButton;
 class FormGrid;
 class FormGridController;
+class LatticeColumn;
 class LatticeRow;
 class QHBoxLayout;
+class QVBoxLayout;
 struct FormGridParams;
+using LatticeColumnPtr = std::shared_ptr<LatticeColumn>;
 using LatticeRowPtr = std::shared_ptr<LatticeRow>;
 
 class BaseListForm : public QWidget {
@@ -48,6 +52,12 @@ protected:
     void addRowCommands(FormGridParams &params);
     // Rows picked by a click, in 13 px text.
     static void selectLook(FormGridParams &params);
+    // One page of rows (page, size) for the grid.
+    using PageRows = std::function<QCoro::Task<QList<nlohmann::ordered_json>>(int page, int size)>;
+    // The grid under the tool row, with the row commands and the select look, its look kept
+    // under configKey; pages load only while the form is there.
+    void addGrid(QVBoxLayout *col, std::vector<LatticeColumnPtr> columns, const QString &configKey, int pageSize,
+                 PageRows rows);
 
     FormGridController *m_controller = nullptr;
     FormGrid *m_grid = nullptr;

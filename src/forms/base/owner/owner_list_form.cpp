@@ -79,29 +79,18 @@ OwnerListForm::OwnerListForm(QWidget *parent) : BaseListForm(parent) {
     addAddButton(bar, QStringLiteral("add"), [this] { addOwner(); });
     col->addLayout(bar);
 
-    FormGridParams gp;
-    gp.columns = ownerListColumns();
-    gp.controller = m_controller;
-    gp.pageSize = kPageSize;
-    gp.saveConfigKey = QStringLiteral("owner_list_form");
-    addRowCommands(gp);
-    selectLook(gp);
-    const ScreenWork::Ticket self = work().alive();
-    gp.loadGridData = [self, this](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
-        if (!self)
-            co_return QList<Json>{};
-        OwnerListQuery q;
-        q.page = page;
-        q.pageSize = size;
-        q.q = this->m_searchText;
-        const QList<OwnerData> rows = co_await OwnerModel::loadList(q);
-        QList<Json> out;
-        for (const OwnerData &r : rows)
-            out << ownerGridRow(r);
-        co_return out;
-    };
-    m_grid = new FormGrid(std::move(gp), this);
-    col->addWidget(m_grid, 1);
+    addGrid(col, ownerListColumns(), QStringLiteral("owner_list_form"), kPageSize,
+            [this](int page, int size) -> QCoro::Task<QList<Json>> {
+                OwnerListQuery q;
+                q.page = page;
+                q.pageSize = size;
+                q.q = this->m_searchText;
+                const QList<OwnerData> rows = co_await OwnerModel::loadList(q);
+                QList<Json> out;
+                for (const OwnerData &r : rows)
+                    out << ownerGridRow(r);
+                co_return out;
+            });
 }
 
 OwnerListForm::~OwnerListForm() = default;

@@ -41,26 +41,17 @@ ShopListForm::ShopListForm(QWidget *parent) : BaseListForm(parent) {
     addAddButton(bar, QStringLiteral("add"), [this] { addShop(); });
     col->addLayout(bar);
 
-    m_controller = new FormGridController(this);
-    FormGridParams gp;
-    gp.columns = shopListColumns();
-    gp.controller = m_controller;
-    gp.pageSize = kPageSize;
-    gp.saveConfigKey = QStringLiteral("shop_list_form");
-    addRowCommands(gp);
-    selectLook(gp);
-    gp.loadGridData = [](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
-        ShopListQuery q;
-        q.page = page;
-        q.pageSize = size;
-        const QList<ShopListData> shops = co_await ShopModel::loadList(q);
-        QList<Json> out;
-        for (const ShopListData &s : shops)
-            out << shopRowMap(s);
-        co_return out;
-    };
-    m_grid = new FormGrid(std::move(gp), this);
-    col->addWidget(m_grid, 1);
+    addGrid(col, shopListColumns(), QStringLiteral("shop_list_form"), kPageSize,
+            [](int page, int size) -> QCoro::Task<QList<Json>> {
+                ShopListQuery q;
+                q.page = page;
+                q.pageSize = size;
+                const QList<ShopListData> shops = co_await ShopModel::loadList(q);
+                QList<Json> out;
+                for (const ShopListData &s : shops)
+                    out << shopRowMap(s);
+                co_return out;
+            });
 }
 
 ShopListForm::~ShopListForm() = default;

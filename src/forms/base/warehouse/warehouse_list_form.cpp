@@ -79,30 +79,18 @@ WarehouseListForm::WarehouseListForm(QWidget *parent) : BaseListForm(parent) {
     addAddButton(bar, QStringLiteral("add"), [this] { addWarehouse(); });
     col->addLayout(bar);
 
-    m_controller = new FormGridController(this);
-    FormGridParams gp;
-    gp.columns = warehouseListColumns();
-    gp.controller = m_controller;
-    gp.pageSize = kPageSize;
-    gp.saveConfigKey = QStringLiteral("warehouse_list_form");
-    addRowCommands(gp);
-    selectLook(gp);
-    const ScreenWork::Ticket self = work().alive();
-    gp.loadGridData = [self, this](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
-        if (!self)
-            co_return QList<Json>{};
-        WarehouseListQuery q;
-        q.page = page;
-        q.pageSize = size;
-        q.q = this->m_searchText;
-        const QList<WhseData> rows = co_await WarehouseModel::loadList(q);
-        QList<Json> out;
-        for (const WhseData &w : rows)
-            out << warehouseRowMap(w);
-        co_return out;
-    };
-    m_grid = new FormGrid(std::move(gp), this);
-    col->addWidget(m_grid, 1);
+    addGrid(col, warehouseListColumns(), QStringLiteral("warehouse_list_form"), kPageSize,
+            [this](int page, int size) -> QCoro::Task<QList<Json>> {
+                WarehouseListQuery q;
+                q.page = page;
+                q.pageSize = size;
+                q.q = this->m_searchText;
+                const QList<WhseData> rows = co_await WarehouseModel::loadList(q);
+                QList<Json> out;
+                for (const WhseData &w : rows)
+                    out << warehouseRowMap(w);
+                co_return out;
+            });
 }
 
 WarehouseListForm::~WarehouseListForm() = default;

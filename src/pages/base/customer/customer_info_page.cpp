@@ -64,8 +64,7 @@ QString custInfoSourceText(qint64 source) {
 
 } // namespace
 
-CustomerInfoPage::CustomerInfoPage(CustomerPageArgs args, QWidget *parent)
-    : PartnerInfoPage(args.record ? args.record->id : std::nullopt, parent), m_args(std::move(args)) {
+CustomerInfoPage::CustomerInfoPage(CustomerPageArgs args, QWidget *parent) : PartnerPage(std::move(args), parent) {
     setObjectName(QStringLiteral("CustomerInfoPage"));
     m_discount = new TextEditingController(QString(), this);
     m_settle = new TextEditingController(QString(), this);
@@ -87,37 +86,18 @@ QWidget *CustomerInfoPage::fromRoute(const Json &arguments) {
 }
 
 void CustomerInfoPage::pullFields() {
-    m_model->name = m_name->text();
-    m_model->tel = m_tel->text();
-    m_model->email = m_email->text();
-    m_model->iniDebt = m_iniDebt->text();
+    PartnerPage::pullFields();
     m_model->discount = m_discount->text();
     m_model->settleDays = m_settle->text();
-    m_model->comment = m_comment->text();
 }
 
 void CustomerInfoPage::pushFields() {
-    m_name->setText(m_model->name);
-    m_tel->setText(m_model->tel);
-    m_email->setText(m_model->email);
-    m_iniDebt->setText(m_model->iniDebt);
+    PartnerPage::pushFields();
     m_discount->setText(m_model->discount);
     m_settle->setText(m_model->settleDays);
-    m_comment->setText(m_model->comment);
 }
-
-void CustomerInfoPage::resetForNext() { m_model->resetForNext(); }
-
-QVariant CustomerInfoPage::savedResult() const { return m_saved ? QVariant::fromValue(*m_saved) : QVariant(); }
 
 QWidget *CustomerInfoPage::title() { return titleLabel(tt(QStringLiteral("客户详情"))); }
-
-QCoro::Task<void> CustomerInfoPage::initData() {
-    applyStartArgs(m_args, *m_model);
-    pushFields();
-    auto task = loadData();
-    co_await std::move(task);
-}
 
 QCoro::Task<void> CustomerInfoPage::loadData() {
     const ScreenWork::Ticket ticket = work().latest(slot::load);
@@ -132,11 +112,6 @@ QCoro::Task<void> CustomerInfoPage::loadData() {
         m_viewInfo = std::move(info);
     }
     showLoaded(*failed);
-}
-
-QCoro::Task<void> CustomerInfoPage::reloadParts() {
-    const std::shared_ptr<CustInfoModel> model = m_model;
-    return reloadExtras([model](qint64 id) { return model->loadExtras(id); });
 }
 
 QWidget *CustomerInfoPage::buildBody() {
@@ -647,21 +622,10 @@ void CustomerInfoPage::openPoints() {
 }
 
 QCoro::Task<void> CustomerInfoPage::onSaveInfo() {
-    pullFields();
-    if (m_model->name.trimmed().isEmpty()) {
-        Toast::show(tt(QStringLiteral("必须输入客户名")));
-        co_return;
-    }
-    const ScreenWork::Ticket self = work().alive();
-    const std::shared_ptr<CustInfoModel> model = m_model;
-    const std::optional<std::optional<CustomerData>> answer = co_await self(model->saveCustomerInfo(m_id));
-    if (!answer || !*answer)
-        co_return;
-    const std::optional<CustomerData> &saved = *answer;
-    m_saved = saved;
-    Toast::show(saved->name + tt(QStringLiteral("保存成功!")), 1000, ToastPosition::Center);
-    if (!co_await keepForNext(m_args.continueAllowed, tt(QStringLiteral("客户保存成功！是否继续添加？"))))
-        Routes::inst().back(QVariant::fromValue(*saved));
+    return saveRecord(&CustInfoModel::saveCustomerInfo, tt(QStringLiteral("必须输入客户名")),
+                      tt(QStringLiteral("客户保存成功！是否继续添加？")), [](const CustomerData &saved) {
+                          Toast::show(saved.name + tt(QStringLiteral("保存成功!")), 1000, ToastPosition::Center);
+                      });
 }
 
 void CustomerInfoPage::onCancelInfo() { leave(!m_args.record); }

@@ -7,7 +7,6 @@
 #include "pages/base/customer/partner_info_page.h"
 
 #include <QCoroTask>
-#include <memory>
 #include <optional>
 
 class TextEditingController;
@@ -22,7 +21,7 @@ struct CustomerPageArgs {
     std::optional<QString> nameBeforeLoad;
 };
 
-class CustomerInfoPage : public PartnerInfoPage {
+class CustomerInfoPage : public PartnerPage<CustomerPageArgs, CustInfoModel> {
     Q_OBJECT
 public:
     explicit CustomerInfoPage(CustomerPageArgs args = {}, QWidget *parent = nullptr);
@@ -31,7 +30,6 @@ public:
     // The route builder: {"record": a customer's map or absent, "flag": continue-adding allowed}.
     static QWidget *fromRoute(const Json &arguments);
 
-    CustInfoModel &model() { return *m_model; }
     std::optional<qint64> customerId() const { return m_id; }
     const std::optional<TpViewInfoData> &viewInfo() const { return m_viewInfo; }
     TextEditingController *discountCtrl() const { return m_discount; }
@@ -58,15 +56,11 @@ public:
 protected:
     QWidget *title() override;
     QWidget *buildBody() override;
-    QCoro::Task<void> initData() override;
     QCoro::Task<void> loadData() override;
-    QCoro::Task<void> reloadParts() override;
     QCoro::Task<void> onSaveInfo() override;
     void onCancelInfo() override;
     void pullFields() override;
     void pushFields() override;
-    void resetForNext() override;
-    QVariant savedResult() const override;
 
 private:
     QWidget *buildBasicCard();
@@ -76,11 +70,7 @@ private:
     QWidget *buildAddressRow(int index);
     QCoro::Task<void> askAddressAction(int index);
 
-    CustomerPageArgs m_args;
-    // Shared with a load or save on its way, which may outlive the page.
-    std::shared_ptr<CustInfoModel> m_model = std::make_shared<CustInfoModel>();
     std::optional<TpViewInfoData> m_viewInfo;
-    std::optional<CustomerData> m_saved;
     TextEditingController *m_discount = nullptr;
     TextEditingController *m_settle = nullptr;
 };

@@ -182,6 +182,8 @@ QCoro::Task<bool> PartnerInfoPage::keepForNext(bool allowed, QString question) {
     co_return true;
 }
 
+void PartnerInfoPage::closeWith(const QVariant &result) { Routes::inst().back(result); }
+
 QCoro::Task<void> PartnerInfoPage::leave(bool asks) {
     if (m_leaving)
         co_return;

@@ -4,6 +4,7 @@
 // of the record's parts, the continue mode after a new record's save and the question before
 // a new record's input is left.
 #include "entity/base/customer_entity.h"
+#include "util/toast.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/state_page/info_page_state.h"
@@ -68,6 +69,7 @@ protected:
     QCoro::Task<bool> keepForNext(bool allowed, QString question);
     // Asks first (asks) before the input is dropped.
     QCoro::Task<void> leave(bool asks);
+    static void closeWith(const QVariant &result);
 
     std::optional<qint64> m_id;
     bool m_loaded = false;
@@ -110,3 +112,81 @@ QCoro::Task<std::optional<QStringList>> PartnerInfoPage::loadRecord(ScreenWork::
         m_name->setText(*args.nameAfterLoad);
     co_return std::optional<QStringList>(failed);
 }
+
+// A side's record page: its start values (Args) and its model (Model, holding the record and
+// the parts a save sends). The shared fields go to the model and back here; a side adds its own.
+template <typename Args, typename Model>
+class PartnerPage : public PartnerInfoPage {
+public:
+    using Record = typename decltype(Args::record)::value_type;
+
+    Model &model() { return *m_model; }
+
+protected:
+    PartnerPage(Args args, QWidget *parent)
+        : PartnerInfoPage(args.record ? args.record->id : std::nullopt, parent), m_args(std::move(args)) {}
+
+    void pullFields() override {
+        m_model->name = m_name->text();
+        m_model->tel = m_tel->text();
+        m_model->email = m_email->text();
+        m_model->iniDebt = m_iniDebt->text();
+        m_model->comment = m_comment->text();
+    }
+    void pushFields() override {
+        m_name->setText(m_model->name);
+        m_tel->setText(m_model->tel);
+        m_email->setText(m_model->email);
+        m_iniDebt->setText(m_model->iniDebt);
+        m_comment->setText(m_model->comment);
+    }
+    void resetForNext() override { m_model->resetForNext(); }
+    QVariant savedResult() const override { return m_saved ? QVariant::fromValue(*m_saved) : QVariant(); }
+
+    QCoro::Task<void> initData() override {
+        applyStartArgs(m_args, *m_model);
+        pushFields();
+        auto task = this->loadData();
+        co_await std::move(task);
+    }
+    // The record's own fields show at once; a save waits for the parts it sends.
+    QCoro::Task<void> loadData() override {
+        const ScreenWork::Ticket ticket = work().latest(slot::load);
+        if (const std::optional<QStringList> failed = co_await loadRecord(ticket, m_args, m_model))
+            showLoaded(*failed);
+    }
+    QCoro::Task<void> reloadParts() override {
+        const std::shared_ptr<Model> model = m_model;
+        return reloadExtras([model](qint64 id) { return model->loadExtras(id); });
+    }
+
+    // The save: refused without a name; once stored, the side's own step (saved), then the next
+    // record may follow or the page closes with the saved one.
+    QCoro::Task<void> saveRecord(QCoro::Task<std::optional<Record>> (Model::*save)(std::optional<qint64>),
+                                 QString nameMissing, QString nextQuestion,
+                                 std::function<void(const Record &)> saved) {
+        pullFields();
+        if (m_model->name.trimmed().isEmpty()) {
+            Toast::show(nameMissing);
+            co_return;
+        }
+        const ScreenWork::Ticket self = work().alive();
+        const std::shared_ptr<Model> model = m_model;
+        auto task = ((*model).*save)(m_id);
+        const std::optional<std::optional<Record>> answer = co_await self(std::move(task));
+        if (!answer || !*answer)
+            co_return;
+        const Record record = **answer;
+        m_saved = record;
+        saved(record);
+        if (!self)
+            co_return;
+        if (!co_await keepForNext(m_args.continueAllowed, std::move(nextQuestion)))
+            closeWith(QVariant::fromValue(record));
+    }
+
+    Args m_args;
+    // Shared with a load or save on its way, which may outlive the page.
+    std::shared_ptr<Model> m_model = std::make_shared<Model>();
+    std::optional<Record> m_saved; // the last saved, returned on leaving
+};

@@ -26,54 +26,14 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-SupplierInfoPage::SupplierInfoPage(SupplierPageArgs args, QWidget *parent)
-    : PartnerInfoPage(args.record ? args.record->id : std::nullopt, parent), m_args(std::move(args)) {
+SupplierInfoPage::SupplierInfoPage(SupplierPageArgs args, QWidget *parent) : PartnerPage(std::move(args), parent) {
     setObjectName(QStringLiteral("SupplierInfoPage"));
     pushFields();
 }
 
 SupplierInfoPage::~SupplierInfoPage() = default;
 
-void SupplierInfoPage::pullFields() {
-    m_model->name = m_name->text();
-    m_model->tel = m_tel->text();
-    m_model->email = m_email->text();
-    m_model->iniDebt = m_iniDebt->text();
-    m_model->comment = m_comment->text();
-}
-
-void SupplierInfoPage::pushFields() {
-    m_name->setText(m_model->name);
-    m_tel->setText(m_model->tel);
-    m_email->setText(m_model->email);
-    m_iniDebt->setText(m_model->iniDebt);
-    m_comment->setText(m_model->comment);
-}
-
-void SupplierInfoPage::resetForNext() { m_model->resetForNext(); }
-
-QVariant SupplierInfoPage::savedResult() const { return m_saved ? QVariant::fromValue(*m_saved) : QVariant(); }
-
 QWidget *SupplierInfoPage::title() { return titleLabel(tt(QStringLiteral("供应商详情"))); }
-
-QCoro::Task<void> SupplierInfoPage::initData() {
-    applyStartArgs(m_args, *m_model);
-    pushFields();
-    auto task = loadData();
-    co_await std::move(task);
-}
-
-QCoro::Task<void> SupplierInfoPage::loadData() {
-    const ScreenWork::Ticket ticket = work().latest(slot::load);
-    // The record's own fields show at once; a save waits for the labels it sends.
-    if (const std::optional<QStringList> failed = co_await loadRecord(ticket, m_args, m_model))
-        showLoaded(*failed);
-}
-
-QCoro::Task<void> SupplierInfoPage::reloadParts() {
-    const std::shared_ptr<SupplierInfoModel> model = m_model;
-    return reloadExtras([model](qint64 id) { return model->loadExtras(id); });
-}
 
 QWidget *SupplierInfoPage::buildBody() {
     const ScreenWork::Ticket self = work().alive();
@@ -155,23 +115,8 @@ QCoro::Task<void> SupplierInfoPage::showTrade() {
 QCoro::Task<void> SupplierInfoPage::selectLabel() { return pickLabels(tt(QStringLiteral("供应商属性")), &m_model->labels); }
 
 QCoro::Task<void> SupplierInfoPage::onSaveInfo() {
-    pullFields();
-    if (m_model->name.trimmed().isEmpty()) {
-        Toast::show(tt(QStringLiteral("必须输入供应商名")));
-        co_return;
-    }
-    const ScreenWork::Ticket self = work().alive();
-    const std::shared_ptr<SupplierInfoModel> model = m_model;
-    const std::optional<std::optional<SupplierData>> answer = co_await self(model->saveSupplierInfo(m_id));
-    if (!answer || !*answer)
-        co_return;
-    const std::optional<SupplierData> &saved = *answer;
-    m_saved = saved;
-    Q_EMIT recordSaved();
-    if (!self)
-        co_return;
-    if (!co_await keepForNext(m_args.continueAllowed, tt(QStringLiteral("供应商保存成功！是否继续添加？"))))
-        Routes::inst().back(QVariant::fromValue(*saved));
+    return saveRecord(&SupplierInfoModel::saveSupplierInfo, tt(QStringLiteral("必须输入供应商名")),
+                      tt(QStringLiteral("供应商保存成功！是否继续添加？")), [this](const SupplierData &) { Q_EMIT recordSaved(); });
 }
 
 void SupplierInfoPage::onCancelInfo() { leave(!m_args.record || !m_args.record->id); }

@@ -6,7 +6,6 @@
 #include "pages/base/customer/partner_info_page.h"
 
 #include <QCoroTask>
-#include <memory>
 #include <optional>
 
 class TextEditingController;
@@ -21,14 +20,12 @@ struct SupplierPageArgs {
     std::optional<QString> nameBeforeLoad;
 };
 
-class SupplierInfoPage : public PartnerInfoPage {
+class SupplierInfoPage : public PartnerPage<SupplierPageArgs, SupplierInfoModel> {
     Q_OBJECT
 public:
     static constexpr int kMaxPayableLength = 10;
     explicit SupplierInfoPage(SupplierPageArgs args = {}, QWidget *parent = nullptr);
     ~SupplierInfoPage() override;
-
-    SupplierInfoModel &model() { return *m_model; }
 
     QCoro::Task<void> showTrade();
     QCoro::Task<void> selectLabel() override;
@@ -40,20 +37,6 @@ Q_SIGNALS:
 protected:
     QWidget *title() override;
     QWidget *buildBody() override;
-    QCoro::Task<void> initData() override;
-    QCoro::Task<void> loadData() override;
-    QCoro::Task<void> reloadParts() override;
     QCoro::Task<void> onSaveInfo() override;
     void onCancelInfo() override;
-
-    void pullFields() override;
-    void pushFields() override;
-    void resetForNext() override;
-    QVariant savedResult() const override;
-
-private:
-    SupplierPageArgs m_args;
-    // Shared with a load or save on its way, which may outlive the page.
-    std::shared_ptr<SupplierInfoModel> m_model = std::make_shared<SupplierInfoModel>();
-    std::optional<SupplierData> m_saved; // the last saved, returned on leaving
 };
