@@ -132,21 +132,9 @@ QCoro::Task<void> GoodsTotalClassForm::openRow(nlohmann::ordered_json row) {
 }
 
 GoodsTotalInfoForm *GoodsTotalClassForm::openDetail(const nlohmann::ordered_json &row) {
-    const auto id = row.find("id");
-    if (id == row.end() || !id->is_number_integer())
-        return nullptr;
-    const auto text = [&row](const char *key) -> std::optional<QString> {
-        const auto it = row.find(key);
-        if (it == row.end() || !it->is_string())
-            return std::nullopt;
-        return QString::fromStdString(it->get<std::string>());
-    };
-    auto *form = new GoodsTotalInfoForm(m_totalType, id->get<qint64>(), text("name"), text("code"), text("photo"), m_model);
-    QPointer<GoodsTotalInfoForm> opened(form);
-    FormRoutes::newTab(form, route::GoodsTotalInfoForm,
-                       text("name").value_or(QString()) + m_totalType + QLatin1Char(' ') + tt(QStringLiteral("详情")),
-                       nlohmann::ordered_json{{"totalType", m_totalType.toStdString()}});
-    return opened;
+    return GoodsTotalInfoForm::openRow(m_totalType, row, m_model, [this](const QString &name) {
+        return name + m_totalType + QLatin1Char(' ') + tt(QStringLiteral("详情"));
+    });
 }
 
 QCoro::Task<void> GoodsTotalClassForm::returnParList() {

@@ -176,8 +176,7 @@ void StockTotalClassForm::setWarehouse(qint64 whseId) {
 
 QCoro::Task<void> StockTotalClassForm::openRow(ScfJson row) {
     if (!stockClassIsClass(row)) {
-        StockQueryInfoForm::open(stockClassInt(row, "id"), m_whseId,
-                                 jsonString(row, "name") + QLatin1Char(' ') + tt(QStringLiteral("库存详情")));
+        StockQueryInfoForm::openGoods(stockClassInt(row, "id"), m_whseId, jsonString(row, "name"));
         co_return;
     }
     const ScreenWork::Ticket self = work().alive();
