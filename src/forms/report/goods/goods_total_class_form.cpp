@@ -96,15 +96,8 @@ GoodsTotalClassForm::GoodsTotalClassForm(QString totalType, QWidget *parent)
     };
     // Every loaded row counts, in exact decimals.
     gp.onColumnTotalCallback = [this](const LatticeColumn &c) { return columnTotal(c.field); };
-    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
-        if (row)
-            openRow(gridRowMap(*row));
-    };
-    gp.onKeyPressed = [this](const LatticeKeyManagerEvent &e) -> QCoro::Task<bool> {
-        if (e.kind == LatticeKeyManagerEvent::Kind::down && e.key == Qt::Key_Escape)
-            returnParList();
-        co_return true;
-    };
+    reportclass::stepThroughRows(
+        gp, [this](const nlohmann::ordered_json &row) { openRow(row); }, [this] { returnParList(); });
     buildGrid(std::move(gp));
 }
 
