@@ -3,6 +3,8 @@
 #include "ui/util/icon_provider.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/label_card.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/form_grid/form_grid_controller.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 #include "widgets/widget_theme.h"
 
@@ -53,5 +55,18 @@ QVariant codeAndName(const LatticeCell &cell) {
     if (!row || row->value(QStringLiteral("cls")).toBool())
         return cell.value();
     return row->value(QStringLiteral("code")).toString() + cell.value().toString();
+}
+
+void stepThroughRows(FormGridParams &gp, std::function<void(const nlohmann::ordered_json &)> open,
+                     std::function<void()> back) {
+    gp.onRowDoubleTap = [open = std::move(open)](const LatticeRowPtr &row, int) {
+        if (row)
+            open(gridRowMap(*row));
+    };
+    gp.onKeyPressed = [back = std::move(back)](const LatticeKeyManagerEvent &e) -> QCoro::Task<bool> {
+        if (e.kind == LatticeKeyManagerEvent::Kind::down && e.key == Qt::Key_Escape)
+            back();
+        co_return true;
+    };
 }
 } // namespace reportclass

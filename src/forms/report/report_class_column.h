@@ -7,9 +7,15 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <nlohmann/json.hpp>
+
+struct FormGridParams;
 
 namespace reportclass {
 // The back button is named `backName`; `back` is what its press does.
 LatticeColumnPtr treeColumn(int backIcon, int rowIcon, QString backName, std::function<void()> back);
 QVariant codeAndName(const LatticeCell &cell);
+// A double-click opens a row (a class steps into it), Escape steps back to the level above.
+void stepThroughRows(FormGridParams &gp, std::function<void(const nlohmann::ordered_json &)> open,
+                     std::function<void()> back);
 } // namespace reportclass

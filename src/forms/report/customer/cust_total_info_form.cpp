@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "forms/report/customer/cust_report_grid.h"
+#include "forms/report/goods/goods_report_columns.h"
 #include "model/cust_report_rules.h"
 #include "model/cust_total_model.h"
 #include "model/firm.h"
@@ -32,15 +33,7 @@ std::vector<LatticeColumnPtr> custHistoryColumns() {
         return c;
     };
     auto type = col("type_id", "类型", LatticeColumnType::text(), 100, false);
-    type->formatter = [](const LatticeCell &cell) { return QVariant(Firm::billTypeName(cell.value().toLongLong())); };
-    type->renderer = [](const LatticeRenderContext &c) -> QWidget * {
-        if (!c.cell)
-            return nullptr;
-        BillTypeIconParams p;
-        p.typeId = c.cell->value().toLongLong();
-        p.showName = true;
-        return new BillTypeIcon(p);
-    };
+    goodsreportui::billTypeCell(*type);
     auto dualQty = col("dual_qty", "副单位数", custReportNumber(f.decimalQty), 100, true);
     dualQty->hide = !dual;
     dualQty->print = dual;

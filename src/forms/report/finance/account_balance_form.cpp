@@ -1,6 +1,7 @@
 #include "forms/report/finance/account_balance_form.h"
 
 #include "forms/form_routes.h"
+#include "forms/report/finance/finance_cells.h"
 #include "forms/report/finance/finance_detail_form.h"
 #include "forms/report/report_grid_tools.h"
 #include "model/finance_model.h"
@@ -151,14 +152,7 @@ QCoro::Task<void> AccountBalanceForm::setSearch(QString text) {
     co_await m_gridCtrl->buildGridData(true);
 }
 
-QCoro::Task<void> AccountBalanceForm::loadShops() {
-    const ScreenWork::Ticket self = work().alive();
-    const std::optional<QList<ShopListData>> shops = co_await self(ShopModel::loadList());
-    if (!shops)
-        co_return;
-    for (const ShopListData &s : *shops)
-        m_shops.append({s.name, s.id.value_or(0)});
-}
+QCoro::Task<void> AccountBalanceForm::loadShops() { return financecells::appendShops(work(), m_shops); }
 
 std::optional<financerules::LedgerRequest> AccountBalanceForm::openLedger(const nlohmann::ordered_json &line,
                                                                           const QString &column) {

@@ -2,6 +2,7 @@
 
 #include "model/firm.h"
 #include "model/report_figures.h"
+#include "model/shop_model.h"
 #include "util/firm_format.h"
 #include "util/pub_function.h"
 #include "widgets/common_widget/label_card.h"
@@ -62,4 +63,13 @@ LatticeColumnPtr ledgerAmountColumn(const QString &field, const QString &title, 
     return LatticeColumn::create(field, title, LatticeColumnType::doubleType(money), o);
 }
 
+
+QCoro::Task<void> appendShops(ScreenWork &work, QList<std::pair<QString, qint64>> &shops) {
+    const ScreenWork::Ticket self = work.alive();
+    const std::optional<QList<ShopListData>> list = co_await self(ShopModel::loadList());
+    if (!list)
+        co_return;
+    for (const ShopListData &s : *list)
+        shops.append({s.name, s.id.value_or(0)});
+}
 } // namespace financecells

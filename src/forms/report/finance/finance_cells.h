@@ -1,10 +1,15 @@
 #pragma once
 // Grid cells the finance forms share: the bill type drawn as its icon and name (the name is
-// what sorts and exports), and the ledger amount, bold with its sign and colour.
+// what sorts and exports), and the ledger amount, bold with its sign and colour; and the shops
+// their shop menus list.
 #include "entity/bill/bill_type.h"
+#include "util/screen_work.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 
 #include <QColor>
+#include <QCoroTask>
+#include <QList>
+#include <utility>
 
 namespace financecells {
 // Positive amounts of the ledger, and the amount colour of the compact pages.
@@ -22,4 +27,7 @@ LatticeColumnPtr billTypeColumn(const QString &field, const QString &title, doub
 LatticeColumnPtr ledgerAmountColumn(const QString &field, const QString &title, double width);
 // The text of a ledger amount as the cell shows it.
 QString ledgerAmountText(double amount);
+// Appends the firm's shops (name, id) to `shops`; nothing when they cannot be read or the
+// screen whose work it is has gone.
+QCoro::Task<void> appendShops(ScreenWork &work, QList<std::pair<QString, qint64>> &shops);
 } // namespace financecells

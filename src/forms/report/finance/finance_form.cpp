@@ -1,6 +1,7 @@
 #include "forms/report/finance/finance_form.h"
 
 #include "forms/form_routes.h"
+#include "forms/report/finance/finance_cells.h"
 #include "forms/report/finance/finance_detail_form.h"
 #include "model/finance_model.h"
 #include "model/report_figures.h"
@@ -176,14 +177,7 @@ QCoro::Task<void> FinanceForm::setShopIndex(int index) {
     co_await loadFigures(showLoadingBill());
 }
 
-QCoro::Task<void> FinanceForm::loadShops() {
-    const ScreenWork::Ticket self = work().alive();
-    const std::optional<QList<ShopListData>> shops = co_await self(ShopModel::loadList());
-    if (!shops)
-        co_return;
-    for (const ShopListData &s : *shops)
-        m_shops.append({s.name, s.id.value_or(0)});
-}
+QCoro::Task<void> FinanceForm::loadShops() { return financecells::appendShops(work(), m_shops); }
 
 QList<nlohmann::ordered_json> FinanceForm::printRows() const {
     QStringList columns;

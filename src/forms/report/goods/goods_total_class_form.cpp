@@ -96,15 +96,8 @@ GoodsTotalClassForm::GoodsTotalClassForm(QString totalType, QWidget *parent)
     };
     // Every loaded row counts, in exact decimals.
     gp.onColumnTotalCallback = [this](const LatticeColumn &c) { return columnTotal(c.field); };
-    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
-        if (row)
-            openRow(gridRowMap(*row));
-    };
-    gp.onKeyPressed = [this](const LatticeKeyManagerEvent &e) -> QCoro::Task<bool> {
-        if (e.kind == LatticeKeyManagerEvent::Kind::down && e.key == Qt::Key_Escape)
-            returnParList();
-        co_return true;
-    };
+    reportclass::stepThroughRows(
+        gp, [this](const nlohmann::ordered_json &row) { openRow(row); }, [this] { returnParList(); });
     buildGrid(std::move(gp));
 }
 
@@ -132,21 +125,9 @@ QCoro::Task<void> GoodsTotalClassForm::openRow(nlohmann::ordered_json row) {
 }
 
 GoodsTotalInfoForm *GoodsTotalClassForm::openDetail(const nlohmann::ordered_json &row) {
-    const auto id = row.find("id");
-    if (id == row.end() || !id->is_number_integer())
-        return nullptr;
-    const auto text = [&row](const char *key) -> std::optional<QString> {
-        const auto it = row.find(key);
-        if (it == row.end() || !it->is_string())
-            return std::nullopt;
-        return QString::fromStdString(it->get<std::string>());
-    };
-    auto *form = new GoodsTotalInfoForm(m_totalType, id->get<qint64>(), text("name"), text("code"), text("photo"), m_model);
-    QPointer<GoodsTotalInfoForm> opened(form);
-    FormRoutes::newTab(form, route::GoodsTotalInfoForm,
-                       text("name").value_or(QString()) + m_totalType + QLatin1Char(' ') + tt(QStringLiteral("详情")),
-                       nlohmann::ordered_json{{"totalType", m_totalType.toStdString()}});
-    return opened;
+    return GoodsTotalInfoForm::openRow(m_totalType, row, m_model, [this](const QString &name) {
+        return name + m_totalType + QLatin1Char(' ') + tt(QStringLiteral("详情"));
+    });
 }
 
 QCoro::Task<void> GoodsTotalClassForm::returnParList() {

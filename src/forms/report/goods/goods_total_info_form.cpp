@@ -128,4 +128,24 @@ double GoodsTotalInfoForm::columnTotal(const QString &field) const {
         .toDouble();
 }
 
+GoodsTotalInfoForm *GoodsTotalInfoForm::openRow(const QString &totalType, const nlohmann::ordered_json &row,
+                                                std::shared_ptr<GoodsTotalModel> model,
+                                                const std::function<QString(const QString &name)> &title) {
+    const auto id = row.find("id");
+    if (id == row.end() || !id->is_number_integer())
+        return nullptr;
+    const auto text = [&row](const char *key) -> std::optional<QString> {
+        const auto it = row.find(key);
+        if (it == row.end() || !it->is_string())
+            return std::nullopt;
+        return QString::fromStdString(it->get<std::string>());
+    };
+    auto *form = new GoodsTotalInfoForm(totalType, id->get<qint64>(), text("name"), text("code"), text("photo"),
+                                        std::move(model));
+    QPointer<GoodsTotalInfoForm> opened(form);
+    FormRoutes::newTab(form, route::GoodsTotalInfoForm, title(text("name").value_or(QString())),
+                       nlohmann::ordered_json{{"totalType", totalType.toStdString()}});
+    return opened;
+}
+
 #include "moc_goods_total_info_form.cpp"

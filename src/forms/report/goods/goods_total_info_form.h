@@ -8,6 +8,7 @@
 #include "forms/report/report_info_form.h"
 
 #include <QCoroTask>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -21,6 +22,12 @@ public:
                        std::optional<QString> photo, std::shared_ptr<GoodsTotalModel> model = nullptr,
                        QWidget *parent = nullptr);
     ~GoodsTotalInfoForm() override;
+
+    // Opens the detail of a report row (its id, name, code, photo) as a tab; its title is made
+    // of the goods name. Null for a row without an id.
+    static GoodsTotalInfoForm *openRow(const QString &totalType, const nlohmann::ordered_json &row,
+                                       std::shared_ptr<GoodsTotalModel> model,
+                                       const std::function<QString(const QString &name)> &title);
 
     bool isPurchase() const { return m_purchase; }
     const std::shared_ptr<GoodsTotalModel> &model() const { return m_model; }

@@ -120,21 +120,9 @@ QCoro::Task<void> GoodsTotalListForm::setDetail(bool on) {
 }
 
 GoodsTotalInfoForm *GoodsTotalListForm::openDetail(const nlohmann::ordered_json &row) {
-    const auto id = row.find("id");
-    if (id == row.end() || !id->is_number_integer())
-        return nullptr;
-    const auto text = [&row](const char *key) -> std::optional<QString> {
-        const auto it = row.find(key);
-        if (it == row.end() || !it->is_string())
-            return std::nullopt;
-        return QString::fromStdString(it->get<std::string>());
-    };
-    auto *form = new GoodsTotalInfoForm(m_totalType, id->get<qint64>(), text("name"), text("code"), text("photo"), m_model);
-    QPointer<GoodsTotalInfoForm> opened(form);
-    FormRoutes::newTab(form, route::GoodsTotalInfoForm,
-                       goodstotal::detailTitle(text("name").value_or(QString()), Language::trans(m_totalType)),
-                       nlohmann::ordered_json{{"totalType", m_totalType.toStdString()}});
-    return opened;
+    return GoodsTotalInfoForm::openRow(m_totalType, row, m_model, [this](const QString &name) {
+        return goodstotal::detailTitle(name, Language::trans(m_totalType));
+    });
 }
 
 #include "moc_goods_total_list_form.cpp"

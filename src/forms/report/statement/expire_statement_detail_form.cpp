@@ -45,7 +45,7 @@ ExpireStatementDetailForm::ExpireStatementDetailForm(StatementExpireData custome
     using namespace stmtcells;
     LatticeColumnOptions date{.width = 100, .readOnly = true};
     date.formatter = [](const LatticeCell &cell) -> QVariant { return timeStrToDate(cell.value().toString()); };
-    FormGridParams gp;
+    FormGridParams gp = pagedGrid(m_gridCtrl, kLayoutKey, kPageSize);
     gp.columns = {
         financecells::billTypeColumn(QStringLiteral("bill_type_id"), tt(QStringLiteral("单据")), 100),
         text(QStringLiteral("bill_code"), tt(QStringLiteral("单据编号")), 140),
@@ -56,13 +56,6 @@ ExpireStatementDetailForm::ExpireStatementDetailForm(StatementExpireData custome
         text(QStringLiteral("bill_comment"), tt(QStringLiteral("备注")), 260),
         dateTime(QStringLiteral("account_time"), tt(QStringLiteral("入账时间")), 160),
     };
-    gp.controller = m_gridCtrl;
-    gp.pageSize = kPageSize;
-    gp.saveConfigKey = kLayoutKey;
-    gp.actionColumns = {ActionColumn::number};
-    gp.mode = LatticeGridMode::select;
-    gp.showSumFooter = true;
-    gp.cellTextStyle = cellStyle();
     const qint64 tpId = m_customer.id.value_or(0);
     gp.loadGridData = [term, tpId](int page, int size, std::optional<QString>,
                                    std::optional<bool>) -> QCoro::Task<QList<nlohmann::ordered_json>> {

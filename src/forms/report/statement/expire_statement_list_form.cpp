@@ -91,28 +91,14 @@ ExpireStatementListForm::ExpireStatementListForm(QWidget *parent) : QWidget(pare
     for (auto &c : cols)
         c->trueSort = c->field != QLatin1String("xq");
 
-    FormGridParams gp;
+    FormGridParams gp = pagedGrid(m_gridCtrl, kLayoutKey, kPageSize);
     gp.columns = std::move(cols);
-    gp.controller = m_gridCtrl;
-    gp.pageSize = kPageSize;
-    gp.saveConfigKey = kLayoutKey;
-    gp.actionColumns = {ActionColumn::number};
-    gp.mode = LatticeGridMode::select;
-    gp.showSumFooter = true;
-    gp.cellTextStyle = cellStyle();
     gp.loadGridData = [this](int page, int size, std::optional<QString> field, std::optional<bool> asc) {
         return loadPage(page, size, std::move(field), asc);
     };
     gp.afterReload = [this] { loadSums(); };
     gp.onColumnTotalCallback = [this](const LatticeColumn &c) { return columnTotal(c.field); };
-    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
-        if (row)
-            openBills(gridRowMap(*row));
-    };
-    gp.onCellTap = [this](const LatticeGridOnCellTapEvent &e) {
-        if (e.cell && e.cell->column() && e.cell->column()->field == QLatin1String("xq"))
-            openBills(gridRowMap(*e.cell->row()));
-    };
+    openRowsOn(gp, QStringLiteral("xq"), [this](const nlohmann::ordered_json &row) { openBills(row); });
     m_grid = new FormGrid(std::move(gp), this);
     root->addWidget(m_grid, 1);
     redrawTerm();

@@ -4,6 +4,8 @@
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/form_grid/form_grid_controller.h"
 #include "widgets/widget_theme.h"
 
 #include <QLabel>
@@ -68,6 +70,29 @@ QString rowText(const nlohmann::ordered_json &row, const char *key) {
     const auto it = row.is_object() ? row.find(key) : row.end();
     return row.is_object() && it != row.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
                                                                   : QString();
+}
+
+FormGridParams pagedGrid(FormGridController *controller, const QString &layoutKey, int pageSize) {
+    FormGridParams gp;
+    gp.controller = controller;
+    gp.pageSize = pageSize;
+    gp.saveConfigKey = layoutKey;
+    gp.actionColumns = {ActionColumn::number};
+    gp.mode = LatticeGridMode::select;
+    gp.showSumFooter = true;
+    gp.cellTextStyle = cellStyle();
+    return gp;
+}
+
+void openRowsOn(FormGridParams &gp, const QString &field, std::function<void(const nlohmann::ordered_json &)> open) {
+    gp.onRowDoubleTap = [open](const LatticeRowPtr &row, int) {
+        if (row)
+            open(gridRowMap(*row));
+    };
+    gp.onCellTap = [open = std::move(open), field](const LatticeGridOnCellTapEvent &e) {
+        if (e.cell && e.cell->column() && e.cell->column()->field == field)
+            open(gridRowMap(*e.cell->row()));
+    };
 }
 
 } // namespace stmtcells

@@ -6,8 +6,12 @@
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 
 #include <QColor>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
+
+class FormGridController;
+struct FormGridParams;
 
 namespace stmtcells {
 inline QColor warning() { return QColor::fromRgba(0xFFFB7135); }
@@ -25,4 +29,8 @@ LatticeColumnPtr link(const QString &field, const QString &title, double width);
 // A whole number of a row map (a real is cut); none when absent or no number.
 std::optional<qint64> rowInt(const nlohmann::ordered_json &row, const char *key);
 QString rowText(const nlohmann::ordered_json &row, const char *key);
+// A paged statement grid: the number column, select mode, the sum row and text of 13.
+FormGridParams pagedGrid(FormGridController *controller, const QString &layoutKey, int pageSize);
+// A double-click on a row, or a click on its cell of `field`, opens the row.
+void openRowsOn(FormGridParams &gp, const QString &field, std::function<void(const nlohmann::ordered_json &)> open);
 } // namespace stmtcells

@@ -108,28 +108,14 @@ StatementListForm::StatementListForm(int tpType, QWidget *parent)
                           tt(QStringLiteral("对账")));
     root->addLayout(tools);
 
-    FormGridParams gp;
+    FormGridParams gp = stmtcells::pagedGrid(m_gridCtrl, layoutKey(m_tpType), kPageSize);
     gp.columns = stmtListColumns(customers());
-    gp.controller = m_gridCtrl;
-    gp.pageSize = kPageSize;
-    gp.saveConfigKey = layoutKey(m_tpType);
-    gp.actionColumns = {ActionColumn::number};
-    gp.mode = LatticeGridMode::select;
-    gp.showSumFooter = true;
-    gp.cellTextStyle = stmtcells::cellStyle();
     gp.loadGridData = [this](int page, int size, std::optional<QString> field, std::optional<bool> asc) {
         return loadPage(page, size, std::move(field), asc);
     };
     gp.afterReload = [this] { loadSums(); };
     gp.onColumnTotalCallback = [this](const LatticeColumn &c) { return columnTotal(c.field); };
-    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
-        if (row)
-            openStatement(gridRowMap(*row));
-    };
-    gp.onCellTap = [this](const LatticeGridOnCellTapEvent &e) {
-        if (e.cell && e.cell->column() && e.cell->column()->field == QLatin1String("debt"))
-            openStatement(gridRowMap(*e.cell->row()));
-    };
+    stmtcells::openRowsOn(gp, QStringLiteral("debt"), [this](const nlohmann::ordered_json &row) { openStatement(row); });
     m_grid = new FormGrid(std::move(gp), this);
     root->addWidget(m_grid, 1);
 }

@@ -186,10 +186,8 @@ void BatchExpQueryForm::setWarehouse(qint64 whseId) {
 }
 
 void BatchExpQueryForm::openRow(const BeqfJson &row) {
-    const auto name = row.find("goods_name");
-    const QString text = name != row.end() && name->is_string() ? QString::fromStdString(name->get<std::string>()) : QString();
-    StockQueryInfoForm::open(jsonInt(row, "goods_id").value_or(0), jsonInt(row, "whse_id").value_or(0),
-                             text + QLatin1Char(' ') + tt(QStringLiteral("库存详情")));
+    StockQueryInfoForm::openGoods(jsonInt(row, "goods_id").value_or(0), jsonInt(row, "whse_id").value_or(0),
+                                  jsonString(row, "goods_name"));
 }
 
 #include "moc_batch_exp_query_form.cpp"

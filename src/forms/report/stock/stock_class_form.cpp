@@ -132,15 +132,8 @@ StockTotalClassForm::StockTotalClassForm(QWidget *parent) : QWidget(parent) {
             maps.append(gridRowMap(*r));
         return ReportFigures::footerSum(maps, c.field.toUtf8().constData()).toDouble();
     };
-    p.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
-        if (row)
-            openRow(gridRowMap(*row));
-    };
-    p.onKeyPressed = [this](const LatticeKeyManagerEvent &e) -> QCoro::Task<bool> {
-        if (e.kind == LatticeKeyManagerEvent::Kind::down && e.key == Qt::Key_Escape)
-            returnParList();
-        co_return true;
-    };
+    reportclass::stepThroughRows(
+        p, [this](const nlohmann::ordered_json &row) { openRow(row); }, [this] { returnParList(); });
     p.rightMenuBuilder = [this](const LatticeRowPtr &) -> QList<QWidget *> {
         auto *back = new QPushButton(tt(QStringLiteral("返回上一层")));
         back->setObjectName(QStringLiteral("stockClassMenuBack"));
@@ -176,8 +169,7 @@ void StockTotalClassForm::setWarehouse(qint64 whseId) {
 
 QCoro::Task<void> StockTotalClassForm::openRow(ScfJson row) {
     if (!stockClassIsClass(row)) {
-        StockQueryInfoForm::open(stockClassInt(row, "id"), m_whseId,
-                                 jsonString(row, "name") + QLatin1Char(' ') + tt(QStringLiteral("库存详情")));
+        StockQueryInfoForm::openGoods(stockClassInt(row, "id"), m_whseId, jsonString(row, "name"));
         co_return;
     }
     const ScreenWork::Ticket self = work().alive();

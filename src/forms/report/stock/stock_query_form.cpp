@@ -2,6 +2,7 @@
 
 #include "forms/report/report_grid_tools.h"
 #include "forms/report/stock/stock_query_info_form.h"
+#include "json/json_value.h"
 #include "model/base_field.h"
 #include "model/firm.h"
 #include "model/report_figures.h"
@@ -351,10 +352,7 @@ QCoro::Task<void> StockQueryForm::openFilter() {
 }
 
 void StockQueryForm::openRow(const Json &row) {
-    const auto name = row.find("name");
-    const QString title = (name != row.end() && name->is_string() ? QString::fromStdString(name->get<std::string>()) : QString()) +
-                          QLatin1Char(' ') + tt(QStringLiteral("库存详情"));
-    StockQueryInfoForm::open(stockQueryInt(row, "id"), m_whseId, title);
+    StockQueryInfoForm::openGoods(stockQueryInt(row, "id"), m_whseId, jsonString(row, "name"));
 }
 
 #include "moc_stock_query_form.cpp"

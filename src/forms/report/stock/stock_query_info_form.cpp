@@ -157,6 +157,10 @@ void StockQueryInfoForm::open(qint64 goodsId, std::optional<qint64> whseId, cons
     FormRoutes::newTab(new StockQueryInfoForm(goodsId, whseId), route::StockQueryInfoForm, title);
 }
 
+void StockQueryInfoForm::openGoods(qint64 goodsId, std::optional<qint64> whseId, const QString &goodsName) {
+    open(goodsId, whseId, goodsName + QLatin1Char(' ') + tt(QStringLiteral("库存详情")));
+}
+
 QList<SqifJson> StockQueryInfoForm::specMaps() const {
     QList<SqifJson> maps;
     for (const StockSpecData &s : m_info.specList)

@@ -29,6 +29,8 @@ public:
     // Opens the form as a tab (title none: the module's name).
     static void open(qint64 goodsId, std::optional<qint64> whseId = std::nullopt,
                      const std::optional<QString> &title = std::nullopt);
+    // The same titled with the goods' name ("<name> 库存详情"), as the stock lists open it.
+    static void openGoods(qint64 goodsId, std::optional<qint64> whseId, const QString &goodsName);
 
     qint64 goodsId() const { return m_goodsId; }
     const StockInfoData &info() const { return m_info; }

@@ -175,10 +175,7 @@ void StockWarnListForm::setWarehouse(qint64 whseId) {
 }
 
 void StockWarnListForm::openRow(const SwlfJson &row) {
-    const auto name = row.find("name");
-    const QString text = name != row.end() && name->is_string() ? QString::fromStdString(name->get<std::string>()) : QString();
-    StockQueryInfoForm::open(stockWarnInt(row, "id"), stockWarnInt(row, "whse_id"),
-                             text + QLatin1Char(' ') + tt(QStringLiteral("库存详情")));
+    StockQueryInfoForm::openGoods(stockWarnInt(row, "id"), stockWarnInt(row, "whse_id"), jsonString(row, "name"));
 }
 
 #include "moc_stock_warn_list_form.cpp"
