@@ -544,7 +544,9 @@ private Q_SLOTS:
         }
         QCOMPARE(edit->text(), typed);
         QVERIFY(below->text().isEmpty());
-        QVERIFY(edit->hasFocus());
+        QTRY_VERIFY(edit->hasFocus());
+        below->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
         finish(task);
         delete below;
     }

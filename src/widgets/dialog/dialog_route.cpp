@@ -40,20 +40,31 @@ public:
         return g;
     }
 
-    // A screen under the open route may still ask for the focus (a late answer, a timer); the
-    // keys the user types next would be held back and lost, so the focus goes back on top.
+    // A screen under the open route may still ask for the focus (a late answer, a timer): it is
+    // given back to where the user was on top once every listener of this change has seen it (a
+    // change made inside the signal would hand the later listeners a stale widget).
     void keepFocusOnTop(QWidget *old, QWidget *now) {
         DialogRoute *top = DialogRoute::top();
-        if (!top || !now || now == top || top->isAncestorOf(now))
+        if (!top || !now)
             return;
-        QWidget *host = top->parentWidget();
-        if (!host || !(host == now || host->isAncestorOf(now)))
+        if (now == top || top->isAncestorOf(now)) {
+            m_lastOnTop = now;
             return;
-        const bool oldOnTop = old && (old == top || top->isAncestorOf(old));
-        if (oldOnTop && old->isVisible() && old->isEnabled())
-            old->setFocus(Qt::OtherFocusReason);
-        else
-            top->focusFirst();
+        }
+        if (!heldBack(top, now))
+            return;
+        if (old && (old == top || top->isAncestorOf(old)))
+            m_lastOnTop = old;
+        QTimer::singleShot(0, this, [this] {
+            DialogRoute *onTop = DialogRoute::top();
+            QWidget *f = QApplication::focusWidget();
+            if (!onTop || !f || !heldBack(onTop, f))
+                return;
+            if (QWidget *back = lastOnTop(onTop))
+                back->setFocus(Qt::OtherFocusReason);
+            else
+                onTop->focusFirst();
+        });
     }
 
 protected:
@@ -69,13 +80,15 @@ protected:
             w = qobject_cast<QWidget *>(sc->parent());
         else
             w = qobject_cast<QWidget *>(o);
-        QWidget *host = top->parentWidget();
-        if (!w || !host || w == top || top->isAncestorOf(w))
-            return false;
-        // Only what lies under the route on its own frame is held back.
-        if (!(host == w || host->isAncestorOf(w)))
+        if (!w || !heldBack(top, w))
             return false;
         if (t == QEvent::KeyPress) {
+            // A key typed while the screen below held the focus goes where the user was on top.
+            if (QWidget *back = lastOnTop(top)) {
+                back->setFocus(Qt::OtherFocusReason);
+                QCoreApplication::sendEvent(back, e);
+                return true;
+            }
             top->setFocus(Qt::OtherFocusReason);
             // Escape still reaches the route: a focus left under it must not keep it open.
             if (static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape)
@@ -83,6 +96,19 @@ protected:
         }
         return true;
     }
+
+private:
+    // Only what lies under the route on its own frame is held back.
+    static bool heldBack(const DialogRoute *top, const QWidget *w) {
+        const QWidget *host = top->parentWidget();
+        return host && w != top && !top->isAncestorOf(w) && (host == w || host->isAncestorOf(w));
+    }
+    QWidget *lastOnTop(const DialogRoute *top) const {
+        QWidget *w = m_lastOnTop;
+        return w && (w == top || top->isAncestorOf(w)) && w->isVisible() && w->isEnabled() ? w : nullptr;
+    }
+
+    QPointer<QWidget> m_lastOnTop;
 };
 
 QWidget *DialogRoute::defaultHost() {
