@@ -114,16 +114,20 @@ void GoodsListModel::setSortType(int index) {
     SpUtil::putObject(QString::fromLatin1(kSortPref), Json{{"sort_index", index}, {"sort_asc", sortAsc}});
 }
 
-void GoodsListModel::addSelected(const GoodsListData &row) {
+void GoodsListModel::addSelected(qsizetype source, qsizetype row) {
     const quint64 serial = ++m_nextSerial;
-    m_live.insert(row.id.value_or(-1), serial);
-    m_selected.append(row);
-    m_serials.append(serial);
+    const qint64 id = m_sources.at(source).at(row).id.value_or(-1);
+    m_live.insert(id, serial);
+    m_chosen.append({id, serial, source, row});
+    m_selectedMade = false;
 }
 
 void GoodsListModel::clearSelection() {
+    m_sources.clear();
+    m_singles = -1;
+    m_chosen.clear();
     m_selected.clear();
-    m_serials.clear();
+    m_selectedMade = true;
     m_live.clear();
     m_stale = 0;
 }
@@ -132,33 +136,55 @@ void GoodsListModel::compact() const {
     if (m_stale == 0)
         return;
     qsizetype out = 0;
-    for (qsizetype i = 0; i < m_selected.size(); ++i) {
-        if (m_live.value(m_selected[i].id.value_or(-1)) != m_serials[i])
+    for (qsizetype i = 0; i < m_chosen.size(); ++i) {
+        if (m_live.value(m_chosen[i].id) != m_chosen[i].serial)
             continue;
-        if (out != i) {
-            m_selected[out] = std::move(m_selected[i]);
-            m_serials[out] = m_serials[i];
-        }
+        if (out != i)
+            m_chosen[out] = m_chosen[i];
         ++out;
     }
-    m_selected.resize(out);
-    m_serials.resize(out);
+    if (out != m_chosen.size())
+        m_selectedMade = false;
+    m_chosen.resize(out);
     m_stale = 0;
 }
 
 const QList<GoodsListData> &GoodsListModel::selectedList() const {
     compact();
+    if (!m_selectedMade) {
+        QList<GoodsListData> made;
+        made.reserve(m_chosen.size());
+        for (const Chosen &c : std::as_const(m_chosen))
+            made.append(m_sources.at(c.source).at(c.row));
+        m_selected = std::move(made);
+        // From here the entries point into the made list, and the lists they came from go.
+        m_sources = {m_selected};
+        m_singles = -1;
+        for (qsizetype i = 0; i < m_chosen.size(); ++i) {
+            m_chosen[i].source = 0;
+            m_chosen[i].row = i;
+        }
+        m_selectedMade = true;
+    }
     return m_selected;
 }
 
 void GoodsListModel::selectSingleGoods(qsizetype index) {
     if (index < 0 || index >= goodsList.size())
         return;
-    const GoodsListData &row = goodsList[index];
-    if (m_live.remove(row.id.value_or(-1)))
+    const GoodsListData &row = goodsList.at(index);
+    if (m_live.remove(row.id.value_or(-1))) {
         ++m_stale;
-    else
-        addSelected(row);
+    } else {
+        // One record copied: sharing the loaded list would copy all of it at the screen's
+        // next page.
+        if (m_singles < 0) {
+            m_sources.append(QList<GoodsListData>());
+            m_singles = m_sources.size() - 1;
+        }
+        m_sources[m_singles].append(row);
+        addSelected(m_singles, m_sources.at(m_singles).size() - 1);
+    }
     selectCount = m_live.size();
     editAll = false;
     Q_EMIT changed();
@@ -186,30 +212,35 @@ void GoodsListModel::selectLoadedRows() { selectRows(goodsList); }
 
 void GoodsListModel::selectRows(const QList<GoodsListData> &rows) {
     // Room for the rows not chosen yet only: select-all pressed again over a chosen list would
-    // otherwise move every chosen record into a fresh list twice its size.
+    // otherwise make room for every chosen row again.
     qsizetype added = 0;
     for (const GoodsListData &row : rows)
         added += m_live.contains(row.id.value_or(-1)) ? 0 : 1;
     if (added > 0) {
         // Toggled-off entries make room in place first.
         compact();
-        m_selected.reserve(m_selected.size() + added);
-        m_serials.reserve(m_serials.size() + added);
+        // The rows' list is kept shared, not copied record by record; select-all pressed
+        // again over the same loaded list keeps it once.
+        if (m_sources.isEmpty() || !m_sources.constLast().isSharedWith(rows))
+            m_sources.append(rows);
+        const qsizetype source = m_sources.size() - 1;
+        m_chosen.reserve(m_chosen.size() + added);
         m_live.reserve(m_live.size() + added);
-        for (const GoodsListData &row : rows)
-            if (!m_live.contains(row.id.value_or(-1)))
-                addSelected(row);
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (!m_live.contains(rows.at(i).id.value_or(-1)))
+                addSelected(source, i);
     }
     selectCount = m_live.size();
     Q_EMIT changed();
 }
 
 QList<qint64> GoodsListModel::selectedIds() const {
+    compact();
     QList<qint64> ids;
-    ids.reserve(m_selected.size());
-    for (const GoodsListData &row : selectedList())
-        if (row.id)
-            ids << *row.id;
+    ids.reserve(m_chosen.size());
+    for (const Chosen &c : std::as_const(m_chosen))
+        if (const std::optional<qint64> &id = m_sources.at(c.source).at(c.row).id)
+            ids << *id;
     return ids;
 }
 
@@ -249,13 +280,16 @@ QCoro::Task<bool> GoodsListModel::batchEditShelves(bool dstShelves, std::optiona
     if (!done || !held)
         co_return done;
     const QString now = timeToDateTime(QDateTime::currentDateTime(), TimeUtils::dateTimeFormat());
-    compact();
+    selectedList();
+    // Edited alone: a list still shared with it would be copied first.
+    m_sources.clear();
     for (GoodsListData &row : m_selected) {
         row.onShelves = dstShelves;
         if (moq)
             row.moq = *moq;
         row.shelvesTime = now;
     }
+    m_sources = {m_selected};
     Q_EMIT changed();
     co_return true;
 }

@@ -119,13 +119,26 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void addSelected(const GoodsListData &row);
+    // A chosen row: where its record lies, the id it was chosen by and the serial it was added
+    // with. A toggled-off row stays in the list until the list is next read: only the live
+    // serial of its id counts.
+    struct Chosen {
+        qint64 id = -1;
+        quint64 serial = 0;
+        qsizetype source = 0; // in m_sources
+        qsizetype row = 0;
+    };
+    void addSelected(qsizetype source, qsizetype row);
     void clearSelection();
-    // A toggled-off row stays in the list until the list is next read: each entry carries the
-    // serial it was added with, and only the live serial of its id counts.
     void compact() const;
+    // The records of the chosen rows stay in the lists they were chosen from, each kept as a
+    // shared copy of that list (select-all copies no record), or in a list of single picks.
+    mutable QList<QList<GoodsListData>> m_sources;
+    mutable qsizetype m_singles = -1; // the source of single picks, none yet
+    mutable QList<Chosen> m_chosen;
+    // The chosen records in order, made when read.
     mutable QList<GoodsListData> m_selected;
-    mutable QList<quint64> m_serials;
+    mutable bool m_selectedMade = true;
     QHash<qint64, quint64> m_live; // id → serial of its entry
     mutable qsizetype m_stale = 0;
     quint64 m_nextSerial = 0;

@@ -238,6 +238,37 @@ private Q_SLOTS:
         QCOMPARE(model.selectCount, 0);
     }
 
+    // The selection holds each record as it was when chosen, whatever the screen then does to
+    // its loaded rows: edits them, loads a page more, starts the list anew.
+    void selectionKeepsChosenRecords() {
+        seedMany(350);
+        GoodsListModel model;
+        model.goodsList = testenv::wait(model.loadPageData(1, 100));
+        const QString name0 = model.goodsList[0].name;
+        const qint64 id7 = model.goodsList[7].id.value_or(-1);
+        model.selectLoadedRows();
+        model.selectSingleGoods(7); // off
+        model.goodsList[0].name = QStringLiteral("edited");
+        model.goodsList[7].name = QStringLiteral("edited");
+        model.goodsList.append(testenv::wait(model.loadPageData(2, 100)));
+        QCOMPARE(model.selectedList().size(), 99);
+        QCOMPARE(model.selectedList()[0].name, name0);
+        model.selectSingleGoods(7); // on again, as the list shows it now
+        model.selectSingleGoods(150);
+        QCOMPARE(model.selectedList().size(), 101);
+        QCOMPARE(model.selectedList()[99].id, id7);
+        QCOMPARE(model.selectedList()[99].name, QStringLiteral("edited"));
+        QCOMPARE(model.selectedList()[100].id, model.goodsList[150].id);
+        model.goodsList = testenv::wait(model.loadPageData(3, 100));
+        model.selectLoadedRows();
+        QCOMPARE(model.selectedList().size(), 201);
+        QCOMPARE(model.selectedList()[0].name, name0);
+        QCOMPARE(model.selectedList()[200].id, model.goodsList[99].id);
+        QCOMPARE(model.selectCount, 201);
+        QCOMPARE(model.selectedIds().size(), 201);
+        QCOMPARE(model.selectedIds()[99], id7);
+    }
+
     void countFailureIsZero() {
         GoodsListModel model;
         server().addFault({.kind = standin::Fault::Kind::NegativeCode, .path = QStringLiteral("base/goods/count")});

@@ -295,23 +295,25 @@ void GoodsListForm::rowChecked(const LatticeRowPtr &row, bool isAll, bool on) {
             m_model->selectAllGoods(true); // takes the count of the whole query
         return;
     }
+    // Read through const access only: the list may be shared with the selection, and a write
+    // access would copy it.
     QHash<qint64, qsizetype> index;
     index.reserve(m_model->goodsList.size());
     for (qsizetype i = 0; i < m_model->goodsList.size(); ++i)
-        if (const qint64 id = m_model->goodsList[i].id.value_or(-1); !index.contains(id))
+        if (const qint64 id = m_model->goodsList.at(i).id.value_or(-1); !index.contains(id))
             index.insert(id, i); // the first, as a search would find
     if (m_model->editAll) {
         // Leaving select-all: the selection becomes the rows shown checked.
         m_model->selectAllGoods(false);
         for (const LatticeRowPtr &r : m_gridCtrl->rows())
             if (r->checked)
-                if (const qsizetype i = index.value(glfRowId(r), -1); i >= 0 && !m_model->isSelected(m_model->goodsList[i]))
+                if (const qsizetype i = index.value(glfRowId(r), -1); i >= 0 && !m_model->isSelected(m_model->goodsList.at(i)))
                     m_model->selectSingleGoods(i);
         return;
     }
     // One row: it joins or leaves, the others stay as they are.
     const qsizetype i = row ? index.value(glfRowId(row), -1) : -1;
-    if (i >= 0 && m_model->isSelected(m_model->goodsList[i]) != on)
+    if (i >= 0 && m_model->isSelected(m_model->goodsList.at(i)) != on)
         m_model->selectSingleGoods(i);
 }
 
@@ -321,7 +323,7 @@ QCoro::Task<void> GoodsListForm::openRow(LatticeRowPtr row) {
     if (!id)
         co_return;
     QList<qint64> ids;
-    for (const GoodsListData &g : m_model->goodsList)
+    for (const GoodsListData &g : std::as_const(m_model->goodsList))
         if (g.id)
             ids << *g.id;
     ToOptions options;
