@@ -5,6 +5,7 @@
 #include "forms/bill/account_bill_form.h"
 #include "forms/bill/bill_pages.h"
 #include "forms/bill/common/bill_head_pickers.h"
+#include "forms/bill/common/money_form_parts.h"
 #include "forms/bill/expense_bill_form.h"
 #include "forms/bill/money_bill_form.h"
 #include "forms/form_routes.h"
@@ -190,6 +191,54 @@ private Q_SLOTS:
     void cleanup() {
         closeAll();
         m_dialogs.reset();
+    }
+
+    // The footer parts follow the type's switches, each form with its own middle parts.
+    void footerFollowsTheTypeSettings_data() {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<bool>("attach");
+        QTest::addColumn<bool>("discount");
+        QTest::addColumn<bool>("pay");
+        QTest::addColumn<bool>("other");
+        QTest::addColumn<QStringList>("parts");
+        const int account = int(moneyform::Footer::account);
+        const int expense = int(moneyform::Footer::expense);
+        const int money = int(moneyform::Footer::money);
+        const QString attach = QStringLiteral("BillAttachWidget");
+        const QString preferential = QStringLiteral("BillPreferentialWidget");
+        const QString invoice = QStringLiteral("BillInvoiceWidget");
+        const QString other = QStringLiteral("BillOtherInfoWidget");
+        QTest::newRow("account, all") << account << true << true << true << true << QStringList{attach, other};
+        QTest::newRow("account, none") << account << false << true << true << false << QStringList{};
+        QTest::newRow("expense, all") << expense << true << true << true << true << QStringList{attach, invoice, other};
+        QTest::newRow("expense, no pay") << expense << true << true << false << true << QStringList{attach, other};
+        QTest::newRow("money, all") << money << true << true << true << true
+                                    << QStringList{attach, preferential, invoice, other};
+        QTest::newRow("money, no other") << money << true << true << true << false << QStringList{attach, preferential};
+        QTest::newRow("money, only other") << money << false << false << true << true << QStringList{invoice, other};
+    }
+    void footerFollowsTheTypeSettings() {
+        QFETCH(int, form);
+        QFETCH(bool, attach);
+        QFETCH(bool, discount);
+        QFETCH(bool, pay);
+        QFETCH(bool, other);
+        QFETCH(QStringList, parts);
+        MoneyBillForm *opened = open<MoneyBillForm>(14);
+        QVERIFY(opened);
+        BillConfigData c = *Firm::billConfigList.find(14);
+        c.showAttach = attach;
+        c.showDiscount = discount;
+        c.showPay = pay;
+        c.showOther = other;
+        Firm::billConfigList.insert(14, c);
+        const QList<QWidget *> footer = moneyform::billFooter(opened->bm, 14, moneyform::Footer(form));
+        QStringList shown;
+        for (QWidget *w : footer)
+            shown << QString::fromLatin1(w->metaObject()->className());
+        qDeleteAll(footer);
+        QCOMPARE(shown, parts);
+        QVERIFY(moneyform::billFooter(opened->bm, 99, moneyform::Footer(form)).isEmpty()); // a type without settings
     }
 
     // A receipt: the customer selector and "收款" titles; allocation needs an amount first,

@@ -576,17 +576,7 @@ QCoro::Task<void> AccountBillForm::save(int state) {
         redraw();
 }
 
-QList<QWidget *> AccountBillForm::billFooter() {
-    QList<QWidget *> items;
-    const std::optional<BillConfigData> c = moneyform::billConfig(type());
-    if (!c)
-        return items;
-    if (c->showAttach)
-        items << new BillAttachWidget(bm);
-    if (c->showOther)
-        items << new BillOtherInfoWidget(bm);
-    return items;
-}
+QList<QWidget *> AccountBillForm::billFooter() { return moneyform::billFooter(bm, type(), moneyform::Footer::account); }
 
 QList<QWidget *> AccountBillForm::billButton() {
     return moneyform::printAndSaveButtons(this, type(), [this](int state) { this->save(state); });

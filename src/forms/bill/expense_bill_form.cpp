@@ -210,19 +210,7 @@ void ExpenseBillForm::dragHandle(double dx) {
         m_left->setFixedWidth(std::max(0, _leftWidth));
 }
 
-QList<QWidget *> ExpenseBillForm::billFooter() {
-    QList<QWidget *> items;
-    const std::optional<BillConfigData> c = moneyform::billConfig(type());
-    if (!c)
-        return items;
-    if (c->showAttach)
-        items << new BillAttachWidget(bm);
-    if (c->showPay)
-        items << new BillInvoiceWidget(bm);
-    if (c->showOther)
-        items << new BillOtherInfoWidget(bm);
-    return items;
-}
+QList<QWidget *> ExpenseBillForm::billFooter() { return moneyform::billFooter(bm, type(), moneyform::Footer::expense); }
 
 QList<QWidget *> ExpenseBillForm::billButton() {
     return moneyform::printAndSaveButtons(this, type(), [this](int state) { this->save(state); });

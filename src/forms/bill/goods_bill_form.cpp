@@ -263,14 +263,15 @@ QCoro::Task<void> GoodsBillForm::narrowRecentGoods()
 QCoro::Task<bool> GoodsBillForm::loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options)
 {
     const ScreenWork::Ticket self = work().alive();
-    const bool loaded = co_await BillFormState::loadBillData(billId, typeId, std::move(options));
-    if (self)
-        ++m_loadsDone;
-    if (self && loaded && bm->status > 0) {
+    const std::optional<bool> loaded = co_await self(BillFormState::loadBillData(billId, typeId, std::move(options)));
+    if (!loaded)
+        co_return false;
+    ++m_loadsDone;
+    if (*loaded && bm->status > 0) {
         firstGridCtrl->showOrHideColumn(QStringLiteral("stock_qty"), false);
         secondGridCtrl->showOrHideColumn(QStringLiteral("stock_qty"), false);
     }
-    co_return loaded;
+    co_return *loaded;
 }
 
 QCoro::Task<void> GoodsBillForm::rebuildGrid(FormGridController *ctrl)

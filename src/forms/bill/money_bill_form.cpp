@@ -548,19 +548,7 @@ QCoro::Task<void> MoneyBillForm::addAccount() {
 
 // ---- foot ----
 
-QList<QWidget *> MoneyBillForm::billFooter() {
-    QList<QWidget *> items;
-    const std::optional<BillConfigData> c = moneyform::billConfig(type());
-    if (!c)
-        return items;
-    if (c->showAttach)
-        items << new BillAttachWidget(bm);
-    if (c->showDiscount)
-        items << new BillPreferentialWidget(bm);
-    if (c->showOther)
-        items << new BillInvoiceWidget(bm) << new BillOtherInfoWidget(bm);
-    return items;
-}
+QList<QWidget *> MoneyBillForm::billFooter() { return moneyform::billFooter(bm, type(), moneyform::Footer::money); }
 
 QList<QWidget *> MoneyBillForm::billButton() {
     const ScreenWork::Ticket self = work().alive();

@@ -10,6 +10,8 @@
 #include <QCoroTimer>
 #include <QtTest>
 
+#include <stdexcept>
+
 namespace tst_form_grid_reload {
 
 using Json = nlohmann::ordered_json;
@@ -24,6 +26,7 @@ class TstFormGridReload : public QObject {
     QStringList m_sumsShown;  // sums applied to the footer
     QStringList m_rowCalls;   // "filter:page" of each row call
     int m_sumCalls = 0;
+    int m_failPage = 0; // the page whose row call fails (0: none)
 
     std::unique_ptr<FormGrid> make(FormGridController *controller) {
         FormGridParams p;
@@ -43,6 +46,8 @@ class TstFormGridReload : public QObject {
             const QString filter = m_filter;
             m_rowCalls << filter + QLatin1Char(':') + QString::number(page);
             co_await QCoro::sleepFor(std::chrono::milliseconds(page == 2 ? 80 : 10));
+            if (page == m_failPage)
+                throw std::runtime_error("rows refused");
             QList<Json> out;
             for (int i = 0; i < (page == 1 ? size : 3); ++i)
                 out << Json{{"a", filter.toStdString() + std::to_string(i)}};
@@ -70,6 +75,7 @@ private Q_SLOTS:
         m_sumsShown.clear();
         m_rowCalls.clear();
         m_sumCalls = 0;
+        m_failPage = 0;
     }
 
     // The date changes while the first reload awaits its sums: the old filter's rows never show.
@@ -145,6 +151,52 @@ private Q_SLOTS:
         QCOMPARE(m_rowCalls, (QStringList{QStringLiteral("old:1"), QStringLiteral("old:2"), QStringLiteral("new:1")}));
         QCOMPARE(shownFilters(*grid), QStringList{QStringLiteral("new")});
         QCOMPARE(grid->grid()->stateManager().refRows().originalLength(), 50);
+    }
+
+    // A row call that fails ends paging like an empty page: the rows already shown stay and
+    // no further page is asked for.
+    void failedPageEndsPaging_data() {
+        QTest::addColumn<int>("failPage");
+        QTest::addColumn<int>("rowsShown");
+        QTest::newRow("first page") << 1 << 0;
+        QTest::newRow("next page") << 2 << 50;
+    }
+    void failedPageEndsPaging() {
+        QFETCH(int, failPage);
+        QFETCH(int, rowsShown);
+        m_failPage = failPage;
+        auto *controller = new FormGridController(m_frame->app.get());
+        auto grid = make(controller);
+        QTRY_VERIFY(!controller->isLoading() && m_rowCalls.size() == 1);
+        if (failPage == 2) {
+            controller->buildGridData(false);
+            QTRY_VERIFY(m_rowCalls.size() == 2 && !controller->isLoading());
+        }
+        QVERIFY(controller->isLastPage());
+        QCOMPARE(grid->grid()->stateManager().refRows().originalLength(), rowsShown);
+        controller->buildGridData(false);
+        QTest::qWait(30);
+        QCOMPARE(m_rowCalls.size(), failPage);
+    }
+
+    // The grid closed while a page loads, its answer a failure or rows: nothing is touched.
+    void closedDuringThePage_data() {
+        QTest::addColumn<int>("failPage");
+        QTest::newRow("rows") << 0;
+        QTest::newRow("failure") << 2;
+    }
+    void closedDuringThePage() {
+        QFETCH(int, failPage);
+        m_failPage = failPage;
+        auto *controller = new FormGridController(m_frame->app.get());
+        auto grid = make(controller);
+        QTRY_VERIFY(!controller->isLoading() && m_rowCalls.size() == 1);
+        controller->buildGridData(false);
+        QTRY_VERIFY(controller->isLoading());
+        grid.reset();
+        delete controller;
+        QTest::qWait(150);
+        QCOMPARE(m_rowCalls.size(), 2);
     }
 };
 

@@ -1,6 +1,9 @@
 #include "forms/bill/common/money_form_parts.h"
 
 #include "forms/bill/bill_pages.h"
+#include "forms/bill/common/bill_footer_widgets.h"
+#include "forms/bill/common/bill_money_panels.h"
+#include "forms/bill/common/bill_shipping_widgets.h"
 #include "model/bill_model.h"
 #include "model/bill_status.h"
 #include "model/cart_model.h"
@@ -130,6 +133,25 @@ std::optional<BillConfigData> billConfig(qint64 typeId) {
     if (const BillConfigData *c = Firm::billConfigList.find(typeId))
         return *c;
     return std::nullopt;
+}
+
+QList<QWidget *> billFooter(BM *bm, qint64 typeId, Footer form) {
+    QList<QWidget *> items;
+    const std::optional<BillConfigData> c = billConfig(typeId);
+    if (!c)
+        return items;
+    if (c->showAttach)
+        items << new BillAttachWidget(bm);
+    if (form == Footer::money && c->showDiscount)
+        items << new BillPreferentialWidget(bm);
+    if (form == Footer::expense && c->showPay)
+        items << new BillInvoiceWidget(bm);
+    if (c->showOther) {
+        if (form == Footer::money)
+            items << new BillInvoiceWidget(bm);
+        items << new BillOtherInfoWidget(bm);
+    }
+    return items;
 }
 
 QCoro::Task<void> rollbackToDraft(BillFormState *form) {

@@ -11,6 +11,7 @@
 #include <optional>
 
 class BillFormState;
+class BM;
 class FormGridController;
 struct LatticeKeyManagerEvent;
 class BillSubject;
@@ -48,6 +49,12 @@ std::function<QCoro::Task<bool>(const LatticeKeyManagerEvent &)> spaceTaps(FormG
 QPushButton *bottomButton(const QString &text, const QString &name, std::function<void()> onClick);
 // The footer switch of the type's settings; a type without settings shows nothing.
 std::optional<BillConfigData> billConfig(qint64 typeId);
+
+// Which money form a footer is for: each shows its own parts between the attachments and the
+// other information.
+enum class Footer { account, expense, money };
+// The footer parts the type's settings switch on; a type without settings shows nothing.
+QList<QWidget *> billFooter(BM *bm, qint64 typeId, Footer form);
 
 // "改为草稿": the question, the roll-back and the follow-up of a saved bill.
 QCoro::Task<void> rollbackToDraft(BillFormState *form);

@@ -24,6 +24,21 @@ namespace {
 
 std::string key(const QString &s) { return s.toStdString(); }
 
+// A loader that fails ends paging like an empty page. The loader is a copy: the frame may
+// outlive the controller.
+QCoro::Task<QList<Json>> pageOrEmpty(FormGridLoader loader, int page, int pageSize, std::optional<QString> sortField,
+                                     std::optional<bool> ascending)
+{
+    if (!loader)
+        co_return QList<Json>{};
+    try {
+        QCoro::Task<QList<Json>> fetch = loader(page, pageSize, std::move(sortField), ascending);
+        co_return co_await std::move(fetch);
+    } catch (...) {
+        co_return QList<Json>{};
+    }
+}
+
 // Readers of a stored layout that take only what has the expected type.
 std::optional<qint64> readInt(const Json &o, const char *name) {
     auto it = o.find(name);
@@ -430,16 +445,11 @@ QCoro::Task<void> FormGridController::buildGridData(bool reset, std::optional<QS
     std::optional<bool> ascending;
     if (m_sortIndex && *m_sortIndex != 0)
         ascending = *m_sortIndex == 1;
-    QList<Json> maps;
-    if (m_loader) {
-        try {
-            maps = co_await m_loader(m_page, m_pageSize, m_sortField, ascending);
-        } catch (...) {
-            maps.clear(); // a loader that fails ends paging like an empty page
-        }
-    }
-    if (!self || !m_state)
+    QCoro::Task<QList<Json>> fetch = pageOrEmpty(m_loader, m_page, m_pageSize, m_sortField, ascending);
+    const std::optional<QList<Json>> fetched = co_await self(std::move(fetch));
+    if (!fetched || !m_state)
         co_return;
+    const QList<Json> &maps = *fetched;
     m_isLoading = false;
     m_state->setShowLoading(false, false);
     if (m_pendingReload) {
