@@ -29,6 +29,8 @@ file(GLOB TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp
 add_library(TestSupport STATIC ${TEST_SUPPORT})
 target_include_directories(TestSupport PUBLIC ${CMAKE_SOURCE_DIR}/tests/support ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(TestSupport PUBLIC AppCore Qt6::Test)
+# The printer tests use the Bluetooth module's service itself.
+target_link_libraries(TestSupport PUBLIC erp_module_bluetooth)
 if(TARGET Standin)
   target_link_libraries(TestSupport PUBLIC Standin)
 endif()

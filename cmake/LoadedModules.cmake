@@ -1,6 +1,6 @@
 # The modules the program loads when a screen or service first needs them (src/util/loaded_module.h):
 # each is a shared library in lib/quenlo-erp/ beside the program's bin/, loaded by that full path.
-# The program does not link them, so their libraries (Qt WebEngine, Qt Multimedia, libcurl and
+# The program does not link them, so their libraries (Qt WebEngine, Qt Multimedia, Qt PDF, Qt Bluetooth, libcurl and
 # what those pull in) cost nothing at start. Tests that use a module's classes link it directly.
 set(ERP_MODULE_DIR ${CMAKE_BINARY_DIR}/lib/quenlo-erp)
 set(ERP_LOADED_MODULES)
@@ -32,3 +32,10 @@ erp_loaded_module(media SOURCES ${media_sources}
 # Mail over SMTP (libcurl).
 list(TRANSFORM ERP_MAIL_MODULE_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE mail_sources)
 erp_loaded_module(mail SOURCES ${mail_sources} LINK AppCore CURL::libcurl)
+
+# The Bluetooth receipt and label printer (Qt Bluetooth).
+list(TRANSFORM ERP_BLUETOOTH_MODULE_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE bluetooth_sources)
+erp_loaded_module(bluetooth SOURCES ${bluetooth_sources} LINK AppCore Qt6::Bluetooth)
+
+# The PDF preview's rasteriser (Qt PDF).
+erp_loaded_module(pdf SOURCES src/modules/pdf_module.cpp LINK AppUi Qt6::Pdf)

@@ -1,4 +1,7 @@
+// A module of its own (platform/bluetooth_module.h): Qt Bluetooth and the system stack's
+// libraries are loaded when the printer is first used, not at each start.
 #include "platform/qt_bluetooth_printer_service.h"
+#include "platform/bluetooth_module.h"
 
 #include "model/printer_bytes.h"
 #include "util/app_config.h"
@@ -8,6 +11,10 @@
 #include <QBluetoothLocalDevice>
 #include <QBluetoothSocket>
 #include <QBluetoothUuid>
+#include <type_traits>
+
+extern "C" Q_DECL_EXPORT BluetoothPrinterService *erpCreateBluetoothPrinter() { return new QtBluetoothPrinterService; }
+static_assert(std::is_same_v<decltype(&erpCreateBluetoothPrinter), BluetoothModule::Create>);
 
 QtBluetoothPrinterService::QtBluetoothPrinterService() = default;
 

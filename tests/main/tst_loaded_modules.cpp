@@ -1,18 +1,28 @@
 // labels: gui
-// The modules the program loads on first use (web view, media, mail): found in the program's
-// own lib folder with their entry functions, and the media module's services are the desktop's.
+// The modules the program loads on first use (web view, media, mail, Bluetooth, PDF): found in the
+// program's own lib folder with their entry functions, and their services are the desktop's.
 #include "widget_test_main.h"
+#include "test_env.h"
 #include "pages/web_view_module.h"
 #include "platform/barcode_scanner_service.h"
+#include "platform/bluetooth_module.h"
+#include "platform/bluetooth_printer_service.h"
+#include "platform/qt_bluetooth_printer_service.h"
 #include "platform/file_services.h"
 #include "platform/services.h"
 #include "ui/platform/camera_barcode_scanner.h"
+#include "ui/platform/desktop_services.h"
 #include "ui/platform/media_module.h"
 #include "util/loaded_module.h"
 #include "util/smtp_transfer.h"
+#include "widgets/print/pdf_module.h"
+#include "widgets/print/pdf_preview_custom.h"
 
 #include <QDir>
+#include <QBuffer>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QtTest>
 #include <memory>
 
@@ -26,6 +36,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("entry");
         QTest::newRow("media") << QString::fromLatin1(MediaModule::kModule) << QString::fromLatin1(MediaModule::kCreate);
         QTest::newRow("mail") << QString::fromLatin1(SmtpTransfer::kModule) << QString::fromLatin1(SmtpTransfer::kSend);
+        QTest::newRow("bluetooth") << QString::fromLatin1(BluetoothModule::kModule)
+                                   << QString::fromLatin1(BluetoothModule::kCreate);
+        QTest::newRow("pdf") << QString::fromLatin1(PdfModule::kModule) << QString::fromLatin1(PdfModule::kCreate);
         QTest::newRow("web view") << QString::fromLatin1(WebViewModule::kModule)
                                   << QString::fromLatin1(WebViewModule::kCreate);
     }
@@ -56,6 +69,50 @@ private Q_SLOTS:
         QVERIFY(dynamic_cast<VideoThumbnailService *>(thumbs.get()));
         const std::unique_ptr<PlatformService> other(create(QStringLiteral("UrlLauncherPlugin")));
         QVERIFY(!other);
+    }
+
+    void bluetoothPrinterIsTheDesktops() {
+        const auto create = LoadedModule::function<BluetoothModule::Create>(BluetoothModule::kModule, BluetoothModule::kCreate);
+        QVERIFY(create);
+        const std::unique_ptr<BluetoothPrinterService> printer(create());
+        QVERIFY(dynamic_cast<QtBluetoothPrinterService *>(printer.get()));
+    }
+
+    // The preview's rasteriser comes from the module and reads a document the program wrote.
+    void previewRasteriserReadsADocument() {
+        QByteArray pdf;
+        {
+            QBuffer buffer(&pdf);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&buffer);
+            QPainter painter(&writer);
+            painter.drawText(100, 100, QStringLiteral("单据"));
+            writer.newPage();
+            painter.drawText(100, 100, QStringLiteral("2"));
+        }
+        const std::unique_ptr<PdfPageRasteriser> rasteriser = makeQtPdfRasteriser();
+        QString error;
+        QVERIFY2(rasteriser->open(pdf, &error), qPrintable(error));
+        QCOMPARE(rasteriser->pageCount(), 2);
+        QVERIFY(!rasteriser->pagePoints(0).isEmpty());
+        QVERIFY2(!rasteriser->render(1, 72, &error).isNull(), qPrintable(error));
+        QVERIFY(!rasteriser->open("not a document", &error));
+        QVERIFY(!error.isEmpty());
+        rasteriser->close();
+    }
+
+    // The service registered at start hands a job on to the module's: with no printer linked it
+    // fails with the printer's own reason, and says nothing of the module.
+    void registeredPrinterReachesTheModule() {
+        const std::shared_ptr<PlatformService> service = createDesktopService(QStringLiteral("BluetoothPrintPlugin"));
+        auto *printer = dynamic_cast<BluetoothPrinterService *>(service.get());
+        QVERIFY(printer);
+        QVERIFY(!dynamic_cast<QtBluetoothPrinterService *>(printer));
+        QVERIFY(!printer->printerConnected());
+        QVERIFY(printer->devices().isEmpty());
+        const PrintOutcome outcome = testenv::wait(printer->printReceipt(BluetoothPrinterService::Json::object(), {}));
+        QVERIFY(!outcome.ok);
+        QVERIFY2(outcome.error.contains(QStringLiteral("未连接")), qPrintable(outcome.error));
     }
 };
 

@@ -1,7 +1,8 @@
 #include "ui/platform/desktop_services.h"
 #include "ui/platform/media_module.h"
 
-#include "platform/qt_bluetooth_printer_service.h"
+#include "platform/bluetooth_module.h"
+#include "platform/bluetooth_printer_service.h"
 #include "ui/platform/desktop_file_services.h"
 
 #include "platform/barcode_scanner_service.h"
@@ -124,6 +125,75 @@ private:
     }
     std::unique_ptr<BarcodeScannerService> m_real;
 };
+
+// The stand-in registered at start for the Bluetooth printer: the first use that needs the
+// system's stack loads the module; without it the adapter reads as off and a job fails with
+// its reason.
+class ModuleBluetoothPrinterService : public BluetoothPrinterService {
+public:
+    QList<BluetoothPrinterDevice> devices() const override { return m_real ? m_real->devices() : QList<BluetoothPrinterDevice>{}; }
+    bool scanning() const override { return m_real && m_real->scanning(); }
+    bool adapterOn() const override {
+        BluetoothPrinterService *s = const_cast<ModuleBluetoothPrinterService *>(this)->real();
+        return s && s->adapterOn();
+    }
+    bool printerConnected() const override { return m_real && m_real->printerConnected(); }
+
+    void startScan() override {
+        if (BluetoothPrinterService *s = real())
+            s->startScan();
+    }
+    QCoro::Task<void> stopScan() override {
+        if (!m_real)
+            co_return;
+        QCoro::Task<void> stopping = m_real->stopScan();
+        co_await std::move(stopping);
+    }
+    void connectDevice(const BluetoothPrinterDevice &device) override {
+        if (BluetoothPrinterService *s = real())
+            s->connectDevice(device);
+        else
+            Q_EMIT connectionChanged(false);
+    }
+    QCoro::Task<void> disconnectDevice() override {
+        if (!m_real)
+            co_return;
+        QCoro::Task<void> leaving = m_real->disconnectDevice();
+        co_await std::move(leaving);
+    }
+    QCoro::Task<PrintOutcome> printReceipt(Json config, QList<Json> lines) override {
+        if (!real())
+            co_return missing();
+        QCoro::Task<PrintOutcome> printing = m_real->printReceipt(std::move(config), std::move(lines));
+        co_return co_await std::move(printing);
+    }
+    QCoro::Task<PrintOutcome> printLabel(Json config, QList<Json> lines) override {
+        if (!real())
+            co_return missing();
+        QCoro::Task<PrintOutcome> printing = m_real->printLabel(std::move(config), std::move(lines));
+        co_return co_await std::move(printing);
+    }
+
+private:
+    static PrintOutcome missing() { return PrintOutcome::failure(tt(QStringLiteral("蓝牙打印组件缺失，无法打印"))); }
+    BluetoothPrinterService *real() {
+        if (!m_real) {
+            static const BluetoothModule::Create create =
+                LoadedModule::function<BluetoothModule::Create>(BluetoothModule::kModule, BluetoothModule::kCreate);
+            m_real.reset(create ? create() : nullptr);
+            if (!m_real)
+                return nullptr;
+            BluetoothPrinterService *s = m_real.get();
+            connect(s, &BluetoothPrinterService::devicesChanged, this, &BluetoothPrinterService::devicesChanged);
+            connect(s, &BluetoothPrinterService::scanningChanged, this, &BluetoothPrinterService::scanningChanged);
+            connect(s, &BluetoothPrinterService::adapterStateChanged, this, &BluetoothPrinterService::adapterStateChanged);
+            connect(s, &BluetoothPrinterService::connectionChanged, this, &BluetoothPrinterService::connectionChanged);
+            connect(s, &BluetoothPrinterService::dataReceived, this, &BluetoothPrinterService::dataReceived);
+        }
+        return m_real.get();
+    }
+    std::unique_ptr<BluetoothPrinterService> m_real;
+};
 } // namespace
 
 QStringList desktopServiceKeys() {
@@ -166,7 +236,7 @@ std::shared_ptr<PlatformService> createDesktopService(const QString &key) {
     if (key == QLatin1String("PrintingPlugin"))
         return std::make_shared<QtPrintService>();
     if (key == QLatin1String("BluetoothPrintPlugin"))
-        return std::make_shared<QtBluetoothPrinterService>();
+        return std::make_shared<ModuleBluetoothPrinterService>();
     if (key == QLatin1String("BarcodeScannerPlugin"))
         return std::make_shared<ModuleBarcodeScanner>();
     return std::make_shared<UnavailableService>(key);

@@ -4,6 +4,8 @@
 
 #include "util/dialog_hooks.h"
 #include "util/language.h"
+#include "util/loaded_module.h"
+#include "widgets/print/pdf_module.h"
 #include "forms/form_routes.h"
 #include "util/toast.h"
 #include "util/worker.h"
@@ -14,7 +16,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -36,41 +37,20 @@ QCoro::Task<T> pdfPreviewOnWorker(QThreadPool *pool, F work, std::function<T(con
     co_return answer;
 }
 
-class QtPdfRasteriser : public PdfPageRasteriser {
+// Without the module every document reads as unreadable, with the reason.
+class MissingPdfRasteriser : public PdfPageRasteriser {
 public:
-    bool open(const QByteArray &pdf, QString *error) override {
-        close();
-        m_bytes = pdf;
-        m_buffer.setData(m_bytes);
-        m_buffer.open(QIODevice::ReadOnly);
-        m_doc.load(&m_buffer);
-        if (m_doc.status() != QPdfDocument::Status::Ready || m_doc.pageCount() <= 0) {
-            if (error)
-                *error = QStringLiteral("the PDF cannot be read (error %1)").arg(int(m_doc.error()));
-            return false;
-        }
-        return true;
+    bool open(const QByteArray &, QString *error) override {
+        if (error)
+            *error = QStringLiteral("the PDF module is missing (%1)").arg(LoadedModule::path(PdfModule::kModule));
+        return false;
     }
-    int pageCount() const override { return m_doc.pageCount(); }
-    QSizeF pagePoints(int page) const override { return m_doc.pagePointSize(page); }
-    QImage render(int page, double dpi, QString *error) override {
-        const QSizeF points = m_doc.pagePointSize(page);
-        const QSize pixels(qMax(1, int(std::lround(points.width() * dpi / 72))),
-                           qMax(1, int(std::lround(points.height() * dpi / 72))));
-        QImage img = m_doc.render(page, pixels);
-        if (img.isNull() && error)
-            *error = QStringLiteral("page %1 cannot be rendered").arg(page + 1);
-        return img;
+    int pageCount() const override { return 0; }
+    QImage render(int, double, QString *error) override {
+        open({}, error);
+        return {};
     }
-    void close() override {
-        m_doc.close();
-        m_buffer.close();
-    }
-
-private:
-    QByteArray m_bytes;
-    QBuffer m_buffer;
-    QPdfDocument m_doc;
+    void close() override {}
 };
 
 class QtPreviewTimer : public PdfPreviewTimer {
@@ -159,7 +139,12 @@ private:
 
 } // namespace
 
-std::unique_ptr<PdfPageRasteriser> makeQtPdfRasteriser() { return std::make_unique<QtPdfRasteriser>(); }
+std::unique_ptr<PdfPageRasteriser> makeQtPdfRasteriser() {
+    static const PdfModule::Create create = LoadedModule::function<PdfModule::Create>(PdfModule::kModule, PdfModule::kCreate);
+    if (!create)
+        return std::make_unique<MissingPdfRasteriser>();
+    return std::unique_ptr<PdfPageRasteriser>(create());
+}
 
 // ---- PdfPreviewRaster ----
 
