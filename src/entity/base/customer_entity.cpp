@@ -1,16 +1,9 @@
 #include "entity/base/customer_entity.h"
 
+#include "entity/record_alias.h"
 #include "json/json_record.h"
 
-JSON_RECORD(CustomerDataAddr,
-    F("address", address),
-    F("def_address", defAddress),
-    F("firm_id", firmId),
-    F("id", id),
-    F("linkman", linkman),
-    F("shop_name", shopName),
-    F("tel", tel),
-    F("tp_id", tpId));
+static JsonRecordAlias<CustomerAddressData> s_customerDataAddr("CustomerDataAddr");
 
 JSON_RECORD(CustomerDataLabel,
     F("firm_id", firmId),

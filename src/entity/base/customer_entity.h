@@ -1,18 +1,10 @@
 #pragma once
 // Customers, suppliers and the partner summary that serves both.
+#include "entity/base/customer_side_entity.h"
 #include "json/json_record_traits.h"
 
-struct CustomerDataAddr {
-    std::optional<QString> address;
-    std::optional<bool> defAddress;
-    std::optional<qint64> firmId;
-    std::optional<qint64> id;
-    std::optional<QString> linkman;
-    std::optional<QString> shopName;
-    std::optional<QString> tel;
-    std::optional<qint64> tpId;
-};
-JSON_RECORD_DECL(CustomerDataAddr);
+// A partner's addresses come with the partner as the address list gives them.
+using CustomerDataAddr = CustomerAddressData;
 
 struct CustomerDataLabel {
     std::optional<qint64> firmId;

@@ -1,5 +1,6 @@
 #include "entity/home/goods_stock_warn_entity.h"
 
+#include "entity/record_alias.h"
 #include "json/json_record.h"
 
 JSON_RECORD(GoodsStockWarnDataUpperList,
@@ -13,16 +14,7 @@ JSON_RECORD(GoodsStockWarnDataUpperList,
     F("whse_id", whseId),
     F("whse_name", whseName));
 
-JSON_RECORD(GoodsStockWarnDataLowerList,
-    F("code", code),
-    F("id", id),
-    F("lower_limit", lowerLimit),
-    F("name", name),
-    F("photo", photo),
-    F("qty", qty),
-    F("upper_limit", upperLimit),
-    F("whse_id", whseId),
-    F("whse_name", whseName));
+static JsonRecordAlias<GoodsStockWarnDataUpperList> s_goodsStockWarnDataLowerList("GoodsStockWarnDataLowerList");
 
 JSON_RECORD(GoodsStockWarnData,
     F("lower_list", lowerList),

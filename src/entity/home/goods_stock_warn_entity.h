@@ -16,18 +16,8 @@ struct GoodsStockWarnDataUpperList {
 };
 JSON_RECORD_DECL(GoodsStockWarnDataUpperList);
 
-struct GoodsStockWarnDataLowerList {
-    std::optional<QString> code;
-    std::optional<qint64> id;
-    std::optional<qint64> lowerLimit;
-    std::optional<QString> name;
-    std::optional<QString> photo;
-    std::optional<double> qty;
-    std::optional<qint64> upperLimit;
-    std::optional<qint64> whseId;
-    std::optional<QString> whseName;
-};
-JSON_RECORD_DECL(GoodsStockWarnDataLowerList);
+// Goods under their lower limit are listed as those over their upper one.
+using GoodsStockWarnDataLowerList = GoodsStockWarnDataUpperList;
 
 struct GoodsStockWarnData {
     QList<GoodsStockWarnDataLowerList> lowerList;

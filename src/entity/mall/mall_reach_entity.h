@@ -1,18 +1,10 @@
 #pragma once
 // Spend-threshold offer element of the shop's home page.
+#include "entity/mall/mall_category_entity.h"
 #include "json/json_record_traits.h"
 
-struct MallReachGoodsList {
-    std::optional<QString> code;
-    std::optional<qint64> colorCount;
-    std::optional<double> defPrice;
-    std::optional<qint64> id;
-    std::optional<QString> name;
-    std::optional<QString> photo;
-    std::optional<qint64> sizeCount;
-    std::optional<qint64> specCount;
-};
-JSON_RECORD_DECL(MallReachGoodsList);
+// The goods of a spend-threshold offer have a category bar's goods fields.
+using MallReachGoodsList = MallCategoryGoodsList;
 
 struct MallReachReach {
     std::optional<double> reach;

@@ -1,16 +1,9 @@
 #include "entity/mall/mall_special_entity.h"
 
+#include "entity/record_alias.h"
 #include "json/json_record.h"
 
-JSON_RECORD(MallSpecialGoodsList,
-    F("code", code),
-    F("color_count", colorCount),
-    F("def_price", defPrice),
-    F("id", id),
-    F("name", name),
-    F("photo", photo),
-    F("size_count", sizeCount),
-    F("spec_count", specCount));
+static JsonRecordAlias<MallCategoryGoodsList> s_mallSpecialGoodsList("MallSpecialGoodsList");
 
 JSON_RECORD(MallSpecialEntity,
     F("begin_date", beginDate),

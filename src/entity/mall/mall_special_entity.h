@@ -1,18 +1,10 @@
 #pragma once
 // Special-price promotion element of the shop's home page.
+#include "entity/mall/mall_category_entity.h"
 #include "json/json_record_traits.h"
 
-struct MallSpecialGoodsList {
-    std::optional<QString> code;
-    std::optional<qint64> colorCount;
-    std::optional<double> defPrice;
-    std::optional<qint64> id;
-    std::optional<QString> name;
-    std::optional<QString> photo;
-    std::optional<qint64> sizeCount;
-    std::optional<qint64> specCount;
-};
-JSON_RECORD_DECL(MallSpecialGoodsList);
+// The goods of a special-price promotion have a category bar's goods fields.
+using MallSpecialGoodsList = MallCategoryGoodsList;
 
 struct MallSpecialEntity {
     std::optional<QString> beginDate;

@@ -1,15 +1,9 @@
 #include "entity/report/goods_sale_info_entity.h"
 
+#include "entity/record_alias.h"
 #include "json/json_record.h"
 
-JSON_RECORD(GoodsSaleInfoDataDetail,
-    F("color_name", colorName),
-    F("id", id),
-    F("price", price),
-    F("qty", qty),
-    F("size_name", sizeName),
-    F("spec_name", specName),
-    F("total", total));
+static JsonRecordAlias<GoodsPurInfoDataDetail> s_goodsSaleInfoDataDetail("GoodsSaleInfoDataDetail");
 
 // "detail" keeps entries that do not read as detail lines, so the row count matches the answer
 // (a list with holes: std::optional elements).

@@ -1,17 +1,10 @@
 #pragma once
 // Sales summary of one goods with a line per SKU.
+#include "entity/report/goods_pur_info_entity.h"
 #include "json/json_record_traits.h"
 
-struct GoodsSaleInfoDataDetail {
-    QString colorName;
-    std::optional<qint64> id;
-    double price = 0.0;
-    double qty = 0.0;
-    QString sizeName;
-    QString specName;
-    double total = 0.0;
-};
-JSON_RECORD_DECL(GoodsSaleInfoDataDetail);
+// A sales line per SKU is a purchase line's shape.
+using GoodsSaleInfoDataDetail = GoodsPurInfoDataDetail;
 
 struct GoodsSaleInfoData {
     double backCount = 0.0;
