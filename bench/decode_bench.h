@@ -218,7 +218,8 @@ template <class Entity> struct Bench {
     // prints the peak RSS (kB) and the heap the records hold (kB).
     int runChild(int argc, char **argv) const {
         const std::string mode = argv[1];
-        const QByteArray text = readAnswerFile(argv[2]);
+        const std::size_t heapBefore = heapInUse();
+        QByteArray text = readAnswerFile(argv[2]);
         if (mode == "--first") {
             qsizetype rows = 0;
             const Timing ms = timedDecode(text, 1, rows);
@@ -243,12 +244,12 @@ template <class Entity> struct Bench {
             return 0;
         }
         if (mode == "--rss" && argc > 3) {
-            const std::size_t before = heapInUse();
-            const auto e = BaseEntity<Entity>::decode(text);
+            // The bytes handed over, as the transport's reader does: they go once parsed.
+            const auto e = BaseEntity<Entity>::decode(std::move(text));
             // A short answer after it: the parser gives back its buffers, and what the heap
             // holds beyond the text is the records.
             (void)BaseEntity<Entity>::decode(QByteArrayView("{}"));
-            const std::size_t records = heapInUse() - before + sizeof(e);
+            const std::size_t records = heapInUse() - heapBefore + sizeof(e);
             const long peak = peakRssKb();
             std::printf("%ld %zu %lld\n", peak, records / 1024, qlonglong(e.data ? rowsOf(*e.data) : -1));
             return 0;
@@ -375,7 +376,7 @@ template <class Entity> struct Bench {
         std::printf(
             "\n100000 rows in a fresh process: peak RSS %.1f MB, records hold %.1f MB, ratio %.2f (goal <= %.0f)\n",
             double(peakKb) / 1024.0, double(recordsKb) / 1024.0, memoryRatio, kGoalMemory);
-        std::printf("  (peak RSS counts the process with Qt, the %.1f MB answer text and its reading)\n",
+        std::printf("  (peak RSS counts the process with Qt, the %.1f MB answer text until it is parsed)\n",
                     double(readFile(file100).size()) / (1024.0 * 1024.0));
         if (rows != 100000)
             failed.push_back("the 100000 rows did not decode");

@@ -218,7 +218,7 @@ bool jsonReadAnswerHead(const Json &answer, JsonAnswerHead &head, QString *error
 static_assert(std::size_t(kJsonAnswerRoom) >= simdjson::SIMDJSON_PADDING);
 
 bool jsonReadAnswer(QByteArrayView bytes, JsonAnswerHead &head, const JsonRecordDesc *desc, void *record, Json *rawMap,
-                    QString *error, qsizetype room) {
+                    QString *error, qsizetype room, QByteArray *owner) {
     std::string_view text(bytes.data(), std::size_t(bytes.size()));
     // nlohmann's reader skips a byte-order mark; simdjson's takes it for a syntax error.
     std::string_view body = text;
@@ -252,6 +252,9 @@ bool jsonReadAnswer(QByteArrayView bytes, JsonAnswerHead &head, const JsonRecord
         if (!failed)
             failed = parser.parse(body.data(), body.size(), room < kJsonAnswerRoom).get(root);
         if (!failed) {
+            // The tree holds its own copy of every text: the bytes are not read again.
+            if (owner)
+                *owner = QByteArray();
             if (body.size() > kIndexKeptUpTo) {
                 // The tree stays; should the small index fail, the next answer's prepare asks again.
                 [[maybe_unused]] const simdjson::error_code given =

@@ -4,6 +4,7 @@
 // builds a tree only when a caller asks for the answer as a map (rawMap).
 #include "json/json_value.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <optional>
 
@@ -37,6 +38,8 @@ bool jsonReadAnswerHead(const Json &answer, JsonAnswerHead &head, QString *error
 // kind or the record's reader fails (that failure also logs its one line); false with
 // head.overBudget when the records and trees it builds would pass its budget, 8 times its
 // bytes and at least 32 MiB (the read stops before that memory is taken). room: the bytes the
-// text's allocation holds after it, readable (kJsonAnswerRoom or more: no copy). Never throws.
+// text's allocation holds after it, readable (kJsonAnswerRoom or more: no copy). owner, when
+// given, holds text and is let go once the parser holds its own tree, so the bytes are not kept
+// beside the records while they are made. Never throws.
 bool jsonReadAnswer(QByteArrayView text, JsonAnswerHead &head, const JsonRecordDesc *desc, void *record, Json *rawMap,
-                    QString *error, qsizetype room = 0);
+                    QString *error, qsizetype room = 0, QByteArray *owner = nullptr);

@@ -49,9 +49,17 @@ template <class T> struct BaseEntity {
     static BaseEntity decode(const B &body, bool keepRawMap = false) {
         return decode(QByteArrayView(body), body.capacity() - body.size(), keepRawMap);
     }
+    // ... of a body handed over: its bytes go once they are parsed, before the records are made,
+    // so a long answer's text is not held beside its records.
+    template <class B>
+    requires std::same_as<B, QByteArray>
+    static BaseEntity decode(B &&body, bool keepRawMap = false) {
+        QByteArray owned = std::move(body);
+        return decode(QByteArrayView(owned), owned.capacity() - owned.size(), keepRawMap, &owned);
+    }
 
 private:
-    static BaseEntity decode(QByteArrayView body, qsizetype room, bool keepRawMap);
+    static BaseEntity decode(QByteArrayView body, qsizetype room, bool keepRawMap, QByteArray *owner = nullptr);
     static BaseEntity failed(const QString &error, const JsonAnswerHead &head) {
         BaseEntity out(error);
         out.overBudget = head.overBudget;
@@ -93,7 +101,8 @@ template <class T> std::optional<BaseEntity<T>> BaseEntity<T>::fromJson(Json ans
     return out;
 }
 
-template <class T> BaseEntity<T> BaseEntity<T>::decode(QByteArrayView body, qsizetype room, bool keepRawMap) {
+template <class T>
+BaseEntity<T> BaseEntity<T>::decode(QByteArrayView body, qsizetype room, bool keepRawMap, QByteArray *owner) {
     QString error;
     JsonAnswerHead head;
     BaseEntity out;
@@ -101,14 +110,14 @@ template <class T> BaseEntity<T> BaseEntity<T>::decode(QByteArrayView body, qsiz
         Json raw;
         out.data.emplace();
         if (!jsonReadAnswer(body, head, &JsonRecordTraits<T>::desc, &*out.data, keepRawMap ? &raw : nullptr, &error,
-                            room))
+                            room, owner))
             return failed(error, head);
         if (keepRawMap)
             out.rawMap = std::move(raw);
     } else {
         static_assert(std::is_same_v<T, QString> || std::is_same_v<T, Json>, "BaseEntity of a record, Json or QString");
         Json answer;
-        if (!jsonReadAnswer(body, head, nullptr, nullptr, &answer, &error, room))
+        if (!jsonReadAnswer(body, head, nullptr, nullptr, &answer, &error, room, owner))
             return failed(error, head);
         if constexpr (std::is_same_v<T, QString>)
             out.data = jsonText(answer);

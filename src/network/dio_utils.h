@@ -125,7 +125,7 @@ template <class T>
 QCoro::Task<void> DioUtils::requestNetwork(Method method, QString url, std::optional<Json> getParam,
                                            std::optional<Json> postParam, SuccessCallback<T> onSuccess,
                                            ErrorCallback<T> onErr, bool limitTimeOut) {
-    const NetOutcome out = co_await _request(methodName(method), url, std::move(postParam), limitTimeOut, std::move(getParam));
+    NetOutcome out = co_await _request(methodName(method), url, std::move(postParam), limitTimeOut, std::move(getParam));
     if (out.kind == NetOutcome::Kind::dropped)
         co_return;
     if (out.kind == NetOutcome::Kind::failure) {
@@ -139,10 +139,11 @@ QCoro::Task<void> DioUtils::requestNetwork(Method method, QString url, std::opti
     const bool gateway = out.status == 502 || out.status == 504;
     // After 502 and 504 the fixed message was reported; an empty envelope takes the error path.
     BaseEntity<T> entity;
+    const qsizetype bytes = out.body.size();
     if (gateway) // (no co_await inside ?: — GCC 12 destroys such temporaries twice)
         entity = BaseEntity<T>::decode(QByteArrayView("{}"));
-    else
-        entity = co_await _decode<T>(out.body, url);
+    else // the bytes handed over: the reader lets them go once parsed
+        entity = co_await _decode<T>(std::move(out.body), url);
     // The records of a large answer are freed on a worker as well, once the callbacks are done.
     struct Release {
         BaseEntity<T> &entity;
@@ -151,7 +152,7 @@ QCoro::Task<void> DioUtils::requestNetwork(Method method, QString url, std::opti
             auto held = std::make_shared<BaseEntity<T>>(std::move(entity));
             _offThread(bytes, [held]() mutable { held.reset(); }, false);
         }
-    } release{entity, out.body.size()};
+    } release{entity, bytes};
     if (entity.isSuccess()) {
         if (onSuccess && entity.data)
             onSuccess(*entity.data, entity.code); // by reference: a long list is not copied
@@ -210,7 +211,7 @@ template <class T> QCoro::Task<BaseEntity<T>> DioUtils::_decode(QByteArray body,
     BaseEntity<T> entity;
     ExceptionHandle::errorMap(); // built here, in the language of this thread's users
     co_await _offThread(body.size(), [&entity, &body, &url] {
-        entity = BaseEntity<T>::decode(body);
+        entity = BaseEntity<T>::decode(std::move(body));
         _makeFit(entity, url);
         // The parsed tree is not handed on: it goes here rather than on the caller's thread.
         entity.rawMap.reset();

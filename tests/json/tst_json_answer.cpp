@@ -188,7 +188,10 @@ void TestJsonAnswer::refusedAsNlohmann() {
     QCOMPARE(!reference.is_discarded(), valid);
     const auto [copied, inPlace] = bothWays<GoodsListEntity>(body, true);
     QCOMPARE(inPlace.message, copied.message);
-    for (const auto *e : {&copied, &inPlace}) {
+    // Handed over: what simdjson refuses is still there for nlohmann to decide.
+    const auto handed = BaseEntity<GoodsListEntity>::decode(QByteArray(body), true);
+    QCOMPARE(handed.message, copied.message);
+    for (const auto *e : {&copied, &inPlace, &handed}) {
         QCOMPARE(e->unreadable, !valid);
         if (valid) {
             QVERIFY(e->isSuccess() && e->data && e->rawMap);
@@ -231,6 +234,16 @@ void TestJsonAnswer::recordsAsFromTree() {
     QCOMPARE(inPlace.message, direct.message);
     QCOMPARE(written(inPlace.data), written(direct.data));
     log.clear();
+    // Handed over (its bytes let go once parsed), with room and without: the same again.
+    for (QByteArray bytes : {roomy(body), QByteArray(body.constData(), body.size())}) {
+        const auto handed = BaseEntity<GoodsListEntity>::decode(std::move(bytes));
+        QCOMPARE(log.lines(), directLog);
+        QCOMPARE(handed.unreadable, direct.unreadable);
+        QCOMPARE(handed.code, direct.code);
+        QCOMPARE(handed.message, direct.message);
+        QCOMPARE(written(handed.data), written(direct.data));
+        log.clear();
+    }
     QString error;
     const auto tree = viaTree<GoodsListEntity>(body, &error);
     QCOMPARE(directLog, log.lines());
