@@ -1,8 +1,8 @@
 #include "model/cust_info_model.h"
 
 #include "model/cust_address_model.h"
-#include "model/cust_label_model.h"
 #include "model/firm.h"
+#include "model/partner_record.h"
 #include "model/tp_model.h"
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
@@ -26,13 +26,6 @@ std::optional<PriceLevelData> levelById(std::optional<qint64> id) {
     return std::nullopt;
 }
 
-QString joinedNames(const QList<CustomerLabelData> &labels) {
-    QStringList names;
-    for (const CustomerLabelData &l : labels)
-        names << l.name.value_or(QString());
-    return names.join(QLatin1Char(','));
-}
-
 // What the fields show of a stored record: the firm's decimals may show fewer digits than it has.
 QString custInfoDiscountText(double discount) { return discount == 1.0 ? QString() : roundToDiscount(discount); }
 // Without group marks: the field's filter kept only what came before the first one.
@@ -48,24 +41,9 @@ QCoro::Task<std::optional<CustomerData>> CustInfoModel::loadCustomerInfo(qint64 
     query["id"] = id;
     query["page"] = 1;
     query["page_size"] = 1;
-    std::optional<CustomerData> found;
-    bool answered = false;
-    // Only the partner asked for: an answer holding another one is no record of it.
-    SuccessCallback<CustomerEntity> onSuccess = [&found, &answered, id](const CustomerEntity &e, std::optional<qint64>) {
-        answered = true;
-        if (!e.data)
-            return;
-        for (const CustomerData &r : *e.data)
-            if (r.id == id) {
-                found = r;
-                break;
-            }
-    };
-    co_await DioUtils::requestNetwork<CustomerEntity>(Method::GET, QStringLiteral("base/customer/list"), query,
-                                                      std::nullopt, onSuccess);
-    if (ok)
-        *ok = answered;
-    co_return found;
+    QCoro::Task<std::optional<CustomerData>> load = PartnerRecord::loadById<CustomerEntity, CustomerData>(
+        QStringLiteral("base/customer/list"), query, id, ok);
+    co_return co_await std::move(load);
 }
 
 QCoro::Task<QStringList> CustInfoModel::copyCustomerInfo(std::optional<CustomerData> given) {
@@ -104,13 +82,7 @@ QCoro::Task<QStringList> CustInfoModel::loadExtras(qint64 id) {
     // Totals and points are never sent, so their failure does not hold the save.
     totals = co_await TpModel::loadAccountTotal(id);
     QStringList failed;
-    if (!labelsLoaded) {
-        bool ok = false;
-        QList<CustomerLabelData> got = co_await CustLabelModel::loadCustLabel(id, &ok);
-        if (ok)
-            labels = got;
-        labelsLoaded = ok;
-    }
+    co_await PartnerRecord::loadLabelsOnce(id, labels, labelsLoaded);
     if (!labelsLoaded)
         failed << tt(QStringLiteral("客户标签"));
     if (!addressesLoaded) {
@@ -252,7 +224,7 @@ QCoro::Task<std::optional<CustomerData>> CustInfoModel::saveCustomerInfo(std::op
     if (saved) {
         saved->levelName = level ? level->name : std::nullopt;
         saved->ownerName = ownerName;
-        saved->labels = joinedNames(labels);
+        saved->labels = PartnerRecord::joinedNames(labels);
     }
     co_return saved;
 }

@@ -1,6 +1,7 @@
 #include "model/cust_list_model.h"
 
 #include "model/firm.h"
+#include "model/partner_record.h"
 #include "network/dio_utils.h"
 #include "util/language.h"
 #include "util/time_utils.h"
@@ -81,14 +82,9 @@ CustListModel::Json CustListModel::listQuery(int page, int pageSize, const QStri
 QCoro::Task<QList<CustomerData>> CustListModel::loadCustomerList(int page, int pageSize, QString searchStr,
                                                                  LoadArgs args) {
     const Json query = listQuery(page, pageSize, searchStr, args);
-    QList<CustomerData> result;
-    SuccessCallback<CustomerEntity> onSuccess = [&result](const CustomerEntity &answer, std::optional<qint64>) {
-        if (answer.data)
-            result = *answer.data;
-    };
-    co_await DioUtils::requestNetwork<CustomerEntity>(Method::GET, QStringLiteral("base/customer/list"), query,
-                                                      std::nullopt, onSuccess);
-    co_return result;
+    QCoro::Task<QList<CustomerData>> load =
+        PartnerRecord::loadList<CustomerEntity, CustomerData>(QStringLiteral("base/customer/list"), query);
+    co_return co_await std::move(load);
 }
 
 QCoro::Task<bool> CustListModel::deleteCust(QList<qint64> ids) {

@@ -14,6 +14,24 @@ BluetoothPrinterService *MobilePrinter::service() {
     return s && s->available() ? s : nullptr;
 }
 
+QString MobilePrinter::shownName() const {
+    if (connecting)
+        return tt(QStringLiteral("正在连接"));
+    if (cloudDevice)
+        return cloudDevice->printerName;
+    if (bluetoothDevice)
+        return bluetoothDevice->name;
+    return {};
+}
+
+QString MobilePrinter::buttonText() const {
+    if (connecting)
+        return tt(QStringLiteral("正在\n连接..."));
+    if (connected)
+        return tt(QStringLiteral("立即\n打印"));
+    return tt(QStringLiteral("选择\n打印机"));
+}
+
 QString MobilePrinter::roleKey(PrinterTypes role) {
     switch (role) {
     case PrinterTypes::ESC: return RememberedPrinter::receiptKey;

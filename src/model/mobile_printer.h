@@ -19,6 +19,10 @@ public:
     PrinterTypes printerType = PrinterTypes::ESC;
     bool connected = false;
     bool connecting = false;
+    // What a print page shows of the printer: its name ("正在连接" meanwhile), and the text of
+    // its print button.
+    QString shownName() const;
+    QString buttonText() const;
 
     // One Bluetooth scan when "LabelPrinter", or else "receiptPrinter", holds a Bluetooth
     // device; nothing otherwise.

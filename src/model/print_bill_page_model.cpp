@@ -380,25 +380,9 @@ QCoro::Task<bool> PrintBillPageModel::deleteTemplate() {
     co_return true;
 }
 
-QString PrintBillPageModel::printerName() const {
-    const MobilePrinter &p = MobilePrinter::inst();
-    if (p.connecting)
-        return tt(QStringLiteral("正在连接"));
-    if (p.cloudDevice)
-        return p.cloudDevice->printerName;
-    if (p.bluetoothDevice)
-        return p.bluetoothDevice->name;
-    return {};
-}
+QString PrintBillPageModel::printerName() const { return MobilePrinter::inst().shownName(); }
 
-QString PrintBillPageModel::printButtonText() const {
-    const MobilePrinter &p = MobilePrinter::inst();
-    if (p.connecting)
-        return tt(QStringLiteral("正在\n连接..."));
-    if (p.connected)
-        return tt(QStringLiteral("立即\n打印"));
-    return tt(QStringLiteral("选择\n打印机"));
-}
+QString PrintBillPageModel::printButtonText() const { return MobilePrinter::inst().buttonText(); }
 
 QString PrintBillPageModel::printCountText() const {
     if (m_batch || !m_billModel || m_billModel->printCount <= 0)

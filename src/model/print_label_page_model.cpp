@@ -132,25 +132,9 @@ void PrintLabelPageModel::applySettings(const LabelPrintSettings &working) {
     Q_EMIT changed();
 }
 
-QString PrintLabelPageModel::printerName() const {
-    const MobilePrinter &p = MobilePrinter::inst();
-    if (p.connecting)
-        return tt(QStringLiteral("正在连接"));
-    if (p.cloudDevice)
-        return p.cloudDevice->printerName;
-    if (p.bluetoothDevice)
-        return p.bluetoothDevice->name;
-    return {};
-}
+QString PrintLabelPageModel::printerName() const { return MobilePrinter::inst().shownName(); }
 
-QString PrintLabelPageModel::printButtonText() const {
-    const MobilePrinter &p = MobilePrinter::inst();
-    if (p.connecting)
-        return tt(QStringLiteral("正在\n连接..."));
-    if (p.connected)
-        return tt(QStringLiteral("立即\n打印"));
-    return tt(QStringLiteral("选择\n打印机"));
-}
+QString PrintLabelPageModel::printButtonText() const { return MobilePrinter::inst().buttonText(); }
 
 QString PrintLabelPageModel::settingsButtonText() const {
     return (settings.printMode == 1 ? tt(QStringLiteral("图形")) : tt(QStringLiteral("指令"))) +

@@ -1,7 +1,7 @@
 #include "model/supplier_info_model.h"
 
-#include "model/cust_label_model.h"
 #include "model/firm.h"
+#include "model/partner_record.h"
 #include "model/tp_model.h"
 #include "network/dio_utils.h"
 #include "util/language.h"
@@ -29,24 +29,9 @@ QCoro::Task<std::optional<SupplierData>> SupplierInfoModel::loadSupplier(qint64 
     query["page"] = 1;
     query["page_size"] = 1;
     query["id"] = id;
-    std::optional<SupplierData> found;
-    bool answered = false;
-    // Only the partner asked for: an answer holding another one is no record of it.
-    SuccessCallback<SupplierEntity> onSuccess = [&found, &answered, id](const SupplierEntity &e, std::optional<qint64>) {
-        answered = true;
-        if (!e.data)
-            return;
-        for (const SupplierData &r : *e.data)
-            if (r.id == id) {
-                found = r;
-                break;
-            }
-    };
-    co_await DioUtils::requestNetwork<SupplierEntity>(Method::GET, QStringLiteral("base/supplier/list"), query,
-                                                      std::nullopt, onSuccess);
-    if (ok)
-        *ok = answered;
-    co_return found;
+    QCoro::Task<std::optional<SupplierData>> load = PartnerRecord::loadById<SupplierEntity, SupplierData>(
+        QStringLiteral("base/supplier/list"), query, id, ok);
+    co_return co_await std::move(load);
 }
 
 void SupplierInfoModel::fillFrom(const SupplierData &r) {
@@ -61,13 +46,7 @@ void SupplierInfoModel::fillFrom(const SupplierData &r) {
 
 QCoro::Task<QStringList> SupplierInfoModel::loadExtras(qint64 id) {
     totals = co_await TpModel::loadAccountTotal(id);
-    if (!labelsLoaded) {
-        bool ok = false;
-        QList<CustomerLabelData> got = co_await CustLabelModel::loadCustLabel(id, &ok);
-        if (ok)
-            labels = got;
-        labelsLoaded = ok;
-    }
+    co_await PartnerRecord::loadLabelsOnce(id, labels, labelsLoaded);
     if (!labelsLoaded)
         co_return QStringList{tt(QStringLiteral("供应商属性"))};
     co_return QStringList();
@@ -115,12 +94,8 @@ QCoro::Task<std::optional<SupplierData>> SupplierInfoModel::saveSupplierInfo(std
     };
     co_await DioUtils::requestNetwork<SupplierEntity>(Method::POST, QStringLiteral("base/supplier/list"), std::nullopt,
                                                       saveBody(supplierId), onSuccess);
-    if (saved) {
-        QStringList names;
-        for (const CustomerLabelData &l : labels)
-            names << l.name.value_or(QString());
-        saved->labels = names.join(QLatin1Char(','));
-    }
+    if (saved)
+        saved->labels = PartnerRecord::joinedNames(labels);
     co_return saved;
 }
 

@@ -1,6 +1,7 @@
 #include "model/supplier_list_model.h"
 
 #include "model/cust_list_model.h"
+#include "model/partner_record.h"
 #include "network/dio_utils.h"
 #include "util/language.h"
 
@@ -34,14 +35,9 @@ nlohmann::ordered_json SupplierListModel::listQuery(int page, const LoadArgs &ar
 
 QCoro::Task<QList<SupplierData>> SupplierListModel::loadList(int page, LoadArgs args) {
     const Json query = listQuery(page, args);
-    QList<SupplierData> result;
-    SuccessCallback<SupplierEntity> onSuccess = [&result](const SupplierEntity &answer, std::optional<qint64>) {
-        if (answer.data)
-            result = *answer.data;
-    };
-    co_await DioUtils::requestNetwork<SupplierEntity>(Method::GET, QStringLiteral("base/supplier/list"), query,
-                                                      std::nullopt, onSuccess);
-    co_return result;
+    QCoro::Task<QList<SupplierData>> load =
+        PartnerRecord::loadList<SupplierEntity, SupplierData>(QStringLiteral("base/supplier/list"), query);
+    co_return co_await std::move(load);
 }
 
 QCoro::Task<bool> SupplierListModel::deleteSupplier(QList<qint64> ids) {
