@@ -17,7 +17,8 @@ template <class T> void decodeAs(const uint8_t *data, size_t size) {
         std::memcpy(body.data(), data, size);
     std::memset(body.data() + size, 0, std::size_t(kJsonAnswerRoom));
     body.resize(qsizetype(size));
-    BaseEntity<T> entity = BaseEntity<T>::decode(body);
+    // Handed over, as the request road hands the reply: the bytes go once parsed.
+    BaseEntity<T> entity = BaseEntity<T>::decode(std::move(body));
     DioUtils::_makeFit<T>(entity, QStringLiteral("fuzz"));
     if (entity.isSuccess() && entity.data)
         (void)recordToJson(*entity.data); // the writer that never throws, as saves and caches use
