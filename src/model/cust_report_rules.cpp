@@ -2,6 +2,7 @@
 
 #include "entity/report/statement_list_entity.h"
 #include "json/json_value.h"
+#include "model/sale_info_figures.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
@@ -12,7 +13,6 @@
 namespace custreport {
 
 namespace {
-Decimal custReportDec(double v) { return Decimal::fromDouble(v); }
 Decimal custReportDec(const std::optional<double> &v) { return v ? Decimal::fromDouble(*v) : Decimal(); }
 
 std::optional<QDateTime> custReportDateTime(const std::optional<QString> &text) {
@@ -52,29 +52,11 @@ std::optional<Decimal> detailSum(const std::optional<CustSaleInfoData> &info, co
         return std::nullopt;
     if (!info)
         return Decimal();
-    if (key == QLatin1String("qty"))
-        return custReportDec(info->saleQty) - custReportDec(info->backQty);
-    if (key == QLatin1String("dual_qty"))
-        return custReportDec(info->saleDualQty) - custReportDec(info->backDualQty);
-    if (key == QLatin1String("total"))
-        return custReportDec(info->saleTotal) - custReportDec(info->backTotal);
-    if (key == QLatin1String("profit"))
-        return custReportDec(info->profit);
-    return Decimal();
+    return saleinfo::netSum(*info, key);
 }
 
 QList<HeaderFigure> detailHeaderFigures(const std::optional<CustSaleInfoData> &info, bool dualUnit, bool canViewCost) {
-    const CustSaleInfoData d = info.value_or(CustSaleInfoData());
-    QList<HeaderFigure> out;
-    out.append({tt(QStringLiteral("销售数量")), roundToQty(d.saleQty)});
-    if (dualUnit)
-        out.append({tt(QStringLiteral("副单位数")), roundToQty(d.saleDualQty)});
-    out.append({tt(QStringLiteral("销售均价")), roundToPrice(d.price)});
-    out.append({tt(QStringLiteral("销售总额")), roundToTotal(d.saleTotal)});
-    out.append({tt(QStringLiteral("退货数量")), roundToQty(d.backQty)});
-    out.append({tt(QStringLiteral("退货金额")), roundToTotal(d.backTotal)});
-    out.append({tt(QStringLiteral("销售利润")), canViewCost ? roundToTotal(d.profit) : QStringLiteral("***")});
-    return out;
+    return saleinfo::headerFigures<HeaderFigure>(info.value_or(CustSaleInfoData()), dualUnit, canViewCost);
 }
 
 QString figureText(const HeaderFigure &figure) {

@@ -59,7 +59,9 @@ QList<DayEntry> sevenDays(const QDate &today) {
     return out;
 }
 
-GoodsRow rowOf(const GoodsPurListDataLs &r) {
+namespace {
+// The fields a purchase line and a sale line share.
+template <class Line> GoodsRow compactRow(const Line &r) {
     GoodsRow g;
     g.id = r.id.value_or(0);
     g.code = r.code.value_or(QString());
@@ -70,21 +72,18 @@ GoodsRow rowOf(const GoodsPurListDataLs &r) {
     g.qty = r.qty.value_or(0);
     g.price = r.price.value_or(0);
     g.total = r.total.value_or(0);
+    return g;
+}
+} // namespace
+
+GoodsRow rowOf(const GoodsPurListDataLs &r) {
+    GoodsRow g = compactRow(r);
     g.record = GoodsPurListDataLsToJson(r).value_or(Json::object());
     return g;
 }
 
 GoodsRow rowOf(const GoodsSaleListDataL &r) {
-    GoodsRow g;
-    g.id = r.id.value_or(0);
-    g.code = r.code.value_or(QString());
-    g.name = r.name.value_or(QString());
-    g.unitName = r.unitName.value_or(QString());
-    g.photo = r.photo.value_or(QString());
-    g.count = r.count.value_or(0);
-    g.qty = r.qty.value_or(0);
-    g.price = r.price.value_or(0);
-    g.total = r.total.value_or(0);
+    GoodsRow g = compactRow(r);
     g.profit = r.profit.value_or(0);
     g.record = GoodsSaleListDataLToJson(r).value_or(Json::object());
     return g;

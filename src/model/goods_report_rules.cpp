@@ -1,6 +1,7 @@
 #include "model/goods_report_rules.h"
 
 #include "model/report_figures.h"
+#include "model/sale_info_figures.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
@@ -132,17 +133,7 @@ QList<Figure> purInfoFigures(const std::optional<GoodsPurInfoData> &info, bool d
 }
 
 QList<Figure> saleInfoFigures(const std::optional<GoodsSaleInfoData> &info, bool dualUnit, bool canViewCost) {
-    const GoodsSaleInfoData d = info.value_or(GoodsSaleInfoData());
-    QList<Figure> out;
-    out.append({tt(QStringLiteral("销售数量")), roundToQty(d.saleQty)});
-    if (dualUnit)
-        out.append({tt(QStringLiteral("副单位数")), roundToQty(d.saleDualQty)});
-    out.append({tt(QStringLiteral("销售均价")), roundToPrice(d.price)});
-    out.append({tt(QStringLiteral("销售总额")), roundToTotal(d.saleTotal)});
-    out.append({tt(QStringLiteral("退货数量")), roundToQty(d.backQty)});
-    out.append({tt(QStringLiteral("退货金额")), roundToTotal(d.backTotal)});
-    out.append({tt(QStringLiteral("销售利润")), goodsReportMasked(canViewCost, roundToTotal(d.profit))});
-    return out;
+    return saleinfo::headerFigures<Figure>(info.value_or(GoodsSaleInfoData()), dualUnit, canViewCost);
 }
 
 Decimal purInfoSum(const std::optional<GoodsPurInfoData> &info, const QString &field) {
@@ -158,17 +149,7 @@ Decimal purInfoSum(const std::optional<GoodsPurInfoData> &info, const QString &f
 }
 
 Decimal saleInfoSum(const std::optional<GoodsSaleInfoData> &info, const QString &field) {
-    if (!info)
-        return Decimal();
-    if (field == QLatin1String("qty"))
-        return goodsReportDec(info->saleQty) - goodsReportDec(info->backQty);
-    if (field == QLatin1String("dual_qty"))
-        return goodsReportDec(info->saleDualQty) - goodsReportDec(info->backDualQty);
-    if (field == QLatin1String("total"))
-        return goodsReportDec(info->saleTotal) - goodsReportDec(info->backTotal);
-    if (field == QLatin1String("profit"))
-        return goodsReportDec(info->profit);
-    return Decimal();
+    return info ? saleinfo::netSum(*info, field) : Decimal();
 }
 
 } // namespace goodsreport
