@@ -89,6 +89,41 @@ struct BillListProgressGuard {
     ~BillListProgressGuard() { close(); }
 };
 
+// The body of a batch action: the target, the ticked ids and whether all bills are meant.
+BillListJson billListBatchBody(const char *targetKey, qint64 target, const QList<qint64> &ids, bool all) {
+    BillListJson body = BillListJson::object();
+    body[targetKey] = target;
+    body["id_list"] = BillListJson::array();
+    for (qint64 id : ids)
+        body["id_list"].push_back(id);
+    body["select_all"] = all;
+    return body;
+}
+
+// A batch action's answer: its data object on success, the service's message on failure;
+// neither when the request was dropped after a refused sign-in.
+struct BillListBatchAnswer {
+    std::optional<BillListJson> done;
+    std::optional<QString> failure;
+};
+
+QCoro::Task<BillListBatchAnswer> billListBatchPost(QString path, BillListJson query, BillListJson body) {
+    DialogHooks::showProgressBar({tt(QStringLiteral("正在批量处理数据...")), 0, 1});
+    BillListProgressGuard progress;
+    BillListBatchAnswer out;
+    SuccessCallback<BillListJson> onSuccess = [&out](const BillListJson &answer, std::optional<qint64>) {
+        const auto data = answer.is_object() ? answer.find("data") : answer.end();
+        out.done = data != answer.end() && data->is_object() ? *data : BillListJson::object();
+    };
+    ErrorCallback<BillListJson> onErr = [&out](std::optional<qint64>, std::optional<QString> message,
+                                               const std::optional<BillListJson> &) {
+        out.failure = message.value_or(QString());
+    };
+    co_await DioUtils::requestNetwork<BillListJson>(Method::POST, std::move(path), std::move(query), std::move(body),
+                                                    onSuccess, onErr, false);
+    co_return out;
+}
+
 QString billListTypeText(qint64 typeId, bool className) {
     const BillConfigData *config = Firm::billConfigList.find(typeId);
     if (!config)
@@ -396,26 +431,11 @@ QCoro::Task<QList<qint64>> BillListModel::batchProcessBill(qint64 target) {
         co_return {};
     }
     const ScreenWork::Ticket self = m_work.alive();
-    Json body = Json::object();
-    body["dst_status"] = target;
-    body["id_list"] = Json::array();
-    for (qint64 id : std::as_const(ids))
-        body["id_list"].push_back(id);
-    body["select_all"] = selectAll;
-
-    DialogHooks::showProgressBar({tt(QStringLiteral("正在批量处理数据...")), 0, 1});
-    BillListProgressGuard progress;
-    std::optional<Json> done;
-    std::optional<QString> failure;
-    SuccessCallback<Json> onSuccess = [&done](const Json &answer, std::optional<qint64>) {
-        const auto data = answer.is_object() ? answer.find("data") : answer.end();
-        done = data != answer.end() && data->is_object() ? *data : Json::object();
-    };
-    ErrorCallback<Json> onErr = [&failure](std::optional<qint64>, std::optional<QString> message,
-                                           const std::optional<Json> &) { failure = message.value_or(QString()); };
-    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("bill/batch_process"), queryParams, body,
-                                            onSuccess, onErr, false);
-    progress.close();
+    const QString path = QStringLiteral("bill/batch_process");
+    Json body = billListBatchBody("dst_status", target, ids, selectAll);
+    const BillListBatchAnswer answer = co_await billListBatchPost(path, queryParams, std::move(body));
+    const std::optional<Json> &done = answer.done;
+    const std::optional<QString> &failure = answer.failure;
     if (done) {
         const QStringList processed{QString::number(billListNumber(*done, "process_count").value_or(0))};
         QString text = ttArgs(QStringLiteral("批量处理完成！其中\n下单完成 %s 张"), processed);
@@ -436,26 +456,12 @@ QCoro::Task<QList<qint64>> BillListModel::batchProcessBill(qint64 target) {
 
 QCoro::Task<void> BillListModel::batchMergeBill(QList<qint64> ids, qint64 targetType, bool oneBill) {
     const ScreenWork::Ticket self = m_work.alive();
-    Json body = Json::object();
-    body["dst_type_id"] = targetType;
-    body["id_list"] = Json::array();
-    for (qint64 id : std::as_const(ids))
-        body["id_list"].push_back(id);
-    body["select_all"] = oneBill ? false : selectAll;
-
-    DialogHooks::showProgressBar({tt(QStringLiteral("正在批量处理数据...")), 0, 1});
-    BillListProgressGuard progress;
-    std::optional<Json> done;
-    std::optional<QString> failure;
-    SuccessCallback<Json> onSuccess = [&done](const Json &answer, std::optional<qint64>) {
-        const auto data = answer.is_object() ? answer.find("data") : answer.end();
-        done = data != answer.end() && data->is_object() ? *data : Json::object();
-    };
-    ErrorCallback<Json> onErr = [&failure](std::optional<qint64>, std::optional<QString> message,
-                                           const std::optional<Json> &) { failure = message.value_or(QString()); };
-    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("bill/batch_merge"), queryParams, body,
-                                            onSuccess, onErr, false);
-    progress.close();
+    const QString path = QStringLiteral("bill/batch_merge");
+    const bool all = !oneBill && selectAll;
+    Json body = billListBatchBody("dst_type_id", targetType, ids, all);
+    const BillListBatchAnswer answer = co_await billListBatchPost(path, queryParams, std::move(body));
+    const std::optional<Json> &done = answer.done;
+    const std::optional<QString> &failure = answer.failure;
     if (done) {
         const auto type = billListNumber(*done, "type_id");
         const QStringList args{type ? billListTypeText(*type, false) : QString(), jsonString(*done, "code")};
