@@ -1,6 +1,7 @@
 #include "model/report_model.h"
 
 #include "model/bill_list_drawer_data.h"
+#include "model/stored_filter_read.h"
 #include "util/time_utils.h"
 
 #include <QStringList>
@@ -34,14 +35,6 @@ bool readInt(const Json &json, const char *key, int &out) {
     return true;
 }
 
-bool readText(const Json &json, const char *key, QString &out) {
-    const auto it = json.find(key);
-    if (it == json.end() || !it->is_string())
-        return false;
-    out = QString::fromStdString(it->get<std::string>());
-    return true;
-}
-
 template <class T>
 bool readList(const Json &json, const char *key, QList<T> &out, std::optional<T> (*read)(const Json &)) {
     const auto it = json.find(key);
@@ -59,27 +52,6 @@ bool readList(const Json &json, const char *key, QList<T> &out, std::optional<T>
         out.append(*row);
     }
     return true;
-}
-
-template <class T> bool readRecord(const Json &json, const char *key, std::optional<T> &out, std::optional<T> (*read)(const Json &)) {
-    const auto it = json.find(key);
-    if (it == json.end() || it->is_null())
-        return true;
-    if (!it->is_object())
-        return false;
-    out = read(*it);
-    return out.has_value();
-}
-
-// The stored day; none for an empty or unreadable text.
-std::optional<QDate> readDay(const Json &json, const char *key) {
-    const auto it = json.find(key);
-    if (it == json.end() || !it->is_string())
-        return std::nullopt;
-    const auto date = TimeUtils::checkToDate(QString::fromStdString(it->get<std::string>()));
-    if (!date || !date->isValid())
-        return std::nullopt;
-    return date->date();
 }
 } // namespace
 
@@ -130,10 +102,10 @@ bool ReportDrawerData::readInto(const Json &json, ReportDrawerData &r) {
     if (!readList<GoodsListData>(json, "goods_list", r.goodsList, &GoodsListDataFromJson) ||
         !readList<TpData>(json, "tp_list", r.tpList, &TpDataFromJson))
         return false;
-    if (!readRecord<WhseData>(json, "warehouse", r.warehouse, &WhseDataFromJson) ||
-        !readRecord<ShopListData>(json, "shop_data", r.shop, &ShopListDataFromJson) ||
-        !readRecord<OwnerData>(json, "owner", r.owner, &OwnerDataFromJson) ||
-        !readRecord<GoodsClassData>(json, "goods_class", r.goodsClass, &GoodsClassDataFromJson))
+    if (!storedread::record<WhseData>(json, "warehouse", r.warehouse, &WhseDataFromJson) ||
+        !storedread::record<ShopListData>(json, "shop_data", r.shop, &ShopListDataFromJson) ||
+        !storedread::record<OwnerData>(json, "owner", r.owner, &OwnerDataFromJson) ||
+        !storedread::record<GoodsClassData>(json, "goods_class", r.goodsClass, &GoodsClassDataFromJson))
         return false;
     const auto types = json.find("type_id_list");
     if (types == json.end() || !types->is_array())
@@ -166,15 +138,15 @@ bool ReportDrawerData::readInto(const Json &json, ReportDrawerData &r) {
         }
         r.attrDict = *attrs;
     }
-    if (!readText(json, "min_qty", r.minQty) || !readText(json, "max_qty", r.maxQty) ||
-        !readText(json, "min_total", r.minTotal) || !readText(json, "max_total", r.maxTotal))
+    if (!storedread::text(json, "min_qty", r.minQty) || !storedread::text(json, "max_qty", r.maxQty) ||
+        !storedread::text(json, "min_total", r.minTotal) || !storedread::text(json, "max_total", r.maxTotal))
         return false;
     // Only the day is stored: the range covers the whole of both days.
-    if (const auto day = readDay(json, "beg_date"))
+    if (const auto day = storedread::day(json, "beg_date"))
         r.startTime = QDateTime(*day, QTime(0, 0));
-    if (const auto day = readDay(json, "end_date"))
+    if (const auto day = storedread::day(json, "end_date"))
         r.endTime = QDateTime(*day, QTime(23, 59, 59));
-    return readText(json, "comment", r.comment) && readText(json, "delivery_name", r.deliveryName);
+    return storedread::text(json, "comment", r.comment) && storedread::text(json, "delivery_name", r.deliveryName);
 }
 
 std::optional<ReportDrawerData> ReportDrawerData::fromJson(const Json &json) {

@@ -3,6 +3,7 @@
 #include "model/bill_total_model.h"
 #include "model/report_figures.h"
 #include "model/report_model.h"
+#include "model/stored_filter_read.h"
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
@@ -21,36 +22,10 @@ template <class T> StmtJson stmtRecordOrNull(const std::optional<T> &record, std
     return write(*record).value_or(StmtJson());
 }
 
-// A record under the key: absent or null is none; anything but a readable object fails.
-template <class T>
-bool stmtReadRecord(const StmtJson &json, const char *key, std::optional<T> &out,
-                    std::optional<T> (*read)(const StmtJson &)) {
-    const auto it = json.find(key);
-    if (it == json.end() || it->is_null())
-        return true;
-    if (!it->is_object())
-        return false;
-    out = read(*it);
-    return out.has_value();
-}
-
-bool stmtReadText(const StmtJson &json, const char *key, QString &out) {
-    const auto it = json.find(key);
-    if (it == json.end() || !it->is_string())
-        return false;
-    out = QString::fromStdString(it->get<std::string>());
-    return true;
-}
-
 // A stored day at the given time of day; an empty, missing or unreadable text is none.
 std::optional<QDateTime> stmtReadDay(const StmtJson &json, const char *key, QTime at) {
-    const auto it = json.find(key);
-    if (it == json.end() || !it->is_string())
-        return std::nullopt;
-    const auto date = TimeUtils::checkToDate(QString::fromStdString(it->get<std::string>()));
-    if (!date || !date->isValid())
-        return std::nullopt;
-    return QDateTime(date->date(), at);
+    const std::optional<QDate> day = storedread::day(json, key);
+    return day ? std::optional<QDateTime>(QDateTime(*day, at)) : std::nullopt;
 }
 
 void stmtPutTime(StmtJson &query, const char *key, const std::optional<QDateTime> &time) {
@@ -110,7 +85,7 @@ std::optional<TpDrawerData> TpDrawerData::fromJson(const Json &json) {
     if (!json.is_object())
         return std::nullopt;
     TpDrawerData r;
-    if (!stmtReadText(json, "min_debt", r.minDebt) || !stmtReadText(json, "max_debt", r.maxDebt))
+    if (!storedread::text(json, "min_debt", r.minDebt) || !storedread::text(json, "max_debt", r.maxDebt))
         return std::nullopt;
     // Every request needs a state: a missing or null one is all states.
     if (const auto it = json.find("status"); it != json.end() && !it->is_null()) {
@@ -131,9 +106,9 @@ std::optional<TpDrawerData> TpDrawerData::fromJson(const Json &json) {
     r.endDate = stmtReadDay(json, "end_date", QTime(23, 59, 59));
     r.billBegDate = stmtReadDay(json, "bill_beg_date", QTime(0, 0));
     r.billEndDate = stmtReadDay(json, "bill_end_date", QTime(23, 59, 59));
-    if (!stmtReadRecord<WhseData>(json, "warehouse", r.warehouse, &WhseDataFromJson) ||
-        !stmtReadRecord<ShopListData>(json, "shop_data", r.shop, &ShopListDataFromJson) ||
-        !stmtReadRecord<OwnerData>(json, "owner", r.owner, &OwnerDataFromJson))
+    if (!storedread::record<WhseData>(json, "warehouse", r.warehouse, &WhseDataFromJson) ||
+        !storedread::record<ShopListData>(json, "shop_data", r.shop, &ShopListDataFromJson) ||
+        !storedread::record<OwnerData>(json, "owner", r.owner, &OwnerDataFromJson))
         return std::nullopt;
     return r;
 }
