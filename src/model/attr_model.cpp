@@ -2,6 +2,7 @@
 
 #include "entity/base/id_entity.h"
 #include "model/firm.h"
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "network/error_handle.h"
 #include "util/toast.h"
@@ -17,12 +18,8 @@ QCoro::Task<QList<AttrTypeData>> AttrModel::loadAttrType(int page, int pageSize,
     q["page_size"] = pageSize;
     if (typeId)
         q["type_id"] = *typeId;
-    QList<AttrTypeData> list;
-    SuccessCallback<AttrTypeEntity> onSuccess = [&list](const AttrTypeEntity &e, std::optional<qint64>) {
-        list = e.data.value_or(QList<AttrTypeData>());
-    };
-    co_await DioUtils::requestNetwork<AttrTypeEntity>(Method::GET, kType, q, std::nullopt, onSuccess);
-    co_return list;
+    const std::optional<QList<AttrTypeData>> answer = co_await servicecall::data<AttrTypeEntity>(kType, q);
+    co_return answer.value_or(QList<AttrTypeData>());
 }
 
 QCoro::Task<std::optional<qint64>> AttrModel::updateAttrType(bool multi, std::optional<qint64> typeId, QString typeName) {
@@ -123,12 +120,9 @@ QCoro::Task<std::optional<qint64>> AttrModel::saveAttr(QString name, qint64 type
 }
 
 QCoro::Task<bool> AttrModel::deleteAttr(qint64 id) {
-    bool deleted = false;
-    SuccessCallback<Json> onSuccess = [&deleted](const Json &, std::optional<qint64>) { deleted = true; };
     Json body = Json::object();
     body["id"] = id;
-    co_await DioUtils::requestNetwork<Json>(Method::DELETE, kAttrList, std::nullopt, body, onSuccess);
-    co_return deleted;
+    co_return co_await servicecall::done(Method::DELETE, kAttrList, std::nullopt, body);
 }
 
 QCoro::Task<void> AttrModel::topAttr(qint64 id, qint64 typeId) {
@@ -139,11 +133,7 @@ QCoro::Task<void> AttrModel::topAttr(qint64 id, qint64 typeId) {
 }
 
 QCoro::Task<QList<AttrPackageData>> AttrModel::getAttrPackage() {
-    QList<AttrPackageData> list;
-    SuccessCallback<AttrPackageEntity> onSuccess = [&list](const AttrPackageEntity &e, std::optional<qint64>) {
-        list = e.data.value_or(QList<AttrPackageData>());
-    };
-    co_await DioUtils::requestNetwork<AttrPackageEntity>(Method::GET, QStringLiteral("base/attr/package"),
-                                                         Json::object(), std::nullopt, onSuccess);
-    co_return list;
+    const std::optional<QList<AttrPackageData>> answer =
+        co_await servicecall::data<AttrPackageEntity>(QStringLiteral("base/attr/package"), Json::object());
+    co_return answer.value_or(QList<AttrPackageData>());
 }

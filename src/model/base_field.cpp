@@ -1,5 +1,6 @@
 #include "model/base_field.h"
 
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "util/language.h"
 
@@ -107,10 +108,8 @@ QCoro::Task<bool> BaseField::saveGoodsFieldConfig(QList<BaseFieldConfigData> lis
     Json body = Json::object();
     body["field_type"] = "goods";
     body["field_list"] = std::move(fields);
-    bool ok = false;
-    SuccessCallback<Json> onSuccess = [&ok](const Json &, std::optional<qint64>) { ok = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("other/config/base_field"), std::nullopt,
-                                            body, onSuccess);
+    const QString path = QStringLiteral("other/config/base_field");
+    const bool ok = co_await servicecall::done(Method::POST, path, std::nullopt, body);
     if (!ok)
         co_return false;
     goodsFieldList() = std::move(list);

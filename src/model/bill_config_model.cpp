@@ -1,6 +1,7 @@
 #include "model/bill_config_model.h"
 
 #include "entity/bill/bill_type.h"
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "util/language.h"
 
@@ -93,9 +94,6 @@ Json BillConfigModel::saveBody(const BillConfigData &r) {
 }
 
 QCoro::Task<bool> BillConfigModel::saveBillConfig(BillConfigData record) {
-    bool ok = false;
-    SuccessCallback<Json> onSuccess = [&ok](const Json &, std::optional<qint64>) { ok = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("other/config/bill"), std::nullopt,
-                                            saveBody(record), onSuccess);
-    co_return ok;
+    co_return co_await servicecall::done(Method::POST, QStringLiteral("other/config/bill"), std::nullopt,
+                                         saveBody(record));
 }

@@ -4,6 +4,7 @@
 #include "json/json_value.h"
 #include "model/common_model.h"
 #include "model/firm.h"
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "util/image_utils.h"
 #include "util/language.h"
@@ -496,9 +497,8 @@ QCoro::Task<bool> BillListModel::deleteBill(qint64 billId) {
     }
     Json body = Json::object();
     body["id"] = billId;
-    bool deleted = false;
-    SuccessCallback<Json> onSuccess = [&deleted](const Json &, std::optional<qint64>) { deleted = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::DELETE, QStringLiteral("bill/info"), std::nullopt, body, onSuccess);
+    const QString path = QStringLiteral("bill/info");
+    const bool deleted = co_await servicecall::done(Method::DELETE, path, std::nullopt, body);
     if (deleted)
         Toast::show(tt(QStringLiteral("单据删除成功！")));
     co_return deleted;
@@ -553,13 +553,7 @@ QCoro::Task<QList<BillImportData>> BillListModel::importBill(std::optional<qint6
         query["q"] = searchText.toStdString();
     if (desc)
         query["desc"] = true;
-    QList<BillImportData> result;
-    SuccessCallback<BillImportEntity> onSuccess = [&result](const BillImportEntity &answer, std::optional<qint64>) {
-        result = answer.data;
-    };
-    co_await DioUtils::requestNetwork<BillImportEntity>(Method::GET, QStringLiteral("bill/rebuy/import"), query,
-                                                        std::nullopt, onSuccess);
-    co_return result;
+    co_return co_await servicecall::data<BillImportEntity>(QStringLiteral("bill/rebuy/import"), query);
 }
 
 #include "moc_bill_list_model.cpp"

@@ -1,6 +1,7 @@
 #include "model/bill_total_model.h"
 
 #include "model/firm.h"
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 
 #include <QStringList>
@@ -9,24 +10,15 @@ namespace {
 using Json = ReportModel::Json;
 
 QCoro::Task<Json> requestSum(QString path, Json query) {
-    Json result = Json::object();
-    SuccessCallback<Json> onSuccess = [&result](const Json &answer, std::optional<qint64>) {
-        result = BillTotalModel::sumOf(answer);
-    };
-    co_await DioUtils::requestNetwork<Json>(Method::GET, path, query, std::nullopt, onSuccess);
-    co_return result;
+    const std::optional<Json> answer = co_await servicecall::answer(std::move(path), std::move(query));
+    co_return answer ? BillTotalModel::sumOf(*answer) : Json::object();
 }
 
 template <class Entity, class Row> QCoro::Task<QList<Row>> requestRows(QString path, Json query) {
-    QList<Row> result;
-    SuccessCallback<Entity> onSuccess = [&result](const Entity &e, std::optional<qint64>) {
-        if constexpr (requires { e.data.value_or(QList<Row>()); })
-            result = e.data.value_or(QList<Row>());
-        else
-            result = e.data;
-    };
-    co_await DioUtils::requestNetwork<Entity>(Method::GET, path, query, std::nullopt, onSuccess);
-    co_return result;
+    if constexpr (requires(const Entity &e) { e.data.value_or(QList<Row>()); })
+        co_return co_await servicecall::rows<Entity, QList<Row>>(std::move(path), std::move(query));
+    else
+        co_return co_await servicecall::data<Entity>(std::move(path), std::move(query));
 }
 
 void pageKeys(Json &query, int page, int pageSize) {

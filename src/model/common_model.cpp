@@ -3,6 +3,7 @@
 
 #include "entity/home/sys_global_control_entity.h"
 #include "model/firm.h"
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "util/audio_util.h"
 #include "util/env.h"
@@ -148,13 +149,9 @@ QCoro::Task<void> CommonModel::setMacosControl() {
 }
 
 QCoro::Task<QList<HelpData>> CommonModel::getHelpList() {
-    QList<HelpData> list;
-    SuccessCallback<HelpEntity> onSuccess = [&list](const HelpEntity &e, std::optional<qint64>) {
-        list = e.data.value_or(QList<HelpData>());
-    };
-    co_await DioUtils::requestNetwork<HelpEntity>(Method::GET, QStringLiteral("other/help/list"), Json::object(),
-                                                  std::nullopt, onSuccess);
-    co_return list;
+    const std::optional<QList<HelpData>> answer =
+        co_await servicecall::data<HelpEntity>(QStringLiteral("other/help/list"), Json::object());
+    co_return answer.value_or(QList<HelpData>());
 }
 
 QCoro::Task<QList<BlockData>> CommonModel::loadBlockList(bool *ok) {
@@ -183,35 +180,21 @@ QCoro::Task<QList<BlockData>> CommonModel::loadBlockList(bool *ok) {
 QCoro::Task<std::optional<LogisticsData>> CommonModel::loadLogistics(QString code) {
     Json query = Json::object();
     query["code"] = code.toStdString();
-    std::optional<LogisticsData> result;
-    SuccessCallback<LogisticsEntity> onSuccess = [&result](const LogisticsEntity &e, std::optional<qint64>) {
-        result = e.data;
-    };
-    co_await DioUtils::requestNetwork<LogisticsEntity>(Method::GET, QStringLiteral("base/cloud/logistics"), query,
-                                                       std::nullopt, onSuccess);
-    co_return result;
+    co_return co_await servicecall::data<LogisticsEntity>(QStringLiteral("base/cloud/logistics"), query);
 }
 
 QCoro::Task<QList<SysAdData>> CommonModel::loadAdList() {
-    QList<SysAdData> list;
-    SuccessCallback<SysAdEntity> onSuccess = [&list](const SysAdEntity &e, std::optional<qint64>) {
-        list = e.data.value_or(QList<SysAdData>());
-    };
-    co_await DioUtils::requestNetwork<SysAdEntity>(Method::GET, QStringLiteral("home/block/ad"), std::nullopt,
-                                                   std::nullopt, onSuccess);
-    co_return list;
+    const std::optional<QList<SysAdData>> answer =
+        co_await servicecall::data<SysAdEntity>(QStringLiteral("home/block/ad"), std::nullopt);
+    co_return answer.value_or(QList<SysAdData>());
 }
 
 // ---- backups ----
 
 QCoro::Task<QStringList> CommonModel::getBackupList() {
-    QStringList names;
-    SuccessCallback<BackupListEntity> onSuccess = [&names](const BackupListEntity &e, std::optional<qint64>) {
-        names = e.data.value_or(QStringList());
-    };
-    co_await DioUtils::requestNetwork<BackupListEntity>(Method::GET, QStringLiteral("sys/firm/get_backup"),
-                                                        std::nullopt, std::nullopt, onSuccess);
-    co_return names;
+    const std::optional<QStringList> names =
+        co_await servicecall::data<BackupListEntity>(QStringLiteral("sys/firm/get_backup"), std::nullopt);
+    co_return names.value_or(QStringList());
 }
 
 QString CommonModel::backupSuffix(const QString &account) { return account.right(4); }

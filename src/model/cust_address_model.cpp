@@ -1,5 +1,6 @@
 #include "model/cust_address_model.h"
 
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "util/language.h"
 #include "util/toast.h"
@@ -53,10 +54,7 @@ QCoro::Task<std::optional<qint64>> CustAddressModel::postAddress(CustomerAddress
 QCoro::Task<bool> CustAddressModel::delAddress(qint64 addressId) {
     Json body = Json::object();
     body["address_id"] = addressId;
-    bool ok = false;
-    SuccessCallback<Json> onSuccess = [&ok](const Json &, std::optional<qint64>) { ok = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::DELETE, kAddressPath, std::nullopt, body, onSuccess);
-    co_return ok;
+    co_return co_await servicecall::done(Method::DELETE, kAddressPath, std::nullopt, body);
 }
 
 QCoro::Task<std::optional<AnalysisAddressData>> CustAddressModel::analysisAddress(QString text) {

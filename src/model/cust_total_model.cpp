@@ -1,5 +1,6 @@
 #include "model/cust_total_model.h"
 
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "util/language.h"
 
@@ -20,26 +21,14 @@ QCoro::Task<std::optional<CustSaleListData>> CustTotalModel::getCustSaleList(int
     query["page_size"] = pageSize;
     query["desc"] = sortList.value(0).key.toStdString();
     buildCommonParams(query, searchStr);
-    std::optional<CustSaleListData> result;
-    SuccessCallback<CustSaleListEntity> onSuccess = [&result](const CustSaleListEntity &e, std::optional<qint64>) {
-        result = e.data;
-    };
-    co_await DioUtils::requestNetwork<CustSaleListEntity>(Method::GET, QStringLiteral("report/cust_sale/list"), query,
-                                                          std::nullopt, onSuccess);
-    co_return result;
+    co_return co_await servicecall::data<CustSaleListEntity>(QStringLiteral("report/cust_sale/list"), query);
 }
 
 QCoro::Task<std::optional<CustSaleInfoData>> CustTotalModel::getCustSaleInfo(qint64 customerId) {
     Json query = Json::object();
     query["tp_id"] = customerId;
     buildCommonParams(query);
-    std::optional<CustSaleInfoData> result;
-    SuccessCallback<CustSaleInfoEntity> onSuccess = [&result](const CustSaleInfoEntity &e, std::optional<qint64>) {
-        result = e.data;
-    };
-    co_await DioUtils::requestNetwork<CustSaleInfoEntity>(Method::GET, QStringLiteral("report/cust_sale/info"), query,
-                                                          std::nullopt, onSuccess);
-    co_return result;
+    co_return co_await servicecall::data<CustSaleInfoEntity>(QStringLiteral("report/cust_sale/info"), query);
 }
 
 QCoro::Task<QList<CustSaleHistoryData>> CustTotalModel::getCustSaleHistory(int page, int pageSize, qint64 customerId) {
@@ -48,25 +37,17 @@ QCoro::Task<QList<CustSaleHistoryData>> CustTotalModel::getCustSaleHistory(int p
     query["page_size"] = pageSize;
     query["tp_id"] = customerId;
     buildCommonParams(query);
-    QList<CustSaleHistoryData> result;
-    SuccessCallback<CustSaleHistoryEntity> onSuccess = [&result](const CustSaleHistoryEntity &e, std::optional<qint64>) {
-        result = e.data.value_or(QList<CustSaleHistoryData>());
-    };
-    co_await DioUtils::requestNetwork<CustSaleHistoryEntity>(Method::GET, QStringLiteral("report/cust_sale/history"),
-                                                             query, std::nullopt, onSuccess);
-    co_return result;
+    const std::optional<QList<CustSaleHistoryData>> answer =
+        co_await servicecall::data<CustSaleHistoryEntity>(QStringLiteral("report/cust_sale/history"), query);
+    co_return answer.value_or(QList<CustSaleHistoryData>());
 }
 
 QCoro::Task<QList<CustomerTrendData>> CustTotalModel::trendList(QString dateType) {
     Json query = Json::object();
     query["date_type"] = dateType.toStdString();
-    QList<CustomerTrendData> result;
-    SuccessCallback<CustomerTrendEntity> onSuccess = [&result](const CustomerTrendEntity &e, std::optional<qint64>) {
-        result = e.data.value_or(QList<CustomerTrendData>());
-    };
-    co_await DioUtils::requestNetwork<CustomerTrendEntity>(Method::GET, QStringLiteral("home/block/cust_trend"), query,
-                                                           std::nullopt, onSuccess);
-    co_return result;
+    const std::optional<QList<CustomerTrendData>> answer =
+        co_await servicecall::data<CustomerTrendEntity>(QStringLiteral("home/block/cust_trend"), query);
+    co_return answer.value_or(QList<CustomerTrendData>());
 }
 
 QCoro::Task<QList<CustomerLevelCountData>> CustTotalModel::levelCount() {
@@ -91,12 +72,7 @@ QCoro::Task<QList<CustomerTrendDetailData>> CustTotalModel::trendCustomers(int p
     if (end)
         query["end_time"] = queryDateTime(*end).toStdString();
     query["type"] = type.toStdString();
-    QList<CustomerTrendDetailData> result;
-    SuccessCallback<CustomerTrendDetailEntity> onSuccess = [&result](const CustomerTrendDetailEntity &e,
-                                                                     std::optional<qint64>) {
-        result = e.data.value_or(QList<CustomerTrendDetailData>());
-    };
-    co_await DioUtils::requestNetwork<CustomerTrendDetailEntity>(Method::GET, QStringLiteral("report/customer/list"),
-                                                                 query, std::nullopt, onSuccess);
-    co_return result;
+    const std::optional<QList<CustomerTrendDetailData>> answer =
+        co_await servicecall::data<CustomerTrendDetailEntity>(QStringLiteral("report/customer/list"), query);
+    co_return answer.value_or(QList<CustomerTrendDetailData>());
 }

@@ -1,5 +1,6 @@
 #include "model/feedback_model.h"
 
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "util/image_utils.h"
 #include "util/language.h"
@@ -20,9 +21,5 @@ QCoro::Task<bool> FeedbackModel::submit(QString content, ImgData picture, QStrin
     body["content"] = content.toStdString();
     body["image"] = key.value_or(QString()).toStdString();
     body["link_info"] = contact.toStdString();
-    bool ok = false;
-    SuccessCallback<Json> onSuccess = [&ok](const Json &, std::optional<qint64>) { ok = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("other/config/feedback"), std::nullopt, body,
-                                            onSuccess);
-    co_return ok;
+    co_return co_await servicecall::done(Method::POST, QStringLiteral("other/config/feedback"), std::nullopt, body);
 }

@@ -2,6 +2,7 @@
 
 #include "model/bill_total_model.h"
 #include "model/report_model.h"
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "util/decimal.h"
 #include "util/firm_format.h"
@@ -38,21 +39,12 @@ void putFinanceSort(FinanceJson &query, const FinanceModel::Sort &sort) {
 
 template <class Entity, class Row>
 QCoro::Task<QList<Row>> financeRows(QString path, FinanceJson query) {
-    QList<Row> result;
-    SuccessCallback<Entity> onSuccess = [&result](const Entity &e, std::optional<qint64>) {
-        result = e.data.value_or(QList<Row>());
-    };
-    co_await DioUtils::requestNetwork<Entity>(Method::GET, path, query, std::nullopt, onSuccess);
-    co_return result;
+    co_return co_await servicecall::rows<Entity, QList<Row>>(std::move(path), std::move(query));
 }
 
 QCoro::Task<FinanceJson> financeSum(QString path, FinanceJson query) {
-    FinanceJson result = FinanceJson::object();
-    SuccessCallback<FinanceJson> onSuccess = [&result](const FinanceJson &answer, std::optional<qint64>) {
-        result = BillTotalModel::sumOf(answer);
-    };
-    co_await DioUtils::requestNetwork<FinanceJson>(Method::GET, path, query, std::nullopt, onSuccess);
-    co_return result;
+    const std::optional<FinanceJson> answer = co_await servicecall::answer(std::move(path), std::move(query));
+    co_return answer ? BillTotalModel::sumOf(*answer) : FinanceJson::object();
 }
 } // namespace
 
@@ -171,14 +163,8 @@ FinanceModel::Json FinanceModel::financeBalanceQuery(const Time &start, const Ti
 
 QCoro::Task<QList<FinanceBalanceData>> FinanceModel::getFinanceBalance(Time start, Time end,
                                                                        std::optional<qint64> shop, Sort sort) {
-    QList<FinanceBalanceData> result;
-    SuccessCallback<FinanceBalanceEntity> onSuccess = [&result](const FinanceBalanceEntity &e, std::optional<qint64>) {
-        result = e.data;
-    };
-    co_await DioUtils::requestNetwork<FinanceBalanceEntity>(Method::GET, QStringLiteral("report/finance/account"),
-                                                            financeBalanceQuery(start, end, shop, sort),
-                                                            std::nullopt, onSuccess);
-    co_return result;
+    co_return co_await servicecall::data<FinanceBalanceEntity>(QStringLiteral("report/finance/account"),
+                                                               financeBalanceQuery(start, end, shop, sort));
 }
 
 FinanceModel::Json FinanceModel::financeDetailQuery(int page, int pageSize, const QString &subjectCode,
@@ -277,13 +263,8 @@ FinanceModel::Json FinanceModel::cashTotalQuery(const Time &start, const Time &e
 
 QCoro::Task<std::optional<CashTotalData>> FinanceModel::getCashTotal(Time start, Time end,
                                                                      std::optional<qint64> shopId) {
-    std::optional<CashTotalData> result;
-    SuccessCallback<CashTotalEntity> onSuccess = [&result](const CashTotalEntity &e, std::optional<qint64>) {
-        result = e.data;
-    };
-    co_await DioUtils::requestNetwork<CashTotalEntity>(Method::GET, QStringLiteral("report/cash/total"),
-                                                       cashTotalQuery(start, end, shopId), std::nullopt, onSuccess);
-    co_return result;
+    co_return co_await servicecall::data<CashTotalEntity>(QStringLiteral("report/cash/total"),
+                                                          cashTotalQuery(start, end, shopId));
 }
 
 FinanceModel::Json FinanceModel::saleTrendQuery(const QString &dateType, int page, int pageSize, const Time &start,

@@ -7,6 +7,7 @@
 #include "model/common_model.h"
 #include "model/module_model.h"
 #include "model/price_level_model.h"
+#include "model/service_call.h"
 #include "model/warehouse_model.h"
 #include "network/dio_utils.h"
 #include "util/currency.h"
@@ -176,12 +177,8 @@ QCoro::Task<void> Firm::refreshConfig() {
 
 QCoro::Task<bool> Firm::loadFirmInfo() {
     const quint64 session = s_generation;
-    std::optional<FirmInfoData> info;
-    SuccessCallback<FirmInfoEntity> onSuccess = [&info](const FirmInfoEntity &e, std::optional<qint64>) {
-        info = e.data;
-    };
-    co_await DioUtils::requestNetwork<FirmInfoEntity>(Method::GET, QStringLiteral("sys/firm/info"), Json::object(),
-                                                      std::nullopt, onSuccess);
+    const std::optional<FirmInfoData> info =
+        co_await servicecall::data<FirmInfoEntity>(QStringLiteral("sys/firm/info"), Json::object());
     if (!info || session != s_generation)
         co_return false;
     const FirmInfoData &i = *info;
@@ -391,21 +388,13 @@ QCoro::Task<bool> Firm::updateFirm(FirmUpdate u) {
     if (u.smtpPort) // the service takes the port as the text typed
         body["smtp_port"] = QString::number(*u.smtpPort).toStdString();
     put("smtp_password", u.smtpPassword);
-    bool ok = false;
-    SuccessCallback<Json> onSuccess = [&ok](const Json &, std::optional<qint64>) { ok = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("sys/firm/update"), std::nullopt, body,
-                                            onSuccess);
-    co_return ok;
+    co_return co_await servicecall::done(Method::POST, QStringLiteral("sys/firm/update"), std::nullopt, body);
 }
 
 QCoro::Task<bool> Firm::updateFirmTrade(qint64 tradeId) {
     Json body = Json::object();
     body["trade_id"] = tradeId;
-    bool ok = false;
-    SuccessCallback<Json> onSuccess = [&ok](const Json &, std::optional<qint64>) { ok = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("sys/firm/trade"), std::nullopt, body,
-                                            onSuccess);
-    co_return ok;
+    co_return co_await servicecall::done(Method::POST, QStringLiteral("sys/firm/trade"), std::nullopt, body);
 }
 
 QCoro::Task<void> Firm::saveBlockList(QList<qint64> ids) {

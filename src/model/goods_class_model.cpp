@@ -1,5 +1,6 @@
 #include "model/goods_class_model.h"
 
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
@@ -73,10 +74,7 @@ QCoro::Task<bool> GoodsClassModel::editClass(qint64 id, QString name) {
     Json body = Json::object();
     body["id"] = id;
     body["name"] = name.toStdString();
-    bool accepted = false;
-    SuccessCallback<Json> onSuccess = [&accepted](const Json &, std::optional<qint64>) { accepted = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::PUT, kListPath, std::nullopt, body, onSuccess);
-    co_return accepted;
+    co_return co_await servicecall::done(Method::PUT, kListPath, std::nullopt, body);
 }
 
 QCoro::Task<QString> GoodsClassModel::delClass(qint64 id) {
@@ -108,9 +106,5 @@ QCoro::Task<bool> GoodsClassModel::topClass(qint64 id, qint64 parId) {
     Json body = Json::object();
     body["id"] = id;
     body["par_id"] = parId;
-    bool done = false;
-    SuccessCallback<Json> onSuccess = [&done](const Json &, std::optional<qint64>) { done = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("base/goods_class/top"), std::nullopt, body,
-                                            onSuccess);
-    co_return done;
+    co_return co_await servicecall::done(Method::POST, QStringLiteral("base/goods_class/top"), std::nullopt, body);
 }

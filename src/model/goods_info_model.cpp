@@ -2,6 +2,7 @@
 
 #include "model/attr_model.h"
 #include "model/firm.h"
+#include "model/service_call.h"
 #include "model/unit_model.h"
 #include "network/dio_utils.h"
 #include "util/language.h"
@@ -30,16 +31,13 @@ QString nameOf(const AttrData &a) { return a.name.value_or(QString()); }
 
 // True on a successful answer; a failure is the client's toast.
 QCoro::Task<bool> sendFor(Method method, QString path, Json body) {
-    bool ok = false;
-    SuccessCallback<Json> onSuccess = [&ok](const Json &, std::optional<qint64>) { ok = true; };
     std::optional<Json> query;
     std::optional<Json> sentBody;
     if (method == Method::GET)
         query = std::move(body);
     else
         sentBody = std::move(body);
-    co_await DioUtils::requestNetwork<Json>(method, path, query, sentBody, onSuccess);
-    co_return ok;
+    co_return co_await servicecall::done(method, std::move(path), std::move(query), std::move(sentBody));
 }
 } // namespace
 

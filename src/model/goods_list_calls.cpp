@@ -3,6 +3,7 @@
 #include "model/firm.h"
 #include "model/goods_list_model.h"
 #include "entity/base/id_list_entity.h"
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
@@ -132,13 +133,8 @@ QCoro::Task<int> GoodsListModel::deleteGoods(QList<qint64> idList) {
 }
 
 QCoro::Task<bool> GoodsListModel::stopGoods(QString idListText) {
-    bool done = false;
-    SuccessCallback<Json> onSuccess = [&done](const Json &, std::optional<qint64>) { done = true; };
     const Json arg0 = Json{{"id_list", idListText.toStdString()}, {"status", 0}};
-    co_await DioUtils::requestNetwork<Json>(Method::PUT, QStringLiteral("base/goods/status"),
-                                            arg0, std::nullopt,
-                                            onSuccess);
-    co_return done;
+    co_return co_await servicecall::done(Method::PUT, QStringLiteral("base/goods/status"), arg0, std::nullopt);
 }
 
 QCoro::Task<bool> GoodsListModel::batchShelves(QList<qint64> goodsIdList, QString tpList, double moq) {
@@ -181,33 +177,23 @@ QCoro::Task<QList<GoodsComboData>> GoodsListModel::loadComboGoodsList(int page, 
         query["q"] = searchStr.toStdString();
     if (status)
         query["status"] = *status;
-    QList<GoodsComboData> rows;
-    SuccessCallback<GoodsComboEntity> onSuccess = [&rows](const GoodsComboEntity &e, std::optional<qint64>) {
-        rows = e.data.value_or(QList<GoodsComboData>());
-    };
-    co_await DioUtils::requestNetwork<GoodsComboEntity>(Method::GET, QStringLiteral("base/goods/combo/list"), query,
-                                                        std::nullopt, onSuccess);
-    co_return rows;
+    const std::optional<QList<GoodsComboData>> answer =
+        co_await servicecall::data<GoodsComboEntity>(QStringLiteral("base/goods/combo/list"), query);
+    co_return answer.value_or(QList<GoodsComboData>());
 }
 
 QCoro::Task<bool> GoodsListModel::deleteComboGoods(qint64 id) {
-    bool done = false;
-    SuccessCallback<Json> onSuccess = [&done](const Json &, std::optional<qint64>) { done = true; };
     const Json arg0 = Json{{"id", id}};
-    co_await DioUtils::requestNetwork<Json>(Method::DELETE, QStringLiteral("base/goods/combo/list"), std::nullopt,
-                                            arg0, onSuccess);
+    const QString path = QStringLiteral("base/goods/combo/list");
+    const bool done = co_await servicecall::done(Method::DELETE, path, std::nullopt, arg0);
     if (done)
         Toast::show(tt(QStringLiteral("删除成功")));
     co_return done;
 }
 
 QCoro::Task<bool> GoodsListModel::setTopGoods(qint64 id) {
-    bool done = false;
-    SuccessCallback<Json> onSuccess = [&done](const Json &, std::optional<qint64>) { done = true; };
     const Json arg0 = Json{{"id", id}};
-    co_await DioUtils::requestNetwork<Json>(Method::PUT, QStringLiteral("base/goods/top"), arg0, std::nullopt,
-                                            onSuccess);
-    co_return done;
+    co_return co_await servicecall::done(Method::PUT, QStringLiteral("base/goods/top"), arg0, std::nullopt);
 }
 
 QCoro::Task<std::optional<qint64>> GoodsListModel::removeTopGoods(qint64 id) {
@@ -220,17 +206,11 @@ QCoro::Task<std::optional<qint64>> GoodsListModel::removeTopGoods(qint64 id) {
 }
 
 QCoro::Task<QList<BillGoodsAttrListData>> GoodsListModel::getGoodsAttrList(QString goodsIds) {
-    QList<BillGoodsAttrListData> rows;
     if (goodsIds.isEmpty())
-        co_return rows;
-    SuccessCallback<BillGoodsAttrListEntity> onSuccess = [&rows](const BillGoodsAttrListEntity &e, std::optional<qint64>) {
-        rows = e.data.value_or(QList<BillGoodsAttrListData>());
-    };
+        co_return QList<BillGoodsAttrListData>();
     const Json arg0 = Json{{"goods_id_list", goodsIds.toStdString()}};
-    co_await DioUtils::requestNetwork<BillGoodsAttrListEntity>(Method::POST, QStringLiteral("bill/goods/attr_list"),
-                                                               arg0,
-                                                               std::nullopt, onSuccess);
-    co_return rows;
+    co_return co_await servicecall::rows<BillGoodsAttrListEntity>(QStringLiteral("bill/goods/attr_list"), arg0,
+                                                                  Method::POST);
 }
 
 QCoro::Task<std::optional<GoodsInfoData>> GoodsListModel::getGoodsInfo(qint64 id) {
@@ -246,17 +226,10 @@ QCoro::Task<std::optional<GoodsInfoData>> GoodsListModel::getGoodsInfo(qint64 id
 }
 
 QCoro::Task<QList<BillGoodsPriceData>> GoodsListModel::getGoodsPrice(QString goodsIds) {
-    QList<BillGoodsPriceData> rows;
     if (goodsIds.isEmpty())
-        co_return rows;
-    SuccessCallback<BillGoodsPriceEntity> onSuccess = [&rows](const BillGoodsPriceEntity &e, std::optional<qint64>) {
-        rows = e.data;
-    };
+        co_return QList<BillGoodsPriceData>();
     const Json arg0 = Json{{"goods_id_list", goodsIds.toStdString()}};
-    co_await DioUtils::requestNetwork<BillGoodsPriceEntity>(Method::POST, QStringLiteral("bill/goods/price"),
-                                                            arg0,
-                                                            std::nullopt, onSuccess);
-    co_return rows;
+    co_return co_await servicecall::data<BillGoodsPriceEntity>(QStringLiteral("bill/goods/price"), arg0, Method::POST);
 }
 
 QCoro::Task<std::optional<qint64>> GoodsListModel::getGoodsIdFromBarcode(QString barcode) {

@@ -1,6 +1,7 @@
 #include "model/goods_total_model.h"
 
 #include "model/firm.h"
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "util/language.h"
 
@@ -8,19 +9,11 @@ namespace {
 using GtmJson = nlohmann::ordered_json;
 
 template <class Entity, class Row> QCoro::Task<QList<Row>> goodsTotalRows(QString path, GtmJson query) {
-    QList<Row> result;
-    SuccessCallback<Entity> onSuccess = [&result](const Entity &e, std::optional<qint64>) {
-        result = e.data.value_or(QList<Row>());
-    };
-    co_await DioUtils::requestNetwork<Entity>(Method::GET, path, query, std::nullopt, onSuccess);
-    co_return result;
+    co_return co_await servicecall::rows<Entity, QList<Row>>(std::move(path), std::move(query));
 }
 
 template <class Entity, class Record> QCoro::Task<std::optional<Record>> goodsTotalRecord(QString path, GtmJson query) {
-    std::optional<Record> result;
-    SuccessCallback<Entity> onSuccess = [&result](const Entity &e, std::optional<qint64>) { result = e.data; };
-    co_await DioUtils::requestNetwork<Entity>(Method::GET, path, query, std::nullopt, onSuccess);
-    co_return result;
+    co_return co_await servicecall::data<Entity>(std::move(path), std::move(query));
 }
 
 // The "data" object of the awaited answer; {} without one or on failure.

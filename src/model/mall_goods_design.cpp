@@ -1,5 +1,6 @@
 #include "model/mall_goods_design.h"
 
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 
 namespace MallGoodsDesign {
@@ -23,11 +24,8 @@ QCoro::Task<std::optional<MallGoodsData>> load() {
 }
 
 QCoro::Task<bool> save(MallGoodsData record) {
-    bool done = false;
-    SuccessCallback<Json> onSuccess = [&done](const Json &, std::optional<qint64>) { done = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("mall/widget/goods"), Json::object(),
-                                            saveBody(record), onSuccess);
-    co_return done;
+    co_return co_await servicecall::done(Method::POST, QStringLiteral("mall/widget/goods"), Json::object(),
+                                         saveBody(record));
 }
 
 } // namespace MallGoodsDesign

@@ -1,6 +1,7 @@
 #include "model/module_model.h"
 
 #include "model/firm.h"
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "util/language.h"
 
@@ -49,11 +50,7 @@ QCoro::Task<bool> ModuleModel::moveToOften(qint64 moduleId, bool often) {
     Json body = Json::object();
     body["module_id"] = moduleId;
     body["often"] = often;
-    bool ok = false;
-    SuccessCallback<Json> onSuccess = [&ok](const Json &, std::optional<qint64>) { ok = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("sys/module/to_often"), std::nullopt, body,
-                                            onSuccess);
-    co_return ok;
+    co_return co_await servicecall::done(Method::POST, QStringLiteral("sys/module/to_often"), std::nullopt, body);
 }
 
 QCoro::Task<bool> ModuleModel::saveOftenModule(QList<qint64> moduleIds) {
@@ -62,9 +59,5 @@ QCoro::Task<bool> ModuleModel::saveOftenModule(QList<qint64> moduleIds) {
         ids.push_back(id);
     Json body = Json::object();
     body["module_id_list"] = std::move(ids);
-    bool ok = false;
-    SuccessCallback<Json> onSuccess = [&ok](const Json &, std::optional<qint64>) { ok = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("sys/module/often"), std::nullopt, body,
-                                            onSuccess);
-    co_return ok;
+    co_return co_await servicecall::done(Method::POST, QStringLiteral("sys/module/often"), std::nullopt, body);
 }

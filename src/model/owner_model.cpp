@@ -3,6 +3,7 @@
 
 #include "model/firm.h"
 #include "model/report_model.h"
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
@@ -29,12 +30,8 @@ QCoro::Task<QList<OwnerData>> OwnerModel::loadList(OwnerListQuery q) {
         query["id"] = *q.id;
     if (!q.q.isEmpty())
         query["q"] = q.q.toStdString();
-    QList<OwnerData> result;
-    SuccessCallback<OwnerEntity> onSuccess = [&result](const OwnerEntity &e, std::optional<qint64>) {
-        result = e.data.value_or(QList<OwnerData>());
-    };
-    co_await DioUtils::requestNetwork<OwnerEntity>(Method::GET, ownerPath, query, std::nullopt, onSuccess);
-    co_return result;
+    const std::optional<QList<OwnerData>> answer = co_await servicecall::data<OwnerEntity>(ownerPath, query);
+    co_return answer.value_or(QList<OwnerData>());
 }
 
 QCoro::Task<QList<PerformanceData>> OwnerModel::performanceList(std::optional<QDateTime> start,
@@ -48,22 +45,15 @@ QCoro::Task<QList<PerformanceData>> OwnerModel::performanceList(std::optional<QD
     if (options.ownerId)
         query["owner_id"] = *options.ownerId;
     query[options.sortASC ? "asc" : "desc"] = sortField.toStdString();
-    QList<PerformanceData> result;
-    SuccessCallback<PerformanceEntity> onSuccess = [&result](const PerformanceEntity &e, std::optional<qint64>) {
-        result = e.data.value_or(QList<PerformanceData>());
-    };
-    co_await DioUtils::requestNetwork<PerformanceEntity>(Method::GET, QStringLiteral("report/performance/list"), query,
-                                                         std::nullopt, onSuccess);
-    co_return result;
+    const std::optional<QList<PerformanceData>> answer =
+        co_await servicecall::data<PerformanceEntity>(QStringLiteral("report/performance/list"), query);
+    co_return answer.value_or(QList<PerformanceData>());
 }
 
 QCoro::Task<bool> OwnerModel::deleteData(qint64 id) {
     Json body = Json::object();
     body["id"] = id;
-    bool ok = false;
-    SuccessCallback<Json> onSuccess = [&ok](const Json &, std::optional<qint64>) { ok = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::DELETE, ownerPath, std::nullopt, body, onSuccess);
-    co_return ok;
+    co_return co_await servicecall::done(Method::DELETE, ownerPath, std::nullopt, body);
 }
 
 QCoro::Task<SaveAnswer<OwnerData>> OwnerModel::saveOwnerInfo(QString name, SaveOwnerOptions options) {
@@ -92,13 +82,9 @@ QCoro::Task<SaveAnswer<OwnerData>> OwnerModel::saveOwnerInfo(QString name, SaveO
 }
 
 QCoro::Task<QList<UserData>> OwnerModel::loadUserList() {
-    QList<UserData> result;
-    SuccessCallback<UserEntity> onSuccess = [&result](const UserEntity &e, std::optional<qint64>) {
-        result = e.data.value_or(QList<UserData>());
-    };
-    co_await DioUtils::requestNetwork<UserEntity>(Method::GET, QStringLiteral("base/owner/user_list"), Json::object(),
-                                                  std::nullopt, onSuccess);
-    co_return result;
+    const std::optional<QList<UserData>> answer =
+        co_await servicecall::data<UserEntity>(QStringLiteral("base/owner/user_list"), Json::object());
+    co_return answer.value_or(QList<UserData>());
 }
 
 QCoro::Task<QList<UserData>> OwnerModel::updatePushMsg(qint64 userId, bool pushMsg, bool *accepted) {

@@ -1,6 +1,7 @@
 #include "model/price_level_model.h"
 
 #include "model/firm.h"
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
@@ -73,11 +74,9 @@ QCoro::Task<std::optional<PriceLevelData>> PriceLevelModel::postLevel(std::optio
 
 QCoro::Task<bool> PriceLevelModel::deleteLevel(qint64 id) {
     const quint64 session = Firm::generation();
-    bool deleted = false;
-    SuccessCallback<Json> onSuccess = [&deleted](const Json &, std::optional<qint64>) { deleted = true; };
     Json body = Json::object();
     body["id"] = id;
-    co_await DioUtils::requestNetwork<Json>(Method::DELETE, kPath, std::nullopt, body, onSuccess);
+    const bool deleted = co_await servicecall::done(Method::DELETE, kPath, std::nullopt, body);
     if (deleted && session == Firm::generation())
         Firm::priceLevelList.removeIf([id](const PriceLevelData &l) { return l.id == id; });
     co_return deleted;

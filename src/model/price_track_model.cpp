@@ -1,6 +1,7 @@
 #include "json/json_value.h"
 #include "model/price_track_model.h"
 
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 
 namespace {
@@ -14,13 +15,9 @@ QCoro::Task<QList<PriceTrackListData>> PriceTrackModel::loadListData(int page, i
     query["page_size"] = pageSize;
     if (desc)
         query["desc"] = desc->toStdString();
-    QList<PriceTrackListData> result;
-    SuccessCallback<PriceTrackListEntity> onSuccess = [&result](const PriceTrackListEntity &e, std::optional<qint64>) {
-        result = e.data.value_or(QList<PriceTrackListData>());
-    };
-    co_await DioUtils::requestNetwork<PriceTrackListEntity>(Method::GET, QStringLiteral("report/price_track/list"),
-                                                            query, std::nullopt, onSuccess);
-    co_return result;
+    const std::optional<QList<PriceTrackListData>> answer =
+        co_await servicecall::data<PriceTrackListEntity>(QStringLiteral("report/price_track/list"), query);
+    co_return answer.value_or(QList<PriceTrackListData>());
 }
 
 QCoro::Task<QList<PriceTrackDetailData>> PriceTrackModel::loadDetailData(std::optional<qint64> goodsId, int page,
@@ -52,13 +49,9 @@ QCoro::Task<QList<PriceTrackBillData>> PriceTrackModel::trackBillList(int sortAs
     query["status"] = 1;
     query["sort_price"] = sortPrice;
     query["asc"] = sortAsc;
-    QList<PriceTrackBillData> result;
-    SuccessCallback<PriceTrackBillEntity> onSuccess = [&result](const PriceTrackBillEntity &e, std::optional<qint64>) {
-        result = e.data.value_or(QList<PriceTrackBillData>());
-    };
-    co_await DioUtils::requestNetwork<PriceTrackBillEntity>(Method::GET, QStringLiteral("report/price_track/bill"),
-                                                            query, std::nullopt, onSuccess);
-    co_return result;
+    const std::optional<QList<PriceTrackBillData>> answer =
+        co_await servicecall::data<PriceTrackBillEntity>(QStringLiteral("report/price_track/bill"), query);
+    co_return answer.value_or(QList<PriceTrackBillData>());
 }
 
 QCoro::Task<bool> PriceTrackModel::updateTrackPrice(QList<PriceTrackDetailDataDetail> lines, Json query) {
@@ -73,12 +66,9 @@ QCoro::Task<bool> PriceTrackModel::updateTrackPrice(QList<PriceTrackDetailDataDe
     }
     Json body = Json::object();
     body["track_data"] = std::move(trackData);
-    bool ok = false;
-    SuccessCallback<Json> onSuccess = [&ok](const Json &, std::optional<qint64>) { ok = true; };
     if (!query.is_object())
         query = Json::object();
-    co_await DioUtils::requestNetwork<Json>(Method::POST, detailPath, query, body, onSuccess);
-    co_return ok;
+    co_return co_await servicecall::done(Method::POST, detailPath, query, body);
 }
 
 QCoro::Task<bool> PriceTrackModel::deleteTrackPrice(qint64 goodsId, qint64 levelId, qint64 specId, qint64 tpId) {
@@ -87,8 +77,5 @@ QCoro::Task<bool> PriceTrackModel::deleteTrackPrice(qint64 goodsId, qint64 level
     body["tp_id"] = tpId;
     body["level_id"] = levelId;
     body["spec_id"] = specId;
-    bool ok = false;
-    SuccessCallback<Json> onSuccess = [&ok](const Json &, std::optional<qint64>) { ok = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::DELETE, detailPath, std::nullopt, body, onSuccess);
-    co_return ok;
+    co_return co_await servicecall::done(Method::DELETE, detailPath, std::nullopt, body);
 }

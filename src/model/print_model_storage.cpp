@@ -4,6 +4,7 @@
 
 #include "entity/other/prt_template_request.h"
 #include "model/firm.h"
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
 #include "util/image_utils.h"
@@ -21,10 +22,7 @@ const QString kWholeRow = QStringLiteral("整行图片");
 const QString kStored = QStringLiteral("网络图片");
 
 QCoro::Task<bool> succeeds(Method method, QString path, Json body) {
-    bool ok = false;
-    SuccessCallback<Json> onSuccess = [&ok](const Json &, std::optional<qint64>) { ok = true; };
-    co_await DioUtils::requestNetwork<Json>(method, path, std::nullopt, std::move(body), onSuccess);
-    co_return ok;
+    co_return co_await servicecall::done(method, path, std::nullopt, std::move(body));
 }
 
 std::optional<qint64> idOf(const Json &v) {

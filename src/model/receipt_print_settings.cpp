@@ -2,6 +2,7 @@
 
 #include "entity/other/receipt_config_entity.h"
 #include "model/firm.h"
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "util/currency.h"
 #include "util/language.h"
@@ -50,10 +51,9 @@ qint64 ReceiptConfigSave::lineCount(const QString &text) {
 
 QCoro::Task<bool> ReceiptConfigSave::save(QString iniFeedLines, QString endFeedLines, bool openTill, bool cutPaper) {
     const qint64 ini = lineCount(iniFeedLines), end = lineCount(endFeedLines);
-    bool ok = false;
-    SuccessCallback<Json> onSuccess = [&ok](const Json &, std::optional<qint64>) { ok = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("other/config/receipt"), std::nullopt,
-                                            receiptConfigSaveBody(ini, end, openTill, cutPaper), onSuccess);
+    const QString path = QStringLiteral("other/config/receipt");
+    Json body = receiptConfigSaveBody(ini, end, openTill, cutPaper);
+    const bool ok = co_await servicecall::done(Method::POST, path, std::nullopt, std::move(body));
     if (!ok)
         co_return false;
     Toast::show(tt(QStringLiteral("配置保存成功！")));

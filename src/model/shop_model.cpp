@@ -1,5 +1,6 @@
 #include "model/shop_model.h"
 
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "util/language.h"
 #include "util/toast.h"
@@ -45,10 +46,7 @@ QCoro::Task<std::optional<QList<ShopListData>>> ShopModel::loadAll() {
 QCoro::Task<bool> ShopModel::deleteData(qint64 id) {
     Json body = Json::object();
     body["id"] = id;
-    bool ok = false;
-    SuccessCallback<Json> onSuccess = [&ok](const Json &, std::optional<qint64>) { ok = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::DELETE, shopPath, std::nullopt, body, onSuccess);
-    co_return ok;
+    co_return co_await servicecall::done(Method::DELETE, shopPath, std::nullopt, body);
 }
 
 QCoro::Task<SaveAnswer<ShopListData>> ShopModel::saveInfo(QString name, std::optional<qint64> id) {

@@ -1,6 +1,7 @@
 #include "json/json_value.h"
 #include "model/sku_model.h"
 
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
@@ -18,12 +19,8 @@ QCoro::Task<QList<SkuGroupData>> SkuModel::loadGroupList(int page, int pageSize,
     q["type_id"] = typeId;
     if (groupId)
         q["group_id"] = *groupId;
-    QList<SkuGroupData> list;
-    SuccessCallback<SkuGroupEntity> onSuccess = [&list](const SkuGroupEntity &e, std::optional<qint64>) {
-        list = e.data.value_or(QList<SkuGroupData>());
-    };
-    co_await DioUtils::requestNetwork<SkuGroupEntity>(Method::GET, kSkuList, q, std::nullopt, onSuccess);
-    co_return list;
+    const std::optional<QList<SkuGroupData>> answer = co_await servicecall::data<SkuGroupEntity>(kSkuList, q);
+    co_return answer.value_or(QList<SkuGroupData>());
 }
 
 QCoro::Task<Json> SkuModel::saveData(InfoAction action, std::optional<qint64> groupId, QString groupName,
@@ -91,11 +88,7 @@ QCoro::Task<bool> SkuModel::updateSkuTypeName(qint64 typeId, QString typeName) {
     Json body = Json::object();
     body["type_id"] = typeId;
     body["type_name"] = typeName.toStdString();
-    bool accepted = false;
-    SuccessCallback<Json> onSuccess = [&accepted](const Json &, std::optional<qint64>) { accepted = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::PUT, QStringLiteral("base/sku/type"), std::nullopt, body,
-                                            onSuccess);
-    co_return accepted;
+    co_return co_await servicecall::done(Method::PUT, QStringLiteral("base/sku/type"), std::nullopt, body);
 }
 
 QCoro::Task<std::optional<SkuInfoData>> SkuModel::searchAddSkuName(qint64 typeId, QString skuName,

@@ -3,6 +3,7 @@
 #include "model/bill_total_model.h"
 #include "model/report_figures.h"
 #include "model/report_model.h"
+#include "model/service_call.h"
 #include "model/stored_filter_read.h"
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
@@ -36,21 +37,12 @@ void stmtPutTime(StmtJson &query, const char *key, const std::optional<QDateTime
 void stmtPutSort(StmtJson &query, bool asc, const QString &field) { query[asc ? "asc" : "desc"] = field.toStdString(); }
 
 template <class Entity, class Row> QCoro::Task<QList<Row>> stmtRows(QString path, StmtJson query) {
-    QList<Row> result;
-    SuccessCallback<Entity> onSuccess = [&result](const Entity &e, std::optional<qint64>) {
-        result = e.data.value_or(QList<Row>());
-    };
-    co_await DioUtils::requestNetwork<Entity>(Method::GET, path, query, std::nullopt, onSuccess);
-    co_return result;
+    co_return co_await servicecall::rows<Entity, QList<Row>>(std::move(path), std::move(query));
 }
 
 QCoro::Task<StmtJson> stmtSum(QString path, StmtJson query) {
-    StmtJson result = StmtJson::object();
-    SuccessCallback<StmtJson> onSuccess = [&result](const StmtJson &answer, std::optional<qint64>) {
-        result = BillTotalModel::sumOf(answer);
-    };
-    co_await DioUtils::requestNetwork<StmtJson>(Method::GET, path, query, std::nullopt, onSuccess);
-    co_return result;
+    const std::optional<StmtJson> answer = co_await servicecall::answer(std::move(path), std::move(query));
+    co_return answer ? BillTotalModel::sumOf(*answer) : StmtJson::object();
 }
 
 StmtJson stmtSortChoice(const char *title, const char *tips, const char *key) {

@@ -1,6 +1,7 @@
 #include "model/std_model.h"
 
 #include "model/firm.h"
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 
 namespace {
@@ -15,26 +16,18 @@ QCoro::Task<QList<AttrData>> StdModel::loadAttrList(int page, QString q, qint64 
     query["trade_id"] = tradeOf();
     if (!q.isEmpty())
         query["q"] = q.toStdString();
-    QList<AttrData> list;
-    SuccessCallback<AttrEntity> onSuccess = [&list](const AttrEntity &e, std::optional<qint64>) {
-        list = e.data.value_or(QList<AttrData>());
-    };
-    co_await DioUtils::requestNetwork<AttrEntity>(Method::GET, QStringLiteral("base/std/attr"), query, std::nullopt,
-                                                  onSuccess);
-    co_return list;
+    const std::optional<QList<AttrData>> answer =
+        co_await servicecall::data<AttrEntity>(QStringLiteral("base/std/attr"), query);
+    co_return answer.value_or(QList<AttrData>());
 }
 
 QCoro::Task<QList<SkuGroupData>> StdModel::loadColorGroupList(qint64 typeId) {
     Json query = Json::object();
     query["type_id"] = typeId;
     query["trade_id"] = tradeOf();
-    QList<SkuGroupData> list;
-    SuccessCallback<SkuGroupEntity> onSuccess = [&list](const SkuGroupEntity &e, std::optional<qint64>) {
-        list = e.data.value_or(QList<SkuGroupData>());
-    };
-    co_await DioUtils::requestNetwork<SkuGroupEntity>(Method::GET, QStringLiteral("base/std/sku_group"), query,
-                                                      std::nullopt, onSuccess);
-    co_return list;
+    const std::optional<QList<SkuGroupData>> answer =
+        co_await servicecall::data<SkuGroupEntity>(QStringLiteral("base/std/sku_group"), query);
+    co_return answer.value_or(QList<SkuGroupData>());
 }
 
 QCoro::Task<QList<Json>> StdModel::toSku(qint64 skuType, QList<qint64> stdIdList, bool *ok) {

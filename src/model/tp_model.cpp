@@ -3,6 +3,7 @@
 
 #include "entity/base/id_entity.h"
 #include "model/firm.h"
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
@@ -112,12 +113,8 @@ QCoro::Task<QList<TpData>> TpModel::loadPageList(int page, int pageSize, QString
     query["page_size"] = pageSize;
     query["q"] = q.toStdString();
     query["type_list"] = typeList.isEmpty() ? Json::array() : Json(tpModelJoined(typeList).toStdString());
-    QList<TpData> list;
-    SuccessCallback<TpEntity> onSuccess = [&list](const TpEntity &answer, std::optional<qint64>) {
-        list = answer.data.value_or(QList<TpData>());
-    };
-    co_await DioUtils::requestNetwork<TpEntity>(Method::GET, kTpModelList, query, std::nullopt, onSuccess);
-    co_return list;
+    const std::optional<QList<TpData>> answer = co_await servicecall::data<TpEntity>(kTpModelList, query);
+    co_return answer.value_or(QList<TpData>());
 }
 
 QCoro::Task<std::optional<qint64>> TpModel::addTp(QString name) {
@@ -142,10 +139,7 @@ QCoro::Task<bool> TpModel::updateTp(QString email, qint64 id) {
     body["name"] = nullptr;
     body["tel"] = nullptr;
     body["email"] = email.toStdString();
-    bool done = false;
-    SuccessCallback<Json> onSuccess = [&done](const Json &, std::optional<qint64>) { done = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::PUT, kTpModelList, std::nullopt, body, onSuccess);
-    co_return done;
+    co_return co_await servicecall::done(Method::PUT, kTpModelList, std::nullopt, body);
 }
 
 QCoro::Task<QString> TpModel::updateTpEmail(qint64 id, QString name) {
@@ -218,10 +212,7 @@ QCoro::Task<bool> TpModel::mergeTp(qint64 srcId, qint64 dstId) {
     Json body = Json::object();
     body["src_id"] = srcId;
     body["dst_id"] = dstId;
-    bool done = false;
-    SuccessCallback<Json> onSuccess = [&done](const Json &, std::optional<qint64>) { done = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("base/tp/merge"), std::nullopt, body, onSuccess);
-    co_return done;
+    co_return co_await servicecall::done(Method::POST, QStringLiteral("base/tp/merge"), std::nullopt, body);
 }
 
 QCoro::Task<std::optional<AcntTotalData>> TpModel::loadAccountTotal(qint64 tpId, std::optional<QList<qint64>> typeIdList) {
@@ -229,13 +220,7 @@ QCoro::Task<std::optional<AcntTotalData>> TpModel::loadAccountTotal(qint64 tpId,
     query["tp_id"] = tpId;
     if (typeIdList)
         query["type_id_list"] = tpModelJoined(*typeIdList).toStdString();
-    std::optional<AcntTotalData> total;
-    SuccessCallback<AcntTotalEntity> onSuccess = [&total](const AcntTotalEntity &answer, std::optional<qint64>) {
-        total = answer.data;
-    };
-    co_await DioUtils::requestNetwork<AcntTotalEntity>(Method::GET, QStringLiteral("report/account/total"), query,
-                                                       std::nullopt, onSuccess);
-    co_return total;
+    co_return co_await servicecall::data<AcntTotalEntity>(QStringLiteral("report/account/total"), query);
 }
 
 QCoro::Task<QList<TpAcntBillData>> TpModel::loadAccountBill(qint64 tpId, qint64 cashOrPay,
@@ -249,13 +234,9 @@ QCoro::Task<QList<TpAcntBillData>> TpModel::loadAccountBill(qint64 tpId, qint64 
         query["start_time"] = stamp(*startTime);
     if (endTime)
         query["end_time"] = stamp(*endTime);
-    QList<TpAcntBillData> list;
-    SuccessCallback<TpAcntBillEntity> onSuccess = [&list](const TpAcntBillEntity &answer, std::optional<qint64>) {
-        list = answer.data.value_or(QList<TpAcntBillData>());
-    };
-    co_await DioUtils::requestNetwork<TpAcntBillEntity>(Method::GET, QStringLiteral("report/account/bill"), query,
-                                                        std::nullopt, onSuccess);
-    co_return list;
+    const std::optional<QList<TpAcntBillData>> answer =
+        co_await servicecall::data<TpAcntBillEntity>(QStringLiteral("report/account/bill"), query);
+    co_return answer.value_or(QList<TpAcntBillData>());
 }
 
 QCoro::Task<qint64> TpModel::getPoints(qint64 tpId) {

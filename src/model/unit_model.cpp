@@ -1,5 +1,6 @@
 #include "model/unit_model.h"
 
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
@@ -35,12 +36,8 @@ QCoro::Task<QList<UnitData>> UnitModel::loadList(int page, UnitListQuery query) 
         q["q"] = query.q.toStdString();
     if (query.sortAsc && query.sortField)
         q[*query.sortAsc ? "asc" : "desc"] = query.sortField->toStdString();
-    QList<UnitData> list;
-    SuccessCallback<UnitEntity> onSuccess = [&list](const UnitEntity &e, std::optional<qint64>) {
-        list = e.data.value_or(QList<UnitData>());
-    };
-    co_await DioUtils::requestNetwork<UnitEntity>(Method::GET, kUnitList, q, std::nullopt, onSuccess);
-    co_return list;
+    const std::optional<QList<UnitData>> answer = co_await servicecall::data<UnitEntity>(kUnitList, q);
+    co_return answer.value_or(QList<UnitData>());
 }
 
 QCoro::Task<std::optional<UnitData>> UnitModel::searchAddUnit(QString specNames, QString unitName, QString dualName,
@@ -162,10 +159,7 @@ QCoro::Task<bool> UnitModel::deleteUnit(QList<qint64> idList) {
     Json body = Json::object();
     body["id"] = idList.first();
     body["id_list"] = idsJson(idList);
-    bool deleted = false;
-    SuccessCallback<Json> onSuccess = [&deleted](const Json &, std::optional<qint64>) { deleted = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::DELETE, kUnitList, std::nullopt, body, onSuccess);
-    co_return deleted;
+    co_return co_await servicecall::done(Method::DELETE, kUnitList, std::nullopt, body);
 }
 
 QCoro::Task<std::optional<GoodsUseUnitData>> UnitModel::goodsUseUnit(qint64 unitId) {

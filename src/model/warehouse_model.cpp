@@ -1,6 +1,7 @@
 #include "model/warehouse_model.h"
 
 #include "model/firm.h"
+#include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
@@ -20,12 +21,8 @@ QCoro::Task<QList<WhseData>> WarehouseModel::loadList(WarehouseListQuery query) 
         param["q"] = query.q.toStdString();
     if (query.skipPower)
         param["skip_power"] = true;
-    QList<WhseData> list;
-    SuccessCallback<WhseEntity> onSuccess = [&list](const WhseEntity &answer, std::optional<qint64>) {
-        list = answer.data.value_or(QList<WhseData>());
-    };
-    co_await DioUtils::requestNetwork<WhseEntity>(Method::GET, whsePath, param, std::nullopt, onSuccess);
-    co_return list;
+    const std::optional<QList<WhseData>> answer = co_await servicecall::data<WhseEntity>(whsePath, param);
+    co_return answer.value_or(QList<WhseData>());
 }
 
 QCoro::Task<void> WarehouseModel::reloadFirmList() {
