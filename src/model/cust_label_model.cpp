@@ -1,23 +1,12 @@
 #include "model/cust_label_model.h"
 
+#include "json/json_value.h"
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 
 namespace {
 constexpr qsizetype kMaxLabelText = 50;
-
-std::optional<qint64> intOf(const Json &v) {
-    if (v.is_number_integer())
-        return v.get<qint64>();
-    if (v.is_string()) {
-        bool ok = false;
-        const qint64 n = QString::fromStdString(v.get<std::string>()).toLongLong(&ok);
-        if (ok)
-            return n;
-    }
-    return std::nullopt;
-}
 
 // The answer's "data" when the call succeeded, else none (the client's toast was shown).
 QCoro::Task<std::optional<Json>> call(Method method, QString path, std::optional<Json> query, std::optional<Json> body) {
@@ -82,10 +71,9 @@ std::optional<qint64> CustLabelModel::savedId(const std::optional<Json> &answer)
     if (data == answer->end())
         return std::nullopt;
     if (data->is_object()) {
-        const auto id = data->find("id");
-        return id == data->end() ? std::nullopt : intOf(*id);
+        return jsonInt(*data, "id");
     }
-    return intOf(*data);
+    return jsonInt(*answer, "data");
 }
 
 QCoro::Task<bool> CustLabelModel::updateTypeName(QString foreName, QString newName) {

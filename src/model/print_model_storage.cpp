@@ -3,6 +3,7 @@
 #include "model/print_model.h"
 
 #include "entity/other/prt_template_request.h"
+#include "json/json_value.h"
 #include "model/firm.h"
 #include "model/service_call.h"
 #include "network/dio_utils.h"
@@ -23,18 +24,6 @@ const QString kStored = QStringLiteral("网络图片");
 
 QCoro::Task<bool> succeeds(Method method, QString path, Json body) {
     co_return co_await servicecall::done(method, path, std::nullopt, std::move(body));
-}
-
-std::optional<qint64> idOf(const Json &v) {
-    if (v.is_number_integer())
-        return v.get<qint64>();
-    if (v.is_string()) {
-        bool ok = false;
-        const qint64 n = QString::fromStdString(v.get<std::string>()).toLongLong(&ok);
-        if (ok)
-            return n;
-    }
-    return std::nullopt;
 }
 
 // What a save changes in one row once the pictures are stored and the template is saved.
@@ -178,7 +167,7 @@ QCoro::Task<qint64> PrintModel::saveTemplate(QString name, QList<qint64> billTyp
             result = code.value_or(0);
             const auto data = whole.is_object() ? whole.find("data") : whole.end();
             if (data != whole.end())
-                newId = idOf(*data);
+                newId = jsonInt(whole, "data");
         };
         ErrorCallback<Json> onErr = [&](std::optional<qint64> code, std::optional<QString>, const std::optional<Json> &) {
             result = code && *code < 0 ? *code : kPictureNotStored;

@@ -1,5 +1,6 @@
 #include "model/select_sku_sheet_state.h"
 
+#include "json/json_value.h"
 #include "model/firm.h"
 #include "model/goods_info_model.h"
 #include "model/sku_model.h"
@@ -41,18 +42,6 @@ bool skuSheetGroupsShowStdId(const QList<SkuGroupData> &groups, const std::optio
     return false;
 }
 
-std::optional<qint64> skuSheetJsonId(const Json &map) {
-    const auto it = map.find("id");
-    if (it != map.end() && it->is_number_integer())
-        return it->get<qint64>();
-    if (it != map.end() && it->is_string()) {
-        bool ok = false;
-        const qint64 v = QString::fromStdString(it->get<std::string>()).toLongLong(&ok);
-        if (ok)
-            return v;
-    }
-    return std::nullopt;
-}
 } // namespace
 
 SelectSkuSheetState::SelectSkuSheetState(SkuType t, QList<SkuGroupDataSkuList> selection, const GoodsInfoModel *model)
@@ -223,7 +212,7 @@ QCoro::Task<std::optional<QList<SkuGroupDataSkuList>>> SelectSkuSheetState::conf
         if (!m.is_object())
             continue;
         SkuGroupDataSkuList e;
-        e.id = skuSheetJsonId(m);
+        e.id = jsonInt(m, "id");
         const auto name = m.find("name");
         e.name = name != m.end() && name->is_string() ? QString::fromStdString(name->get<std::string>()) : QString();
         e.select = true;

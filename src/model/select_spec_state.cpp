@@ -1,5 +1,6 @@
 #include "model/select_spec_state.h"
 
+#include "json/json_value.h"
 #include "model/goods_info_model.h"
 #include "model/stock_model.h"
 #include "model/unit_model.h"
@@ -14,20 +15,6 @@ void selectSpecTypeToast(qint64 unitType) {
     Toast::show(ttArgs(QStringLiteral("%s单位必须选择默认规格！"), {UnitType::getTypeName(unitType)}));
 }
 
-std::optional<qint64> selectSpecJsonId(const Json &map) {
-    const auto it = map.find("id");
-    if (it == map.end())
-        return std::nullopt;
-    if (it->is_number_integer())
-        return it->get<qint64>();
-    if (it->is_string()) {
-        bool ok = false;
-        const qint64 v = QString::fromStdString(it->get<std::string>()).toLongLong(&ok);
-        if (ok)
-            return v;
-    }
-    return std::nullopt;
-}
 } // namespace
 
 SelectSpecState::SelectSpecState(GoodsInfoModel &model) : m_model(model) {
@@ -96,7 +83,7 @@ QCoro::Task<bool> SelectSpecState::addSpec(std::optional<Json> answer) {
         co_await UnitModel::appendSpec(name, m_model.selectUnit.id.value_or(0), rate);
     if (!made || !made->is_object())
         co_return false;
-    const std::optional<qint64> id = selectSpecJsonId(*made);
+    const std::optional<qint64> id = jsonInt(*made, "id");
     if (!id)
         co_return false;
     UnitData &unit = m_model.selectUnit;
