@@ -3,6 +3,7 @@
 #include "entity/bill/bill_type.h"
 #include "model/bill_math.h"
 #include "model/bill_model.h"
+#include "model/sku_sheet_stock.h"
 #include "util/num_util.h"
 #include "util/pub_function.h"
 
@@ -17,13 +18,9 @@ nlohmann::ordered_json colorSizeValue(const std::optional<double> &v)
 
 ColorSizeMatrix::ColorSizeMatrix(CartGoods *goods, BM *bm) : m_goods(goods), m_bm(bm)
 {
-    if (goods && goods->whseId) {
-        m_whseId = goods->whseId;
-        m_whseName = goods->whseName;
-    } else if (bm && bm->warehouse.id) {
-        m_whseId = bm->warehouse.id;
-        m_whseName = bm->warehouse.name;
-    }
+    const skusheet::Warehouse start = skusheet::startWarehouse(goods, bm);
+    m_whseId = start.id;
+    m_whseName = start.name;
     if (!goods)
         return;
     for (const BillGoodsDataSize &size : goods->sizeList()) {
@@ -38,17 +35,11 @@ bool ColorSizeMatrix::stocktake() const { return m_bm && billTypeOf(m_bm->typeId
 
 QCoro::Task<void> ColorSizeMatrix::load()
 {
-    const auto ticket = m_work.latest(slot::stock);
-    QList<GoodsStockDetailData> stock;
     // Without a warehouse no stock is asked for: every cell shows none.
-    if (m_goods && m_whseId) {
-        const std::optional<QList<GoodsStockDetailData>> loaded =
-            co_await ticket(BM::loadBillGoodsStockDetail(m_goods->id, *m_whseId));
-        if (!loaded)
-            co_return;
-        stock = *loaded;
-    }
-    m_stock = stock;
+    std::optional<QList<GoodsStockDetailData>> stock = co_await skusheet::stock(m_work, m_goods, m_whseId);
+    if (!stock)
+        co_return;
+    m_stock = std::move(*stock);
     initSkuList();
     std::stable_sort(m_items.begin(), m_items.end(), [](const BillGoodsItem &a, const BillGoodsItem &b) {
         return a.idMap.value(SkuKey::colour) < b.idMap.value(SkuKey::colour);

@@ -2,6 +2,7 @@
 
 #include "entity/bill/bill_type.h"
 #include "model/bill_math.h"
+#include "model/picked_row_read.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "util/toast.h"
@@ -9,30 +10,11 @@
 #include <cmath>
 
 namespace {
-std::optional<qint64> multiChoiceId(const nlohmann::ordered_json &row, const char *key)
-{
-    if (!row.is_object() || !row.contains(key))
-        return std::nullopt;
-    const auto &v = row[key];
-    if (v.is_number_integer())
-        return v.get<qint64>();
-    if (v.is_number())
-        return qint64(v.get<double>());
-    return std::nullopt;
-}
-
 std::optional<double> multiChoiceReal(const nlohmann::ordered_json &row, const char *key)
 {
     if (!row.is_object() || !row.contains(key) || !row[key].is_number())
         return std::nullopt;
     return row[key].get<double>();
-}
-
-QString multiChoiceText(const nlohmann::ordered_json &row, const char *key)
-{
-    if (row.is_object() && row.contains(key) && row[key].is_string())
-        return QString::fromStdString(row[key].get<std::string>());
-    return {};
 }
 } // namespace
 
@@ -43,15 +25,15 @@ bool MultiGoodsChoice::addMultiGoods(const Json &row)
         Toast::show(tt(QStringLiteral("盘点单不能添加大包装规格")));
         return false;
     }
-    const qint64 goodsId = multiChoiceId(row, "id").value_or(0);
+    const qint64 goodsId = rowNumberId(row, "id").value_or(0);
     auto goods = std::find_if(m_goods.begin(), m_goods.end(), [&](const MultiGoods &g) { return g.id == goodsId; });
     if (goods == m_goods.end()) {
         m_goods.append(MultiGoods{goodsId, {}});
         goods = m_goods.end() - 1;
     }
-    const qint64 spec = multiChoiceId(row, "spec_id").value_or(0);
-    const std::optional<qint64> color = multiChoiceId(row, "color_id");
-    const std::optional<qint64> size = multiChoiceId(row, "size_id");
+    const qint64 spec = rowNumberId(row, "spec_id").value_or(0);
+    const std::optional<qint64> color = rowNumberId(row, "color_id");
+    const std::optional<qint64> size = rowNumberId(row, "size_id");
     for (const MultiSku &sku : std::as_const(goods->skuList))
         if (sku.equalId(spec, color, size))
             return true;
@@ -59,9 +41,9 @@ bool MultiGoodsChoice::addMultiGoods(const Json &row)
     sku.specId = spec;
     sku.colorId = color.value_or(0);
     sku.sizeId = size.value_or(0);
-    sku.specName = multiChoiceText(row, "spec_name");
-    sku.colorName = multiChoiceText(row, "color_name");
-    sku.sizeName = multiChoiceText(row, "size_name");
+    sku.specName = rowText(row, "spec_name");
+    sku.colorName = rowText(row, "color_name");
+    sku.sizeName = rowText(row, "size_name");
     sku.unitRate = rate.value_or(1);
     goods->skuList.append(sku);
     return true;
@@ -69,13 +51,13 @@ bool MultiGoodsChoice::addMultiGoods(const Json &row)
 
 void MultiGoodsChoice::removeMultiGoods(const Json &row)
 {
-    const qint64 goodsId = multiChoiceId(row, "id").value_or(0);
+    const qint64 goodsId = rowNumberId(row, "id").value_or(0);
     const auto goods = std::find_if(m_goods.begin(), m_goods.end(), [&](const MultiGoods &g) { return g.id == goodsId; });
     if (goods == m_goods.end())
         return;
-    const qint64 spec = multiChoiceId(row, "spec_id").value_or(0);
-    const std::optional<qint64> color = multiChoiceId(row, "color_id");
-    const std::optional<qint64> size = multiChoiceId(row, "size_id");
+    const qint64 spec = rowNumberId(row, "spec_id").value_or(0);
+    const std::optional<qint64> color = rowNumberId(row, "color_id");
+    const std::optional<qint64> size = rowNumberId(row, "size_id");
     goods->skuList.removeIf([&](const MultiSku &sku) { return sku.equalId(spec, color, size); });
     if (goods->skuList.isEmpty())
         m_goods.erase(goods);
@@ -83,10 +65,10 @@ void MultiGoodsChoice::removeMultiGoods(const Json &row)
 
 bool MultiGoodsChoice::isChosen(const Json &row) const
 {
-    const qint64 goodsId = multiChoiceId(row, "id").value_or(0);
-    const qint64 spec = multiChoiceId(row, "spec_id").value_or(0);
-    const std::optional<qint64> color = multiChoiceId(row, "color_id");
-    const std::optional<qint64> size = multiChoiceId(row, "size_id");
+    const qint64 goodsId = rowNumberId(row, "id").value_or(0);
+    const qint64 spec = rowNumberId(row, "spec_id").value_or(0);
+    const std::optional<qint64> color = rowNumberId(row, "color_id");
+    const std::optional<qint64> size = rowNumberId(row, "size_id");
     for (const MultiGoods &g : m_goods)
         if (g.id == goodsId)
             return std::any_of(g.skuList.begin(), g.skuList.end(),
@@ -131,7 +113,7 @@ void MultiGoodsChoice::typeKitQty(Json &row, std::optional<double> qty)
 {
     const double value = qty.value_or(0);
     row["input_qty"] = value;
-    const qint64 kitId = multiChoiceId(row, "id").value_or(0);
+    const qint64 kitId = rowNumberId(row, "id").value_or(0);
     m_kits.removeIf([kitId](const GoodsComboData &kit) { return kit.id.value_or(0) == kitId; });
     if (value == 0)
         return;
@@ -144,7 +126,7 @@ void MultiGoodsChoice::typeKitQty(Json &row, std::optional<double> qty)
 void MultiGoodsChoice::restoreKitRows(QList<Json> &rows) const
 {
     for (Json &row : rows) {
-        const qint64 kitId = multiChoiceId(row, "id").value_or(0);
+        const qint64 kitId = rowNumberId(row, "id").value_or(0);
         for (const GoodsComboData &kit : m_kits)
             if (kit.id.value_or(0) == kitId)
                 row["input_qty"] = kit.inputQty;
@@ -158,7 +140,7 @@ void MultiGoodsChoice::applyKitEdit(Json &row, const Json &edited) const
     for (const auto &[key, value] : edited.items())
         row[key] = value;
     // The editor's own number would make the row disagree with what is returned.
-    row["input_qty"] = kitQty(multiChoiceId(row, "id").value_or(0));
+    row["input_qty"] = kitQty(rowNumberId(row, "id").value_or(0));
 }
 
 qint64 MultiGoodsChoice::skuCount() const
@@ -189,7 +171,7 @@ MultiGoodsChoice::SaveCheck MultiGoodsChoice::checkSave() const
 
 QString MultiGoodsChoice::specText(const Json &row)
 {
-    const QString name = multiChoiceText(row, "spec_name");
+    const QString name = rowText(row, "spec_name");
     const double rate = multiChoiceReal(row, "unit_rate").value_or(1);
     if (rate == 1)
         return name;

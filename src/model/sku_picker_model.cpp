@@ -4,6 +4,8 @@
 #include "model/bill_math.h"
 #include "model/bill_model.h"
 #include "model/firm.h"
+#include "model/picked_row_read.h"
+#include "model/sku_sheet_stock.h"
 #include "util/pub_function.h"
 
 #include <cmath>
@@ -11,23 +13,12 @@
 namespace {
 std::optional<qint64> skuPickerRowId(const nlohmann::ordered_json &row, const char *key)
 {
-    if (!row.is_object() || !row.contains(key))
-        return std::nullopt;
-    const auto &v = row[key];
-    if (v.is_number_integer())
-        return v.get<qint64>();
-    if (v.is_number())
-        return qint64(v.get<double>());
-    if (v.is_string())
-        return QString::fromStdString(v.get<std::string>()).toLongLong();
-    return std::nullopt;
-}
-
-QString skuPickerRowText(const nlohmann::ordered_json &row, const char *key)
-{
+    if (const std::optional<qint64> id = rowNumberId(row, key))
+        return id;
+    // An id kept as text reads as its number.
     if (row.is_object() && row.contains(key) && row[key].is_string())
-        return QString::fromStdString(row[key].get<std::string>());
-    return {};
+        return QString::fromStdString(row[key].get<std::string>()).toLongLong();
+    return std::nullopt;
 }
 
 bool skuPickerIdMatches(const std::optional<qint64> &wanted, const std::optional<qint64> &have)
@@ -40,13 +31,9 @@ SkuPickerModel::SkuPickerModel(CartGoods *goods, BM *bm, Json row, std::optional
                                std::function<void(const FormGoodsItem &)> onSelected)
     : m_goods(goods), m_bm(bm), m_single(selectType), m_onSelected(std::move(onSelected))
 {
-    if (goods && goods->whseId) {
-        m_whseId = goods->whseId;
-        m_whseName = goods->whseName;
-    } else if (bm && bm->warehouse.id) {
-        m_whseId = bm->warehouse.id;
-        m_whseName = bm->warehouse.name;
-    }
+    const skusheet::Warehouse start = skusheet::startWarehouse(goods, bm);
+    m_whseId = start.id;
+    m_whseName = start.name;
     if (m_single) {
         m_steps = {*m_single};
     } else if (goods) {
@@ -63,11 +50,11 @@ SkuPickerModel::SkuPickerModel(CartGoods *goods, BM *bm, Json row, std::optional
     m_selectType = m_steps.first();
 
     m_confirm.specId = skuPickerRowId(row, "spec_id");
-    m_confirm.specName = skuPickerRowText(row, "spec_name");
+    m_confirm.specName = rowText(row, "spec_name");
     m_confirm.colorId = skuPickerRowId(row, "color_id");
-    m_confirm.colorName = skuPickerRowText(row, "color_name");
+    m_confirm.colorName = rowText(row, "color_name");
     m_confirm.sizeId = skuPickerRowId(row, "size_id");
-    m_confirm.sizeName = skuPickerRowText(row, "size_name");
+    m_confirm.sizeName = rowText(row, "size_name");
     m_confirm.nullId();
     if (goods && goods->effectiveSpecCount() == 1) {
         m_confirm.specId = goods->defaultSpecId;
@@ -85,17 +72,11 @@ QCoro::Task<void> SkuPickerModel::loadData()
 
 QCoro::Task<void> SkuPickerModel::refreshStock()
 {
-    const auto ticket = m_work.latest(slot::stock);
-    QList<GoodsStockDetailData> stock;
     // Without a warehouse there is no stock to ask for: every row shows 0.
-    if (m_goods && m_whseId) {
-        const std::optional<QList<GoodsStockDetailData>> loaded =
-            co_await ticket(BM::loadBillGoodsStockDetail(m_goods->id, *m_whseId));
-        if (!loaded)
-            co_return;
-        stock = *loaded;
-    }
-    m_stock = stock;
+    std::optional<QList<GoodsStockDetailData>> stock = co_await skusheet::stock(m_work, m_goods, m_whseId);
+    if (!stock)
+        co_return;
+    m_stock = std::move(*stock);
     buildSkuList();
     m_loaded = true;
 }
