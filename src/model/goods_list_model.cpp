@@ -1,5 +1,6 @@
 #include "model/goods_list_model.h"
 
+#include "model/attr_dict_query.h"
 #include "model/firm.h"
 #include "network/dio_utils.h"
 #include "util/language.h"
@@ -87,17 +88,8 @@ GoodsListModel::Json &GoodsListModel::buildQueryParams(Json &query) const {
         query["status"] = f.status;
     if (f.onShelves < 2)
         query["on_shelves"] = f.onShelves;
-    if (!f.attrList.isEmpty()) {
-        Json dict = Json::object();
-        for (const AttrPackageData &group : f.attrList) {
-            Json ids = Json::array();
-            for (const AttrPackageDataAttrList &value : group.attrList)
-                if (value.id)
-                    ids.push_back(*value.id);
-            dict[std::to_string(group.typeId.value_or(0))] = ids;
-        }
-        query["attr_dict"] = dict.dump();
-    }
+    if (!f.attrList.isEmpty())
+        query["attr_dict"] = attrDictQuery(f.attrList);
     if (f.begDate)
         query["min_date"] = dayText(*f.begDate, "00:00:00").toStdString();
     if (f.endDate)

@@ -1,6 +1,7 @@
 #include "model/stock_model.h"
 
 #include "entity/report/stock_goods_sn_entity.h"
+#include "model/attr_dict_query.h"
 #include "model/firm.h"
 #include "network/dio_utils.h"
 #include "util/firm_format.h"
@@ -74,17 +75,8 @@ void StockModel::_drawerFilter(const GoodsListDrawerData &f, Json &query) {
         query["max_stock"] = stockText(f.maxStock);
     if (f.status < 2)
         query["status"] = f.status;
-    if (!f.attrList.isEmpty()) {
-        Json dict = Json::object();
-        for (const AttrPackageData &group : f.attrList) {
-            Json ids = Json::array();
-            for (const AttrPackageDataAttrList &value : group.attrList)
-                if (value.id)
-                    ids.push_back(*value.id);
-            dict[std::to_string(group.typeId.value_or(0))] = ids; // a later entry of a type replaces
-        }
-        query["attr_dict"] = dict.dump();
-    }
+    if (!f.attrList.isEmpty())
+        query["attr_dict"] = attrDictQuery(f.attrList);
     if (f.begDate)
         query["min_date"] = stockText(stockFilterDay(*f.begDate, "00:00:00"));
     if (f.endDate)
