@@ -33,6 +33,19 @@ void showStatementLoading() { Toast::show(tt(QStringLiteral("正在加载单据�
 QVariant statementCell(const std::optional<double> &v) { return v ? QVariant(*v) : QVariant(); }
 QVariant statementCell(double v) { return QVariant(v); }
 
+// The statement's detail (an answer without one reads as an empty statement); none when the
+// request failed.
+QCoro::Task<std::optional<StatementDetailData>> statementDetail(nlohmann::ordered_json query) {
+    std::optional<StatementDetailData> answer;
+    SuccessCallback<StatementDetailEntity> onSuccess = [&answer](const StatementDetailEntity &e,
+                                                                 std::optional<qint64>) {
+        answer = e.data.value_or(StatementDetailData{});
+    };
+    co_await DioUtils::requestNetwork<StatementDetailEntity>(Method::GET, QString::fromLatin1(kStatementPath),
+                                                             std::move(query), std::nullopt, onSuccess, {}, false);
+    co_return answer;
+}
+
 std::optional<QDateTime> statementRowDate(const QString &text) {
     if (text.isEmpty())
         return std::nullopt;
@@ -162,23 +175,17 @@ QCoro::Task<bool> StatementModel::loadList(bool refresh, LoadOptions options) {
     if (options.containDetail.value_or(false))
         showStatementLoading();
     const ScreenWork::Ticket self = m_work.alive();
-    std::optional<StatementDetailData> answer;
-    bool answered = false;
-    SuccessCallback<StatementDetailEntity> onSuccess = [&](const StatementDetailEntity &e, std::optional<qint64>) {
-        answered = true;
-        answer = e.data;
-    };
-    if (!co_await self(DioUtils::requestNetwork<StatementDetailEntity>(Method::GET, QString::fromLatin1(kStatementPath),
-                                                                       query, std::nullopt, onSuccess, {}, false)))
+    const std::optional<std::optional<StatementDetailData>> reply = co_await self(statementDetail(query));
+    if (!reply)
         co_return false;
     loading = false;
-    if (!answered) {
+    if (!*reply) {
         // The request's message stays: it replaced the indicator.
         Q_EMIT changed();
         co_return false;
     }
     Toast::dismissAll();
-    const StatementDetailData data = answer.value_or(StatementDetailData{});
+    const StatementDetailData &data = **reply;
     const StatementFigures f = figuresOf(data);
     applyFigures(f);
     writeMoney = f.writeMoney;
@@ -196,18 +203,11 @@ QCoro::Task<bool> StatementModel::loadList(bool refresh, LoadOptions options) {
 QCoro::Task<std::optional<StatementSnapshot>> StatementModel::fetchSnapshot(int pageSize) {
     const Json query = listQuery(1, pageSize);
     const QString key = sortKey;
-    std::optional<StatementDetailData> answer;
-    bool answered = false;
-    SuccessCallback<StatementDetailEntity> onSuccess = [&](const StatementDetailEntity &e, std::optional<qint64>) {
-        answered = true;
-        answer = e.data;
-    };
-    co_await DioUtils::requestNetwork<StatementDetailEntity>(Method::GET, QString::fromLatin1(kStatementPath), query,
-                                                             std::nullopt, onSuccess, {}, false);
-    if (!answered)
+    const std::optional<StatementDetailData> answer = co_await statementDetail(query);
+    if (!answer)
         co_return std::nullopt;
     StatementSnapshot out;
-    const StatementDetailData data = answer.value_or(StatementDetailData{});
+    const StatementDetailData &data = *answer;
     out.figures = figuresOf(data);
     out.rows = data.billList;
     for (auto &row : out.rows)
@@ -230,17 +230,10 @@ QCoro::Task<QList<StatementDetailDataBillList>> StatementModel::loadDesktopList(
     if (!searchText.isEmpty())
         query["q"] = searchText.toStdString();
     const ScreenWork::Ticket self = m_work.alive();
-    std::optional<StatementDetailData> answer;
-    bool answered = false;
-    SuccessCallback<StatementDetailEntity> onSuccess = [&](const StatementDetailEntity &e, std::optional<qint64>) {
-        answered = true;
-        answer = e.data;
-    };
-    if (!co_await self(DioUtils::requestNetwork<StatementDetailEntity>(Method::GET, QString::fromLatin1(kStatementPath),
-                                                                       query, std::nullopt, onSuccess, {}, false)) ||
-        !answered)
+    const std::optional<std::optional<StatementDetailData>> reply = co_await self(statementDetail(query));
+    if (!reply || !*reply)
         co_return {};
-    const StatementDetailData data = answer.value_or(StatementDetailData{});
+    const StatementDetailData &data = **reply;
     applyFigures(figuresOf(data));
     Q_EMIT changed();
     co_return desktopRows(data.billList);
