@@ -18,13 +18,7 @@ std::optional<QString> SignPageChecks::registerNext(const QString &account, bool
         return tt(QStringLiteral("账号不能为空"));
     if (!codeVerified)
         return tt(QStringLiteral("验证码不匹配！"));
-    if (password.isEmpty())
-        return tt(QStringLiteral("密码不能为空！"));
-    if (password != repeat)
-        return tt(QStringLiteral("两次密码输入不一致！，请重新输入"));
-    if (!LoginModel::matchedPassword(password))
-        return passwordRuleMessage();
-    return std::nullopt;
+    return inputPassword(password, repeat);
 }
 
 std::optional<QString> SignPageChecks::inputPassword(const QString &password, const QString &repeat) {
