@@ -2,6 +2,7 @@
 
 #include "widgets/button/export_excel_button.h"
 #include "widgets/button/print_report_button.h"
+#include "widgets/grid/form_grid/form_grid.h"
 
 #include <QBoxLayout>
 
@@ -16,4 +17,21 @@ void addExportAndPrint(QBoxLayout *bar, FormGridController *controller, const QS
     pp.controller = controller;
     pp.title = title;
     bar->addWidget(printReportButton(pp));
+}
+
+FormGridParams numberedGrid(FormGridController *controller, const QString &layoutKey, int pageSize, bool sums) {
+    FormGridParams gp;
+    gp.controller = controller;
+    gp.pageSize = pageSize;
+    gp.saveConfigKey = layoutKey;
+    gp.actionColumns = {ActionColumn::number};
+    gp.mode = LatticeGridMode::select;
+    gp.showSumFooter = sums;
+    return gp;
+}
+
+LatticeTextStyle cellText13() {
+    LatticeTextStyle style;
+    style.font.setPixelSize(13);
+    return style;
 }

@@ -4,6 +4,7 @@
 #include "forms/form_routes_list.h"
 #include "forms/report/bill/report_filter.h"
 #include "forms/report/finance/finance_cells.h"
+#include "forms/report/report_grid_tools.h"
 #include "json/json_value.h"
 #include "model/bill_status.h"
 #include "model/report_figures.h"
@@ -242,17 +243,11 @@ void ReportCentreForm::addControlRow(QWidget *row) { m_root->addWidget(row); }
 
 void ReportCentreForm::buildGrid(const QList<billreport::ColSpec> &specs,
                                  const QList<std::pair<QString, QStringList>> &groups) {
-    FormGridParams gp;
+    FormGridParams gp = numberedGrid(m_gridCtrl, m_setup.gridKey, 50);
     for (const billreport::ColSpec &s : specs)
         gp.columns.push_back(buildColumn(s));
     for (const auto &[title, fields] : groups)
         gp.columnGroups.push_back(LatticeColumnGroup::create(title, fields));
-    gp.controller = m_gridCtrl;
-    gp.pageSize = 50;
-    gp.saveConfigKey = m_setup.gridKey;
-    gp.actionColumns = {ActionColumn::number};
-    gp.mode = LatticeGridMode::select;
-    gp.showSumFooter = true;
     gp.loadGridData = [this](int page, int size, std::optional<QString> field,
                              std::optional<bool> asc) -> QCoro::Task<QList<RcfJson>> {
         const ScreenWork::Ticket self = work().alive();

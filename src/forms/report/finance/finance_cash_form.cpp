@@ -131,12 +131,7 @@ FinanceCashForm::FinanceCashForm(QWidget *parent) : QWidget(parent) {
     addExportAndPrint(head, m_gridCtrl, tt(QString::fromUtf8(kCashFormTitle)));
     root->addLayout(head);
 
-    FormGridParams p;
-    p.controller = m_gridCtrl;
-    p.saveConfigKey = QStringLiteral("finance_cash_form");
-    p.pageSize = kCashFormPageSize;
-    p.actionColumns = {ActionColumn::number};
-    p.showSumFooter = true;
+    FormGridParams p = numberedGrid(m_gridCtrl, QStringLiteral("finance_cash_form"), kCashFormPageSize);
     p.columns = cashFormColumns();
     p.loadGridData = [this](int page, int size, std::optional<QString> field,
                             std::optional<bool> asc) -> QCoro::Task<QList<nlohmann::ordered_json>> {

@@ -1,4 +1,5 @@
 #include "forms/report/statement/statement_cells.h"
+#include "forms/report/report_grid_tools.h"
 
 #include "util/firm_format.h"
 #include "util/language.h"
@@ -12,11 +13,7 @@
 
 namespace stmtcells {
 
-LatticeTextStyle cellStyle() {
-    LatticeTextStyle style;
-    style.font.setPixelSize(13);
-    return style;
-}
+LatticeTextStyle cellStyle() { return cellText13(); }
 
 LatticeColumnPtr money(const QString &field, const QString &title, double width, bool total) {
     LatticeColumnType::DoubleOptions o;
@@ -73,13 +70,7 @@ QString rowText(const nlohmann::ordered_json &row, const char *key) {
 }
 
 FormGridParams pagedGrid(FormGridController *controller, const QString &layoutKey, int pageSize) {
-    FormGridParams gp;
-    gp.controller = controller;
-    gp.pageSize = pageSize;
-    gp.saveConfigKey = layoutKey;
-    gp.actionColumns = {ActionColumn::number};
-    gp.mode = LatticeGridMode::select;
-    gp.showSumFooter = true;
+    FormGridParams gp = numberedGrid(controller, layoutKey, pageSize);
     gp.cellTextStyle = cellStyle();
     return gp;
 }

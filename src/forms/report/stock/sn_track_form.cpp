@@ -70,11 +70,7 @@ SnTrackForm::SnTrackForm(QWidget *parent) : QWidget(parent) {
         bp.showName = true;
         return new BillTypeIcon(bp);
     };
-    FormGridParams p;
-    p.controller = m_gridCtrl;
-    p.saveConfigKey = QStringLiteral("sn_track_form");
-    p.pageSize = kSnTrackPageSize;
-    p.actionColumns = {ActionColumn::number};
+    FormGridParams p = numberedGrid(m_gridCtrl, QStringLiteral("sn_track_form"), kSnTrackPageSize, false);
     p.cellTextStyle = snTrackCellStyle();
     p.columns = {text("sn_code", "序列号", 100),
                  text("goods_name", "货品名称", 120),

@@ -223,12 +223,7 @@ FormGrid *StockQueryForm::buildGrid() {
         else
             c->enableSorting = false;
 
-    FormGridParams p;
-    p.controller = m_gridCtrl;
-    p.saveConfigKey = QStringLiteral("stock_query_form");
-    p.pageSize = kStockQueryPageSize;
-    p.actionColumns = {ActionColumn::number};
-    p.showSumFooter = true;
+    FormGridParams p = numberedGrid(m_gridCtrl, QStringLiteral("stock_query_form"), kStockQueryPageSize);
     p.columns = std::move(cols);
     p.loadGridData = [this](int page, int size, std::optional<QString> sortField,
                             std::optional<bool> asc) -> QCoro::Task<QList<SqfJson>> {

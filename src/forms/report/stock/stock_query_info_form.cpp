@@ -1,4 +1,5 @@
 #include "forms/report/stock/stock_query_info_form.h"
+#include "forms/report/report_grid_tools.h"
 #include "json/json_value.h"
 
 #include "forms/form_routes.h"
@@ -298,12 +299,7 @@ FormGrid *StockQueryInfoForm::buildStockGrid() {
     cols.push_back(status);
 
     m_stockCtrl = new FormGridController(this);
-    FormGridParams p;
-    p.controller = m_stockCtrl;
-    p.saveConfigKey = QStringLiteral("stock_query_info_form_stock");
-    p.pageSize = kSqifStockPageSize;
-    p.actionColumns = {ActionColumn::number};
-    p.showSumFooter = true;
+    FormGridParams p = numberedGrid(m_stockCtrl, QStringLiteral("stock_query_info_form_stock"), kSqifStockPageSize);
     p.cellTextStyle = sqifCellStyle();
     p.columns = std::move(cols);
     p.loadGridData = [this](int page, int, std::optional<QString>,
@@ -386,12 +382,7 @@ FormGrid *StockQueryInfoForm::buildBillGrid() {
     cols.push_back(LatticeColumn::create(QStringLiteral("summary"), tt(QStringLiteral("摘要")), LCT::text(), {.width = 160}));
 
     m_billCtrl = new FormGridController(this);
-    FormGridParams p;
-    p.controller = m_billCtrl;
-    p.saveConfigKey = QStringLiteral("stock_query_info_form_bill");
-    p.pageSize = kSqifBillPageSize;
-    p.actionColumns = {ActionColumn::number};
-    p.showSumFooter = true;
+    FormGridParams p = numberedGrid(m_billCtrl, QStringLiteral("stock_query_info_form_bill"), kSqifBillPageSize);
     p.cellTextStyle = sqifCellStyle();
     p.columns = std::move(cols);
     p.loadGridData = [this](int page, int size, std::optional<QString>,
