@@ -3,6 +3,7 @@
 #include "widgets/button/export_excel_button.h"
 #include "widgets/button/print_report_button.h"
 #include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/model/lattice_row.h"
 
 #include <QBoxLayout>
 
@@ -34,4 +35,11 @@ LatticeTextStyle cellText13() {
     LatticeTextStyle style;
     style.font.setPixelSize(13);
     return style;
+}
+
+void openRowsOnDoubleTap(FormGridParams &gp, std::function<void(const nlohmann::ordered_json &)> open) {
+    gp.onRowDoubleTap = [open = std::move(open)](const LatticeRowPtr &row, int) {
+        if (row)
+            open(gridRowMap(*row));
+    };
 }

@@ -2,6 +2,8 @@
 // The export and print buttons of a report's grid, side by side in its toolbar under one
 // title (the sheet's and the printout's).
 #include <QString>
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
 
 class FormGridController;
 class QBoxLayout;
@@ -16,3 +18,5 @@ void addExportAndPrint(QBoxLayout *bar, FormGridController *controller, const QS
 FormGridParams numberedGrid(FormGridController *controller, const QString &layoutKey, int pageSize, bool sums = true);
 // Text of 13 px in every cell.
 LatticeTextStyle cellText13();
+// A double click on a row opens the row's map.
+void openRowsOnDoubleTap(FormGridParams &gp, std::function<void(const nlohmann::ordered_json &)> open);

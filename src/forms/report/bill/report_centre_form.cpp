@@ -16,15 +16,18 @@
 #include "widgets/button/print_report_button.h"
 #include "widgets/button/save_and_cancel.h"
 #include "widgets/editor/date_scope_selector.h"
+#include "widgets/editor/search_editor.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/form_grid/report_cost_rule.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -197,6 +200,11 @@ void ReportCentreForm::begin(const Setup &setup) {
     m_tools = new QHBoxLayout;
     if (setup.titleWidget)
         m_tools->addWidget(setup.titleWidget, 1);
+    else if (setup.moduleId) {
+        ModuleTitleBarParams tp;
+        tp.moduleId = setup.moduleId;
+        m_tools->addWidget(new ModuleTitleBar(tp), 1);
+    }
     else
         m_tools->addStretch(1);
     DateScopeComboParams dp;
@@ -240,6 +248,35 @@ void ReportCentreForm::placePrintButton() {
 }
 
 void ReportCentreForm::addControlRow(QWidget *row) { m_root->addWidget(row); }
+
+QHBoxLayout *ReportCentreForm::addControlLine() {
+    auto *row = new QWidget(this);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    addControlRow(row);
+    return line;
+}
+
+void ReportCentreForm::addSearchBox(QHBoxLayout *line, const QString &label, const QString &hint, double width,
+                                    std::function<void(const QString &)> onSearch) {
+    line->addWidget(plainLabel(label + QStringLiteral(":"), textStyle(13)));
+    SearchEditorParams p;
+    p.width = width;
+    p.height = 28;
+    p.hint = hint;
+    p.onSearch = std::move(onSearch);
+    line->addWidget(new SearchEditor(p));
+}
+
+QWidget *ReportCentreForm::sidewaysScroll(QWidget *content, QWidget *parent) {
+    auto *scroll = new QScrollArea(parent);
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedHeight(content->sizeHint().height() + 16);
+    return scroll;
+}
 
 void ReportCentreForm::buildGrid(const QList<billreport::ColSpec> &specs,
                                  const QList<std::pair<QString, QStringList>> &groups) {

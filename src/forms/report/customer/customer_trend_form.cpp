@@ -122,7 +122,7 @@ CustomerTrendForm::CustomerTrendForm(QWidget *parent) : QWidget(parent) {
     m_gridCtrl = new FormGridController(this);
     FormGridParams gp = numberedGrid(m_gridCtrl, QStringLiteral("customer_trend_form"), custreport::kTrendGridPageSize);
     gp.columns = custTrendColumns();
-    gp.cellTextStyle = custReportCellStyle();
+    gp.cellTextStyle = cellText13();
     gp.loadGridData = [this](int page, int, std::optional<QString>, std::optional<bool>) { return loadPage(page); };
     auto *grid = new FormGrid(std::move(gp), this);
     root->addWidget(grid, 1);

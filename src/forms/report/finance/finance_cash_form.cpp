@@ -154,10 +154,7 @@ FinanceCashForm::FinanceCashForm(QWidget *parent) : QWidget(parent) {
     p.onColumnTotalCallback = [this](const LatticeColumn &c) {
         return ReportFigures::sumValue(m_sums, c.field.toUtf8().constData()).toDouble();
     };
-    p.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
-        if (row)
-            openRow(gridRowMap(*row));
-    };
+    openRowsOnDoubleTap(p, [this](const nlohmann::ordered_json &row) { openRow(row); });
     root->addWidget(new FormGrid(std::move(p), this), 1);
     const ScreenWork::Ticket self = work().alive();
     QTimer::singleShot(0, this, [self, this] {

@@ -116,7 +116,7 @@ PriceTrackForm::PriceTrackForm(std::optional<qint64> goodsId, std::optional<qint
 
     FormGridParams gp = numberedGrid(m_gridCtrl, QString::fromLatin1(pricetrack::kGoodsGridKey), pricetrack::kGridPageSize, false);
     gp.columns = priceTrackGoodsCols(m_fields);
-    gp.cellTextStyle = custReportCellStyle();
+    gp.cellTextStyle = cellText13();
     gp.loadGridData = [this](int page, int size, std::optional<QString>, std::optional<bool>) {
         return loadGoodsPage(page, size);
     };
@@ -134,7 +134,7 @@ PriceTrackForm::PriceTrackForm(std::optional<qint64> goodsId, std::optional<qint
     dp.saveConfigKey = QString::fromLatin1(pricetrack::kDetailGridKey);
     dp.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify};
     dp.mode = LatticeGridMode::select;
-    dp.cellTextStyle = custReportCellStyle();
+    dp.cellTextStyle = cellText13();
     dp.loadGridData = [this](int page, int size, std::optional<QString>, std::optional<bool>) {
         return loadDetailPage(page, size);
     };

@@ -76,10 +76,7 @@ FormGridParams pagedGrid(FormGridController *controller, const QString &layoutKe
 }
 
 void openRowsOn(FormGridParams &gp, const QString &field, std::function<void(const nlohmann::ordered_json &)> open) {
-    gp.onRowDoubleTap = [open](const LatticeRowPtr &row, int) {
-        if (row)
-            open(gridRowMap(*row));
-    };
+    openRowsOnDoubleTap(gp, open);
     gp.onCellTap = [open = std::move(open), field](const LatticeGridOnCellTapEvent &e) {
         if (e.cell && e.cell->column() && e.cell->column()->field == field)
             open(gridRowMap(*e.cell->row()));

@@ -151,10 +151,7 @@ BatchExpQueryForm::BatchExpQueryForm(int expState, QWidget *parent) : QWidget(pa
         }
         co_return maps;
     };
-    p.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
-        if (row)
-            openRow(gridRowMap(*row));
-    };
+    openRowsOnDoubleTap(p, [this](const nlohmann::ordered_json &row) { openRow(row); });
     m_grid = new FormGrid(std::move(p), this);
     root->addWidget(m_grid, 1);
 }

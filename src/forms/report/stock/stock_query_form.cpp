@@ -278,10 +278,7 @@ FormGrid *StockQueryForm::buildGrid() {
     p.onColumnTotalCallback = [this](const LatticeColumn &c) {
         return ReportFigures::sumValue(m_totals, c.field.toUtf8().constData()).toDouble();
     };
-    p.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
-        if (row)
-            openRow(gridRowMap(*row));
-    };
+    openRowsOnDoubleTap(p, [this](const nlohmann::ordered_json &row) { openRow(row); });
     p.onCellTap = [this](const LatticeGridOnCellTapEvent &e) {
         if (e.cell && e.cell->column() && e.cell->column()->field == QLatin1String("stock_qty") && e.cell->row())
             openRow(gridRowMap(*e.cell->row()));

@@ -90,12 +90,6 @@ LatticeColumnType::DoubleOptions sqifNumber(std::optional<int> decimals, bool em
     return o;
 }
 
-LatticeTextStyle sqifCellStyle() {
-    LatticeTextStyle s;
-    s.font.setPixelSize(13);
-    return s;
-}
-
 QLabel *sqifValueLabel(const QString &title, const QString &value, const QString &name) {
     auto *l = new QLabel(title + QLatin1Char('\n') + value);
     l->setObjectName(name);
@@ -300,7 +294,7 @@ FormGrid *StockQueryInfoForm::buildStockGrid() {
 
     m_stockCtrl = new FormGridController(this);
     FormGridParams p = numberedGrid(m_stockCtrl, QStringLiteral("stock_query_info_form_stock"), kSqifStockPageSize);
-    p.cellTextStyle = sqifCellStyle();
+    p.cellTextStyle = cellText13();
     p.columns = std::move(cols);
     p.loadGridData = [this](int page, int, std::optional<QString>,
                             std::optional<bool>) -> QCoro::Task<QList<SqifJson>> {
@@ -383,7 +377,7 @@ FormGrid *StockQueryInfoForm::buildBillGrid() {
 
     m_billCtrl = new FormGridController(this);
     FormGridParams p = numberedGrid(m_billCtrl, QStringLiteral("stock_query_info_form_bill"), kSqifBillPageSize);
-    p.cellTextStyle = sqifCellStyle();
+    p.cellTextStyle = cellText13();
     p.columns = std::move(cols);
     p.loadGridData = [this](int page, int size, std::optional<QString>,
                             std::optional<bool>) -> QCoro::Task<QList<SqifJson>> {
@@ -414,10 +408,7 @@ FormGrid *StockQueryInfoForm::buildBillGrid() {
     p.onColumnTotalCallback = [this](const LatticeColumn &c) {
         return ReportFigures::sumValue(m_historySums, c.field.toUtf8().constData()).toDouble();
     };
-    p.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
-        if (row)
-            openHistoryRow(gridRowMap(*row));
-    };
+    openRowsOnDoubleTap(p, [this](const nlohmann::ordered_json &row) { openHistoryRow(row); });
     return new FormGrid(std::move(p), this);
 }
 

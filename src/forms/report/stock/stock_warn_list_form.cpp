@@ -147,10 +147,7 @@ StockWarnListForm::StockWarnListForm(std::optional<QString> warnType, QWidget *p
             maps.append(stockWarnRowJson(r));
         co_return maps;
     };
-    p.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
-        if (row)
-            openRow(gridRowMap(*row));
-    };
+    openRowsOnDoubleTap(p, [this](const nlohmann::ordered_json &row) { openRow(row); });
     m_grid = new FormGrid(std::move(p), this);
     root->addWidget(m_grid, 1);
 }
