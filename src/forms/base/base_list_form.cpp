@@ -1,15 +1,29 @@
 #include "forms/base/base_list_form.h"
 
+#include "forms/report/report_grid_tools.h"
+#include "util/language.h"
+#include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
-#include "widgets/button/export_excel_button.h"
-#include "widgets/button/print_report_button.h"
 #include "widgets/button/save_and_cancel.h"
+#include "widgets/editor/search_editor.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/list/context_menu.h"
 #include "widgets/tovana/module_icon.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
+
+namespace {
+// The menu (a modal route) that holds the entry goes.
+void closeMenuOf(QWidget *entry) {
+    if (!entry)
+        return;
+    if (ModalRoute *route = ModalRoute::of(entry))
+        route->pop();
+}
+} // namespace
 
 BaseListForm::BaseListForm(QWidget *parent) : QWidget(parent) {}
 
@@ -33,14 +47,7 @@ void BaseListForm::addTitle(QHBoxLayout *tools, qint64 moduleId, bool wide) {
 }
 
 void BaseListForm::addExportPrint(QHBoxLayout *tools, FormGridController *controller, const QString &title) {
-    ExportExcelButtonParams ep;
-    ep.controller = controller;
-    ep.title = title;
-    tools->addWidget(exportExcelButton(ep));
-    PrintReportButtonParams pp;
-    pp.controller = controller;
-    pp.title = title;
-    tools->addWidget(printReportButton(pp));
+    addExportAndPrint(tools, controller, title);
 }
 
 ExIconButton *BaseListForm::addAddButton(QHBoxLayout *tools, const QString &objectName, std::function<void()> onAdd) {
@@ -48,6 +55,45 @@ ExIconButton *BaseListForm::addAddButton(QHBoxLayout *tools, const QString &obje
     add->setObjectName(objectName);
     tools->addWidget(add);
     return add;
+}
+
+QHBoxLayout *BaseListForm::addToolRow(QVBoxLayout *col, qint64 moduleId) {
+    col->setContentsMargins(0, 0, 0, 0);
+    auto *tools = new QHBoxLayout;
+    tools->setContentsMargins(10, 6, 10, 6);
+    addTitle(tools, moduleId, true);
+    col->addLayout(tools);
+    return tools;
+}
+
+SearchEditor *BaseListForm::addSearch(QHBoxLayout *tools, int width, const char *first, const char *second,
+                                      std::function<void(const QString &)> onSearch) {
+    SearchEditorParams sp;
+    sp.width = width;
+    sp.height = 32;
+    sp.hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QString::fromUtf8(first)), tt(QString::fromUtf8(second))});
+    sp.onSearch = std::move(onSearch);
+    auto *search = new SearchEditor(sp);
+    tools->addWidget(search);
+    return search;
+}
+
+QWidget *BaseListForm::menuEntry(const QString &text, const QString &objectName, ScreenWork::Ticket form,
+                                 std::function<void()> act) {
+    ExButtonParams p;
+    p.text = text;
+    p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    auto holder = std::make_shared<QPointer<ExButton>>();
+    // The menu closes first; the command runs after it.
+    p.onPressed = [form, holder, act = std::move(act)] {
+        closeMenuOf(*holder);
+        if (form)
+            act();
+    };
+    auto *button = new ExButton(p);
+    button->setObjectName(objectName);
+    *holder = button;
+    return button;
 }
 
 void BaseListForm::addRowCommands(FormGridParams &params) {
@@ -61,13 +107,8 @@ void BaseListForm::addGrid(QVBoxLayout *col, std::vector<LatticeColumnPtr> colum
                            PageRows rows) {
     if (!m_controller)
         m_controller = new FormGridController(this);
-    FormGridParams gp;
-    gp.columns = std::move(columns);
-    gp.controller = m_controller;
-    gp.pageSize = pageSize;
-    gp.saveConfigKey = configKey;
+    FormGridParams gp = listGrid(m_controller, std::move(columns), configKey, pageSize);
     addRowCommands(gp);
-    selectLook(gp);
     const ScreenWork::Ticket self = work().alive();
     gp.loadGridData = [self, rows = std::move(rows)](int page, int size, std::optional<QString>,
                                                       std::optional<bool>) -> QCoro::Task<QList<nlohmann::ordered_json>> {
@@ -80,11 +121,20 @@ void BaseListForm::addGrid(QVBoxLayout *col, std::vector<LatticeColumnPtr> colum
     col->addWidget(m_grid, 1);
 }
 
+FormGridParams BaseListForm::listGrid(FormGridController *controller, std::vector<LatticeColumnPtr> columns,
+                                     const QString &configKey, int pageSize) {
+    FormGridParams gp;
+    gp.columns = std::move(columns);
+    gp.controller = controller;
+    gp.pageSize = pageSize;
+    gp.saveConfigKey = configKey;
+    selectLook(gp);
+    return gp;
+}
+
 void BaseListForm::selectLook(FormGridParams &params) {
     params.mode = LatticeGridMode::select;
-    LatticeTextStyle cellStyle;
-    cellStyle.font.setPixelSize(13);
-    params.cellTextStyle = cellStyle;
+    params.cellTextStyle = cellText13();
 }
 
 #include "moc_base_list_form.cpp"

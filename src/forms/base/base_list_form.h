@@ -20,6 +20,7 @@ class LatticeColumn;
 class LatticeRow;
 class QHBoxLayout;
 class QVBoxLayout;
+class SearchEditor;
 struct FormGridParams;
 using LatticeColumnPtr = std::shared_ptr<LatticeColumn>;
 using LatticeRowPtr = std::shared_ptr<LatticeRow>;
@@ -44,14 +45,26 @@ public:
     // The grid's export and print, under one title.
     static void addExportPrint(QHBoxLayout *tools, FormGridController *controller, const QString &title);
     static ExIconButton *addAddButton(QHBoxLayout *tools, const QString &objectName, std::function<void()> onAdd);
+    // The tool row atop col (col without margins, the row with 10 by 6), the module's wide title first.
+    static QHBoxLayout *addToolRow(QVBoxLayout *col, qint64 moduleId);
+    // The tool row's search box, 32 high, its hint "输入<first><second>等找".
+    static SearchEditor *addSearch(QHBoxLayout *tools, int width, const char *first, const char *second,
+                                   std::function<void(const QString &)> onSearch);
+
+    // An entry of a row's menu: pressed, it closes the menu, then runs act while the form is there.
+    static QWidget *menuEntry(const QString &text, const QString &objectName, ScreenWork::Ticket form,
+                              std::function<void()> act);
+    // Rows picked by a click, in 13 px text.
+    static void selectLook(FormGridParams &params);
+    // A grid of columns in pages of pageSize rows, its look kept under configKey, in the select look.
+    static FormGridParams listGrid(FormGridController *controller, std::vector<LatticeColumnPtr> columns,
+                                   const QString &configKey, int pageSize);
 
 protected:
     explicit BaseListForm(QWidget *parent = nullptr);
 
     // The number, delete and modify columns; delete, modify and a double click run the row commands.
     void addRowCommands(FormGridParams &params);
-    // Rows picked by a click, in 13 px text.
-    static void selectLook(FormGridParams &params);
     // One page of rows (page, size) for the grid.
     using PageRows = std::function<QCoro::Task<QList<nlohmann::ordered_json>>(int page, int size)>;
     // The grid under the tool row, with the row commands and the select look, its look kept

@@ -57,6 +57,12 @@ std::optional<UnitData> unitPageResult(const QVariant &result) {
     const Json map = Json::parse(result.toString().toStdString(), nullptr, false);
     return map.is_object() ? UnitDataFromJson(map) : std::nullopt;
 }
+
+// The editor's saved unit; none when it closed without one or the form went meanwhile.
+QCoro::Task<std::optional<UnitData>> editUnit(ScreenWork::Ticket self, InfoAction action, std::optional<UnitData> unit) {
+    const auto result = co_await self(Routes::inst().to(new UnitInfoPage(action, unit)));
+    co_return result ? unitPageResult(*result) : std::nullopt;
+}
 } // namespace
 
 UnitListForm::UnitListForm(QWidget *parent) : BaseListForm(parent) {
@@ -165,15 +171,11 @@ QCoro::Task<void> UnitListForm::addUnit() {
     UnitDataSpecList spec;
     spec.id = 0;
     blank.specList = {spec};
-    const auto result = co_await self(Routes::inst().to(new UnitInfoPage(InfoAction::ADD, blank)));
-    if (!result)
-        co_return;
-    const std::optional<UnitData> saved = unitPageResult(*result);
-    const std::optional<Json> map = saved ? unitRowMap(*saved) : std::nullopt;
-    if (!map)
-        co_return;
-    m_units.insert(saved->id.value_or(0), *saved);
-    m_controller->insertRows({*map}, 0);
+    const std::optional<UnitData> saved = co_await editUnit(self, InfoAction::ADD, blank);
+    if (const std::optional<Json> map = saved ? unitRowMap(*saved) : std::nullopt) {
+        m_units.insert(saved->id.value_or(0), *saved);
+        m_controller->insertRows({*map}, 0);
+    }
 }
 
 QCoro::Task<void> UnitListForm::modifyRow(LatticeRowPtr row) {
@@ -181,15 +183,11 @@ QCoro::Task<void> UnitListForm::modifyRow(LatticeRowPtr row) {
     const std::optional<UnitData> unit = unitOfRow(row);
     if (!unit)
         co_return;
-    const auto result = co_await self(Routes::inst().to(new UnitInfoPage(InfoAction::EDIT, unit)));
-    if (!result)
-        co_return;
-    const std::optional<UnitData> saved = unitPageResult(*result);
-    const std::optional<Json> map = saved ? unitRowMap(*saved) : std::nullopt;
-    if (!map)
-        co_return;
-    m_units.insert(saved->id.value_or(0), *saved);
-    m_controller->updateRow(*map, row);
+    const std::optional<UnitData> saved = co_await editUnit(self, InfoAction::EDIT, unit);
+    if (const std::optional<Json> map = saved ? unitRowMap(*saved) : std::nullopt) {
+        m_units.insert(saved->id.value_or(0), *saved);
+        m_controller->updateRow(*map, row);
+    }
 }
 
 QCoro::Task<void> UnitListForm::deleteRow(LatticeRowPtr row) {
@@ -229,22 +227,7 @@ void UnitListForm::clearChecks() {
 QList<QWidget *> UnitListForm::menuEntries() {
     const ScreenWork::Ticket self = work().alive();
     const auto entry = [self, this](const QString &text, std::function<void(UnitListForm *)> act) {
-        ExButtonParams p;
-        p.text = text;
-        p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        auto holder = std::make_shared<QPointer<ExButton>>();
-        // The menu closes first; the command runs after it.
-        p.onPressed = [self, this, holder, act] {
-            if (*holder)
-                if (ModalRoute *route = ModalRoute::of(*holder))
-                    route->pop();
-            if (self)
-                act(this);
-        };
-        auto *button = new ExButton(p);
-        button->setObjectName(QStringLiteral("unitMenuEntry"));
-        *holder = button;
-        return static_cast<QWidget *>(button);
+        return menuEntry(text, QStringLiteral("unitMenuEntry"), self, [this, act] { act(this); });
     };
     return {entry(tt(QStringLiteral("批量删除")), [](UnitListForm *f) { f->deleteChecked(); }),
             entry(tt(QStringLiteral("清空选择")), [](UnitListForm *f) { f->clearChecks(); })};

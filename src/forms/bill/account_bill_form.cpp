@@ -563,16 +563,7 @@ QCoro::Task<void> AccountBillForm::save(int state) {
         co_return;
     if (const auto go = co_await busy(_saveBillPrepare()); !go || !*go)
         co_return;
-    // Not a co_await inside the conditional: the compiler would free its temporaries early.
-    QCoro::Task<bool> saving = state == 1 ? bm->saveBill(1, BS::getActionName(type(), 1)) : bm->saveBill(0);
-    const std::optional<bool> ok = co_await busy(std::move(saving));
-    if (!ok)
-        co_return;
-    busy.release();
-    if (!*ok)
-        co_return;
-    const auto alive = work().alive();
-    if (co_await alive(saveBillOkProcess(formArgs().billId, formArgs().onSavedBill)) && state == 1)
+    if (co_await moneyform::sendBill(this, type(), std::move(busy), state) && state == 1)
         redraw();
 }
 

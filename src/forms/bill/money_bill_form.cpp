@@ -536,11 +536,9 @@ QCoro::Task<void> MoneyBillForm::pickRange(std::optional<QDateTime> start, std::
 
 QCoro::Task<void> MoneyBillForm::addAccount() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<SubjectItem>> added =
-        co_await self(BillPages::factory().openSubjectInfo(QStringLiteral("10")));
-    if (!added || !*added)
+    const std::shared_ptr<SubjectItem> item = co_await moneyform::pickAccountLine(self);
+    if (!item)
         co_return;
-    auto item = std::make_shared<SubjectItem>(**added);
     bm->cash.itemList.append(item);
     bm->cash.refreshMoney();
     firstGridCtrl->appendRows({item->toJson()});
@@ -622,14 +620,7 @@ QCoro::Task<void> MoneyBillForm::save(int state) {
         if (const auto go = co_await busy(DialogHooks::showConfirm(ask)); !go || !*go)
             co_return;
     }
-    // Not a co_await inside the conditional: the compiler would free its temporaries early.
-    QCoro::Task<bool> saving = state == 1 ? bm->saveBill(1, BS::getActionName(type(), 1)) : bm->saveBill(0);
-    const std::optional<bool> ok = co_await busy(std::move(saving));
-    if (!ok)
-        co_return;
-    busy.release();
-    if (*ok)
-        co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
+    co_await moneyform::sendBill(this, type(), std::move(busy), state);
 }
 
 #include "moc_money_bill_form.cpp"

@@ -1,6 +1,7 @@
 #include "forms/mall/promote_list_form.h"
 
 #include "entity/mall/share_list_entity.h"
+#include "forms/base/base_list_form.h"
 #include "forms/form_routes.h"
 #include "model/mall_model.h"
 #include "model/mall_promote_edit.h"
@@ -98,41 +99,17 @@ PromoteListForm::PromoteListForm(QWidget *parent) : QWidget(parent) {}
 void PromoteListForm::build(Setup setup) {
     setObjectName(setup.objectName);
     auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(10, 6, 10, 6);
-    ModuleTitleBarParams tp;
-    tp.moduleId = setup.moduleId;
-    bar->addWidget(new ModuleTitleBar(tp), 1);
+    QHBoxLayout *bar = BaseListForm::addToolRow(col, setup.moduleId);
     if (setup.filter)
         bar->addWidget(setup.filter);
     m_controller = new FormGridController(this);
-    ExportExcelButtonParams ep;
-    ep.controller = m_controller;
-    ep.title = setup.title;
-    bar->addWidget(exportExcelButton(ep));
-    PrintReportButtonParams pp;
-    pp.controller = m_controller;
-    pp.title = setup.title;
-    bar->addWidget(printReportButton(pp));
-    if (setup.withAdd) {
-        auto *add = addBaseButton([this] { addRecord(); });
-        add->setObjectName(QStringLiteral("add"));
-        bar->addWidget(add);
-    }
-    col->addLayout(bar);
+    BaseListForm::addExportPrint(bar, m_controller, setup.title);
+    if (setup.withAdd)
+        BaseListForm::addAddButton(bar, QStringLiteral("add"), [this] { addRecord(); });
 
-    FormGridParams gp;
-    gp.columns = std::move(setup.columns);
-    gp.controller = m_controller;
-    gp.pageSize = kPageSize;
-    gp.saveConfigKey = setup.gridKey;
+    FormGridParams gp = BaseListForm::listGrid(m_controller, std::move(setup.columns), setup.gridKey, kPageSize);
     gp.actionColumns = setup.withDelete ? QList<ActionColumn>{ActionColumn::number, ActionColumn::del, ActionColumn::modify}
                                         : QList<ActionColumn>{ActionColumn::number};
-    gp.mode = LatticeGridMode::select;
-    LatticeTextStyle cellStyle;
-    cellStyle.font.setPixelSize(13);
-    gp.cellTextStyle = cellStyle;
     gp.loadGridData = [load = setup.load](int page, int size, std::optional<QString>,
                                           std::optional<bool>) -> QCoro::Task<QList<Json>> {
         co_return co_await load(page, size);
@@ -182,12 +159,21 @@ PromoteFamilyListForm::PromoteFamilyListForm(Kind kind, QWidget *parent) : Promo
     };
     std::vector<LatticeColumnPtr> cols{column("name", "方案名称", LatticeColumnType::text(), 120)};
     const auto append = [&cols](const std::vector<LatticeColumnPtr> &more) { cols.insert(cols.end(), more.begin(), more.end()); };
+    static const struct {
+        const char *objectName;
+        qint64 moduleId;
+        const char *gridKey;
+        const char *title;
+    } kinds[] = {{"LimitListForm", LimitListForm::kModuleId, "limit_list_form", "限时折扣方案"},
+                 {"ReachListForm", ReachListForm::kModuleId, "reach_list_form", "满额促销方案"},
+                 {"SpecialListForm", SpecialListForm::kModuleId, "special_list_form", "特价促销方案"}};
+    const auto &named = kinds[static_cast<int>(kind)];
+    s.objectName = QString::fromLatin1(named.objectName);
+    s.moduleId = named.moduleId;
+    s.gridKey = QString::fromLatin1(named.gridKey);
+    s.title = QString::fromUtf8(named.title);
     switch (kind) {
     case Kind::limit:
-        s.objectName = QStringLiteral("LimitListForm");
-        s.moduleId = LimitListForm::kModuleId;
-        s.gridKey = QStringLiteral("limit_list_form");
-        s.title = QStringLiteral("限时折扣方案");
         append(dates(90));
         append(windowCols());
         cols.push_back(column("select_goods_type", "货品范围", LatticeColumnType::text(), 100, scopeText()));
@@ -198,10 +184,6 @@ PromoteFamilyListForm::PromoteFamilyListForm(Kind kind, QWidget *parent) : Promo
         };
         break;
     case Kind::reach:
-        s.objectName = QStringLiteral("ReachListForm");
-        s.moduleId = ReachListForm::kModuleId;
-        s.gridKey = QStringLiteral("reach_list_form");
-        s.title = QStringLiteral("满额促销方案");
         append(dates(140));
         cols.push_back(column("select_goods_type", "货品范围", LatticeColumnType::text(), 100, scopeText()));
         cols.push_back(column("repeat_other_promote", "促销叠加", LatticeColumnType::text(), 80,
@@ -213,10 +195,6 @@ PromoteFamilyListForm::PromoteFamilyListForm(Kind kind, QWidget *parent) : Promo
         };
         break;
     case Kind::special:
-        s.objectName = QStringLiteral("SpecialListForm");
-        s.moduleId = SpecialListForm::kModuleId;
-        s.gridKey = QStringLiteral("special_list_form");
-        s.title = QStringLiteral("特价促销方案");
         append(dates(90));
         append(windowCols());
         cols.push_back(column("status", "状态", LatticeColumnType::text(), 80, statusText(), false));

@@ -2,6 +2,8 @@
 
 #include "widgets/button/export_excel_button.h"
 #include "widgets/button/print_report_button.h"
+#include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/lattice_grid/model/lattice_row.h"
 
 #include <QBoxLayout>
 
@@ -16,4 +18,28 @@ void addExportAndPrint(QBoxLayout *bar, FormGridController *controller, const QS
     pp.controller = controller;
     pp.title = title;
     bar->addWidget(printReportButton(pp));
+}
+
+FormGridParams numberedGrid(FormGridController *controller, const QString &layoutKey, int pageSize, bool sums) {
+    FormGridParams gp;
+    gp.controller = controller;
+    gp.pageSize = pageSize;
+    gp.saveConfigKey = layoutKey;
+    gp.actionColumns = {ActionColumn::number};
+    gp.mode = LatticeGridMode::select;
+    gp.showSumFooter = sums;
+    return gp;
+}
+
+LatticeTextStyle cellText13() {
+    LatticeTextStyle style;
+    style.font.setPixelSize(13);
+    return style;
+}
+
+void openRowsOnDoubleTap(FormGridParams &gp, std::function<void(const nlohmann::ordered_json &)> open) {
+    gp.onRowDoubleTap = [open = std::move(open)](const LatticeRowPtr &row, int) {
+        if (row)
+            open(gridRowMap(*row));
+    };
 }

@@ -1,4 +1,5 @@
 #include "forms/report/report_info_form.h"
+#include "forms/report/report_grid_tools.h"
 
 #include "forms/form_routes.h"
 #include "model/cust_report_rules.h"
@@ -42,10 +43,7 @@ void ReportInfoForm::build(Head h, FormGridParams gp) {
     gp.actionColumns = {ActionColumn::number};
     gp.mode = LatticeGridMode::select;
     gp.showSumFooter = true;
-    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
-        if (row)
-            openBill(gridRowMap(*row));
-    };
+    openRowsOnDoubleTap(gp, [this](const nlohmann::ordered_json &row) { openBill(row); });
     m_grid = new FormGrid(std::move(gp), this);
     root->addWidget(m_grid, 1);
 }

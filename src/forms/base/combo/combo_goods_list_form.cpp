@@ -1,5 +1,6 @@
 #include "forms/base/combo/combo_goods_list_form.h"
 
+#include "forms/base/base_list_form.h"
 #include "forms/form_routes.h"
 #include "model/combo_goods_rules.h"
 #include "model/goods_list_model.h"
@@ -70,21 +71,10 @@ ComboGoodsListForm::ComboGoodsListForm(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ComboGoodsListForm"));
     auto *root = new QVBoxLayout(this);
     auto *tools = new QHBoxLayout;
-    ModuleTitleBarParams tp;
-    tp.moduleId = combogoods::kModuleId;
-    tools->addWidget(new ModuleTitleBar(tp, this), 1);
+    BaseListForm::addTitle(tools, combogoods::kModuleId, true);
     m_gridCtrl = new FormGridController(this);
-    ExportExcelButtonParams ep;
-    ep.controller = m_gridCtrl;
-    ep.title = tt(QStringLiteral("套件管理"));
-    tools->addWidget(exportExcelButton(ep));
-    PrintReportButtonParams pp;
-    pp.controller = m_gridCtrl;
-    pp.title = ep.title;
-    tools->addWidget(printReportButton(pp));
-    ExIconButton *add = addBaseButton([this] { addCombo(); });
-    add->setObjectName(QStringLiteral("comboAdd"));
-    tools->addWidget(add);
+    BaseListForm::addExportPrint(tools, m_gridCtrl, tt(QStringLiteral("套件管理")));
+    BaseListForm::addAddButton(tools, QStringLiteral("comboAdd"), [this] { addCombo(); });
     root->addLayout(tools);
 
     FormGridParams gp;

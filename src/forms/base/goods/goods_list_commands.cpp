@@ -1,5 +1,6 @@
 // The goods list's commands on a row or on the selection: the row menu, the batch chooser,
 // batch deletion, shelving on and off the shop, the share poster and labels.
+#include "forms/base/base_list_form.h"
 #include "forms/base/goods/goods_batch_edit_pages.h"
 #include "forms/base/goods/goods_list_form.h"
 #include "forms/base/goods/goods_shelves_form.h"
@@ -73,22 +74,7 @@ QStringList GoodsListForm::menuItemTitles() const {
 QList<QWidget *> GoodsListForm::menuEntries(const LatticeRowPtr &row) {
     const ScreenWork::Ticket self = work().alive();
     const auto entry = [self, this](const QString &text, std::function<void(GoodsListForm *)> act) {
-        ExButtonParams p;
-        p.text = text;
-        p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        auto holder = std::make_shared<QPointer<ExButton>>();
-        // Every item closes the menu first.
-        p.onPressed = [self, this, holder, act] {
-            if (*holder)
-                if (ModalRoute *route = ModalRoute::of(*holder))
-                    route->pop();
-            if (self)
-                act(this);
-        };
-        auto *button = new ExButton(p);
-        button->setObjectName(QStringLiteral("goodsMenuEntry"));
-        *holder = button;
-        return static_cast<QWidget *>(button);
+        return BaseListForm::menuEntry(text, QStringLiteral("goodsMenuEntry"), self, [this, act] { act(this); });
     };
     const QStringList titles = menuItemTitles();
     QList<QWidget *> out;

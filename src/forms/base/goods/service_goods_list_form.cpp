@@ -1,5 +1,6 @@
 #include "forms/base/goods/service_goods_list_form.h"
 
+#include "forms/base/base_list_form.h"
 #include "forms/base/goods/goods_list_grid_columns.h"
 #include "forms/base/goods/goods_row_delete.h"
 #include "forms/form_routes.h"
@@ -37,28 +38,11 @@ ServiceGoodsListForm::ServiceGoodsListForm(QWidget *parent) : QWidget(parent), m
     setObjectName(QStringLiteral("ServiceGoodsListForm"));
     auto *root = new QVBoxLayout(this);
     auto *tools = new QHBoxLayout;
-    ModuleTitleBarParams tp;
-    tp.moduleId = goodslistcols::kServiceModuleId;
-    tools->addWidget(new ModuleTitleBar(tp, this), 1);
-    SearchEditorParams sp;
-    sp.width = 220;
-    sp.height = 32;
-    sp.hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("编号")), tt(QStringLiteral("名称"))});
-    sp.onSearch = [this](const QString &text) { setSearch(text); };
-    m_search = new SearchEditor(sp, this);
-    tools->addWidget(m_search);
+    BaseListForm::addTitle(tools, goodslistcols::kServiceModuleId, true);
+    m_search = BaseListForm::addSearch(tools, 220, "编号", "名称", [this](const QString &text) { setSearch(text); });
     m_gridCtrl = new FormGridController(this);
-    ExportExcelButtonParams ep;
-    ep.controller = m_gridCtrl;
-    ep.title = tt(QStringLiteral("服务商品"));
-    tools->addWidget(exportExcelButton(ep));
-    PrintReportButtonParams pp;
-    pp.controller = m_gridCtrl;
-    pp.title = ep.title;
-    tools->addWidget(printReportButton(pp));
-    ExIconButton *add = addBaseButton([this] { addGoods(); });
-    add->setObjectName(QStringLiteral("serviceGoodsAdd"));
-    tools->addWidget(add);
+    BaseListForm::addExportPrint(tools, m_gridCtrl, tt(QStringLiteral("服务商品")));
+    BaseListForm::addAddButton(tools, QStringLiteral("serviceGoodsAdd"), [this] { addGoods(); });
     root->addLayout(tools);
 
     FormGridParams gp;

@@ -118,9 +118,7 @@ GoodsClassListForm::GoodsClassListForm(QWidget *parent) : QWidget(parent) {
     gp.pageSize = kPageSize;
     gp.saveConfigKey = QStringLiteral("goods_class_list_form");
     gp.actionColumns = {ActionColumn::number};
-    LatticeTextStyle cellStyle;
-    cellStyle.font.setPixelSize(13);
-    gp.cellTextStyle = cellStyle;
+    BaseListForm::selectLook(gp);
     gp.loadGridData = [this](int page, int size, std::optional<QString>, std::optional<bool>) { return loadPage(page, size); };
     gp.onCellTap = [this](const LatticeGridOnCellTapEvent &e) {
         if (e.cell && e.cell->column() && e.cell->row())

@@ -63,21 +63,11 @@ std::vector<LatticeColumnPtr> ownerListColumns() {
 OwnerListForm::OwnerListForm(QWidget *parent) : BaseListForm(parent) {
     setObjectName(QStringLiteral("OwnerListForm"));
     auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(10, 6, 10, 6);
-    addTitle(bar, kModuleId, true);
-    SearchEditorParams sp;
-    sp.width = 160;
-    sp.height = 32;
-    sp.hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("姓名")), tt(QStringLiteral("账号"))});
-    sp.onSearch = [this](const QString &text) { search(text); };
-    m_search = new SearchEditor(sp);
-    bar->addWidget(m_search);
+    QHBoxLayout *bar = addToolRow(col, kModuleId);
+    m_search = addSearch(bar, 160, "姓名", "账号", [this](const QString &text) { search(text); });
     m_controller = new FormGridController(this);
     addExportPrint(bar, m_controller, QString::fromUtf8(kOwnerListTitle));
     addAddButton(bar, QStringLiteral("add"), [this] { addOwner(); });
-    col->addLayout(bar);
 
     addGrid(col, ownerListColumns(), QStringLiteral("owner_list_form"), kPageSize,
             [this](int page, int size) -> QCoro::Task<QList<Json>> {

@@ -34,12 +34,7 @@ Json shopRowMap(const ShopListData &shop) { return recordToJson(shop).value_or(J
 ShopListForm::ShopListForm(QWidget *parent) : BaseListForm(parent) {
     setObjectName(QStringLiteral("ShopListForm"));
     auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(10, 6, 10, 6);
-    addTitle(bar, kModuleId, true);
-    addAddButton(bar, QStringLiteral("add"), [this] { addShop(); });
-    col->addLayout(bar);
+    addAddButton(addToolRow(col, kModuleId), QStringLiteral("add"), [this] { addShop(); });
 
     addGrid(col, shopListColumns(), QStringLiteral("shop_list_form"), kPageSize,
             [](int page, int size) -> QCoro::Task<QList<Json>> {

@@ -1,5 +1,6 @@
 #include "forms/base/subject/subject_list_form.h"
 
+#include "forms/base/base_list_form.h"
 #include "forms/form_routes.h"
 #include "forms/report/finance/finance_detail_form.h"
 #include "model/firm.h"
@@ -63,12 +64,7 @@ SubjectListForm::SubjectListForm(QString parCode, QWidget *parent) : QWidget(par
     m_shops << all;
 
     auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    m_bar = new QHBoxLayout;
-    m_bar->setContentsMargins(10, 6, 10, 6);
-    ModuleTitleBarParams tp;
-    tp.moduleId = SubjectFamily::of(m_parCode).module;
-    m_bar->addWidget(new ModuleTitleBar(tp), 1);
+    m_bar = BaseListForm::addToolRow(col, SubjectFamily::of(m_parCode).module);
     rebuildShopMenu();
     SearchEditorParams sp;
     sp.width = 260;
@@ -77,23 +73,12 @@ SubjectListForm::SubjectListForm(QString parCode, QWidget *parent) : QWidget(par
     auto *searchField = new SearchEditor(sp);
     searchField->setObjectName(QStringLiteral("search"));
     m_bar->addWidget(searchField);
-    auto *add = addBaseButton([this] { addSubject(); });
-    add->setObjectName(QStringLiteral("add"));
-    m_bar->addWidget(add);
-    col->addLayout(m_bar);
+    BaseListForm::addAddButton(m_bar, QStringLiteral("add"), [this] { addSubject(); });
 
     m_controller = new FormGridController(this);
-    FormGridParams gp;
-    gp.columns = subjectColumns(m_parCode);
-    gp.controller = m_controller;
-    gp.pageSize = kPageSize;
-    gp.saveConfigKey = QStringLiteral("subject_list_form");
+    FormGridParams gp = BaseListForm::listGrid(m_controller, subjectColumns(m_parCode), QStringLiteral("subject_list_form"), kPageSize);
     gp.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify};
-    gp.mode = LatticeGridMode::select;
     gp.showSumFooter = true;
-    LatticeTextStyle cellStyle;
-    cellStyle.font.setPixelSize(13);
-    gp.cellTextStyle = cellStyle;
     const ScreenWork::Ticket self = work().alive();
     gp.loadGridData = [self, this](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
         if (!self)

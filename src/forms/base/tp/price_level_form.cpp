@@ -1,5 +1,6 @@
 #include "forms/base/tp/price_level_form.h"
 
+#include "forms/base/base_list_form.h"
 #include "model/firm.h"
 #include "model/partner_list_rules.h"
 #include "model/price_level_model.h"
@@ -47,15 +48,8 @@ PriceLevelForm::PriceLevelForm(QWidget *parent) : QWidget(parent) {
     tools->addWidget(add);
     col->addLayout(tools);
     m_controller = new FormGridController(this);
-    FormGridParams gp;
-    gp.columns = priceLevelColumns();
-    gp.controller = m_controller;
-    gp.pageSize = kPageSize;
-    gp.saveConfigKey = QStringLiteral("price_level_form");
+    FormGridParams gp = BaseListForm::listGrid(m_controller, priceLevelColumns(), QStringLiteral("price_level_form"), kPageSize);
     gp.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify};
-    LatticeTextStyle text;
-    text.font.setPixelSize(13);
-    gp.cellTextStyle = text;
     gp.loadGridData = [this](int page, int, std::optional<QString>, std::optional<bool>) { return loadPage(page); };
     gp.onDeleteRow = [this](const LatticeRowPtr &row) { deleteRow(row); };
     gp.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row); };

@@ -1,5 +1,6 @@
 #include "forms/base/tp/tp_list_form_base.h"
 
+#include "forms/base/base_list_form.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "model/firm.h"
@@ -92,15 +93,8 @@ void TpListFormBase::build(Setup setup) {
     m_tree = new TpLabelTreePanel(tree);
     body->addWidget(m_tree);
 
-    FormGridParams gp;
-    gp.columns = std::move(setup.columns);
-    gp.controller = m_controller;
-    gp.pageSize = setup.pageSize;
-    gp.saveConfigKey = setup.layoutKey;
+    FormGridParams gp = BaseListForm::listGrid(m_controller, std::move(setup.columns), setup.layoutKey, setup.pageSize);
     gp.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify, ActionColumn::check};
-    LatticeTextStyle text;
-    text.font.setPixelSize(13);
-    gp.cellTextStyle = text;
     gp.loadGridData = [this](int page, int size, std::optional<QString> field, std::optional<bool> asc) {
         return loadRows(page, size, std::move(field), asc);
     };
@@ -248,22 +242,7 @@ QList<QWidget *> TpListFormBase::menuEntries(const LatticeRowPtr &row) {
     QList<QWidget *> out; // below the grid's own divider
     for (const auto &command : rowCommands()) {
         const std::function<void(LatticeRowPtr)> act = command.second;
-        ExButtonParams p;
-        p.text = command.first;
-        p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        auto holder = std::make_shared<QPointer<ExButton>>();
-        // The menu closes first; the command runs after it.
-        p.onPressed = [self, this, holder, act, row] {
-            if (*holder)
-                if (ModalRoute *route = ModalRoute::of(*holder))
-                    route->pop();
-            if (self)
-                act(row);
-        };
-        auto *button = new ExButton(p);
-        button->setObjectName(QStringLiteral("tpMenuEntry"));
-        *holder = button;
-        out << button;
+        out << BaseListForm::menuEntry(command.first, QStringLiteral("tpMenuEntry"), self, [act, row] { act(row); });
     }
     return out;
 }

@@ -65,19 +65,9 @@ bool warehouseSavedWithoutRecord(const QVariant &result) {
 WarehouseListForm::WarehouseListForm(QWidget *parent) : BaseListForm(parent) {
     setObjectName(QStringLiteral("WarehouseListForm"));
     auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(10, 6, 10, 6);
-    addTitle(bar, kModuleId, true);
-    SearchEditorParams sp;
-    sp.width = 160;
-    sp.height = 32;
-    sp.hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("仓库名称")), tt(QStringLiteral("联系电话"))});
-    sp.onSearch = [this](const QString &text) { search(text); };
-    m_search = new SearchEditor(sp);
-    bar->addWidget(m_search);
+    QHBoxLayout *bar = addToolRow(col, kModuleId);
+    m_search = addSearch(bar, 160, "仓库名称", "联系电话", [this](const QString &text) { search(text); });
     addAddButton(bar, QStringLiteral("add"), [this] { addWarehouse(); });
-    col->addLayout(bar);
 
     addGrid(col, warehouseListColumns(), QStringLiteral("warehouse_list_form"), kPageSize,
             [this](int page, int size) -> QCoro::Task<QList<Json>> {

@@ -154,6 +154,29 @@ QList<QWidget *> billFooter(BM *bm, qint64 typeId, Footer form) {
     return items;
 }
 
+QCoro::Task<std::shared_ptr<SubjectItem>> pickAccountLine(ScreenWork::Ticket form) {
+    const std::optional<std::optional<SubjectItem>> added =
+        co_await form(BillPages::factory().openSubjectInfo(QStringLiteral("10")));
+    if (!added || !*added)
+        co_return std::shared_ptr<SubjectItem>();
+    co_return std::make_shared<SubjectItem>(**added);
+}
+
+QCoro::Task<bool> sendBill(BillFormState *form, qint64 typeId, ScreenWork::Busy busy, int state) {
+    BM *bm = form->bm;
+    // Not a co_await inside the conditional: the compiler would free its temporaries early.
+    QCoro::Task<bool> saving = state == 1 ? bm->saveBill(1, BS::getActionName(typeId, 1)) : bm->saveBill(0);
+    const std::optional<bool> ok = co_await busy(std::move(saving));
+    if (!ok)
+        co_return false;
+    busy.release();
+    if (!*ok)
+        co_return false;
+    const ScreenWork::Ticket alive = form->work().alive();
+    QCoro::Task<void> followUp = form->saveBillOkProcess(form->formArgs().billId, form->formArgs().onSavedBill);
+    co_return co_await alive(std::move(followUp));
+}
+
 QCoro::Task<void> rollbackToDraft(BillFormState *form) {
     // A second press while the question or the request runs asks and sends nothing again.
     const ScreenWork::Busy busy = form->work().once(slot::write);

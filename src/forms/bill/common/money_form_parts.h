@@ -1,12 +1,15 @@
 #pragma once
 // What the money, expense and account bill forms share: their grid columns (amounts, texts,
-// the check icon), the money lines as grid rows, the bottom buttons and the roll-back to draft.
+// the check icon), the money lines as grid rows, the bottom buttons, the account picked as a
+// line, the send of a checked bill and the roll-back to draft.
+#include "util/screen_work.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -15,6 +18,7 @@ class BM;
 class FormGridController;
 struct LatticeKeyManagerEvent;
 class BillSubject;
+struct SubjectItem;
 class QPushButton;
 class QWidget;
 struct BillConfigData;
@@ -56,6 +60,12 @@ enum class Footer { account, expense, money };
 // The footer parts the type's settings switch on; a type without settings shows nothing.
 QList<QWidget *> billFooter(BM *bm, qint64 typeId, Footer form);
 
+// The account picked in the subject editor as a new line; none when it closed without one or
+// the form went meanwhile.
+QCoro::Task<std::shared_ptr<SubjectItem>> pickAccountLine(ScreenWork::Ticket form);
+// Sends a checked bill under busy (state 1 posts it under the type's action name), lets busy go
+// and follows a stored bill up; true when stored and followed up with the form still there.
+QCoro::Task<bool> sendBill(BillFormState *form, qint64 typeId, ScreenWork::Busy busy, int state);
 // "改为草稿": the question, the roll-back and the follow-up of a saved bill.
 QCoro::Task<void> rollbackToDraft(BillFormState *form);
 // The draft and save buttons held disabled while a save runs, roll-back and delete while

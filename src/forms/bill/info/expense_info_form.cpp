@@ -2,6 +2,7 @@
 
 #include "entity/bill/bill_type.h"
 #include "forms/bill/bill_pages.h"
+#include "forms/bill/common/money_form_parts.h"
 #include "model/bill_money_rules.h"
 #include "model/firm.h"
 #include "model/subject_model.h"
@@ -54,6 +55,27 @@ BillSubject copyGroup(const BillSubject &from)
         copy.itemList << std::make_shared<SubjectItem>(*item);
     copy.refreshMoney();
     return copy;
+}
+
+// A cell drawn anew, its row emptied first, on every change of the form's lines.
+QWidget *linesCell(ExpensesInfoForm *form, ScreenWork::Ticket self, std::function<void(QWidget *host, QHBoxLayout *row)> draw)
+{
+    auto *host = new QWidget;
+    auto *row = new QHBoxLayout(host);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto redraw = [self, host, row, draw = std::move(draw)] {
+        if (!self)
+            return;
+        while (QLayoutItem *item = row->takeAt(0)) {
+            if (item->widget())
+                item->widget()->deleteLater();
+            delete item;
+        }
+        draw(host, row);
+    };
+    redraw();
+    QObject::connect(form, &ExpensesInfoForm::linesChanged, host, redraw);
+    return host;
 }
 
 BillSubject::Item lineOf(const BillSubject &group, const QString &code)
@@ -306,18 +328,8 @@ FormGrid *ExpensesInfoForm::buildGrid(Grid which)
 QWidget *ExpensesInfoForm::modeCell(const QString &code)
 {
     using namespace expense_info_form;
-    auto *host = new QWidget;
-    auto *row = new QHBoxLayout(host);
-    row->setContentsMargins(0, 0, 0, 0);
     const ScreenWork::Ticket self = work().alive();
-    auto draw = [self, this, host, row, code] {
-        if (!self)
-            return;
-        while (QLayoutItem *item = row->takeAt(0)) {
-            if (item->widget())
-                item->widget()->deleteLater();
-            delete item;
-        }
+    return linesCell(this, self, [self, this, code](QWidget *host, QHBoxLayout *row) {
         const BillSubject::Item line = lineOf(this->_expenses, code);
         if (!line || line->money == 0)
             return;
@@ -338,29 +350,13 @@ QWidget *ExpensesInfoForm::modeCell(const QString &code)
         row->addStretch();
         boxes->show();
         host->setObjectName(QStringLiteral("expense_mode_cell_") + code);
-    };
-    draw();
-    connect(this, &ExpensesInfoForm::linesChanged, host, draw);
-    return host;
+    });
 }
 
 QWidget *ExpensesInfoForm::fillCell(const QString &code)
 {
     using namespace expense_info_form;
-    auto *host = new QWidget;
-    host->setAttribute(Qt::WA_TransparentForMouseEvents);
-    host->setObjectName(QStringLiteral("payment_fill_") + code);
-    auto *row = new QHBoxLayout(host);
-    row->setContentsMargins(0, 0, 0, 0);
-    const ScreenWork::Ticket self = work().alive();
-    auto draw = [self, this, host, row, code] {
-        if (!self)
-            return;
-        while (QLayoutItem *item = row->takeAt(0)) {
-            if (item->widget())
-                item->widget()->deleteLater();
-            delete item;
-        }
+    QWidget *host = linesCell(this, work().alive(), [this, code](QWidget *, QHBoxLayout *row) {
         const BillSubject::Item line = lineOf(this->m_payments, code);
         const bool filled = line && line->isSelect;
         auto *icon = new ExIcon(filled ? kFillIcon : kEmptyFillIcon,
@@ -368,9 +364,9 @@ QWidget *ExpensesInfoForm::fillCell(const QString &code)
         icon->setObjectName(filled ? QStringLiteral("filled") : QStringLiteral("unfilled"));
         row->addWidget(icon, 0, Qt::AlignCenter);
         icon->show();
-    };
-    draw();
-    connect(this, &ExpensesInfoForm::linesChanged, host, draw);
+    });
+    host->setAttribute(Qt::WA_TransparentForMouseEvents);
+    host->setObjectName(QStringLiteral("payment_fill_") + code);
     return host;
 }
 
@@ -620,11 +616,9 @@ QCoro::Task<void> ExpensesInfoForm::addSubject(bool income)
 QCoro::Task<void> ExpensesInfoForm::addAccount()
 {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<SubjectItem>> added =
-        co_await self(BillPages::factory().openSubjectInfo(QStringLiteral("10")));
-    if (!added || !*added)
+    const std::shared_ptr<SubjectItem> item = co_await moneyform::pickAccountLine(self);
+    if (!item)
         co_return;
-    auto item = std::make_shared<SubjectItem>(**added);
     item->money = 0;
     item->isSelect = false;
     m_payments.itemList << item;

@@ -18,30 +18,16 @@ AccountDetailTotalForm::AccountDetailTotalForm(QWidget *parent) : ReportCentreFo
     s.filterKey = QStringLiteral("accountDetailTotalFilter");
     s.gridKey = QStringLiteral("account_detail_total_form");
     s.title = tt(QStringLiteral("科目明细表"));
-    ModuleTitleBarParams tp;
-    tp.moduleId = kAccountDetailModule;
-    s.titleWidget = new ModuleTitleBar(tp);
+    s.moduleId = kAccountDetailModule;
     begin(s);
 
-    auto *search = new QWidget(this);
-    auto *sl = new QHBoxLayout(search);
-    sl->setContentsMargins(0, 0, 0, 0);
-    sl->addWidget(plainLabel(tt(QStringLiteral("科目")) + QStringLiteral(":"), textStyle(13)));
-    SearchEditorParams account;
-    account.width = 260;
-    account.height = 28;
-    account.hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("科目号")), tt(QStringLiteral("名称"))});
-    account.onSearch = [this](const QString &t) { setAccountText(t); };
-    sl->addWidget(new SearchEditor(account));
-    sl->addWidget(plainLabel(tt(QStringLiteral("单据")) + QStringLiteral(":"), textStyle(13)));
-    SearchEditorParams bill;
-    bill.width = 260;
-    bill.height = 28;
-    bill.hint = tt(QStringLiteral("输入单号，备注，客户等查找"));
-    bill.onSearch = [this](const QString &t) { setBillText(t); };
-    sl->addWidget(new SearchEditor(bill));
-    sl->addStretch(1);
-    addControlRow(search);
+    QHBoxLayout *search = addControlLine();
+    addSearchBox(search, tt(QStringLiteral("科目")),
+                 ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("科目号")), tt(QStringLiteral("名称"))}), 260,
+                 [this](const QString &t) { setAccountText(t); });
+    addSearchBox(search, tt(QStringLiteral("单据")), tt(QStringLiteral("输入单号，备注，客户等查找")), 260,
+                 [this](const QString &t) { setBillText(t); });
+    search->addStretch(1);
     buildGrid(billreport::accountDetailColumns());
 }
 

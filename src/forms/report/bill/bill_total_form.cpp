@@ -61,13 +61,7 @@ BillTotalForm::BillTotalForm(qint64 typeId, QWidget *parent)
     cp.onChanged = [this](const QList<int> &list) { setGroups(list); };
     m_boxes = new CheckBoxList(cp);
     m_boxes->setObjectName(QStringLiteral("billTotalGroups"));
-    auto *scroll = new QScrollArea(row);
-    scroll->setWidget(m_boxes);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFixedHeight(m_boxes->sizeHint().height() + 16);
-    lay->addWidget(scroll, 1);
+    lay->addWidget(sidewaysScroll(m_boxes, row), 1);
     addControlRow(row);
     buildGrid(billreport::billTotalColumns(typeId, m_firm));
 }

@@ -21,14 +21,11 @@ JxcDetailTotalForm::JxcDetailTotalForm(QWidget *parent) : ReportCentreForm(paren
     s.filterKey = QStringLiteral("billDetailTotalFilter");
     s.gridKey = QStringLiteral("jxc_detail_total_form");
     s.title = tt(QStringLiteral("进销存明细表"));
-    ModuleTitleBarParams tp;
-    tp.moduleId = kJxcDetailModule;
-    s.titleWidget = new ModuleTitleBar(tp);
+    s.moduleId = kJxcDetailModule;
     begin(s);
 
-    auto *kinds = new QWidget(this);
-    auto *kl = new QHBoxLayout(kinds);
-    kl->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *kl = addControlLine();
+    QWidget *kinds = kl->parentWidget();
     kl->addWidget(plainLabel(tt(QStringLiteral("类型")) + QStringLiteral("："), textStyle(13)));
     CheckBoxListParams cart;
     cart.labels = billreport::cartStateLabels();
@@ -46,20 +43,11 @@ JxcDetailTotalForm::JxcDetailTotalForm(QWidget *parent) : ReportCentreForm(paren
     goodsBoxes->setObjectName(QStringLiteral("jxcGoodsType"));
     kl->addWidget(goodsBoxes);
     kl->addStretch(1);
-    addControlRow(kinds);
 
-    auto *search = new QWidget(this);
-    auto *sl = new QHBoxLayout(search);
-    sl->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *sl = addControlLine();
     using Texts = billreport::DetailTexts;
     const auto box = [this, sl](const QString &label, const QString &hint, double width, QString Texts::*field) {
-        sl->addWidget(plainLabel(tt(label) + QStringLiteral(":"), textStyle(13)));
-        SearchEditorParams p;
-        p.width = width;
-        p.height = 28;
-        p.hint = hint;
-        p.onSearch = [this, field](const QString &text) { setText(field, text); };
-        sl->addWidget(new SearchEditor(p));
+        addSearchBox(sl, tt(label), hint, width, [this, field](const QString &text) { setText(field, text); });
     };
     box(QStringLiteral("单据"), tt(QStringLiteral("输入单号，备注，客户等查找")), 180, &Texts::bill);
     box(QStringLiteral("货品"), ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("名称"))}),
@@ -68,7 +56,6 @@ JxcDetailTotalForm::JxcDetailTotalForm(QWidget *parent) : ReportCentreForm(paren
     box(QStringLiteral("批次"), tt(QStringLiteral("输入批号或生产日期")), 150, &Texts::batch);
     box(QStringLiteral("序列号"), tt(QStringLiteral("请输入查找内容")), 150, &Texts::sn);
     sl->addStretch(1);
-    addControlRow(search);
     buildGrid(billreport::jxcDetailColumns(firm));
 }
 

@@ -18,9 +18,7 @@ OrderTotalForm::OrderTotalForm(qint64 typeId, QWidget *parent) : ReportCentreFor
     s.filterKey = QStringLiteral("orderTotalFilter_") + QString::number(typeId);
     s.gridKey = QStringLiteral("bill_total_form_") + QString::number(typeId);
     s.title = billTypeOf(typeId) == BillType::PurchaseOrder ? tt(QStringLiteral("进货订货统计")) : tt(QStringLiteral("销售订货统计"));
-    ModuleTitleBarParams tp;
-    tp.moduleId = billTypeOf(typeId) == BillType::PurchaseOrder ? 212 : 319;
-    s.titleWidget = new ModuleTitleBar(tp);
+    s.moduleId = billTypeOf(typeId) == BillType::PurchaseOrder ? 212 : 319;
     // The stored grouping, when there is one, replaces the delivery-date start.
     if (const auto stored = SpUtil::getString(billreport::groupPrefKey(typeId))) {
         m_groups = billreport::parseGroupText(*stored);

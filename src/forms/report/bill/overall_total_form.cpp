@@ -19,9 +19,7 @@ OverallTotalForm::OverallTotalForm(QWidget *parent) : ReportCentreForm(parent), 
     s.title = tt(QStringLiteral("经营综合统计"));
     s.filterWidth = 400;
     s.printPeriod = true;
-    ModuleTitleBarParams tp;
-    tp.moduleId = kModuleId;
-    s.titleWidget = new ModuleTitleBar(tp);
+    s.moduleId = kModuleId;
     begin(s);
 
     auto *dims = new QWidget;
@@ -47,17 +45,10 @@ OverallTotalForm::OverallTotalForm(QWidget *parent) : ReportCentreForm(parent), 
         dl->addWidget(box);
     }
     dl->addStretch(1);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidget(dims);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFixedHeight(dims->sizeHint().height() + 16);
-    addControlRow(scroll);
+    addControlRow(sidewaysScroll(dims, this));
 
-    auto *targets = new QWidget(this);
-    auto *tl = new QHBoxLayout(targets);
-    tl->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout *tl = addControlLine();
+    QWidget *targets = tl->parentWidget();
     tl->addWidget(plainLabel(tt(QStringLiteral("统计目标")) + QStringLiteral("："), textStyle(13)));
     CheckBoxListParams gp;
     gp.labels = billreport::overallTargetLabels();
@@ -68,7 +59,6 @@ OverallTotalForm::OverallTotalForm(QWidget *parent) : ReportCentreForm(parent), 
     targetBoxes->setObjectName(QStringLiteral("overallTargets"));
     tl->addWidget(targetBoxes);
     tl->addStretch(1);
-    addControlRow(targets);
     buildGrid(billreport::overallColumns(m_firm), billreport::overallColumnGroups());
 }
 

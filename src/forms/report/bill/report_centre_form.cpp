@@ -4,6 +4,7 @@
 #include "forms/form_routes_list.h"
 #include "forms/report/bill/report_filter.h"
 #include "forms/report/finance/finance_cells.h"
+#include "forms/report/report_grid_tools.h"
 #include "json/json_value.h"
 #include "model/bill_status.h"
 #include "model/report_figures.h"
@@ -15,15 +16,18 @@
 #include "widgets/button/print_report_button.h"
 #include "widgets/button/save_and_cancel.h"
 #include "widgets/editor/date_scope_selector.h"
+#include "widgets/editor/search_editor.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/form_grid/report_cost_rule.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -196,6 +200,11 @@ void ReportCentreForm::begin(const Setup &setup) {
     m_tools = new QHBoxLayout;
     if (setup.titleWidget)
         m_tools->addWidget(setup.titleWidget, 1);
+    else if (setup.moduleId) {
+        ModuleTitleBarParams tp;
+        tp.moduleId = setup.moduleId;
+        m_tools->addWidget(new ModuleTitleBar(tp), 1);
+    }
     else
         m_tools->addStretch(1);
     DateScopeComboParams dp;
@@ -240,19 +249,42 @@ void ReportCentreForm::placePrintButton() {
 
 void ReportCentreForm::addControlRow(QWidget *row) { m_root->addWidget(row); }
 
+QHBoxLayout *ReportCentreForm::addControlLine() {
+    auto *row = new QWidget(this);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    addControlRow(row);
+    return line;
+}
+
+void ReportCentreForm::addSearchBox(QHBoxLayout *line, const QString &label, const QString &hint, double width,
+                                    std::function<void(const QString &)> onSearch) {
+    line->addWidget(plainLabel(label + QStringLiteral(":"), textStyle(13)));
+    SearchEditorParams p;
+    p.width = width;
+    p.height = 28;
+    p.hint = hint;
+    p.onSearch = std::move(onSearch);
+    line->addWidget(new SearchEditor(p));
+}
+
+QWidget *ReportCentreForm::sidewaysScroll(QWidget *content, QWidget *parent) {
+    auto *scroll = new QScrollArea(parent);
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedHeight(content->sizeHint().height() + 16);
+    return scroll;
+}
+
 void ReportCentreForm::buildGrid(const QList<billreport::ColSpec> &specs,
                                  const QList<std::pair<QString, QStringList>> &groups) {
-    FormGridParams gp;
+    FormGridParams gp = numberedGrid(m_gridCtrl, m_setup.gridKey, 50);
     for (const billreport::ColSpec &s : specs)
         gp.columns.push_back(buildColumn(s));
     for (const auto &[title, fields] : groups)
         gp.columnGroups.push_back(LatticeColumnGroup::create(title, fields));
-    gp.controller = m_gridCtrl;
-    gp.pageSize = 50;
-    gp.saveConfigKey = m_setup.gridKey;
-    gp.actionColumns = {ActionColumn::number};
-    gp.mode = LatticeGridMode::select;
-    gp.showSumFooter = true;
     gp.loadGridData = [this](int page, int size, std::optional<QString> field,
                              std::optional<bool> asc) -> QCoro::Task<QList<RcfJson>> {
         const ScreenWork::Ticket self = work().alive();

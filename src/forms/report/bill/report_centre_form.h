@@ -8,6 +8,7 @@
 
 #include <QCoroTask>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -52,6 +53,7 @@ protected:
         QString gridKey;
         QString title;
         QWidget *titleWidget = nullptr;
+        qint64 moduleId = 0; // without a title widget: the module's title bar
         double filterWidth = 420;
         bool sumsBeforeRows = false; // awaited before page 1, else asked after it
         bool printPeriod = false;    // the period as the print subtitle
@@ -61,6 +63,13 @@ protected:
     void begin(const Setup &setup);
     // A row of the form's own controls under the title bar.
     void addControlRow(QWidget *row);
+    // Such a row without margins, to fill.
+    QHBoxLayout *addControlLine();
+    // "label:" in 13 px text, then a search box 28 high.
+    static void addSearchBox(QHBoxLayout *line, const QString &label, const QString &hint, double width,
+                             std::function<void(const QString &)> onSearch);
+    // Content one line high that scrolls sideways.
+    static QWidget *sidewaysScroll(QWidget *content, QWidget *parent = nullptr);
     // The grid over the columns (and groups); call once, last.
     void buildGrid(const QList<billreport::ColSpec> &columns,
                    const QList<std::pair<QString, QStringList>> &groups = {});

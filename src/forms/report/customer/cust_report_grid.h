@@ -1,17 +1,11 @@
 #pragma once
-// What the customer report grids share: their cell text and the number columns.
+// What the customer report grids share: the number columns and the rows.
 #include "widgets/grid/lattice_grid/manager/lattice_grid_configuration.h"
 #include "widgets/grid/lattice_grid/model/lattice_column_type.h"
 
 #include <nlohmann/json.hpp>
 
 #include <optional>
-
-inline LatticeTextStyle custReportCellStyle() {
-    LatticeTextStyle style;
-    style.font.setPixelSize(13);
-    return style;
-}
 
 // Firm decimals (2 when unset), no sign, an empty cell for zero.
 inline LatticeColumnTypePtr custReportNumber(std::optional<int> decimals) {

@@ -1,4 +1,5 @@
 #include "forms/report/customer/cust_total_info_form.h"
+#include "forms/report/report_grid_tools.h"
 
 #include "forms/form_routes.h"
 #include "forms/report/customer/cust_report_grid.h"
@@ -68,7 +69,7 @@ CustTotalInfoForm::CustTotalInfoForm(qint64 tpId, QString tel, QString name, QSt
     gp.columns = custHistoryColumns();
     gp.pageSize = custreport::kReportPageSize;
     gp.saveConfigKey = QStringLiteral("cust_total_info_form");
-    gp.cellTextStyle = custReportCellStyle();
+    gp.cellTextStyle = cellText13();
     gp.loadGridData = [this](int page, int size, std::optional<QString>,
                              std::optional<bool>) -> QCoro::Task<QList<nlohmann::ordered_json>> {
         const std::shared_ptr<CustTotalModel> model = m_model;

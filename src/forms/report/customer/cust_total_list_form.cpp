@@ -1,4 +1,5 @@
 #include "forms/report/customer/cust_total_list_form.h"
+#include "forms/report/report_grid_tools.h"
 #include "json/json_value.h"
 
 #include "forms/form_routes.h"
@@ -69,14 +70,11 @@ CustTotalListForm::CustTotalListForm(QWidget *parent)
     gp.columns = custTotalColumns();
     gp.pageSize = custreport::kReportPageSize;
     gp.saveConfigKey = QStringLiteral("cust_total_list_form");
-    gp.cellTextStyle = custReportCellStyle();
+    gp.cellTextStyle = cellText13();
     gp.loadGridData = [this](int page, int size, std::optional<QString>, std::optional<bool>) {
         return loadPage(page, size);
     };
-    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
-        if (row)
-            openDetail(gridRowMap(*row));
-    };
+    openRowsOnDoubleTap(gp, [this](const nlohmann::ordered_json &row) { openDetail(row); });
     gp.onColumnTotalCallback = [this](const LatticeColumn &c) { return columnTotal(c.field); };
     buildGrid(std::move(gp));
 }

@@ -1,4 +1,5 @@
 #include "forms/report/customer/customer_trend_form.h"
+#include "forms/report/report_grid_tools.h"
 
 #include "forms/report/customer/cust_report_grid.h"
 #include "model/cust_report_rules.h"
@@ -119,15 +120,9 @@ CustomerTrendForm::CustomerTrendForm(QWidget *parent) : QWidget(parent) {
     root->addLayout(chartLine);
 
     m_gridCtrl = new FormGridController(this);
-    FormGridParams gp;
+    FormGridParams gp = numberedGrid(m_gridCtrl, QStringLiteral("customer_trend_form"), custreport::kTrendGridPageSize);
     gp.columns = custTrendColumns();
-    gp.controller = m_gridCtrl;
-    gp.pageSize = custreport::kTrendGridPageSize;
-    gp.saveConfigKey = QStringLiteral("customer_trend_form");
-    gp.actionColumns = {ActionColumn::number};
-    gp.mode = LatticeGridMode::select;
-    gp.showSumFooter = true;
-    gp.cellTextStyle = custReportCellStyle();
+    gp.cellTextStyle = cellText13();
     gp.loadGridData = [this](int page, int, std::optional<QString>, std::optional<bool>) { return loadPage(page); };
     auto *grid = new FormGrid(std::move(gp), this);
     root->addWidget(grid, 1);

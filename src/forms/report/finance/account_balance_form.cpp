@@ -74,12 +74,7 @@ AccountBalanceForm::AccountBalanceForm(QWidget *parent) : QWidget(parent) {
     addExportAndPrint(head, m_gridCtrl, tt(QStringLiteral("科目余额表")));
     root->addLayout(head);
 
-    FormGridParams p;
-    p.controller = m_gridCtrl;
-    p.saveConfigKey = QStringLiteral("account_balance_form");
-    p.pageSize = kBalancePageSize;
-    p.actionColumns = {ActionColumn::number};
-    p.showSumFooter = true;
+    FormGridParams p = numberedGrid(m_gridCtrl, QStringLiteral("account_balance_form"), kBalancePageSize);
     using LCT = LatticeColumnType;
     LCT::DoubleOptions money;
     money.decimalPoint = firmFormat().decimalTotal.value_or(2);

@@ -131,12 +131,7 @@ FinanceCashForm::FinanceCashForm(QWidget *parent) : QWidget(parent) {
     addExportAndPrint(head, m_gridCtrl, tt(QString::fromUtf8(kCashFormTitle)));
     root->addLayout(head);
 
-    FormGridParams p;
-    p.controller = m_gridCtrl;
-    p.saveConfigKey = QStringLiteral("finance_cash_form");
-    p.pageSize = kCashFormPageSize;
-    p.actionColumns = {ActionColumn::number};
-    p.showSumFooter = true;
+    FormGridParams p = numberedGrid(m_gridCtrl, QStringLiteral("finance_cash_form"), kCashFormPageSize);
     p.columns = cashFormColumns();
     p.loadGridData = [this](int page, int size, std::optional<QString> field,
                             std::optional<bool> asc) -> QCoro::Task<QList<nlohmann::ordered_json>> {
@@ -159,10 +154,7 @@ FinanceCashForm::FinanceCashForm(QWidget *parent) : QWidget(parent) {
     p.onColumnTotalCallback = [this](const LatticeColumn &c) {
         return ReportFigures::sumValue(m_sums, c.field.toUtf8().constData()).toDouble();
     };
-    p.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
-        if (row)
-            openRow(gridRowMap(*row));
-    };
+    openRowsOnDoubleTap(p, [this](const nlohmann::ordered_json &row) { openRow(row); });
     root->addWidget(new FormGrid(std::move(p), this), 1);
     const ScreenWork::Ticket self = work().alive();
     QTimer::singleShot(0, this, [self, this] {

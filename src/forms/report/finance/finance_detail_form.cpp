@@ -53,12 +53,7 @@ FinanceDetailForm::FinanceDetailForm(financerules::LedgerRequest request, QWidge
     addExportAndPrint(head, m_gridCtrl, title->text());
     root->addLayout(head);
 
-    FormGridParams p;
-    p.controller = m_gridCtrl;
-    p.saveConfigKey = QStringLiteral("finance_detail_form");
-    p.pageSize = kLedgerPageSize;
-    p.actionColumns = {ActionColumn::number};
-    p.showSumFooter = false;
+    FormGridParams p = numberedGrid(m_gridCtrl, QStringLiteral("finance_detail_form"), kLedgerPageSize, false);
     using LCT = LatticeColumnType;
     LatticeColumnOptions date{.width = 100};
     date.formatter = [](const LatticeCell &cell) -> QVariant { return timeStrToDate(cell.value().toString()); };

@@ -1,4 +1,5 @@
 #include "forms/report/finance/finance_form.h"
+#include "forms/report/report_grid_tools.h"
 
 #include "forms/form_routes.h"
 #include "forms/report/finance/finance_cells.h"
@@ -111,12 +112,7 @@ QStringList FinanceForm::shopNames() const {
 void FinanceForm::rebuildHead() { m_headline->setText(headlineText()); }
 
 FormGrid *FinanceForm::buildGrid(FormGridController *ctrl, const QString &key, bool left) {
-    FormGridParams p;
-    p.controller = ctrl;
-    p.saveConfigKey = key;
-    p.pageSize = kFinanceFormPageSize;
-    p.actionColumns = {ActionColumn::number};
-    p.showSumFooter = true;
+    FormGridParams p = numberedGrid(ctrl, key, kFinanceFormPageSize);
     using LCT = LatticeColumnType;
     LCT::DoubleOptions money;
     money.decimalPoint = firmFormat().decimalTotal.value_or(2);

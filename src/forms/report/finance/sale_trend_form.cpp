@@ -1,4 +1,5 @@
 #include "forms/report/finance/sale_trend_form.h"
+#include "forms/report/report_grid_tools.h"
 
 #include "forms/form_routes.h"
 #include "model/finance_model.h"
@@ -90,12 +91,7 @@ SaleTrendForm::SaleTrendForm(QWidget *parent) : QWidget(parent) {
     root->addWidget(m_chart);
 
     m_gridCtrl = new FormGridController(this);
-    FormGridParams p;
-    p.controller = m_gridCtrl;
-    p.saveConfigKey = QStringLiteral("sale_trend_form");
-    p.pageSize = kTrendFormPageSize;
-    p.actionColumns = {ActionColumn::number};
-    p.showSumFooter = true;
+    FormGridParams p = numberedGrid(m_gridCtrl, QStringLiteral("sale_trend_form"), kTrendFormPageSize);
     using LCT = LatticeColumnType;
     LCT::DoubleOptions money;
     money.decimalPoint = firmFormat().decimalTotal.value_or(2);

@@ -1,4 +1,5 @@
 #include "forms/report/goods/goods_jxc_list_form.h"
+#include "forms/report/report_grid_tools.h"
 
 #include "forms/form_routes.h"
 #include "forms/report/bill/report_filter.h"
@@ -85,10 +86,7 @@ GoodsJxcListForm::GoodsJxcListForm(QWidget *parent)
     };
     gp.afterReload = [this] { loadSums(); };
     gp.onColumnTotalCallback = [this](const LatticeColumn &c) { return columnTotal(c.field); };
-    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
-        if (row)
-            openHistory(gridRowMap(*row));
-    };
+    openRowsOnDoubleTap(gp, [this](const nlohmann::ordered_json &row) { openHistory(row); });
     buildGrid(std::move(gp));
 }
 

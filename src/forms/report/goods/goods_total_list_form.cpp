@@ -1,4 +1,5 @@
 #include "forms/report/goods/goods_total_list_form.h"
+#include "forms/report/report_grid_tools.h"
 
 #include "forms/form_routes.h"
 #include "forms/report/bill/report_filter.h"
@@ -88,10 +89,7 @@ GoodsTotalListForm::GoodsTotalListForm(QString totalType, QWidget *parent)
         co_return rows;
     };
     gp.onColumnTotalCallback = [this](const LatticeColumn &c) { return columnTotal(c.field); };
-    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
-        if (row)
-            openDetail(gridRowMap(*row));
-    };
+    openRowsOnDoubleTap(gp, [this](const nlohmann::ordered_json &row) { openDetail(row); });
     buildGrid(std::move(gp));
 }
 

@@ -98,19 +98,11 @@ PerformanceForm::PerformanceForm(QWidget *parent)
     summary->addWidget(m_legend, 1);
     root->addLayout(summary);
 
-    FormGridParams gp;
+    FormGridParams gp = numberedGrid(m_gridCtrl, QStringLiteral("performance_form"), 50, false);
     gp.columns = perfFormColumns();
-    gp.controller = m_gridCtrl;
-    gp.pageSize = 50;
-    gp.saveConfigKey = QStringLiteral("performance_form");
-    gp.actionColumns = {ActionColumn::number};
-    gp.mode = LatticeGridMode::select;
-    gp.cellTextStyle = custReportCellStyle();
+    gp.cellTextStyle = cellText13();
     gp.loadGridData = [this](int page, int, std::optional<QString>, std::optional<bool>) { return loadPage(page); };
-    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
-        if (row)
-            openDetail(gridRowMap(*row));
-    };
+    openRowsOnDoubleTap(gp, [this](const nlohmann::ordered_json &row) { openDetail(row); });
     m_grid = new FormGrid(std::move(gp), this);
     root->addWidget(m_grid, 1);
     rebuildSummary();

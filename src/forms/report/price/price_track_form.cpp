@@ -1,4 +1,5 @@
 #include "forms/report/price/price_track_form.h"
+#include "forms/report/report_grid_tools.h"
 
 #include "forms/form_routes.h"
 #include "forms/report/customer/cust_report_grid.h"
@@ -113,14 +114,9 @@ PriceTrackForm::PriceTrackForm(std::optional<qint64> goodsId, std::optional<qint
     m_detailCtrl = new FormGridController(this);
     m_body = new QStackedWidget(this);
 
-    FormGridParams gp;
+    FormGridParams gp = numberedGrid(m_gridCtrl, QString::fromLatin1(pricetrack::kGoodsGridKey), pricetrack::kGridPageSize, false);
     gp.columns = priceTrackGoodsCols(m_fields);
-    gp.controller = m_gridCtrl;
-    gp.pageSize = pricetrack::kGridPageSize;
-    gp.saveConfigKey = QString::fromLatin1(pricetrack::kGoodsGridKey);
-    gp.actionColumns = {ActionColumn::number};
-    gp.mode = LatticeGridMode::select;
-    gp.cellTextStyle = custReportCellStyle();
+    gp.cellTextStyle = cellText13();
     gp.loadGridData = [this](int page, int size, std::optional<QString>, std::optional<bool>) {
         return loadGoodsPage(page, size);
     };
@@ -138,7 +134,7 @@ PriceTrackForm::PriceTrackForm(std::optional<qint64> goodsId, std::optional<qint
     dp.saveConfigKey = QString::fromLatin1(pricetrack::kDetailGridKey);
     dp.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify};
     dp.mode = LatticeGridMode::select;
-    dp.cellTextStyle = custReportCellStyle();
+    dp.cellTextStyle = cellText13();
     dp.loadGridData = [this](int page, int size, std::optional<QString>, std::optional<bool>) {
         return loadDetailPage(page, size);
     };

@@ -65,10 +65,7 @@ ExpireStatementDetailForm::ExpireStatementDetailForm(StatementExpireData custome
             rows.append(StatementListModel::expireRow(b));
         co_return rows;
     };
-    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
-        if (row)
-            openRow(gridRowMap(*row));
-    };
+    openRowsOnDoubleTap(gp, [this](const nlohmann::ordered_json &row) { openRow(row); });
     m_grid = new FormGrid(std::move(gp), this);
     root->addWidget(m_grid, 1);
 }

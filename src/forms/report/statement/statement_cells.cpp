@@ -1,4 +1,5 @@
 #include "forms/report/statement/statement_cells.h"
+#include "forms/report/report_grid_tools.h"
 
 #include "util/firm_format.h"
 #include "util/language.h"
@@ -12,11 +13,7 @@
 
 namespace stmtcells {
 
-LatticeTextStyle cellStyle() {
-    LatticeTextStyle style;
-    style.font.setPixelSize(13);
-    return style;
-}
+LatticeTextStyle cellStyle() { return cellText13(); }
 
 LatticeColumnPtr money(const QString &field, const QString &title, double width, bool total) {
     LatticeColumnType::DoubleOptions o;
@@ -73,22 +70,13 @@ QString rowText(const nlohmann::ordered_json &row, const char *key) {
 }
 
 FormGridParams pagedGrid(FormGridController *controller, const QString &layoutKey, int pageSize) {
-    FormGridParams gp;
-    gp.controller = controller;
-    gp.pageSize = pageSize;
-    gp.saveConfigKey = layoutKey;
-    gp.actionColumns = {ActionColumn::number};
-    gp.mode = LatticeGridMode::select;
-    gp.showSumFooter = true;
+    FormGridParams gp = numberedGrid(controller, layoutKey, pageSize);
     gp.cellTextStyle = cellStyle();
     return gp;
 }
 
 void openRowsOn(FormGridParams &gp, const QString &field, std::function<void(const nlohmann::ordered_json &)> open) {
-    gp.onRowDoubleTap = [open](const LatticeRowPtr &row, int) {
-        if (row)
-            open(gridRowMap(*row));
-    };
+    openRowsOnDoubleTap(gp, open);
     gp.onCellTap = [open = std::move(open), field](const LatticeGridOnCellTapEvent &e) {
         if (e.cell && e.cell->column() && e.cell->column()->field == field)
             open(gridRowMap(*e.cell->row()));

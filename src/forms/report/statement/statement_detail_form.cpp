@@ -1,4 +1,5 @@
 #include "forms/report/statement/statement_detail_form.h"
+#include "forms/report/report_grid_tools.h"
 
 #include "entity/bill/bill_type.h"
 #include "forms/form_routes.h"
@@ -172,13 +173,7 @@ void StatementDetailForm::buildGrid() {
     delete m_gridCtrl;
     const QStringList words = partnerWords(m_partner.type);
     m_gridCtrl = new FormGridController(this);
-    FormGridParams p;
-    p.controller = m_gridCtrl;
-    p.saveConfigKey = kLayoutKey;
-    p.pageSize = kPageSize;
-    p.actionColumns = {ActionColumn::number};
-    p.mode = LatticeGridMode::select;
-    p.showSumFooter = !m_model->showGoods;
+    FormGridParams p = numberedGrid(m_gridCtrl, kLayoutKey, kPageSize, !m_model->showGoods);
     using LCT = LatticeColumnType;
     auto money = [](std::optional<int> places) {
         LCT::DoubleOptions o;

@@ -1,4 +1,5 @@
 #include "forms/report/stock/batch_exp_query_form.h"
+#include "forms/report/report_grid_tools.h"
 
 #include "forms/report/stock/stock_query_info_form.h"
 #include "json/json_value.h"
@@ -134,15 +135,8 @@ BatchExpQueryForm::BatchExpQueryForm(int expState, QWidget *parent) : QWidget(pa
     ReportCostRule::apply(*total);
     cols.push_back(total);
 
-    FormGridParams p;
-    p.controller = m_gridCtrl;
-    p.saveConfigKey = QStringLiteral("batch_exp_query_form");
-    p.pageSize = kBatchExpPageSize;
-    p.actionColumns = {ActionColumn::number};
-    p.mode = LatticeGridMode::select;
-    LatticeTextStyle cell;
-    cell.font.setPixelSize(13);
-    p.cellTextStyle = cell;
+    FormGridParams p = numberedGrid(m_gridCtrl, QStringLiteral("batch_exp_query_form"), kBatchExpPageSize, false);
+    p.cellTextStyle = cellText13();
     p.columns = std::move(cols);
     p.loadGridData = [this](int page, int size, std::optional<QString> sortField,
                             std::optional<bool> asc) -> QCoro::Task<QList<BeqfJson>> {
@@ -157,10 +151,7 @@ BatchExpQueryForm::BatchExpQueryForm(int expState, QWidget *parent) : QWidget(pa
         }
         co_return maps;
     };
-    p.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
-        if (row)
-            openRow(gridRowMap(*row));
-    };
+    openRowsOnDoubleTap(p, [this](const nlohmann::ordered_json &row) { openRow(row); });
     m_grid = new FormGrid(std::move(p), this);
     root->addWidget(m_grid, 1);
 }

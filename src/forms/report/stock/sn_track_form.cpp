@@ -28,11 +28,6 @@ qint64 snTrackInt(const SntJson &row, const char *key) {
         return 0;
     return it->is_number_integer() ? it->get<qint64>() : qint64(it->get<double>());
 }
-LatticeTextStyle snTrackCellStyle() {
-    LatticeTextStyle s;
-    s.font.setPixelSize(13);
-    return s;
-}
 } // namespace
 
 SnTrackForm::SnTrackForm(QWidget *parent) : QWidget(parent) {
@@ -70,12 +65,8 @@ SnTrackForm::SnTrackForm(QWidget *parent) : QWidget(parent) {
         bp.showName = true;
         return new BillTypeIcon(bp);
     };
-    FormGridParams p;
-    p.controller = m_gridCtrl;
-    p.saveConfigKey = QStringLiteral("sn_track_form");
-    p.pageSize = kSnTrackPageSize;
-    p.actionColumns = {ActionColumn::number};
-    p.cellTextStyle = snTrackCellStyle();
+    FormGridParams p = numberedGrid(m_gridCtrl, QStringLiteral("sn_track_form"), kSnTrackPageSize, false);
+    p.cellTextStyle = cellText13();
     p.columns = {text("sn_code", "序列号", 100),
                  text("goods_name", "货品名称", 120),
                  LatticeColumn::create(QStringLiteral("date"), tt(QStringLiteral("业务日期")), LCT::date(), {.width = 80}),
@@ -103,10 +94,7 @@ SnTrackForm::SnTrackForm(QWidget *parent) : QWidget(parent) {
         ReportRows::tellLeftOut(leftOut);
         co_return maps;
     };
-    p.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
-        if (row)
-            openRow(gridRowMap(*row));
-    };
+    openRowsOnDoubleTap(p, [this](const nlohmann::ordered_json &row) { openRow(row); });
     root->addWidget(new FormGrid(std::move(p), this), 1);
 }
 

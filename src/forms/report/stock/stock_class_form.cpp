@@ -1,4 +1,5 @@
 #include "forms/report/stock/stock_class_form.h"
+#include "forms/report/report_grid_tools.h"
 
 #include "forms/report/report_class_column.h"
 #include "forms/report/stock/stock_form_bar.h"
@@ -107,12 +108,7 @@ StockTotalClassForm::StockTotalClassForm(QWidget *parent) : QWidget(parent) {
     // The stock cost price and value: hidden and not summed without the cost right.
     ReportCostRule::apply(*total);
 
-    FormGridParams p;
-    p.controller = m_gridCtrl;
-    p.saveConfigKey = QStringLiteral("stock_class_form");
-    p.pageSize = kStockClassPageSize;
-    p.actionColumns = {ActionColumn::number};
-    p.showSumFooter = true;
+    FormGridParams p = numberedGrid(m_gridCtrl, QStringLiteral("stock_class_form"), kStockClassPageSize);
     p.columns = {cls, name, count, qty,
                  LatticeColumn::create(QStringLiteral("unit_name"), tt(QStringLiteral("单位")), LCT::text(), {.width = 120}),
                  dual, price, total};

@@ -223,12 +223,7 @@ FormGrid *StockQueryForm::buildGrid() {
         else
             c->enableSorting = false;
 
-    FormGridParams p;
-    p.controller = m_gridCtrl;
-    p.saveConfigKey = QStringLiteral("stock_query_form");
-    p.pageSize = kStockQueryPageSize;
-    p.actionColumns = {ActionColumn::number};
-    p.showSumFooter = true;
+    FormGridParams p = numberedGrid(m_gridCtrl, QStringLiteral("stock_query_form"), kStockQueryPageSize);
     p.columns = std::move(cols);
     p.loadGridData = [this](int page, int size, std::optional<QString> sortField,
                             std::optional<bool> asc) -> QCoro::Task<QList<SqfJson>> {
@@ -283,10 +278,7 @@ FormGrid *StockQueryForm::buildGrid() {
     p.onColumnTotalCallback = [this](const LatticeColumn &c) {
         return ReportFigures::sumValue(m_totals, c.field.toUtf8().constData()).toDouble();
     };
-    p.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
-        if (row)
-            openRow(gridRowMap(*row));
-    };
+    openRowsOnDoubleTap(p, [this](const nlohmann::ordered_json &row) { openRow(row); });
     p.onCellTap = [this](const LatticeGridOnCellTapEvent &e) {
         if (e.cell && e.cell->column() && e.cell->column()->field == QLatin1String("stock_qty") && e.cell->row())
             openRow(gridRowMap(*e.cell->row()));

@@ -1,4 +1,5 @@
 #include "forms/report/stock/stock_query_info_form.h"
+#include "forms/report/report_grid_tools.h"
 #include "json/json_value.h"
 
 #include "forms/form_routes.h"
@@ -87,12 +88,6 @@ LatticeColumnType::DoubleOptions sqifNumber(std::optional<int> decimals, bool em
     o.showSign = sign;
     o.negative = true;
     return o;
-}
-
-LatticeTextStyle sqifCellStyle() {
-    LatticeTextStyle s;
-    s.font.setPixelSize(13);
-    return s;
 }
 
 QLabel *sqifValueLabel(const QString &title, const QString &value, const QString &name) {
@@ -298,13 +293,8 @@ FormGrid *StockQueryInfoForm::buildStockGrid() {
     cols.push_back(status);
 
     m_stockCtrl = new FormGridController(this);
-    FormGridParams p;
-    p.controller = m_stockCtrl;
-    p.saveConfigKey = QStringLiteral("stock_query_info_form_stock");
-    p.pageSize = kSqifStockPageSize;
-    p.actionColumns = {ActionColumn::number};
-    p.showSumFooter = true;
-    p.cellTextStyle = sqifCellStyle();
+    FormGridParams p = numberedGrid(m_stockCtrl, QStringLiteral("stock_query_info_form_stock"), kSqifStockPageSize);
+    p.cellTextStyle = cellText13();
     p.columns = std::move(cols);
     p.loadGridData = [this](int page, int, std::optional<QString>,
                             std::optional<bool>) -> QCoro::Task<QList<SqifJson>> {
@@ -386,13 +376,8 @@ FormGrid *StockQueryInfoForm::buildBillGrid() {
     cols.push_back(LatticeColumn::create(QStringLiteral("summary"), tt(QStringLiteral("摘要")), LCT::text(), {.width = 160}));
 
     m_billCtrl = new FormGridController(this);
-    FormGridParams p;
-    p.controller = m_billCtrl;
-    p.saveConfigKey = QStringLiteral("stock_query_info_form_bill");
-    p.pageSize = kSqifBillPageSize;
-    p.actionColumns = {ActionColumn::number};
-    p.showSumFooter = true;
-    p.cellTextStyle = sqifCellStyle();
+    FormGridParams p = numberedGrid(m_billCtrl, QStringLiteral("stock_query_info_form_bill"), kSqifBillPageSize);
+    p.cellTextStyle = cellText13();
     p.columns = std::move(cols);
     p.loadGridData = [this](int page, int size, std::optional<QString>,
                             std::optional<bool>) -> QCoro::Task<QList<SqifJson>> {
@@ -423,10 +408,7 @@ FormGrid *StockQueryInfoForm::buildBillGrid() {
     p.onColumnTotalCallback = [this](const LatticeColumn &c) {
         return ReportFigures::sumValue(m_historySums, c.field.toUtf8().constData()).toDouble();
     };
-    p.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
-        if (row)
-            openHistoryRow(gridRowMap(*row));
-    };
+    openRowsOnDoubleTap(p, [this](const nlohmann::ordered_json &row) { openHistoryRow(row); });
     return new FormGrid(std::move(p), this);
 }
 

@@ -155,15 +155,9 @@ StockTrendForm::StockTrendForm(QWidget *parent) : QWidget(parent) {
     for (int i = 0; i < m_days; ++i)
         cols.push_back(dayColumn(i, false));
 
-    FormGridParams p;
-    p.controller = m_gridCtrl;
-    p.saveConfigKey = QStringLiteral("stock_trend_form");
-    p.pageSize = kPageSize;
+    FormGridParams p = numberedGrid(m_gridCtrl, QStringLiteral("stock_trend_form"), kPageSize, false);
     p.mode = LatticeGridMode::normal;
-    p.actionColumns = {ActionColumn::number};
-    LatticeTextStyle cell;
-    cell.font.setPixelSize(13);
-    p.cellTextStyle = cell;
+    p.cellTextStyle = cellText13();
     p.columns = std::move(cols);
     p.loadGridData = [this](int page, int size, std::optional<QString> sortField, std::optional<bool> asc) {
         return loadTrendList(page, size, std::move(sortField), asc);

@@ -1,4 +1,5 @@
 #include "forms/report/stock/stock_warn_list_form.h"
+#include "forms/report/report_grid_tools.h"
 
 #include "forms/report/stock/stock_query_info_form.h"
 #include "json/json_value.h"
@@ -134,12 +135,7 @@ StockWarnListForm::StockWarnListForm(std::optional<QString> warnType, QWidget *p
     };
     cols.push_back(info);
 
-    FormGridParams p;
-    p.controller = m_gridCtrl;
-    p.saveConfigKey = QStringLiteral("stock_warn_list_form");
-    p.pageSize = kStockWarnPageSize;
-    p.actionColumns = {ActionColumn::number};
-    p.mode = LatticeGridMode::select;
+    FormGridParams p = numberedGrid(m_gridCtrl, QStringLiteral("stock_warn_list_form"), kStockWarnPageSize, false);
     p.columns = std::move(cols);
     p.loadGridData = [this](int page, int size, std::optional<QString>,
                             std::optional<bool>) -> QCoro::Task<QList<SwlfJson>> {
@@ -151,10 +147,7 @@ StockWarnListForm::StockWarnListForm(std::optional<QString> warnType, QWidget *p
             maps.append(stockWarnRowJson(r));
         co_return maps;
     };
-    p.onRowDoubleTap = [this](const LatticeRowPtr &row, int) {
-        if (row)
-            openRow(gridRowMap(*row));
-    };
+    openRowsOnDoubleTap(p, [this](const nlohmann::ordered_json &row) { openRow(row); });
     m_grid = new FormGrid(std::move(p), this);
     root->addWidget(m_grid, 1);
 }
