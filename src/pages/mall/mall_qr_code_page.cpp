@@ -123,6 +123,28 @@ QWidget *ownerCell(const OwnerData &owner, bool checked) {
     return cell;
 }
 
+// A code page's body: the hint, the card with the code `fillCode` puts in and the owner row
+// under it, then the share button.
+QWidget *codeBody(const QString &hint, const std::function<void(QVBoxLayout *)> &fillCode, const OwnerData &owner,
+                  std::function<void()> chooseOwner, std::function<void()> share) {
+    auto *body = new QWidget();
+    auto *col = new QVBoxLayout(body);
+    col->setContentsMargins(0, 0, 0, 10);
+    col->addWidget(headerLine(hint));
+    auto *codeCard = card(new QWidget());
+    auto *cl = new QVBoxLayout(codeCard);
+    cl->setContentsMargins(10, 20, 10, 10);
+    cl->setSpacing(0);
+    fillCode(cl);
+    cl->addSpacing(20);
+    cl->addWidget(ownerRow(owner, std::move(chooseOwner)));
+    col->addWidget(codeCard);
+    col->addSpacing(10);
+    col->addWidget(shareButton(std::move(share)));
+    col->addStretch(1);
+    return body;
+}
+
 } // namespace mallqrcodepage
 
 namespace MallQrCodePages {
@@ -249,15 +271,13 @@ QCoro::Task<void> MallQrCodePage::setOwner(OwnerData owner) {
 }
 
 QWidget *MallQrCodePage::buildBody() {
-    auto *body = new QWidget();
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 0, 0, 10);
-    col->addWidget(mallqrcodepage::headerLine(tt(QStringLiteral(
-        "这是您微信小程序商城的推广二维码，您可分享下载，或打印图片，进行张贴等，中心为你logo，点击修改"))));
-    auto *card = mallqrcodepage::card(new QWidget());
-    auto *cl = new QVBoxLayout(card);
-    cl->setContentsMargins(10, 20, 10, 10);
-    cl->setSpacing(0);
+    const QString hint = tt(QStringLiteral(
+        "这是您微信小程序商城的推广二维码，您可分享下载，或打印图片，进行张贴等，中心为你logo，点击修改"));
+    return mallqrcodepage::codeBody(hint, [this](QVBoxLayout *cl) { fillCode(cl); }, m_owner, [this] { chooseOwner(); },
+                                    [this] { share(); });
+}
+
+void MallQrCodePage::fillCode(QVBoxLayout *cl) {
     if (!m_codeKey) {
         QLabel *wait = plainLabel(tt(QStringLiteral("正在生成二维码...")), textStyle(14), QStringLiteral("codeWaiting"));
         wait->setAlignment(Qt::AlignCenter);
@@ -292,13 +312,6 @@ QWidget *MallQrCodePage::buildBody() {
         cl->addWidget(area, 0, Qt::AlignHCenter);
         m_area = area;
     }
-    cl->addSpacing(20);
-    cl->addWidget(mallqrcodepage::ownerRow(m_owner, [this] { chooseOwner(); }));
-    col->addWidget(card);
-    col->addSpacing(10);
-    col->addWidget(mallqrcodepage::shareButton([this] { share(); }));
-    col->addStretch(1);
-    return body;
 }
 
 QCoro::Task<void> MallQrCodePage::share() {
@@ -355,29 +368,18 @@ QCoro::Task<void> WebMallQrCodePage::loadData() {
 }
 
 QWidget *WebMallQrCodePage::buildBody() {
-    auto *body = new QWidget();
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 0, 0, 10);
-    col->addWidget(mallqrcodepage::headerLine(tt(QStringLiteral(
-        "这是您网页商城的推广二维码，您可分享下载，或打印图片，进行张贴等，中心为你logo，可去我的页面设置logo"))));
-    auto *card = mallqrcodepage::card(new QWidget());
-    auto *cl = new QVBoxLayout(card);
-    cl->setContentsMargins(10, 20, 10, 10);
-    cl->setSpacing(0);
-    auto *code = new QLabel();
-    code->setObjectName(QStringLiteral("webCode"));
-    code->setFixedSize(kShownSize, kShownSize);
-    code->setScaledContents(true);
-    if (!m_qrImage.isNull())
-        code->setPixmap(QPixmap::fromImage(m_qrImage));
-    cl->addWidget(code, 0, Qt::AlignHCenter);
-    cl->addSpacing(20);
-    cl->addWidget(mallqrcodepage::ownerRow(m_owner, [this] { chooseOwner(); }));
-    col->addWidget(card);
-    col->addSpacing(10);
-    col->addWidget(mallqrcodepage::shareButton([this] { share(); }));
-    col->addStretch(1);
-    return body;
+    const QString hint = tt(QStringLiteral(
+        "这是您网页商城的推广二维码，您可分享下载，或打印图片，进行张贴等，中心为你logo，可去我的页面设置logo"));
+    const auto fillCode = [this](QVBoxLayout *cl) {
+        auto *code = new QLabel();
+        code->setObjectName(QStringLiteral("webCode"));
+        code->setFixedSize(kShownSize, kShownSize);
+        code->setScaledContents(true);
+        if (!m_qrImage.isNull())
+            code->setPixmap(QPixmap::fromImage(m_qrImage));
+        cl->addWidget(code, 0, Qt::AlignHCenter);
+    };
+    return mallqrcodepage::codeBody(hint, fillCode, m_owner, [this] { chooseOwner(); }, [this] { share(); });
 }
 
 QCoro::Task<void> WebMallQrCodePage::chooseOwner() {

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QLabel;
+class QVBoxLayout;
 
 namespace MallQrCodePages {
 // The staff list ("默认" first, then the members 30 a page, an add button asking for a name):
@@ -44,6 +45,9 @@ protected:
     QCoro::Task<void> loadData() override;
 
 private:
+    // The code's area, or a wait text while there is none yet.
+    void fillCode(QVBoxLayout *cl);
+
     OwnerData m_owner;
     std::optional<QString> m_codeKey;
     bool m_loading = true;

@@ -24,6 +24,16 @@
 namespace {
 constexpr int kLabelPickerEmptyHeight = 40;
 constexpr qint64 kLabelPickerLongPressMs = 500;
+
+// A template change the service confirms: whether it did.
+QCoro::Task<bool> sendTemplateId(Method method, QString path, qint64 id) {
+    bool ok = false;
+    Json body = Json::object();
+    body["id"] = id;
+    SuccessCallback<Json> onSuccess = [&ok](const Json &, std::optional<qint64>) { ok = true; };
+    co_await DioUtils::requestNetwork<Json>(method, path, std::nullopt, body, onSuccess);
+    co_return ok;
+}
 } // namespace
 
 LabelPickerCard::LabelPickerCard(const LabelTemplateData *tmpl, double scale, double cellWidth,
@@ -216,12 +226,8 @@ QCoro::Task<void> LabelSelectTemplateWidget::copyTemplate(int index) {
     const QString question = ttArgs(QStringLiteral("确认复制%s模板及内容到一个新模板吗？"), {t.name});
     if (!co_await printui::askConfirm(question) || !self || !t.id)
         co_return;
-    bool ok = false;
-    Json body = Json::object();
-    body["id"] = *t.id;
-    SuccessCallback<Json> onSuccess = [&ok](const Json &, std::optional<qint64>) { ok = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("other/template/label/copy"), std::nullopt, body,
-                                            onSuccess);
+    const QString path = QStringLiteral("other/template/label/copy");
+    const bool ok = co_await sendTemplateId(Method::POST, path, *t.id);
     if (ok && self)
         co_await reload();
 }
@@ -238,12 +244,8 @@ QCoro::Task<void> LabelSelectTemplateWidget::deleteTemplate(int index) {
     const QString question = ttArgs(QStringLiteral("确认删除%s模板吗？"), {t.name});
     if (!co_await printui::askConfirm(question) || !self || !t.id)
         co_return;
-    bool ok = false;
-    Json body = Json::object();
-    body["id"] = *t.id;
-    SuccessCallback<Json> onSuccess = [&ok](const Json &, std::optional<qint64>) { ok = true; };
-    co_await DioUtils::requestNetwork<Json>(Method::DELETE, QStringLiteral("other/template/label/list"), std::nullopt,
-                                            body, onSuccess);
+    const QString path = QStringLiteral("other/template/label/list");
+    const bool ok = co_await sendTemplateId(Method::DELETE, path, *t.id);
     if (ok && self)
         co_await reload();
 }

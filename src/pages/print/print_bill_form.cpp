@@ -8,6 +8,7 @@
 #include "model/print_cell.h"
 #include "model/print_model.h"
 #include "pages/print/print_edit_template_page.h"
+#include "pages/print/print_form_parts.h"
 #include "pages/print/print_select_template_page.h"
 #include "util/dialog_hooks.h"
 #include "util/image_utils.h"
@@ -409,14 +410,7 @@ QCoro::Task<std::optional<PrintDocument>> PrintBillForm::buildDocument() {
 
 QWidget *PrintBillForm::title() {
     auto *row = new QWidget;
-    auto *l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    ExIconButtonParams back;
-    back.text = QStringLiteral("‹  ") + tt(QStringLiteral("单据打印预览"));
-    back.textStyle = textStyle(15, {}, true);
-    back.skipTraversal = false;
-    back.onPressed = [this] { close(); };
-    l->addWidget(new ExIconButton(back));
+    QHBoxLayout *l = printform::backTitle(row, tt(QStringLiteral("单据打印预览")), [this] { close(); });
     l->addWidget(billFormButton(QStringLiteral("?"), tt(QStringLiteral("讲述打印预览相关细节控制")),
                                 [] { ImageUtils::openHttpUrl(QStringLiteral("sys/help/desktop/print_config.mp4")); }));
     l->addStretch(1);
@@ -425,22 +419,12 @@ QWidget *PrintBillForm::title() {
 
 QWidget *PrintBillForm::body() {
     auto *root = new QWidget;
-    auto *row = new QHBoxLayout(root);
-    row->setContentsMargins(0, WindowState::kTitleHeight, 0, 0);
-    row->setSpacing(0);
+    QHBoxLayout *row = printform::bodyRow(root);
 
-    auto *left = new QWidget;
-    left->setFixedWidth(320);
-    auto *leftCol = new QVBoxLayout(left);
-    leftCol->setContentsMargins(10, 5, 10, 10);
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     m_settingsHost = new QWidget;
     m_settingsLayout = new QVBoxLayout(m_settingsHost);
     m_settingsLayout->setContentsMargins(0, 0, 0, 0);
-    scroll->setWidget(m_settingsHost);
-    leftCol->addWidget(scroll, 1);
+    QVBoxLayout *leftCol = printform::settingsPane(row, 320, 5, m_settingsHost);
     const ScreenWork::Ticket self = work().alive();
     DesktopPrintButtonParams p;
     p.printer = [self, this] { return self ? this->m_printer : std::nullopt; };
@@ -457,7 +441,6 @@ QWidget *PrintBillForm::body() {
     p.email = [self, this] { return self ? this->m_email : std::nullopt; };
     m_printButtons = new DesktopPrintButton(p);
     leftCol->addWidget(m_printButtons);
-    row->addWidget(left);
 
     auto *right = new QWidget;
     right->setAutoFillBackground(true);

@@ -67,7 +67,7 @@ QPushButton *printBillPageRound(const QString &text, const QString &tip, int siz
 } // namespace
 
 PrintBillPage::PrintBillPage(BM *bill, BillListModel *list, QWidget *parent)
-    : InfoPageState(parent), m_model(new PrintBillPageModel(bill, list, this)) {
+    : MobilePrintPage(PrinterTypes::ESC, parent), m_model(new PrintBillPageModel(bill, list, this)) {
     setObjectName(QStringLiteral("PrintBillPage"));
     connect(m_model, &PrintBillPageModel::changed, this, [this] { refresh(); });
     connect(m_model, &PrintBillPageModel::tabsChanged, this, [this] { refreshTabs(); });
@@ -379,29 +379,12 @@ QCoro::Task<void> PrintBillPage::printBill() {
     }
 }
 
-QCoro::Task<void> PrintBillPage::goSearchPrint() {
-    const ScreenWork::Ticket self = work().alive();
-    const QVariant answer = co_await Routes::inst().to(new PrintScanPage(PrinterTypes::ESC));
-    if (self && answer.typeId() == QMetaType::Bool && answer.toBool())
-        refresh();
-}
-
-QCoro::Task<void> PrintBillPage::printFailDialog() {
-    const ScreenWork::Ticket self = work().alive();
-    const bool scan = co_await MobilePrinter::inst().printFailDialog();
-    if (scan && self)
-        co_await goSearchPrint();
-}
-
 // The job's steps in a panel whose "取消" (or Escape) stops it; the panel comes with the first
 // step and goes when the job ends. A panel closed from outside counts as a stop.
 QCoro::Task<void> PrintBillPage::printData() {
-    auto panel = std::make_shared<CancellableSteps>();
-    printjob::ReceiptJobProgress progress = [panel](const printjob::ReceiptJobStep &step) {
-        return panel->step(step.text, step.done, step.total, step.stoppable);
-    };
+    auto steps = stepsPanel();
     // Made outside the co_await (g++ 12 may destroy its temporaries twice).
-    QCoro::Task<printjob::ReceiptJobResult> job = m_model->printData(std::move(progress), [panel] { panel->end(); });
+    QCoro::Task<printjob::ReceiptJobResult> job = m_model->printData(std::move(steps.first), std::move(steps.second));
     co_await std::move(job);
 }
 

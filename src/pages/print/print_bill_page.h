@@ -4,7 +4,7 @@
 // printed on the receipt printer (a Bluetooth or a cloud printer), shared as a picture, a PDF
 // or an e-mail; templates added, edited, preferred and deleted; the receipt settings opened.
 #include "model/print_bill_page_model.h"
-#include "widgets/state_page/info_page_state.h"
+#include "pages/print/mobile_print_page.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -17,7 +17,7 @@ class QTabBar;
 class QVBoxLayout;
 class ExIconButton;
 
-class PrintBillPage : public InfoPageState {
+class PrintBillPage : public MobilePrintPage {
     Q_OBJECT
 public:
     PrintBillPage(BM *bill, BillListModel *list, QWidget *parent = nullptr);
@@ -30,8 +30,6 @@ public:
 
     // ---- the user's actions
     QCoro::Task<void> printBill();
-    QCoro::Task<void> goSearchPrint();
-    QCoro::Task<void> printFailDialog();
     QCoro::Task<void> printData();
     QCoro::Task<void> shareImage();
     QCoro::Task<void> sharePdf();
@@ -71,7 +69,7 @@ protected:
 private:
     // The opener's bill went: the page closes with the tips of a missing bill.
     QCoro::Task<void> closeWithoutBill();
-    void refresh();
+    void refresh() override;
     void refreshTabs();
     void fillPreview();
     void placeFloating();

@@ -60,23 +60,30 @@ QWidget *titleBar(const QString &title, const QString &hint, std::function<void(
     return bar;
 }
 
+namespace {
+// A square tool of the bar, named after its tooltip; "marked" tells a chosen one.
+ExIconButton *squareTool(ExIconButtonParams p, const QString &name, std::function<void()> onPressed, bool marked) {
+    p.width = 35;
+    p.height = 35;
+    p.padding = EdgeInsets::all(0);
+    p.onPressed = std::move(onPressed);
+    auto *b = new ExIconButton(p);
+    b->setObjectName(name);
+    b->setProperty("marked", marked);
+    return b;
+}
+} // namespace
+
 ExIconButton *toolButton(int icon, const QString &tooltip, std::function<void()> onPressed, bool marked,
                          double iconSize) {
     ExIconButtonParams p;
     p.icon = icon;
     p.iconSize = iconSize;
-    p.width = 35;
-    p.height = 35;
-    p.padding = EdgeInsets::all(0);
     if (marked)
         p.iconColor = accent();
     if (!tooltip.isEmpty())
         p.tooltip = tooltip;
-    p.onPressed = std::move(onPressed);
-    auto *b = new ExIconButton(p);
-    b->setObjectName(tooltip);
-    b->setProperty("marked", marked);
-    return b;
+    return squareTool(std::move(p), tooltip, std::move(onPressed), marked);
 }
 
 ExIconButton *textToolButton(const QString &face, const QString &tooltip, std::function<void()> onPressed,
@@ -84,15 +91,8 @@ ExIconButton *textToolButton(const QString &face, const QString &tooltip, std::f
     ExIconButtonParams p;
     p.text = face;
     p.textStyle = textStyle(11, marked ? accent() : QColor(), true);
-    p.width = 35;
-    p.height = 35;
-    p.padding = EdgeInsets::all(0);
     p.tooltip = tooltip;
-    p.onPressed = std::move(onPressed);
-    auto *b = new ExIconButton(p);
-    b->setObjectName(tooltip);
-    b->setProperty("marked", marked);
-    return b;
+    return squareTool(std::move(p), tooltip, std::move(onPressed), marked);
 }
 
 FieldChip::FieldChip(const QString &text, bool chosen, bool marked, std::optional<int> badge, QSize size,

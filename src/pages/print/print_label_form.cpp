@@ -7,6 +7,7 @@
 #include "pages/print/label_select_goods_widget.h"
 #include "pages/print/label_select_template_widget.h"
 #include "pages/print/label_template_page.h"
+#include "pages/print/print_form_parts.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/sp_util.h"
@@ -53,6 +54,25 @@ QLabel *labelFormHeader(const QString &text, const QString &hint = {}) {
     return l;
 }
 
+// A settings row that opens a choice: `face` at the left, an arrow at the right.
+ExIconButton *arrowRow(QWidget *face, std::function<QCoro::Task<void>()> onPressed, const QString &name) {
+    auto *line = new QWidget;
+    auto *ll = new QHBoxLayout(line);
+    ll->setContentsMargins(0, 0, 0, 0);
+    ll->addWidget(face, 1);
+    auto *arrow = new QLabel(QStringLiteral("›"));
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ll->addWidget(arrow);
+    ExIconButtonParams b;
+    b.child = line;
+    b.skipTraversal = false;
+    b.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    b.onPressedTask = std::move(onPressed);
+    auto *button = new ExIconButton(b);
+    button->setObjectName(name);
+    return button;
+}
+
 ExIconButton *labelFormRound(const QString &text, const QString &tooltip, std::function<void()> onPressed, int side) {
     ExIconButtonParams b;
     b.text = text;
@@ -91,15 +111,7 @@ protected:
             const LabelPreviewCard &c = m_preview->cards[i];
             if (!c.goods)
                 continue;
-            labelpaint::Card card;
-            card.fields = &c.goods->labelFields;
-            card.scale = c.scale;
-            card.cardSize = c.labelSize;
-            card.boxWidth = c.labelSize.width();
-            p.save();
-            p.translate(10, i * m_pitch + c.margin);
-            labelpaint::paintCard(p, card);
-            p.restore();
+            printform::paintCard(p, c, QPointF(10, i * m_pitch + c.margin));
         }
     }
 
@@ -320,33 +332,16 @@ QCoro::Task<void> PrintLabelForm::print() {
 // ---- screen
 
 QWidget *PrintLabelForm::title() {
-    ExIconButtonParams back;
-    back.text = QStringLiteral("‹  ") + tt(QStringLiteral("标签打印预览"));
-    back.textStyle = textStyle(15, {}, true);
-    back.skipTraversal = false;
-    back.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    back.onPressed = [this] { close(); };
     auto *row = new QWidget;
-    auto *l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(new ExIconButton(back));
-    l->addStretch(1);
+    printform::backTitle(row, tt(QStringLiteral("标签打印预览")), [this] { close(); }, Qt::AlignLeft | Qt::AlignVCenter)
+        ->addStretch(1);
     return row;
 }
 
 QWidget *PrintLabelForm::body() {
     auto *root = new QWidget;
-    auto *row = new QHBoxLayout(root);
-    row->setContentsMargins(0, WindowState::kTitleHeight, 0, 0);
-    row->setSpacing(0);
+    QHBoxLayout *row = printform::bodyRow(root);
 
-    auto *left = new QWidget;
-    left->setFixedWidth(260);
-    auto *leftCol = new QVBoxLayout(left);
-    leftCol->setContentsMargins(10, 40 + 10, 10, 10);
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     auto *settings = new QWidget;
     auto *col = new QVBoxLayout(settings);
     col->setContentsMargins(0, 0, 0, 0);
@@ -367,20 +362,7 @@ QWidget *PrintLabelForm::body() {
         fl->addWidget(m_templateName);
         fl->addWidget(m_templateSize);
         face->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto *line = new QWidget;
-        auto *ll = new QHBoxLayout(line);
-        ll->setContentsMargins(0, 0, 0, 0);
-        ll->addWidget(face, 1);
-        auto *arrow = new QLabel(QStringLiteral("›"));
-        arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-        ll->addWidget(arrow);
-        ExIconButtonParams b;
-        b.child = line;
-        b.skipTraversal = false;
-        b.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        b.onPressedTask = [this] { return chooseTemplate(); };
-        m_templateRow = new ExIconButton(b);
-        m_templateRow->setObjectName(QStringLiteral("templateRow"));
+        m_templateRow = arrowRow(face, [this] { return chooseTemplate(); }, QStringLiteral("templateRow"));
         col->addWidget(m_templateRow);
     }
 
@@ -397,20 +379,7 @@ QWidget *PrintLabelForm::body() {
         m_summary = new QLabel;
         m_summary->setObjectName(QStringLiteral("summary"));
         m_summary->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto *line = new QWidget;
-        auto *ll = new QHBoxLayout(line);
-        ll->setContentsMargins(0, 0, 0, 0);
-        ll->addWidget(m_summary, 1);
-        auto *arrow = new QLabel(QStringLiteral("›"));
-        arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-        ll->addWidget(arrow);
-        ExIconButtonParams b;
-        b.child = line;
-        b.skipTraversal = false;
-        b.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        b.onPressedTask = [this] { return openGoodsList(); };
-        m_summaryRow = new ExIconButton(b);
-        m_summaryRow->setObjectName(QStringLiteral("summaryRow"));
+        m_summaryRow = arrowRow(m_summary, [this] { return openGoodsList(); }, QStringLiteral("summaryRow"));
         col->addWidget(m_summaryRow);
     }
 
@@ -442,8 +411,7 @@ QWidget *PrintLabelForm::body() {
         col->addLayout(densityRow);
     }
     col->addStretch(1);
-    scroll->setWidget(settings);
-    leftCol->addWidget(scroll, 1);
+    QVBoxLayout *leftCol = printform::settingsPane(row, 260, 40 + 10, settings);
 
     ExIconButtonParams printP;
     printP.text = tt(QStringLiteral("立即打印"));
@@ -456,7 +424,6 @@ QWidget *PrintLabelForm::body() {
     m_printButton = new ExIconButton(printP);
     m_printButton->setObjectName(QStringLiteral("printLabels"));
     leftCol->addWidget(m_printButton);
-    row->addWidget(left);
 
     auto *right = new QWidget;
     right->setAutoFillBackground(true);

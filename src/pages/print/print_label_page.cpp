@@ -6,6 +6,8 @@
 #include "pages/print/label_select_goods_widget.h"
 #include "pages/print/label_select_template_widget.h"
 #include "pages/print/label_template_page.h"
+#include "pages/print/mobile_print_page.h"
+#include "pages/print/print_form_parts.h"
 #include "pages/print/print_scan_page.h"
 #include "ui/util/screen_work_ui.h"
 #include "util/dialog_hooks.h"
@@ -74,15 +76,7 @@ protected:
             const LabelPreviewCard &c = m_preview->cards.at(i);
             if (!c.goods)
                 continue;
-            labelpaint::Card card;
-            card.fields = &c.goods->labelFields;
-            card.scale = c.scale;
-            card.cardSize = c.labelSize;
-            card.boxWidth = c.labelSize.width();
-            p.save();
-            p.translate(8, i * step + c.margin);
-            labelpaint::paintCard(p, card);
-            p.restore();
+            printform::paintCard(p, c, QPointF(8, i * step + c.margin));
         }
     }
     void mouseReleaseEvent(QMouseEvent *) override {
@@ -110,7 +104,7 @@ QString labelPageMarked(const QString &text) {
 } // namespace
 
 PrintLabelPage::PrintLabelPage(QList<LabelGoods> *entries, QWidget *parent)
-    : InfoPageState(parent), m_model(new PrintLabelPageModel(entries, this)) {
+    : MobilePrintPage(PrinterTypes::TSC, parent), m_model(new PrintLabelPageModel(entries, this)) {
     setObjectName(QStringLiteral("PrintLabelPage"));
     connect(m_model, &PrintLabelPageModel::changed, this, [this] { refresh(); });
 }
@@ -294,27 +288,10 @@ QCoro::Task<void> PrintLabelPage::printTap() {
 // The job's steps in a panel whose "取消" (or Escape) stops it at its next label; the panel
 // comes with the first step and goes when the job ends.
 QCoro::Task<void> PrintLabelPage::printLabels() {
-    auto panel = std::make_shared<CancellableSteps>();
-    printjob::ReceiptJobProgress progress = [panel](const printjob::ReceiptJobStep &step) {
-        return panel->step(step.text, step.done, step.total, step.stoppable);
-    };
+    auto steps = stepsPanel();
     // Made outside the co_await (g++ 12 may destroy its temporaries twice).
-    QCoro::Task<printjob::LabelJobResult> job = m_model->printLabel(std::move(progress), [panel] { panel->end(); });
+    QCoro::Task<printjob::LabelJobResult> job = m_model->printLabel(std::move(steps.first), std::move(steps.second));
     co_await std::move(job);
-}
-
-QCoro::Task<void> PrintLabelPage::goSearchPrint() {
-    const ScreenWork::Ticket self = work().alive();
-    const QVariant answer = co_await Routes::inst().to(new PrintScanPage(PrinterTypes::TSC));
-    if (self && answer.typeId() == QMetaType::Bool && answer.toBool())
-        refresh();
-}
-
-QCoro::Task<void> PrintLabelPage::printFailDialog() {
-    const ScreenWork::Ticket self = work().alive();
-    const bool scan = co_await MobilePrinter::inst().printFailDialog();
-    if (scan && self)
-        co_await goSearchPrint();
 }
 
 QCoro::Task<void> PrintLabelPage::moreTemplates() {

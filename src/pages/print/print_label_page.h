@@ -3,7 +3,7 @@
 // template, every label that will come out drawn at 3.6 pixels per millimetre, the counts, the
 // expand flag, the print settings dialog and the print button.
 #include "model/print_label_page_model.h"
-#include "widgets/state_page/info_page_state.h"
+#include "pages/print/mobile_print_page.h"
 
 #include <QCoroTask>
 
@@ -12,7 +12,7 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
-class PrintLabelPage : public InfoPageState {
+class PrintLabelPage : public MobilePrintPage {
     Q_OBJECT
 public:
     explicit PrintLabelPage(QList<LabelGoods> *entries, QWidget *parent = nullptr);
@@ -25,8 +25,6 @@ public:
     // ---- the user's actions
     QCoro::Task<void> printTap();
     QCoro::Task<void> printLabels();
-    QCoro::Task<void> goSearchPrint();
-    QCoro::Task<void> printFailDialog();
     QCoro::Task<void> moreTemplates();
     QCoro::Task<void> openGoodsList();
     QCoro::Task<void> editTemplate();
@@ -52,7 +50,7 @@ protected:
     void onCancelInfo() override;
 
 private:
-    void refresh();
+    void refresh() override;
     static QCoro::Task<std::optional<LabelPrintSettings>> runSettingsDialog(LabelPrintSettings working);
 
     PrintLabelPageModel *m_model;

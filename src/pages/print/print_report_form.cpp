@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "model/firm.h"
+#include "pages/print/print_form_parts.h"
 #include "ui/util/font_util.h"
 #include "util/language.h"
 #include "util/sp_util.h"
@@ -453,39 +454,21 @@ QCoro::Task<void> PrintReportForm::editColumns() {
 
 QWidget *PrintReportForm::title() {
     auto *row = new QWidget;
-    auto *l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    ExIconButtonParams back;
-    back.text = QStringLiteral("‹  ") + tt(QStringLiteral("打印预览"));
-    back.textStyle = textStyle(15, {}, true);
-    back.skipTraversal = false;
-    back.onPressed = [this] { close(); };
-    l->addWidget(new ExIconButton(back));
-    l->addStretch(1);
+    printform::backTitle(row, tt(QStringLiteral("打印预览")), [this] { close(); })->addStretch(1);
     return row;
 }
 
 QWidget *PrintReportForm::body() {
     auto *root = new QWidget;
-    auto *row = new QHBoxLayout(root);
-    row->setContentsMargins(0, WindowState::kTitleHeight, 0, 0);
-    row->setSpacing(0);
+    QHBoxLayout *row = printform::bodyRow(root);
 
-    auto *left = new QWidget;
-    left->setFixedWidth(320);
-    auto *leftCol = new QVBoxLayout(left);
-    leftCol->setContentsMargins(10, 40, 10, 10);
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     auto *settings = new QWidget;
     auto *col = new QVBoxLayout(settings);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
     // The panels come a turn of the event loop each, so the window shows before they are all made.
     buildPanels(col);
-    scroll->setWidget(settings);
-    leftCol->addWidget(scroll, 1);
+    QVBoxLayout *leftCol = printform::settingsPane(row, 320, 40, settings);
 
     const ScreenWork::Ticket self = work().alive();
     DesktopPrintButtonParams p;
@@ -506,7 +489,6 @@ QWidget *PrintReportForm::body() {
     leftCol->addWidget(m_pageCount);
     showPageCount();
     leftCol->addWidget(m_printButtons);
-    row->addWidget(left);
 
     m_previewHost = new QWidget;
     m_previewLayout = new QVBoxLayout(m_previewHost);

@@ -113,19 +113,9 @@ BillSelectComboPage::BillSelectComboPage(bool expand, BM *bill, QWidget *parent)
     }));
     col->addLayout(bar);
     auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    auto *content = new QWidget();
-    m_list = new QVBoxLayout(content);
-    m_list->setAlignment(Qt::AlignTop);
-    scroll->setWidget(content);
-    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, scroll](int v) {
-        if (v >= scroll->verticalScrollBar()->maximum() && !m_model.loading && !m_model.noMore)
-            [](BillSelectComboPage *self, ScreenWork::Ticket guard) -> QCoro::Task<void> {
-                co_await self->m_model.loadMore();
-                if (guard)
-                    self->refresh();
-            }(this, work().alive());
-    });
+    m_list = billpickui::endlessList(
+        scroll, [this] { return !m_model.loading && !m_model.noMore; },
+        [this] { billpickui::thenIfAlive(m_model.loadMore(), work().alive(), [this] { refresh(); }); });
     col->addWidget(scroll, 1);
     auto *footer = new QHBoxLayout();
     m_footer = billpickui::markedText(QString(), QStringLiteral("comboFooter"), 13);
@@ -819,27 +809,13 @@ ImportBillPage::ImportBillPage(BM *bill, bool generate, QWidget *parent) : QWidg
     connect(searchLine, &QLineEdit::returnPressed, this, [searchFor, searchLine] { searchFor(searchLine->text()); });
     head->addWidget(search);
     head->addWidget(billpickpages::button(this, tt("排序"), QStringLiteral("orderButton"), [this] {
-        [](ImportBillPage *self, ScreenWork::Ticket guard) -> QCoro::Task<void> {
-            co_await self->m_model.flipOrder();
-            if (guard)
-                self->refresh();
-        }(this, work().alive());
+        billpickui::thenIfAlive(m_model.flipOrder(), work().alive(), [this] { refresh(); });
     }));
     col->addLayout(head);
     m_scroll = new QScrollArea(this);
-    m_scroll->setWidgetResizable(true);
-    auto *content = new QWidget();
-    m_list = new QVBoxLayout(content);
-    m_list->setAlignment(Qt::AlignTop);
-    m_scroll->setWidget(content);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
-        if (v >= m_scroll->verticalScrollBar()->maximum() && !m_model.loading && !m_model.noMore)
-            [](ImportBillPage *self, ScreenWork::Ticket guard) -> QCoro::Task<void> {
-                co_await self->m_model.loadBillData(false);
-                if (guard)
-                    self->refresh();
-            }(this, work().alive());
-    });
+    m_list = billpickui::endlessList(
+        m_scroll, [this] { return !m_model.loading && !m_model.noMore; },
+        [this] { billpickui::thenIfAlive(m_model.loadBillData(false), work().alive(), [this] { refresh(); }); });
     col->addWidget(m_scroll, 1);
     refresh();
 }

@@ -1,5 +1,8 @@
 #pragma once
 // Small pieces the goods-picking pages share.
+#include "util/screen_work.h"
+
+#include <QCoroTask>
 #include <QString>
 #include <functional>
 
@@ -8,6 +11,8 @@ class QContextMenuEvent;
 class QLabel;
 class QLayout;
 class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
 class QWidget;
 
 namespace billpickui {
@@ -22,4 +27,9 @@ QString sideWarehouse(const BM &bill, bool expand);
 // A tappable row; its hover button and context menu stand for the slide action.
 QWidget *newPickRow(std::function<void()> onTap);
 void setRowMenu(QWidget *row, std::function<void(QContextMenuEvent *)> onMenu, QPushButton *hover);
+// The rows' column of a scrolling pick list, from the top; `more` runs when the scroll reaches
+// the bottom and `wants` says more may come.
+QVBoxLayout *endlessList(QScrollArea *scroll, std::function<bool()> wants, std::function<void()> more);
+// Waits for `op`, then runs `after` while the page the ticket is of still lives.
+QCoro::Task<void> thenIfAlive(QCoro::Task<void> op, ScreenWork::Ticket guard, std::function<void()> after);
 } // namespace billpickui

@@ -154,6 +154,28 @@ void setRowMenu(QWidget *row, std::function<void(QContextMenuEvent *)> onMenu, Q
     }
 }
 
+QVBoxLayout *endlessList(QScrollArea *scroll, std::function<bool()> wants, std::function<void()> more)
+{
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget();
+    auto *list = new QVBoxLayout(content);
+    list->setAlignment(Qt::AlignTop);
+    scroll->setWidget(content);
+    QScrollBar *bar = scroll->verticalScrollBar();
+    QObject::connect(bar, &QScrollBar::valueChanged, scroll, [bar, wants = std::move(wants), more = std::move(more)](int v) {
+        if (v >= bar->maximum() && wants())
+            more();
+    });
+    return list;
+}
+
+QCoro::Task<void> thenIfAlive(QCoro::Task<void> op, ScreenWork::Ticket guard, std::function<void()> after)
+{
+    co_await std::move(op);
+    if (guard)
+        after();
+}
+
 } // namespace billpickui
 
 namespace {
@@ -230,19 +252,9 @@ BillSelectGoodsPage::BillSelectGoodsPage(BM *bill, bool expand, QWidget *parent)
     m_side->setFixedWidth(GoodsClassSideBar::kContentWidth);
     middle->addWidget(m_side);
     m_scroll = new QScrollArea(this);
-    m_scroll->setWidgetResizable(true);
-    auto *content = new QWidget();
-    m_list = new QVBoxLayout(content);
-    m_list->setAlignment(Qt::AlignTop);
-    m_scroll->setWidget(content);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
-        if (v >= m_scroll->verticalScrollBar()->maximum() && !m_model.loading && !m_model.noMore)
-            [](BillSelectGoodsPage *self, ScreenWork::Ticket guard) -> QCoro::Task<void> {
-                co_await self->m_model.loadMore();
-                if (guard)
-                    self->rebuild();
-            }(this, work().alive());
-    });
+    m_list = billpickui::endlessList(
+        m_scroll, [this] { return !m_model.loading && !m_model.noMore; },
+        [this] { billpickui::thenIfAlive(m_model.loadMore(), work().alive(), [this] { rebuild(); }); });
     middle->addWidget(m_scroll, 1);
     col->addLayout(middle, 1);
 
@@ -304,11 +316,7 @@ void BillSelectGoodsPage::rebuild()
         banner->setFlat(true);
         banner->setStyleSheet(QStringLiteral("background: #FFF3E0; color: #E65100;"));
         connect(banner, &QPushButton::clicked, this, [this] {
-            [](BillSelectGoodsPage *self, ScreenWork::Ticket guard) -> QCoro::Task<void> {
-                co_await self->m_model.clearBarcode();
-                if (guard)
-                    self->rebuild();
-            }(this, work().alive());
+            billpickui::thenIfAlive(m_model.clearBarcode(), work().alive(), [this] { rebuild(); });
         });
         m_head->addWidget(banner);
     }

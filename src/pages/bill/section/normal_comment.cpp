@@ -4,6 +4,7 @@
 #include "model/bill_model.h"
 #include "model/bill_section_rules.h"
 #include "model/firm.h"
+#include "pages/bill/section/section_parts.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
@@ -23,14 +24,6 @@ constexpr int kListIcon = 0xE70C;
 constexpr int kMaxLength = 50;
 constexpr int kMaxImages = 6;
 const char *const kInvoiceNames[] = {"未开票", "已开票", "无需票"};
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color:#EEEEEE;"));
-    return line;
-}
 
 const BillConfigData *config(const BM &bill) { return Firm::billConfigList.find(bill.typeId); }
 } // namespace normalcomment
@@ -64,14 +57,7 @@ bool NormalComment::attachShown(const BM &bill)
 
 void NormalComment::rebuild()
 {
-    // The tap that led here may come from a control of the old rows: they go later.
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    auto *content = new QWidget(this);
-    m_content = content;
-    layout()->addWidget(content);
+    QWidget *content = billsection::freshContent(this, m_content);
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(10, 4, 10, 4);
     const bool mayEdit = editable();
@@ -99,7 +85,7 @@ void NormalComment::rebuild()
     col->addLayout(row);
 
     if (attachShown(*m_bill)) {
-        col->addWidget(normalcomment::divider(content));
+        col->addWidget(billsection::divider(content));
         auto *head = new QHBoxLayout;
         head->addWidget(plainLabel(tt("单据附件"), textStyle(13, {}, true), QStringLiteral("attachTitle")));
         head->addWidget(plainLabel(QStringLiteral("<") + tt("最多6张图片") + QStringLiteral(">"), textStyle(11, WidgetTheme::grey()),
@@ -119,7 +105,7 @@ void NormalComment::rebuild()
     }
 
     if (invoiceShown(*m_bill)) {
-        col->addWidget(normalcomment::divider(content));
+        col->addWidget(billsection::divider(content));
         auto *line = new QHBoxLayout;
         line->addWidget(plainLabel(tt("开票状态"), textStyle(13, {}, true), QStringLiteral("invoiceTitle")));
         const qint64 current = m_bill->invoice().value_or(0);

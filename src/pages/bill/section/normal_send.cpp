@@ -6,6 +6,7 @@
 #include "model/bill_section_rules.h"
 #include "model/common_model.h"
 #include "model/firm.h"
+#include "pages/bill/section/section_parts.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/toast.h"
@@ -33,14 +34,6 @@ QLabel *title(const QString &text, int width, QWidget *parent)
     l->setTextFormat(Qt::PlainText);
     l->setFixedWidth(width);
     return l;
-}
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color:#EEEEEE;"));
-    return line;
 }
 
 // A value that opens its editor: the caption, then the list icon; inert when not editable.
@@ -143,14 +136,7 @@ bool NormalSend::editable() const { return BillSectionRules::deliveryEditable(m_
 
 void NormalSend::rebuild()
 {
-    // The tap that led here may come from a control of the old rows: they go later.
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    auto *content = new QWidget(this);
-    m_content = content;
-    layout()->addWidget(content);
+    QWidget *content = billsection::freshContent(this, m_content);
     if (!shown(*m_bill)) {
         content->hide();
         return;
@@ -172,7 +158,7 @@ void NormalSend::rebuild()
                                                [this] { tapAddress(); }, content),
                        1);
         col->addLayout(row);
-        col->addWidget(normalsend::divider(content));
+        col->addWidget(billsection::divider(content));
     }
 
     auto *courier = new QHBoxLayout;
@@ -207,7 +193,7 @@ void NormalSend::rebuild()
         courier->addWidget(b);
     }
     col->addLayout(courier);
-    col->addWidget(normalsend::divider(content));
+    col->addWidget(billsection::divider(content));
 
     auto *delivery = new QHBoxLayout;
     delivery->addWidget(normalsend::title(tt("物流公司"), 120, content));

@@ -1,4 +1,5 @@
 #include "pages/report/customer/cust_sale_info_page.h"
+#include "pages/report/report_body_parts.h"
 #include "pages/report/report_tap_row.h"
 
 #include "forms/form_routes.h"
@@ -112,27 +113,16 @@ CustSaleInfoPage::CustSaleInfoPage(qint64 tpId, QString tel, QString name, QStri
     auto *periodRow = new QHBoxLayout(periodLine);
     periodRow->addWidget(plainLabel(tt(QStringLiteral("销售汇总")), textStyle(13, {}, true)));
     m_pages = new PageController(0, this);
-    DateScopePageSelectorParams sp;
-    sp.pageController = m_pages;
-    sp.start = m_model->filter->startTime;
-    sp.end = m_model->filter->endTime;
+    DateScopePageSelectorParams sp = reportbody::periodParams(
+        m_pages, m_model->filter->startTime, m_model->filter->endTime, &m_periods, int(m_periods.size()),
+        [this](const TimePeriodList &periods, int index, TimeScopeType type) { changePeriod(periods, index, type); });
     sp.initialType = TimeScopeType::all;
-    sp.periods = &m_periods;
-    sp.count = int(m_periods.size());
-    sp.alignment = Qt::AlignRight;
-    sp.onChanged = [this](const TimePeriodList &periods, int index, TimeScopeType type) {
-        changePeriod(periods, index, type);
-    };
     m_selector = new DateScopePageSelector(sp, periodLine);
     periodRow->addWidget(m_selector, 1);
     root->addWidget(periodLine);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("custSaleScroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
+    QVBoxLayout *column = reportbody::scrollColumn(m_scroll, QStringLiteral("custSaleScroll"), this);
+    QWidget *content = column->parentWidget();
     // The body grows before its rows are placed: placed first in the old height, every row
     // shown is squeezed and then placed again when the scroll area has grown the body.
     column->setSizeConstraint(QLayout::SetMinimumSize);
@@ -151,23 +141,13 @@ CustSaleInfoPage::CustSaleInfoPage(qint64 tpId, QString tel, QString name, QStri
     m_goods = new QWidget(content);
     m_goodsLines = new QVBoxLayout(m_goods);
     column->addWidget(m_goods);
-    auto *historyHead = new QHBoxLayout;
-    historyHead->addWidget(plainLabel(tt(QStringLiteral("销售历史")), textStyle(13, {}, true)));
-    historyHead->addStretch(1);
-    m_count = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(13, QColor(0xFF, 0x45, 0x00), true)),
-                                 MarkerText(QStringLiteral("‡"), textStyle(13, QColor(0x3B, 0xD2, 0x6B), true))},
-                                QString(), SuperRichTextParams{.style = textStyle(13)}, content);
-    m_count->setObjectName(QStringLiteral("saleCount"));
-    historyHead->addWidget(m_count);
-    column->addLayout(historyHead);
+    m_count = reportbody::countText(QStringLiteral("saleCount"), content);
+    reportbody::countHead(column, tt(QStringLiteral("销售历史")), m_count);
     m_rows = new QWidget(content);
     m_rowLines = new QVBoxLayout(m_rows);
     m_rowLines->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_rows);
-    m_footerSlot = new QVBoxLayout;
-    column->addLayout(m_footerSlot);
-    column->addStretch(1);
-    m_scroll->setWidget(content);
+    m_footerSlot = reportbody::closeColumn(m_scroll, column);
     // One page per period on the selector's controller: in the stepped mode the body is dragged
     // to a neighbouring period. The body lives on the page of the period shown; a neighbour
     // shows a picture of it while it is dragged in.
@@ -175,13 +155,8 @@ CustSaleInfoPage::CustSaleInfoPage(qint64 tpId, QString tel, QString name, QStri
     m_view->setSwipeEnabled(false);
     root->addWidget(m_view, 1);
 
-    auto *gestures = new ScrollGestures(m_scroll);
-    gestures->onPullDown = [this] { refresh(); };
-    gestures->onScrollEndAttempt = [this] { loadMore(); };
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
-        if (v >= m_scroll->verticalScrollBar()->maximum() && m_history.wantsNextPage())
-            loadMore();
-    });
+    reportbody::wirePaging(
+        m_scroll, [this] { return m_history.wantsNextPage(); }, [this] { loadMore(); }, [this] { refresh(); });
     rebuildSummary();
     showHistoryFrom(0);
 }

@@ -1,4 +1,5 @@
 #include "pages/report/goods/goods_detail_page.h"
+#include "pages/report/report_body_parts.h"
 #include "pages/report/report_tap_row.h"
 
 #include "forms/form_routes.h"
@@ -135,30 +136,19 @@ GoodsDetailPage::GoodsDetailPage(bool sale, qint64 goodsId, QString code, QStrin
     headRow->addWidget(nameText, 1);
     topRow->addWidget(header, 1);
     m_pages = new PageController(0, this);
-    DateScopePageSelectorParams sp;
-    sp.pageController = m_pages;
-    sp.start = m_model->filter->startTime;
-    sp.end = m_model->filter->endTime;
+    DateScopePageSelectorParams sp = reportbody::periodParams(
+        m_pages, m_model->filter->startTime, m_model->filter->endTime, &m_periods, goodscompact::kPeriodSlots,
+        [this](const TimePeriodList &periods, int index, TimeScopeType type) { changePeriod(periods, index, type); });
     // Without a period the requests carry none: the selector says so.
     m_type = sp.start || sp.end ? TimeScopeType::scope : TimeScopeType::all;
     sp.initialType = m_type;
-    sp.periods = &m_periods;
-    sp.count = goodscompact::kPeriodSlots;
-    sp.alignment = Qt::AlignRight;
-    sp.onChanged = [this](const TimePeriodList &periods, int index, TimeScopeType type) {
-        changePeriod(periods, index, type);
-    };
     m_selector = new DateScopePageSelector(sp, top);
     m_selector->setFixedWidth(200);
     topRow->addWidget(m_selector);
     root->addWidget(top);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("goodsDetailScroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
+    QVBoxLayout *column = reportbody::scrollColumn(m_scroll, QStringLiteral("goodsDetailScroll"), this);
+    QWidget *content = column->parentWidget();
     m_figures = new QWidget(content);
     m_figures->setObjectName(QStringLiteral("summaryCard"));
     m_figures->setLayout(new QVBoxLayout);
@@ -186,32 +176,17 @@ GoodsDetailPage::GoodsDetailPage(bool sale, qint64 goodsId, QString code, QStrin
     m_detail->setObjectName(QStringLiteral("detailCard"));
     m_detailLines = new QVBoxLayout(m_detail);
     column->addWidget(m_detail);
-    auto *historyHead = new QHBoxLayout;
-    historyHead->addWidget(plainLabel(tt(QStringLiteral("历史")), textStyle(13, {}, true)));
-    historyHead->addStretch(1);
-    m_count = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(13, QColor(0xFF, 0x45, 0x00), true)),
-                                 MarkerText(QStringLiteral("‡"), textStyle(13, QColor(0x3B, 0xD2, 0x6B), true))},
-                                QString(), SuperRichTextParams{.style = textStyle(13)}, content);
-    m_count->setObjectName(QStringLiteral("billCount"));
-    historyHead->addWidget(m_count);
-    column->addLayout(historyHead);
+    m_count = reportbody::countText(QStringLiteral("billCount"), content);
+    reportbody::countHead(column, tt(QStringLiteral("历史")), m_count);
     m_rows = new QWidget(content);
     m_rowLines = new QVBoxLayout(m_rows);
     m_rowLines->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_rows);
-    m_footerSlot = new QVBoxLayout;
-    column->addLayout(m_footerSlot);
-    column->addStretch(1);
-    m_scroll->setWidget(content);
+    m_footerSlot = reportbody::closeColumn(m_scroll, column);
     root->addWidget(m_scroll, 1);
 
-    auto *gestures = new ScrollGestures(m_scroll);
-    gestures->onPullDown = [this] { refresh(); };
-    gestures->onScrollEndAttempt = [this] { loadMore(); };
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
-        if (v >= m_scroll->verticalScrollBar()->maximum() && m_history.wantsNextPage())
-            loadMore();
-    });
+    reportbody::wirePaging(
+        m_scroll, [this] { return m_history.wantsNextPage(); }, [this] { loadMore(); }, [this] { refresh(); });
     rebuildSummary();
     rebuildHistory(0);
 }

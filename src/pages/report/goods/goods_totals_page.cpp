@@ -1,4 +1,5 @@
 #include "pages/report/goods/goods_totals_page.h"
+#include "pages/report/report_body_parts.h"
 #include "pages/report/report_tap_row.h"
 
 #include "forms/form_routes.h"
@@ -240,18 +241,11 @@ GoodsTotalsPage::GoodsTotalsPage(bool sale, QWidget *parent)
     });
     headRow->addWidget(m_sortButton);
     m_pages = new PageController(m_index, this);
-    DateScopePageSelectorParams sp;
-    sp.pageController = m_pages;
-    sp.start = m_model->filter->startTime;
-    sp.end = m_model->filter->endTime;
+    DateScopePageSelectorParams sp = reportbody::periodParams(
+        m_pages, m_model->filter->startTime, m_model->filter->endTime, &m_days, m_sale ? 12 : 20,
+        [this](const TimePeriodList &periods, int index, TimeScopeType type) { changePeriod(periods, index, type); });
     sp.initialType = TimeScopeType::section;
-    sp.periods = &m_days;
-    sp.count = m_sale ? 12 : 20;
     sp.visibleCount = m_sale && ENV::isDesktop ? 5 : 3;
-    sp.alignment = Qt::AlignRight;
-    sp.onChanged = [this](const TimePeriodList &periods, int index, TimeScopeType type) {
-        changePeriod(periods, index, type);
-    };
     m_selector = new DateScopePageSelector(sp, m_head);
     headRow->addWidget(m_selector, 1);
     root->addWidget(m_head);
@@ -261,34 +255,23 @@ GoodsTotalsPage::GoodsTotalsPage(bool sale, QWidget *parent)
     m_totals->setLayout(new QHBoxLayout);
     root->addWidget(m_totals);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("goodsCards"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    m_cards = new QWidget(content);
+    QVBoxLayout *column = reportbody::scrollColumn(m_scroll, QStringLiteral("goodsCards"), this);
+    m_cards = new QWidget(column->parentWidget());
     m_cardLines = new QVBoxLayout(m_cards);
     m_cardLines->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_cards);
-    m_footerSlot = new QVBoxLayout;
-    column->addLayout(m_footerSlot);
-    column->addStretch(1);
-    m_scroll->setWidget(content);
+    m_footerSlot = reportbody::closeColumn(m_scroll, column);
     root->addWidget(m_scroll, 1);
-    auto *gestures = new ScrollGestures(m_scroll);
-    gestures->onPullDown = [self, this] {
-        if (self)
-            this->load(true);
-    };
-    gestures->onScrollEndAttempt = [self, this] {
-        if (self)
-            this->load(false);
-    };
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
-        if (v >= m_scroll->verticalScrollBar()->maximum() && m_list.wantsNextPage())
-            load(false);
-    });
+    reportbody::wirePaging(
+        m_scroll, [this] { return m_list.wantsNextPage(); },
+        [self, this] {
+            if (self)
+                this->load(false);
+        },
+        [self, this] {
+            if (self)
+                this->load(true);
+        });
 
     m_float = new FloatButton(
         [self, this] {

@@ -1,4 +1,5 @@
 #include "pages/report/owner/performance_info_page.h"
+#include "pages/report/report_body_parts.h"
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
@@ -91,12 +92,8 @@ PerformanceInfoPage::PerformanceInfoPage(PerformanceData data, std::optional<QDa
                           textStyle(16, {}, true), QStringLiteral("perfInfoTitle"));
     root->addWidget(new PageAppBar(ap, this));
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("perfInfoScroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
+    QVBoxLayout *column = reportbody::scrollColumn(m_scroll, QStringLiteral("perfInfoScroll"), this);
+    QWidget *content = column->parentWidget();
     // The body grows before its rows are placed: placed first in the old height, every row
     // shown is squeezed and then placed again when the scroll area has grown the body.
     column->setSizeConstraint(QLayout::SetMinimumSize);
@@ -151,21 +148,9 @@ PerformanceInfoPage::PerformanceInfoPage(PerformanceData data, std::optional<QDa
                                  textStyle(13.6, {}, true), QStringLiteral("perfInfoHistory")));
     m_billLines = new QVBoxLayout;
     column->addLayout(m_billLines);
-    m_footerSlot = new QVBoxLayout;
-    column->addLayout(m_footerSlot);
-    column->addStretch(1);
-    m_scroll->setWidget(content);
+    m_footerSlot = reportbody::closeColumn(m_scroll, column);
     root->addWidget(m_scroll, 1);
-
-    auto *gestures = new ScrollGestures(m_scroll);
-    gestures->onScrollEndAttempt = [this] {
-        if (m_bills.wantsNextPage())
-            loadData(false);
-    };
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
-        if (v >= m_scroll->verticalScrollBar()->maximum() && m_bills.wantsNextPage())
-            loadData(false);
-    });
+    reportbody::wirePaging(m_scroll, [this] { return m_bills.wantsNextPage(); }, [this] { loadData(false); });
     rebuildTops();
     showBillsFrom(0);
 }

@@ -1,4 +1,5 @@
 #include "pages/report/price/price_track_page.h"
+#include "pages/report/report_body_parts.h"
 
 #include "forms/form_routes.h"
 #include "model/firm.h"
@@ -154,29 +155,13 @@ PriceTrackPage::PriceTrackPage(qint64 goodsId, std::optional<qint64> tpId, bool 
     new QHBoxLayout(m_header);
     root->addWidget(m_header);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("priceTrackScroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
+    QVBoxLayout *column = reportbody::scrollColumn(m_scroll, QStringLiteral("priceTrackScroll"), this);
     m_list = new QVBoxLayout;
     column->addLayout(m_list);
-    m_footerSlot = new QVBoxLayout;
-    column->addLayout(m_footerSlot);
-    column->addStretch(1);
-    m_scroll->setWidget(content);
+    m_footerSlot = reportbody::closeColumn(m_scroll, column);
     root->addWidget(m_scroll, 1);
-
-    auto *gestures = new ScrollGestures(m_scroll);
-    gestures->onScrollEndAttempt = [this] {
-        if (m_state->shownPaging().wantsNextPage())
-            m_state->loadMore();
-    };
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
-        if (v >= m_scroll->verticalScrollBar()->maximum() && m_state->shownPaging().wantsNextPage())
-            m_state->loadMore();
-    });
+    reportbody::wirePaging(
+        m_scroll, [this] { return m_state->shownPaging().wantsNextPage(); }, [this] { m_state->loadMore(); });
     connect(m_state, &pricetrack::PriceTrackPageState::changed, this, &PriceTrackPage::rebuild);
     rebuild();
 }
