@@ -285,11 +285,76 @@ template <class Src> std::optional<double> toDouble(typename Src::Value v, QStri
     return std::nullopt;
 }
 
-template <class Src> QString toText(typename Src::Value v) {
-    if (Src::kind(v) == JsonValueKind::Text) {
-        const std::string_view s = Src::text(v);
-        return QString::fromUtf8(s.data(), qsizetype(s.size()));
+// A text as QString::fromUtf8 gives it, built in one allocation of its exact size: most texts
+// of an answer are short, and pure ASCII is widened without decoding. Anything but plain
+// well-formed UTF-8 (a byte-order mark, a surrogate, a noncharacter, a malformed sequence) is
+// left to fromUtf8, so the result is always the same.
+QString utf8Text(std::string_view s) {
+    const auto *p = reinterpret_cast<const unsigned char *>(s.data());
+    const std::size_t n = s.size();
+    if (n == 0)
+        return QString::fromUtf8(s.data(), 0);
+    quint64 high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, sizeof w);
+        high |= w;
     }
+    for (; i < n; ++i)
+        high |= p[i];
+    if ((high & 0x8080808080808080ull) == 0)
+        return QString::fromLatin1(s.data(), qsizetype(n));
+    // UTF-16 units: one per lead byte, two for a four-byte sequence.
+    qsizetype units = 0;
+    for (i = 0; i < n; ++i)
+        units += ((p[i] & 0xC0) != 0x80) + (p[i] >= 0xF0);
+    QString out(units, Qt::Uninitialized);
+    char16_t *d = reinterpret_cast<char16_t *>(out.data());
+    char16_t *const end = d + units;
+    const auto fallback = [&] { return QString::fromUtf8(s.data(), qsizetype(n)); };
+    const auto tail = [&](std::size_t at) { return at < n && (p[at] & 0xC0) == 0x80; };
+    for (i = 0; i < n;) {
+        const unsigned c = p[i];
+        if (c < 0x80) {
+            *d++ = char16_t(c);
+            ++i;
+        } else if (c >= 0xC2 && c < 0xE0) {
+            if (!tail(i + 1))
+                return fallback();
+            *d++ = char16_t(((c & 0x1F) << 6) | (p[i + 1] & 0x3F));
+            i += 2;
+        } else if (c >= 0xE0 && c < 0xF0) {
+            if (!tail(i + 1) || !tail(i + 2))
+                return fallback();
+            const unsigned u = ((c & 0x0F) << 12) | ((p[i + 1] & 0x3Fu) << 6) | (p[i + 2] & 0x3Fu);
+            if (u < 0x800 || (u >= 0xD800 && u < 0xE000) || (u >= 0xFDD0 && u < 0xFDF0) || u >= 0xFFFE ||
+                (i == 0 && u == 0xFEFF))
+                return fallback();
+            *d++ = char16_t(u);
+            i += 3;
+        } else if (c >= 0xF0 && c < 0xF5) {
+            if (!tail(i + 1) || !tail(i + 2) || !tail(i + 3))
+                return fallback();
+            const unsigned u = ((c & 0x07) << 18) | ((p[i + 1] & 0x3Fu) << 12) | ((p[i + 2] & 0x3Fu) << 6) |
+                               (p[i + 3] & 0x3Fu);
+            if (u < 0x10000 || u > 0x10FFFF || (u & 0xFFFE) == 0xFFFE)
+                return fallback();
+            *d++ = char16_t(0xD7C0 + (u >> 10));
+            *d++ = char16_t(0xDC00 | (u & 0x3FF));
+            i += 4;
+        } else {
+            return fallback();
+        }
+    }
+    if (d != end)
+        return fallback();
+    return out;
+}
+
+template <class Src> QString toText(typename Src::Value v) {
+    if (Src::kind(v) == JsonValueKind::Text)
+        return utf8Text(Src::text(v));
     return jsonText(Src::toJson(v));
 }
 

@@ -5,6 +5,7 @@
 #include "json/json_convert_class_collection.h"
 #include "json/json_field_table.h"
 #include "log_capture.h"
+#include "network/base_entity.h"
 
 #include <QtTest>
 
@@ -49,6 +50,9 @@ private slots:
     void convertReturnsValueOfTargetTypeUnchanged();
     void typedAndNamedConversionAgree();
     void listConversion();
+    void textIsDecodedAsFromUtf8_data();
+    void textIsDecodedAsFromUtf8();
+    void everyShortByteSequenceDecodesAsFromUtf8();
     void registryLookups_data();
     void registryLookups();
     void registryEntriesAreKnownAndSound();
@@ -163,6 +167,78 @@ void TestJsonConvert::typedAndNamedConversionAgree() {
         QCOMPARE(jsonConvert().convert<QString>(v),
                  std::any_cast<QString>(*jsonConvert().convert(QStringLiteral("String"), v)));
     }
+}
+
+void TestJsonConvert::textIsDecodedAsFromUtf8_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("units"); // UTF-16 units of the text, -1: replaced where malformed
+    QTest::newRow("empty") << QByteArray("") << 0;
+    QTest::newRow("ascii short") << QByteArray("G100000") << 7;
+    QTest::newRow("ascii long") << QByteArray("goods/12345/photo-of-the-front.png") << 34;
+    QTest::newRow("two-byte") << QByteArray("caf\xC3\xA9") << 4;
+    QTest::newRow("three-byte") << QByteArray("\xE7\x9F\xBF\xE6\xB3\x89\xE6\xB0\xB4" "12") << 5;
+    QTest::newRow("four-byte") << QByteArray("a\xF0\x9F\x8D\x8E") << 3;
+    QTest::newRow("largest code point") << QByteArray("\xF4\x8F\xBF\xBD") << 2;
+    QTest::newRow("byte-order mark first") << QByteArray("\xEF\xBB\xBFx") << -1;
+    QTest::newRow("byte-order mark inside") << QByteArray("x\xEF\xBB\xBF") << 2;
+    QTest::newRow("noncharacter") << QByteArray("\xEF\xBF\xBE") << -1;
+    QTest::newRow("plane noncharacter") << QByteArray("\xF0\x9F\xBF\xBF") << -1;
+    QTest::newRow("surrogate encoded") << QByteArray("\xED\xA0\x80") << -1;
+    QTest::newRow("overlong two-byte") << QByteArray("\xC0\xAF") << -1;
+    QTest::newRow("overlong three-byte") << QByteArray("\xE0\x80\xAF") << -1;
+    QTest::newRow("overlong four-byte") << QByteArray("\xF0\x80\x80\xAF") << -1;
+    QTest::newRow("past the last code point") << QByteArray("\xF4\x90\x80\x80") << -1;
+    QTest::newRow("lone continuation") << QByteArray("ab\x80") << -1;
+    QTest::newRow("cut sequence") << QByteArray("\xE7\x9F") << -1;
+    QTest::newRow("cut before ascii") << QByteArray("\xE7\x9F" "abcdefgh") << -1;
+    QTest::newRow("not utf-8 at all") << QByteArray("\xFF\xFE") << -1;
+}
+
+void TestJsonConvert::textIsDecodedAsFromUtf8() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, units);
+    const QString expected = QString::fromUtf8(bytes);
+    const QString text = jsonconv::toText(Json(bytes.toStdString()));
+    QCOMPARE(text, expected);
+    QCOMPARE(text.isNull(), expected.isNull());
+    if (units >= 0)
+        QCOMPARE(text.size(), qsizetype(units));
+    // The same text as a record's member, read from an answer where the parser takes it.
+    if (units >= 0) {
+        const QByteArray body = QByteArray::fromStdString(jsonDump(Json::object({{"msg", bytes.toStdString()}})));
+        const auto e = BaseEntity<GoodsListEntity>::decode(QByteArrayView(body));
+        QVERIFY(e.data && e.data->msg);
+        QCOMPARE(*e.data->msg, expected);
+    }
+}
+
+void TestJsonConvert::everyShortByteSequenceDecodesAsFromUtf8() {
+    // Every sequence of one and two bytes, and three and four with their later bytes at the
+    // edges of the continuation range and just past them.
+    const unsigned char edges[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xFF};
+    int checked = 0;
+    const auto check = [&checked](std::initializer_list<int> values) {
+        QByteArray bytes;
+        for (const int v : values)
+            bytes.append(char(v));
+        ++checked;
+        const QString text = jsonconv::toText(Json(bytes.toStdString()));
+        if (text != QString::fromUtf8(bytes))
+            QFAIL(qPrintable(QStringLiteral("differs from fromUtf8: %1").arg(QString::fromLatin1(bytes.toHex(' ')))));
+    };
+    for (int a = 0; a < 256; ++a) {
+        check({a});
+        for (int b = 0; b < 256; ++b)
+            check({a, b});
+    }
+    for (int a = 0xC0; a < 256; ++a)
+        for (const unsigned char b : edges)
+            for (const unsigned char c : edges) {
+                check({a, b, c});
+                for (const unsigned char d : edges)
+                    check({a, b, c, d});
+            }
+    QVERIFY(checked > 65000);
 }
 
 void TestJsonConvert::listConversion() {
