@@ -323,11 +323,11 @@ void TestReportRecords::saleSummaryKeepsUnreadableLines()
 void TestReportRecords::serialNumbersAreTexts()
 {
     testenv::LogCapture log;
-    const auto sn = StockGoodsSnEntityFromJson(j(R"({"data":["SN1",12,12.5],"msg":"ok","retCode":0})"));
+    const auto sn = recordFromJson<StockGoodsSnEntity>(j(R"({"data":["SN1",12,12.5],"msg":"ok","retCode":0})"));
     QVERIFY(sn && sn->data);
-    QCOMPARE(jsonDump(*StockGoodsSnEntityToJson(*sn)), std::string(R"({"data":["SN1","12","12.5"],"msg":"ok","retCode":0})"));
-    QVERIFY(!StockGoodsSnEntityFromJson(j(R"({"data":["SN1",null]})")));
-    const auto none = StockGoodsSnEntityFromJson(j(R"({"msg":"ok"})"));
+    QCOMPARE(jsonDump(*recordToJson(*sn)), std::string(R"({"data":["SN1","12","12.5"],"msg":"ok","retCode":0})"));
+    QVERIFY(!recordFromJson<StockGoodsSnEntity>(j(R"({"data":["SN1",null]})")));
+    const auto none = recordFromJson<StockGoodsSnEntity>(j(R"({"msg":"ok"})"));
     QVERIFY(none && !none->data);
 }
 

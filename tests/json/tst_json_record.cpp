@@ -1,7 +1,10 @@
 // The field-table engine on small records of its own: every member kind, twin keys, any and
 // map members, hand-written quirks, unset members, the failure rules of lists and the table
 // check.
+#include "entity/home/backup_list_entity.h"
+#include "entity/report/stock_goods_sn_entity.h"
 #include "json/json_convert_class_collection.h"
+#include "json/json_envelope.h"
 #include "json/json_record.h"
 #include "log_capture.h"
 
@@ -147,6 +150,26 @@ JSON_RECORD(ProbeFlags,
     F("a", a).unset(),
     F("t", t).any());
 
+// Answer envelopes of every set of members without a default, and of both member shapes.
+using ProbeEnvelope = JsonEnvelope<ProbeChild>;
+JSON_RECORD_DECL(ProbeEnvelope);
+JSON_ENVELOPE(ProbeEnvelope);
+using ProbeEnvelopeAll = JsonEnvelope<ProbeChild, JsonUnset::All>;
+JSON_RECORD_DECL(ProbeEnvelopeAll);
+JSON_ENVELOPE(ProbeEnvelopeAll);
+using ProbeEnvelopeMsgCode = JsonEnvelope<ProbeChild, JsonUnset::Msg | JsonUnset::RetCode>;
+JSON_RECORD_DECL(ProbeEnvelopeMsgCode);
+JSON_ENVELOPE(ProbeEnvelopeMsgCode);
+using ProbeEnvelopeData = JsonEnvelope<ProbeChild, JsonUnset::Data>;
+JSON_RECORD_DECL(ProbeEnvelopeData);
+JSON_ENVELOPE(ProbeEnvelopeData);
+using ProbeEnvelopeDefaults = JsonEnvelopeOf<QList<ProbeChild>, QString, qint64>;
+JSON_RECORD_DECL(ProbeEnvelopeDefaults);
+JSON_ENVELOPE(ProbeEnvelopeDefaults);
+using ProbeEnvelopeCode = JsonEnvelopeOf<QList<ProbeChild>, QString, std::optional<qint64>, JsonUnset::RetCode>;
+JSON_RECORD_DECL(ProbeEnvelopeCode);
+JSON_ENVELOPE(ProbeEnvelopeCode);
+
 namespace tst_json_record {
 
 namespace {
@@ -162,6 +185,30 @@ QByteArray rowList(int count, const QMap<int, QByteArray> &odd = {}) {
                                 QByteArray::number(i) + "]}");
     }
     return out + "]";
+}
+
+// An envelope read by its type and written back: the writer's text, or its refusal.
+template <class T> QString envelopeReadWritten(const Json &in) {
+    const auto read = recordFromJson<T>(in);
+    if (!read)
+        return QStringLiteral("(not read)");
+    QString error;
+    const auto out = recordToJson(*read, &error);
+    return out ? QString::fromStdString(jsonDump(*out)) : error;
+}
+
+QString envelopeReadWritten(const QString &type, const Json &in) {
+    static const QHash<QString, QString (*)(const Json &)> byName = {
+        {QStringLiteral("ProbeEnvelope"), &envelopeReadWritten<ProbeEnvelope>},
+        {QStringLiteral("ProbeEnvelopeAll"), &envelopeReadWritten<ProbeEnvelopeAll>},
+        {QStringLiteral("ProbeEnvelopeMsgCode"), &envelopeReadWritten<ProbeEnvelopeMsgCode>},
+        {QStringLiteral("ProbeEnvelopeData"), &envelopeReadWritten<ProbeEnvelopeData>},
+        {QStringLiteral("ProbeEnvelopeDefaults"), &envelopeReadWritten<ProbeEnvelopeDefaults>},
+        {QStringLiteral("ProbeEnvelopeCode"), &envelopeReadWritten<ProbeEnvelopeCode>},
+        {QStringLiteral("BackupListEntity"), &envelopeReadWritten<BackupListEntity>},
+        {QStringLiteral("StockGoodsSnEntity"), &envelopeReadWritten<StockGoodsSnEntity>},
+    };
+    return byName.value(type)(in);
 }
 } // namespace
 
@@ -184,6 +231,9 @@ private slots:
     void longLists_data();
     void longLists();
     void longTopLevelList();
+    void envelopes_data();
+    void envelopes();
+    void oneEnvelopeUnderTwoNames();
 };
 
 void TestJsonRecord::readsEveryKind() {
@@ -419,6 +469,98 @@ void TestJsonRecord::longTopLevelList() {
     QVERIFY(!JsonConvert::fromJsonAsT<QList<ProbeRow>>(parseJson(QByteArrayView(rowList(9000, {{4321, R"({"ids":[null]})"}}))),
                                                        &error));
     QVERIFY2(error.endsWith(QLatin1String("[4321].ids[0]")), qPrintable(error));
+}
+
+void TestJsonRecord::envelopes_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("written"); // the writer's text, or why it refuses
+    const QByteArray present = R"({"retCode":0,"msg":"ok","data":{"n":1,"ids":[2]}})";
+    const QByteArray nulls = R"({"data":null,"msg":null,"retCode":null})";
+    const QByteArray noData = R"({"msg":"ok","retCode":0})";
+    const QByteArray noMsg = R"({"data":{"n":1},"retCode":0})";
+    const QByteArray noCode = R"({"data":{"n":1},"msg":"ok"})";
+    const QString full = QStringLiteral(R"({"data":{"n":1,"ids":[2]},"msg":"ok","retCode":0})");
+    const auto unset = [](const char *member, const char *type) {
+        return QStringLiteral("Field '%1' of %2 has not been initialized").arg(QLatin1String(member), QLatin1String(type));
+    };
+    const auto row = [](const char *type, const char *c, const QByteArray &input, const QString &written) {
+        QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(QLatin1String(type), QLatin1String(c))))
+            << QString::fromLatin1(type) << input << written;
+    };
+    row("ProbeEnvelope", "present", present, full);
+    row("ProbeEnvelope", "null", nulls, QStringLiteral(R"({"data":null,"msg":null,"retCode":null})"));
+    row("ProbeEnvelope", "no data", noData, QStringLiteral(R"({"data":null,"msg":"ok","retCode":0})"));
+    row("ProbeEnvelope", "no msg", noMsg, QStringLiteral(R"({"data":{"n":1,"ids":[]},"msg":null,"retCode":0})"));
+    row("ProbeEnvelope", "no code", noCode, QStringLiteral(R"({"data":{"n":1,"ids":[]},"msg":"ok","retCode":null})"));
+    row("ProbeEnvelopeAll", "present", present, full);
+    row("ProbeEnvelopeAll", "null", nulls, unset("data", "ProbeEnvelopeAll"));
+    row("ProbeEnvelopeAll", "no data", noData, unset("data", "ProbeEnvelopeAll"));
+    row("ProbeEnvelopeAll", "no msg", noMsg, unset("msg", "ProbeEnvelopeAll"));
+    row("ProbeEnvelopeAll", "no code", noCode, unset("retCode", "ProbeEnvelopeAll"));
+    row("ProbeEnvelopeMsgCode", "present", present, full);
+    row("ProbeEnvelopeMsgCode", "null", nulls, unset("msg", "ProbeEnvelopeMsgCode"));
+    row("ProbeEnvelopeMsgCode", "no data", noData, QStringLiteral(R"({"data":null,"msg":"ok","retCode":0})"));
+    row("ProbeEnvelopeMsgCode", "no msg", noMsg, unset("msg", "ProbeEnvelopeMsgCode"));
+    row("ProbeEnvelopeMsgCode", "no code", noCode, unset("retCode", "ProbeEnvelopeMsgCode"));
+    row("ProbeEnvelopeData", "present", present, full);
+    row("ProbeEnvelopeData", "null", nulls, unset("data", "ProbeEnvelopeData"));
+    row("ProbeEnvelopeData", "no data", noData, unset("data", "ProbeEnvelopeData"));
+    row("ProbeEnvelopeData", "no msg", noMsg, QStringLiteral(R"({"data":{"n":1,"ids":[]},"msg":null,"retCode":0})"));
+    row("ProbeEnvelopeData", "no code", noCode, QStringLiteral(R"({"data":{"n":1,"ids":[]},"msg":"ok","retCode":null})"));
+    // Members with defaults: an empty list, an empty text and 0 in place of null.
+    const QByteArray listed = R"({"retCode":3,"msg":"ok","data":[{"n":1,"ids":[2]}]})";
+    row("ProbeEnvelopeDefaults", "present", listed, QStringLiteral(R"({"data":[{"n":1,"ids":[2]}],"msg":"ok","retCode":3})"));
+    row("ProbeEnvelopeDefaults", "null", nulls, QStringLiteral(R"({"data":[],"msg":"","retCode":0})"));
+    row("ProbeEnvelopeDefaults", "missing", "{}", QStringLiteral(R"({"data":[],"msg":"","retCode":0})"));
+    row("ProbeEnvelopeCode", "present", listed, QStringLiteral(R"({"data":[{"n":1,"ids":[2]}],"msg":"ok","retCode":3})"));
+    row("ProbeEnvelopeCode", "null", nulls, unset("retCode", "ProbeEnvelopeCode"));
+    row("ProbeEnvelopeCode", "no code", R"({"data":[],"msg":"ok"})", unset("retCode", "ProbeEnvelopeCode"));
+    row("ProbeEnvelopeCode", "no data, no msg", R"({"retCode":0})", QStringLiteral(R"({"data":[],"msg":"","retCode":0})"));
+    // Two names of one envelope.
+    const QByteArray names = R"({"data":["a",2],"msg":"ok","retCode":0})";
+    row("BackupListEntity", "present", names, QStringLiteral(R"({"data":["a","2"],"msg":"ok","retCode":0})"));
+    row("StockGoodsSnEntity", "present", names, QStringLiteral(R"({"data":["a","2"],"msg":"ok","retCode":0})"));
+    row("StockGoodsSnEntity", "null", nulls, QStringLiteral(R"({"data":null,"msg":null,"retCode":null})"));
+}
+
+void TestJsonRecord::envelopes() {
+    QFETCH(QString, type);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, written);
+    testenv::LogCapture log;
+    const Json in = parseJson(QByteArrayView(input));
+    QCOMPARE(envelopeReadWritten(type, in), written);
+    // The registry reads it by its name, with the same table.
+    const JsonRecordDesc *desc = jsonConvert().classes().desc(type);
+    QVERIFY(desc);
+    QCOMPARE(QString::fromLatin1(desc->typeName), type);
+    QCOMPARE(desc->fieldCount, quint32(3));
+    QVERIFY2(jsonCheckTable(*desc).isEmpty(), qPrintable(jsonCheckTable(*desc).join('\n')));
+    QVERIFY(jsonConvert().convert(type, in));
+    // A refusal is one log line, a written envelope none.
+    QCOMPARE(log.lines().size(), written.startsWith('{') ? 0 : 1);
+}
+
+void TestJsonRecord::oneEnvelopeUnderTwoNames() {
+    static_assert(std::is_same_v<StockGoodsSnEntity, BackupListEntity>);
+    const Json in = j(R"({"data":["SN1","SN2"],"msg":"ok","retCode":0})");
+    for (const QString &name : {QStringLiteral("BackupListEntity"), QStringLiteral("StockGoodsSnEntity")}) {
+        QVERIFY2(jsonConvert().classes().containsKey(name), qPrintable(name));
+        const auto read = jsonConvert().convert(name, in);
+        QVERIFY(read);
+        const auto *e = std::any_cast<BackupListEntity>(&*read);
+        QVERIFY(e);
+        QCOMPARE(e->data, std::optional<QStringList>(QStringList{QStringLiteral("SN1"), QStringLiteral("SN2")}));
+        QCOMPARE(e->retCode, std::optional<qint64>(0));
+        // A failure read by name is logged under the name asked for.
+        testenv::LogCapture log;
+        QVERIFY(!jsonConvert().convert(name, j(R"({"data":"SN1"})")));
+        QCOMPARE(log.lines().size(), 1);
+        QVERIFY2(log.lines().first().startsWith(QStringLiteral("asT<%1> ").arg(name)), qPrintable(log.lines().first()));
+    }
+    // The type's own name is the first one's.
+    QCOMPARE(JsonCodec<StockGoodsSnEntity>::typeName(), QStringLiteral("BackupListEntity"));
 }
 
 QTEST_GUILESS_MAIN(TestJsonRecord)

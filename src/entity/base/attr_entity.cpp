@@ -11,7 +11,4 @@ JSON_RECORD(AttrData,
     F("std", std),
     F("select", select));
 
-JSON_RECORD(AttrEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(AttrEntity);

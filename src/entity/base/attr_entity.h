@@ -1,7 +1,7 @@
 #pragma once
 // The values of attribute types ("base/attr/list", "base/std/attr"); also the "attr_list" and
 // "goods_attr" rows of goods saves.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct AttrData {
     std::optional<qint64> id; // unset
@@ -14,9 +14,5 @@ struct AttrData {
 };
 JSON_RECORD_DECL(AttrData);
 
-struct AttrEntity {
-    std::optional<QList<AttrData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using AttrEntity = JsonEnvelope<QList<AttrData>>;
 JSON_RECORD_DECL(AttrEntity);

@@ -12,7 +12,4 @@ JSON_RECORD(AttrPackageData,
     F("type_id", typeId),
     F("type_name", typeName));
 
-JSON_RECORD(AttrPackageEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(AttrPackageEntity);

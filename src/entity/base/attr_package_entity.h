@@ -1,7 +1,7 @@
 #pragma once
 // Every attribute type with its values ("base/attr/package"), for the attribute filters; the
 // goods list filter stores its chosen values in this form under "attr_list".
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct AttrPackageDataAttrList {
     std::optional<qint64> id; // unset
@@ -17,9 +17,5 @@ struct AttrPackageData {
 };
 JSON_RECORD_DECL(AttrPackageData);
 
-struct AttrPackageEntity {
-    std::optional<QList<AttrPackageData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using AttrPackageEntity = JsonEnvelope<QList<AttrPackageData>>;
 JSON_RECORD_DECL(AttrPackageEntity);

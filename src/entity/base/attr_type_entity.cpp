@@ -11,7 +11,4 @@ JSON_RECORD(AttrTypeData,
     F("std_id", stdId),
     F("multi", multi));
 
-JSON_RECORD(AttrTypeEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(AttrTypeEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // The goods attribute types ("base/attr/type"), such as material or season.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct AttrTypeData {
     std::optional<QString> attrNames; // the type's values as one text
@@ -13,9 +13,5 @@ struct AttrTypeData {
 };
 JSON_RECORD_DECL(AttrTypeData);
 
-struct AttrTypeEntity {
-    std::optional<QList<AttrTypeData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using AttrTypeEntity = JsonEnvelope<QList<AttrTypeData>>;
 JSON_RECORD_DECL(AttrTypeEntity);

@@ -2,10 +2,7 @@
 
 #include "json/json_record.h"
 
-JSON_RECORD(BaseListEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(BaseListEntity);
 
 JSON_RECORD(BaseListData,
     F("id", id),

@@ -1,6 +1,6 @@
 #pragma once
 // A generic list of id and name pairs.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct BaseListData {
     std::optional<qint64> id;
@@ -8,9 +8,5 @@ struct BaseListData {
 };
 JSON_RECORD_DECL(BaseListData);
 
-struct BaseListEntity {
-    std::optional<QList<BaseListData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using BaseListEntity = JsonEnvelope<QList<BaseListData>>;
 JSON_RECORD_DECL(BaseListEntity);

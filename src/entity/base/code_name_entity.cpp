@@ -2,10 +2,7 @@
 
 #include "json/json_record.h"
 
-JSON_RECORD(CodeNameEntity,
-    F("data", data),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(CodeNameEntity);
 
 JSON_RECORD(CodeNameData,
     F("code", code),

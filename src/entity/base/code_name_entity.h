@@ -1,7 +1,7 @@
 #pragma once
 // The goods found by code or name ("base/goods/code_name"): units, specifications, colours,
 // sizes and stock per SKU. A record whose id is null means no goods has that code or name.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct CodeNameDataColorList {
     std::optional<qint64> id;     // unset
@@ -48,9 +48,5 @@ struct CodeNameData {
 };
 JSON_RECORD_DECL(CodeNameData);
 
-struct CodeNameEntity {
-    std::optional<CodeNameData> data;
-    std::optional<QString> msg;     // unset
-    std::optional<qint64> retCode;  // unset
-};
+using CodeNameEntity = JsonEnvelope<CodeNameData, JsonUnset::Msg | JsonUnset::RetCode>;
 JSON_RECORD_DECL(CodeNameEntity);

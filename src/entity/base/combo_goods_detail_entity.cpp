@@ -16,7 +16,4 @@ JSON_RECORD(ComboGoodsDetailData,
     F("unit_rate", unitRate),
     F("type", type));
 
-JSON_RECORD(ComboGoodsDetailEntity,
-    F("data", data).unset(),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(ComboGoodsDetailEntity);

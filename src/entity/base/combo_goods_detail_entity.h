@@ -1,7 +1,7 @@
 #pragma once
 // The member lines of one combo ("base/goods/combo/detail"). Its written map also reads as a
 // goods list row, so the keys shared with GoodsListData carry over.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct ComboGoodsDetailData {
     QString code;
@@ -19,9 +19,5 @@ struct ComboGoodsDetailData {
 };
 JSON_RECORD_DECL(ComboGoodsDetailData);
 
-struct ComboGoodsDetailEntity {
-    std::optional<QList<ComboGoodsDetailData>> data; // unset
-    std::optional<QString> msg;                      // unset
-    std::optional<qint64> retCode;                   // unset
-};
+using ComboGoodsDetailEntity = JsonEnvelope<QList<ComboGoodsDetailData>, JsonUnset::All>;
 JSON_RECORD_DECL(ComboGoodsDetailEntity);

@@ -40,10 +40,7 @@ JSON_RECORD(CustomerData,
     F("labels", labels),
     F("source", source));
 
-JSON_RECORD(CustomerEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(CustomerEntity);
 
 JSON_RECORD(SupplierData,
     F("comment", comment),
@@ -62,10 +59,7 @@ JSON_RECORD(SupplierData,
     F("level_id", levelId),
     F("labels", labels));
 
-JSON_RECORD(SupplierEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(SupplierEntity);
 
 JSON_RECORD(TpData,
     F("birthday", birthday),
@@ -84,7 +78,4 @@ JSON_RECORD(TpData,
     F("type", type),
     F("email", email));
 
-JSON_RECORD(TpEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(TpEntity);

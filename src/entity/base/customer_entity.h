@@ -1,7 +1,7 @@
 #pragma once
 // Customers, suppliers and the partner summary that serves both.
 #include "entity/base/customer_side_entity.h"
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 // A partner's addresses come with the partner as the address list gives them.
 using CustomerDataAddr = CustomerAddressData;
@@ -46,11 +46,7 @@ struct CustomerData {
 };
 JSON_RECORD_DECL(CustomerData);
 
-struct CustomerEntity {
-    std::optional<QList<CustomerData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using CustomerEntity = JsonEnvelope<QList<CustomerData>>;
 JSON_RECORD_DECL(CustomerEntity);
 
 struct SupplierData {
@@ -72,11 +68,7 @@ struct SupplierData {
 };
 JSON_RECORD_DECL(SupplierData);
 
-struct SupplierEntity {
-    std::optional<QList<SupplierData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using SupplierEntity = JsonEnvelope<QList<SupplierData>>;
 JSON_RECORD_DECL(SupplierEntity);
 
 // The summary of one partner; also a stored format (filters, the unsaved-bill cache).
@@ -99,9 +91,5 @@ struct TpData {
 };
 JSON_RECORD_DECL(TpData);
 
-struct TpEntity {
-    std::optional<QList<TpData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using TpEntity = JsonEnvelope<QList<TpData>>;
 JSON_RECORD_DECL(TpEntity);

@@ -12,10 +12,7 @@ JSON_RECORD(CustomerAddressData,
     F("tel", tel),
     F("tp_id", tpId));
 
-JSON_RECORD(CustomerAddressEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(CustomerAddressEntity);
 
 JSON_RECORD(CustomerApplyData,
     F("avatar_url", avatarUrl),
@@ -36,19 +33,13 @@ JSON_RECORD(CustomerApplyData,
     F("union_id", unionId),
     F("code", code));
 
-JSON_RECORD(CustomerApplyEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(CustomerApplyEntity);
 
 JSON_RECORD(CustomerLabelData,
     F("id", id),
     F("name", name));
 
-JSON_RECORD(CustomerLabelEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(CustomerLabelEntity);
 
 JSON_RECORD(LabelGroupDataLabelList,
     F("firm_id", firmId),
@@ -63,20 +54,14 @@ JSON_RECORD(LabelGroupData,
     F("label_list", labelList),
     F("type_name", typeName));
 
-JSON_RECORD(LabelGroupEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(LabelGroupEntity);
 
 JSON_RECORD(CustomerLevelCountData,
     F("count", count),
     F("level_id", levelId),
     F("level_name", levelName));
 
-JSON_RECORD(CustomerLevelCountEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(CustomerLevelCountEntity);
 
 JSON_RECORD(PointsListData,
     F("bill_code", billCode).unset(),
@@ -89,10 +74,7 @@ JSON_RECORD(PointsListData,
     F("points", points).unset(),
     F("type_id", typeId).unset());
 
-JSON_RECORD(PointsListEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(PointsListEntity);
 
 JSON_RECORD(DeliveryData,
     F("firm_id", firmId),
@@ -101,7 +83,4 @@ JSON_RECORD(DeliveryData,
     F("sort_id", sortId),
     F("spell", spell));
 
-JSON_RECORD(DeliveryEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(DeliveryEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // What hangs off a trading partner: addresses, shop applications, labels, counts, points, deliveries.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 // One delivery address of a customer; also stored in the unsaved-bill cache.
 struct CustomerAddressData {
@@ -15,11 +15,7 @@ struct CustomerAddressData {
 };
 JSON_RECORD_DECL(CustomerAddressData);
 
-struct CustomerAddressEntity {
-    std::optional<QList<CustomerAddressData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using CustomerAddressEntity = JsonEnvelope<QList<CustomerAddressData>>;
 JSON_RECORD_DECL(CustomerAddressEntity);
 
 // A shop visitor's application to become a customer.
@@ -44,11 +40,7 @@ struct CustomerApplyData {
 };
 JSON_RECORD_DECL(CustomerApplyData);
 
-struct CustomerApplyEntity {
-    std::optional<QList<CustomerApplyData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using CustomerApplyEntity = JsonEnvelope<QList<CustomerApplyData>>;
 JSON_RECORD_DECL(CustomerApplyEntity);
 
 struct CustomerLabelData {
@@ -57,11 +49,7 @@ struct CustomerLabelData {
 };
 JSON_RECORD_DECL(CustomerLabelData);
 
-struct CustomerLabelEntity {
-    std::optional<QList<CustomerLabelData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using CustomerLabelEntity = JsonEnvelope<QList<CustomerLabelData>>;
 JSON_RECORD_DECL(CustomerLabelEntity);
 
 struct LabelGroupDataLabelList {
@@ -81,11 +69,7 @@ struct LabelGroupData {
 };
 JSON_RECORD_DECL(LabelGroupData);
 
-struct LabelGroupEntity {
-    std::optional<QList<LabelGroupData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using LabelGroupEntity = JsonEnvelope<QList<LabelGroupData>>;
 JSON_RECORD_DECL(LabelGroupEntity);
 
 struct CustomerLevelCountData {
@@ -95,11 +79,7 @@ struct CustomerLevelCountData {
 };
 JSON_RECORD_DECL(CustomerLevelCountData);
 
-struct CustomerLevelCountEntity {
-    std::optional<QList<CustomerLevelCountData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using CustomerLevelCountEntity = JsonEnvelope<QList<CustomerLevelCountData>>;
 JSON_RECORD_DECL(CustomerLevelCountEntity);
 
 struct PointsListData {
@@ -116,11 +96,7 @@ struct PointsListData {
 JSON_RECORD_DECL(PointsListData);
 
 // Unlike other envelopes its members always hold values.
-struct PointsListEntity {
-    QList<PointsListData> data;
-    QString msg;
-    qint64 retCode = 0;
-};
+using PointsListEntity = JsonEnvelopeOf<QList<PointsListData>, QString, qint64>;
 JSON_RECORD_DECL(PointsListEntity);
 
 struct DeliveryData {
@@ -132,9 +108,5 @@ struct DeliveryData {
 };
 JSON_RECORD_DECL(DeliveryData);
 
-struct DeliveryEntity {
-    std::optional<QList<DeliveryData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using DeliveryEntity = JsonEnvelope<QList<DeliveryData>>;
 JSON_RECORD_DECL(DeliveryEntity);

@@ -8,7 +8,4 @@ JSON_RECORD(GoodsAttrData,
     F("type_id", typeId),
     F("type_name", typeName));
 
-JSON_RECORD(GoodsAttrEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(GoodsAttrEntity);

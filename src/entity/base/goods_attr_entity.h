@@ -1,6 +1,6 @@
 #pragma once
 // The values of one attribute type held by a goods.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct GoodsAttrData {
     std::optional<qint64> attrId;
@@ -10,9 +10,5 @@ struct GoodsAttrData {
 };
 JSON_RECORD_DECL(GoodsAttrData);
 
-struct GoodsAttrEntity {
-    std::optional<QList<GoodsAttrData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using GoodsAttrEntity = JsonEnvelope<QList<GoodsAttrData>>;
 JSON_RECORD_DECL(GoodsAttrEntity);

@@ -15,7 +15,4 @@ JSON_RECORD(GoodsClassData,
     F("sort_id", sortId),
     F("std_id", stdId));
 
-JSON_RECORD(GoodsClassEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(GoodsClassEntity);

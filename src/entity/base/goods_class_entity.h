@@ -1,7 +1,7 @@
 #pragma once
 // The goods class tree ("base/goods_class/list"). Besides the service's keys a node carries the
 // trees' display state, kept through grid rows and stored filters ("goods_class").
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct GoodsClassData {
     std::optional<qint64> id; // unset; 0 for an entry that stands for all classes
@@ -18,9 +18,5 @@ struct GoodsClassData {
 };
 JSON_RECORD_DECL(GoodsClassData);
 
-struct GoodsClassEntity {
-    std::optional<QList<GoodsClassData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using GoodsClassEntity = JsonEnvelope<QList<GoodsClassData>>;
 JSON_RECORD_DECL(GoodsClassEntity);

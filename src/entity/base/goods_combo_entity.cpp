@@ -15,7 +15,4 @@ JSON_RECORD(GoodsComboData,
     F("qty", qty),
     F("input_qty", inputQty));
 
-JSON_RECORD(GoodsComboEntity,
-    F("data", data).unset(),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(GoodsComboEntity);

@@ -1,7 +1,7 @@
 #pragma once
 // Combos (kits of member goods sold or bought together): the combo list and the saved combo
 // ("base/goods/combo/list", "base/goods/combo/info"); the pickers round-trip these rows.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct GoodsComboData {
     QString code;
@@ -18,9 +18,5 @@ struct GoodsComboData {
 };
 JSON_RECORD_DECL(GoodsComboData);
 
-struct GoodsComboEntity {
-    std::optional<QList<GoodsComboData>> data; // unset
-    std::optional<QString> msg;                // unset
-    std::optional<qint64> retCode;             // unset
-};
+using GoodsComboEntity = JsonEnvelope<QList<GoodsComboData>, JsonUnset::All>;
 JSON_RECORD_DECL(GoodsComboEntity);

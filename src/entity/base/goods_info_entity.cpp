@@ -92,7 +92,4 @@ JSON_RECORD(GoodsInfoData,
     F("extra_photo_list", extraPhotoList),
     F("ini_stock", iniStock));
 
-JSON_RECORD(GoodsInfoEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(GoodsInfoEntity);

@@ -1,7 +1,7 @@
 #pragma once
 // The full goods record that the goods editor loads ("base/goods/info"), and the two view
 // items of the compact colour/size cart, which are specifications with a quantity.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct GoodsInfoDataAttrAttrList {
     std::optional<qint64> id;
@@ -109,11 +109,7 @@ struct GoodsInfoData {
 };
 JSON_RECORD_DECL(GoodsInfoData);
 
-struct GoodsInfoEntity {
-    std::optional<QList<GoodsInfoData>> data; // a list of one
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using GoodsInfoEntity = JsonEnvelope<QList<GoodsInfoData>>; // data: a list of one
 JSON_RECORD_DECL(GoodsInfoEntity);
 
 // Cart view items: never read from JSON; written, they slice to their GoodsInfoDataSpec keys.

@@ -2,10 +2,7 @@
 
 #include "json/json_record.h"
 
-JSON_RECORD(GoodsListEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(GoodsListEntity);
 
 JSON_RECORD(GoodsListData,
     F("class_id", classId),

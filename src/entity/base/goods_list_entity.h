@@ -1,7 +1,7 @@
 #pragma once
 // The rows of the goods list ("base/goods/list"), also the common shape in which one goods is
 // passed around (grid rows, selector results, saved filters under "goods_list").
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct GoodsListDataPrice {
     std::optional<double> price;
@@ -72,9 +72,5 @@ struct GoodsListData {
 };
 JSON_RECORD_DECL(GoodsListData);
 
-struct GoodsListEntity {
-    QList<GoodsListData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using GoodsListEntity = JsonEnvelopeOf<QList<GoodsListData>, std::optional<QString>, std::optional<qint64>>;
 JSON_RECORD_DECL(GoodsListEntity);

@@ -19,7 +19,4 @@ JSON_RECORD(GoodsListPriceData,
     F("unit_name", unitName).unset(),
     F("def_spec_id", defSpecId).unset());
 
-JSON_RECORD(GoodsListPriceEntity,
-    F("data", data).unset(),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(GoodsListPriceEntity);

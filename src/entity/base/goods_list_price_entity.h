@@ -1,6 +1,6 @@
 #pragma once
 // The goods of a shared price sheet with their share prices ("mina/share/price").
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct GoodsListPriceDataPriceList {
     std::optional<double> price;      // unset
@@ -23,9 +23,5 @@ struct GoodsListPriceData {
 };
 JSON_RECORD_DECL(GoodsListPriceData);
 
-struct GoodsListPriceEntity {
-    std::optional<QList<GoodsListPriceData>> data; // unset
-    std::optional<QString> msg;                    // unset
-    std::optional<qint64> retCode;                 // unset
-};
+using GoodsListPriceEntity = JsonEnvelope<QList<GoodsListPriceData>, JsonUnset::All>;
 JSON_RECORD_DECL(GoodsListPriceEntity);

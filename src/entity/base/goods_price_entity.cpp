@@ -9,7 +9,4 @@ JSON_RECORD(GoodsPriceData,
     F("spec_id", specId),
     F("spec_name", specName));
 
-JSON_RECORD(GoodsPriceEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(GoodsPriceEntity);

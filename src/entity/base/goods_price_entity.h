@@ -1,6 +1,6 @@
 #pragma once
 // One price of a goods at one level and specification.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct GoodsPriceData {
     std::optional<qint64> id;
@@ -11,9 +11,5 @@ struct GoodsPriceData {
 };
 JSON_RECORD_DECL(GoodsPriceData);
 
-struct GoodsPriceEntity {
-    std::optional<QList<GoodsPriceData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using GoodsPriceEntity = JsonEnvelope<QList<GoodsPriceData>>;
 JSON_RECORD_DECL(GoodsPriceEntity);

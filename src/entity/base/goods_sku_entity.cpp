@@ -30,7 +30,4 @@ JSON_RECORD(GoodsSkuData,
     F("spec", spec),
     F("attr", attr));
 
-JSON_RECORD(GoodsSkuEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(GoodsSkuEntity);

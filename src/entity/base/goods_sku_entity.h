@@ -1,6 +1,6 @@
 #pragma once
 // The SKU axes of one goods: colours, sizes, specifications and attributes.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct GoodsSkuDataColor {
     std::optional<qint64> id;
@@ -42,9 +42,5 @@ struct GoodsSkuData {
 };
 JSON_RECORD_DECL(GoodsSkuData);
 
-struct GoodsSkuEntity {
-    std::optional<GoodsSkuData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using GoodsSkuEntity = JsonEnvelope<GoodsSkuData>;
 JSON_RECORD_DECL(GoodsSkuEntity);

@@ -32,7 +32,4 @@ JSON_WRITER(GoodsSkuImageData, record) {
     return out;
 }
 
-JSON_RECORD(GoodsSkuImageEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(GoodsSkuImageEntity);

@@ -1,7 +1,7 @@
 #pragma once
 // The images a goods keeps per specification, colour and size ("base/goods/sku/image"); the
 // goods editor writes them back as "sku_image_list" of a goods save.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 #include "util/img_data.h"
 
 struct GoodsSkuImageData {
@@ -20,9 +20,5 @@ struct GoodsSkuImageData {
 };
 JSON_RECORD_DECL(GoodsSkuImageData);
 
-struct GoodsSkuImageEntity {
-    std::optional<QList<GoodsSkuImageData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using GoodsSkuImageEntity = JsonEnvelope<QList<GoodsSkuImageData>>;
 JSON_RECORD_DECL(GoodsSkuImageEntity);

@@ -6,7 +6,4 @@ JSON_RECORD(GoodsUseUnitData,
     F("count", count).unset(),
     F("names", names).unset());
 
-JSON_RECORD(GoodsUseUnitEntity,
-    F("data", data).unset(),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(GoodsUseUnitEntity);

@@ -1,7 +1,7 @@
 #pragma once
 // How many goods use a unit or a specification ("base/unit/goods_use_unit", ".../goods_use_spec"),
 // read before a unit change that would touch them.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct GoodsUseUnitData {
     std::optional<qint64> count;  // unset
@@ -9,9 +9,5 @@ struct GoodsUseUnitData {
 };
 JSON_RECORD_DECL(GoodsUseUnitData);
 
-struct GoodsUseUnitEntity {
-    std::optional<GoodsUseUnitData> data; // unset
-    std::optional<QString> msg;           // unset
-    std::optional<qint64> retCode;        // unset
-};
+using GoodsUseUnitEntity = JsonEnvelope<GoodsUseUnitData, JsonUnset::All>;
 JSON_RECORD_DECL(GoodsUseUnitEntity);

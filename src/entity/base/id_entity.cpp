@@ -2,10 +2,7 @@
 
 #include "json/json_record.h"
 
-JSON_RECORD(IdEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(IdEntity);
 
 JSON_RECORD(IdData,
     F("id", id).unset());

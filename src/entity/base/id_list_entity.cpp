@@ -2,7 +2,4 @@
 
 #include "json/json_record.h"
 
-JSON_RECORD(IdListEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(IdListEntity);

@@ -1,10 +1,6 @@
 #pragma once
 // A list of ids ("base/goods/power", the shop's "mall/.../id_list").
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
-struct IdListEntity {
-    std::optional<QList<qint64>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using IdListEntity = JsonEnvelope<QList<qint64>>;
 JSON_RECORD_DECL(IdListEntity);

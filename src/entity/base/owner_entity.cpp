@@ -40,10 +40,7 @@ JSON_RECORD(OwnerData,
     F("excel_import", excelImport),
     F("excel_export", excelExport));
 
-JSON_RECORD(OwnerEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(OwnerEntity);
 
 JSON_RECORD(UserData,
     F("action_list", actionList),
@@ -70,10 +67,7 @@ JSON_RECORD(UserData,
     F("modify_goods", modifyGoods),
     F("modify_tp", modifyTp));
 
-JSON_RECORD(UserEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(UserEntity);
 
 JSON_RECORD(RoleData,
     F("id", id),
@@ -81,10 +75,7 @@ JSON_RECORD(RoleData,
     F("name", name),
     F("name", rawName));
 
-JSON_RECORD(RoleEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(RoleEntity);
 
 JSON_FIELDS(ModuleData,
     F("arguments", arguments).any(),
@@ -118,10 +109,7 @@ JSON_READER(ModuleData, json) {
 }
 JSON_WRITER(ModuleData, record) { return jsonWriteFields(record); }
 
-JSON_RECORD(ModuleEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(ModuleEntity);
 
 JSON_RECORD(BlockData,
     F("sort_id", sortId),
@@ -132,7 +120,4 @@ JSON_RECORD(BlockData,
     F("index", index),
     F("title", rawTitle));
 
-JSON_RECORD(BlockEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(BlockEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Staff members, sign-in users, roles, modules and dashboard blocks.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 // One staff member; also kept in saved filters and staff grid rows.
 struct OwnerData {
@@ -43,11 +43,7 @@ struct OwnerData {
 };
 JSON_RECORD_DECL(OwnerData);
 
-struct OwnerEntity {
-    std::optional<QList<OwnerData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using OwnerEntity = JsonEnvelope<QList<OwnerData>>;
 JSON_RECORD_DECL(OwnerEntity);
 
 // One sign-in user of the firm.
@@ -78,11 +74,7 @@ struct UserData {
 };
 JSON_RECORD_DECL(UserData);
 
-struct UserEntity {
-    std::optional<QList<UserData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using UserEntity = JsonEnvelope<QList<UserData>>;
 JSON_RECORD_DECL(UserEntity);
 
 // "name" is read into both the shown name and the service's own text; the writer keeps the latter.
@@ -94,11 +86,7 @@ struct RoleData {
 };
 JSON_RECORD_DECL(RoleData);
 
-struct RoleEntity {
-    std::optional<QList<RoleData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using RoleEntity = JsonEnvelope<QList<RoleData>>;
 JSON_RECORD_DECL(RoleEntity);
 
 // One module: menu entry, its routes and the user's right to it.
@@ -121,11 +109,7 @@ struct ModuleData {
 };
 JSON_RECORD_DECL(ModuleData);
 
-struct ModuleEntity {
-    std::optional<QList<ModuleData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using ModuleEntity = JsonEnvelope<QList<ModuleData>>;
 JSON_RECORD_DECL(ModuleEntity);
 
 // One block of the home dashboard; "title" twins like a role's "name".
@@ -140,9 +124,5 @@ struct BlockData {
 };
 JSON_RECORD_DECL(BlockData);
 
-struct BlockEntity {
-    std::optional<QList<BlockData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using BlockEntity = JsonEnvelope<QList<BlockData>>;
 JSON_RECORD_DECL(BlockEntity);

@@ -10,7 +10,4 @@ JSON_RECORD(PriceLevelData,
     F("type", type).unset(),
     F("track", track));
 
-JSON_RECORD(PriceLevelEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(PriceLevelEntity);

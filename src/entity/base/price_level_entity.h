@@ -1,6 +1,6 @@
 #pragma once
 // The firm's price levels ("base/price/level"); the price level grid round-trips these maps.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct PriceLevelData {
     std::optional<qint64> firmId;  // unset
@@ -12,9 +12,5 @@ struct PriceLevelData {
 };
 JSON_RECORD_DECL(PriceLevelData);
 
-struct PriceLevelEntity {
-    std::optional<QList<PriceLevelData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using PriceLevelEntity = JsonEnvelope<QList<PriceLevelData>>;
 JSON_RECORD_DECL(PriceLevelEntity);

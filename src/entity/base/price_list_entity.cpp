@@ -13,7 +13,4 @@ JSON_RECORD(PriceListData,
     F("name", name),
     F("price", price));
 
-JSON_RECORD(PriceListEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(PriceListEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Goods with their prices per level and specification ("base/price/list"), for batch pricing.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct PriceListDataPrice {
     std::optional<double> price;
@@ -17,9 +17,5 @@ struct PriceListData {
 };
 JSON_RECORD_DECL(PriceListData);
 
-struct PriceListEntity {
-    std::optional<QList<PriceListData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using PriceListEntity = JsonEnvelope<QList<PriceListData>>;
 JSON_RECORD_DECL(PriceListEntity);

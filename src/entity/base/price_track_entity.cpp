@@ -7,7 +7,4 @@ JSON_RECORD(PriceTrackData,
     F("price", price),
     F("specId", specId));
 
-JSON_RECORD(PriceTrackEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(PriceTrackEntity);

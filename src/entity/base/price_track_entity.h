@@ -1,6 +1,6 @@
 #pragma once
 // One row of a partner's price history for a goods: the last price and discount of a spec.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct PriceTrackData {
     std::optional<double> discount; // null: no discount known
@@ -9,9 +9,5 @@ struct PriceTrackData {
 };
 JSON_RECORD_DECL(PriceTrackData);
 
-struct PriceTrackEntity {
-    std::optional<QList<PriceTrackData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using PriceTrackEntity = JsonEnvelope<QList<PriceTrackData>>;
 JSON_RECORD_DECL(PriceTrackEntity);

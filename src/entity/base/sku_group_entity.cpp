@@ -14,7 +14,4 @@ JSON_RECORD(SkuGroupData,
     F("sku_list", skuList),
     F("sku_str", skuStr));
 
-JSON_RECORD(SkuGroupEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(SkuGroupEntity);

@@ -1,7 +1,7 @@
 #pragma once
 // Colour or size groups with their values ("base/sku/list", "base/std/sku_group"); the group
 // grid round-trips these maps.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct SkuGroupDataSkuList {
     std::optional<qint64> id;    // may be null for a value of a standard group
@@ -19,9 +19,5 @@ struct SkuGroupData {
 };
 JSON_RECORD_DECL(SkuGroupData);
 
-struct SkuGroupEntity {
-    std::optional<QList<SkuGroupData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using SkuGroupEntity = JsonEnvelope<QList<SkuGroupData>>;
 JSON_RECORD_DECL(SkuGroupEntity);

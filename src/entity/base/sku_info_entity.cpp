@@ -9,7 +9,4 @@ JSON_RECORD(SkuInfoData,
     F("name", name).unset(),
     F("sort_id", sortId).unset());
 
-JSON_RECORD(SkuInfoEntity,
-    F("data", data).unset(),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(SkuInfoEntity);

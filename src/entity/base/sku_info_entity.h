@@ -1,6 +1,6 @@
 #pragma once
 // A colour or size value found by name or created ("base/sku/search_add").
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct SkuInfoData {
     std::optional<qint64> firmId;  // unset
@@ -11,9 +11,5 @@ struct SkuInfoData {
 };
 JSON_RECORD_DECL(SkuInfoData);
 
-struct SkuInfoEntity {
-    std::optional<QList<SkuInfoData>> data; // unset
-    std::optional<QString> msg;             // unset
-    std::optional<qint64> retCode;          // unset
-};
+using SkuInfoEntity = JsonEnvelope<QList<SkuInfoData>, JsonUnset::All>;
 JSON_RECORD_DECL(SkuInfoEntity);

@@ -7,7 +7,4 @@ JSON_RECORD(SpecData,
     F("name", name),
     F("unit_rate", unitRate));
 
-JSON_RECORD(SpecEntity,
-    F("data", data).unset(),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(SpecEntity);

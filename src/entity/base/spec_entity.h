@@ -1,6 +1,6 @@
 #pragma once
 // The specifications of one unit ("base/unit/spec_list").
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct SpecData {
     std::optional<qint64> id; // unset
@@ -9,9 +9,5 @@ struct SpecData {
 };
 JSON_RECORD_DECL(SpecData);
 
-struct SpecEntity {
-    std::optional<QList<SpecData>> data; // unset
-    std::optional<QString> msg;          // unset
-    std::optional<qint64> retCode;       // unset
-};
+using SpecEntity = JsonEnvelope<QList<SpecData>, JsonUnset::All>;
 JSON_RECORD_DECL(SpecEntity);

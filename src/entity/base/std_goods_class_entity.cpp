@@ -11,7 +11,4 @@ JSON_RECORD(StdGoodsClassData,
     F("select", select),
     F("space", space));
 
-JSON_RECORD(StdGoodsClassEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(StdGoodsClassEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // A class of the trade standard library, as a tree node.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct StdGoodsClassData {
     std::optional<bool> hasSon;  // unset
@@ -13,9 +13,5 @@ struct StdGoodsClassData {
 };
 JSON_RECORD_DECL(StdGoodsClassData);
 
-struct StdGoodsClassEntity {
-    std::optional<QList<StdGoodsClassData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using StdGoodsClassEntity = JsonEnvelope<QList<StdGoodsClassData>>;
 JSON_RECORD_DECL(StdGoodsClassEntity);

@@ -19,7 +19,4 @@ JSON_RECORD(UnitData,
     F("unit_type", unitType).unset(),
     F("dual_name", dualName));
 
-JSON_RECORD(UnitEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(UnitEntity);

@@ -1,7 +1,7 @@
 #pragma once
 // The firm's units of measure with their specifications ("base/unit/list",
 // "base/unit/search_add_unit"); the unit grid and the unit picker round-trip these maps.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct UnitDataSpecList {
     std::optional<qint64> id; // unset
@@ -24,9 +24,5 @@ struct UnitData {
 };
 JSON_RECORD_DECL(UnitData);
 
-struct UnitEntity {
-    std::optional<QList<UnitData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using UnitEntity = JsonEnvelope<QList<UnitData>>;
 JSON_RECORD_DECL(UnitEntity);

@@ -12,10 +12,7 @@ JSON_RECORD(WhseData,
     F("sys", sys),
     F("tel", tel));
 
-JSON_RECORD(WhseEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(WhseEntity);
 
 JSON_RECORD(ShopListData,
     F("firm_id", firmId),
@@ -23,20 +20,14 @@ JSON_RECORD(ShopListData,
     F("name", name),
     F("sys", sys));
 
-JSON_RECORD(ShopListEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(ShopListEntity);
 
 JSON_RECORD(ShopInitAcntData,
     F("id", id).unset(),
     F("total", total),
     F("name", name));
 
-JSON_RECORD(ShopInitAcntEntity,
-    F("data", data).unset(),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(ShopInitAcntEntity);
 
 JSON_RECORD(SubjectDataLs,
     F("code", code),
@@ -51,10 +42,7 @@ JSON_RECORD(SubjectData,
     F("ls", ls),
     F("par_code", parCode));
 
-JSON_RECORD(SubjectEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(SubjectEntity);
 
 JSON_RECORD(SubjectInfoData,
     F("code", code),
@@ -64,10 +52,7 @@ JSON_RECORD(SubjectInfoData,
     F("sys", sys),
     F("type_id", typeId));
 
-JSON_RECORD(SubjectInfoEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(SubjectInfoEntity);
 
 JSON_RECORD(SubjectAccountData,
     F("code", code),
@@ -80,10 +65,7 @@ JSON_RECORD(SubjectAccountData,
     F("has_his", hasHis),
     F("inputTotal", inputTotal));
 
-JSON_RECORD(SubjectAccountEntity,
-    F("data", data).unset(),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(SubjectAccountEntity);
 
 JSON_RECORD(StockClassTotalData,
     F("stock_qty", stockQty),
@@ -91,7 +73,4 @@ JSON_RECORD(StockClassTotalData,
     F("stock_total", stockTotal),
     F("sum_qty", sumQty));
 
-JSON_RECORD(StockClassTotalEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(StockClassTotalEntity);

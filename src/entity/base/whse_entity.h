@@ -1,6 +1,6 @@
 #pragma once
 // Warehouses, shops, money accounts and subjects, and stock totals of a class.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 // One warehouse; also in print data, saved filters and the unsaved-bill cache.
 struct WhseData {
@@ -15,11 +15,7 @@ struct WhseData {
 };
 JSON_RECORD_DECL(WhseData);
 
-struct WhseEntity {
-    std::optional<QList<WhseData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using WhseEntity = JsonEnvelope<QList<WhseData>>;
 JSON_RECORD_DECL(WhseEntity);
 
 struct ShopListData {
@@ -30,11 +26,7 @@ struct ShopListData {
 };
 JSON_RECORD_DECL(ShopListData);
 
-struct ShopListEntity {
-    std::optional<QList<ShopListData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using ShopListEntity = JsonEnvelope<QList<ShopListData>>;
 JSON_RECORD_DECL(ShopListEntity);
 
 // Opening balance of one money account in one shop.
@@ -45,11 +37,7 @@ struct ShopInitAcntData {
 };
 JSON_RECORD_DECL(ShopInitAcntData);
 
-struct ShopInitAcntEntity {
-    std::optional<QList<ShopInitAcntData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using ShopInitAcntEntity = JsonEnvelope<QList<ShopInitAcntData>, JsonUnset::All>;
 JSON_RECORD_DECL(ShopInitAcntEntity);
 
 struct SubjectDataLs {
@@ -69,11 +57,7 @@ struct SubjectData {
 };
 JSON_RECORD_DECL(SubjectData);
 
-struct SubjectEntity {
-    std::optional<SubjectData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using SubjectEntity = JsonEnvelope<SubjectData>;
 JSON_RECORD_DECL(SubjectEntity);
 
 struct SubjectInfoData {
@@ -86,11 +70,7 @@ struct SubjectInfoData {
 };
 JSON_RECORD_DECL(SubjectInfoData);
 
-struct SubjectInfoEntity {
-    std::optional<SubjectInfoData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using SubjectInfoEntity = JsonEnvelope<SubjectInfoData>;
 JSON_RECORD_DECL(SubjectInfoEntity);
 
 // "inputTotal" is the client's own entry and travels in grid rows.
@@ -107,11 +87,7 @@ struct SubjectAccountData {
 };
 JSON_RECORD_DECL(SubjectAccountData);
 
-struct SubjectAccountEntity {
-    std::optional<QList<SubjectAccountData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using SubjectAccountEntity = JsonEnvelope<QList<SubjectAccountData>, JsonUnset::All>;
 JSON_RECORD_DECL(SubjectAccountEntity);
 
 struct StockClassTotalData {
@@ -122,9 +98,5 @@ struct StockClassTotalData {
 };
 JSON_RECORD_DECL(StockClassTotalData);
 
-struct StockClassTotalEntity {
-    std::optional<StockClassTotalData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using StockClassTotalEntity = JsonEnvelope<StockClassTotalData>;
 JSON_RECORD_DECL(StockClassTotalEntity);

@@ -117,10 +117,7 @@ JSON_RECORD(BillGoodsData,
     F("autoId", autoId),
     F("stockWhseId", stockWhseId));
 
-JSON_RECORD(BillGoodsEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(BillGoodsEntity);
 
 JSON_RECORD(BillGoodsAttrListData,
     F("goods_id", goodsId),
@@ -128,10 +125,7 @@ JSON_RECORD(BillGoodsAttrListData,
     F("name", name),
     F("type_id", typeId));
 
-JSON_RECORD(BillGoodsAttrListEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(BillGoodsAttrListEntity);
 
 JSON_RECORD(BillGoodsOrderData,
     F("color_id", colorId).unset(),
@@ -141,10 +135,7 @@ JSON_RECORD(BillGoodsOrderData,
     F("size_id", sizeId).unset(),
     F("spec_id", specId).unset());
 
-JSON_RECORD(BillGoodsOrderEntity,
-    F("data", data).unset(),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(BillGoodsOrderEntity);
 
 JSON_RECORD(TpRecentGoodsData,
     F("code", code),
@@ -152,7 +143,4 @@ JSON_RECORD(TpRecentGoodsData,
     F("name", name),
     F("unit_name", unitName));
 
-JSON_RECORD(TpRecentGoodsEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(TpRecentGoodsEntity);

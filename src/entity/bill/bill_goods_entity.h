@@ -1,6 +1,6 @@
 #pragma once
 // Goods offered to bill lines, their attributes, ordered quantities and goods recently traded with a partner.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 #include <functional>
 
@@ -104,11 +104,7 @@ void setBatchGoodsFlowSource(std::function<std::optional<qint64>()> source);
 // Its value now; 0 while unset.
 qint64 batchGoodsFlow();
 
-struct BillGoodsEntity {
-    std::optional<QList<BillGoodsData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using BillGoodsEntity = JsonEnvelope<QList<BillGoodsData>>;
 JSON_RECORD_DECL(BillGoodsEntity);
 
 struct BillGoodsAttrListData {
@@ -119,11 +115,7 @@ struct BillGoodsAttrListData {
 };
 JSON_RECORD_DECL(BillGoodsAttrListData);
 
-struct BillGoodsAttrListEntity {
-    std::optional<QList<BillGoodsAttrListData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using BillGoodsAttrListEntity = JsonEnvelope<QList<BillGoodsAttrListData>>;
 JSON_RECORD_DECL(BillGoodsAttrListEntity);
 
 struct BillGoodsOrderData {
@@ -136,11 +128,7 @@ struct BillGoodsOrderData {
 };
 JSON_RECORD_DECL(BillGoodsOrderData);
 
-struct BillGoodsOrderEntity {
-    std::optional<BillGoodsOrderData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using BillGoodsOrderEntity = JsonEnvelope<BillGoodsOrderData, JsonUnset::All>;
 JSON_RECORD_DECL(BillGoodsOrderEntity);
 
 struct TpRecentGoodsData {
@@ -151,9 +139,5 @@ struct TpRecentGoodsData {
 };
 JSON_RECORD_DECL(TpRecentGoodsData);
 
-struct TpRecentGoodsEntity {
-    QList<TpRecentGoodsData> data;
-    QString msg;
-    qint64 retCode = 0;
-};
+using TpRecentGoodsEntity = JsonEnvelopeOf<QList<TpRecentGoodsData>, QString, qint64>;
 JSON_RECORD_DECL(TpRecentGoodsEntity);

@@ -20,10 +20,7 @@ JSON_RECORD(BillGoodsStockPriceData,
     F("spec_id", specId),
     F("whse_id", whseId));
 
-JSON_RECORD(BillGoodsStockPriceEntity,
-    F("data", data),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(BillGoodsStockPriceEntity);
 
 JSON_RECORD(BillGoodsPriceData,
     F("goods_id", goodsId),
@@ -31,19 +28,13 @@ JSON_RECORD(BillGoodsPriceData,
     F("price_level_id", priceLevelId),
     F("spec_id", specId));
 
-JSON_RECORD(BillGoodsPriceEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(BillGoodsPriceEntity);
 
 JSON_RECORD(BillGoodsStockData,
     F("goods_id", goodsId),
     F("qty", qty));
 
-JSON_RECORD(BillGoodsStockEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(BillGoodsStockEntity);
 
 JSON_RECORD(BillGoodsStockDetailDataDetail,
     F("color_id", colorId).unset(),
@@ -60,10 +51,7 @@ JSON_RECORD(BillGoodsStockDetailData,
     F("whse_id", whseId).unset(),
     F("price", price));
 
-JSON_RECORD(BillGoodsStockDetailEntity,
-    F("data", data).unset(),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(BillGoodsStockDetailEntity);
 
 const BillGoodsStockPriceData *findStockPrice(const QList<BillGoodsStockPriceData> &list,
                                               qint64 goodsId, qint64 whseId, qint64 specId,

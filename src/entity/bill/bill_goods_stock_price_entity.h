@@ -1,6 +1,6 @@
 #pragma once
 // Stock, cost and price look-ups of the goods of a bill being entered.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct BillGoodsStockPriceDataBatchList {
     std::optional<QString> code;
@@ -24,11 +24,7 @@ struct BillGoodsStockPriceData {
 };
 JSON_RECORD_DECL(BillGoodsStockPriceData);
 
-struct BillGoodsStockPriceEntity {
-    std::optional<QList<BillGoodsStockPriceData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using BillGoodsStockPriceEntity = JsonEnvelope<QList<BillGoodsStockPriceData>, JsonUnset::Msg | JsonUnset::RetCode>;
 JSON_RECORD_DECL(BillGoodsStockPriceEntity);
 
 struct BillGoodsPriceData {
@@ -39,11 +35,7 @@ struct BillGoodsPriceData {
 };
 JSON_RECORD_DECL(BillGoodsPriceData);
 
-struct BillGoodsPriceEntity {
-    QList<BillGoodsPriceData> data;
-    QString msg;
-    qint64 retCode = 0;
-};
+using BillGoodsPriceEntity = JsonEnvelopeOf<QList<BillGoodsPriceData>, QString, qint64>;
 JSON_RECORD_DECL(BillGoodsPriceEntity);
 
 struct BillGoodsStockData {
@@ -52,11 +44,7 @@ struct BillGoodsStockData {
 };
 JSON_RECORD_DECL(BillGoodsStockData);
 
-struct BillGoodsStockEntity {
-    std::optional<QList<BillGoodsStockData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using BillGoodsStockEntity = JsonEnvelope<QList<BillGoodsStockData>>;
 JSON_RECORD_DECL(BillGoodsStockEntity);
 
 struct BillGoodsStockDetailDataDetail {
@@ -78,11 +66,7 @@ struct BillGoodsStockDetailData {
 };
 JSON_RECORD_DECL(BillGoodsStockDetailData);
 
-struct BillGoodsStockDetailEntity {
-    std::optional<QList<BillGoodsStockDetailData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using BillGoodsStockDetailEntity = JsonEnvelope<QList<BillGoodsStockDetailData>, JsonUnset::All>;
 JSON_RECORD_DECL(BillGoodsStockDetailEntity);
 
 // Look-ups into the answers above. Each gives nullptr when no entry matches.

@@ -60,10 +60,7 @@ JSON_RECORD(BillImportData,
     F("fillAll", fillAll),
     F("orderQty", orderQty));
 
-JSON_RECORD(BillImportEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(BillImportEntity);
 
 JSON_RECORD(BillImportGoodsDataSpecList,
     F("id", id).unset(),
@@ -96,10 +93,7 @@ JSON_RECORD(BillImportGoodsData,
     F("exp_days", expDays),
     F("sn_state", snState));
 
-JSON_RECORD(BillImportGoodsEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(BillImportGoodsEntity);
 
 JSON_RECORD(BillRebuyDataDetailsBatchs,
     F("code", code).unset(),
@@ -173,7 +167,4 @@ JSON_RECORD(BillRebuyData,
     F("warn_days", warnDays),
     F("loadDetail", loadDetail));
 
-JSON_RECORD(BillRebuyEntity,
-    F("data", data).unset(),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(BillRebuyEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Earlier bills offered for taking over into a new bill, goods matched from a spreadsheet, re-buy lines.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct BillImportDataRowDetail {
     std::optional<qint64> cartState;
@@ -66,11 +66,7 @@ struct BillImportData {
 };
 JSON_RECORD_DECL(BillImportData);
 
-struct BillImportEntity {
-    QList<BillImportData> data;
-    QString msg;
-    qint64 retCode = 0;
-};
+using BillImportEntity = JsonEnvelopeOf<QList<BillImportData>, QString, qint64>;
 JSON_RECORD_DECL(BillImportEntity);
 
 struct BillImportGoodsDataSpecList {
@@ -112,11 +108,7 @@ struct BillImportGoodsData {
 };
 JSON_RECORD_DECL(BillImportGoodsData);
 
-struct BillImportGoodsEntity {
-    QList<BillImportGoodsData> data;
-    QString msg;
-    qint64 retCode = 0;
-};
+using BillImportGoodsEntity = JsonEnvelopeOf<QList<BillImportGoodsData>, QString, qint64>;
 JSON_RECORD_DECL(BillImportGoodsEntity);
 
 struct BillRebuyDataDetailsBatchs {
@@ -197,9 +189,5 @@ struct BillRebuyData {
 };
 JSON_RECORD_DECL(BillRebuyData);
 
-struct BillRebuyEntity {
-    std::optional<QList<BillRebuyData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using BillRebuyEntity = JsonEnvelope<QList<BillRebuyData>, JsonUnset::All>;
 JSON_RECORD_DECL(BillRebuyEntity);

@@ -167,7 +167,4 @@ JSON_RECORD(BillInfoData,
     F("send_time", sendTime),
     F("send_name", sendName));
 
-JSON_RECORD(BillInfoEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(BillInfoEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // One saved bill as "bill/info" returns it: head, goods rows, SKU details, batches, money lines, settled bills.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct BillInfoDataRowsDetailsBatchs {
     std::optional<QString> code;
@@ -179,9 +179,5 @@ struct BillInfoData {
 };
 JSON_RECORD_DECL(BillInfoData);
 
-struct BillInfoEntity {
-    std::optional<BillInfoData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using BillInfoEntity = JsonEnvelope<BillInfoData>;
 JSON_RECORD_DECL(BillInfoEntity);

@@ -41,10 +41,7 @@ JSON_RECORD(BillListData,
     F("account_name", accountName),
     F("send_name", sendName));
 
-JSON_RECORD(BillListEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(BillListEntity);
 
 JSON_RECORD(BillSearchData,
     F("code", code),
@@ -52,19 +49,13 @@ JSON_RECORD(BillSearchData,
     F("search_str", searchStr),
     F("type_id", typeId));
 
-JSON_RECORD(BillSearchEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(BillSearchEntity);
 
 JSON_RECORD(BillNextData,
     F("id", id).unset(),
     F("type_id", typeId).unset());
 
-JSON_RECORD(BillNextEntity,
-    F("data", data),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(BillNextEntity);
 
 JSON_RECORD(ExecBillData,
     F("bill_id", billId).unset(),
@@ -74,10 +65,7 @@ JSON_RECORD(ExecBillData,
     F("summary", summary),
     F("type_id", typeId).unset());
 
-JSON_RECORD(ExecBillEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(ExecBillEntity);
 
 JSON_RECORD(BillConfigData,
     F("class_name", className),
@@ -105,7 +93,4 @@ JSON_RECORD(BillConfigData,
     F("multi_stock", multiStock),
     F("show_rate_spec", showRateSpec));
 
-JSON_RECORD(BillConfigEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(BillConfigEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Bill list rows, bills made from an order, search hits, the next bill and the per-bill-type settings.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct BillListData {
     std::optional<qint64> billCount;
@@ -43,11 +43,7 @@ struct BillListData {
 };
 JSON_RECORD_DECL(BillListData);
 
-struct BillListEntity {
-    std::optional<QList<BillListData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using BillListEntity = JsonEnvelope<QList<BillListData>>;
 JSON_RECORD_DECL(BillListEntity);
 
 struct BillSearchData {
@@ -58,11 +54,7 @@ struct BillSearchData {
 };
 JSON_RECORD_DECL(BillSearchData);
 
-struct BillSearchEntity {
-    std::optional<QList<BillSearchData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using BillSearchEntity = JsonEnvelope<QList<BillSearchData>>;
 JSON_RECORD_DECL(BillSearchEntity);
 
 struct BillNextData {
@@ -71,11 +63,7 @@ struct BillNextData {
 };
 JSON_RECORD_DECL(BillNextData);
 
-struct BillNextEntity {
-    std::optional<BillNextData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using BillNextEntity = JsonEnvelope<BillNextData, JsonUnset::Msg | JsonUnset::RetCode>;
 JSON_RECORD_DECL(BillNextEntity);
 
 struct ExecBillData {
@@ -88,11 +76,7 @@ struct ExecBillData {
 };
 JSON_RECORD_DECL(ExecBillData);
 
-struct ExecBillEntity {
-    QList<ExecBillData> data;
-    QString msg;
-    qint64 retCode = 0;
-};
+using ExecBillEntity = JsonEnvelopeOf<QList<ExecBillData>, QString, qint64>;
 JSON_RECORD_DECL(ExecBillEntity);
 
 struct BillConfigData {
@@ -123,9 +107,5 @@ struct BillConfigData {
 };
 JSON_RECORD_DECL(BillConfigData);
 
-struct BillConfigEntity {
-    std::optional<QList<BillConfigData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using BillConfigEntity = JsonEnvelope<QList<BillConfigData>>;
 JSON_RECORD_DECL(BillConfigEntity);

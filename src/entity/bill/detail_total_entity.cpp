@@ -55,10 +55,7 @@ JSON_RECORD(BillDetailTotalData,
     F("status", status),
     F("source", source));
 
-JSON_RECORD(BillDetailTotalEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(BillDetailTotalEntity);
 
 JSON_RECORD(AccountDetailTotalData,
     F("account_time", accountTime),
@@ -85,7 +82,4 @@ JSON_RECORD(AccountDetailTotalData,
     F("tp_name", tpName),
     F("type_id", typeId));
 
-JSON_RECORD(AccountDetailTotalEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(AccountDetailTotalEntity);

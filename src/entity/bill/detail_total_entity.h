@@ -1,6 +1,6 @@
 #pragma once
 // Rows of the bill detail and account detail reports, kept as grid rows.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct BillDetailTotalData {
     QString batchCode;
@@ -57,11 +57,7 @@ struct BillDetailTotalData {
 };
 JSON_RECORD_DECL(BillDetailTotalData);
 
-struct BillDetailTotalEntity {
-    QList<BillDetailTotalData> data;
-    QString msg;
-    qint64 retCode = 0;
-};
+using BillDetailTotalEntity = JsonEnvelopeOf<QList<BillDetailTotalData>, QString, qint64>;
 JSON_RECORD_DECL(BillDetailTotalEntity);
 
 struct AccountDetailTotalData {
@@ -91,9 +87,5 @@ struct AccountDetailTotalData {
 };
 JSON_RECORD_DECL(AccountDetailTotalData);
 
-struct AccountDetailTotalEntity {
-    QList<AccountDetailTotalData> data;
-    QString msg;
-    qint64 retCode = 0;
-};
+using AccountDetailTotalEntity = JsonEnvelopeOf<QList<AccountDetailTotalData>, QString, qint64>;
 JSON_RECORD_DECL(AccountDetailTotalEntity);

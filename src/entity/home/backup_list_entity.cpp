@@ -4,10 +4,7 @@
 
 #include <QRegularExpression>
 
-JSON_RECORD(BackupListEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(BackupListEntity);
 
 QString backupListDateTimeText(const QString &name) {
     static const QRegularExpression stamp(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})_(\\d{2})(\\d{2})(\\d{2})"));

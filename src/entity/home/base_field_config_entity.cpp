@@ -10,7 +10,4 @@ JSON_RECORD(BaseFieldConfigData,
     F("id", id),
     F("state", state));
 
-JSON_RECORD(BaseFieldConfigEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(BaseFieldConfigEntity);

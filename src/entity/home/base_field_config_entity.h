@@ -1,6 +1,6 @@
 #pragma once
 // One configurable goods field: its fixed key, the firm's title for it, and whether it shows.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct BaseFieldConfigData {
     QString fieldKey;
@@ -12,9 +12,5 @@ struct BaseFieldConfigData {
 };
 JSON_RECORD_DECL(BaseFieldConfigData);
 
-struct BaseFieldConfigEntity {
-    QList<BaseFieldConfigData> data;
-    QString msg;
-    qint64 retCode = 0;
-};
+using BaseFieldConfigEntity = JsonEnvelopeOf<QList<BaseFieldConfigData>, QString, qint64>;
 JSON_RECORD_DECL(BaseFieldConfigEntity);

@@ -9,7 +9,4 @@ JSON_RECORD(BlockSaleData,
     F("qty", qty),
     F("total", total));
 
-JSON_RECORD(BlockSaleEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(BlockSaleEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Today's sales and receipts of money on sales.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct BlockSaleData {
     std::optional<qint64> backCount;
@@ -11,9 +11,5 @@ struct BlockSaleData {
 };
 JSON_RECORD_DECL(BlockSaleData);
 
-struct BlockSaleEntity {
-    std::optional<BlockSaleData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using BlockSaleEntity = JsonEnvelope<BlockSaleData>;
 JSON_RECORD_DECL(BlockSaleEntity);

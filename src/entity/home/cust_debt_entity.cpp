@@ -9,7 +9,4 @@ JSON_RECORD(CustDebtData,
     F("name", name),
     F("tel", tel));
 
-JSON_RECORD(CustDebtEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(CustDebtEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Customers who owe money.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct CustDebtData {
     std::optional<double> debt;
@@ -11,9 +11,5 @@ struct CustDebtData {
 };
 JSON_RECORD_DECL(CustDebtData);
 
-struct CustDebtEntity {
-    std::optional<QList<CustDebtData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using CustDebtEntity = JsonEnvelope<QList<CustDebtData>>;
 JSON_RECORD_DECL(CustDebtEntity);

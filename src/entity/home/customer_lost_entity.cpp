@@ -9,7 +9,4 @@ JSON_RECORD(CustomerLostData,
     F("name", name),
     F("tel", tel));
 
-JSON_RECORD(CustomerLostEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(CustomerLostEntity);

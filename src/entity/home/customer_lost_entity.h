@@ -1,6 +1,6 @@
 #pragma once
 // Customers without transactions for the firm's configured number of days.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct CustomerLostData {
     std::optional<QString> createTime;
@@ -11,9 +11,5 @@ struct CustomerLostData {
 };
 JSON_RECORD_DECL(CustomerLostData);
 
-struct CustomerLostEntity {
-    std::optional<QList<CustomerLostData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using CustomerLostEntity = JsonEnvelope<QList<CustomerLostData>>;
 JSON_RECORD_DECL(CustomerLostEntity);

@@ -31,7 +31,4 @@ JSON_RECORD(DefaultGoodsData,
     F("goods_class", goodsClass).unset(),
     F("unit", unit).unset());
 
-JSON_RECORD(DefaultGoodsEntity,
-    F("data", data).unset(),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(DefaultGoodsEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // The defaults a new goods record starts from: unit with its packings, and goods class.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct DefaultGoodsDataGoodsClass {
     std::optional<qint64> id;     // required
@@ -38,9 +38,5 @@ struct DefaultGoodsData {
 };
 JSON_RECORD_DECL(DefaultGoodsData);
 
-struct DefaultGoodsEntity {
-    std::optional<DefaultGoodsData> data; // required
-    std::optional<QString> msg;           // required
-    std::optional<qint64> retCode;        // required
-};
+using DefaultGoodsEntity = JsonEnvelope<DefaultGoodsData, JsonUnset::All>;
 JSON_RECORD_DECL(DefaultGoodsEntity);

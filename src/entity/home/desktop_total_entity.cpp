@@ -16,7 +16,4 @@ JSON_RECORD(DesktopTotalData,
     F("yesterday_pur_total", yesterdayPurTotal),
     F("yesterday_sale_total", yesterdaySaleTotal));
 
-JSON_RECORD(DesktopTotalEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(DesktopTotalEntity);

@@ -1,7 +1,7 @@
 #pragma once
 // The totals strip of the desktop home tab: purchases, sales, stock and money of today, yesterday
 // and the last seven days.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct DesktopTotalData {
     std::optional<double> balanceTotal;
@@ -19,9 +19,5 @@ struct DesktopTotalData {
 };
 JSON_RECORD_DECL(DesktopTotalData);
 
-struct DesktopTotalEntity {
-    std::optional<DesktopTotalData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using DesktopTotalEntity = JsonEnvelope<DesktopTotalData>;
 JSON_RECORD_DECL(DesktopTotalEntity);

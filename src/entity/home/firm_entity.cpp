@@ -55,7 +55,4 @@ JSON_RECORD(FirmData,
     F("whseIdList", whseIdList),
     F("shopIdList", shopIdList));
 
-JSON_RECORD(FirmEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(FirmEntity);

@@ -1,7 +1,7 @@
 #pragma once
 // The signed-in firm and user: rights, limits, tokens and outgoing mail settings, as the
 // sign-in, demo sign-in and registration answers carry them.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct FirmDataToken {
     std::optional<QString> refreshToken;
@@ -60,9 +60,5 @@ struct FirmData {
 };
 JSON_RECORD_DECL(FirmData);
 
-struct FirmEntity {
-    std::optional<FirmData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using FirmEntity = JsonEnvelope<FirmData>;
 JSON_RECORD_DECL(FirmEntity);

@@ -45,10 +45,7 @@ JSON_RECORD(FirmInfoData,
     F("email", email),
     F("language", language));
 
-JSON_RECORD(FirmInfoEntity,
-    F("data", data).unset(),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(FirmInfoEntity);
 
 JSON_RECORD(FirmLicenseData,
     F("bank_code", bankCode),
@@ -67,7 +64,4 @@ JSON_RECORD(FirmLicenseData,
     F("type", type),
     F("state", state));
 
-JSON_RECORD(FirmLicenseEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(FirmLicenseEntity);

@@ -1,7 +1,7 @@
 #pragma once
 // The service's current view of the signed-in firm and user ("sys/firm/info"); the session
 // copies it into its firm record after every load.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct FirmInfoData {
     std::optional<bool> admin; // required
@@ -48,11 +48,7 @@ struct FirmInfoData {
 };
 JSON_RECORD_DECL(FirmInfoData);
 
-struct FirmInfoEntity {
-    std::optional<FirmInfoData> data; // required
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using FirmInfoEntity = JsonEnvelope<FirmInfoData, JsonUnset::Data>;
 JSON_RECORD_DECL(FirmInfoEntity);
 
 // The firm's application for online payments ("sys/firm/license"); no "state" means none exists.
@@ -75,9 +71,5 @@ struct FirmLicenseData {
 };
 JSON_RECORD_DECL(FirmLicenseData);
 
-struct FirmLicenseEntity {
-    std::optional<FirmLicenseData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using FirmLicenseEntity = JsonEnvelope<FirmLicenseData>;
 JSON_RECORD_DECL(FirmLicenseEntity);

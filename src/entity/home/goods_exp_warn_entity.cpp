@@ -16,7 +16,4 @@ JSON_RECORD(GoodsExpWarnData,
     F("whse_id", whseId),
     F("whse_name", whseName));
 
-JSON_RECORD(GoodsExpWarnEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(GoodsExpWarnEntity);

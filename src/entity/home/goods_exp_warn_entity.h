@@ -1,6 +1,6 @@
 #pragma once
 // Goods batches near or past their expiry date.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct GoodsExpWarnData {
     std::optional<QString> batchCode;
@@ -18,9 +18,5 @@ struct GoodsExpWarnData {
 };
 JSON_RECORD_DECL(GoodsExpWarnData);
 
-struct GoodsExpWarnEntity {
-    std::optional<QList<GoodsExpWarnData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using GoodsExpWarnEntity = JsonEnvelope<QList<GoodsExpWarnData>>;
 JSON_RECORD_DECL(GoodsExpWarnEntity);

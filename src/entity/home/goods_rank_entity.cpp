@@ -10,7 +10,4 @@ JSON_RECORD(GoodsRankData,
     F("qty", qty),
     F("total", total));
 
-JSON_RECORD(GoodsRankEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(GoodsRankEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // The goods ranking of the last thirty days, by amount or quantity.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct GoodsRankData {
     std::optional<QString> code;
@@ -12,9 +12,5 @@ struct GoodsRankData {
 };
 JSON_RECORD_DECL(GoodsRankData);
 
-struct GoodsRankEntity {
-    std::optional<QList<GoodsRankData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using GoodsRankEntity = JsonEnvelope<QList<GoodsRankData>>;
 JSON_RECORD_DECL(GoodsRankEntity);

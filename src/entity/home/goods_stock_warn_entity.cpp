@@ -20,7 +20,4 @@ JSON_RECORD(GoodsStockWarnData,
     F("lower_list", lowerList),
     F("upper_list", upperList));
 
-JSON_RECORD(GoodsStockWarnEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(GoodsStockWarnEntity);

@@ -1,7 +1,7 @@
 #pragma once
 // The stock warnings of the dashboard: goods above their upper or under their lower stock limit,
 // per warehouse.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct GoodsStockWarnDataUpperList {
     std::optional<QString> code;
@@ -25,9 +25,5 @@ struct GoodsStockWarnData {
 };
 JSON_RECORD_DECL(GoodsStockWarnData);
 
-struct GoodsStockWarnEntity {
-    std::optional<GoodsStockWarnData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using GoodsStockWarnEntity = JsonEnvelope<GoodsStockWarnData>;
 JSON_RECORD_DECL(GoodsStockWarnEntity);

@@ -14,7 +14,4 @@ JSON_RECORD(MessageData,
     F("read", read),
     F("type", type));
 
-JSON_RECORD(MessageEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(MessageEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // System messages to the firm.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct MessageData {
     std::optional<QString> caption;
@@ -16,9 +16,5 @@ struct MessageData {
 };
 JSON_RECORD_DECL(MessageData);
 
-struct MessageEntity {
-    std::optional<QList<MessageData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using MessageEntity = JsonEnvelope<QList<MessageData>>;
 JSON_RECORD_DECL(MessageEntity);

@@ -8,7 +8,4 @@ JSON_RECORD(MoneyAccountData,
     F("subject_code", subjectCode),
     F("subject_name", subjectName));
 
-JSON_RECORD(MoneyAccountEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(MoneyAccountEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Money paid and received per money account in a period.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct MoneyAccountData {
     std::optional<double> payTotal;
@@ -10,9 +10,5 @@ struct MoneyAccountData {
 };
 JSON_RECORD_DECL(MoneyAccountData);
 
-struct MoneyAccountEntity {
-    std::optional<QList<MoneyAccountData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using MoneyAccountEntity = JsonEnvelope<QList<MoneyAccountData>>;
 JSON_RECORD_DECL(MoneyAccountEntity);

@@ -10,7 +10,4 @@ JSON_RECORD(MyPerformanceData,
     F("sale_list", saleList),
     F("sum_total", sumTotal));
 
-JSON_RECORD(MyPerformanceEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(MyPerformanceEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // The signed-in user's own sales, per period and in all.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct MyPerformanceDataSaleList {
     std::optional<QString> date;
@@ -14,9 +14,5 @@ struct MyPerformanceData {
 };
 JSON_RECORD_DECL(MyPerformanceData);
 
-struct MyPerformanceEntity {
-    std::optional<MyPerformanceData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using MyPerformanceEntity = JsonEnvelope<MyPerformanceData>;
 JSON_RECORD_DECL(MyPerformanceEntity);

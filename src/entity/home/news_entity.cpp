@@ -12,7 +12,4 @@ JSON_RECORD(NewsData,
     F("type", type),
     F("url", url));
 
-JSON_RECORD(NewsEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(NewsEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // News items.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct NewsData {
     std::optional<QString> articleId;
@@ -14,9 +14,5 @@ struct NewsData {
 };
 JSON_RECORD_DECL(NewsData);
 
-struct NewsEntity {
-    std::optional<QList<NewsData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using NewsEntity = JsonEnvelope<QList<NewsData>>;
 JSON_RECORD_DECL(NewsEntity);

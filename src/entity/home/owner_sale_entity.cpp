@@ -7,7 +7,4 @@ JSON_RECORD(OwnerSaleData,
     F("name", name),
     F("total", total));
 
-JSON_RECORD(OwnerSaleEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(OwnerSaleEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // A sales total per staff member.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct OwnerSaleData {
     std::optional<qint64> id;
@@ -9,9 +9,5 @@ struct OwnerSaleData {
 };
 JSON_RECORD_DECL(OwnerSaleData);
 
-struct OwnerSaleEntity {
-    std::optional<QList<OwnerSaleData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using OwnerSaleEntity = JsonEnvelope<QList<OwnerSaleData>>;
 JSON_RECORD_DECL(OwnerSaleEntity);

@@ -8,7 +8,4 @@ JSON_RECORD(SaleTrendData,
     F("id", id),
     F("sale_total", saleTotal));
 
-JSON_RECORD(SaleTrendEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(SaleTrendEntity);

@@ -1,7 +1,7 @@
 #pragma once
 // Sales and receipts per period; the trend report builds its grid rows from the writer, so the
 // amount keys are its column fields.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct SaleTrendData {
     double cashMoney = 0.0;
@@ -11,9 +11,5 @@ struct SaleTrendData {
 };
 JSON_RECORD_DECL(SaleTrendData);
 
-struct SaleTrendEntity {
-    std::optional<QList<SaleTrendData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using SaleTrendEntity = JsonEnvelope<QList<SaleTrendData>>;
 JSON_RECORD_DECL(SaleTrendEntity);

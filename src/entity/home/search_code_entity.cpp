@@ -8,10 +8,7 @@ JSON_RECORD(SearchCodeData,
     F("set_password", setPassword).unset(),
     F("sys", sys).unset());
 
-JSON_RECORD(SearchCodeEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(SearchCodeEntity);
 
 SignInMode signInModeFor(const std::optional<SearchCodeData> &answer, bool publishing) {
     if (publishing)

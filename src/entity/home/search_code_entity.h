@@ -1,7 +1,7 @@
 #pragma once
 // Whether an account exists for a typed mobile number or e-mail address, and whether it has
 // a password; the sign-in form picks its mode from it.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct SearchCodeData {
     std::optional<qint64> firmId;
@@ -11,11 +11,7 @@ struct SearchCodeData {
 };
 JSON_RECORD_DECL(SearchCodeData);
 
-struct SearchCodeEntity {
-    std::optional<SearchCodeData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using SearchCodeEntity = JsonEnvelope<SearchCodeData>;
 JSON_RECORD_DECL(SearchCodeEntity);
 
 // How the sign-in form signs in, with its button text (untranslated; the form passes it to tt).

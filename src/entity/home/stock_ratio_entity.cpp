@@ -10,7 +10,4 @@ JSON_RECORD(StockRatioData,
     F("whse_id", whseId),
     F("whse_name", whseName));
 
-JSON_RECORD(StockRatioEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(StockRatioEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // The stock of one goods category in one warehouse, for the dashboard's stock shares.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct StockRatioData {
     std::optional<qint64> classId;
@@ -12,9 +12,5 @@ struct StockRatioData {
 };
 JSON_RECORD_DECL(StockRatioData);
 
-struct StockRatioEntity {
-    std::optional<QList<StockRatioData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using StockRatioEntity = JsonEnvelope<QList<StockRatioData>>;
 JSON_RECORD_DECL(StockRatioEntity);

@@ -12,7 +12,4 @@ JSON_RECORD(SysAdData,
     F("type", type),
     F("dark_url", darkUrl));
 
-JSON_RECORD(SysAdEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(SysAdEntity);

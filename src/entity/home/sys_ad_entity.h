@@ -1,6 +1,6 @@
 #pragma once
 // The adverts of the home dashboard.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct SysAdData {
     std::optional<QString> content;
@@ -14,9 +14,5 @@ struct SysAdData {
 };
 JSON_RECORD_DECL(SysAdData);
 
-struct SysAdEntity {
-    std::optional<QList<SysAdData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using SysAdEntity = JsonEnvelope<QList<SysAdData>>;
 JSON_RECORD_DECL(SysAdEntity);

@@ -7,10 +7,7 @@ JSON_RECORD(SysGlobalControlData,
     F("state", state),
     F("type", type));
 
-JSON_RECORD(SysGlobalControlEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(SysGlobalControlEntity);
 
 bool sysControlPublishing(const QList<SysGlobalControlData> &controls) {
     for (const auto &c : controls)

@@ -1,6 +1,6 @@
 #pragma once
 // The global switches the service sets for desktop clients.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct SysGlobalControlData {
     qint64 id = 0;
@@ -9,11 +9,7 @@ struct SysGlobalControlData {
 };
 JSON_RECORD_DECL(SysGlobalControlData);
 
-struct SysGlobalControlEntity {
-    QList<SysGlobalControlData> data;
-    QString msg;
-    qint64 retCode = 0;
-};
+using SysGlobalControlEntity = JsonEnvelopeOf<QList<SysGlobalControlData>, QString, qint64>;
 JSON_RECORD_DECL(SysGlobalControlEntity);
 
 // The process-wide publishing flag: set when the entry of type "publishing" is at state 1.

@@ -9,7 +9,4 @@ JSON_RECORD(SysGoodsClassData,
     F("name", rawName),
     F("tips", rawTips));
 
-JSON_RECORD(SysGoodsClassEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(SysGoodsClassEntity);

@@ -1,7 +1,7 @@
 #pragma once
 // The standard goods classes of the firm's trade. "name" and "tips" are each read twice: the shown
 // text, which the loader translates in place, and the service's own.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct SysGoodsClassData {
     std::optional<qint64> id; // required
@@ -12,9 +12,5 @@ struct SysGoodsClassData {
 };
 JSON_RECORD_DECL(SysGoodsClassData);
 
-struct SysGoodsClassEntity {
-    std::optional<QList<SysGoodsClassData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using SysGoodsClassEntity = JsonEnvelope<QList<SysGoodsClassData>>;
 JSON_RECORD_DECL(SysGoodsClassEntity);

@@ -6,7 +6,4 @@ JSON_RECORD(SysTradeData,
     F("id", id).unset(),
     F("name", name));
 
-JSON_RECORD(SysTradeEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(SysTradeEntity);

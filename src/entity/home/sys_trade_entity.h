@@ -1,6 +1,6 @@
 #pragma once
 // The trades (lines of business) a firm can belong to, asked before any sign-in.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct SysTradeData {
     std::optional<qint64> id; // required
@@ -8,9 +8,5 @@ struct SysTradeData {
 };
 JSON_RECORD_DECL(SysTradeData);
 
-struct SysTradeEntity {
-    QList<SysTradeData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using SysTradeEntity = JsonEnvelopeOf<QList<SysTradeData>, std::optional<QString>, std::optional<qint64>>;
 JSON_RECORD_DECL(SysTradeEntity);

@@ -8,10 +8,7 @@ JSON_RECORD(VersionData,
     F("upgrade_type", upgradeType),
     F("ver", ver));
 
-JSON_RECORD(VersionEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(VersionEntity);
 
 bool versionOffersUpdate(const VersionData &version, bool upgradeTipsShown) {
     if (version.downloadUrl.isEmpty())

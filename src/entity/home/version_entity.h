@@ -1,6 +1,6 @@
 #pragma once
 // The newest version of the product, for the update check.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct VersionData {
     QString downloadUrl; // empty: no update
@@ -10,11 +10,7 @@ struct VersionData {
 };
 JSON_RECORD_DECL(VersionData);
 
-struct VersionEntity {
-    std::optional<VersionData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using VersionEntity = JsonEnvelope<VersionData>;
 JSON_RECORD_DECL(VersionEntity);
 
 // Whether the update check offers this version: a download link, and either an optional update

@@ -20,7 +20,4 @@ JSON_RECORD(CouponListData,
     F("tp_list", tpList),
     F("user_id", userId));
 
-JSON_RECORD(CouponListEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(CouponListEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // The shop's coupons: one record for the list row and the editor.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct CouponListData {
     std::optional<QString> beginDate;
@@ -22,9 +22,5 @@ struct CouponListData {
 };
 JSON_RECORD_DECL(CouponListData);
 
-struct CouponListEntity {
-    std::optional<QList<CouponListData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using CouponListEntity = JsonEnvelope<QList<CouponListData>>;
 JSON_RECORD_DECL(CouponListEntity);

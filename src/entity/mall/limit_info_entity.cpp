@@ -24,7 +24,4 @@ JSON_RECORD(LimitInfoData,
     F("tp_list", tpList),
     F("user_id", userId));
 
-JSON_RECORD(LimitInfoEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(LimitInfoEntity);

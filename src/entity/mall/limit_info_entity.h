@@ -1,6 +1,6 @@
 #pragma once
 // A limited-time discount as edited and saved, with its rates by price level.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct LimitInfoDataDiscount {
     std::optional<double> discount;
@@ -28,9 +28,5 @@ struct LimitInfoData {
 };
 JSON_RECORD_DECL(LimitInfoData);
 
-struct LimitInfoEntity {
-    std::optional<LimitInfoData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using LimitInfoEntity = JsonEnvelope<LimitInfoData>;
 JSON_RECORD_DECL(LimitInfoEntity);

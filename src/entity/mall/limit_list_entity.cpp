@@ -17,7 +17,4 @@ JSON_RECORD(LimitListData,
     F("status", status),
     F("user_id", userId));
 
-JSON_RECORD(LimitListEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(LimitListEntity);

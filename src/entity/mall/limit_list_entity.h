@@ -1,6 +1,6 @@
 #pragma once
 // A row of the limited-time discount list.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct LimitListData {
     std::optional<QString> beginDate;
@@ -19,9 +19,5 @@ struct LimitListData {
 };
 JSON_RECORD_DECL(LimitListData);
 
-struct LimitListEntity {
-    std::optional<QList<LimitListData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using LimitListEntity = JsonEnvelope<QList<LimitListData>>;
 JSON_RECORD_DECL(LimitListEntity);

@@ -17,7 +17,4 @@ JSON_RECORD(MallDesktopData,
     F("goods_total", goodsTotal),
     F("goods_trade_count", goodsTradeCount));
 
-JSON_RECORD(MallDesktopEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(MallDesktopEntity);

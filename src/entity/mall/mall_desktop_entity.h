@@ -1,6 +1,6 @@
 #pragma once
 // Counters of the shop dashboard.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct MallDesktopData {
     std::optional<qint64> registerCount;
@@ -19,9 +19,5 @@ struct MallDesktopData {
 };
 JSON_RECORD_DECL(MallDesktopData);
 
-struct MallDesktopEntity {
-    std::optional<MallDesktopData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using MallDesktopEntity = JsonEnvelope<MallDesktopData>;
 JSON_RECORD_DECL(MallDesktopEntity);

@@ -15,7 +15,4 @@ JSON_RECORD(MallGoodsData,
     F("show_swiper", showSwiper),
     F("show_description", showDescription));
 
-JSON_RECORD(MallGoodsEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(MallGoodsEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Switches of the shop's goods detail page, for all goods at once.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct MallGoodsData {
     std::optional<qint64> firmId;
@@ -17,9 +17,5 @@ struct MallGoodsData {
 };
 JSON_RECORD_DECL(MallGoodsData);
 
-struct MallGoodsEntity {
-    std::optional<MallGoodsData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using MallGoodsEntity = JsonEnvelope<MallGoodsData>;
 JSON_RECORD_DECL(MallGoodsEntity);

@@ -13,7 +13,4 @@ JSON_RECORD(MallHomeData,
     F("goods_rows", goodsRows),
     F("widget", widget).any());
 
-JSON_RECORD(MallHomeEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(MallHomeEntity);

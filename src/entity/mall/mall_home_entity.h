@@ -1,6 +1,6 @@
 #pragma once
 // The online shop's home page: one entry per page element, its type and its own data.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 // Element type codes ("type_id"); 7, 8 and unknown codes show nothing.
 enum class MallHomeType : qint64 {
@@ -39,9 +39,5 @@ struct MallHomeData {
 };
 JSON_RECORD_DECL(MallHomeData);
 
-struct MallHomeEntity {
-    std::optional<QList<MallHomeData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using MallHomeEntity = JsonEnvelope<QList<MallHomeData>>;
 JSON_RECORD_DECL(MallHomeEntity);

@@ -14,7 +14,4 @@ JSON_RECORD(MallSelectionData,
     F("style", style),
     F("user_id", userId));
 
-JSON_RECORD(MallSelectionEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(MallSelectionEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // The shop's category page: the listed categories and the layout.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 // A listed category, or a link target picked in the category selector.
 struct MallSelectionDataL {
@@ -19,9 +19,5 @@ struct MallSelectionData {
 };
 JSON_RECORD_DECL(MallSelectionData);
 
-struct MallSelectionEntity {
-    std::optional<MallSelectionData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using MallSelectionEntity = JsonEnvelope<MallSelectionData>;
 JSON_RECORD_DECL(MallSelectionEntity);

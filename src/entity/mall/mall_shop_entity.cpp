@@ -11,7 +11,4 @@ JSON_RECORD(MallShopData,
     F("shop_image", shopImage),
     F("tel", tel));
 
-JSON_RECORD(MallShopEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(MallShopEntity);

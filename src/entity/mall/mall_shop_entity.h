@@ -1,6 +1,6 @@
 #pragma once
 // The shop's public profile; also the data of the shop introduction element.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct MallShopData {
     std::optional<QString> address;
@@ -13,9 +13,5 @@ struct MallShopData {
 };
 JSON_RECORD_DECL(MallShopData);
 
-struct MallShopEntity {
-    std::optional<MallShopData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using MallShopEntity = JsonEnvelope<MallShopData>;
 JSON_RECORD_DECL(MallShopEntity);

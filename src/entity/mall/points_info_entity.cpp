@@ -20,7 +20,4 @@ JSON_RECORD(PointsInfoData,
     F("status", status),
     F("tp_list", tpList));
 
-JSON_RECORD(PointsInfoEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(PointsInfoEntity);

@@ -1,7 +1,7 @@
 #pragma once
 // The firm's customer points rules; the writer's object is the "points" part of the rules' save
 // body.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct PointsInfoData {
     std::optional<qint64> bonusPoints;
@@ -23,9 +23,5 @@ struct PointsInfoData {
 };
 JSON_RECORD_DECL(PointsInfoData);
 
-struct PointsInfoEntity {
-    std::optional<PointsInfoData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using PointsInfoEntity = JsonEnvelope<PointsInfoData>;
 JSON_RECORD_DECL(PointsInfoEntity);

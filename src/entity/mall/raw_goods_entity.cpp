@@ -9,7 +9,4 @@ JSON_RECORD(RawGoodsData,
     F("photo", photo),
     F("price", price));
 
-JSON_RECORD(RawGoodsEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(RawGoodsEntity);

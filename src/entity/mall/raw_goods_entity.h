@@ -1,6 +1,6 @@
 #pragma once
 // A brief goods record, as the shop pages show chosen goods.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct RawGoodsData {
     std::optional<QString> code;
@@ -11,9 +11,5 @@ struct RawGoodsData {
 };
 JSON_RECORD_DECL(RawGoodsData);
 
-struct RawGoodsEntity {
-    std::optional<QList<RawGoodsData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using RawGoodsEntity = JsonEnvelope<QList<RawGoodsData>>;
 JSON_RECORD_DECL(RawGoodsEntity);

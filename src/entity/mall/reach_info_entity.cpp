@@ -22,7 +22,4 @@ JSON_RECORD(ReachInfoData,
     F("tp_list", tpList),
     F("user_id", userId));
 
-JSON_RECORD(ReachInfoEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(ReachInfoEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // A spend-threshold offer as edited and saved, with its steps.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct ReachInfoDataReach {
     std::optional<double> reach;
@@ -26,9 +26,5 @@ struct ReachInfoData {
 };
 JSON_RECORD_DECL(ReachInfoData);
 
-struct ReachInfoEntity {
-    std::optional<ReachInfoData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using ReachInfoEntity = JsonEnvelope<ReachInfoData>;
 JSON_RECORD_DECL(ReachInfoEntity);

@@ -15,7 +15,4 @@ JSON_RECORD(ReachListData,
     F("user_id", userId),
     F("repeat_other_promote", repeatOtherPromote));
 
-JSON_RECORD(ReachListEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(ReachListEntity);

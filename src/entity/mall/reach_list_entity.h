@@ -1,6 +1,6 @@
 #pragma once
 // A row of the spend-threshold offer list.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct ReachListData {
     std::optional<QString> beginDate;
@@ -17,9 +17,5 @@ struct ReachListData {
 };
 JSON_RECORD_DECL(ReachListData);
 
-struct ReachListEntity {
-    std::optional<QList<ReachListData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using ReachListEntity = JsonEnvelope<QList<ReachListData>>;
 JSON_RECORD_DECL(ReachListEntity);

@@ -18,7 +18,4 @@ JSON_RECORD(RechargeInfoData,
     F("status", status),
     F("tp_list", tpList));
 
-JSON_RECORD(RechargeInfoEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(RechargeInfoEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // The firm's stored-value recharge rules: recharge steps and the price levels that take part.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct RechargeInfoDataRecharge {
     std::optional<double> bonusMoney;
@@ -24,9 +24,5 @@ struct RechargeInfoData {
 };
 JSON_RECORD_DECL(RechargeInfoData);
 
-struct RechargeInfoEntity {
-    std::optional<RechargeInfoData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using RechargeInfoEntity = JsonEnvelope<RechargeInfoData>;
 JSON_RECORD_DECL(RechargeInfoEntity);

@@ -14,10 +14,7 @@ JSON_RECORD(ShareListData,
     F("code_image", codeImage),
     F("tips", tips));
 
-JSON_RECORD(ShareListEntity,
-    F("data", data).unset(),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(ShareListEntity);
 
 QString shareTypeText(qint64 shareType) {
     static const QStringList types = {QStringLiteral("整个商城"), QStringLiteral("单个商品"),

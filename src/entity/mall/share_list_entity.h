@@ -1,6 +1,6 @@
 #pragma once
 // The history of shared shop links; the share history grid builds its rows from the writer.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct ShareListData {
     std::optional<qint64> count; // required
@@ -16,11 +16,7 @@ struct ShareListData {
 };
 JSON_RECORD_DECL(ShareListData);
 
-struct ShareListEntity {
-    std::optional<QList<ShareListData>> data; // required
-    std::optional<QString> msg; // required
-    std::optional<qint64> retCode; // required
-};
+using ShareListEntity = JsonEnvelope<QList<ShareListData>, JsonUnset::All>;
 JSON_RECORD_DECL(ShareListEntity);
 
 // What a share's "share_type" is shown as (untranslated); "其他" for unknown values.

@@ -1,6 +1,6 @@
 #pragma once
 // A shelf of the online shop: its goods are for all customers or only some price levels.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct ShelvesDataTpList {
     std::optional<qint64> levelId;
@@ -22,9 +22,5 @@ struct ShelvesData {
 };
 JSON_RECORD_DECL(ShelvesData);
 
-struct ShelvesEntity {
-    std::optional<QList<ShelvesData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using ShelvesEntity = JsonEnvelope<QList<ShelvesData>>;
 JSON_RECORD_DECL(ShelvesEntity);

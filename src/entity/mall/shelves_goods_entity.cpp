@@ -8,7 +8,4 @@ JSON_RECORD(ShelvesGoodsData,
     F("name", name),
     F("photo", photo));
 
-JSON_RECORD(ShelvesGoodsEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(ShelvesGoodsEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // A goods row of a shelf.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct ShelvesGoodsData {
     std::optional<QString> code;
@@ -10,9 +10,5 @@ struct ShelvesGoodsData {
 };
 JSON_RECORD_DECL(ShelvesGoodsData);
 
-struct ShelvesGoodsEntity {
-    std::optional<QList<ShelvesGoodsData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using ShelvesGoodsEntity = JsonEnvelope<QList<ShelvesGoodsData>>;
 JSON_RECORD_DECL(ShelvesGoodsEntity);

@@ -17,7 +17,4 @@ JSON_RECORD(SpecialGoodsData,
     F("photo", photo),
     F("price_list", priceList));
 
-JSON_RECORD(SpecialGoodsEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(SpecialGoodsEntity);

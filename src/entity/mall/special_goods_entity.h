@@ -1,6 +1,6 @@
 #pragma once
 // A goods item of a special-price promotion with its prices by specification.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct SpecialGoodsDataPriceList {
     std::optional<double> price;
@@ -21,9 +21,5 @@ struct SpecialGoodsData {
 };
 JSON_RECORD_DECL(SpecialGoodsData);
 
-struct SpecialGoodsEntity {
-    std::optional<QList<SpecialGoodsData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using SpecialGoodsEntity = JsonEnvelope<QList<SpecialGoodsData>>;
 JSON_RECORD_DECL(SpecialGoodsEntity);

@@ -18,7 +18,4 @@ JSON_RECORD(SpecialInfoData,
     F("tp_list", tpList),
     F("user_id", userId));
 
-JSON_RECORD(SpecialInfoEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(SpecialInfoEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // A special-price promotion as edited and saved.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct SpecialInfoData {
     std::optional<QString> beginDate;
@@ -20,9 +20,5 @@ struct SpecialInfoData {
 };
 JSON_RECORD_DECL(SpecialInfoData);
 
-struct SpecialInfoEntity {
-    std::optional<SpecialInfoData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using SpecialInfoEntity = JsonEnvelope<SpecialInfoData>;
 JSON_RECORD_DECL(SpecialInfoEntity);

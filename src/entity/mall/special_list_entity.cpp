@@ -17,7 +17,4 @@ JSON_RECORD(SpecialListData,
     F("tp_list", tpList),
     F("user_id", userId));
 
-JSON_RECORD(SpecialListEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(SpecialListEntity);

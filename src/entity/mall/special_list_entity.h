@@ -1,6 +1,6 @@
 #pragma once
 // A row of the special-price promotion list.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct SpecialListData {
     std::optional<QString> beginDate;
@@ -19,9 +19,5 @@ struct SpecialListData {
 };
 JSON_RECORD_DECL(SpecialListData);
 
-struct SpecialListEntity {
-    std::optional<QList<SpecialListData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using SpecialListEntity = JsonEnvelope<QList<SpecialListData>>;
 JSON_RECORD_DECL(SpecialListEntity);

@@ -9,7 +9,4 @@ JSON_RECORD(TpViewInfoData,
     F("last_time", lastTime),
     F("sum_count", sumCount));
 
-JSON_RECORD(TpViewInfoEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(TpViewInfoEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // The summary of a customer's visits to the online shop.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct TpViewInfoData {
     qint64 count = 0;
@@ -11,9 +11,5 @@ struct TpViewInfoData {
 };
 JSON_RECORD_DECL(TpViewInfoData);
 
-struct TpViewInfoEntity {
-    std::optional<TpViewInfoData> data;
-    QString msg;
-    qint64 retCode = 0;
-};
+using TpViewInfoEntity = JsonEnvelopeOf<std::optional<TpViewInfoData>, QString, qint64>;
 JSON_RECORD_DECL(TpViewInfoEntity);

@@ -12,7 +12,4 @@ JSON_RECORD(TpViewListData,
     F("view_count", viewCount),
     F("view_time", viewTime));
 
-JSON_RECORD(TpViewListEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(TpViewListEntity);

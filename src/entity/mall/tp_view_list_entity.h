@@ -1,6 +1,6 @@
 #pragma once
 // The goods a customer viewed in the online shop, with how often and when.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct TpViewListData {
     std::optional<qint64> firmId; // required
@@ -14,9 +14,5 @@ struct TpViewListData {
 };
 JSON_RECORD_DECL(TpViewListData);
 
-struct TpViewListEntity {
-    QList<TpViewListData> data;
-    QString msg;
-    qint64 retCode = 0;
-};
+using TpViewListEntity = JsonEnvelopeOf<QList<TpViewListData>, QString, qint64>;
 JSON_RECORD_DECL(TpViewListEntity);

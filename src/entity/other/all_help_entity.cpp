@@ -10,7 +10,4 @@ JSON_RECORD(AllHelpData,
     F("video", video),
     F("video_thumbnail", videoThumbnail));
 
-JSON_RECORD(AllHelpEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(AllHelpEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // A flat help article with its group name.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct AllHelpData {
     std::optional<QString> content;
@@ -12,9 +12,5 @@ struct AllHelpData {
 };
 JSON_RECORD_DECL(AllHelpData);
 
-struct AllHelpEntity {
-    std::optional<QList<AllHelpData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using AllHelpEntity = JsonEnvelope<QList<AllHelpData>>;
 JSON_RECORD_DECL(AllHelpEntity);

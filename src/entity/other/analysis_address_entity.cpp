@@ -7,7 +7,4 @@ JSON_RECORD(AnalysisAddressData,
     F("names", names),
     F("tels", tels));
 
-JSON_RECORD(AnalysisAddressEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(AnalysisAddressEntity);

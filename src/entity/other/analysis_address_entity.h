@@ -1,7 +1,7 @@
 #pragma once
 // A pasted free text split by the service into an address, person names and telephone numbers,
 // for the customer address editor.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 #include <QStringList>
 
@@ -12,9 +12,5 @@ struct AnalysisAddressData {
 };
 JSON_RECORD_DECL(AnalysisAddressData);
 
-struct AnalysisAddressEntity {
-    std::optional<AnalysisAddressData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using AnalysisAddressEntity = JsonEnvelope<AnalysisAddressData>;
 JSON_RECORD_DECL(AnalysisAddressEntity);

@@ -6,7 +6,4 @@ JSON_RECORD(BatchPrintBillData,
     F("id", id).unset(),
     F("type_id", typeId).unset());
 
-JSON_RECORD(BatchPrintBillEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(BatchPrintBillEntity);

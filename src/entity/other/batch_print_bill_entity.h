@@ -1,6 +1,6 @@
 #pragma once
 // The bills of a batch print, one page at a time.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct BatchPrintBillData {
     std::optional<qint64> id; // required
@@ -8,9 +8,5 @@ struct BatchPrintBillData {
 };
 JSON_RECORD_DECL(BatchPrintBillData);
 
-struct BatchPrintBillEntity {
-    QList<BatchPrintBillData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using BatchPrintBillEntity = JsonEnvelopeOf<QList<BatchPrintBillData>, std::optional<QString>, std::optional<qint64>>;
 JSON_RECORD_DECL(BatchPrintBillEntity);

@@ -18,7 +18,4 @@ JSON_RECORD(HelpData,
     F("type_name", typeName).unset(),
     F("type_name", rawTypeName));
 
-JSON_RECORD(HelpEntity,
-    F("data", data).unset(),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(HelpEntity);

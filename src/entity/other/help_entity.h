@@ -1,7 +1,7 @@
 #pragma once
 // The help catalogue: groups of topics and instruction videos. Group names and topic titles are
 // each read twice: the shown text, which the help centre translates, and the service's own.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct HelpDataItems {
     QString title;
@@ -23,9 +23,5 @@ struct HelpData {
 };
 JSON_RECORD_DECL(HelpData);
 
-struct HelpEntity {
-    std::optional<QList<HelpData>> data; // required
-    std::optional<QString> msg; // required
-    std::optional<qint64> retCode; // required
-};
+using HelpEntity = JsonEnvelope<QList<HelpData>, JsonUnset::All>;
 JSON_RECORD_DECL(HelpEntity);

@@ -9,7 +9,4 @@ JSON_RECORD(LabelFieldData,
     F("title", title),
     F("title", rawTitle));
 
-JSON_RECORD(LabelFieldEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(LabelFieldEntity);

@@ -1,7 +1,7 @@
 #pragma once
 // The label field catalogue: the goods data a label element can show. "title" is read twice: the
 // shown title, which the designer translates, and the service's own.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct LabelFieldData {
     std::optional<QString> entity;
@@ -12,9 +12,5 @@ struct LabelFieldData {
 };
 JSON_RECORD_DECL(LabelFieldData);
 
-struct LabelFieldEntity {
-    std::optional<QList<LabelFieldData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using LabelFieldEntity = JsonEnvelope<QList<LabelFieldData>>;
 JSON_RECORD_DECL(LabelFieldEntity);

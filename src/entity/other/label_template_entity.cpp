@@ -30,7 +30,4 @@ JSON_RECORD(LabelTemplateData,
     F("id", id),
     F("name", name));
 
-JSON_RECORD(LabelTemplateEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(LabelTemplateEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // The goods label template: size, gap on the roll and the elements placed on it, in millimetres.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct LabelTemplateDataFields {
     std::optional<QString> entity;
@@ -34,9 +34,5 @@ struct LabelTemplateData {
 };
 JSON_RECORD_DECL(LabelTemplateData);
 
-struct LabelTemplateEntity {
-    std::optional<QList<LabelTemplateData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using LabelTemplateEntity = JsonEnvelope<QList<LabelTemplateData>>;
 JSON_RECORD_DECL(LabelTemplateEntity);

@@ -21,10 +21,7 @@ JSON_RECORD(LogisticsData,
     F("type", type),
     F("updateTime", updateTime));
 
-JSON_RECORD(LogisticsEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(LogisticsEntity);
 
 QString logisticsDeliveryStatusText(const std::optional<QString> &deliveryStatus) {
     static const QStringList states = {QStringLiteral("快递揽件"), QStringLiteral("在途中"),

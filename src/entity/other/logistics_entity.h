@@ -1,6 +1,6 @@
 #pragma once
 // Parcel tracking: the state and history of a shipment by tracking number.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct LogisticsDataList {
     std::optional<QString> status;
@@ -25,11 +25,7 @@ struct LogisticsData {
 };
 JSON_RECORD_DECL(LogisticsData);
 
-struct LogisticsEntity {
-    std::optional<LogisticsData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using LogisticsEntity = JsonEnvelope<LogisticsData>;
 JSON_RECORD_DECL(LogisticsEntity);
 
 // The delivery state shown for "deliverystatus" (untranslated): "快递揽件" for "0" to "退件签收"

@@ -20,7 +20,4 @@ JSON_RECORD(PrtFieldData,
     F("type_name", typeName),
     F("type_name", rawTypeName));
 
-JSON_RECORD(PrtFieldEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(PrtFieldEntity);

@@ -2,7 +2,7 @@
 // The print field catalogue: everything that can be printed on a bill template, in groups. Group
 // names and field titles are each read twice: the shown text, which the catalogue's loader
 // replaces, and the service's own.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct PrtFieldDataFieldList {
     std::optional<QString> entity;
@@ -26,9 +26,5 @@ struct PrtFieldData {
 };
 JSON_RECORD_DECL(PrtFieldData);
 
-struct PrtFieldEntity {
-    std::optional<QList<PrtFieldData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using PrtFieldEntity = JsonEnvelope<QList<PrtFieldData>>;
 JSON_RECORD_DECL(PrtFieldEntity);

@@ -92,7 +92,4 @@ JSON_RECORD(PrtTemplateData,
     F("landscape", landscape),
     F("page_no", pageNo));
 
-JSON_RECORD(PrtTemplateEntity,
-    F("data", data).unset(),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(PrtTemplateEntity);

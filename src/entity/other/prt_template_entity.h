@@ -3,7 +3,7 @@
 // the goods table with its total line, or a whole-row image), shared by the print engine, the
 // template designer and the printing screens. Coded values are indexes of TableStyle,
 // TableBorderStyle and WrapType (util/pub_enums.h).
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 #include "util/pub_enums.h"
 
 struct PrtTemplateDataRowField {
@@ -107,9 +107,5 @@ struct PrtTemplateData {
 };
 JSON_RECORD_DECL(PrtTemplateData);
 
-struct PrtTemplateEntity {
-    std::optional<PrtTemplateData> data; // required
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using PrtTemplateEntity = JsonEnvelope<PrtTemplateData, JsonUnset::Data>;
 JSON_RECORD_DECL(PrtTemplateEntity);

@@ -15,7 +15,4 @@ JSON_RECORD(ReportStockDetailData,
     F("total", total).unset(),
     F("whse_id", whseId).unset());
 
-JSON_RECORD(ReportStockDetailEntity,
-    F("data", data).unset(),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(ReportStockDetailEntity);

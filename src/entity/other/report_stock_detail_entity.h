@@ -1,6 +1,6 @@
 #pragma once
 // The stock of one goods per warehouse and SKU. The service sends every key of every row.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct ReportStockDetailData {
     std::optional<qint64> colorId; // required
@@ -17,9 +17,5 @@ struct ReportStockDetailData {
 };
 JSON_RECORD_DECL(ReportStockDetailData);
 
-struct ReportStockDetailEntity {
-    std::optional<QList<ReportStockDetailData>> data; // required
-    std::optional<QString> msg; // required
-    std::optional<qint64> retCode; // required
-};
+using ReportStockDetailEntity = JsonEnvelope<QList<ReportStockDetailData>, JsonUnset::All>;
 JSON_RECORD_DECL(ReportStockDetailEntity);

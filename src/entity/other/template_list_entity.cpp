@@ -17,10 +17,7 @@ JSON_RECORD(TemplateListData,
     F("marginTop", marginTop),
     F("marginBottom", marginBottom));
 
-JSON_RECORD(TemplateListEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(TemplateListEntity);
 
 QString templateListPrintTypeText(const std::optional<qint64> &printType) {
     return printType == 0 ? QStringLiteral("连续") : QStringLiteral("分页");

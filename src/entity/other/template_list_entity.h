@@ -1,6 +1,6 @@
 #pragma once
 // A bill print template in short, as template lists show it before the full template is loaded.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct TemplateListData {
     std::optional<QString> billTypeId;
@@ -19,11 +19,7 @@ struct TemplateListData {
 };
 JSON_RECORD_DECL(TemplateListData);
 
-struct TemplateListEntity {
-    QList<TemplateListData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using TemplateListEntity = JsonEnvelopeOf<QList<TemplateListData>, std::optional<QString>, std::optional<qint64>>;
 JSON_RECORD_DECL(TemplateListEntity);
 
 // The paging mode as the ready-made template list shows it (untranslated): "连续" for 0,

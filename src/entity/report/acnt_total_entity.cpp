@@ -9,7 +9,4 @@ JSON_RECORD(AcntTotalData,
     F("bill_total", billTotal),
     F("debt", debt));
 
-JSON_RECORD(AcntTotalEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(AcntTotalEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Account totals of one trading partner.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct AcntTotalData {
     qint64 acntCount = 0;
@@ -11,9 +11,5 @@ struct AcntTotalData {
 };
 JSON_RECORD_DECL(AcntTotalData);
 
-struct AcntTotalEntity {
-    std::optional<AcntTotalData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using AcntTotalEntity = JsonEnvelope<AcntTotalData>;
 JSON_RECORD_DECL(AcntTotalEntity);

@@ -11,7 +11,4 @@ JSON_RECORD(CashAccountData,
     F("subject_name", subjectName),
     F("shop_name", shopName));
 
-JSON_RECORD(CashAccountEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(CashAccountEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Income and outgo per money account.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct CashAccountData {
     std::optional<QString> billDate;
@@ -13,9 +13,5 @@ struct CashAccountData {
 };
 JSON_RECORD_DECL(CashAccountData);
 
-struct CashAccountEntity {
-    std::optional<QList<CashAccountData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using CashAccountEntity = JsonEnvelope<QList<CashAccountData>>;
 JSON_RECORD_DECL(CashAccountEntity);

@@ -18,7 +18,4 @@ JSON_RECORD(CashListData,
     F("bill_code", billCode),
     F("bill_id", billId));
 
-JSON_RECORD(CashListEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(CashListEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // The money-account journal.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct CashListData {
     std::optional<double> balance;
@@ -20,9 +20,5 @@ struct CashListData {
 };
 JSON_RECORD_DECL(CashListData);
 
-struct CashListEntity {
-    std::optional<QList<CashListData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using CashListEntity = JsonEnvelope<QList<CashListData>>;
 JSON_RECORD_DECL(CashListEntity);

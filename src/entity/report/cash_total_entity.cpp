@@ -7,7 +7,4 @@ JSON_RECORD(CashTotalData,
     F("receipt_total", receiptTotal),
     F("total", total));
 
-JSON_RECORD(CashTotalEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(CashTotalEntity);

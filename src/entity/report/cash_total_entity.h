@@ -1,6 +1,6 @@
 #pragma once
 // The firm's money totals over a period.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct CashTotalData {
     std::optional<double> payTotal;
@@ -9,9 +9,5 @@ struct CashTotalData {
 };
 JSON_RECORD_DECL(CashTotalData);
 
-struct CashTotalEntity {
-    std::optional<CashTotalData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using CashTotalEntity = JsonEnvelope<CashTotalData>;
 JSON_RECORD_DECL(CashTotalEntity);

@@ -14,7 +14,4 @@ JSON_RECORD(CustSaleHistoryData,
     F("summary", summary),
     F("dual_qty", dualQty));
 
-JSON_RECORD(CustSaleHistoryEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(CustSaleHistoryEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Sales history of one customer: one row per bill.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct CustSaleHistoryData {
     std::optional<QString> date;
@@ -16,9 +16,5 @@ struct CustSaleHistoryData {
 };
 JSON_RECORD_DECL(CustSaleHistoryData);
 
-struct CustSaleHistoryEntity {
-    std::optional<QList<CustSaleHistoryData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using CustSaleHistoryEntity = JsonEnvelope<QList<CustSaleHistoryData>>;
 JSON_RECORD_DECL(CustSaleHistoryEntity);

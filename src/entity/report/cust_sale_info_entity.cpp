@@ -28,7 +28,4 @@ JSON_RECORD(CustSaleInfoData,
     F("sale_dual_qty", saleDualQty),
     F("sale_total", saleTotal));
 
-JSON_RECORD(CustSaleInfoEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(CustSaleInfoEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Sales summary of one customer with its goods lines.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct CustSaleInfoDataDetail {
     QString colorName;
@@ -32,9 +32,5 @@ struct CustSaleInfoData {
 };
 JSON_RECORD_DECL(CustSaleInfoData);
 
-struct CustSaleInfoEntity {
-    std::optional<CustSaleInfoData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using CustSaleInfoEntity = JsonEnvelope<CustSaleInfoData>;
 JSON_RECORD_DECL(CustSaleInfoEntity);

@@ -21,7 +21,4 @@ JSON_RECORD(CustSaleListData,
     F("total", total),
     F("profit", profit));
 
-JSON_RECORD(CustSaleListEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(CustSaleListEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Customer sales report: one row per customer and the totals over all rows.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct CustSaleListDataLs {
     std::optional<qint64> count;
@@ -25,9 +25,5 @@ struct CustSaleListData {
 };
 JSON_RECORD_DECL(CustSaleListData);
 
-struct CustSaleListEntity {
-    std::optional<CustSaleListData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using CustSaleListEntity = JsonEnvelope<CustSaleListData>;
 JSON_RECORD_DECL(CustSaleListEntity);

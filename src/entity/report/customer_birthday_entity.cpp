@@ -9,7 +9,4 @@ JSON_RECORD(CustomerBirthdayData,
     F("name", name),
     F("tel", tel));
 
-JSON_RECORD(CustomerBirthdayEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(CustomerBirthdayEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Customers with a coming birthday.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct CustomerBirthdayData {
     std::optional<QString> birthday;
@@ -11,9 +11,5 @@ struct CustomerBirthdayData {
 };
 JSON_RECORD_DECL(CustomerBirthdayData);
 
-struct CustomerBirthdayEntity {
-    std::optional<QList<CustomerBirthdayData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using CustomerBirthdayEntity = JsonEnvelope<QList<CustomerBirthdayData>>;
 JSON_RECORD_DECL(CustomerBirthdayEntity);

@@ -11,7 +11,4 @@ JSON_RECORD(CustomerTrendDetailData,
     F("recent_date", recentDate),
     F("tel", tel));
 
-JSON_RECORD(CustomerTrendDetailEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(CustomerTrendDetailEntity);

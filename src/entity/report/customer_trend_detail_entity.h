@@ -1,6 +1,6 @@
 #pragma once
 // Customers behind a trend figure or the birthday block.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct CustomerTrendDetailData {
     QString createTime;
@@ -13,9 +13,5 @@ struct CustomerTrendDetailData {
 };
 JSON_RECORD_DECL(CustomerTrendDetailData);
 
-struct CustomerTrendDetailEntity {
-    std::optional<QList<CustomerTrendDetailData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using CustomerTrendDetailEntity = JsonEnvelope<QList<CustomerTrendDetailData>>;
 JSON_RECORD_DECL(CustomerTrendDetailEntity);

@@ -10,7 +10,4 @@ JSON_RECORD(CustomerTrendData,
     F("new_trade_count", newTradeCount),
     F("trade_count", tradeCount));
 
-JSON_RECORD(CustomerTrendEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(CustomerTrendEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Customer counts per period.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct CustomerTrendData {
     double lazyCount = 0.0;
@@ -12,9 +12,5 @@ struct CustomerTrendData {
 };
 JSON_RECORD_DECL(CustomerTrendData);
 
-struct CustomerTrendEntity {
-    std::optional<QList<CustomerTrendData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using CustomerTrendEntity = JsonEnvelope<QList<CustomerTrendData>>;
 JSON_RECORD_DECL(CustomerTrendEntity);

@@ -10,7 +10,4 @@ JSON_RECORD(DesktopWarnData,
     F("lower_count", lowerCount),
     F("upper_count", upperCount));
 
-JSON_RECORD(DesktopWarnEntity,
-    F("data", data).unset(),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(DesktopWarnEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Warning counts of the home desktop.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct DesktopWarnData {
     qint64 adventCount = 0;
@@ -12,9 +12,5 @@ struct DesktopWarnData {
 };
 JSON_RECORD_DECL(DesktopWarnData);
 
-struct DesktopWarnEntity {
-    std::optional<DesktopWarnData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using DesktopWarnEntity = JsonEnvelope<DesktopWarnData, JsonUnset::All>;
 JSON_RECORD_DECL(DesktopWarnEntity);

@@ -8,7 +8,4 @@ JSON_RECORD(ExpireGoodsData,
     F("id", id),
     F("name", name));
 
-JSON_RECORD(ExpireGoodsEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(ExpireGoodsEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // A goods with its expiry date.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct ExpireGoodsData {
     QString code;
@@ -10,9 +10,5 @@ struct ExpireGoodsData {
 };
 JSON_RECORD_DECL(ExpireGoodsData);
 
-struct ExpireGoodsEntity {
-    std::optional<ExpireGoodsData> data;
-    QString msg;
-    qint64 retCode = 0;
-};
+using ExpireGoodsEntity = JsonEnvelopeOf<std::optional<ExpireGoodsData>, QString, qint64>;
 JSON_RECORD_DECL(ExpireGoodsEntity);

@@ -10,7 +10,4 @@ JSON_RECORD(FinanceBalanceData,
     F("subject_name", subjectName),
     F("year_total", yearTotal));
 
-JSON_RECORD(FinanceBalanceEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(FinanceBalanceEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // The subject balance sheet.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct FinanceBalanceData {
     double currTotal = 0.0;
@@ -12,9 +12,5 @@ struct FinanceBalanceData {
 };
 JSON_RECORD_DECL(FinanceBalanceData);
 
-struct FinanceBalanceEntity {
-    QList<FinanceBalanceData> data;
-    QString msg;
-    qint64 retCode = 0;
-};
+using FinanceBalanceEntity = JsonEnvelopeOf<QList<FinanceBalanceData>, QString, qint64>;
 JSON_RECORD_DECL(FinanceBalanceEntity);

@@ -18,7 +18,4 @@ JSON_RECORD(FinanceDetailData,
     F("bill_date", billDate),
     F("bill_code", billCode));
 
-JSON_RECORD(FinanceDetailEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(FinanceDetailEntity);

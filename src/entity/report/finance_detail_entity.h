@@ -1,6 +1,6 @@
 #pragma once
 // Ledger lines of one subject.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct FinanceDetailData {
     std::optional<qint64> billId;
@@ -20,9 +20,5 @@ struct FinanceDetailData {
 };
 JSON_RECORD_DECL(FinanceDetailData);
 
-struct FinanceDetailEntity {
-    std::optional<QList<FinanceDetailData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using FinanceDetailEntity = JsonEnvelope<QList<FinanceDetailData>>;
 JSON_RECORD_DECL(FinanceDetailEntity);

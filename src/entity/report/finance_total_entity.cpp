@@ -8,7 +8,4 @@ JSON_RECORD(FinanceTotalData,
     F("subject_name", subjectName),
     F("total", total));
 
-JSON_RECORD(FinanceTotalEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(FinanceTotalEntity);

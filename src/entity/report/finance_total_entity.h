@@ -1,6 +1,6 @@
 #pragma once
 // Totals per subject (income statement, assets and liabilities).
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct FinanceTotalData {
     std::optional<qint64> shopId;
@@ -10,9 +10,5 @@ struct FinanceTotalData {
 };
 JSON_RECORD_DECL(FinanceTotalData);
 
-struct FinanceTotalEntity {
-    std::optional<QList<FinanceTotalData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using FinanceTotalEntity = JsonEnvelope<QList<FinanceTotalData>>;
 JSON_RECORD_DECL(FinanceTotalEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Purchase-sale-stock history of one goods: one row per bill.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct GoodsJxcInfoData {
     std::optional<QString> date;
@@ -14,9 +14,5 @@ struct GoodsJxcInfoData {
 };
 JSON_RECORD_DECL(GoodsJxcInfoData);
 
-struct GoodsJxcInfoEntity {
-    std::optional<QList<GoodsJxcInfoData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using GoodsJxcInfoEntity = JsonEnvelope<QList<GoodsJxcInfoData>>;
 JSON_RECORD_DECL(GoodsJxcInfoEntity);

@@ -21,7 +21,4 @@ JSON_RECORD(GoodsJxcListData,
     F("final_qty", finalQty),
     F("final_total", finalTotal));
 
-JSON_RECORD(GoodsJxcListEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(GoodsJxcListEntity);

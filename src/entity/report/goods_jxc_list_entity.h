@@ -1,6 +1,6 @@
 #pragma once
 // Purchase-sale-stock rows: opening stock, purchases, sales, transfers, adjustments and closing stock per goods.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct GoodsJxcListData {
     std::optional<QString> goodsCode;
@@ -23,9 +23,5 @@ struct GoodsJxcListData {
 };
 JSON_RECORD_DECL(GoodsJxcListData);
 
-struct GoodsJxcListEntity {
-    std::optional<QList<GoodsJxcListData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using GoodsJxcListEntity = JsonEnvelope<QList<GoodsJxcListData>>;
 JSON_RECORD_DECL(GoodsJxcListEntity);

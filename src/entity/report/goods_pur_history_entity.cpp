@@ -12,7 +12,4 @@ JSON_RECORD(GoodsPurHistoryData,
     F("type_id", typeId).unset(),
     F("dual_qty", dualQty));
 
-JSON_RECORD(GoodsPurHistoryEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(GoodsPurHistoryEntity);

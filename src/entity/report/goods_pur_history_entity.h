@@ -1,6 +1,6 @@
 #pragma once
 // Purchase history of one goods: one row per bill.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct GoodsPurHistoryData {
     std::optional<QString> date;
@@ -14,9 +14,5 @@ struct GoodsPurHistoryData {
 };
 JSON_RECORD_DECL(GoodsPurHistoryData);
 
-struct GoodsPurHistoryEntity {
-    std::optional<QList<GoodsPurHistoryData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using GoodsPurHistoryEntity = JsonEnvelope<QList<GoodsPurHistoryData>>;
 JSON_RECORD_DECL(GoodsPurHistoryEntity);

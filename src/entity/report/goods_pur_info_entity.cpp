@@ -27,7 +27,4 @@ JSON_RECORD(GoodsPurInfoData,
     F("tp_count", tpCount),
     F("tp_first", tpFirst));
 
-JSON_RECORD(GoodsPurInfoEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(GoodsPurInfoEntity);

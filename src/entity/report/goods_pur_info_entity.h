@@ -1,6 +1,6 @@
 #pragma once
 // Purchase summary of one goods with a line per SKU.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct GoodsPurInfoDataDetail {
     QString colorName;
@@ -31,9 +31,5 @@ struct GoodsPurInfoData {
 };
 JSON_RECORD_DECL(GoodsPurInfoData);
 
-struct GoodsPurInfoEntity {
-    std::optional<GoodsPurInfoData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using GoodsPurInfoEntity = JsonEnvelope<GoodsPurInfoData>;
 JSON_RECORD_DECL(GoodsPurInfoEntity);

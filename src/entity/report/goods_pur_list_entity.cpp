@@ -32,7 +32,4 @@ JSON_RECORD(GoodsPurListData,
     F("total", total),
     F("dual_qty", dualQty));
 
-JSON_RECORD(GoodsPurListEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(GoodsPurListEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Goods purchase totals: one page of rows and the totals of the answer.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct GoodsPurListDataLs {
     std::optional<QString> code;
@@ -36,9 +36,5 @@ struct GoodsPurListData {
 };
 JSON_RECORD_DECL(GoodsPurListData);
 
-struct GoodsPurListEntity {
-    std::optional<GoodsPurListData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using GoodsPurListEntity = JsonEnvelope<GoodsPurListData>;
 JSON_RECORD_DECL(GoodsPurListEntity);

@@ -14,7 +14,4 @@ JSON_RECORD(GoodsSaleHistoryData,
     F("summary", summary),
     F("dual_qty", dualQty));
 
-JSON_RECORD(GoodsSaleHistoryEntity,
-    F("data", data).unset(),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(GoodsSaleHistoryEntity);

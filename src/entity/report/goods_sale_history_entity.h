@@ -1,6 +1,6 @@
 #pragma once
 // Sales history of one goods: one row per bill.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct GoodsSaleHistoryData {
     std::optional<QString> date;
@@ -16,9 +16,5 @@ struct GoodsSaleHistoryData {
 };
 JSON_RECORD_DECL(GoodsSaleHistoryData);
 
-struct GoodsSaleHistoryEntity {
-    std::optional<QList<GoodsSaleHistoryData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using GoodsSaleHistoryEntity = JsonEnvelope<QList<GoodsSaleHistoryData>, JsonUnset::All>;
 JSON_RECORD_DECL(GoodsSaleHistoryEntity);

@@ -24,7 +24,4 @@ JSON_RECORD(GoodsSaleInfoData,
     F("tp_count", tpCount),
     F("tp_first", tpFirst));
 
-JSON_RECORD(GoodsSaleInfoEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(GoodsSaleInfoEntity);

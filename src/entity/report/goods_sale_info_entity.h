@@ -1,7 +1,7 @@
 #pragma once
 // Sales summary of one goods with a line per SKU.
 #include "entity/report/goods_pur_info_entity.h"
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 // A sales line per SKU is a purchase line's shape.
 using GoodsSaleInfoDataDetail = GoodsPurInfoDataDetail;
@@ -26,9 +26,5 @@ struct GoodsSaleInfoData {
 };
 JSON_RECORD_DECL(GoodsSaleInfoData);
 
-struct GoodsSaleInfoEntity {
-    std::optional<GoodsSaleInfoData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using GoodsSaleInfoEntity = JsonEnvelope<GoodsSaleInfoData>;
 JSON_RECORD_DECL(GoodsSaleInfoEntity);

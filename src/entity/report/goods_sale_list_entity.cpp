@@ -36,7 +36,4 @@ JSON_RECORD(GoodsSaleListData,
     F("dual_qty", dualQty),
     F("total", total));
 
-JSON_RECORD(GoodsSaleListEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(GoodsSaleListEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Goods sale totals: one page of rows and the totals of the answer.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct GoodsSaleListDataL {
     std::optional<QString> code;
@@ -40,9 +40,5 @@ struct GoodsSaleListData {
 };
 JSON_RECORD_DECL(GoodsSaleListData);
 
-struct GoodsSaleListEntity {
-    std::optional<GoodsSaleListData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using GoodsSaleListEntity = JsonEnvelope<GoodsSaleListData>;
 JSON_RECORD_DECL(GoodsSaleListEntity);

@@ -16,7 +16,4 @@ JSON_RECORD(GoodsStockDetailData,
     F("dual_qty", dualQty),
     F("order_qty", orderQty));
 
-JSON_RECORD(GoodsStockDetailEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(GoodsStockDetailEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Stock of one goods per warehouse and SKU, for the SKU pickers of a bill.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct GoodsStockDetailData {
     std::optional<qint64> colorId;
@@ -18,9 +18,5 @@ struct GoodsStockDetailData {
 };
 JSON_RECORD_DECL(GoodsStockDetailData);
 
-struct GoodsStockDetailEntity {
-    std::optional<QList<GoodsStockDetailData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using GoodsStockDetailEntity = JsonEnvelope<QList<GoodsStockDetailData>>;
 JSON_RECORD_DECL(GoodsStockDetailEntity);

@@ -10,7 +10,4 @@ JSON_RECORD(GoodsStockDistributeData,
     F("whse_name", whseName),
     F("order_qty", orderQty));
 
-JSON_RECORD(GoodsStockDistributeEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(GoodsStockDistributeEntity);

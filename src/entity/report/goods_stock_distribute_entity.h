@@ -1,6 +1,6 @@
 #pragma once
 // Stock of one goods per warehouse, for the stock bar of the bill form.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct GoodsStockDistributeData {
     double price = 0.0;
@@ -12,9 +12,5 @@ struct GoodsStockDistributeData {
 };
 JSON_RECORD_DECL(GoodsStockDistributeData);
 
-struct GoodsStockDistributeEntity {
-    std::optional<QList<GoodsStockDistributeData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using GoodsStockDistributeEntity = JsonEnvelope<QList<GoodsStockDistributeData>>;
 JSON_RECORD_DECL(GoodsStockDistributeEntity);

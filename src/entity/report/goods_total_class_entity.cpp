@@ -17,7 +17,4 @@ JSON_RECORD(GoodsTotalClassData,
     F("photo", photo).unset(),
     F("dual_qty", dualQty));
 
-JSON_RECORD(GoodsTotalClassEntity,
-    F("data", data).unset(),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(GoodsTotalClassEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Sale or purchase totals by goods class: class rows and goods rows.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct GoodsTotalClassData {
     std::optional<bool> cls;
@@ -19,9 +19,5 @@ struct GoodsTotalClassData {
 };
 JSON_RECORD_DECL(GoodsTotalClassData);
 
-struct GoodsTotalClassEntity {
-    std::optional<QList<GoodsTotalClassData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using GoodsTotalClassEntity = JsonEnvelope<QList<GoodsTotalClassData>, JsonUnset::All>;
 JSON_RECORD_DECL(GoodsTotalClassEntity);

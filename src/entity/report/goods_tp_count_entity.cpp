@@ -8,7 +8,4 @@ JSON_RECORD(GoodsTpCountData,
     F("total", total),
     F("tp_name", tpName).unset());
 
-JSON_RECORD(GoodsTpCountEntity,
-    F("data", data).unset(),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(GoodsTpCountEntity);

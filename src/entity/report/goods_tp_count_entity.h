@@ -1,6 +1,6 @@
 #pragma once
 // How many customers bought one goods.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct GoodsTpCountData {
     qint64 count = 0;
@@ -10,9 +10,5 @@ struct GoodsTpCountData {
 };
 JSON_RECORD_DECL(GoodsTpCountData);
 
-struct GoodsTpCountEntity {
-    std::optional<GoodsTpCountData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using GoodsTpCountEntity = JsonEnvelope<GoodsTpCountData, JsonUnset::All>;
 JSON_RECORD_DECL(GoodsTpCountEntity);

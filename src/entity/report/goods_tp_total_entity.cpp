@@ -18,7 +18,4 @@ JSON_RECORD(GoodsTpTotalData,
     F("tel", tel),
     F("debt", debt));
 
-JSON_RECORD(GoodsTpTotalEntity,
-    F("data", data).unset(),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(GoodsTpTotalEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Totals of one goods per trading partner.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct GoodsTpTotalData {
     std::optional<double> backCount;
@@ -20,9 +20,5 @@ struct GoodsTpTotalData {
 };
 JSON_RECORD_DECL(GoodsTpTotalData);
 
-struct GoodsTpTotalEntity {
-    std::optional<QList<GoodsTpTotalData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using GoodsTpTotalEntity = JsonEnvelope<QList<GoodsTpTotalData>, JsonUnset::All>;
 JSON_RECORD_DECL(GoodsTpTotalEntity);

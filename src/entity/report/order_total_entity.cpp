@@ -33,7 +33,4 @@ JSON_RECORD(OrderTotalData,
     F("size_name", sizeName),
     F("unit_name", unitName));
 
-JSON_RECORD(OrderTotalEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(OrderTotalEntity);

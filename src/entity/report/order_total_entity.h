@@ -1,6 +1,6 @@
 #pragma once
 // Order fulfilment: ordered, received or delivered, force-completed and outstanding quantities.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct OrderTotalData {
     double arriveTotal = 0.0;
@@ -35,9 +35,5 @@ struct OrderTotalData {
 };
 JSON_RECORD_DECL(OrderTotalData);
 
-struct OrderTotalEntity {
-    std::optional<QList<OrderTotalData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using OrderTotalEntity = JsonEnvelope<QList<OrderTotalData>>;
 JSON_RECORD_DECL(OrderTotalEntity);

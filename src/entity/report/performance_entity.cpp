@@ -13,7 +13,4 @@ JSON_RECORD(PerformanceData,
     F("sale_qty", saleQty).unset(),
     F("sale_total", saleTotal).unset());
 
-JSON_RECORD(PerformanceEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(PerformanceEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Sales performance per staff member.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct PerformanceData {
     std::optional<double> backTotal;
@@ -15,9 +15,5 @@ struct PerformanceData {
 };
 JSON_RECORD_DECL(PerformanceData);
 
-struct PerformanceEntity {
-    std::optional<QList<PerformanceData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using PerformanceEntity = JsonEnvelope<QList<PerformanceData>>;
 JSON_RECORD_DECL(PerformanceEntity);

@@ -30,7 +30,4 @@ JSON_RECORD(PerformanceInfoData,
     F("goods_list", goodsList),
     F("tp_list", tpList));
 
-JSON_RECORD(PerformanceInfoEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(PerformanceInfoEntity);

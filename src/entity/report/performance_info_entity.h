@@ -1,6 +1,6 @@
 #pragma once
 // Performance detail of one staff member: a page of bills, top goods and top customers.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct PerformanceInfoDataBillList {
     std::optional<qint64> id;
@@ -38,9 +38,5 @@ struct PerformanceInfoData {
 };
 JSON_RECORD_DECL(PerformanceInfoData);
 
-struct PerformanceInfoEntity {
-    std::optional<PerformanceInfoData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using PerformanceInfoEntity = JsonEnvelope<PerformanceInfoData>;
 JSON_RECORD_DECL(PerformanceInfoEntity);

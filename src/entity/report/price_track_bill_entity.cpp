@@ -20,7 +20,4 @@ JSON_RECORD(PriceTrackBillData,
     F("spec_price", specPrice).unset(),
     F("type_id", typeId).unset());
 
-JSON_RECORD(PriceTrackBillEntity,
-    F("data", data).unset(),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(PriceTrackBillEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Bills behind one tracked price.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct PriceTrackBillDataSpecPrice {
     std::optional<double> discount;
@@ -24,9 +24,5 @@ struct PriceTrackBillData {
 };
 JSON_RECORD_DECL(PriceTrackBillData);
 
-struct PriceTrackBillEntity {
-    std::optional<QList<PriceTrackBillData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using PriceTrackBillEntity = JsonEnvelope<QList<PriceTrackBillData>, JsonUnset::All>;
 JSON_RECORD_DECL(PriceTrackBillEntity);

@@ -25,7 +25,4 @@ JSON_RECORD(PriceTrackDetailData,
     F("tp_type", tpType),
     F("update_time", updateTime));
 
-JSON_RECORD(PriceTrackDetailEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(PriceTrackDetailEntity);

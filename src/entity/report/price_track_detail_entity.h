@@ -1,6 +1,6 @@
 #pragma once
 // Tracked prices of one goods per trading partner, one line per specification.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct PriceTrackDetailDataDetail {
     std::optional<double> discount;
@@ -29,9 +29,5 @@ struct PriceTrackDetailData {
 };
 JSON_RECORD_DECL(PriceTrackDetailData);
 
-struct PriceTrackDetailEntity {
-    std::optional<QList<PriceTrackDetailData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using PriceTrackDetailEntity = JsonEnvelope<QList<PriceTrackDetailData>>;
 JSON_RECORD_DECL(PriceTrackDetailEntity);

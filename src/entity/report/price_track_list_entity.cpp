@@ -10,7 +10,4 @@ JSON_RECORD(PriceTrackListData,
     F("pur_price", purPrice),
     F("sale_price", salePrice));
 
-JSON_RECORD(PriceTrackListEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(PriceTrackListEntity);

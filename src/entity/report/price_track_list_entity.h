@@ -1,6 +1,6 @@
 #pragma once
 // Goods whose prices are tracked.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct PriceTrackListData {
     std::optional<QString> goodsCode;
@@ -12,9 +12,5 @@ struct PriceTrackListData {
 };
 JSON_RECORD_DECL(PriceTrackListData);
 
-struct PriceTrackListEntity {
-    std::optional<QList<PriceTrackListData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using PriceTrackListEntity = JsonEnvelope<QList<PriceTrackListData>>;
 JSON_RECORD_DECL(PriceTrackListEntity);

@@ -43,7 +43,4 @@ JSON_RECORD(ReportOverallTotalData,
     F("owner_id", ownerId),
     F("stock_adjust_total", stockAdjustTotal));
 
-JSON_RECORD(ReportOverallTotalEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(ReportOverallTotalEntity);

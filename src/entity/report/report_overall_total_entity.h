@@ -1,6 +1,6 @@
 #pragma once
 // Rows of the overall business report.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct ReportOverallTotalData {
     std::optional<QString> billCode;
@@ -46,9 +46,5 @@ struct ReportOverallTotalData {
 };
 JSON_RECORD_DECL(ReportOverallTotalData);
 
-struct ReportOverallTotalEntity {
-    std::optional<QList<ReportOverallTotalData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using ReportOverallTotalEntity = JsonEnvelope<QList<ReportOverallTotalData>>;
 JSON_RECORD_DECL(ReportOverallTotalEntity);

@@ -12,7 +12,4 @@ JSON_RECORD(SaleTrendDetailData,
     F("type_id", typeId).unset(),
     F("summary", summary));
 
-JSON_RECORD(SaleTrendDetailEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(SaleTrendDetailEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Bills behind a sales or receipts trend figure.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct SaleTrendDetailData {
     std::optional<double> cartTotal;
@@ -14,9 +14,5 @@ struct SaleTrendDetailData {
 };
 JSON_RECORD_DECL(SaleTrendDetailData);
 
-struct SaleTrendDetailEntity {
-    std::optional<QList<SaleTrendDetailData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using SaleTrendDetailEntity = JsonEnvelope<QList<SaleTrendDetailData>>;
 JSON_RECORD_DECL(SaleTrendDetailEntity);

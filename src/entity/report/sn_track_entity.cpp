@@ -17,7 +17,4 @@ JSON_RECORD(SnTrackData,
     F("comment", comment),
     F("summary", summary));
 
-JSON_RECORD(SnTrackEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(SnTrackEntity);

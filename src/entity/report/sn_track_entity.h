@@ -1,6 +1,6 @@
 #pragma once
 // Bills that moved a serial number.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct SnTrackData {
     std::optional<QString> code;
@@ -19,9 +19,5 @@ struct SnTrackData {
 };
 JSON_RECORD_DECL(SnTrackData);
 
-struct SnTrackEntity {
-    std::optional<QList<SnTrackData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using SnTrackEntity = JsonEnvelope<QList<SnTrackData>>;
 JSON_RECORD_DECL(SnTrackEntity);

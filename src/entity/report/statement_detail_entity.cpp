@@ -42,7 +42,4 @@ JSON_RECORD(StatementDetailData,
     F("prev_debt", prevDebt),
     F("curr_write", currWrite));
 
-JSON_RECORD(StatementDetailEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(StatementDetailEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Statement of one trading partner with its bills and their goods lines.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct StatementDetailDataBillListDetail {
     QString code;
@@ -48,9 +48,5 @@ struct StatementDetailData {
 };
 JSON_RECORD_DECL(StatementDetailData);
 
-struct StatementDetailEntity {
-    std::optional<StatementDetailData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using StatementDetailEntity = JsonEnvelope<StatementDetailData>;
 JSON_RECORD_DECL(StatementDetailEntity);

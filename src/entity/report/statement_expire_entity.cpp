@@ -28,7 +28,4 @@ JSON_RECORD(StatementExpireData,
     F("bill_type_id", billTypeId).unset(),
     F("date", date));
 
-JSON_RECORD(StatementExpireEntity,
-    F("data", data).unset(),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(StatementExpireEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Overdue receivables, per customer or per bill of one customer.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct StatementExpireData {
     qint64 tpCount = 0;
@@ -30,9 +30,5 @@ struct StatementExpireData {
 };
 JSON_RECORD_DECL(StatementExpireData);
 
-struct StatementExpireEntity {
-    std::optional<QList<StatementExpireData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using StatementExpireEntity = JsonEnvelope<QList<StatementExpireData>, JsonUnset::All>;
 JSON_RECORD_DECL(StatementExpireEntity);

@@ -25,7 +25,4 @@ JSON_RECORD(StatementListData,
     F("tp_count", tpCount),
     F("ini_debt", iniDebt));
 
-JSON_RECORD(StatementListEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(StatementListEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Statement list: trading partners with their statement totals.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct StatementListData {
     std::optional<QString> accountTime;
@@ -27,9 +27,5 @@ struct StatementListData {
 };
 JSON_RECORD_DECL(StatementListData);
 
-struct StatementListEntity {
-    std::optional<QList<StatementListData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using StatementListEntity = JsonEnvelope<QList<StatementListData>>;
 JSON_RECORD_DECL(StatementListEntity);

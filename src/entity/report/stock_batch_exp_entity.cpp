@@ -21,7 +21,4 @@ JSON_RECORD(StockBatchExpData,
     F("whse_name", whseName),
     F("valid_days", validDays));
 
-JSON_RECORD(StockBatchExpEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(StockBatchExpEntity);

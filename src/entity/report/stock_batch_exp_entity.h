@@ -1,6 +1,6 @@
 #pragma once
 // Batches with their expiry.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct StockBatchExpData {
     std::optional<QString> batchCode;
@@ -23,9 +23,5 @@ struct StockBatchExpData {
 };
 JSON_RECORD_DECL(StockBatchExpData);
 
-struct StockBatchExpEntity {
-    std::optional<QList<StockBatchExpData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using StockBatchExpEntity = JsonEnvelope<QList<StockBatchExpData>>;
 JSON_RECORD_DECL(StockBatchExpEntity);

@@ -16,7 +16,4 @@ JSON_RECORD(StockClassData,
     F("unit_name", unitName).unset(),
     F("dual_qty", dualQty));
 
-JSON_RECORD(StockClassEntity,
-    F("data", data).unset(),
-    F("msg", msg).unset(),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(StockClassEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Stock by goods class: class rows and goods rows.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct StockClassData {
     std::optional<bool> cls;
@@ -18,9 +18,5 @@ struct StockClassData {
 };
 JSON_RECORD_DECL(StockClassData);
 
-struct StockClassEntity {
-    std::optional<QList<StockClassData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using StockClassEntity = JsonEnvelope<QList<StockClassData>, JsonUnset::All>;
 JSON_RECORD_DECL(StockClassEntity);

@@ -25,7 +25,4 @@ std::optional<double> StockGoodsBatchData::stockQty() const
     return *qty / unitRate;
 }
 
-JSON_RECORD(StockGoodsBatchEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(StockGoodsBatchEntity);

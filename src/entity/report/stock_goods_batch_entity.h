@@ -1,6 +1,6 @@
 #pragma once
 // Batches in stock of one SKU in one warehouse, offered to a bill line.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct StockGoodsBatchData {
     QString code;
@@ -20,9 +20,5 @@ struct StockGoodsBatchData {
 };
 JSON_RECORD_DECL(StockGoodsBatchData);
 
-struct StockGoodsBatchEntity {
-    std::optional<QList<StockGoodsBatchData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using StockGoodsBatchEntity = JsonEnvelope<QList<StockGoodsBatchData>>;
 JSON_RECORD_DECL(StockGoodsBatchEntity);

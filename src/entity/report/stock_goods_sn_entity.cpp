@@ -1,8 +1,6 @@
 #include "entity/report/stock_goods_sn_entity.h"
 
+#include "entity/record_alias.h"
 #include "json/json_record.h"
 
-JSON_RECORD(StockGoodsSnEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+static JsonRecordAlias<BackupListEntity> s_stockGoodsSnEntity("StockGoodsSnEntity");

@@ -1,12 +1,6 @@
 #pragma once
-// The serial numbers in stock of one SKU in one warehouse.
-#include "json/json_record_traits.h"
+// The serial numbers in stock of one SKU in one warehouse: one text per serial number, the
+// answer a backup list has, so one record under the two names.
+#include "entity/home/backup_list_entity.h"
 
-#include <QStringList>
-
-struct StockGoodsSnEntity {
-    std::optional<QStringList> data; // one text per serial number
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
-JSON_RECORD_DECL(StockGoodsSnEntity);
+using StockGoodsSnEntity = BackupListEntity;

@@ -25,7 +25,4 @@ JSON_RECORD(StockHistoryData,
     F("dual_qty", dualQty),
     F("order_qty", orderQty));
 
-JSON_RECORD(StockHistoryEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(StockHistoryEntity);

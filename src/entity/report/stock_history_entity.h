@@ -1,6 +1,6 @@
 #pragma once
 // Stock movements of one goods.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct StockHistoryData {
     std::optional<qint64> billId;
@@ -27,9 +27,5 @@ struct StockHistoryData {
 };
 JSON_RECORD_DECL(StockHistoryData);
 
-struct StockHistoryEntity {
-    std::optional<QList<StockHistoryData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using StockHistoryEntity = JsonEnvelope<QList<StockHistoryData>>;
 JSON_RECORD_DECL(StockHistoryEntity);

@@ -85,7 +85,4 @@ JSON_RECORD(StockInfoData,
     F("org_price", orgPrice),
     F("spec_list", specList));
 
-JSON_RECORD(StockInfoEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(StockInfoEntity);

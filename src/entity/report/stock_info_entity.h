@@ -1,6 +1,6 @@
 #pragma once
 // The stock detail of one goods over all warehouses, per SKU with batches and serial numbers.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct StockInfoDataWhseListDetailBatchList {
     std::optional<QString> code;
@@ -97,9 +97,5 @@ struct StockInfoData {
 };
 JSON_RECORD_DECL(StockInfoData);
 
-struct StockInfoEntity {
-    std::optional<StockInfoData> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using StockInfoEntity = JsonEnvelope<StockInfoData>;
 JSON_RECORD_DECL(StockInfoEntity);

@@ -38,7 +38,4 @@ JSON_RECORD(StockListData,
     F("prod_date", prodDate),
     F("spec_list", specList));
 
-JSON_RECORD(StockListEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode).unset());
+JSON_ENVELOPE(StockListEntity);

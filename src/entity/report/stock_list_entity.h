@@ -1,6 +1,6 @@
 #pragma once
 // Stock query rows with their stock per warehouse and packing units.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct StockListDataWhseList {
     std::optional<qint64> whseId;
@@ -44,9 +44,5 @@ struct StockListData {
 };
 JSON_RECORD_DECL(StockListData);
 
-struct StockListEntity {
-    QList<StockListData> data;
-    QString msg;
-    std::optional<qint64> retCode;
-};
+using StockListEntity = JsonEnvelopeOf<QList<StockListData>, QString, std::optional<qint64>, JsonUnset::RetCode>;
 JSON_RECORD_DECL(StockListEntity);

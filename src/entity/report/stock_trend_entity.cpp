@@ -18,7 +18,4 @@ JSON_RECORD(StockTrendData,
     F("upper_limit", upperLimit),
     F("lower_limit", lowerLimit));
 
-JSON_RECORD(StockTrendEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(StockTrendEntity);

@@ -1,6 +1,6 @@
 #pragma once
 // Stock trend per goods with the quantities on orders by day.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct StockTrendDataOrderList {
     QString date;
@@ -22,9 +22,5 @@ struct StockTrendData {
 };
 JSON_RECORD_DECL(StockTrendData);
 
-struct StockTrendEntity {
-    std::optional<QList<StockTrendData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using StockTrendEntity = JsonEnvelope<QList<StockTrendData>>;
 JSON_RECORD_DECL(StockTrendEntity);

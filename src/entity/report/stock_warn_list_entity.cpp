@@ -15,7 +15,4 @@ JSON_RECORD(StockWarnListData,
     F("unit_name", unitName),
     F("order_qty", orderQty));
 
-JSON_RECORD(StockWarnListEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(StockWarnListEntity);

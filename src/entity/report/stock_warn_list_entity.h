@@ -1,6 +1,6 @@
 #pragma once
 // Goods whose stock is outside their limits in one warehouse.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct StockWarnListData {
     std::optional<QString> code;
@@ -17,9 +17,5 @@ struct StockWarnListData {
 };
 JSON_RECORD_DECL(StockWarnListData);
 
-struct StockWarnListEntity {
-    std::optional<QList<StockWarnListData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using StockWarnListEntity = JsonEnvelope<QList<StockWarnListData>>;
 JSON_RECORD_DECL(StockWarnListEntity);

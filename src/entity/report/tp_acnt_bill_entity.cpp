@@ -23,7 +23,4 @@ QString TpAcntBillData::toString() const
     return map ? QString::fromStdString(jsonDump(*map)) : QString();
 }
 
-JSON_RECORD(TpAcntBillEntity,
-    F("data", data),
-    F("msg", msg),
-    F("retCode", retCode));
+JSON_ENVELOPE(TpAcntBillEntity);

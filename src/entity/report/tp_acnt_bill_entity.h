@@ -1,6 +1,6 @@
 #pragma once
 // Open bills of a trading partner, the rows of the write-off grid.
-#include "json/json_record_traits.h"
+#include "json/json_envelope.h"
 
 struct TpAcntBillData {
     double cashMoney = 0.0;
@@ -22,9 +22,5 @@ struct TpAcntBillData {
 };
 JSON_RECORD_DECL(TpAcntBillData);
 
-struct TpAcntBillEntity {
-    std::optional<QList<TpAcntBillData>> data;
-    std::optional<QString> msg;
-    std::optional<qint64> retCode;
-};
+using TpAcntBillEntity = JsonEnvelope<QList<TpAcntBillData>>;
 JSON_RECORD_DECL(TpAcntBillEntity);
