@@ -134,7 +134,8 @@ const WhseData *billFirmWarehouse(const QString &name) {
 
 } // namespace
 
-BillExcelImport::BillExcelImport(BM *bill_, bool side_) : bill(bill_), side(side_) {}
+BillExcelImport::BillExcelImport(BM *bill_, bool side_)
+    : bill(bill_), held(bill_ ? bill_->work().alive() : ScreenWork::Ticket()), side(side_) {}
 
 QString BillExcelImport::cellText(const Cells &row, int column) {
     return column >= 1 && column <= row.size() ? row.at(column - 1).text : QString();
@@ -181,7 +182,7 @@ void BillExcelImport::reject(const QString &title, const Cells &row) {
 // ---- the line of a row ------------------------------------------------------------------
 
 CartGoods *BillExcelImport::addCartGoods(const QString &code, const QString &name, const Cells &row) {
-    auto *line = new CartGoods(bill.data());
+    auto *line = new CartGoods(bill);
     const BillImportGoodsData *found = nullptr;
     for (const BillImportGoodsData &g : std::as_const(matched)) {
         if (!code.isEmpty() && g.code.compare(code, Qt::CaseInsensitive) != 0)
@@ -237,7 +238,7 @@ CartGoods *BillExcelImport::addCartGoods(const QString &code, const QString &nam
         line->goodsComment = comment;
     }
     line->unitName = cellText(row, Col::C);
-    line->levelId = bill ? std::optional<qint64>(bill->tpLevelId()) : std::nullopt;
+    line->levelId = held ? std::optional<qint64>(bill->tpLevelId()) : std::nullopt;
     line->comment = comment;
     line->expand = side;
     return line;
@@ -449,7 +450,7 @@ bool BillExcelImport::addSnList(CartGoods *line, GoodsSku *sku, const Cells &row
 QCoro::Task<void> BillExcelImport::addWarehouse(QPointer<CartGoods> line, Cells row, qint64 rowNo) {
     const QString name = cellText(row, Col::P).trimmed();
     const auto useBills = [this, &line] {
-        if (!line || !bill)
+        if (!line || !held)
             return;
         line->whseId = bill->warehouse.id;
         line->whseName = bill->warehouse.name;
@@ -505,9 +506,10 @@ QCoro::Task<void> BillExcelImport::importRow(Cells row, qint64 rowNo, ExcelModel
         }
     } drop{line};
 
-    GoodsSku *sku = co_await addGoodsSku(line, row, rowNo);
-    if (!sku || !line || !bill)
+    const std::optional<GoodsSku *> added = co_await held(addGoodsSku(line, row, rowNo));
+    if (!added || !*added || !line)
         co_return;
+    GoodsSku *sku = *added;
     GoodsBatch *batch = nullptr;
     if (!cellText(row, Col::L).isEmpty() || !cellText(row, Col::M).isEmpty()) {
         batch = addSkuBatch(line, sku, row, rowNo);
@@ -517,16 +519,15 @@ QCoro::Task<void> BillExcelImport::importRow(Cells row, qint64 rowNo, ExcelModel
     if (!addSnList(line, sku, row, rowNo))
         co_return;
     const qint64 skuId = sku->autoId;
-    co_await addWarehouse(line, row, rowNo);
-    if (!line || !bill)
+    if (!co_await held(addWarehouse(line, row, rowNo)) || !line)
         co_return;
     bill->cartGoodsList.append(line.data()); // as it is: rows are never merged
     drop.keep = true;
 
     if (!line->newGoods && cellText(row, Col::I).trimmed().isEmpty()) {
         if (const std::optional<qint64> level = billRepriceLevel(*bill)) {
-            co_await line->setsPriceType(*level);
-            if (!line)
+            // The line is the bill's now: the user may delete it meanwhile.
+            if (!co_await held(line->setsPriceType(*level)) || !line)
                 co_return;
         }
     }
@@ -553,7 +554,7 @@ QCoro::Task<void> BillExcelImport::run(XlsxSheet sheet, ExcelModel::BillLineAdde
             if (isHeaderRow(row))
                 continue;
             const QString whseName = cellText(row, Col::P).trimmed();
-            std::optional<qint64> whseId = bill ? bill->warehouse.id : std::nullopt;
+            std::optional<qint64> whseId = held ? bill->warehouse.id : std::nullopt;
             if (!whseName.isEmpty())
                 if (const WhseData *w = billFirmWarehouse(whseName))
                     whseId = w->id;
@@ -564,9 +565,11 @@ QCoro::Task<void> BillExcelImport::run(XlsxSheet sheet, ExcelModel::BillLineAdde
             list.push_back(std::move(item));
         }
         billImportProgress(tt(QStringLiteral("正在检测已有货品信息...")), 50, maximum);
-        matched = co_await BM::prepareImportGoodsList(std::move(list));
+        std::optional<QList<BillImportGoodsData>> found = co_await held(BM::prepareImportGoodsList(std::move(list)));
+        if (found)
+            matched = std::move(*found);
 
-        for (qint64 i = 1; i < rowCount && bill; ++i) {
+        for (qint64 i = 1; found && i < rowCount; ++i) {
             const qint64 rowNo = i + 1;
             billImportProgress(ttArgs(QStringLiteral("正在导入第%s行数据..."), {rowNumberText(rowNo - 1)}),
                                int(rowNo - 1 + 50), maximum);
@@ -574,7 +577,8 @@ QCoro::Task<void> BillExcelImport::run(XlsxSheet sheet, ExcelModel::BillLineAdde
             if (isHeaderRow(row))
                 continue;
             ++counted;
-            co_await importRow(row, rowNo, onLine);
+            if (!co_await held(importRow(row, rowNo, onLine)))
+                break;
         }
     } catch (const std::exception &e) {
         error = QString::fromUtf8(e.what());
@@ -712,16 +716,16 @@ QCoro::Task<BillSheetUpload> ExcelModel::uploadBillSheet(XlsxProgressFn progress
 }
 
 QCoro::Task<bool> ExcelModel::importExcelBill(BM *bill, QPointer<QObject> screen, bool side, BillLineAdded onLine) {
-    QPointer<BM> self(bill);
     if (!bill || !mayImport() || !billImportDialog)
         co_return false;
-    std::optional<XlsxSheet> sheet = co_await billImportDialog(bill, screen);
-    if (!sheet || !self)
+    const ScreenWork::Ticket self = bill->work().alive();
+    std::optional<std::optional<XlsxSheet>> sheet = co_await self(billImportDialog(bill, screen));
+    if (!sheet || !*sheet)
         co_return false;
-    BillExcelImport job(self, side);
-    co_await job.run(std::move(*sheet), std::move(onLine));
+    BillExcelImport job(bill, side);
+    const bool held = co_await self(job.run(std::move(**sheet), std::move(onLine)));
     // After an error the tips said it all: a summary would count an unfinished import as done.
-    if (screen && self && !job.stopped) {
+    if (held && screen && !job.stopped) {
         ChoiceRequest summary;
         summary.title = tt(QStringLiteral("单据货品excel导入"));
         summary.content = job.summary();
@@ -732,7 +736,7 @@ QCoro::Task<bool> ExcelModel::importExcelBill(BM *bill, QPointer<QObject> screen
         if (!job.failures.isEmpty())
             summary.buttons << tt(QStringLiteral("下载未导入明细"));
         summary.buttons << tt(QStringLiteral("查看单据"));
-        showBillImportSummary(summary, self->typeId, job.failures); // not awaited
+        showBillImportSummary(summary, bill->typeId, job.failures); // not awaited
     }
     DialogHooks::hideProgress();
     DialogHooks::dismissToasts();

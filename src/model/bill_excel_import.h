@@ -10,6 +10,7 @@
 #include "entity/bill/bill_import_entity.h"
 #include "model/excel_model.h"
 #include "model/xlsx_reader.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -32,7 +33,8 @@ public:
 
     BillExcelImport(BM *bill, bool side);
 
-    QPointer<BM> bill;
+    BM *bill = nullptr;
+    ScreenWork::Ticket held; // the bill's work: its answers count while the bill is open
     bool side = false; // the bill's second grid: lines use the second warehouse
     QList<BillImportGoodsData> matched;
     QList<BillImportFailure> failures;

@@ -12,7 +12,6 @@
 #include "util/time_utils.h"
 #include "util/toast.h"
 
-#include <QPointer>
 #include <algorithm>
 #include <cmath>
 
@@ -211,15 +210,15 @@ TradeButton tradeButton(const BM &bill)
 
 QCoro::Task<void> pickWarehouse(BM &bill, WhseData whse, bool second)
 {
-    QPointer<BM> self(&bill);
+    const ScreenWork::Ticket self = bill.work().alive();
     if (second)
         bill.setWarehouseEx(whse);
     else
         bill.setWarehouse(whse);
     if (!second || billTypeOf(bill.typeId) == BillType::Production)
-        co_await bill.refreshBillGoodsStock(second);
-    if (self)
-        self->refreshTotal();
+        if (!co_await self(bill.refreshBillGoodsStock(second)))
+            co_return;
+    bill.refreshTotal();
 }
 
 } // namespace BillInfoBody

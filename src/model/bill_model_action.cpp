@@ -12,7 +12,6 @@
 #include "util/language.h"
 #include "util/toast.h"
 
-#include <QPointer>
 
 namespace {
 // POST with the body; true when the service accepted it (a refusal is the client's toast).
@@ -33,9 +32,12 @@ QCoro::Task<bool> BM::rollbackBill(qint64 billId)
         Toast::show(tt(QStringLiteral("你没有权限回溯单据")));
         co_return false;
     }
-    const ScreenWork::Ticket self = m_work.alive();
+    // A second call while the question or the request runs sends nothing again.
+    const ScreenWork::Busy busy = m_work.once(slot::write);
+    if (!busy)
+        co_return false;
     if (isSalesSide(billTypeOf(typeId))) {
-        const std::optional<QString> writer = co_await self(getWriteOffBillCode(billId));
+        const std::optional<QString> writer = co_await busy(getWriteOffBillCode(billId));
         if (!writer)
             co_return false;
         if (!writer->isEmpty()) {
@@ -43,7 +45,7 @@ QCoro::Task<bool> BM::rollbackBill(qint64 billId)
             const QStringList args{*writer};
             ask.content = ttArgs(
                 QStringLiteral("单据已被收款单【%s】核销处理，回溯后，需要用收款单重新核销其结算状态，确认继续吗？"), args);
-            const std::optional<bool> go = co_await self(DialogHooks::showConfirm(ask));
+            const std::optional<bool> go = co_await busy(DialogHooks::showConfirm(ask));
             if (!go || !*go)
                 co_return false;
         }
@@ -62,8 +64,9 @@ QCoro::Task<bool> BM::rollbackBill(qint64 billId)
     };
     Json body = Json::object();
     body["id"] = billId;
-    co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("bill/rollback"), std::nullopt, body,
-                                            onSuccess, onErr, false);
+    QCoro::Task<void> request = DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("bill/rollback"),
+                                                               std::nullopt, body, onSuccess, onErr, false);
+    const bool held = co_await busy(std::move(request));
     DialogHooks::hideProgress();
     if (!ok) {
         if (refused) {
@@ -76,8 +79,8 @@ QCoro::Task<bool> BM::rollbackBill(qint64 billId)
         co_return false;
     }
     Toast::show(tt(QStringLiteral("单据改为草稿成功")));
-    if (!self)
-        co_return true;
+    if (!held)
+        co_return true; // rolled back, but the bill went meanwhile: nothing of it to change
     status = 0;
     settle = 0;
     otherWriteMoney = 0;

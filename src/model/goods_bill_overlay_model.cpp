@@ -7,8 +7,6 @@
 
 #include <QSet>
 #include <algorithm>
-#include <coroutine>
-#include <memory>
 #include <utility>
 
 namespace goods_bill_overlay {
@@ -27,30 +25,6 @@ bool goodsTypeZero(qint64 billType)
     return billTypeIn(billTypeOf(billType), {StockIn, StockOut, Stocktake, CostAdjust, OtherStockIn});
 }
 
-// Waits for the end of the load under way, or for the list's end, and goes on from the event
-// loop. The receiver lives in the waiting frame: a frame that is gone takes its connections and
-// a resume still queued with it, and a list that is gone still wakes its waiters.
-class LoadEndOrGone {
-public:
-    explicit LoadEndOrGone(GoodsBillOverlayModel *model) : m_model(model) {}
-    bool await_ready() const noexcept { return !m_model; }
-    void await_suspend(std::coroutine_handle<> waiting)
-    {
-        const auto wake = [this, waiting] {
-            if (std::exchange(m_woken, true))
-                return;
-            QMetaObject::invokeMethod(m_receiver.get(), [waiting] { waiting.resume(); }, Qt::QueuedConnection);
-        };
-        QObject::connect(m_model, &GoodsBillOverlayModel::loadEnded, m_receiver.get(), wake);
-        QObject::connect(m_model, &QObject::destroyed, m_receiver.get(), wake);
-    }
-    void await_resume() const noexcept {}
-
-private:
-    QPointer<GoodsBillOverlayModel> m_model;
-    std::unique_ptr<QObject> m_receiver = std::make_unique<QObject>();
-    bool m_woken = false;
-};
 } // namespace goods_bill_overlay
 
 GoodsBillOverlayModel::GoodsBillOverlayModel(Inputs inputs, QObject *parent)
@@ -153,29 +127,32 @@ QCoro::Task<void> GoodsBillOverlayModel::search(QString text)
     co_await loadPage(true);
 }
 
+bool GoodsBillOverlayModel::loading() const { return m_work.isBusy(slot::page); }
+
 QCoro::Task<bool> GoodsBillOverlayModel::searchNow(QString text)
 {
+    // Letting the list go ends its work: a waiter wakes with nothing.
     const ScreenWork::Ticket self = m_work.alive();
-    while (self && !m_letGo && m_loading)
-        co_await goods_bill_overlay::LoadEndOrGone(this);
-    if (!self || m_letGo)
+    QCoro::Task<void> loaded = m_work.whenFree(slot::page);
+    if (!co_await self(std::move(loaded)))
         co_return false;
     m_searchText = std::move(text);
-    const bool held = co_await self(loadPage(true));
-    co_return held && !m_letGo;
+    co_return co_await self(loadPage(true));
 }
 
 QCoro::Task<void> GoodsBillOverlayModel::loadPage(bool refresh)
 {
+    if ((m_noMore && !refresh) || !m_bill || m_letGo)
+        co_return;
     // One page at a time: a text that came meanwhile is read by the next load.
-    if (m_loading || (m_noMore && !refresh) || !m_bill || m_letGo)
+    ScreenWork::Busy busy = m_work.once(slot::page);
+    if (!busy)
         co_return;
     if (refresh) {
         m_goods.clear();
         m_page = 1;
         m_noMore = false;
     }
-    m_loading = true;
     const QString asked = m_searchText;
     SelectGoodsQuery query;
     query.q = m_searchText;
@@ -185,14 +162,10 @@ QCoro::Task<void> GoodsBillOverlayModel::loadPage(bool refresh)
     query.sortType = sortIndex();
     query.sortAsc = sortAsc();
     const ScreenWork::Ticket self = m_work.alive();
-    std::optional<QList<BillGoodsData>> answer = co_await self(m_in.loader(m_page, kPageSize, std::move(query)));
+    std::optional<QList<BillGoodsData>> answer = co_await busy(m_in.loader(m_page, kPageSize, std::move(query)));
     if (!answer)
         co_return;
-    m_loading = false;
-    if (m_letGo) {
-        Q_EMIT loadEnded();
-        co_return;
-    }
+    busy.release();
     if (m_searchText != asked) {
         // A newer text came during the load: the list of that text is the one shown.
         co_await loadPage(true);
@@ -228,7 +201,7 @@ QCoro::Task<void> GoodsBillOverlayModel::loadPage(bool refresh)
     Q_EMIT changed();
     if (!self)
         co_return;
-    // Last: a waiting search starts its own page from here.
+    // Last: the list is whole.
     Q_EMIT loadEnded();
 }
 
@@ -274,7 +247,7 @@ void GoodsBillOverlayModel::insertOtherGoods()
 
 void GoodsBillOverlayModel::reachedEnd()
 {
-    if (!m_loading && !m_noMore)
+    if (!loading() && !m_noMore)
         loadPage(false);
 }
 
@@ -371,6 +344,7 @@ void GoodsBillOverlayModel::letGo()
     if (m_letGo)
         return;
     m_letGo = true;
+    m_work.end();
     // Callbacks may be running now (a pick closes the list): they stay, unused, till the end.
     if (m_in.sortSetting != &m_ownSort) {
         m_ownSort = *m_in.sortSetting;

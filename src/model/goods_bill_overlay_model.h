@@ -53,7 +53,7 @@ public:
     const QString &searchText() const { return m_searchText; }
     // The text the list shown was loaded for.
     const QString &listText() const { return m_listText; }
-    bool loading() const { return m_loading; }
+    bool loading() const;
     bool noMore() const { return m_noMore; }
     int page() const { return m_page; }
     int selectedIndex() const;
@@ -112,7 +112,6 @@ private:
     std::optional<BillGoodsData> m_selected;
     QString m_searchText;
     QString m_listText;
-    bool m_loading = false;
     bool m_noMore = true;
     int m_page = 1;
     bool m_showSettings = false;

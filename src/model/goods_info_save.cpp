@@ -330,8 +330,11 @@ Json GoodsInfoModel::saveBody(std::optional<qint64> goodsId, const GridTable &pr
 QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::optional<qint64> goodsId,
                                                                         GridTable priceMap,
                                                                         std::optional<GridTable> iniStockData) {
-    const ScreenWork::Ticket ticket = m_own.work.alive();
-    if (!co_await submitVerify(goodsId))
+    // A second press while the checks, the questions or the request run sends nothing again.
+    const ScreenWork::Busy busy = m_own.work.once(slot::save);
+    if (!busy)
+        co_return std::nullopt;
+    if (const std::optional<bool> verified = co_await busy(submitVerify(goodsId)); !verified || !*verified)
         co_return std::nullopt;
     Toast::show(tt(QStringLiteral("正在保存货品信息...")));
 
@@ -363,7 +366,7 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
                 const double *cost = cells ? cells->find(levelKey) : nullptr;
                 if (cost && *cost != 0)
                     continue;
-                const std::optional<bool> goOn = co_await ticket(askGoOn(question));
+                const std::optional<bool> goOn = co_await busy(askGoOn(question));
                 if (!goOn)
                     co_return std::nullopt;
                 if (!*goOn) {
@@ -420,15 +423,19 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
         }
         co_return saved.has_value();
     };
-    if (!co_await ImageUtils::storeAndSave(deleteList, std::move(uploads), save)) {
+    QCoro::Task<bool> storing = ImageUtils::storeAndSave(deleteList, std::move(uploads), save);
+    const std::optional<bool> stored = co_await busy(std::move(storing));
+    if (!stored) {
+        // The page went meanwhile: its record is gone with it, and nothing more is shown.
+        Toast::dismissAll();
+        co_return saved;
+    }
+    if (!*stored) {
         if (!tried)
             Toast::show(tt(QStringLiteral("图片上传失败！")));
         co_return std::nullopt;
     }
     Toast::dismissAll();
-    // Saved, but the page went meanwhile: its record is gone with it.
-    if (!ticket)
-        co_return saved;
 
     // The record now names the stored objects; the next save neither stores nor deletes them again.
     price = savedPrice;

@@ -10,7 +10,6 @@
 #include "util/time_utils.h"
 #include "util/toast.h"
 
-#include <QPointer>
 #include <initializer_list>
 
 namespace moneybill {
@@ -84,7 +83,7 @@ bool moneyBillAnyAmount(const BillSubject &group) {
 } // namespace
 
 QCoro::Task<bool> expenseSaveBillPrepare(BM *bm, int state) {
-    QPointer<BM> self(bm);
+    const ScreenWork::Ticket self = bm->work().alive();
     const qint64 type = bm->typeId;
     const QString expenseName = expenseTypeName(type);
     const QString cashName = cashTypeName(type);
@@ -116,8 +115,8 @@ QCoro::Task<bool> expenseSaveBillPrepare(BM *bm, int state) {
                              {action, bm->tp.name.value_or(QString()), action});
     else
         ask.content = ttArgs(QStringLiteral("%s后，将更新财务收支信息\n\n确认%s吗?"), {action, action});
-    const bool go = co_await DialogHooks::showConfirm(ask);
-    co_return go && self;
+    const std::optional<bool> go = co_await self(DialogHooks::showConfirm(ask));
+    co_return go && *go;
 }
 
 } // namespace moneybill

@@ -1,7 +1,9 @@
 #include "util/screen_work.h"
 
+#include <QPointer>
 #include <QTimer>
 
+#include <coroutine>
 #include <utility>
 #include <vector>
 
@@ -11,10 +13,37 @@ struct ScreenWork::State {
         quint64 generation = 0;
         bool busy = false;
     };
+    // A frame waiting for a slot to come free. It goes on from the event loop, never inside
+    // the release that woke it; the receiver lives in the waiting frame, so a frame gone
+    // meanwhile takes the queued resume with it.
+    struct Waiter {
+        int slot = -1;
+        QPointer<QObject> receiver;
+        std::coroutine_handle<> frame;
+    };
+    class FreeWait {
+    public:
+        FreeWait(std::weak_ptr<State> state, int slot) : m_state(std::move(state)), m_slot(slot) {}
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> frame) {
+            if (const auto state = m_state.lock())
+                state->waiters.push_back(Waiter{m_slot, m_receiver.get(), frame});
+            else
+                QMetaObject::invokeMethod(m_receiver.get(), [frame] { frame.resume(); }, Qt::QueuedConnection);
+        }
+        void await_resume() const noexcept {}
+
+    private:
+        std::weak_ptr<State> m_state;
+        int m_slot;
+        std::shared_ptr<QObject> m_receiver = std::make_shared<QObject>(); // shared by the copies QCoro makes
+    };
+
     bool ended = false;
     std::vector<Slot> entries;
     std::vector<std::pair<int, BusyListener>> listeners;
     int nextListener = 1;
+    std::vector<Waiter> waiters;
 
     int slotOf(const QString &name) {
         const int found = findSlot(name);
@@ -28,6 +57,21 @@ struct ScreenWork::State {
             if (entries[i].name == name)
                 return int(i);
         return -1;
+    }
+    // Wakes the waiters of the slot (all of them: -1).
+    void wake(int slot) {
+        std::vector<Waiter> woken;
+        for (auto it = waiters.begin(); it != waiters.end();) {
+            if (slot < 0 || it->slot == slot) {
+                woken.push_back(std::move(*it));
+                it = waiters.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (const Waiter &w : woken)
+            if (w.receiver)
+                QMetaObject::invokeMethod(w.receiver.data(), [frame = w.frame] { frame.resume(); }, Qt::QueuedConnection);
     }
     void tell(int slot, bool busy) {
         // A listener may remove itself or others while it is told: each is looked up again.
@@ -51,6 +95,7 @@ ScreenWork::ScreenWork() : m_state(std::make_shared<State>()) {}
 ScreenWork::~ScreenWork() {
     m_state->ended = true;
     m_state->listeners.clear();
+    m_state->wake(-1);
 }
 
 bool ScreenWork::Ticket::ownerAlive() const {
@@ -105,6 +150,7 @@ void ScreenWork::Busy::release() {
     if (slot < 0 || !state)
         return;
     state->entries[size_t(slot)].busy = false;
+    state->wake(slot);
     if (!state->ended)
         state->tell(slot, false);
 }
@@ -151,9 +197,24 @@ bool ScreenWork::isBusy() const {
     return false;
 }
 
+QCoro::Task<void> ScreenWork::whenFree(const SlotKey &slot) { return waitFree(m_state, m_state->slotOf(slot.name())); }
+
+QCoro::Task<void> ScreenWork::waitFree(std::weak_ptr<State> state, int slot) {
+    for (;;) {
+        {
+            const auto held = state.lock();
+            if (!held || held->ended || !held->entries[size_t(slot)].busy)
+                co_return;
+        }
+        State::FreeWait wait(state, slot);
+        co_await wait;
+    }
+}
+
 void ScreenWork::end() {
     m_state->ended = true;
     m_state->listeners.clear();
+    m_state->wake(-1);
 }
 
 bool ScreenWork::ended() const { return m_state->ended; }

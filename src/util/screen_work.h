@@ -121,6 +121,10 @@ public:
     Busy once(const SlotKey &slot);
     bool isBusy(const SlotKey &slot) const;
     bool isBusy() const; // any once slot
+    // Ends once the slot is free (at once when it is) or the owner's work has ended; awaited
+    // through a ticket, which then says whether the owner is still there. A slot taken again
+    // before the waiter's turn is waited for again.
+    [[nodiscard]] QCoro::Task<void> whenFree(const SlotKey &slot);
     // Ends the owner's work before its destructor (closed, but freed later).
     void end();
     bool ended() const;
@@ -132,6 +136,7 @@ public:
     int busyListenerCount() const;
 
 private:
+    static QCoro::Task<void> waitFree(std::weak_ptr<State> state, int slot);
     std::shared_ptr<State> m_state;
 };
 

@@ -271,6 +271,35 @@ private Q_SLOTS:
         QCOMPARE((*result)->text(2, 1), QStringLiteral("0001"));
     }
 
+    // The instructions closed while the chosen file is still read: the import gets no sheet,
+    // and the read's end touches nothing of the dialog that is gone.
+    void billImportClosedWhileReading() {
+        const QString good = m_dir.filePath(QStringLiteral("bill_late.xlsx"));
+        {
+            QFile f(good);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(ExcelModel::encodeXlsx({ExcelModel::billSheetHeader(4),
+                                            ExcelModel::Row{QStringLiteral("0001"), QStringLiteral("商品名称1")}}));
+        }
+        std::unique_ptr<BM> bill(BM::newBill());
+        bill->typeId = 4;
+        QObject screen;
+        std::optional<std::optional<XlsxSheet>> result;
+        const qsizetype routes = DialogRoute::stack().size();
+        QPointer<QWidget> dialog = openBillImport(bill.get(), &screen, &result);
+        QVERIFY(dialog);
+        m_picker->path = good;
+        QTest::mouseClick(buttonOf(dialog, QStringLiteral("3、上传添加商品后的Excel文件")), Qt::LeftButton);
+        QVERIFY(!result); // the read runs
+        QCOMPARE(DialogRoute::top()->findChild<QWidget *>(QStringLiteral("billImportDialog")), dialog.data());
+        DialogRoute::top()->pop();
+        QTRY_VERIFY(result.has_value());
+        QVERIFY(!*result);
+        QTRY_VERIFY(!dialog);
+        QTest::qWait(100); // the read ends meanwhile
+        QCOMPARE(DialogRoute::stack().size(), routes);
+    }
+
     // A long sheet: the read counts its rows in a panel whose "取消" stops it; the dialog stays
     // open with nothing accepted, the user is told, and nothing reaches the service.
     void billImportCancelled() {

@@ -161,6 +161,44 @@ private Q_SLOTS:
         }
     }
 
+    // The rollback's request answers late: a second call meanwhile sends nothing; a bill closed
+    // or freed meanwhile is rolled back on the service and left as it is here.
+    void rollbackWhileItRuns_data() {
+        QTest::addColumn<QString>("meanwhile");
+        for (const char *meanwhile : {"second call", "closed", "freed"})
+            QTest::newRow(meanwhile) << QString::fromLatin1(meanwhile);
+    }
+    void rollbackWhileItRuns() {
+        QFETCH(QString, meanwhile);
+        const QString path = QStringLiteral("bill/rollback");
+        m_bill->typeId = 1;
+        m_bill->id = 501;
+        m_bill->status = 1;
+        m_bill->settle = 1;
+        m_bill->headJson["status"] = 1;
+        standin::Fault late;
+        late.kind = standin::Fault::Kind::Stall;
+        late.path = path;
+        late.delayMs = 200;
+        server().addFault(late);
+        QCoro::Task<bool> first = m_bill->rollbackBill(501);
+        QTRY_COMPARE(count(path), 1);
+        if (meanwhile == QLatin1String("second call"))
+            QVERIFY(!QCoro::waitFor(m_bill->rollbackBill(501)));
+        else if (meanwhile == QLatin1String("closed"))
+            m_bill->work().end();
+        else
+            m_bill.reset();
+        QVERIFY(QCoro::waitFor(std::move(first)));
+        QCOMPARE(count(path), 1);
+        QCOMPARE(m_dialogs->progressShown, m_dialogs->progressHidden);
+        if (meanwhile == QLatin1String("freed"))
+            return;
+        const bool written = meanwhile == QLatin1String("second call");
+        QCOMPARE(m_bill->status, written ? 0 : 1);
+        QCOMPARE(m_bill->headJson["status"].get<int>(), written ? 0 : 1);
+    }
+
     // --- the small requests ---
     void smallRequests() {
         QVERIFY(QCoro::waitFor(BM::forceEnd({900, 901})));

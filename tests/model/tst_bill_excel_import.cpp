@@ -636,6 +636,41 @@ private Q_SLOTS:
         QVERIFY(m_dialogs->progressHidden > 0);
     }
 
+    // The bill closed or freed while the match request answers late: no line is added, no
+    // summary shows, and nothing touches the bill after.
+    void billGoesDuringTheImport_data() {
+        QTest::addColumn<bool>("freed");
+        QTest::newRow("closed") << false;
+        QTest::newRow("freed") << true;
+    }
+    void billGoesDuringTheImport() {
+        QFETCH(bool, freed);
+        const XlsxSheet sheet = sheetOf({cells({"P707", "普通货品", "盒", "", "", "", "", 1.0}),
+                                         cells({"N9", "new", "box", "", "", "", "", 1.0})});
+        ExcelModel::billImportDialog = [sheet](BM *, QPointer<QObject>) -> QCoro::Task<std::optional<XlsxSheet>> {
+            co_return std::optional<XlsxSheet>(sheet);
+        };
+        standin::Fault late;
+        late.kind = standin::Fault::Kind::Stall;
+        late.path = QStringLiteral("bill/goods/excel_import");
+        late.delayMs = 200;
+        server().addFault(late);
+        QObject screen;
+        int added = 0;
+        QCoro::Task<bool> importing = ExcelModel::importExcelBill(
+            m_bill.get(), &screen, false, [&added](CartGoods *, GoodsSku *, GoodsBatch *) { ++added; });
+        QTRY_COMPARE(count(QStringLiteral("bill/goods/excel_import")), 1);
+        if (freed)
+            m_bill.reset();
+        else
+            m_bill->work().end();
+        QVERIFY(testenv::wait(std::move(importing)));
+        QCOMPARE(added, 0);
+        QVERIFY(m_dialogs->choices.isEmpty());
+        if (!freed)
+            QVERIFY(m_bill->cartGoodsList.isEmpty());
+    }
+
     // The calling form closed during the import: no summary, still true.
     void closedFormNoSummary() {
         auto *screen = new QObject;

@@ -30,6 +30,8 @@ struct SectionCase {
 Q_DECLARE_METATYPE(tst_bill_info_body::SectionCase)
 namespace tst_bill_info_body {
 
+// How a bill's screen ends while its work waits.
+enum BillEnd { Stays, Ended, Freed };
 
 class TstBillInfoBody : public QObject {
     Q_OBJECT
@@ -125,6 +127,43 @@ private Q_SLOTS:
         m_bill.reset();
         m_dialogs.reset();
         Firm::billConfigList = {};
+    }
+
+    // A warehouse picked and the bill closed or freed while the stock answers late: the pick
+    // ends without touching it; a bill that stays gets its totals again.
+    void pickWarehouseWhileTheBillGoes_data() {
+        QTest::addColumn<int>("end");
+        QTest::newRow("stays") << int(Stays);
+        QTest::newRow("ended") << int(Ended);
+        QTest::newRow("freed") << int(Freed);
+    }
+    void pickWarehouseWhileTheBillGoes() {
+        QFETCH(int, end);
+        const QString path = QStringLiteral("bill/goods/stock/info");
+        put(line(), ids(10), 2);
+        m_bill->finalTotal = 99; // a figure only a refresh of the totals changes
+        server().addHandler(QStringLiteral("POST"), path, [](const standin::Request &, standin::Server &) {
+            return standin::Reply::envelope(0, QStringLiteral("ok"), Json::array());
+        });
+        standin::Fault late;
+        late.kind = standin::Fault::Kind::Stall;
+        late.path = path;
+        late.delayMs = 200;
+        server().addFault(late);
+        WhseData whse;
+        whse.id = 7;
+        whse.name = QStringLiteral("丙仓");
+        QCoro::Task<void> picking = BillInfoBody::pickWarehouse(*m_bill, whse, false);
+        QTRY_COMPARE(server().requestsTo(path).size(), qsizetype(1));
+        if (end == Ended)
+            m_bill->work().end();
+        else if (end == Freed)
+            m_bill.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(picking.isReady(), 3000);
+        if (end == Freed)
+            return; // ASan: nothing touched the freed bill
+        QCOMPARE(m_bill->warehouse.id, whse.id);
+        QCOMPARE(m_bill->finalTotal == 99.0, end == Ended);
     }
 
     // ---- sections ----

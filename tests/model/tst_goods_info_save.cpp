@@ -300,6 +300,32 @@ private Q_SLOTS:
         QVERIFY(sent(QStringLiteral("base/goods/info")).isEmpty());
     }
 
+    // The record's answer comes late: a second save meanwhile sends nothing; a model freed
+    // meanwhile is left alone, and the record saved is still given back.
+    void saveWhileItRuns_data() {
+        QTest::addColumn<bool>("freed");
+        QTest::newRow("second save") << false;
+        QTest::newRow("model freed") << true;
+    }
+    void saveWhileItRuns() {
+        QFETCH(bool, freed);
+        const QString path = QStringLiteral("base/goods/info");
+        auto m = std::make_unique<GoodsInfoModel>(fresh());
+        server().addFault(Fault{.kind = Fault::Kind::Stall, .path = path, .delayMs = 200});
+        QCoro::Task<std::optional<GoodsListData>> first = m->saveGoodsInfo(std::nullopt, prices({{"103", "1", 3.5}}));
+        QTRY_COMPARE(sent(path).size(), qsizetype(1));
+        if (freed)
+            m.reset();
+        else
+            QVERIFY(!testenv::wait(m->saveGoodsInfo(std::nullopt, prices({{"103", "1", 3.5}}))));
+        const std::optional<GoodsListData> saved = testenv::wait(std::move(first));
+        QVERIFY(saved);
+        QCOMPARE(saved->name, QStringLiteral("新货品"));
+        QCOMPARE(sent(path).size(), qsizetype(1));
+        if (!freed)
+            QCOMPARE(m->price, std::optional<double>(3.5));
+    }
+
     void goldenNewGoods() {
         GoodsInfoModel m = fresh();
         m.setGoodsSku(2, {sku(1, QStringLiteral("红色"), 11), sku(std::nullopt, QStringLiteral("白色"), 13)});

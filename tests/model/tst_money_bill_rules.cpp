@@ -10,6 +10,7 @@
 #include "util/firm_format.h"
 #include "util/time_utils.h"
 
+#include <QCoroTimer>
 #include <QtTest>
 
 namespace tst_money_bill_rules {
@@ -167,6 +168,30 @@ private Q_SLOTS:
             QCOMPARE(asked.size(), 1);
             QVERIFY2(asked[0].startsWith(said), qPrintable(asked[0]));
         }
+    }
+
+    // The bill closed or freed while the post's question is open: a yes then posts nothing.
+    void expensePrepareWhileTheBillGoes_data() {
+        QTest::addColumn<int>("end"); // 0 stays, 1 closed, 2 freed
+        for (const auto &[name, end] : {std::pair{"stays", 0}, std::pair{"closed", 1}, std::pair{"freed", 2}})
+            QTest::newRow(name) << end;
+    }
+    void expensePrepareWhileTheBillGoes() {
+        QFETCH(int, end);
+        const bool closed = end == 1, freed = end == 2;
+        line(m_bill->expenses, QStringLiteral("640301"), 100);
+        line(m_bill->cash, QStringLiteral("1001"), 100);
+        DialogHooks::showConfirm = [](ConfirmRequest) -> QCoro::Task<bool> {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(50)); // the user thinks it over
+            co_return true;
+        };
+        QCoro::Task<bool> preparing = moneybill::expenseSaveBillPrepare(m_bill.get(), 1);
+        QVERIFY(!preparing.isReady());
+        if (closed)
+            m_bill->work().end();
+        if (freed)
+            m_bill.reset();
+        QCOMPARE(testenv::wait(std::move(preparing)), !closed && !freed);
     }
 };
 

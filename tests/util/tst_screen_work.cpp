@@ -103,6 +103,14 @@ QCoro::Task<void> pressThrough(ScreenWork &work, Pending *p, bool voidWork, Got 
     *got = !ok ? Got::Nothing : *ok ? Got::Answer : Got::Failed;
 }
 
+// Waits for the save slot through a ticket of the owner's work, then counts itself in.
+QCoro::Task<void> waitForSave(ScreenWork &work, QStringList *order, QString name, bool *held) {
+    const ScreenWork::Ticket t = work.alive();
+    QCoro::Task<void> free = work.whenFree(slot::save);
+    *held = co_await t(std::move(free));
+    *order << name;
+}
+
 QCoro::Task<void> swallow(QCoro::Task<bool> task, bool *threw) {
     try {
         co_await std::move(task);
@@ -290,6 +298,50 @@ private Q_SLOTS:
         p.answer();
         QVERIFY(t.isReady());
         QCOMPARE(int(got), int(Got::Nothing));
+    }
+
+    // A wait for a slot ends at once when it is free and, after a release, on a later turn of
+    // the event loop, never inside the release; a slot taken again before the waiter's turn is
+    // waited for again. An owner ended or freed meanwhile wakes the waiter with nothing.
+    void whenFree_data() {
+        QTest::addColumn<QString>("how"); // "free", "released", "taken again", "ended", "freed"
+        for (const char *how : {"free", "released", "taken again", "ended", "freed"})
+            QTest::newRow(how) << QString::fromLatin1(how);
+    }
+    void whenFree() {
+        QFETCH(QString, how);
+        auto work = std::make_unique<ScreenWork>();
+        QStringList order;
+        bool held = false;
+        std::optional<ScreenWork::Busy> busy;
+        if (how != QLatin1String("free"))
+            busy.emplace(work->once(slot::save));
+        auto waiting = waitForSave(*work, &order, QStringLiteral("waiter"), &held);
+        if (how == QLatin1String("free")) {
+            QVERIFY(waiting.isReady());
+            QVERIFY(held);
+            return;
+        }
+        QVERIFY(!waiting.isReady());
+        if (how == QLatin1String("ended"))
+            work->end();
+        else if (how == QLatin1String("freed"))
+            work.reset();
+        else
+            busy->release();
+        QVERIFY(!waiting.isReady()); // never inside the release
+        order << QStringLiteral("released");
+        if (how == QLatin1String("taken again")) {
+            busy.emplace(work->once(slot::save)); // before the waiter's turn comes
+            QVERIFY(busy->started());
+            QTest::qWait(20);
+            QVERIFY(!waiting.isReady());
+            busy->release();
+        }
+        QTRY_VERIFY(waiting.isReady());
+        QCOMPARE(order, (QStringList{QStringLiteral("released"), QStringLiteral("waiter")}));
+        QCOMPARE(held, how == QLatin1String("released") || how == QLatin1String("taken again"));
+        busy.reset(); // a Busy of a freed owner lets go of nothing
     }
 
     // A second press while the first runs: its await gives nothing at once and sends nothing;

@@ -129,7 +129,7 @@ QCoro::Task<void> showAnswer(QString title, QStringList texts, QList<AnswerButto
     }
     auto *row = new QHBoxLayout;
     row->addStretch(1);
-    QPointer<QWidget> self(content);
+    QPointer<QWidget> dialog(content);
     for (const AnswerButton &a : buttons) {
         ExIconButtonParams b;
         b.text = a.text;
@@ -138,9 +138,9 @@ QCoro::Task<void> showAnswer(QString title, QStringList texts, QList<AnswerButto
         b.skipTraversal = false;
         const auto pressed = a.onPressed;
         const bool closes = a.closes;
-        b.onPressed = [self, pressed, closes] {
-            if (closes && self)
-                closeDialog(self, true);
+        b.onPressed = [dialog, pressed, closes] {
+            if (closes && dialog)
+                closeDialog(dialog, true);
             if (pressed)
                 pressed();
         };
@@ -189,23 +189,40 @@ QCoro::Task<BillSheetUpload> readBillSheet() {
         });
 }
 
+namespace {
+// The bill-line import's instructions: an upload started from them ends with them.
+class BillImportContent : public QWidget {
+public:
+    ScreenWork work;
+};
+
+QCoro::Task<void> uploadIntoDialog(BillImportContent *dialog, std::shared_ptr<std::optional<XlsxSheet>> out) {
+    const ScreenWork::Ticket self = dialog->work.alive();
+    std::optional<BillSheetUpload> upload = co_await self(readBillSheet());
+    if (!upload || !upload->closeDialog)
+        co_return; // closed meanwhile, cancelled or refused: the dialog stays
+    *out = std::move(upload->sheet);
+    closeDialog(dialog, out->has_value());
+}
+} // namespace
+
 QCoro::Task<std::optional<XlsxSheet>> showBillImportDialog(BM *bill, QPointer<QObject> screen) {
     const qint64 billType = bill ? bill->typeId : 0;
     auto accepted = std::make_shared<std::optional<XlsxSheet>>();
-    auto *content = new QWidget;
+    auto *content = new BillImportContent;
     content->setObjectName(QStringLiteral("billImportDialog"));
     auto *lay = new QVBoxLayout(content);
     lay->setContentsMargins(20, 12, 20, 16);
-    QPointer<QWidget> self(content);
+    QPointer<QWidget> dialog(content);
 
     auto *top = new QHBoxLayout;
     ExIconButtonParams close;
     close.icon = 0xE7BA; // the dialogs' close glyph
     close.tooltip = tt(QStringLiteral("关闭"));
     close.skipTraversal = false;
-    close.onPressed = [self] {
-        if (self)
-            closeDialog(self);
+    close.onPressed = [dialog] {
+        if (dialog)
+            closeDialog(dialog);
     };
     top->addWidget(new ExIconButton(close));
     auto *title = plainLabel(tt(QStringLiteral("导入说明")));
@@ -227,9 +244,9 @@ QCoro::Task<std::optional<XlsxSheet>> showBillImportDialog(BM *bill, QPointer<QO
     ExIconButtonParams link;
     link.text = QStringLiteral(" ") + tt(QStringLiteral("货品导入")) + QStringLiteral(" ");
     link.skipTraversal = false;
-    link.onPressed = [self] {
-        if (self)
-            closeDialog(self);
+    link.onPressed = [dialog] {
+        if (dialog)
+            closeDialog(dialog);
         FormRoutes::newTab(FormRouteList::buildForm(route::ExcelGoodsForm), route::ExcelGoodsForm);
     };
     auto *linkButton = new ExIconButton(link);
@@ -276,15 +293,7 @@ QCoro::Task<std::optional<XlsxSheet>> showBillImportDialog(BM *bill, QPointer<QO
     steps->addWidget(plainLabel(QStringLiteral("2、") + tt(QStringLiteral("添加商品到excel模板文件"))));
     steps->addWidget(plainLabel(QStringLiteral("→")));
     steps->addWidget(stepButton(QStringLiteral("3、") + tt(QStringLiteral("上传添加商品后的Excel文件")),
-                                [self, accepted]() -> void {
-                                    [](QPointer<QWidget> dialog, std::shared_ptr<std::optional<XlsxSheet>> out) -> QCoro::Task<void> {
-                                        BillSheetUpload upload = co_await readBillSheet();
-                                        if (!dialog || !upload.closeDialog)
-                                            co_return; // cancelled or refused: the dialog stays
-                                        *out = std::move(upload.sheet);
-                                        closeDialog(dialog, out->has_value());
-                                    }(self, accepted);
-                                },
+                                [content, accepted] { uploadIntoDialog(content, accepted); },
                                 QStringLiteral("uploadButton")));
     steps->addStretch(1);
     lay->addLayout(steps);
@@ -292,9 +301,9 @@ QCoro::Task<std::optional<XlsxSheet>> showBillImportDialog(BM *bill, QPointer<QO
     // Escape closes it as its close button does.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), content);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(escape, &QShortcut::activated, content, [self] {
-        if (self)
-            closeDialog(self);
+    QObject::connect(escape, &QShortcut::activated, content, [dialog] {
+        if (dialog)
+            closeDialog(dialog);
     });
     ScaffoldDialogOptions o;
     o.barrierDismissible = false;

@@ -509,14 +509,13 @@ QCoro::Task<void> GoodsBillForm::submitSearchCell(FormGridController *ctrlArg, Q
         work().drop(slot::typing);
         GoodsBillOverlayModel *model = _overlayEntry->model();
         if (model->listText() != text || model->searchText() != text || model->loading() || _pendingTyping > 0) {
-            QPointer<GoodsBillOverlayModel> guard(model);
             const std::optional<bool> shown = co_await self(model->searchNow(text));
             if (!shown || !ctrl)
                 co_return;
             // A list closed meanwhile (the Enter moved the cursor on) holds no goods of this
-            // text: the text is looked up without it.
-            if (*shown && guard) {
-                waited = guard->goodsList();
+            // text: the text is looked up without it. A list that answers is still there.
+            if (*shown) {
+                waited = model->goodsList();
                 _overlayGoods = *waited;
             } else {
                 lookUp = !typed.isEmpty();

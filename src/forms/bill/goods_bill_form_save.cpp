@@ -403,19 +403,18 @@ QCoro::Task<void> GoodsBillForm::importExcel()
 QCoro::Task<void> GoodsBillForm::rollbackBill()
 {
     // A second press while the question or the request runs asks and sends nothing again.
-    auto busy = work().once(slot::write);
+    const ScreenWork::Busy busy = work().once(slot::write);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
     if (isOrderBill(billTypeOf(bm->typeId)) && bm->status == 2 && bm->hasForceEnd()) {
         co_await goodsBillTips(tt(QStringLiteral("请先取消强制完成")));
         co_return;
     }
     if (const auto go =
-            co_await self(goodsBillAsk(tt(QStringLiteral("改为草稿后\n收支账务将进行还原!\n确认进行处理吗？"))));
+            co_await busy(goodsBillAsk(tt(QStringLiteral("改为草稿后\n收支账务将进行还原!\n确认进行处理吗？"))));
         !go || !*go)
         co_return;
-    const std::optional<bool> done = co_await self(bm->rollbackBill(bm->id));
+    const std::optional<bool> done = co_await busy(bm->rollbackBill(bm->id));
     if (!done || !*done)
         co_return;
     bm->isSaved = true;

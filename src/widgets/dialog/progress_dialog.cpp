@@ -82,10 +82,10 @@ CancellableProgress *CancellableProgress::open(const QString &text) {
     o.escapeCloses = true; // asks willPop below, which cancels instead of closing
     DialogRoute *route = DialogRoute::push(panel, o);
     // Escape (or any request to leave) stops the job; the panel closes when the job ends.
-    QPointer<CancellableProgress> self(panel);
-    route->willPop = [self] {
-        if (self)
-            self->cancel();
+    QPointer<CancellableProgress> shown(panel);
+    route->willPop = [shown] {
+        if (shown)
+            shown->cancel();
         return false;
     };
     return panel;
