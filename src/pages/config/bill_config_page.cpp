@@ -3,6 +3,7 @@
 #include "forms/form_routes.h"
 #include "model/bill_config_model.h"
 #include "model/firm.h"
+#include "pages/base/record_rows.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/pub_function.h"
@@ -88,18 +89,14 @@ QCoro::Task<void> BillConfigPage::loadData() {
 
 QWidget *BillConfigPage::buildBody() {
     auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto *col = RecordRows::column(body);
     auto *hint = new QLabel(tt(QStringLiteral("用于配置系统各类单据的相关规则")));
     hint->setFont(textStyle(11).font());
     setTextColor(hint, WidgetTheme::grey());
     hint->setContentsMargins(10, 10, 10, 10);
     col->addWidget(hint);
     auto *list = new QWidget;
-    auto *rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
+    auto *rows = RecordRows::column(list);
     for (qint64 id : std::as_const(m_types)) {
         const BillConfigData *type = Firm::billConfigList.find(id);
         auto *row = new QWidget;
@@ -192,17 +189,11 @@ QWidget *BillConfigInfoPage::buildBody() {
     m_rows.clear();
     m_switches.clear();
     auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto *col = RecordRows::column(body);
 
-    GreyDividerParams gp;
-    gp.text = tt(QStringLiteral("单据数据配置"));
-    col->addWidget(new GreyDivider(gp));
+    col->addWidget(RecordRows::divider(tt(QStringLiteral("单据数据配置"))));
     auto *data = new QWidget;
-    auto *dataCol = new QVBoxLayout(data);
-    dataCol->setContentsMargins(0, 0, 0, 0);
-    dataCol->setSpacing(0);
+    auto *dataCol = RecordRows::column(data);
     const QList<std::pair<QString, QString>> labels = {
         {QStringLiteral("类型名称"), r.typeName.value_or(QString())},
         {QStringLiteral("简称"), r.shortName.value_or(QString())},
@@ -241,13 +232,9 @@ QWidget *BillConfigInfoPage::buildBody() {
     dataCol->addWidget(previewRow);
     col->addWidget(card(data));
 
-    GreyDividerParams gs;
-    gs.text = tt(QStringLiteral("单据功能配置"));
-    col->addWidget(new GreyDivider(gs));
+    col->addWidget(RecordRows::divider(tt(QStringLiteral("单据功能配置"))));
     auto *switches = new QWidget;
-    auto *swCol = new QVBoxLayout(switches);
-    swCol->setContentsMargins(0, 0, 0, 0);
-    swCol->setSpacing(0);
+    auto *swCol = RecordRows::column(switches);
     for (const BillConfigModel::SwitchRow &row : BillConfigModel::switchRows(m_typeId)) {
         ItemSwitchParams sp;
         sp.label = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(11, WidgetTheme::grey()))}, tt(row.label));
@@ -303,16 +290,9 @@ QCoro::Task<void> BillConfigInfoPage::editRow(int row) {
 
 QCoro::Task<void> BillConfigInfoPage::onSaveInfo() {
     const BillConfigData snapshot = record();
-    if (const auto failed = BillConfigModel::check(snapshot)) {
-        TipsRequest tips;
-        tips.content = *failed;
-        co_await DialogHooks::showTips(tips);
-        co_return;
-    }
     const ScreenWork::Ticket self = work().alive();
-    ConfirmRequest ask;
-    ask.content = tt(QStringLiteral("确认保存当前配置吗？"));
-    if (co_await self(DialogHooks::showConfirm(ask)) != true)
+    std::optional<QString> refusal = BillConfigModel::check(snapshot);
+    if (!co_await RecordRows::confirmSave(self, std::move(refusal)))
         co_return;
     const bool saved = (co_await self(BillConfigModel::saveBillConfig(record()))).value_or(false);
     if (!saved)

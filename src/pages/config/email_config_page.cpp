@@ -3,6 +3,7 @@
 #include "forms/form_routes.h"
 #include "model/email_config_model.h"
 #include "model/firm.h"
+#include "pages/base/record_rows.h"
 #include "util/language.h"
 #include "util/toast.h"
 #include "widgets/common_widget/card_panel.h"
@@ -24,17 +25,11 @@ EmailConfigPage::EmailConfigPage(QWidget *parent) : InfoPageState(parent) {
 
 EmailConfigPage::~EmailConfigPage() = default;
 
-QWidget *EmailConfigPage::title() {
-    auto *label = new QLabel(tt(QStringLiteral("邮箱配置")));
-    label->setFont(textStyle(16, {}, true).font());
-    return label;
-}
+QWidget *EmailConfigPage::title() { return RecordRows::title(tt(QStringLiteral("邮箱配置"))); }
 
 QWidget *EmailConfigPage::buildBody() {
     auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto *col = RecordRows::column(body);
     auto *notes = new QLabel(tt(QStringLiteral("1、如果你希望软件能直接给客户等邮箱发送账单等，可在这里配置你的发件人邮箱。")) +
                              QLatin1Char('\n') +
                              tt(QStringLiteral("2、smtp服务器、端口及密码，可登录您自己的电子邮箱，然后在设置里面查看和开通smtp授权获取，然后填写到这里保存。")));
@@ -52,9 +47,7 @@ QWidget *EmailConfigPage::buildBody() {
                                   tt(QStringLiteral(" 等")),
                               tt(QStringLiteral("例：465/25/587等")), tt(QStringLiteral("登录邮箱，获取开通smtp的授权密码"))};
     auto *fields = new QWidget;
-    auto *fc = new QVBoxLayout(fields);
-    fc->setContentsMargins(0, 0, 0, 0);
-    fc->setSpacing(8);
+    auto *fc = RecordRows::column(fields, {}, 8);
     for (int i = 0; i < 4; ++i) {
         auto *label = new QLabel(labels[i]);
         label->setFont(textStyle(14, {}, true).font());
@@ -77,9 +70,7 @@ QWidget *EmailConfigPage::buildBody() {
     // The password is masked and never pre-filled.
     if (QLineEdit *line = m_editors[3]->editor()->lineEdit())
         line->setEchoMode(QLineEdit::Password);
-    CardContainerParams cp;
-    cp.crossAxisAlignment = CrossAxisAlignment::stretch;
-    col->addWidget(new CardContainer({fields}, cp));
+    col->addWidget(RecordRows::card(fields));
     col->addStretch(1);
     return body;
 }

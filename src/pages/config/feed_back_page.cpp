@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "model/feedback_model.h"
+#include "pages/base/record_rows.h"
 #include "platform/platform_services.h"
 #include "platform/services.h"
 #include "util/app_config.h"
@@ -30,22 +31,14 @@ FeedBackPage::~FeedBackPage() = default;
 
 QString FeedBackPage::supportTel() { return AppConfig::string("supportTel").trimmed(); }
 
-QWidget *FeedBackPage::title() {
-    auto *label = new QLabel(tt(QStringLiteral("意见反馈")));
-    label->setFont(textStyle(16, {}, true).font());
-    return label;
-}
+QWidget *FeedBackPage::title() { return RecordRows::title(tt(QStringLiteral("意见反馈"))); }
 
 QWidget *FeedBackPage::buildBody() {
     auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 10, 0, 0);
-    col->setSpacing(0);
+    auto *col = RecordRows::column(body, {0, 10, 0, 0});
 
     auto *fields = new QWidget;
-    auto *fc = new QVBoxLayout(fields);
-    fc->setContentsMargins(0, 0, 0, 0);
-    fc->setSpacing(10);
+    auto *fc = RecordRows::column(fields, {}, 10);
     ItemEditorParams cp;
     cp.label = new QLabel(tt(QStringLiteral("反馈内容")));
     cp.labelWidth = 65;
@@ -95,9 +88,7 @@ QWidget *FeedBackPage::buildBody() {
     m_submit->setObjectName(QStringLiteral("submitButton"));
     fc->addWidget(m_submit);
 
-    CardContainerParams card;
-    card.crossAxisAlignment = CrossAxisAlignment::stretch;
-    col->addWidget(new CardContainer({fields}, card));
+    col->addWidget(RecordRows::card(fields));
 
     const QString tel = supportTel();
     m_tel = new QLabel(tt(QStringLiteral("你还可以打电话和我们直接联系：")) + tel);

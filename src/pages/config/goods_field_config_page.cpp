@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "model/base_field.h"
+#include "pages/base/record_rows.h"
 #include "pages/config/bill_config_page.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
@@ -173,19 +174,13 @@ BaseFieldConfigData *GoodsFieldConfigPage::sessionRecord(int row) {
     return &session[at];
 }
 
-QWidget *GoodsFieldConfigPage::title() {
-    auto *label = new QLabel(tt(QStringLiteral("货品基本信息设置")));
-    label->setFont(textStyle(16, {}, true).font());
-    return label;
-}
+QWidget *GoodsFieldConfigPage::title() { return RecordRows::title(tt(QStringLiteral("货品基本信息设置"))); }
 
 QList<QWidget *> GoodsFieldConfigPage::buildHeaderActions() { return {configSaveButton([this] { save(); })}; }
 
 QWidget *GoodsFieldConfigPage::buildBody() {
     auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(10, 10, 10, 10);
-    col->setSpacing(10);
+    auto *col = RecordRows::column(body, {10, 10, 10, 10}, 10);
     auto *hint = new QLabel(tt(QStringLiteral("可点击修改货品字段名称，拖拽调整顺序和隐藏等")));
     hint->setFont(textStyle(12).font());
     setTextColor(hint, WidgetTheme::grey());
@@ -344,16 +339,9 @@ void GoodsFieldConfigPage::restoreDefaults() {
 }
 
 QCoro::Task<void> GoodsFieldConfigPage::onSaveInfo() {
-    if (const auto failed = BaseField::emptyTitleMessage(m_list)) {
-        TipsRequest tips;
-        tips.content = *failed;
-        co_await DialogHooks::showTips(tips);
-        co_return;
-    }
     const ScreenWork::Ticket self = work().alive();
-    ConfirmRequest ask;
-    ask.content = tt(QStringLiteral("确认保存当前配置吗？"));
-    if (co_await self(DialogHooks::showConfirm(ask)) != true)
+    std::optional<QString> refusal = BaseField::emptyTitleMessage(m_list);
+    if (!co_await RecordRows::confirmSave(self, std::move(refusal)))
         co_return;
     if (co_await self(BaseField::saveGoodsFieldConfig(m_list)) == true)
         Routes::inst().back(true);

@@ -2,6 +2,7 @@
 
 #include "model/firm.h"
 #include "model/help_center_model.h"
+#include "pages/base/record_rows.h"
 #include "util/env.h"
 #include "util/image_utils.h"
 #include "util/language.h"
@@ -44,9 +45,7 @@ QWidget *itemContent(const HelpDataItems &it) {
     thumb->setGraphicsEffect(fade);
     row->addWidget(thumb);
     auto *texts = new QWidget;
-    auto *col = new QVBoxLayout(texts);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(2);
+    auto *col = RecordRows::column(texts, {}, 2);
     auto *title = new SuperRichText({MarkerText(kMark, textStyle(14, kOrange, true))}, it.title,
                                     SuperRichTextParams{textStyle(14), Qt::AlignLeft, true, TextOverflow::ellipsis, 1});
     title->setObjectName(QStringLiteral("itemTitle"));

@@ -4,6 +4,7 @@
 #include "main/my_app.h"
 #include "model/firm.h"
 #include "network/session_hooks.h"
+#include "pages/base/record_rows.h"
 #include "ui/util/font_util.h"
 #include "ui/util/tab_order.h"
 #include "ui/util/theme_provider.h"
@@ -71,8 +72,7 @@ QWidget *card(const QList<QWidget *> &rows) {
 
 QWidget *heading(const QString &text, const QString &line) {
     auto *w = new QWidget;
-    auto *lay = new QVBoxLayout(w);
-    lay->setContentsMargins(10, 10, 10, 2);
+    auto *lay = RecordRows::column(w, {10, 10, 10, 2}, -1);
     auto *h = new QLabel(text);
     h->setFont(textStyle(15, {}, true).font());
     lay->addWidget(h);
@@ -134,8 +134,7 @@ ClickItem *tapRow(const char *name, const QString &label, const QString &sub, co
 QWidget *switchRow(const char *name, const QString &label, const QString &sub, bool value,
                    std::function<void(bool)> onChanged) {
     auto *lw = new QWidget;
-    auto *ll = new QVBoxLayout(lw);
-    ll->setContentsMargins(0, 0, 0, 0);
+    auto *ll = RecordRows::column(lw, {}, -1);
     ll->addWidget(new QLabel(label));
     if (!sub.isEmpty())
         ll->addWidget(greyLine(sub));
@@ -333,8 +332,7 @@ QWidget *SysConfigPage::displayCard() {
     auto *cl = new QHBoxLayout(colours);
     cl->setContentsMargins(0, 4, 0, 4);
     auto *cLabel = new QWidget;
-    auto *cll = new QVBoxLayout(cLabel);
-    cll->setContentsMargins(0, 0, 0, 0);
+    auto *cll = RecordRows::column(cLabel, {}, -1);
     cll->addWidget(new QLabel(tt("系统主色")));
     cll->addWidget(greyLine(tt("系统大多数需要提醒性的文字、按钮、图标色彩")));
     cl->addWidget(cLabel, 1);
@@ -466,8 +464,7 @@ QWidget *SysConfigPage::internationalCard() {
     auto *pl = new QHBoxLayout(position);
     pl->setContentsMargins(0, 4, 0, 4);
     auto *pLabel = new QWidget;
-    auto *pll = new QVBoxLayout(pLabel);
-    pll->setContentsMargins(0, 0, 0, 0);
+    auto *pll = RecordRows::column(pLabel, {}, -1);
     pll->addWidget(new QLabel(tt("符号位置")));
     auto *example = greyLine(SysConfigModel::currencyExample(m_work.currency, m_work.currencyPosition));
     example->setObjectName(QStringLiteral("currencyExample"));

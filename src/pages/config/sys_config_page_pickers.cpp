@@ -14,13 +14,17 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-
 // A record's value as the rows show it: texts as they are, other values written out.
 QString text(const Json &row, const char *key) {
     const auto it = row.find(key);
     if (it == row.end() || it->is_null())
         return QString();
     return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
+}
+
+std::optional<qint64> idOf(const Json &row) {
+    const auto it = row.find("id");
+    return it != row.end() && it->is_number_integer() ? std::optional<qint64>(it->get<qint64>()) : std::nullopt;
 }
 
 } // namespace
@@ -48,8 +52,7 @@ QCoro::Task<void> SysConfigPage::pickCustomer() {
     if (!row)
         co_return;
     m_work.custName = text(*row, "name");
-    m_work.custId = row->value("id", Json()).is_number_integer() ? std::optional<qint64>((*row)["id"].get<qint64>())
-                                                                  : std::nullopt;
+    m_work.custId = idOf(*row);
     redraw();
 }
 
@@ -61,8 +64,7 @@ QCoro::Task<void> SysConfigPage::pickSupplier() {
     if (!row)
         co_return;
     m_work.splName = text(*row, "name");
-    m_work.splId = row->value("id", Json()).is_number_integer() ? std::optional<qint64>((*row)["id"].get<qint64>())
-                                                                 : std::nullopt;
+    m_work.splId = idOf(*row);
     redraw();
 }
 
@@ -72,8 +74,7 @@ QCoro::Task<void> SysConfigPage::pickWarehouse() {
     if (!row)
         co_return;
     m_work.whseName = text(*row, "name");
-    m_work.whseId = row->value("id", Json()).is_number_integer() ? std::optional<qint64>((*row)["id"].get<qint64>())
-                                                                  : std::nullopt;
+    m_work.whseId = idOf(*row);
     redraw();
 }
 
@@ -97,8 +98,7 @@ QCoro::Task<void> SysConfigPage::pickUnit() {
     if (!row)
         co_return;
     m_work.unitName = text(*row, "name");
-    m_work.unitId = row->value("id", Json()).is_number_integer() ? std::optional<qint64>((*row)["id"].get<qint64>())
-                                                                  : std::nullopt;
+    m_work.unitId = idOf(*row);
     redraw();
 }
 

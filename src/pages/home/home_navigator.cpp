@@ -1,4 +1,5 @@
 #include "pages/bill/page/bill_list_page.h"
+#include "pages/base/record_rows.h"
 #include "pages/home/home_navigator.h"
 #include "pages/config/firm_info_page.h"
 
@@ -161,9 +162,7 @@ HomeNavigator::HomeNavigator(QWidget *parent) : QWidget(parent) {
     bl->setSpacing(0);
     for (int i = 0; i < 5; ++i) {
         auto *box = new QWidget;
-        auto *vl = new QVBoxLayout(box);
-        vl->setContentsMargins(0, 4, 0, 4);
-        vl->setSpacing(2);
+        auto *vl = RecordRows::column(box, {0, 4, 0, 4}, 2);
         auto *icon = new ExIcon(kTabs[i].icon, WidgetTheme::grey(), 20, box);
         vl->addWidget(icon, 0, Qt::AlignHCenter);
         auto *title = new QLabel(tt(QString::fromUtf8(kTabs[i].title)), box);

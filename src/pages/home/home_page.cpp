@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
+#include "pages/base/record_rows.h"
 #include "pages/home/block/home_tab_block.h"
 #include "pages/home/home_search_page.h"
 #include "pages/home/module_page_views.h"
@@ -390,9 +391,7 @@ QWidget *HomePage::buildHead() {
     auto *stripHead = new PreferredSizeHead(strip, 50, head);
     // The thin line 34 above the bottom, behind the round tabs (32 high, 15 below them).
     auto *line = new QWidget;
-    auto *ll = new QVBoxLayout(line);
-    ll->setContentsMargins(0, 0, 0, 0);
-    ll->setSpacing(0);
+    auto *ll = RecordRows::column(line);
     ll->addStretch(1);
     auto *drawn = new HorizontalDrawLine(RGB::withOpacity(Qt::white, 0.24), 0, 0, line);
     drawn->setObjectName(QStringLiteral("tabLine"));

@@ -4,6 +4,7 @@
 #include "forms/form_routes_list.h"
 #include "model/firm.h"
 #include "model/home_model.h"
+#include "pages/base/record_rows.h"
 #include "pages/report/finance/finance_cash_page.h"
 #include "pages/report/statement/expire_statement_page.h"
 #include "pages/report/stock/batch_exp_query_page.h"
@@ -225,9 +226,7 @@ QWidget *HomeReportPage::amountColumns() {
     auto card = [](const QString &title, const QString &picture, double pictureSize, std::optional<double> amount,
                    QWidget *under, const QString &name, std::function<void()> open) {
         auto *content = new QWidget;
-        auto *col = new QVBoxLayout(content);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(5);
+        auto *col = RecordRows::column(content, {}, 5);
         auto *top = new QHBoxLayout;
         top->addWidget(plainLabel(title, textStyle(13, QColor(), true)), 1);
         top->addWidget(new LoadAssetImage(picture, pictureSize, pictureSize));
@@ -302,9 +301,7 @@ void HomeReportPage::rebuild() {
     auto qty = [](qint64 n) { return roundToQty(NumValue(n)); };
     const QString kuan = reportTt("款");
     auto *warns = new QWidget;
-    auto *warnCol = new QVBoxLayout(warns);
-    warnCol->setContentsMargins(10, 6, 10, 0);
-    warnCol->setSpacing(6);
+    auto *warnCol = RecordRows::column(warns, {10, 6, 10, 0}, 6);
     warnCol->addWidget(warnCard(reportTt("库存预警"), reportTt("超过货品设定的库存上下限"), QStringLiteral("home/stock_warn"),
                                 reportTt("积压") + QStringLiteral(" ") + qty(w.upperCount) + kuan,
                                 reportTt("缺货") + QStringLiteral(" ") + qty(w.lowerCount) + kuan,
@@ -339,8 +336,7 @@ void HomeReportPage::rebuild() {
             col->addWidget(row);
         }
         auto *wrap = new QWidget;
-        auto *wl = new QVBoxLayout(wrap);
-        wl->setContentsMargins(10, 0, 10, 10);
+        auto *wl = RecordRows::column(wrap, {10, 0, 10, 10}, -1);
         wl->addWidget(card);
         m_contentLayout->addWidget(wrap);
     }

@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "model/firm.h"
+#include "pages/base/record_rows.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/mouse_moved_title.h"
@@ -42,9 +43,7 @@ HomeSelectModulePage::HomeSelectModulePage(QList<ModuleData> current, QWidget *p
     root->setSpacing(0);
 
     auto *titles = new QWidget;
-    auto *tl = new QVBoxLayout(titles);
-    tl->setContentsMargins(0, 0, 0, 0);
-    tl->setSpacing(2);
+    auto *tl = RecordRows::column(titles, {}, 2);
     auto *title = new QLabel(tt("常用模块设置"));
     title->setAlignment(Qt::AlignCenter);
     title->setFont(textStyle(16, {}, true).font());
@@ -54,17 +53,10 @@ HomeSelectModulePage::HomeSelectModulePage(QList<ModuleData> current, QWidget *p
     tl->addWidget(title);
     tl->addWidget(hint);
     ExIconButtonParams sp;
-    sp.icon = 0xE61A;
     sp.iconSize = 26;
-    sp.skipTraversal = false;
     sp.tooltip = tt("保存");
     sp.onPressedTask = [this] { return save(); };
-    m_save = new ExIconButton(sp);
-    m_save->setObjectName(QStringLiteral("saveButton"));
-    PageAppBarParams ap;
-    ap.title = new MouseMovedTitle(titles, Qt::AlignCenter, EdgeInsets{});
-    ap.actions = {m_save};
-    root->addWidget(new PageAppBar(ap));
+    m_save = RecordRows::saveBar(root, titles, sp);
 
     m_stripScroll = new QScrollArea;
     m_stripScroll->setObjectName(QStringLiteral("oftenStrip"));

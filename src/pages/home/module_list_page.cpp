@@ -2,6 +2,7 @@
 
 #include "model/firm.h"
 #include "network/session_hooks.h"
+#include "pages/base/record_rows.h"
 #include "util/language.h"
 #include "util/sp_util.h"
 #include "widgets/button/ex_icon_button.h"
@@ -38,17 +39,10 @@ ModuleListPage::ModuleListPage(QWidget *parent) : QWidget(parent) {
     tl->addWidget(title);
     tl->addWidget(new ModuleVideoIcon(kModuleId, std::nullopt, 20));
     ExIconButtonParams sp;
-    sp.icon = 0xE61A;
     sp.iconSize = 24;
     sp.text = tt("保存");
-    sp.skipTraversal = false;
     sp.onPressedTask = [this] { return save(); };
-    m_save = new ExIconButton(sp);
-    m_save->setObjectName(QStringLiteral("saveButton"));
-    PageAppBarParams ap;
-    ap.title = new MouseMovedTitle(titles, Qt::AlignCenter, EdgeInsets{});
-    ap.actions = {m_save};
-    root->addWidget(new PageAppBar(ap));
+    m_save = RecordRows::saveBar(root, titles, sp);
     auto *description = new QLabel(Language::trans(QStringLiteral("mod%1").arg(kModuleId)));
     description->setWordWrap(true);
     description->setContentsMargins(10, 4, 10, 4);

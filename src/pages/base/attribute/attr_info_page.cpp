@@ -1,6 +1,7 @@
 #include "pages/base/attribute/attr_info_page.h"
 
 #include "forms/form_routes.h"
+#include "pages/base/record_rows.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "widgets/button/ex_button.h"
@@ -40,30 +41,18 @@ QWidget *AttrInfoPage::fromRoute(const Json &arguments) {
     if (!arguments.is_object())
         return nullptr;
     // Without a mode the page adds a type.
-    std::string mode = "ADD";
-    if (const auto action = arguments.find("action"); action != arguments.end()) {
-        if (!action->is_string())
-            return nullptr;
-        mode = action->get<std::string>();
-    }
-    if (mode != "ADD" && mode != "EDIT")
+    const std::optional<InfoAction> mode = RecordRows::routeAction(arguments);
+    if (!mode)
         return nullptr;
     std::optional<AttrTypeData> type;
-    if (const auto it = arguments.find("type"); it != arguments.end() && it->is_object()) {
-        type = AttrTypeDataFromJson(*it);
-        if (!type)
-            return nullptr;
-    }
-    if (mode == "EDIT" && (!type || !type->id))
+    if (!RecordRows::routeRecord(arguments, "type", AttrTypeDataFromJson, type))
         return nullptr;
-    return new AttrInfoPage(mode == "ADD" ? InfoAction::ADD : InfoAction::EDIT, type.value_or(AttrTypeData{}));
+    if (*mode == InfoAction::EDIT && (!type || !type->id))
+        return nullptr;
+    return new AttrInfoPage(*mode, type.value_or(AttrTypeData{}));
 }
 
-QWidget *AttrInfoPage::title() {
-    auto *label = new QLabel(tt(QStringLiteral("属性明细管理")));
-    label->setFont(textStyle(16, {}, true).font());
-    return label;
-}
+QWidget *AttrInfoPage::title() { return RecordRows::title(tt(QStringLiteral("属性明细管理"))); }
 
 QList<QWidget *> AttrInfoPage::buildHeaderActions() {
     ExIconButtonParams ap;
@@ -132,8 +121,7 @@ void AttrInfoPage::rebuildLater() {
 
 QWidget *AttrInfoPage::buildBody() {
     auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(15, 10, 15, 10);
+    auto *col = RecordRows::column(body, {15, 10, 15, 10}, -1);
     col->addWidget(attrPageGreyLine(tt(QStringLiteral("输入类型名（类似品牌、产地）："))));
     ExButtonParams np;
     np.text = typeName();
@@ -146,9 +134,7 @@ QWidget *AttrInfoPage::buildBody() {
     col->addWidget(nameButton);
     if (m_state.hasName()) {
         auto *label = new QWidget;
-        auto *lc = new QVBoxLayout(label);
-        lc->setContentsMargins(0, 0, 0, 0);
-        lc->setSpacing(0);
+        auto *lc = RecordRows::column(label);
         lc->addWidget(new QLabel(tt(QStringLiteral("支持多选"))));
         auto *second = new QLabel(tt(QStringLiteral("一个货品可选择多个属性")));
         second->setFont(textStyle(11, WidgetTheme::grey()).font());

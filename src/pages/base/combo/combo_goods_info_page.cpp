@@ -4,6 +4,7 @@
 #include "model/combo_goods_rules.h"
 #include "model/goods_info_model.h"
 #include "pages/base/combo/combo_goods_select_page.h"
+#include "pages/base/record_rows.h"
 #include "util/dialog_hooks.h"
 #include "util/image_utils.h"
 #include "util/language.h"
@@ -233,13 +234,10 @@ QCoro::Task<void> ComboGoodsInfoPage::loadData() {
 
 QWidget *ComboGoodsInfoPage::buildBody() {
     auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto *col = RecordRows::column(body);
     col->addWidget(new GreyDivider({.text = tt(QStringLiteral("套件为多商品的组合，可在下面明细添加多个其他子商品"))}));
     auto *card = new QWidget;
-    auto *cc = new QVBoxLayout(card);
-    cc->setContentsMargins(0, 0, 0, 0);
+    auto *cc = RecordRows::column(card, {}, -1);
     SelectImageParams ip;
     ip.image = &m_picture;
     ip.label = plainLabel(tt(QStringLiteral("图片")), textStyle(14));

@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "model/goods_list_model.h"
+#include "pages/base/record_rows.h"
 #include "util/image_utils.h"
 #include "util/language.h"
 #include "util/num_util.h"
@@ -73,8 +74,7 @@ QCoro::Task<std::optional<QList<GoodsListData>>> ComboGoodsSelectPage::loadPageD
 
 QWidget *ComboGoodsSelectPage::buildListItem(int index, const GoodsListData &row) {
     auto *item = new QWidget;
-    auto *col = new QVBoxLayout(item);
-    col->setContentsMargins(10, 4, 10, 4);
+    auto *col = RecordRows::column(item, {10, 4, 10, 4}, -1);
     if (index == 0 || rows[index - 1].id != row.id) {
         auto *head = new QHBoxLayout;
         if (!row.photo.isEmpty()) {

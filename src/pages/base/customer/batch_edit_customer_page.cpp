@@ -5,9 +5,11 @@
 #include "model/firm.h"
 #include "model/owner_model.h"
 #include "pages/base/customer/info_label_page.h"
+#include "pages/base/record_rows.h"
 #include "util/language.h"
 #include "util/time_utils.h"
 #include "util/toast.h"
+#include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/save_and_cancel.h"
 #include "widgets/common_widget/card_panel.h"
@@ -64,11 +66,7 @@ BatchEditCustomerPage::BatchEditCustomerPage(QList<qint64> ids, bool editAll, QW
 
 BatchEditCustomerPage::~BatchEditCustomerPage() = default;
 
-QWidget *BatchEditCustomerPage::title() {
-    auto *label = new QLabel(tt(QStringLiteral("批量修改客户资料")));
-    label->setFont(textStyle(16, {}, true).font());
-    return label;
-}
+QWidget *BatchEditCustomerPage::title() { return RecordRows::title(tt(QStringLiteral("批量修改客户资料"))); }
 
 QList<QWidget *> BatchEditCustomerPage::buildHeaderActions() {
     ExIconButtonParams p;
@@ -86,13 +84,9 @@ void BatchEditCustomerPage::setStatus(int status) {
 
 QWidget *BatchEditCustomerPage::buildBody() {
     auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto *col = RecordRows::column(body);
     const auto header = [col](const char *text) {
-        GreyDividerParams gp;
-        gp.text = tt(QString::fromUtf8(text));
-        col->addWidget(new GreyDivider(gp));
+        col->addWidget(RecordRows::divider(tt(QString::fromUtf8(text))));
     };
     const auto clickRow = [col](const char *label, const QString &value, std::function<void()> onTap, const char *name) {
         ClickItemParams p;

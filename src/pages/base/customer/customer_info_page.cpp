@@ -11,6 +11,7 @@
 #include "pages/base/customer/info_label_page.h"
 #include "pages/base/customer/points_list_page.h"
 #include "pages/base/customer/view_goods_list_page.h"
+#include "pages/base/record_rows.h"
 #include "util/dialog_hooks.h"
 #include "util/image_utils.h"
 #include "util/language.h"
@@ -97,7 +98,7 @@ void CustomerInfoPage::pushFields() {
     m_settle->setText(m_model->settleDays);
 }
 
-QWidget *CustomerInfoPage::title() { return titleLabel(tt(QStringLiteral("客户详情"))); }
+QWidget *CustomerInfoPage::title() { return RecordRows::title(tt(QStringLiteral("客户详情"))); }
 
 QCoro::Task<void> CustomerInfoPage::loadData() {
     const ScreenWork::Ticket ticket = work().latest(slot::load);
@@ -116,21 +117,13 @@ QCoro::Task<void> CustomerInfoPage::loadData() {
 
 QWidget *CustomerInfoPage::buildBody() {
     auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 0, 0, 10);
-    col->setSpacing(0);
-    GreyDividerParams basic;
-    basic.text = tt(QStringLiteral("基本信息"));
-    col->addWidget(new GreyDivider(basic));
+    auto *col = RecordRows::column(body, {0, 0, 0, 10});
+    col->addWidget(RecordRows::divider(tt(QStringLiteral("基本信息"))));
     col->addWidget(buildBasicCard());
-    GreyDividerParams other;
-    other.text = tt(QStringLiteral("其他信息"));
-    col->addWidget(new GreyDivider(other));
+    col->addWidget(RecordRows::divider(tt(QStringLiteral("其他信息"))));
     col->addWidget(buildOtherCard());
     if (m_viewInfo) {
-        GreyDividerParams shop;
-        shop.text = tt(QStringLiteral("商城资料"));
-        col->addWidget(new GreyDivider(shop));
+        col->addWidget(RecordRows::divider(tt(QStringLiteral("商城资料"))));
         col->addWidget(buildShopCard());
     }
     const ScreenWork::Ticket self = work().alive();
@@ -154,9 +147,7 @@ QWidget *CustomerInfoPage::buildBody() {
 QWidget *CustomerInfoPage::buildBasicCard() {
     const ScreenWork::Ticket self = work().alive();
     auto *fields = new QWidget;
-    auto *fc = new QVBoxLayout(fields);
-    fc->setContentsMargins(0, 0, 0, 0);
-    fc->setSpacing(0);
+    auto *fc = RecordRows::column(fields);
 
     SelectImageParams ip;
     ip.image = &m_model->image;
@@ -218,36 +209,18 @@ QWidget *CustomerInfoPage::buildBasicCard() {
     ClickItemParams trade;
     trade.label = tt(QStringLiteral("交易信息"));
     trade.value = m_model->tradeText();
-    trade.onTap = [self, this] {
-        if (self)
-            this->showTrade();
-    };
-    auto *tradeRow = new ClickItem(trade);
-    tradeRow->setObjectName(QStringLiteral("trade"));
-    fc->addWidget(tradeRow);
-
+    fc->addWidget(RecordRows::tapRow(trade, QStringLiteral("trade"), self, [this] { showTrade(); }));
     ClickItemParams level;
     level.label = tt(QStringLiteral("报价类型"));
     level.value = m_model->levelName();
-    level.onTap = [self, this] {
-        if (self)
-            this->chooseLevel();
-    };
-    auto *levelRow = new ClickItem(level);
-    levelRow->setObjectName(QStringLiteral("level"));
-    fc->addWidget(levelRow);
-
-    CardContainerParams card;
-    card.crossAxisAlignment = CrossAxisAlignment::stretch;
-    return new CardContainer({fields}, card);
+    fc->addWidget(RecordRows::tapRow(level, QStringLiteral("level"), self, [this] { chooseLevel(); }));
+    return RecordRows::card(fields);
 }
 
 QWidget *CustomerInfoPage::buildOtherCard() {
     const ScreenWork::Ticket self = work().alive();
     auto *fields = new QWidget;
-    auto *fc = new QVBoxLayout(fields);
-    fc->setContentsMargins(0, 0, 0, 0);
-    fc->setSpacing(0);
+    auto *fc = RecordRows::column(fields);
     fc->addWidget(fieldEditor(tt(QStringLiteral("备注")), m_comment, "comment", 200));
 
     ItemEditorParams dp;
@@ -260,13 +233,7 @@ QWidget *CustomerInfoPage::buildOtherCard() {
     ClickItemParams bp;
     bp.label = tt(QStringLiteral("生日"));
     bp.value = m_model->birthday.isEmpty() ? QString() : timeStrToDate(m_model->birthday);
-    bp.onTap = [self, this] {
-        if (self)
-            this->chooseBirthday();
-    };
-    auto *birthday = new ClickItem(bp);
-    birthday->setObjectName(QStringLiteral("birthday"));
-    fc->addWidget(birthday);
+    fc->addWidget(RecordRows::tapRow(bp, QStringLiteral("birthday"), self, [this] { chooseBirthday(); }));
 
     ItemEditorParams sp;
     sp.hintText = tt(QStringLiteral("不限期"));
@@ -278,34 +245,15 @@ QWidget *CustomerInfoPage::buildOtherCard() {
     ClickItemParams op;
     op.label = tt(QStringLiteral("业务员"));
     op.value = m_model->ownerName;
-    op.onTap = [self, this] {
-        if (self)
-            this->chooseOwner();
-    };
-    auto *owner = new ClickItem(op);
-    owner->setObjectName(QStringLiteral("owner"));
-    fc->addWidget(owner);
-
-    StatusBarParams st;
-    st.title = new QLabel(tt(QStringLiteral("状态")));
-    st.stateTexts = QStringList{tt(QStringLiteral("停用")), tt(QStringLiteral("启用"))};
-    st.value = m_model->enabled;
-    st.onChanged = [this](bool on) { m_model->enabled = on; };
-    auto *status = new StatusBar(st);
-    status->setObjectName(QStringLiteral("status"));
-    fc->addWidget(status);
-
-    CardContainerParams card;
-    card.crossAxisAlignment = CrossAxisAlignment::stretch;
-    return new CardContainer({fields}, card);
+    fc->addWidget(RecordRows::tapRow(op, QStringLiteral("owner"), self, [this] { chooseOwner(); }));
+    fc->addWidget(RecordRows::statusRow(m_model->enabled, [this](bool on) { m_model->enabled = on; }));
+    return RecordRows::card(fields);
 }
 
 QWidget *CustomerInfoPage::buildShopCard() {
     const ScreenWork::Ticket self = work().alive();
     auto *fields = new QWidget;
-    auto *fc = new QVBoxLayout(fields);
-    fc->setContentsMargins(0, 0, 0, 0);
-    fc->setSpacing(0);
+    auto *fc = RecordRows::column(fields);
     ClickItemParams src;
     src.label = tt(QStringLiteral("来源"));
     src.value = custInfoSourceText(m_args.record ? m_args.record->source : 0);
@@ -318,26 +266,12 @@ QWidget *CustomerInfoPage::buildShopCard() {
     viewed.label = tt(QStringLiteral("最近浏览"));
     viewed.value = ttArgs(QStringLiteral("最近浏览时间: %s，浏览最多的商品: %s，浏览商品总数: %s，累计浏览次数: %s"),
                           {timeStrToDateTime(v.lastTime), v.goodsName, QString::number(v.count), QString::number(v.sumCount)});
-    viewed.onTap = [self, this] {
-        if (self)
-            this->openViewedGoods();
-    };
-    auto *viewedRow = new ClickItem(viewed);
-    viewedRow->setObjectName(QStringLiteral("viewed"));
-    fc->addWidget(viewedRow);
+    fc->addWidget(RecordRows::tapRow(viewed, QStringLiteral("viewed"), self, [this] { openViewedGoods(); }));
     ClickItemParams points;
     points.label = tt(QStringLiteral("积分"));
     points.value = QString::number(m_model->points);
-    points.onTap = [self, this] {
-        if (self)
-            this->openPoints();
-    };
-    auto *pointsRow = new ClickItem(points);
-    pointsRow->setObjectName(QStringLiteral("points"));
-    fc->addWidget(pointsRow);
-    CardContainerParams card;
-    card.crossAxisAlignment = CrossAxisAlignment::stretch;
-    auto *framed = new CardContainer({fields}, card);
+    fc->addWidget(RecordRows::tapRow(points, QStringLiteral("points"), self, [this] { openPoints(); }));
+    auto *framed = RecordRows::card(fields);
     framed->setObjectName(QStringLiteral("shopBlock"));
     return framed;
 }

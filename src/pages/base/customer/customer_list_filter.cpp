@@ -28,18 +28,11 @@ QList<QString *> custFilterTexts(CustomerListDrawerData &d) {
 
 CustomerListFilter::CustomerListFilter(std::shared_ptr<CustomerListDrawerData> record, QString spKey,
                                        CustomerListFilterState::GroupLoader loader, QWidget *parent)
-    : QWidget(parent), m_state(new CustomerListFilterState(std::move(record), std::move(spKey), this)) {
+    : ListFilterPanel(parent), m_state(new CustomerListFilterState(std::move(record), std::move(spKey), this)) {
     setObjectName(QStringLiteral("CustomerListFilter"));
     if (loader)
         m_state->groupLoader = std::move(loader);
-    const ListFilterFrame frame = listFilterFrame(
-        this, {[this] { finish(false); }, [this] { reset(); }, [this] { remember(); }, [this] { query(); }});
-    m_close = frame.close;
-    m_reset = frame.reset;
-    m_remember = frame.remember;
-    m_query = frame.query;
-    m_body = frame.body;
-    m_bodyLayout = frame.bodyLayout;
+    layFrame({[this] { finish(false); }, [this] { reset(); }, [this] { remember(); }, [this] { query(); }});
     // The fields hold the record from the start; the label sections come with the groups.
     const QList<QString *> texts = custFilterTexts(m_state->values);
     for (QString *t : texts)
@@ -59,16 +52,16 @@ void CustomerListFilter::pullFields() {
 
 void CustomerListFilter::rebuild() {
     pullFields();
-    clearListFilterBody(m_bodyLayout);
+    clearListFilterBody(m_frame.bodyLayout);
     CustomerListDrawerData &v = m_state->values;
     const char *ranges[] = {"欠款范围", "累计交易金额", "累计交易笔数", "未交易天数", "折扣范围"};
     for (int i = 0; i < 5; ++i) {
         auto *editor = new ScopeEditor(new QLabel(tt(QString::fromUtf8(ranges[i]))), m_fields[2 * i], m_fields[2 * i + 1]);
-        m_bodyLayout->addWidget(editor);
+        m_frame.bodyLayout->addWidget(editor);
     }
     const auto toggles = [this](const QString &heading, const QList<std::tuple<QString, bool, std::function<void()>>> &items,
                                 const char *name) {
-        m_bodyLayout->addWidget(listFilterSection(heading));
+        m_frame.bodyLayout->addWidget(listFilterSection(heading));
         auto *box = new QWidget;
         box->setObjectName(QString::fromLatin1(name));
         auto *grid = new QGridLayout(box);
@@ -86,7 +79,7 @@ void CustomerListFilter::rebuild() {
             grid->addWidget(selectButton(p), i / 3, i % 3);
             ++i;
         }
-        m_bodyLayout->addWidget(box);
+        m_frame.bodyLayout->addWidget(box);
     };
     QList<std::tuple<QString, bool, std::function<void()>>> status;
     const QStringList statusNames = {QStringLiteral("停用"), QStringLiteral("启用"), QStringLiteral("全部")};
@@ -109,7 +102,7 @@ void CustomerListFilter::rebuild() {
     }
     const auto dates = [this](const char *heading, std::optional<QDateTime> *from, std::optional<QDateTime> *to,
                               const char *name) {
-        m_bodyLayout->addWidget(listFilterSection(tt(QString::fromUtf8(heading))));
+        m_frame.bodyLayout->addWidget(listFilterSection(tt(QString::fromUtf8(heading))));
         TwoDateSelectorParams p;
         p.start = *from;
         p.end = *to;
@@ -126,11 +119,11 @@ void CustomerListFilter::rebuild() {
         };
         auto *sel = new TwoDateSelector(p);
         sel->setObjectName(QString::fromLatin1(name));
-        m_bodyLayout->addWidget(sel);
+        m_frame.bodyLayout->addWidget(sel);
     };
     dates("创建时间", &v.begDate, &v.endDate, "createDates");
     dates("客户生日", &v.begBirthday, &v.endBirthday, "birthdayDates");
-    m_bodyLayout->addStretch();
+    m_frame.bodyLayout->addStretch();
 }
 
 void CustomerListFilter::query() {

@@ -4,6 +4,8 @@
 // only when the user applies.
 #include "model/customer_list_filter_state.h"
 
+#include "pages/base/list_filter_panel.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QWidget>
@@ -13,7 +15,7 @@ class ExIconButton;
 class QVBoxLayout;
 class TextEditingController;
 
-class CustomerListFilter : public QWidget {
+class CustomerListFilter : public ListFilterPanel {
     Q_OBJECT
 public:
     CustomerListFilter(std::shared_ptr<CustomerListDrawerData> record, QString spKey,
@@ -21,10 +23,6 @@ public:
     ~CustomerListFilter() override;
 
     CustomerListFilterState *state() const { return m_state; }
-    ExIconButton *closeButton() const { return m_close; }
-    ExIconButton *resetButton() const { return m_reset; }
-    ExIconButton *rememberButton() const { return m_remember; }
-    ExIconButton *queryButton() const { return m_query; }
     // The ten range fields, in the panel's order (from, to of each row).
     const QList<TextEditingController *> &rangeFields() const { return m_fields; }
 
@@ -37,12 +35,6 @@ private:
     void pullFields();
     void finish(bool applied);
     CustomerListFilterState *m_state;
-    QWidget *m_body = nullptr;
-    QVBoxLayout *m_bodyLayout = nullptr;
-    ExIconButton *m_close = nullptr;
-    ExIconButton *m_reset = nullptr;
-    ExIconButton *m_remember = nullptr;
-    ExIconButton *m_query = nullptr;
     QList<TextEditingController *> m_fields;
 };
 

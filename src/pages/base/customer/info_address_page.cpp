@@ -3,6 +3,7 @@
 #include "forms/form_routes.h"
 #include "model/cust_address_model.h"
 #include "model/firm.h"
+#include "pages/base/record_rows.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/toast.h"
@@ -52,48 +53,25 @@ InfoAddressPage::~InfoAddressPage() = default;
 
 void InfoAddressPage::setDefaultFlag(bool on) { m_default = on; }
 
-QWidget *InfoAddressPage::title() {
-    auto *label = new QLabel(tt(QStringLiteral("客户收货地址")));
-    label->setFont(textStyle(16, {}, true).font());
-    return label;
-}
+QWidget *InfoAddressPage::title() { return RecordRows::title(tt(QStringLiteral("客户收货地址"))); }
 
 QWidget *InfoAddressPage::buildBody() {
     auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(10, 10, 10, 10);
-    col->setSpacing(0);
+    auto *col = RecordRows::column(body, {10, 10, 10, 10});
     auto *fields = new QWidget;
-    auto *fc = new QVBoxLayout(fields);
-    fc->setContentsMargins(0, 0, 0, 0);
-    struct Row {
-        QString label;
-        TextEditingController *ctrl;
-        const char *name;
-    };
-    const Row rows[] = {{tt(QStringLiteral("收货人")), m_linkman, "linkman"},
-                        {tt(QStringLiteral("电话")), m_tel, "tel"},
-                        {tt(QStringLiteral("详细地址")), m_address, "address"}};
-    for (const Row &r : rows) {
-        ItemEditorParams p;
-        p.label = new QLabel(r.label);
-        p.labelWidth = 80;
-        p.controller = r.ctrl;
-        if (r.ctrl == m_tel)
-            p.keyboardType = TextInputType{TextInputType::phone};
-        if (r.ctrl == m_address) {
-            p.maxLength = kInfoAddressMaxAddress;
-            p.maxLines = 5;
-        }
-        auto *editor = new ItemEditor(p);
-        editor->setObjectName(QString::fromLatin1(r.name));
-        fc->addWidget(editor);
-    }
+    auto *fc = RecordRows::column(fields, {}, -1);
+    ItemEditorParams tel;
+    tel.keyboardType = TextInputType{TextInputType::phone};
+    ItemEditorParams address;
+    address.maxLength = kInfoAddressMaxAddress;
+    address.maxLines = 5;
+    fc->addWidget(RecordRows::editor(tt(QStringLiteral("收货人")), m_linkman, QStringLiteral("linkman")));
+    fc->addWidget(RecordRows::editor(tt(QStringLiteral("电话")), m_tel, QStringLiteral("tel"), tel));
+    fc->addWidget(RecordRows::editor(tt(QStringLiteral("详细地址")), m_address, QStringLiteral("address"), address));
 
     // The recognition box: a long press reads the clipboard, a tap does nothing.
     auto *box = new QWidget;
-    auto *bc = new QVBoxLayout(box);
-    bc->setContentsMargins(10, 10, 10, 10);
+    auto *bc = RecordRows::column(box, {10, 10, 10, 10}, -1);
     auto *boxText = new QLabel;
     boxText->setObjectName(QStringLiteral("recognitionText"));
     boxText->setWordWrap(true);
@@ -122,17 +100,10 @@ QWidget *InfoAddressPage::buildBody() {
     fc->addWidget(press);
     fc->addSpacing(10);
 
-    StatusBarParams sp;
-    sp.title = new QLabel(tt(QStringLiteral("默认地址")));
-    sp.stateTexts = QStringList{tt(QStringLiteral("否")), tt(QStringLiteral("是"))};
-    sp.value = m_default;
-    sp.onChanged = [this](bool on) { m_default = on; };
-    auto *status = new StatusBar(sp);
-    status->setObjectName(QStringLiteral("defaultAddress"));
-    fc->addWidget(status);
-    CardContainerParams cp;
-    cp.crossAxisAlignment = CrossAxisAlignment::stretch;
-    col->addWidget(new CardContainer({fields}, cp));
+    fc->addWidget(RecordRows::statusRow(m_default, [this](bool on) { m_default = on; }, QStringLiteral("defaultAddress"),
+                                        tt(QStringLiteral("默认地址")),
+                                        QStringList{tt(QStringLiteral("否")), tt(QStringLiteral("是"))}));
+    col->addWidget(RecordRows::card(fields));
     col->addStretch(1);
     return body;
 }

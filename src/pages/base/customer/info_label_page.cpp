@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "model/cust_label_model.h"
+#include "pages/base/record_rows.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
@@ -29,11 +30,7 @@ InfoLabelPage::InfoLabelPage(QString title, QList<CustomerLabelData> labels, QWi
 
 InfoLabelPage::~InfoLabelPage() = default;
 
-QWidget *InfoLabelPage::title() {
-    auto *label = new QLabel(m_title);
-    label->setFont(textStyle(16, {}, true).font());
-    return label;
-}
+QWidget *InfoLabelPage::title() { return RecordRows::title(m_title); }
 
 QCoro::Task<void> InfoLabelPage::loadData() {
     const ScreenWork::Ticket self = work().alive();
@@ -232,8 +229,7 @@ QCoro::Task<void> InfoLabelPage::askAction(LabelGroupDataLabelList label) {
 
 QWidget *InfoLabelPage::buildGroup(const LabelGroupData &group) {
     auto *card = new QWidget;
-    auto *col = new QVBoxLayout(card);
-    col->setContentsMargins(0, 0, 0, 0);
+    auto *col = RecordRows::column(card, {}, -1);
     auto *name = new QLabel(group.typeName);
     name->setTextFormat(Qt::PlainText); // the service's text
     name->setObjectName(QStringLiteral("groupName"));
@@ -281,17 +277,14 @@ QWidget *InfoLabelPage::buildGroup(const LabelGroupData &group) {
     addChip->setObjectName(QStringLiteral("addLabelChip"));
     wrap->addWidget(addChip);
     col->addWidget(chips);
-    CardContainerParams cp;
-    cp.crossAxisAlignment = CrossAxisAlignment::stretch;
-    auto *framed = new CardContainer({card}, cp);
+    auto *framed = RecordRows::card(card);
     framed->setObjectName(QStringLiteral("labelGroup"));
     return framed;
 }
 
 QWidget *InfoLabelPage::buildBody() {
     auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 10, 0, 10);
+    auto *col = RecordRows::column(body, {0, 10, 0, 10}, -1);
     auto *intro = new QLabel(QStringLiteral("    ") +
                              tt(QStringLiteral("属性（标签）可按你的需求任意设置，例如根据客户/供应商的个性，地域，消费特点进行设置，一个往来单位可选择多个属性.")));
     intro->setWordWrap(true);

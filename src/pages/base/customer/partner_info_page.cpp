@@ -3,6 +3,7 @@
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "pages/base/customer/info_label_page.h"
+#include "pages/base/record_rows.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/map_launcher.h"
@@ -36,21 +37,10 @@ PartnerInfoPage::~PartnerInfoPage() = default;
 
 bool PartnerInfoPage::call() { return MapLauncher::call(m_tel->text()); }
 
-QWidget *PartnerInfoPage::titleLabel(const QString &text) {
-    auto *label = new QLabel(text);
-    label->setFont(textStyle(16, {}, true).font());
-    return label;
-}
-
 ItemEditor *PartnerInfoPage::fieldEditor(const QString &label, TextEditingController *ctrl, const char *name, int maxLength,
                                          ItemEditorParams p) {
-    p.label = new QLabel(label);
-    p.labelWidth = 80;
-    p.controller = ctrl;
     p.maxLength = maxLength;
-    auto *editor = new ItemEditor(p);
-    editor->setObjectName(QString::fromLatin1(name));
-    return editor;
+    return RecordRows::editor(label, ctrl, QString::fromLatin1(name), std::move(p));
 }
 
 ItemEditorParams PartnerInfoPage::telParams() {
@@ -78,8 +68,7 @@ ItemEditorParams PartnerInfoPage::telParams() {
 QWidget *PartnerInfoPage::labelsArea(const QString &title, const QList<CustomerLabelData> &labels) {
     const ScreenWork::Ticket self = work().alive();
     auto *box = new QWidget;
-    auto *lc = new QVBoxLayout(box);
-    lc->setContentsMargins(0, 0, 0, 0);
+    auto *lc = RecordRows::column(box, {}, -1);
     ClickItemParams lp;
     lp.label = title;
     lp.value = QString();

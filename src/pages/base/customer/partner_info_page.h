@@ -52,7 +52,6 @@ protected:
     // Shown loaded: the failed parts named, and a new record's name focused.
     void showLoaded(const QStringList &failed);
 
-    static QWidget *titleLabel(const QString &text);
     static ItemEditor *fieldEditor(const QString &label, TextEditingController *ctrl, const char *name, int maxLength,
                                    ItemEditorParams p = {});
     // The phone's editor: a call button shows while a number is typed.

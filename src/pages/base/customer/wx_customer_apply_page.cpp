@@ -6,6 +6,7 @@
 #include "model/tp_model.h"
 #include "network/dio_utils.h"
 #include "pages/base/customer/customer_info_page.h"
+#include "pages/base/record_rows.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/time_utils.h"
@@ -28,11 +29,7 @@ WxCustomerApplyPage::WxCustomerApplyPage(QWidget *parent) : ListPageState<Custom
 
 int WxCustomerApplyPage::replyOfTab(int tab) { return tab == 1 ? 3 : tab == 2 ? 2 : 1; }
 
-QWidget *WxCustomerApplyPage::title() {
-    auto *label = new QLabel(tt(QStringLiteral("商城访客管理")));
-    label->setFont(textStyle(16, {}, true).font());
-    return label;
-}
+QWidget *WxCustomerApplyPage::title() { return RecordRows::title(tt(QStringLiteral("商城访客管理"))); }
 
 QCoro::Task<void> WxCustomerApplyPage::initialData() {
     m_tab = Firm::mallConfig && Firm::mallConfig->newCustIn == 0 ? 2 : 0;

@@ -5,11 +5,12 @@
 #include "model/goods_info_model.h"
 #include "model/select_attr_sheet_state.h"
 #include "pages/base/attribute/attr_info_page.h"
-#include "pages/base/goods/goods_section_util.h"
+#include "pages/base/goods/goods_sheet_parts.h"
 #include "pages/base/goods/select_attr_sheet_page.h"
 #include "util/language.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/input_dialog.h"
+#include "widgets/list/selector_pieces.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -36,20 +37,10 @@ QWidget *GoodsAttrWidget::_buildAttrItem(int index) {
     name.onPressed = [this, index] { renameType(index); };
     row->addWidget(goodsSectionButton(name));
     const QString *values = type.id ? m_model->attrNames.find(*type.id) : nullptr;
-    GoodsSectionButton value;
-    value.text = values ? *values : QString();
-    value.style = textStyle(14, WidgetTheme::primary(), true);
-    value.name = QStringLiteral("attrValues");
-    value.onPressed = [this, index] { pickValues(index); };
-    row->addWidget(goodsSectionButton(value), 1);
+    const QString shown = values ? *values : QString();
+    row->addWidget(goodsSectionButton(goodsSheetChosen(shown, QStringLiteral("attrValues"), [this, index] { pickValues(index); })), 1);
     col->addLayout(row);
-    auto *divider = new QWidget;
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette pal = divider->palette();
-    pal.setColor(QPalette::Window, WidgetTheme::outline());
-    divider->setPalette(pal);
-    col->addWidget(divider);
+    col->addWidget(selector::divider());
     return item;
 }
 

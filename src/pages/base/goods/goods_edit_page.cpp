@@ -10,9 +10,11 @@
 #include "pages/base/goods/goods_class_widget.h"
 #include "pages/base/goods/goods_mall_widget.h"
 #include "pages/base/goods/goods_section_util.h"
+#include "pages/base/goods/goods_sheet_parts.h"
 #include "pages/base/goods/goods_sku_widget.h"
 #include "pages/base/goods/init_goods_stock_page.h"
 #include "pages/base/goods/select_unit_widget.h"
+#include "pages/base/record_rows.h"
 #include "pages/config/goods_field_config_page.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
@@ -20,6 +22,7 @@
 #include "util/utils.h"
 #include "widgets/common_widget/card_panel.h"
 #include "widgets/editor/item_editor.h"
+#include "widgets/list/selector_pieces.h"
 #include "widgets/media/select_image.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/tovana/status_bar.h"
@@ -33,25 +36,13 @@
 #include <QVBoxLayout>
 
 namespace {
-QWidget *editPageDivider() {
-    auto *line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette p = line->palette();
-    p.setColor(QPalette::Window, WidgetTheme::outline());
-    line->setPalette(p);
-    return line;
-}
-
 QWidget *editPageHeader(const QString &text) { return new GreyDivider({.text = text}); }
 
 // "库存上限\n┋即不能超过的量,0=不限制┋": the marked part small and grey under the label.
 QWidget *editPageMarkedLabel(const QString &text) {
     const QStringList parts = text.split(QStringLiteral("┋"));
     auto *w = new QWidget;
-    auto *col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto *col = RecordRows::column(w);
     col->addWidget(plainLabel(parts.value(0).trimmed(), textStyle(14)));
     if (parts.size() > 1)
         col->addWidget(plainLabel(parts.value(1), textStyle(11, WidgetTheme::grey())));
@@ -208,9 +199,7 @@ QCoro::Task<void> GoodsEditPage::loadData() {
 QWidget *GoodsEditPage::buildBody() {
     syncControllers();
     auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto *col = RecordRows::column(body);
     // The basic fields come with the page (the first field takes the keyboard); each card
     // below them a turn later, so opening the editor never holds the window.
     col->addWidget(buildBasicCard());
@@ -249,8 +238,7 @@ QWidget *GoodsEditPage::buildBody() {
 
 QWidget *GoodsEditPage::buildBasicCard() {
     auto *card = new QWidget;
-    auto *cc = new QVBoxLayout(card);
-    cc->setContentsMargins(0, 0, 0, 0);
+    auto *cc = RecordRows::column(card, {}, -1);
     cc->addWidget(goodsSectionButton({.text = tt(QStringLiteral("基本信息")),
                                       .tooltip = tt(QStringLiteral("可点击设置基本信息字段内容等")),
                                       .name = QStringLiteral("basicInfo"),
@@ -319,15 +307,14 @@ QWidget *GoodsEditPage::buildBasicCard() {
         }
         row->setObjectName(QStringLiteral("field_") + key);
         cc->addWidget(row);
-        cc->addWidget(editPageDivider());
+        cc->addWidget(selector::divider());
     }
     return new CardContainer({card}, {.crossAxisAlignment = CrossAxisAlignment::stretch});
 }
 
 QWidget *GoodsEditPage::buildOtherCard() {
     auto *card = new QWidget;
-    auto *cc = new QVBoxLayout(card);
-    cc->setContentsMargins(0, 0, 0, 0);
+    auto *cc = RecordRows::column(card, {}, -1);
     const auto bar = [this](const QString &name, const QString &title, QWidget *description, bool value,
                             std::function<void(bool)> onChanged, QWidget *extra = nullptr) {
         StatusBarParams sp;
@@ -357,8 +344,7 @@ QWidget *GoodsEditPage::buildOtherCard() {
     };
 
     auto *state = new QWidget;
-    auto *sc = new QVBoxLayout(state);
-    sc->setContentsMargins(0, 0, 0, 0);
+    auto *sc = RecordRows::column(state, {}, -1);
     const bool on = m_model->status == 1;
     auto *word = plainLabel(GoodsPageRules::stateText(m_model->status),
                             on ? textStyle(13, WidgetTheme::primary(), true) : textStyle(13), QStringLiteral("stateWord"));
@@ -368,7 +354,7 @@ QWidget *GoodsEditPage::buildOtherCard() {
         m_model->status = v ? 1 : 0;
         rebuildLater();
     }));
-    cc->addWidget(editPageDivider());
+    cc->addWidget(selector::divider());
 
     QWidget *limits = nullptr;
     if (m_model->stockWarn) {
@@ -385,13 +371,13 @@ QWidget *GoodsEditPage::buildOtherCard() {
                           rebuildLater();
                       },
                       limits));
-    cc->addWidget(editPageDivider());
+    cc->addWidget(selector::divider());
     cc->addWidget(bar(QStringLiteral("batchBar"), QStringLiteral("批次"),
                       note(QStringLiteral("开启食品、医药、化工等行业批次、批号管理")), m_model->batchState, [this](bool v) {
                           m_model->batchState = v;
                           rebuildLater();
                       }));
-    cc->addWidget(editPageDivider());
+    cc->addWidget(selector::divider());
     QWidget *days = nullptr;
     if (m_model->expState) {
         days = new QWidget;
@@ -407,10 +393,10 @@ QWidget *GoodsEditPage::buildOtherCard() {
                           rebuildLater();
                       },
                       days));
-    cc->addWidget(editPageDivider());
+    cc->addWidget(selector::divider());
     cc->addWidget(bar(QStringLiteral("snBar"), QStringLiteral("序列号"), note(QStringLiteral("开启货品序列号跟踪管理")),
                       m_model->snState, [this](bool v) { m_model->snState = v; }));
-    cc->addWidget(editPageDivider());
+    cc->addWidget(selector::divider());
     cc->addWidget(new GoodsMallWidget(m_model));
     return new CardContainer({card}, {.crossAxisAlignment = CrossAxisAlignment::stretch});
 }

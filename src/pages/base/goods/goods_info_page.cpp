@@ -8,6 +8,7 @@
 #include "model/goods_info_model.h"
 #include "model/goods_page_rules.h"
 #include "model/goods_total_model.h"
+#include "pages/base/record_rows.h"
 #include "pages/report/goods/goods_jxc_info_page.h"
 #include "pages/report/goods/goods_tp_total_page.h"
 #include "model/stock_model.h"
@@ -165,9 +166,7 @@ QCoro::Task<void> GoodsInfoPage::loadStatistics(ScreenWork::Ticket ticket, qint6
 
 QWidget *GoodsInfoPage::buildBody() {
     auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto *col = RecordRows::column(body);
     col->addWidget(goodsSectionButton({.text = tt(QStringLiteral("基本信息")),
                                        .icon = 0xE7AD,
                                        .tooltip = tt(QStringLiteral("可点击设置基本信息字段内容等")),
@@ -373,8 +372,7 @@ QWidget *GoodsInfoPage::buildPriceGrid() {
     grid->adjustSize();
     m_priceScroll->setMinimumHeight(grid->sizeHint().height() + 20);
     auto *holder = new QWidget;
-    auto *hl = new QVBoxLayout(holder);
-    hl->setContentsMargins(12, 0, 12, 0);
+    auto *hl = RecordRows::column(holder, {12, 0, 12, 0}, -1);
     hl->addWidget(m_priceScroll);
     return holder;
 }

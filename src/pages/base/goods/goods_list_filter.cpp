@@ -18,20 +18,13 @@
 #include <QVBoxLayout>
 
 GoodsListFilter::GoodsListFilter(std::shared_ptr<GoodsListDrawerData> record, QString spKey, QWidget *parent)
-    : QWidget(parent), m_state(new GoodsListFilterState(std::move(record), std::move(spKey), this)) {
-    const ListFilterFrame frame = listFilterFrame(
-        this, {[this] { finish(false); }, [this] { reset(); }, [this] { remember(); }, [this] { query(); }});
-    m_close = frame.close;
-    m_reset = frame.reset;
-    m_remember = frame.remember;
-    m_query = frame.query;
-    m_body = frame.body;
-    m_bodyLayout = frame.bodyLayout;
+    : ListFilterPanel(parent), m_state(new GoodsListFilterState(std::move(record), std::move(spKey), this)) {
+    layFrame({[this] { finish(false); }, [this] { reset(); }, [this] { remember(); }, [this] { query(); }});
     // Nothing can be applied before the controls hold the record.
-    for (QWidget *b : {static_cast<QWidget *>(m_reset), static_cast<QWidget *>(m_remember), static_cast<QWidget *>(m_query)})
+    for (QWidget *b : applyButtons())
         b->setEnabled(false);
     connect(m_state, &GoodsListFilterState::filled, this, [this] {
-        for (QWidget *b : {static_cast<QWidget *>(m_reset), static_cast<QWidget *>(m_remember), static_cast<QWidget *>(m_query)})
+        for (QWidget *b : applyButtons())
             b->setEnabled(true);
         rebuild();
     });
@@ -41,7 +34,7 @@ GoodsListFilter::GoodsListFilter(std::shared_ptr<GoodsListDrawerData> record, QS
 GoodsListFilter::~GoodsListFilter() { m_state->close(); }
 
 void GoodsListFilter::rebuild() {
-    clearListFilterBody(m_bodyLayout);
+    clearListFilterBody(m_frame.bodyLayout);
     m_ranges.clear();
     GoodsListFilterValues &v = m_state->values;
     const auto range = [this](const QString &name, QString *min, QString *max) {
@@ -55,14 +48,14 @@ void GoodsListFilter::rebuild() {
         auto *editor = new ScopeEditor(title, lo, hi);
         lo->setParent(editor); // they go with their editor at the next rebuild
         hi->setParent(editor);
-        m_bodyLayout->addWidget(editor);
+        m_frame.bodyLayout->addWidget(editor);
     };
     for (GoodsFilterPriceRow &row : v.priceRows)
         range(row.name, &row.min, &row.max);
     range(tt(QStringLiteral("库存")), &v.minStock, &v.maxStock);
 
     const auto choices = [this](const QString &title, const QStringList &names, int *value, const char *name) {
-        m_bodyLayout->addWidget(listFilterSection(title));
+        m_frame.bodyLayout->addWidget(listFilterSection(title));
         auto *row = new QWidget;
         row->setObjectName(QString::fromLatin1(name));
         auto *h = new QHBoxLayout(row);
@@ -77,14 +70,14 @@ void GoodsListFilter::rebuild() {
             };
             h->addWidget(selectButton(p));
         }
-        m_bodyLayout->addWidget(row);
+        m_frame.bodyLayout->addWidget(row);
     };
     choices(tt(QStringLiteral("状态")), GoodsListFilterState::statusNames, &v.status, "statusChoices");
     choices(tt(QStringLiteral("上架商城")), GoodsListFilterState::shelfNames, &v.onShelves, "shelfChoices");
 
     for (qsizetype g = 0; g < v.attrGroups.size(); ++g) {
         const AttrPackageData &group = v.attrGroups[g];
-        m_bodyLayout->addWidget(listFilterSection(group.typeName.value_or(QString())));
+        m_frame.bodyLayout->addWidget(listFilterSection(group.typeName.value_or(QString())));
         auto *box = new QWidget;
         box->setObjectName(QStringLiteral("attrGroup"));
         auto *grid = new QGridLayout(box);
@@ -99,10 +92,10 @@ void GoodsListFilter::rebuild() {
             };
             grid->addWidget(selectButton(p), int(i / 3), int(i % 3));
         }
-        m_bodyLayout->addWidget(box);
+        m_frame.bodyLayout->addWidget(box);
     }
 
-    m_bodyLayout->addWidget(listFilterSection(tt(QStringLiteral("创建时间"))));
+    m_frame.bodyLayout->addWidget(listFilterSection(tt(QStringLiteral("创建时间"))));
     auto *dates = new QWidget;
     auto *dh = new QHBoxLayout(dates);
     dh->setContentsMargins(0, 0, 0, 0);
@@ -119,8 +112,8 @@ void GoodsListFilter::rebuild() {
     dh->addWidget(fromSel, 1);
     dh->addWidget(new QLabel(QStringLiteral("~")));
     dh->addWidget(toSel, 1);
-    m_bodyLayout->addWidget(dates);
-    m_bodyLayout->addStretch();
+    m_frame.bodyLayout->addWidget(dates);
+    m_frame.bodyLayout->addStretch();
 }
 
 void GoodsListFilter::query() {

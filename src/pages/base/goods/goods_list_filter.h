@@ -5,6 +5,8 @@
 // record.
 #include "model/goods_list_filter_state.h"
 
+#include "pages/base/list_filter_panel.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QWidget>
@@ -14,17 +16,13 @@ class ExIconButton;
 class QVBoxLayout;
 class TextEditingController;
 
-class GoodsListFilter : public QWidget {
+class GoodsListFilter : public ListFilterPanel {
     Q_OBJECT
 public:
     GoodsListFilter(std::shared_ptr<GoodsListDrawerData> record, QString spKey, QWidget *parent = nullptr);
     ~GoodsListFilter() override;
 
     GoodsListFilterState *state() const { return m_state; }
-    ExIconButton *closeButton() const { return m_close; }
-    ExIconButton *resetButton() const { return m_reset; }
-    ExIconButton *rememberButton() const { return m_remember; }
-    ExIconButton *queryButton() const { return m_query; }
     // The range editors' controllers: one pair per price level, then the stock pair.
     const QList<QPair<TextEditingController *, TextEditingController *>> &ranges() const { return m_ranges; }
 
@@ -36,12 +34,6 @@ private:
     void rebuild();
     void finish(bool applied);
     GoodsListFilterState *m_state;
-    QWidget *m_body = nullptr;
-    QVBoxLayout *m_bodyLayout = nullptr;
-    ExIconButton *m_close = nullptr;
-    ExIconButton *m_reset = nullptr;
-    ExIconButton *m_remember = nullptr;
-    ExIconButton *m_query = nullptr;
     QList<QPair<TextEditingController *, TextEditingController *>> m_ranges;
 };
 

@@ -3,7 +3,9 @@
 #include "model/firm.h"
 #include "model/goods_info_model.h"
 #include "pages/base/goods/goods_section_util.h"
+#include "pages/base/goods/goods_sheet_parts.h"
 #include "pages/base/goods/select_sku_image_sheet.h"
+#include "pages/base/record_rows.h"
 #include "util/dialog_hooks.h"
 #include "util/image_utils.h"
 #include "util/language.h"
@@ -12,6 +14,7 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/image/load_image.h"
+#include "widgets/list/selector_pieces.h"
 #include "widgets/media/select_image.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/tovana/status_bar.h"
@@ -37,15 +40,6 @@ QWidget *mallHeading(const QString &title, const QString &note, QWidget *trailin
     return w;
 }
 
-QWidget *mallDivider() {
-    auto *line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette p = line->palette();
-    p.setColor(QPalette::Window, WidgetTheme::outline());
-    line->setPalette(p);
-    return line;
-}
 } // namespace
 
 GoodsMallWidget::GoodsMallWidget(GoodsInfoModel *model, QWidget *parent)
@@ -85,7 +79,7 @@ void GoodsMallWidget::rebuild() {
     m_shelf = new StatusBar(sp);
     m_shelf->setObjectName(QStringLiteral("shelfBar"));
     m_layout->addWidget(m_shelf);
-    m_layout->addWidget(mallDivider());
+    m_layout->addWidget(selector::divider());
 
     ItemEditorParams mp;
     mp.label = plainLabel(tt(QStringLiteral("起订量")), textStyle(14));
@@ -99,7 +93,7 @@ void GoodsMallWidget::rebuild() {
     auto *moq = new ItemEditor(mp);
     moq->setObjectName(QStringLiteral("moqEditor"));
     m_layout->addWidget(moq);
-    m_layout->addWidget(mallDivider());
+    m_layout->addWidget(selector::divider());
 
     m_layout->addWidget(mallHeading(tt(QStringLiteral("其它主图")),
                                     tt(QStringLiteral("商城商品详情顶部显示的其它轮播图（最多5张）"))));
@@ -110,7 +104,7 @@ void GoodsMallWidget::rebuild() {
     auto *extra = new SelectImageList(lp);
     extra->setObjectName(QStringLiteral("extraImages"));
     m_layout->addWidget(extra);
-    m_layout->addWidget(mallDivider());
+    m_layout->addWidget(selector::divider());
 
     auto *skuMore = goodsSectionButton({.text = QStringLiteral("+ ") + tt(QStringLiteral("添加更多")),
                                         .name = QStringLiteral("skuAddMore"),
@@ -119,7 +113,7 @@ void GoodsMallWidget::rebuild() {
     m_layout->addWidget(mallHeading(tt(QStringLiteral("规格图")),
                                     tt(QStringLiteral("设置商城商品选中某些SKU下对应展示图片")), skuMore));
     m_layout->addWidget(buildSkuRow());
-    m_layout->addWidget(mallDivider());
+    m_layout->addWidget(selector::divider());
 
     const bool hasVideo = m_model->videoData.path && !m_model->videoData.path->isEmpty();
     m_videoButton = goodsSectionButton(
@@ -136,7 +130,7 @@ void GoodsMallWidget::rebuild() {
     m_layout->addWidget(mallHeading(tt(QStringLiteral("商品视频")),
                                     tt(QStringLiteral("上传后将在商城商品详情页顶部展示\n文件大小不超过10M")), m_videoButton));
     m_layout->addWidget(buildVideoBox());
-    m_layout->addWidget(mallDivider());
+    m_layout->addWidget(selector::divider());
 
     auto *addMany = goodsSectionButton({.text = QStringLiteral("+ ") + tt(QStringLiteral("添加多图")),
                                         .name = QStringLiteral("detailAddMany"),
@@ -169,8 +163,7 @@ QWidget *GoodsMallWidget::buildSkuRow() {
             picture.fileKey = s.image;
         }
         auto *tile = new QWidget;
-        auto *col = new QVBoxLayout(tile);
-        col->setContentsMargins(0, 0, 0, 0);
+        auto *col = RecordRows::column(tile, {}, -1);
         LoadImageParams ip;
         ip.path = picture.path;
         ip.source = picture.source;
@@ -205,25 +198,8 @@ QWidget *GoodsMallWidget::buildSkuRow() {
 QWidget *GoodsMallWidget::buildVideoBox() {
     const VideoData &v = m_model->videoData;
     const bool hasVideo = v.path && !v.path->isEmpty();
-    auto *box = new QWidget;
-    box->setObjectName(QStringLiteral("videoBox"));
-    box->setMinimumHeight(200);
-    auto *col = new QVBoxLayout(box);
-    if (v.thumbnailPath && !v.thumbnailPath->isEmpty()) {
-        LoadImageParams ip;
-        ip.path = v.thumbnailPath;
-        ip.source = v.source;
-        ip.height = 180;
-        ip.fit = BoxFit::fitHeight;
-        ip.cosStyle = CosStyle::crop1000Webp;
-        col->addWidget(new LoadImage(ip), 0, Qt::AlignCenter);
-    }
-    col->addWidget(goodsSectionButton({.icon = 0xE648,
-                                       .name = QStringLiteral("videoPlay"),
-                                       .width = 60,
-                                       .height = 60,
-                                       .onPressed = [this] { openVideo(); }}),
-                   0, Qt::AlignCenter);
+    auto *box = goodsVideoBox(v, v.thumbnailPath && !v.thumbnailPath->isEmpty(), [this] { openVideo(); });
+    auto *col = static_cast<QVBoxLayout *>(box->layout());
     if (hasVideo) {
         box->setAutoFillBackground(true);
         QPalette p = box->palette();

@@ -2,11 +2,12 @@
 
 #include "model/goods_info_model.h"
 #include "model/goods_sku_rules.h"
-#include "pages/base/goods/goods_section_util.h"
+#include "pages/base/goods/goods_sheet_parts.h"
 #include "pages/base/goods/select_sku_sheet_page.h"
 #include "util/language.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/input_dialog.h"
+#include "widgets/list/selector_pieces.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -21,13 +22,7 @@ GoodsSkuWidget::GoodsSkuWidget(int typeId, GoodsInfoModel *model, QWidget *paren
     col->setContentsMargins(0, 0, 0, 0);
     m_row = new QHBoxLayout;
     col->addLayout(m_row);
-    auto *divider = new QWidget;
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette pal = divider->palette();
-    pal.setColor(QPalette::Window, WidgetTheme::outline());
-    divider->setPalette(pal);
-    col->addWidget(divider);
+    col->addWidget(selector::divider());
     rebuild();
 }
 
@@ -44,12 +39,9 @@ void GoodsSkuWidget::rebuild() {
     QStringList names;
     for (const SkuGroupDataSkuList &e : m_model->skuMap.value(m_typeId))
         names << e.name;
-    GoodsSectionButton chosen;
-    chosen.text = names.join(QLatin1Char(','));
-    chosen.style = textStyle(14, WidgetTheme::primary(), true);
-    chosen.name = QStringLiteral("skuNames");
-    chosen.onPressed = [this] { _selectSkuList(); };
-    m_row->addWidget(goodsSectionButton(chosen), 1);
+    m_row->addWidget(goodsSectionButton(goodsSheetChosen(names.join(QLatin1Char(',')), QStringLiteral("skuNames"),
+                                                         [this] { _selectSkuList(); })),
+                     1);
     GoodsSectionButton add;
     add.icon = 0xE6E0;
     add.tooltip = tt(QStringLiteral("直接输入，有则选择，无则新增"));

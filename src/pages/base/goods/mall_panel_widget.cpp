@@ -2,7 +2,7 @@
 
 #include "model/goods_info_model.h"
 #include "model/goods_page_rules.h"
-#include "pages/base/goods/goods_section_util.h"
+#include "pages/base/goods/goods_sheet_parts.h"
 #include "util/image_utils.h"
 #include "util/language.h"
 #include "util/toast.h"
@@ -82,23 +82,7 @@ MallPanelWidget::MallPanelWidget(GoodsInfoModel *model, QWidget *parent) : QWidg
     QWidget *video = nullptr;
     const VideoData &v = model->videoData;
     if (v.path && !v.path->isEmpty()) {
-        video = new QWidget;
-        video->setObjectName(QStringLiteral("videoBox"));
-        video->setMinimumHeight(200);
-        auto *vc = new QVBoxLayout(video);
-        LoadImageParams ip;
-        ip.path = v.thumbnailPath;
-        ip.source = v.source;
-        ip.height = 180;
-        ip.fit = BoxFit::fitHeight;
-        ip.cosStyle = CosStyle::crop1000Webp;
-        vc->addWidget(new LoadImage(ip), 0, Qt::AlignCenter);
-        vc->addWidget(goodsSectionButton({.icon = 0xE648,
-                                          .name = QStringLiteral("videoPlay"),
-                                          .width = 60,
-                                          .height = 60,
-                                          .onPressed = [this] { openVideo(); }}),
-                      0, Qt::AlignCenter);
+        video = goodsVideoBox(v, true, [this] { openVideo(); });
     }
     pictureLine(QStringLiteral("商品视频"), video);
 

@@ -1,7 +1,7 @@
 #include "pages/base/goods/select_attr_sheet_page.h"
 
 #include "model/select_attr_sheet_state.h"
-#include "pages/base/goods/goods_section_util.h"
+#include "pages/base/goods/goods_sheet_parts.h"
 #include "util/language.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/input_dialog.h"
@@ -25,24 +25,11 @@ SelectAttrSheetPage::SelectAttrSheetPage(AttrTypeData type, QList<AttrData> chos
 SelectAttrSheetPage::~SelectAttrSheetPage() = default;
 
 std::optional<QList<AttrData>> SelectAttrSheetPage::listFromResult(const QVariant &result) {
-    if (result.typeId() != QMetaType::QString)
-        return std::nullopt;
-    const Json list = Json::parse(result.toString().toStdString(), nullptr, false);
-    if (!list.is_array())
-        return std::nullopt;
-    QList<AttrData> out;
-    for (const Json &e : list)
-        if (const auto detail = AttrDataFromJson(e))
-            out << *detail;
-    return out;
+    return goodsSheetListFrom<AttrData>(result, [](const Json &e) { return AttrDataFromJson(e); });
 }
 
 void SelectAttrSheetPage::closeWith(const QList<AttrData> &list) {
-    Json out = Json::array();
-    for (const AttrData &a : list)
-        if (const auto json = AttrDataToJson(a))
-            out.push_back(*json);
-    closeDialog(this, QString::fromStdString(out.dump()));
+    closeDialog(this, goodsSheetListText(list, [](const AttrData &a) { return AttrDataToJson(a); }));
 }
 
 QCoro::Task<void> SelectAttrSheetPage::loadAttrList() {
@@ -106,23 +93,12 @@ void SelectAttrSheetPage::rebuild() {
     int at = 0;
     for (int i = 0; i < m_state->attrList.size(); ++i, ++at) {
         const AttrData &a = m_state->attrList[i];
-        GoodsSectionButton cell;
-        cell.text = a.name.value_or(QString());
-        cell.name = QStringLiteral("attrCell");
-        cell.width = 120;
-        cell.height = 40;
-        cell.fill = a.select ? WidgetTheme::deepPrimary() : WidgetTheme::canvas();
-        cell.style = textStyle(13, a.select ? QColor(Qt::white) : WidgetTheme::text());
+        GoodsSectionButton cell = goodsSheetChip(a.name.value_or(QString()), QStringLiteral("attrCell"), 120, 40, a.select);
         cell.onPressed = [this, i] { tap(i); };
         cell.onLongPress = [this, i] { rename(i); };
         grid->addWidget(goodsSectionButton(cell), at / perRow, at % perRow);
     }
-    GoodsSectionButton addCell;
-    addCell.icon = 0xE6E0;
-    addCell.name = QStringLiteral("addAttrCell");
-    addCell.width = 120;
-    addCell.height = 40;
-    addCell.border = WidgetTheme::grey();
+    GoodsSectionButton addCell = goodsSheetAddChip(QStringLiteral("addAttrCell"), 120, 40);
     addCell.onPressed = [this] { add(); };
     grid->addWidget(goodsSectionButton(addCell), at / perRow, at % perRow);
     grid->setRowStretch(at / perRow + 1, 1);

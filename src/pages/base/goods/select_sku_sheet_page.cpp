@@ -3,7 +3,7 @@
 #include "forms/form_routes.h"
 #include "model/goods_info_model.h"
 #include "model/select_sku_sheet_state.h"
-#include "pages/base/goods/goods_section_util.h"
+#include "pages/base/goods/goods_sheet_parts.h"
 #include "pages/base/sku/sku_info_page.h"
 #include "util/language.h"
 #include "widgets/dialog/dialog_function.h"
@@ -39,16 +39,7 @@ SelectSkuSheetPage::SelectSkuSheetPage(SkuType type, QList<SkuGroupDataSkuList> 
 SelectSkuSheetPage::~SelectSkuSheetPage() = default;
 
 std::optional<QList<SkuGroupDataSkuList>> SelectSkuSheetPage::listFromResult(const QVariant &result) {
-    if (result.typeId() != QMetaType::QString)
-        return std::nullopt;
-    const Json list = Json::parse(result.toString().toStdString(), nullptr, false);
-    if (!list.is_array())
-        return std::nullopt;
-    QList<SkuGroupDataSkuList> out;
-    for (const Json &e : list)
-        if (const auto entry = SkuGroupDataSkuListFromJson(e))
-            out << *entry;
-    return out;
+    return goodsSheetListFrom<SkuGroupDataSkuList>(result, [](const Json &e) { return SkuGroupDataSkuListFromJson(e); });
 }
 
 QCoro::Task<void> SelectSkuSheetPage::loadSkuGroupList() {
@@ -85,13 +76,7 @@ QWidget *SelectSkuSheetPage::buildGroupItemWidget(int group, bool standard) {
     int at = 0;
     for (int i = 0; i < g.skuList.size(); ++i, ++at) {
         const SkuGroupDataSkuList &e = g.skuList[i];
-        GoodsSectionButton chip;
-        chip.text = e.name;
-        chip.name = QStringLiteral("skuChip");
-        chip.width = 90;
-        chip.height = 36;
-        chip.fill = e.select ? WidgetTheme::deepPrimary() : WidgetTheme::canvas();
-        chip.style = textStyle(13, e.select ? QColor(Qt::white) : WidgetTheme::text());
+        GoodsSectionButton chip = goodsSheetChip(e.name, QStringLiteral("skuChip"), 90, 36, e.select);
         chip.onPressed = [this, group, standard, i] {
             m_state->toggle(standard, group, i);
             rebuild();
@@ -99,12 +84,7 @@ QWidget *SelectSkuSheetPage::buildGroupItemWidget(int group, bool standard) {
         grid->addWidget(goodsSectionButton(chip), at / perRow, at % perRow);
     }
     if (!standard) {
-        GoodsSectionButton add;
-        add.icon = 0xE6E0;
-        add.name = QStringLiteral("addSkuChip");
-        add.width = 90;
-        add.height = 36;
-        add.border = WidgetTheme::grey();
+        GoodsSectionButton add = goodsSheetAddChip(QStringLiteral("addSkuChip"), 90, 36);
         add.onPressed = [this, group] { _addSkuGroup(group); };
         grid->addWidget(goodsSectionButton(add), at / perRow, at % perRow);
     }
@@ -194,11 +174,7 @@ QCoro::Task<void> SelectSkuSheetPage::confirm() {
     const std::optional<std::optional<QList<SkuGroupDataSkuList>>> result = co_await self(m_state->confirm());
     if (!result || !*result)
         co_return;
-    Json list = Json::array();
-    for (const SkuGroupDataSkuList &e : **result)
-        if (const auto json = SkuGroupDataSkuListToJson(e))
-            list.push_back(*json);
-    closeDialog(this, QString::fromStdString(list.dump()));
+    closeDialog(this, goodsSheetListText(**result, [](const SkuGroupDataSkuList &e) { return SkuGroupDataSkuListToJson(e); }));
 }
 
 #include "moc_select_sku_sheet_page.cpp"

@@ -4,6 +4,7 @@
 #include "model/firm.h"
 #include "model/login_model.h"
 #include "pages/base/owner/owner_module_page.h"
+#include "pages/base/record_rows.h"
 #include "util/language.h"
 #include "util/toast.h"
 #include "widgets/button/ex_check_box.h"
@@ -71,9 +72,7 @@ SheetStyle ownerSheetStyle(int columns) {
 }
 
 QWidget *ownerHeading(const QString &text) {
-    GreyDividerParams gp;
-    gp.text = text;
-    return new GreyDivider(gp);
+    return RecordRows::divider(text);
 }
 
 QWidget *ownerCard(QList<QWidget *> children) {
@@ -102,11 +101,7 @@ OwnerInfoPage::OwnerInfoPage(std::optional<OwnerData> record, QWidget *parent)
 
 OwnerInfoPage::~OwnerInfoPage() = default;
 
-QWidget *OwnerInfoPage::title() {
-    auto *label = new QLabel(tt(QStringLiteral("员工详情")));
-    label->setFont(textStyle(16, {}, true).font());
-    return label;
-}
+QWidget *OwnerInfoPage::title() { return RecordRows::title(tt(QStringLiteral("员工详情"))); }
 
 QCoro::Task<void> OwnerInfoPage::loadData() {
     const ScreenWork::Ticket ticket = work().latest(slot::load);
@@ -228,9 +223,7 @@ QCoro::Task<void> OwnerInfoPage::openScope(OwnerScope kind) {
 
 QWidget *OwnerInfoPage::buildBody() {
     auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto *col = RecordRows::column(body);
     auto *hint = ownerHeading(tt(QStringLiteral(
         "可将需要业绩管理的多个销售员设置为员工，也可以设置多个可以登录本软件的操作员，登录账号输入他的手机号，员工登录后自行设置密码。")));
     col->addWidget(hint);

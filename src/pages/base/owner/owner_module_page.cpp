@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "model/firm.h"
+#include "pages/base/record_rows.h"
 #include "util/language.h"
 #include "widgets/button/ex_check_box.h"
 #include "widgets/button/ex_icon_button.h"
@@ -26,11 +27,7 @@ OwnerModulePage::OwnerModulePage(QList<ModuleData> chosen, QWidget *parent)
 
 OwnerModulePage::~OwnerModulePage() = default;
 
-QWidget *OwnerModulePage::title() {
-    auto *label = new QLabel(tt(QStringLiteral("请勾选能使用的模块")));
-    label->setFont(textStyle(16, {}, true).font());
-    return label;
-}
+QWidget *OwnerModulePage::title() { return RecordRows::title(tt(QStringLiteral("请勾选能使用的模块"))); }
 
 QCoro::Task<void> OwnerModulePage::loadData() {
     const ScreenWork::Ticket self = work().alive();
@@ -68,9 +65,7 @@ void OwnerModulePage::toggle(const ModuleData &module) {
 
 QWidget *OwnerModulePage::buildBody() {
     auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 10, 0, 0);
-    col->setSpacing(0);
+    auto *col = RecordRows::column(body, {0, 10, 0, 0});
 
     ClickSelectItemParams rp;
     rp.label = tt(QStringLiteral("按角色自动选择"));

@@ -1,6 +1,7 @@
 #include "pages/base/sku/sku_info_page.h"
 
 #include "forms/form_routes.h"
+#include "pages/base/record_rows.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/save_and_cancel.h"
@@ -44,21 +45,13 @@ QWidget *SkuInfoPage::fromRoute(const Json &arguments) {
     if (type == arguments.end() || !type->is_number_integer())
         return nullptr;
     // Without a mode the page adds a group.
-    std::string mode = "ADD";
-    if (const auto action = arguments.find("action"); action != arguments.end()) {
-        if (!action->is_string())
-            return nullptr;
-        mode = action->get<std::string>();
-    }
-    if (mode != "ADD" && mode != "EDIT")
+    const std::optional<InfoAction> mode = RecordRows::routeAction(arguments);
+    if (!mode)
         return nullptr;
     std::optional<SkuGroupData> group;
-    if (const auto it = arguments.find("group"); it != arguments.end() && it->is_object()) {
-        group = SkuGroupDataFromJson(*it);
-        if (!group)
-            return nullptr;
-    }
-    if (mode == "EDIT" && (!group || !group->groupId))
+    if (!RecordRows::routeRecord(arguments, "group", SkuGroupDataFromJson, group))
+        return nullptr;
+    if (*mode == InfoAction::EDIT && (!group || !group->groupId))
         return nullptr;
     const qint64 typeId = type->get<qint64>();
     QString typeName = SkuGroupEditState::typeNameOf(typeId);
@@ -68,14 +61,10 @@ QWidget *SkuInfoPage::fromRoute(const Json &arguments) {
         group = SkuGroupData{};
         group->groupName = tt(QStringLiteral("未命名"));
     }
-    return new SkuInfoPage(*group, mode == "ADD" ? InfoAction::ADD : InfoAction::EDIT, typeId, typeName);
+    return new SkuInfoPage(*group, *mode, typeId, typeName);
 }
 
-QWidget *SkuInfoPage::title() {
-    auto *label = new QLabel(skuPageTypeName(m_state.typeName()));
-    label->setFont(textStyle(16, {}, true).font());
-    return label;
-}
+QWidget *SkuInfoPage::title() { return RecordRows::title(skuPageTypeName(m_state.typeName())); }
 
 void SkuInfoPage::ensureCtrls() {
     while (m_ctrls.size() < m_state.fields.size())
@@ -153,8 +142,7 @@ QCoro::Task<void> SkuInfoPage::openFieldMenu(int index) {
 QWidget *SkuInfoPage::buildBody() {
     m_editors.clear();
     auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(15, 10, 15, 10);
+    auto *col = RecordRows::column(body, {15, 10, 15, 10}, -1);
     auto *hint = new QLabel(tt(QStringLiteral("按键盘下一步可连续输入，长按可删除和置顶")));
     hint->setFont(textStyle(12, WidgetTheme::grey()).font());
     col->addWidget(hint);

@@ -3,6 +3,7 @@
 #include "forms/form_routes.h"
 #include "model/bill_model.h"
 #include "model/subject_model.h"
+#include "pages/base/record_rows.h"
 #include "pages/report/finance/finance_detail_page.h"
 #include "util/pub_function.h"
 #include "util/env.h"
@@ -48,11 +49,7 @@ SubjectInfoPage::SubjectInfoPage(std::optional<SubjectAccountData> record, QStri
 
 SubjectInfoPage::~SubjectInfoPage() = default;
 
-QWidget *SubjectInfoPage::title() {
-    auto *label = new QLabel(tt(QStringLiteral("科目详情")));
-    label->setFont(textStyle(16, {}, true).font());
-    return label;
-}
+QWidget *SubjectInfoPage::title() { return RecordRows::title(tt(QStringLiteral("科目详情"))); }
 
 QCoro::Task<void> SubjectInfoPage::loadData() {
     if (!isAccount())
@@ -73,13 +70,10 @@ QCoro::Task<void> SubjectInfoPage::loadData() {
 
 QWidget *SubjectInfoPage::buildBody() {
     auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    auto *col = RecordRows::column(body);
 
     auto *fields = new QWidget;
-    auto *fc = new QVBoxLayout(fields);
-    fc->setContentsMargins(0, 0, 0, 0);
+    auto *fc = RecordRows::column(fields, {}, -1);
 
     auto *codeRow = new QWidget;
     auto *cr = new QHBoxLayout(codeRow);
@@ -152,8 +146,7 @@ QWidget *SubjectInfoPage::buildBody() {
         note->setStyleSheet(QStringLiteral("color: grey; padding: 0 10px;"));
         col->addWidget(note);
         auto *shops = new QWidget;
-        auto *sc = new QVBoxLayout(shops);
-        sc->setContentsMargins(0, 0, 0, 0);
+        auto *sc = RecordRows::column(shops, {}, -1);
         for (qsizetype i = 0; i < m_balances.size(); ++i) {
             ItemEditorParams bp;
             bp.label = fieldLabel(ttArgs(QStringLiteral("%s此账户\n期初余额："), {m_balances[i].name}));

@@ -3,6 +3,7 @@
 #include "forms/form_routes.h"
 #include "pages/base/customer/batch_edit_customer_page.h"
 #include "pages/base/customer/info_label_page.h"
+#include "pages/base/record_rows.h"
 #include "util/language.h"
 #include "util/toast.h"
 #include "widgets/common_widget/card_panel.h"
@@ -21,11 +22,7 @@ BatchEditSupplierPage::BatchEditSupplierPage(QList<qint64> ids, bool editAll, QW
 
 BatchEditSupplierPage::~BatchEditSupplierPage() = default;
 
-QWidget *BatchEditSupplierPage::title() {
-    auto *label = new QLabel(tt(QStringLiteral("批量修改供应商资料")));
-    label->setFont(textStyle(16, {}, true).font());
-    return label;
-}
+QWidget *BatchEditSupplierPage::title() { return RecordRows::title(tt(QStringLiteral("批量修改供应商资料"))); }
 
 void BatchEditSupplierPage::setStatus(int status) {
     m_values.status = status;
@@ -34,8 +31,7 @@ void BatchEditSupplierPage::setStatus(int status) {
 
 QWidget *BatchEditSupplierPage::buildBody() {
     auto *card = new QWidget;
-    auto *col = new QVBoxLayout(card);
-    col->setContentsMargins(0, 0, 0, 0);
+    auto *col = RecordRows::column(card, {}, -1);
     ItemEditorParams p;
     p.label = new QLabel(tt(QStringLiteral("备注")));
     p.controller = m_comment;
@@ -53,11 +49,8 @@ QWidget *BatchEditSupplierPage::buildBody() {
     col->addWidget(labels);
     col->addWidget(partnerBatchLabelChips(m_values.labels));
     auto *body = new QWidget;
-    auto *outer = new QVBoxLayout(body);
-    outer->setContentsMargins(0, 0, 0, 0);
-    CardContainerParams cp;
-    cp.crossAxisAlignment = CrossAxisAlignment::stretch;
-    outer->addWidget(new CardContainer({card}, cp));
+    auto *outer = RecordRows::column(body, {}, -1);
+    outer->addWidget(RecordRows::card(card));
     outer->addStretch(1);
     return body;
 }

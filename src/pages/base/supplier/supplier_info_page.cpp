@@ -4,6 +4,7 @@
 #include "forms/form_routes_list.h"
 #include "model/firm.h"
 #include "pages/base/customer/info_label_page.h"
+#include "pages/base/record_rows.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/map_launcher.h"
@@ -33,39 +34,25 @@ SupplierInfoPage::SupplierInfoPage(SupplierPageArgs args, QWidget *parent) : Par
 
 SupplierInfoPage::~SupplierInfoPage() = default;
 
-QWidget *SupplierInfoPage::title() { return titleLabel(tt(QStringLiteral("供应商详情"))); }
+QWidget *SupplierInfoPage::title() { return RecordRows::title(tt(QStringLiteral("供应商详情"))); }
 
 QWidget *SupplierInfoPage::buildBody() {
     const ScreenWork::Ticket self = work().alive();
     auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 0, 0, 10);
-    col->setSpacing(0);
-    GreyDividerParams basic;
-    basic.text = tt(QStringLiteral("基本信息"));
-    col->addWidget(new GreyDivider(basic));
-
+    auto *col = RecordRows::column(body, {0, 0, 0, 10});
+    col->addWidget(RecordRows::divider(tt(QStringLiteral("基本信息"))));
     auto *first = new QWidget;
-    auto *fc = new QVBoxLayout(first);
-    fc->setContentsMargins(0, 0, 0, 0);
-    fc->setSpacing(0);
+    auto *fc = RecordRows::column(first);
     ItemEditorParams np;
     np.autofocus = !m_id;
     fc->addWidget(fieldEditor(tt(QStringLiteral("供应商名称")), m_name, "name", 200, np));
     fc->addWidget(fieldEditor(tt(QStringLiteral("电话")), m_tel, "tel", 100, telParams()));
     fc->addWidget(fieldEditor(tt(QStringLiteral("电子邮箱")), m_email, "email", 100));
     fc->addWidget(fieldEditor(tt(QStringLiteral("备注")), m_comment, "comment", 200));
-    CardContainerParams card;
-    card.crossAxisAlignment = CrossAxisAlignment::stretch;
-    col->addWidget(new CardContainer({first}, card));
-
-    GreyDividerParams other;
-    other.text = tt(QStringLiteral("其他信息"));
-    col->addWidget(new GreyDivider(other));
+    col->addWidget(RecordRows::card(first));
+    col->addWidget(RecordRows::divider(tt(QStringLiteral("其他信息"))));
     auto *second = new QWidget;
-    auto *sc = new QVBoxLayout(second);
-    sc->setContentsMargins(0, 0, 0, 0);
-    sc->setSpacing(0);
+    auto *sc = RecordRows::column(second);
     if (m_model->showsIniDebtField()) {
         ItemEditorParams dp;
         dp.keyboardType = TextInputType::numberWithOptions(true, true);
@@ -84,24 +71,11 @@ QWidget *SupplierInfoPage::buildBody() {
         ClickItemParams pp;
         pp.label = tt(QStringLiteral("累计应付"));
         pp.valueWidget = value;
-        pp.onTap = [self, this] {
-            if (self)
-                this->showTrade();
-        };
-        auto *row = new ClickItem(pp);
-        row->setObjectName(QStringLiteral("debtRow"));
-        sc->addWidget(row);
+        sc->addWidget(RecordRows::tapRow(pp, QStringLiteral("debtRow"), self, [this] { showTrade(); }));
     }
     sc->addWidget(labelsArea(tt(QStringLiteral("属性")), m_model->labels));
-    StatusBarParams st;
-    st.title = new QLabel(tt(QStringLiteral("状态")));
-    st.stateTexts = QStringList{tt(QStringLiteral("停用")), tt(QStringLiteral("启用"))};
-    st.value = m_model->enabled;
-    st.onChanged = [this](bool on) { m_model->enabled = on; };
-    auto *status = new StatusBar(st);
-    status->setObjectName(QStringLiteral("status"));
-    sc->addWidget(status);
-    col->addWidget(new CardContainer({second}, card));
+    sc->addWidget(RecordRows::statusRow(m_model->enabled, [this](bool on) { m_model->enabled = on; }));
+    col->addWidget(RecordRows::card(second));
     col->addStretch(1);
     return body;
 }

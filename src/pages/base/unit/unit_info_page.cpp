@@ -1,6 +1,7 @@
 #include "pages/base/unit/unit_info_page.h"
 
 #include "forms/form_routes.h"
+#include "pages/base/record_rows.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/toast.h"
@@ -56,31 +57,21 @@ QWidget *UnitInfoPage::fromRoute(const Json &arguments) {
     if (arguments.is_null())
         return new UnitInfoPage(InfoAction::ADD, std::nullopt);
     // Without a mode the page adds a unit, as a form without arguments ignores any map.
-    std::string mode = "ADD";
-    if (const auto action = arguments.find("action"); action != arguments.end()) {
-        if (!action->is_string())
-            return nullptr;
-        mode = action->get<std::string>();
-    }
-    if (mode != "ADD" && mode != "EDIT")
+    const std::optional<InfoAction> mode = RecordRows::routeAction(arguments);
+    if (!mode)
         return nullptr;
     std::optional<UnitData> unit;
-    if (const auto it = arguments.find("unit"); it != arguments.end() && it->is_object()) {
-        unit = UnitDataFromJson(*it);
-        if (!unit)
-            return nullptr;
-    }
-    // A stored unit is needed to change one.
-    if (mode == "EDIT" && !unit)
+    if (!RecordRows::routeRecord(arguments, "unit", UnitDataFromJson, unit))
         return nullptr;
-    return new UnitInfoPage(mode == "ADD" ? InfoAction::ADD : InfoAction::EDIT, unit);
+    // A stored unit is needed to change one.
+    if (*mode == InfoAction::EDIT && !unit)
+        return nullptr;
+    return new UnitInfoPage(*mode, unit);
 }
 
 QWidget *UnitInfoPage::title() {
-    auto *label = new QLabel(m_state.action() == InfoAction::ADD ? tt(QStringLiteral("添加货品单位"))
-                                                                 : tt(QStringLiteral("修改货品单位")));
-    label->setFont(textStyle(16, {}, true).font());
-    return label;
+    const bool adds = m_state.action() == InfoAction::ADD;
+    return RecordRows::title(adds ? tt(QStringLiteral("添加货品单位")) : tt(QStringLiteral("修改货品单位")));
 }
 
 void UnitInfoPage::ensureRowCtrls() {
@@ -135,8 +126,7 @@ QCoro::Task<void> UnitInfoPage::deleteRow(int index) {
 QWidget *UnitInfoPage::buildBody() {
     ensureRowCtrls();
     auto *body = new QWidget;
-    auto *col = new QVBoxLayout(body);
-    col->setContentsMargins(0, 0, 0, 0);
+    auto *col = RecordRows::column(body, {}, -1);
     col->addWidget(buildKindCard());
     auto *tip = new QLabel(unitKindExplanation(m_state.kind()));
     tip->setObjectName(QStringLiteral("kindTip"));
@@ -150,8 +140,7 @@ QWidget *UnitInfoPage::buildBody() {
 
 QWidget *UnitInfoPage::buildKindCard() {
     auto *fields = new QWidget;
-    auto *fc = new QVBoxLayout(fields);
-    fc->setContentsMargins(0, 0, 0, 0);
+    auto *fc = RecordRows::column(fields, {}, -1);
     ItemEditorParams p;
     p.label = unitPageLabel(tt(QStringLiteral("单位名称")));
     p.hintText = tt(QStringLiteral("填写名称"));
@@ -191,15 +180,12 @@ QWidget *UnitInfoPage::buildKindCard() {
     }
     kr->addStretch(1);
     fc->addWidget(kinds);
-    CardContainerParams cp;
-    cp.crossAxisAlignment = CrossAxisAlignment::stretch;
-    return new CardContainer({fields}, cp);
+    return RecordRows::card(fields);
 }
 
 QWidget *UnitInfoPage::buildSpecCard() {
     auto *fields = new QWidget;
-    auto *fc = new QVBoxLayout(fields);
-    fc->setContentsMargins(0, 0, 0, 0);
+    auto *fc = RecordRows::column(fields, {}, -1);
     const qint64 k = m_state.kind();
     if (k == 0 || k == 1) {
         ItemEditorParams p;
@@ -225,9 +211,7 @@ QWidget *UnitInfoPage::buildSpecCard() {
         fc->addWidget(head);
         fc->addWidget(buildRowList(k == 3));
     }
-    CardContainerParams cp;
-    cp.crossAxisAlignment = CrossAxisAlignment::stretch;
-    return new CardContainer({fields}, cp);
+    return RecordRows::card(fields);
 }
 
 QWidget *UnitInfoPage::buildRowList(bool packages) {
