@@ -66,6 +66,17 @@ ExIconButton *headerButton(std::optional<int> icon, std::optional<QString> text,
     return b;
 }
 
+// The add cell: a plus in a dashed box; `button` is the plus.
+DashedContainer *dashedAdd(std::function<QCoro::Task<void>()> onAdd, ExIconButton *&button) {
+    ExIconButtonParams ap;
+    ap.icon = BottomDataSheet::kPlusIcon;
+    ap.color = WidgetTheme::primary();
+    ap.onPressedTask = std::move(onAdd);
+    button = new ExIconButton(ap);
+    DashedContainerParams dp;
+    dp.dashColor = WidgetTheme::primary();
+    return new DashedContainer(button, dp);
+}
 } // namespace
 
 QCoro::Task<QVariant> showBottomWidget(QWidget *child) {
@@ -154,14 +165,8 @@ BottomDataSheet::BottomDataSheet(DataSheetArgs args, QWidget *parent) : QWidget(
     col->addWidget(m_empty, 1);
 
     if (st.isAdd && st.addAtBottom) {
-        ExIconButtonParams ap;
-        ap.icon = kPlusIcon;
-        ap.color = WidgetTheme::primary();
-        ap.onPressedTask = [this] { return add(); };
-        auto *inner = new ExIconButton(ap);
-        DashedContainerParams dp;
-        dp.dashColor = WidgetTheme::primary();
-        auto *dashed = new DashedContainer(inner, dp);
+        ExIconButton *inner = nullptr;
+        auto *dashed = dashedAdd([this] { return add(); }, inner);
         m_bottomBar = new QWidget;
         m_bottomBar->setObjectName(QStringLiteral("sheetAddBar"));
         m_bottomBar->setFixedHeight(60);
@@ -341,14 +346,8 @@ void BottomDataSheet::rebuild() {
     }
     editButtonsChanged();
     if (st.isAdd && !st.addAtBottom) {
-        ExIconButtonParams ap;
-        ap.icon = kPlusIcon;
-        ap.color = WidgetTheme::primary();
-        ap.onPressedTask = [this] { return add(); };
-        auto *inner = new ExIconButton(ap);
-        DashedContainerParams dp;
-        dp.dashColor = WidgetTheme::primary();
-        auto *dashed = new DashedContainer(inner, dp);
+        ExIconButton *inner = nullptr;
+        auto *dashed = dashedAdd([this] { return add(); }, inner);
         dashed->setFixedHeight(int(st.itemHeight));
         m_grid->append(dashed);
         m_addCell = inner;
