@@ -149,8 +149,7 @@ BottomDataSheet::BottomDataSheet(DataSheetArgs args, QWidget *parent) : QWidget(
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidget(m_gridBox);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        QScrollBar *bar = m_scroll->verticalScrollBar();
-        if (bar->maximum() > 0 && bar->value() >= bar->maximum() && !m_loading && !m_finished)
+        if (selector::atEnd(m_scroll) && !m_loading && !m_finished)
             buildSheetList(false);
     });
     selector::refillWhenGrown(m_scroll, [this] {
