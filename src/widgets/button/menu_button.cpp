@@ -70,13 +70,17 @@ private:
     double m_radius;
 };
 
-QLabel *entryLabel(const QString &text, const TextStyle &style) {
-    auto *l = new QLabel(text);
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(style.font());
-    if (style.color.isValid())
-        setTextColor(l, style.color);
-    return l;
+// The control's one button, filling it; a press opens the menu while the control lives.
+ExIconButton *ownButton(QWidget *owner, ExIconButtonParams b, ScreenWork::Ticket self, std::function<void()> open) {
+    b.onPressed = [self, open] {
+        if (self)
+            open();
+    };
+    auto *button = new ExIconButton(b);
+    auto *lay = new QHBoxLayout(owner);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(button);
+    return button;
 }
 } // namespace
 
@@ -134,15 +138,7 @@ MenuButton::MenuButton(MenuButtonParams p, QWidget *parent) : QWidget(parent), m
     b.style = m_p.style.value_or(ButtonInfoStyle::RTI);
     b.enabled = true;
     b.skipTraversal = true;
-    const ScreenWork::Ticket self = work().alive();
-    b.onPressed = [self, this] {
-        if (self)
-            this->open();
-    };
-    m_button = new ExIconButton(b);
-    auto *lay = new QHBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(m_button);
+    m_button = ownButton(this, b, work().alive(), [this] { open(); });
 }
 
 void MenuButton::setCaption(std::optional<QString> chosen) {
@@ -178,7 +174,7 @@ QCoro::Task<void> MenuButton::open() {
         co_return;
     QList<QWidget *> entries;
     for (const QString &t : std::as_const(m_menuTextList))
-        entries.append(entryLabel(t, m_p.itemTextStyle));
+        entries.append(plainLabel(t, m_p.itemTextStyle));
     const QStringList shown = m_menuTextList;
     const std::optional<std::optional<int>> index = co_await self(
         showPopupMenu(m_button, entries, m_p.menuColor.value_or(QColor::fromRgba(0xAA000000)), m_p.menuRadius));
@@ -209,15 +205,7 @@ PopMenuButton::PopMenuButton(std::function<QList<QWidget *>()> entries, QWidget 
     b.style = ButtonInfoStyle::RTI;
     b.padding = EdgeInsets::only(0, 5, 5, 5);
     b.iconPadding = EdgeInsets::only(0, 0, 5, 0);
-    const ScreenWork::Ticket self = work().alive();
-    b.onPressed = [self, this] {
-        if (self)
-            this->open();
-    };
-    m_button = new ExIconButton(b);
-    auto *lay = new QHBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(m_button);
+    m_button = ownButton(this, b, work().alive(), [this] { open(); });
 }
 
 QCoro::Task<void> PopMenuButton::open() {

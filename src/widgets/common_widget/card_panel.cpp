@@ -19,23 +19,29 @@ QLabel *styledLabel(const QString &text, const TextStyle &style) {
         setTextColor(l, style.color);
     return l;
 }
-} // namespace
 
-FlexParams CardPanel::flexParams(const CardPanelParams &p) {
+// What a card's params share with its box: the axis, the spacing, the colours and the width.
+template <class Params> FlexParams cardFlex(const Params &p) {
     FlexParams f;
     f.axis = p.axis;
-    f.mainAxisAlignment = p.mainAxisAlignment;
-    f.mainAxisSize = MainAxisSize::min;
     f.crossAxisAlignment = p.crossAxisAlignment;
     f.padding = p.padding;
     f.margin = p.margin;
     f.color = p.color;
     f.themeColor = cardColor;
     f.width = p.width;
+    f.flexList = p.flexList;
+    return f;
+}
+} // namespace
+
+FlexParams CardPanel::flexParams(const CardPanelParams &p) {
+    FlexParams f = cardFlex(p);
+    f.mainAxisAlignment = p.mainAxisAlignment;
+    f.mainAxisSize = MainAxisSize::min;
     f.height = p.height;
     f.border = p.border;
     f.boxShadow = p.boxShadow;
-    f.flexList = p.flexList;
     f.borderRadius = p.borderRadius;
     return f;
 }
@@ -46,17 +52,9 @@ CardPanel::CardPanel(const QList<QWidget *> &children, CardPanelParams params, Q
 }
 
 FlexParams CardContainer::flexParams(const CardContainerParams &p) {
-    FlexParams f;
-    f.axis = p.axis;
+    FlexParams f = cardFlex(p);
     f.mainAxisAlignment = MainAxisAlignment::spaceBetween;
     f.mainAxisSize = p.mainAxisSize;
-    f.crossAxisAlignment = p.crossAxisAlignment;
-    f.padding = p.padding;
-    f.margin = p.margin;
-    f.color = p.color;
-    f.themeColor = cardColor;
-    f.width = p.width;
-    f.flexList = p.flexList;
     f.borderRadius = p.borderRadius.value_or(BorderRadius::circular(9));
     f.boxShadow = {BoxShadow{WidgetTheme::shadow(), QPointF(0, 0), 10, 0}};
     return f;

@@ -17,24 +17,12 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace {
-QLabel *makeLabel(const QString &text, const TextStyle &style, const QString &name) {
-    auto *l = new QLabel(text);
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(style.font());
-    if (style.color.isValid())
-        setTextColor(l, style.color);
-    l->setObjectName(name);
-    return l;
-}
-} // namespace
-
 // ---- LabelCard
 
 LabelCard::LabelCard(LabelCardParams p, QWidget *parent) : QWidget(parent), m_p(std::move(p)) {
     TextStyle st = textStyle(m_p.fontSize, m_p.color);
     st.height = 1.4;
-    m_label = makeLabel(m_p.text, st, QStringLiteral("labelCardText"));
+    m_label = plainLabel(m_p.text, st, QStringLiteral("labelCardText"));
     m_label->setAlignment(Qt::AlignCenter);
     auto *lay = new QHBoxLayout(this);
     lay->setContentsMargins((m_p.margin + m_p.padding).margins());
@@ -117,7 +105,7 @@ GoodsPriceWidget::GoodsPriceWidget(GoodsPriceParams p, QWidget *parent) : QWidge
     lay->setSpacing(0);
     if (p.oldPrice.value_or(0) != 0 || !p.price) {
         TextStyle oldStyle = p.price ? textStyle(11, WidgetTheme::grey()) : style;
-        m_old = makeLabel(p.oldPrefix + roundToCurrency(p.oldPrice), oldStyle, QStringLiteral("oldPrice"));
+        m_old = plainLabel(p.oldPrefix + roundToCurrency(p.oldPrice), oldStyle, QStringLiteral("oldPrice"));
         if (p.price) {
             QFont f = m_old->font();
             f.setStrikeOut(true);
@@ -127,7 +115,7 @@ GoodsPriceWidget::GoodsPriceWidget(GoodsPriceParams p, QWidget *parent) : QWidge
         lay->addWidget(m_old);
         lay->addSpacing(5);
     }
-    m_price = makeLabel(p.price ? p.pricePrefix + roundToCurrency(*p.price) : tt(QStringLiteral("未定价")), style,
+    m_price = plainLabel(p.price ? p.pricePrefix + roundToCurrency(*p.price) : tt(QStringLiteral("未定价")), style,
                     QStringLiteral("price"));
     lay->addWidget(m_price);
     lay->addStretch();
@@ -141,13 +129,13 @@ CodeNameWidget::CodeNameWidget(const QString &code, const std::optional<QString>
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    m_codeName = makeLabel(code + name.value_or(QString()), textStyle(13, QColor(), true), QStringLiteral("codeName"));
+    m_codeName = plainLabel(code + name.value_or(QString()), textStyle(13, QColor(), true), QStringLiteral("codeName"));
     m_codeName->setWordWrap(true);
     // At most two lines; the rest is cut.
     m_codeName->setMaximumHeight(m_codeName->fontMetrics().lineSpacing() * 2);
     col->addWidget(m_codeName);
     if (!unitName.value_or(QString()).isEmpty()) {
-        m_unit = makeLabel(tt(QStringLiteral("单位")) + QStringLiteral("：") + *unitName, textStyle(11, WidgetTheme::grey()),
+        m_unit = plainLabel(tt(QStringLiteral("单位")) + QStringLiteral("：") + *unitName, textStyle(11, WidgetTheme::grey()),
                        QStringLiteral("unitName"));
         col->addWidget(m_unit);
     }
@@ -205,7 +193,7 @@ BillTypeIcon::BillTypeIcon(BillTypeIconParams p, QWidget *parent) : QWidget(pare
         TextStyle st = p.style.value_or(textStyle(p.fontSize));
         if (!p.style)
             st.height = 1.3;
-        m_name = makeLabel(type->typeName.value_or(QString()), st, QStringLiteral("billTypeName"));
+        m_name = plainLabel(type->typeName.value_or(QString()), st, QStringLiteral("billTypeName"));
         m_name->setWordWrap(false);
         m_name->setMinimumWidth(0);
         m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -263,8 +251,8 @@ GoodsCaptionWidget::GoodsCaptionWidget(const GoodsListData &g, QWidget *trailing
     const TextStyle nameStyle = g.onShelves ? textStyle(14.2, orange, true) : textStyle(13, WidgetTheme::grey());
     m_name = elided(codeName, nameStyle, 2, QStringLiteral("goodsName"));
     first->addWidget(m_name, 1);
-    m_shelf = g.onShelves ? makeLabel(tt(QStringLiteral("已上架")), textStyle(13, orange, true), QStringLiteral("shelfState"))
-                          : makeLabel(tt(QStringLiteral("未上架")), textStyle(13, WidgetTheme::grey()), QStringLiteral("shelfState"));
+    m_shelf = g.onShelves ? plainLabel(tt(QStringLiteral("已上架")), textStyle(13, orange, true), QStringLiteral("shelfState"))
+                          : plainLabel(tt(QStringLiteral("未上架")), textStyle(13, WidgetTheme::grey()), QStringLiteral("shelfState"));
     first->addWidget(m_shelf, 0, Qt::AlignTop);
     col->addLayout(first);
 
@@ -291,7 +279,7 @@ GoodsCaptionWidget::GoodsCaptionWidget(const GoodsListData &g, QWidget *trailing
     NumToStrOptions qtyOptions;
     qtyOptions.def = QStringLiteral("0");
     const QString stock = g.stockQty ? roundToQty(*g.stockQty, qtyOptions) : roundToQty(NumValue(), qtyOptions);
-    m_price = makeLabel(levelName + QStringLiteral("：") + roundToPrice(g.defPrice) + QLatin1Char('\n') + whseName +
+    m_price = plainLabel(levelName + QStringLiteral("：") + roundToPrice(g.defPrice) + QLatin1Char('\n') + whseName +
                             QStringLiteral("：") + stock + g.unitName.value_or(QString()),
                         small, QStringLiteral("priceAndStock"));
     lines->addWidget(m_price);
@@ -318,7 +306,7 @@ GoodsCaptionWidget::GoodsCaptionWidget(const GoodsListData &g, QWidget *trailing
     ageButton->setObjectName(QStringLiteral("createTime"));
     lines->addWidget(ageButton, 0, Qt::AlignLeft);
     if (g.status.value_or(0) != 1) {
-        m_state = makeLabel(tt(QStringLiteral("已停用")), small, QStringLiteral("goodsState"));
+        m_state = plainLabel(tt(QStringLiteral("已停用")), small, QStringLiteral("goodsState"));
         lines->addWidget(m_state);
     }
     second->addWidget(m_column, 1);

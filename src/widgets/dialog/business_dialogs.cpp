@@ -12,6 +12,7 @@
 #include "widgets/button/ex_check_box.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/save_and_cancel.h"
+#include "widgets/common_widget/key_press_filter.h"
 #include "widgets/common_widget/mouse_moved_title.h"
 #include "widgets/common_widget/wrap_layout.h"
 #include "widgets/dialog/dialog_function.h"
@@ -32,58 +33,40 @@
 
 namespace {
 
-QLabel *businessLabel(const QString &text, const TextStyle &style, const QString &name = {}) {
-    auto *l = new QLabel(text);
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(style.font());
-    if (style.color.isValid())
-        setTextColor(l, style.color);
-    l->setObjectName(name);
-    return l;
-}
-
 // A label with its grey hint under it.
 QWidget *discountLabel(const QString &label, const QString &hint) {
     auto *w = new QWidget;
     auto *lay = new QVBoxLayout(w);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(2);
-    lay->addWidget(businessLabel(tt(label), textStyle(14.2, {}, true)));
-    lay->addWidget(businessLabel(tt(hint), textStyle(11, WidgetTheme::grey())));
+    lay->addWidget(plainLabel(tt(label), textStyle(14.2, {}, true)));
+    lay->addWidget(plainLabel(tt(hint), textStyle(11, WidgetTheme::grey())));
     return w;
 }
 
 // The pickers' buttons from the keyboard: Enter presses like Space, the arrows move the focus
 // to the previous or next button.
-class PickerButtonKeys : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override {
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        auto *button = qobject_cast<QAbstractButton *>(o);
-        if (!button)
-            return false;
-        switch (static_cast<QKeyEvent *>(e)->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            button->click();
-            return true;
-        case Qt::Key_Right:
-        case Qt::Key_Down:
-            button->nextInFocusChain()->setFocus(Qt::TabFocusReason);
-            return true;
-        case Qt::Key_Left:
-        case Qt::Key_Up:
-            button->previousInFocusChain()->setFocus(Qt::BacktabFocusReason);
-            return true;
-        default:
-            return false;
-        }
+bool pickerButtonKey(QObject *o, QKeyEvent *key) {
+    auto *button = qobject_cast<QAbstractButton *>(o);
+    if (!button)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        button->click();
+        return true;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        button->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        button->previousInFocusChain()->setFocus(Qt::BacktabFocusReason);
+        return true;
+    default:
+        return false;
     }
-};
+}
 
 } // namespace
 
@@ -99,7 +82,7 @@ QCoro::Task<std::optional<QVariantMap>> showDiscountDialog(const BM &bm, double 
     col->setContentsMargins(10, 10, 10, 10);
     col->setSpacing(0);
 
-    auto *title = businessLabel(tt(QStringLiteral("整单打折优惠")), textStyle(14.2, {}, true));
+    auto *title = plainLabel(tt(QStringLiteral("整单打折优惠")), textStyle(14.2, {}, true));
     title->setAlignment(Qt::AlignCenter);
     auto *drag = new MouseMovedTitle(title, Qt::AlignCenter, EdgeInsets::only(0, 15, 0, 5));
     col->addWidget(drag);
@@ -107,9 +90,9 @@ QCoro::Task<std::optional<QVariantMap>> showDiscountDialog(const BM &bm, double 
     auto *sumRow = new QWidget;
     auto *sumLay = new QHBoxLayout(sumRow);
     sumLay->setContentsMargins(0, 5, 0, 5);
-    sumLay->addWidget(businessLabel(tt(QStringLiteral("折前金额")) + QStringLiteral("："), textStyle(14.2, {}, true)));
+    sumLay->addWidget(plainLabel(tt(QStringLiteral("折前金额")) + QStringLiteral("："), textStyle(14.2, {}, true)));
     sumLay->addStretch(1);
-    sumLay->addWidget(businessLabel(calc->sumText(), textStyle(14.2, QColor::fromRgba(0xFFEEA300), true),
+    sumLay->addWidget(plainLabel(calc->sumText(), textStyle(14.2, QColor::fromRgba(0xFFEEA300), true),
                                     QStringLiteral("sumTotal")));
     col->addWidget(sumRow);
 
@@ -171,9 +154,9 @@ QCoro::Task<std::optional<QVariantMap>> showDiscountDialog(const BM &bm, double 
     auto *lead = new QWidget;
     auto *leadLay = new QVBoxLayout(lead);
     leadLay->setContentsMargins(0, 0, 0, 0);
-    leadLay->addWidget(businessLabel(tt(QStringLiteral("成交额反算分摊")) + QStringLiteral("："),
+    leadLay->addWidget(plainLabel(tt(QStringLiteral("成交额反算分摊")) + QStringLiteral("："),
                                      textStyle(14.2, {}, true)));
-    auto *kindHint = businessLabel(tt(QStringLiteral("输入后成交额重新计算明细的优惠额还是单价")),
+    auto *kindHint = plainLabel(tt(QStringLiteral("输入后成交额重新计算明细的优惠额还是单价")),
                                    textStyle(11, WidgetTheme::grey()));
     kindHint->setWordWrap(true);
     leadLay->addWidget(kindHint);
@@ -224,7 +207,7 @@ QCoro::Task<std::optional<QList<qint64>>> showSelectBillTypeDialog(QList<qint64>
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(10, 10, 10, 0);
     col->setSpacing(0);
-    col->addWidget(businessLabel(tt(QStringLiteral("请选择单据类型")), textStyle(13.6, {}, true)));
+    col->addWidget(plainLabel(tt(QStringLiteral("请选择单据类型")), textStyle(13.6, {}, true)));
     col->addSpacing(25);
     auto *grid = new QWidget;
     auto *wrap = new WrapLayout(grid, 10, 10);
@@ -234,7 +217,7 @@ QCoro::Task<std::optional<QList<qint64>>> showSelectBillTypeDialog(QList<qint64>
     // The buttons are made again after each tap, as chosen or not; the focus stays on the type.
     auto build = std::make_shared<std::function<void(std::optional<qint64>)>>();
     QPointer<QWidget> gridGuard = grid;
-    auto *keys = new PickerButtonKeys(box);
+    auto *keys = new KeyPressFilter(box, pickerButtonKey);
     std::weak_ptr<std::function<void(std::optional<qint64>)>> weakBuild = build;
     *build = [choice, offered, wrap, gridGuard, weakBuild, keys](std::optional<qint64> focused) {
         if (!gridGuard)
@@ -303,7 +286,7 @@ QCoro::Task<std::optional<QList<std::optional<qint64>>>> showBillTypeDialog(QWid
     auto picked = std::make_shared<std::optional<QList<std::optional<qint64>>>>();
     auto *sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("billTypeSheet"));
-    auto *keys = new PickerButtonKeys(sheet);
+    auto *keys = new KeyPressFilter(sheet, pickerButtonKey);
     auto *col = new QVBoxLayout(sheet);
     col->setContentsMargins(10, 15, 10, 15);
     col->setSpacing(0);
@@ -324,7 +307,7 @@ QCoro::Task<std::optional<QList<std::optional<qint64>>>> showBillTypeDialog(QWid
             h->installEventFilter(keys);
             col->addWidget(h, 0, Qt::AlignLeft);
         } else if (!g.allTypes) {
-            col->addWidget(businessLabel(g.name, textStyle(13.6, {}, true), QStringLiteral("groupName")));
+            col->addWidget(plainLabel(g.name, textStyle(13.6, {}, true), QStringLiteral("groupName")));
         }
         col->addSpacing(5);
         if (!g.buttons.isEmpty()) {
@@ -480,7 +463,7 @@ private:
                 lay->addSpacing(20);
             }
             lay->addSpacing(10);
-            lay->addWidget(businessLabel(b.title.value_or(QString()),
+            lay->addWidget(plainLabel(b.title.value_or(QString()),
                                          shown ? TST::smallPrimaryBold() : textStyle(13, WidgetTheme::grey()),
                                          QStringLiteral("blockTitle")),
                            1);

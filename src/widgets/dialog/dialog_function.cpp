@@ -10,6 +10,7 @@
 #include "widgets/common_widget/circular_spinner.h"
 #include "widgets/common_widget/desk_top_keyboard_press.h"
 #include "widgets/common_widget/flex_list.h"
+#include "widgets/common_widget/key_press_filter.h"
 #include "widgets/common_widget/mouse_moved_title.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/progress_dialog.h"
@@ -201,21 +202,13 @@ ExIconButtonParams captionButton(const QString &caption, const TextStyle &style)
 
 // Closes its dialog with true on Enter or Escape that reach the dialog's box (the one answer of
 // a tips dialog).
-class AnswerKeys : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override {
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        const int k = static_cast<QKeyEvent *>(e)->key();
-        if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Escape)
-            return false;
-        closeDialog(static_cast<QWidget *>(o), true);
-        return true;
-    }
-};
+bool answerKey(QObject *o, QKeyEvent *key) {
+    const int k = key->key();
+    if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Escape)
+        return false;
+    closeDialog(static_cast<QWidget *>(o), true);
+    return true;
+}
 
 // Installs the refusing pop guard of the confirm and certain dialogs on their route.
 void installPopGuard(QWidget *dialog, std::function<void(bool)> onPressed) {
@@ -511,7 +504,7 @@ QCoro::Task<QVariant> showTipsDialog(TipsDialogOptions options) {
         il->addSpacing(10);
     }
     if (!options.textWidget)
-        box->installEventFilter(new AnswerKeys(box)); // Enter and Escape answer as the button does
+        box->installEventFilter(new KeyPressFilter(box, answerKey)); // Enter and Escape answer as the button does
     auto *centred = new QHBoxLayout;
     centred->addStretch();
     centred->addWidget(inner);

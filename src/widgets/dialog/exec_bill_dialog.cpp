@@ -16,15 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel *execBillLabel(const QString &text, const TextStyle &style, const QString &name) {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(style.font());
-    if (style.color.isValid())
-        setTextColor(label, style.color);
-    label->setObjectName(name);
-    return label;
-}
 
 // One bill: the badge above the code, "x " and the quantity, the summary at the right.
 QWidget *execBillRowContent(const ExecBillData &bill) {
@@ -37,10 +28,10 @@ QWidget *execBillRowContent(const ExecBillData &bill) {
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(3);
     col->addWidget(new BillTypeIcon({.typeId = bill.typeId, .showName = true}));
-    col->addWidget(execBillLabel(bill.code, textStyle(11, WidgetTheme::grey()), QStringLiteral("execBillCode")));
+    col->addWidget(plainLabel(bill.code, textStyle(11, WidgetTheme::grey()), QStringLiteral("execBillCode")));
     lay->addWidget(head);
-    lay->addWidget(execBillLabel(QStringLiteral("x ") + roundToQty(bill.qty), textStyle(13), QStringLiteral("execBillQty")));
-    auto *summary = execBillLabel(bill.summary, textStyle(12), QStringLiteral("execBillSummary"));
+    lay->addWidget(plainLabel(QStringLiteral("x ") + roundToQty(bill.qty), textStyle(13), QStringLiteral("execBillQty")));
+    auto *summary = plainLabel(bill.summary, textStyle(12), QStringLiteral("execBillSummary"));
     summary->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     summary->setWordWrap(true);
     lay->addWidget(summary, 1);

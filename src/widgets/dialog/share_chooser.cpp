@@ -10,12 +10,8 @@
 
 namespace {
 QLabel *shareChooserText(const QString &text, const TextStyle &style) {
-    auto *l = new QLabel(text);
-    l->setTextFormat(Qt::PlainText);
+    QLabel *l = plainLabel(text, style);
     l->setAlignment(Qt::AlignCenter);
-    l->setFont(style.font());
-    if (style.color.isValid())
-        setTextColor(l, style.color);
     return l;
 }
 

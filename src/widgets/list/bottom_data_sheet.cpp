@@ -66,6 +66,17 @@ ExIconButton *headerButton(std::optional<int> icon, std::optional<QString> text,
     return b;
 }
 
+// The add cell: a plus in a dashed box; `button` is the plus.
+DashedContainer *dashedAdd(std::function<QCoro::Task<void>()> onAdd, ExIconButton *&button) {
+    ExIconButtonParams ap;
+    ap.icon = BottomDataSheet::kPlusIcon;
+    ap.color = WidgetTheme::primary();
+    ap.onPressedTask = std::move(onAdd);
+    button = new ExIconButton(ap);
+    DashedContainerParams dp;
+    dp.dashColor = WidgetTheme::primary();
+    return new DashedContainer(button, dp);
+}
 } // namespace
 
 QCoro::Task<QVariant> showBottomWidget(QWidget *child) {
@@ -138,8 +149,7 @@ BottomDataSheet::BottomDataSheet(DataSheetArgs args, QWidget *parent) : QWidget(
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidget(m_gridBox);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        QScrollBar *bar = m_scroll->verticalScrollBar();
-        if (bar->maximum() > 0 && bar->value() >= bar->maximum() && !m_loading && !m_finished)
+        if (selector::atEnd(m_scroll) && !m_loading && !m_finished)
             buildSheetList(false);
     });
     selector::refillWhenGrown(m_scroll, [this] {
@@ -154,14 +164,8 @@ BottomDataSheet::BottomDataSheet(DataSheetArgs args, QWidget *parent) : QWidget(
     col->addWidget(m_empty, 1);
 
     if (st.isAdd && st.addAtBottom) {
-        ExIconButtonParams ap;
-        ap.icon = kPlusIcon;
-        ap.color = WidgetTheme::primary();
-        ap.onPressedTask = [this] { return add(); };
-        auto *inner = new ExIconButton(ap);
-        DashedContainerParams dp;
-        dp.dashColor = WidgetTheme::primary();
-        auto *dashed = new DashedContainer(inner, dp);
+        ExIconButton *inner = nullptr;
+        auto *dashed = dashedAdd([this] { return add(); }, inner);
         m_bottomBar = new QWidget;
         m_bottomBar->setObjectName(QStringLiteral("sheetAddBar"));
         m_bottomBar->setFixedHeight(60);
@@ -341,14 +345,8 @@ void BottomDataSheet::rebuild() {
     }
     editButtonsChanged();
     if (st.isAdd && !st.addAtBottom) {
-        ExIconButtonParams ap;
-        ap.icon = kPlusIcon;
-        ap.color = WidgetTheme::primary();
-        ap.onPressedTask = [this] { return add(); };
-        auto *inner = new ExIconButton(ap);
-        DashedContainerParams dp;
-        dp.dashColor = WidgetTheme::primary();
-        auto *dashed = new DashedContainer(inner, dp);
+        ExIconButton *inner = nullptr;
+        auto *dashed = dashedAdd([this] { return add(); }, inner);
         dashed->setFixedHeight(int(st.itemHeight));
         m_grid->append(dashed);
         m_addCell = inner;

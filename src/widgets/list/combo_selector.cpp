@@ -57,6 +57,18 @@ public:
     QSize minimumSizeHint() const override { return minimumSize(); }
 };
 
+// One change of a partner's pin at a time; once it is answered the popup closes, while the
+// selector is there.
+template <class Change>
+QCoro::Task<void> changePin(ScreenWork &work, qint64 id, Change change, std::function<void()> done) {
+    const ScreenWork::Busy busy = work.once({slot::status, id});
+    if (!busy)
+        co_return;
+    const ScreenWork::Ticket self = work.alive();
+    auto answer = change(id);
+    if (co_await self(std::move(answer)))
+        done();
+}
 } // namespace
 
 ComboSelector::ComboSelector(ComboSelectorParams params, QWidget *parent) : QWidget(parent), m_p(std::move(params)) {
@@ -419,21 +431,11 @@ void ComboSelector::choose(const Json &row) {
 }
 
 QCoro::Task<void> ComboSelector::pin(qint64 id) {
-    const ScreenWork::Busy busy = work().once({slot::status, id});
-    if (!busy)
-        co_return;
-    const ScreenWork::Ticket self = work().alive();
-    if (co_await self(TpModel::setTopTp(id)))
-        this->closePopup();
+    return changePin(work(), id, TpModel::setTopTp, [this] { closePopup(); });
 }
 
 QCoro::Task<void> ComboSelector::unpin(qint64 id) {
-    const ScreenWork::Busy busy = work().once({slot::status, id});
-    if (!busy)
-        co_return;
-    const ScreenWork::Ticket self = work().alive();
-    if (co_await self(TpModel::removeTopTp(id)))
-        this->closePopup();
+    return changePin(work(), id, TpModel::removeTopTp, [this] { closePopup(); });
 }
 
 QCoro::Task<void> ComboSelector::notFound() {

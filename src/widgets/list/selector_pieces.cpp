@@ -3,6 +3,8 @@
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/flex_list.h"
+#include "widgets/list/row_stack.h"
+#include "widgets/tovana/list_footer.h"
 #include "widgets/widget_theme.h"
 
 #include <QFrame>
@@ -13,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace selector {
 
@@ -140,6 +143,37 @@ QString textOf(const Json &record, const QString &key) {
     if (v.is_string())
         return jsonQString(v.get<std::string>());
     return jsonText(v);
+}
+
+QScrollArea *rowList(QWidget *&box, QVBoxLayout *&layout, RowStack *&stack) {
+    box = new QWidget;
+    layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    stack = new RowStack({.dividers = true});
+    layout->addWidget(stack);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(box);
+    return scroll;
+}
+
+ListFooter *appendFooter(QVBoxLayout *layout, bool finished, qint64 total) {
+    ListFooterParams fp;
+    // The total is said only once the list has ended.
+    fp.finished = finished;
+    fp.loading = !finished;
+    fp.total = total;
+    auto *footer = new ListFooter(fp);
+    layout->addWidget(footer);
+    layout->addStretch();
+    return footer;
+}
+
+bool atEnd(QScrollArea *view) {
+    const QScrollBar *bar = view->verticalScrollBar();
+    return bar->maximum() > 0 && bar->value() >= bar->maximum();
 }
 
 } // namespace selector

@@ -10,7 +10,11 @@ class QFrame;
 class QLayout;
 class QObject;
 class QScrollArea;
+class QVBoxLayout;
+class QWidget;
 class ExIconButton;
+class ListFooter;
+class RowStack;
 
 namespace selector {
 // A one-pixel line in the theme's outline colour.
@@ -40,4 +44,11 @@ void refillWhenGrown(QScrollArea *view, std::function<void()> refill);
 QString textOf(const Json &record, const QString &key);
 // A member of a record, null when absent or the record is no object.
 const Json &member(const Json &record, const QString &key);
+// A selector's list: the rows (a stack with dividers) and, after them, the footer and a
+// stretch, in a frameless scroll area. Sets the box, its layout and the stack.
+QScrollArea *rowList(QWidget *&box, QVBoxLayout *&layout, RowStack *&stack);
+// Puts a footer for the rows so far, and the stretch under it, at the end of the layout.
+ListFooter *appendFooter(QVBoxLayout *layout, bool finished, qint64 total);
+// Whether the view is scrolled to its end (and can scroll at all).
+bool atEnd(QScrollArea *view);
 } // namespace selector

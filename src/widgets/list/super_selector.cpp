@@ -104,17 +104,8 @@ SuperSelector::SuperSelector(SuperSelectorParams params, QWidget *parent) : QWid
     recentLayout->setContentsMargins(0, 0, 0, 0);
     recentLayout->setSpacing(0);
 
-    m_listBox = new QWidget;
-    m_listLayout = new QVBoxLayout(m_listBox);
-    m_listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listLayout->setSpacing(0);
-    m_rowStack = new RowStack({.dividers = true});
-    m_listLayout->addWidget(m_rowStack);
-    m_scroll = new QScrollArea;
+    m_scroll = selector::rowList(m_listBox, m_listLayout, m_rowStack);
     m_scroll->setObjectName(QStringLiteral("selectorList"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidget(m_listBox);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { listenScroll(); });
     selector::refillWhenGrown(m_scroll, [this] {
         if (!m_rows.isEmpty())
@@ -214,8 +205,7 @@ void SuperSelector::fillView() {
 }
 
 void SuperSelector::listenScroll() {
-    QScrollBar *bar = m_scroll->verticalScrollBar();
-    if (bar->maximum() > 0 && bar->value() >= bar->maximum() && !m_finished && !m_loading)
+    if (selector::atEnd(m_scroll) && !m_finished && !m_loading)
         getList(false);
 }
 
@@ -565,14 +555,7 @@ void SuperSelector::syncList() {
         m_rowWidgets.append(rowWidget);
         m_rowStack->append(rowWidget);
     }
-    ListFooterParams fp;
-    // The total is said only once the list has ended.
-    fp.finished = m_finished;
-    fp.loading = !m_finished;
-    fp.total = m_rows.size();
-    m_footer = new ListFooter(fp);
-    m_listLayout->addWidget(m_footer);
-    m_listLayout->addStretch();
+    m_footer = selector::appendFooter(m_listLayout, m_finished, m_rows.size());
     m_listBox->adjustSize();
     bar->setValue(keep);
 }

@@ -10,16 +10,22 @@ namespace {
 QSize labelPrtPixels(const QSizeF &s) {
     return {qMax(1, int(std::ceil(s.width()))), qMax(1, int(std::ceil(s.height())))};
 }
+
+labelpaint::Element labelElement(LabelTemplateDataFields *field, double scale, double boxWidth, bool selected,
+                                 QString value) {
+    labelpaint::Element e;
+    e.field = field;
+    e.scale = scale;
+    e.boxWidth = boxWidth;
+    e.selected = selected;
+    e.value = std::move(value);
+    return e;
+}
 } // namespace
 
 LabelText::LabelText(QString value, LabelTemplateDataFields *field, double scale, double boxWidth, bool selected,
                      QWidget *parent)
-    : QWidget(parent), m_field(field) {
-    m_e.field = field;
-    m_e.scale = scale;
-    m_e.boxWidth = boxWidth;
-    m_e.selected = selected;
-    m_e.value = std::move(value);
+    : QWidget(parent), m_e(labelElement(field, scale, boxWidth, selected, std::move(value))), m_field(field) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(labelPrtPixels(labelpaint::elementSize(m_e)));
 }
@@ -40,12 +46,7 @@ void LabelText::showEvent(QShowEvent *e) {
 
 LabelPrtWidget::LabelPrtWidget(LabelTemplateDataFields *field, double scale, double boxWidth, bool selected,
                                QString value, bool showTitle, QWidget *parent)
-    : QWidget(parent), m_field(field) {
-    m_e.field = field;
-    m_e.scale = scale;
-    m_e.boxWidth = boxWidth;
-    m_e.selected = selected;
-    m_e.value = std::move(value);
+    : QWidget(parent), m_field(field), m_e(labelElement(field, scale, boxWidth, selected, std::move(value))) {
     m_e.showTitle = showTitle;
     if (field && labelpaint::isTextKind(*field)) {
         m_text = new LabelText(m_e.value, field, scale, boxWidth, selected, this);

@@ -11,6 +11,7 @@
 #include "util/sp_util.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/slider_bar.h"
+#include "widgets/print/print_panel_parts.h"
 #include "widgets/dialog/progress_dialog.h"
 #include "widgets/dialog/send_email_dialog.h"
 #include "widgets/widget_theme.h"
@@ -21,15 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel *otherSetHeading(const QString &text) {
-    auto *l = new QLabel(text);
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() + 1);
-    l->setFont(f);
-    return l;
-}
-
 QLabel *otherSetHint(const QString &text) {
     auto *l = new QLabel(text);
     l->setWordWrap(true);
@@ -107,15 +99,7 @@ DesktopOtherPrintSet::DesktopOtherPrintSet(std::function<void()> onChanged, bool
 
 QStringList DesktopOtherPrintSet::rowTitles() const { return m_rowTitles; }
 
-void DesktopOtherPrintSet::refresh() {
-    const ScreenWork::Ticket self = work().alive();
-    QMetaObject::invokeMethod(
-        this, [self, this] {
-            if (self)
-                this->build();
-        },
-        Qt::QueuedConnection);
-}
+void DesktopOtherPrintSet::refresh() { buildOnNextTurn(this, work().alive(), [this] { build(); }); }
 
 void DesktopOtherPrintSet::build() {
     if (m_content)
@@ -127,7 +111,7 @@ void DesktopOtherPrintSet::build() {
     auto *col = new QVBoxLayout(m_content);
     col->setContentsMargins(0, 0, 0, 0);
     const QString heading = tt(QStringLiteral("其他设置"));
-    col->addWidget(otherSetHeading(heading));
+    col->addWidget(panelHeading(heading));
     m_rowTitles << heading;
 
     if (!m_labelMode) {
@@ -261,7 +245,7 @@ SelectDeskTopPrinter::SelectDeskTopPrinter(std::optional<QString> printerName, O
     : QWidget(parent), m_onChanged(std::move(onChanged)) {
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(otherSetHeading(tt(QStringLiteral("打印机"))));
+    col->addWidget(panelHeading(tt(QStringLiteral("打印机"))));
     auto *row = new QHBoxLayout;
     m_name = new QLabel;
     m_name->setWordWrap(true);

@@ -6,6 +6,7 @@
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/slider_bar.h"
+#include "widgets/print/print_panel_parts.h"
 #include "widgets/widget_theme.h"
 
 #include <QCheckBox>
@@ -19,15 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel *paperPanelHeading(const QString &text) {
-    auto *l = new QLabel(text);
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() + 1);
-    l->setFont(f);
-    return l;
-}
-
 QLabel *paperPanelLabel(const QString &text) {
     auto *l = new QLabel(text);
     l->setMinimumWidth(70);
@@ -197,16 +189,7 @@ QStringList SelectPrintPaper::pageNoLabels() {
             tt(QStringLiteral("左下")), tt(QStringLiteral("右下"))};
 }
 
-void SelectPrintPaper::refresh() {
-    // Rebuilt later: a refresh may come from one of the panel's own controls.
-    const ScreenWork::Ticket self = work().alive();
-    QMetaObject::invokeMethod(
-        this, [self, this] {
-            if (self)
-                this->build();
-        },
-        Qt::QueuedConnection);
-}
+void SelectPrintPaper::refresh() { buildOnNextTurn(this, work().alive(), [this] { build(); }); }
 
 void SelectPrintPaper::build() {
     if (m_content)
@@ -223,7 +206,7 @@ void SelectPrintPaper::build() {
         return;
     auto *col = new QVBoxLayout(m_content);
     col->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(paperPanelHeading(tt(QStringLiteral("页面设置"))));
+    col->addWidget(panelHeading(tt(QStringLiteral("页面设置"))));
 
     ExIconButtonParams paper;
     paper.text = m_page->title() + QStringLiteral("  ▾");

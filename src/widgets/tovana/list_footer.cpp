@@ -4,29 +4,12 @@
 #include "widgets/button/ex_check_box.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/circular_spinner.h"
+#include "widgets/common_widget/click_area.h"
 #include "widgets/common_widget/flex_list.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
-
-namespace {
-// A widget that reports left clicks.
-class TapArea : public QWidget {
-public:
-    explicit TapArea(std::function<void()> onTap) : m_onTap(std::move(onTap)) { setCursor(Qt::PointingHandCursor); }
-
-protected:
-    void mousePressEvent(QMouseEvent *e) override { e->accept(); }
-    void mouseReleaseEvent(QMouseEvent *e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
-} // namespace
 
 // ---- EmptyListWidget
 
@@ -114,7 +97,7 @@ SelectAllWidget::SelectAllWidget(SelectAllParams p, QWidget *parent) : QWidget(p
             onTap();
     };
     m_box = new ExCheckBox(b);
-    m_tap = new TapArea(p.onTap);
+    m_tap = new ClickArea(p.onTap);
     auto *col = new QVBoxLayout(m_tap);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);

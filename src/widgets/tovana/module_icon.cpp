@@ -3,6 +3,7 @@
 #include "util/language.h"
 #include "util/state_notify.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/common_widget/click_area.h"
 #include "widgets/common_widget/size_text.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/widget_theme.h"
@@ -59,6 +60,24 @@ void showUnsupported(const QString &text) {
     TipsDialogOptions o;
     o.content = text;
     showTipsDialog(o);
+}
+// The button over an icon's content; a long press needs the often-used service.
+// Neither runs once the icon is gone.
+ExIconButton *moduleButton(QWidget *content, ScreenWork::Ticket self, std::function<void()> onTap,
+                           std::function<void()> onLongPress) {
+    ExIconButtonParams b;
+    b.child = content;
+    b.padding = EdgeInsets();
+    b.onPressed = [self, onTap] {
+        if (self)
+            onTap();
+    };
+    if (ModuleServices::moveToOften)
+        b.onLongPress = [self, onLongPress] {
+            if (self)
+                onLongPress();
+        };
+    return new ExIconButton(b);
 }
 } // namespace
 
@@ -160,21 +179,7 @@ ModuleIcon::ModuleIcon(ModuleIconParams p, QWidget *parent) : QWidget(parent), m
     m_name->setObjectName(QStringLiteral("moduleName"));
     col->addWidget(m_name);
     col->addStretch();
-    ExIconButtonParams b;
-    b.child = content;
-    b.padding = EdgeInsets();
-    const ScreenWork::Ticket self = work().alive();
-    b.onPressed = [self, this] {
-        if (self)
-            this->tap();
-    };
-    // Adding to the frequent modules needs the often-used service.
-    if (ModuleServices::moveToOften)
-        b.onLongPress = [self, this] {
-            if (self)
-                this->longPress();
-        };
-    m_button = new ExIconButton(b);
+    m_button = moduleButton(content, work().alive(), [this] { tap(); }, [this] { longPress(); });
     lay->addWidget(m_button);
 }
 
@@ -283,20 +288,10 @@ ModuleHorzIcon::ModuleHorzIcon(qint64 moduleId, const QString &description, QWid
     col->addWidget(plainLabel(description, textStyle(11, power ? WidgetTheme::grey() : QColor::fromRgba(0xFFCCCCCC)),
                               QStringLiteral("moduleDescription")));
     row->addLayout(col, 1);
-    ExIconButtonParams b;
-    b.child = content;
-    b.padding = EdgeInsets();
-    const ScreenWork::Ticket self = work().alive();
-    b.onPressed = [self, this] {
-        if (self)
-            this->tap();
-    };
-    if (ModuleServices::moveToOften)
-        b.onLongPress = [self, this] {
-            if (self && this->m_module)
-                ModuleServices::changeOften(*this->m_module);
-        };
-    m_button = new ExIconButton(b);
+    m_button = moduleButton(content, work().alive(), [this] { tap(); }, [this] {
+        if (m_module)
+            ModuleServices::changeOften(*m_module);
+    });
     lay->addWidget(m_button);
 }
 
@@ -343,24 +338,6 @@ ModuleVideoIcon::ModuleVideoIcon(qint64 moduleId, std::optional<qint64> useId, d
 
 // ---- ModuleTitleBar
 
-namespace {
-// Reports a click anywhere on it.
-class Tappable : public QWidget {
-public:
-    explicit Tappable(std::function<void()> onTap) : m_onTap(std::move(onTap)) { setCursor(Qt::PointingHandCursor); }
-
-protected:
-    void mousePressEvent(QMouseEvent *e) override { e->accept(); }
-    void mouseReleaseEvent(QMouseEvent *e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
-} // namespace
-
 ModuleTitleBar::ModuleTitleBar(ModuleTitleBarParams p, QWidget *parent) : QWidget(parent) {
     const std::optional<ModuleData> m = findModule(p.moduleId);
     auto *row = new QHBoxLayout(this);
@@ -375,7 +352,7 @@ ModuleTitleBar::ModuleTitleBar(ModuleTitleBarParams p, QWidget *parent) : QWidge
     const QString title = p.title ? *p.title : (m ? moduleName(*m) : QString());
     m_title = plainLabel(title, textStyle(17, QColor(), true), QStringLiteral("moduleTitle"));
     if (p.onTap) {
-        auto *tap = new Tappable(p.onTap);
+        auto *tap = new ClickArea(p.onTap);
         auto *tl = new QHBoxLayout(tap);
         tl->setContentsMargins(0, 0, 0, 0);
         tl->setSpacing(0);

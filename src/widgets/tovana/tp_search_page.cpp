@@ -92,16 +92,7 @@ TpSearchPage::TpSearchPage(QString hintText, QWidget *parent) : QWidget(parent) 
     m_recentLayout = new QVBoxLayout(m_recentPanel);
     m_recentLayout->setContentsMargins(0, 0, 0, 0);
 
-    m_listBox = new QWidget;
-    m_listLayout = new QVBoxLayout(m_listBox);
-    m_listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listLayout->setSpacing(0);
-    m_rowStack = new RowStack({.dividers = true});
-    m_listLayout->addWidget(m_rowStack);
-    m_scroll = new QScrollArea;
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidget(m_listBox);
+    m_scroll = selector::rowList(m_listBox, m_listLayout, m_rowStack);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { listenScroll(); });
     selector::refillWhenGrown(m_scroll, [this] {
         if (!m_rows.isEmpty())
@@ -226,8 +217,7 @@ void TpSearchPage::textChanged(const QString &text) {
 }
 
 void TpSearchPage::listenScroll() {
-    QScrollBar *bar = m_scroll->verticalScrollBar();
-    if (bar->maximum() > 0 && bar->value() >= bar->maximum() && !m_finished && !m_loading)
+    if (selector::atEnd(m_scroll) && !m_finished && !m_loading)
         loadData(false);
 }
 
@@ -321,13 +311,7 @@ void TpSearchPage::rebuildList() {
         m_rowWidgets.append(row);
         m_rowStack->append(row);
     }
-    ListFooterParams fp;
-    fp.finished = m_finished;
-    fp.loading = !m_finished;
-    fp.total = m_rows.size();
-    m_footer = new ListFooter(fp);
-    m_listLayout->addWidget(m_footer);
-    m_listLayout->addStretch();
+    m_footer = selector::appendFooter(m_listLayout, m_finished, m_rows.size());
     m_listBox->adjustSize();
     bar->setValue(keep);
 }

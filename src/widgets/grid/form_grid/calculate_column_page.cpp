@@ -15,6 +15,32 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+namespace {
+// A button of the page: reached with Tab like every action of the page; it acts only while
+// the page is there.
+ExIconButton *pageButton(QWidget *parent, ExIconButtonParams p, ScreenWork::Ticket self, std::function<void()> action) {
+    p.skipTraversal = false;
+    p.onPressed = [self, action] {
+        if (self)
+            action();
+    };
+    return new ExIconButton(p, parent);
+}
+
+// A check box that keeps `flag` (a member of the page) while the page is there.
+ExCheckBox *flagBox(QWidget *page, const QString &text, const QString &tooltip, ScreenWork::Ticket self, bool &flag) {
+    ExCheckBoxParams p;
+    p.text = text;
+    p.tooltip = tooltip;
+    p.value = flag;
+    p.onChanged = [self, &flag](bool v) {
+        if (self)
+            flag = v;
+    };
+    return new ExCheckBox(p, page);
+}
+} // namespace
+
 const QStringList &CalculateColumnPage::shownSigns() {
     static const QStringList s{QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("×"), QStringLiteral("÷")};
     return s;
@@ -43,13 +69,8 @@ CalculateColumnPage::CalculateColumnPage(LatticeColumnPtr column, std::vector<La
     bar->addStretch();
     ExIconButtonParams saveB;
     saveB.text = tt(QStringLiteral("保存"));
-    saveB.skipTraversal = false; // every action of the page is reached with Tab
     const ScreenWork::Ticket self = work().alive();
-    saveB.onPressed = [self, this] {
-        if (self)
-            this->save();
-    };
-    bar->addWidget(new ExIconButton(saveB, this));
+    bar->addWidget(pageButton(this, saveB, self, [this] { save(); }));
     outer->addLayout(bar);
 
     auto *help = new QLabel(this);
@@ -71,12 +92,7 @@ CalculateColumnPage::CalculateColumnPage(LatticeColumnPtr column, std::vector<La
     row->addWidget(eq);
     ExIconButtonParams okB;
     okB.icon = 0xE6E0;
-    okB.skipTraversal = false;
-    okB.onPressed = [self, this] {
-        if (self)
-            this->redraw();
-    };
-    auto *ok = new ExIconButton(okB, this);
+    auto *ok = pageButton(this, okB, self, [this] { redraw(); });
     ok->setObjectName(QStringLiteral("confirmTitle"));
     row->addWidget(ok);
     m_formula = new QLabel(this);
@@ -91,12 +107,7 @@ CalculateColumnPage::CalculateColumnPage(LatticeColumnPtr column, std::vector<La
     row->addWidget(scroll, 5);
     ExIconButtonParams delB;
     delB.icon = 0xE771;
-    delB.skipTraversal = false;
-    delB.onPressed = [self, this] {
-        if (self)
-            this->deleteStep();
-    };
-    auto *del = new ExIconButton(delB, this);
+    auto *del = pageButton(this, delB, self, [this] { deleteStep(); });
     del->setObjectName(QStringLiteral("deleteStep"));
     row->addWidget(del);
     outer->addLayout(row);
@@ -108,24 +119,10 @@ CalculateColumnPage::CalculateColumnPage(LatticeColumnPtr column, std::vector<La
     outer->addStretch();
 
     auto *bottom = new QHBoxLayout;
-    ExCheckBoxParams total;
-    total.text = tt(QStringLiteral("显示合计"));
-    total.tooltip = tt(QStringLiteral("提示：只有数值型的结果才能显示合计"));
-    total.value = m_showTotal;
-    total.onChanged = [self, this](bool v) {
-        if (self)
-            this->m_showTotal = v;
-    };
-    bottom->addWidget(new ExCheckBox(total, this));
-    ExCheckBoxParams ro;
-    ro.text = tt(QStringLiteral("不可修改"));
-    ro.tooltip = tt(QStringLiteral("即不能在网格进行编辑和输入"));
-    ro.value = m_readOnly;
-    ro.onChanged = [self, this](bool v) {
-        if (self)
-            this->m_readOnly = v;
-    };
-    bottom->addWidget(new ExCheckBox(ro, this));
+    bottom->addWidget(flagBox(this, tt(QStringLiteral("显示合计")), tt(QStringLiteral("提示：只有数值型的结果才能显示合计")),
+                              self, m_showTotal));
+    bottom->addWidget(flagBox(this, tt(QStringLiteral("不可修改")), tt(QStringLiteral("即不能在网格进行编辑和输入")),
+                              self, m_readOnly));
     m_slider = new QSlider(Qt::Horizontal, this);
     m_slider->setRange(0, 6);
     m_slider->setSingleStep(1);
@@ -298,13 +295,8 @@ void CalculateColumnPage::redraw() {
                 if (c->field == kInputField)
                     p.textStyle = textStyle(13, RGB::primary);
                 p.borderColor = QColor(0xE5, 0xE5, 0xE5);
-                p.skipTraversal = false;
                 LatticeColumnPtr col = c;
-                p.onPressed = [self, this, col] {
-                    if (self)
-                        this->chooseOperand(col);
-                };
-                wrap->addWidget(new ExIconButton(p, buttons));
+                wrap->addWidget(pageButton(buttons, p, self, [this, col] { chooseOperand(col); }));
             }
         } else {
             for (int i = 0; i < shownSigns().size(); ++i) {
@@ -312,12 +304,7 @@ void CalculateColumnPage::redraw() {
                 p.text = shownSigns()[i];
                 p.width = 40;
                 p.borderColor = QColor(0xE5, 0xE5, 0xE5);
-                p.skipTraversal = false;
-                p.onPressed = [self, this, i] {
-                    if (self)
-                        this->chooseSign(i);
-                };
-                wrap->addWidget(new ExIconButton(p, buttons));
+                wrap->addWidget(pageButton(buttons, p, self, [this, i] { chooseSign(i); }));
             }
         }
         wrap->addStretch();

@@ -189,6 +189,20 @@ bool keyLess(const SortKey &a, const SortKey &b) {
     }
 }
 
+// Only the column keeps a sort mark. A column the service sorts is sorted by the grid's owner,
+// told here: true then, and the rows stay as they are.
+bool ownerSorts(const std::vector<LatticeColumnPtr> &columns, LatticeColumn &column, LatticeColumnSort sort,
+                const std::function<void(LatticeColumn *, LatticeColumnSort)> &onSort) {
+    for (const auto &c : columns)
+        c->sort = LatticeColumnSort::none;
+    if (sort != LatticeColumnSort::none)
+        column.sort = sort;
+    if (!column.trueSort || !onSort)
+        return false;
+    onSort(&column, sort);
+    return true;
+}
+
 } // namespace
 
 void LatticeGridStateManager::sortRowsBy(LatticeColumn &column, bool descending) {
@@ -292,34 +306,19 @@ void LatticeGridStateManager::sortRowsBy(LatticeColumn &column, bool descending)
 }
 
 void LatticeGridStateManager::sortAscending(LatticeColumn &column) {
-    for (const auto &c : m_columns.original())
-        c->sort = LatticeColumnSort::none;
-    column.sort = LatticeColumnSort::ascending;
-    if (column.trueSort && m_callbacks.onColumnSortCallback) {
-        m_callbacks.onColumnSortCallback(&column, LatticeColumnSort::ascending);
-        return;
-    }
-    sortRowsBy(column, false);
+    if (!ownerSorts(m_columns.original(), column, LatticeColumnSort::ascending, m_callbacks.onColumnSortCallback))
+        sortRowsBy(column, false);
 }
 
 void LatticeGridStateManager::sortDescending(LatticeColumn &column) {
-    for (const auto &c : m_columns.original())
-        c->sort = LatticeColumnSort::none;
-    column.sort = LatticeColumnSort::descending;
-    if (column.trueSort && m_callbacks.onColumnSortCallback) {
-        m_callbacks.onColumnSortCallback(&column, LatticeColumnSort::descending);
-        return;
-    }
-    sortRowsBy(column, true);
+    if (!ownerSorts(m_columns.original(), column, LatticeColumnSort::descending, m_callbacks.onColumnSortCallback))
+        sortRowsBy(column, true);
 }
 
 void LatticeGridStateManager::sortBySortIdx(LatticeColumn &column) {
-    for (const auto &c : m_columns.original())
-        c->sort = LatticeColumnSort::none;
-    if (column.trueSort && m_callbacks.onColumnSortCallback) {
-        m_callbacks.onColumnSortCallback(&column, LatticeColumnSort::none);
+    // Back to the order the rows were numbered in.
+    if (ownerSorts(m_columns.original(), column, LatticeColumnSort::none, m_callbacks.onColumnSortCallback))
         return;
-    }
     m_rows.sort([](const LatticeRowPtr &a, const LatticeRowPtr &b) {
         if (!a->sortIdx || !b->sortIdx)
             return !a->sortIdx && b->sortIdx.has_value(); // rows without a number first

@@ -65,6 +65,20 @@ qint64 intOf(const QVariant &v) {
     return parsePlainInt(text(v)).value_or(0);
 }
 
+// Masks first, then numbers, then texts: numbers before texts keeps the order total when a
+// column mixes both.
+int compareMixed(const QVariant &a, const QVariant &b) {
+    const int m = compareMasks(a, b);
+    if (m != -2)
+        return m;
+    const bool an = isNumber(a), bn = isNumber(b);
+    if (an && bn)
+        return sign3(a.toDouble(), b.toDouble());
+    if (an != bn)
+        return an ? -1 : 1;
+    return compareTexts(a, b);
+}
+
 } // namespace
 
 // ---- factories ----
@@ -213,16 +227,7 @@ QVariant LatticeColumnTypeCalc::makeCompareValue(const QVariant &value) const {
 }
 
 int LatticeColumnTypeCalc::compareValues(const QVariant &a, const QVariant &b) const {
-    const int m = compareMasks(a, b);
-    if (m != -2)
-        return m;
-    const bool an = isNumber(a), bn = isNumber(b);
-    if (an && bn)
-        return sign3(a.toDouble(), b.toDouble());
-    // Numbers before texts keeps the order total when a column mixes both.
-    if (an != bn)
-        return an ? -1 : 1;
-    return compareTexts(a, b);
+    return compareMixed(a, b);
 }
 
 QString LatticeColumnTypeCalc::applyFormat(const QVariant &value) const {
@@ -244,15 +249,7 @@ QVariant LatticeColumnTypeCustom::makeCompareValue(const QVariant &value) const 
 }
 
 int LatticeColumnTypeCustom::compareValues(const QVariant &a, const QVariant &b) const {
-    const int m = compareMasks(a, b);
-    if (m != -2)
-        return m;
-    const bool an = isNumber(a), bn = isNumber(b);
-    if (an && bn)
-        return sign3(a.toDouble(), b.toDouble());
-    if (an != bn)
-        return an ? -1 : 1;
-    return compareTexts(a, b);
+    return compareMixed(a, b);
 }
 
 QString LatticeColumnTypeCustom::applyFormat(const QVariant &value) const {
