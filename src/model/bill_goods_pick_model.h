@@ -8,6 +8,7 @@
 #include "entity/base/goods_combo_entity.h"
 #include "entity/bill/bill_goods_entity.h"
 #include "entity/bill/bill_import_entity.h"
+#include "entity/bill/bill_type.h"
 #include "model/cart_model.h"
 #include "util/screen_work.h"
 
@@ -264,8 +265,8 @@ public:
     BM *bill;
     bool generate;
     bool sales = true;
-    qint64 pastType = 4;
-    qint64 typeId = 6;
+    qint64 pastType = billTypeNumber(BillType::Sale);
+    qint64 typeId = billTypeNumber(BillType::SaleOrder);
     int tab = 0;
     int nextPage = 1;
     bool loading = false;

@@ -560,7 +560,14 @@ DrillTarget billTotalDrill(const ReportDrawerData &filter, const QList<int> &g, 
     DrillTarget t;
     t.filter = brNarrowed(filter, row, narrows);
     t.typeId = typeId;
-    t.typeList = billTypeOf(typeId) == BillType::Sale ? QList<qint64>{4, 5} : billTypeOf(typeId) == BillType::Purchase ? QList<qint64>{1, 2} : QList<qint64>{typeId};
+    // A sale's or purchase's figures take in their returns: the bill list shows both types.
+    const BillType type = billTypeOf(typeId);
+    if (type == BillType::Sale)
+        t.typeList = QList<qint64>{billTypeNumber(BillType::Sale), billTypeNumber(BillType::SaleReturn)};
+    else if (type == BillType::Purchase)
+        t.typeList = QList<qint64>{billTypeNumber(BillType::Purchase), billTypeNumber(BillType::PurchaseReturn)};
+    else
+        t.typeList = QList<qint64>{typeId};
     return t;
 }
 

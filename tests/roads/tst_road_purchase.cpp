@@ -215,9 +215,15 @@ private Q_SLOTS:
         roads::press(Qt::Key_S, Qt::AltModifier);
         QTRY_VERIFY_WITH_TIMEOUT(!page, 15000);
         // The stand-in stores the goods; the window ticks it.
-        QTRY_COMPARE_WITH_TIMEOUT(
-            roads::storedWhere(m_app.server(), QStringLiteral("goods_info"), QStringLiteral("name"), goodsName).size(), 1,
-            10000);
+        const auto storedNames = [&] {
+            QStringList names;
+            for (const Json &row : roads::stored(m_app.server(), QStringLiteral("goods_info")))
+                names << QString::fromStdString(row.value("name", std::string()));
+            return QStringLiteral("goods stored: ") + names.join(u'|');
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            roads::storedWhere(m_app.server(), QStringLiteral("goods_info"), QStringLiteral("name"), goodsName).size() == 1,
+            qPrintable(storedNames()), 10000);
         const qint64 goodsId = roads::storedWhere(m_app.server(), QStringLiteral("goods_info"), QStringLiteral("name"),
                                                   goodsName)
                                    .first()
