@@ -493,6 +493,78 @@ private Q_SLOTS:
         QVERIFY(sheetEditor("sizeQty_0_0"));
     }
 
+    // What the colour-and-size page shows, in order: texts, their colour, the quantities and
+    // the spec chips. Parts a redraw has let go are left out.
+    static QStringList dressShown() {
+        sheetDeferredDeletes();
+        auto *sheet = sheetShown<CartSheetPage>();
+        auto *page = sheet ? sheet->findChild<CartDress *>() : nullptr;
+        if (!page)
+            return {QStringLiteral("<no page>")};
+        QStringList out;
+        for (QWidget *w : page->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(page))
+                continue;
+            if (auto *q = qobject_cast<QtyEditor *>(w))
+                out << w->objectName() + u'=' + q->shownText();
+            else if (auto *l = qobject_cast<QLabel *>(w))
+                out << l->text() + u'|' + l->styleSheet();
+            else if (auto *b = qobject_cast<QPushButton *>(w); b && b->isCheckable())
+                out << b->text() + (b->isChecked() ? QStringLiteral(" *") : QString());
+        }
+        return out;
+    }
+
+    // A burst of "+" on the sizes redraws the figures in place; what it shows is what the sheet
+    // shows when opened afresh on the same line (stock passed, the counted head, the chips).
+    void sizePlusShowsWhatAFreshSheetShows_data() {
+        QTest::addColumn<qint64>("type");
+        QTest::newRow("sale") << qint64(4);
+        QTest::newRow("stocktake") << qint64(10);
+    }
+    void sizePlusShowsWhatAFreshSheetShows() {
+        QFETCH(qint64, type);
+        m_bill->typeId = type;
+        m_bill->tp.id = 7;
+        m_bill->warehouse = sheetWhse(1, QStringLiteral("A"));
+        Firm::data.tradeId = 1;
+        QPointer<CartGoods> l = line();
+        BillGoodsDataSpec box;
+        box.id = 62;
+        box.name = QStringLiteral("箱");
+        box.price = 100;
+        box.unitRate = 10;
+        l->goodsRecord->spec.append(box);
+        l->goodsRecord->color = {BillGoodsDataColor{5, QStringLiteral("红")}, BillGoodsDataColor{6, QStringLiteral("蓝")}};
+        l->goodsRecord->size = {BillGoodsDataSize{8, QStringLiteral("M")}, BillGoodsDataSize{9, QStringLiteral("L")}};
+        BillGoodsDataStock few;
+        few.specId = 61;
+        few.colorId = 5;
+        few.sizeId = 8;
+        few.qty = 1;
+        l->goodsRecord->stock.append(few);
+        sku(l, 1, 5, 8);
+        cache(l);
+        openFromCard(l);
+        QTRY_VERIFY(sheetEditor("sizeQty_0_0") && sheetEditor("sizeQty_1_1"));
+        const QStringList opened = dressShown();
+        // Back to back, with only what the window's loop does between two clicks.
+        for (const char *name : {"sizeQty_0_0", "sizeQty_0_0", "sizeQty_1_1", "sizeQty_0_1"}) {
+            QTest::mouseClick(sheetEditor(name)->plusButton(), Qt::LeftButton);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QTRY_COMPARE(sheetEditor("sizeQty_0_0")->qty(), 3.0);
+        QCOMPARE(sheetEditor("sizeQty_1_1")->qty(), 1.0);
+        QCOMPARE(l->qty, 5.0);
+        const QStringList pressed = dressShown();
+        QVERIFY(pressed != opened);
+        sheetCloseAll();
+        QVERIFY(l);
+        openFromCard(l);
+        QTRY_VERIFY(sheetEditor("sizeQty_0_0"));
+        QCOMPARE(pressed, dressShown());
+    }
+
     void closingWithoutSkuRemovesLine() {
         m_bill->typeId = 4;
         m_bill->tp.id = 7;

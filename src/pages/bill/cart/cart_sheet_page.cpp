@@ -364,20 +364,57 @@ QCoro::Task<void> CartNormal::openSn(int row)
     state.finishSnEntry(row, *list);
 }
 
-SizeListWidget::SizeListWidget(CartDressState *state, int color, QWidget *parent) : QWidget(parent)
+namespace {
+BillType dressBillType(const CartDressState &state) { return billTypeOf(state.bill ? state.bill->typeId : 0); }
+
+QString colorHeadText(const VColorItem &c, BillType type)
+{
+    QString text = QStringLiteral("┋") + c.name + QStringLiteral("┋ ") + tt(QStringLiteral("库存")) +
+                   QStringLiteral("：") + roundToQty(c.stockQty);
+    if (type == BillType::Stocktake)
+        text += QLatin1Char(' ') + tt(QStringLiteral("实盘")) + QStringLiteral("：") +
+                (c.qty == 0 ? QStringLiteral("--") : roundToQty(c.qty));
+    return text;
+}
+
+QString sizeRowText(const DressSizeItem &size, BillType type)
+{
+    QString text = size.name + QStringLiteral("\n") + tt(QStringLiteral("库存")) + QStringLiteral("：") +
+                   roundToQty(size.stockQty);
+    if (type == BillType::Stocktake && size.diffQty && *size.diffQty != 0)
+        text += QLatin1Char(' ') + tt(*size.diffQty > 0 ? QStringLiteral("盈") : QStringLiteral("亏")) +
+                QStringLiteral("：") + roundToQty(*size.diffQty, {.sign = true});
+    return text;
+}
+
+// Orange where an outgoing bill takes more than the size has in stock.
+QString sizeRowStyle(const DressSizeItem &size, BillType type)
+{
+    return isOutgoingGoods(type) && size.qty.value_or(0) > size.stockQty ? QStringLiteral("color: #FB7135") : QString();
+}
+
+bool sizeShowsZero(const DressSizeItem &size, BillType type) { return type == BillType::Stocktake && size.qty.has_value(); }
+
+QString specChipText(const DressSpecItem &spec)
+{
+    QString text = spec.name;
+    if (spec.qty != 0)
+        text += QStringLiteral(" (") + (spec.qty > 99 ? QStringLiteral("99+") : roundToQty(spec.qty)) + QLatin1Char(')');
+    return text;
+}
+} // namespace
+
+SizeListWidget::SizeListWidget(CartDressState *state, int color, QWidget *parent)
+    : QWidget(parent), m_state(state), m_color(color)
 {
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     const VColorItem &c = state->colors.at(color);
-    const BillType type = billTypeOf(state->bill ? state->bill->typeId : 0);
+    const BillType type = dressBillType(*state);
+    m_opened = c.opened;
     auto *headRow = new QWidget;
     auto *hl = new QHBoxLayout(headRow);
     hl->setContentsMargins(0, 0, 0, 0);
-    QString headText = QStringLiteral("┋") + c.name + QStringLiteral("┋ ") + tt(QStringLiteral("库存")) +
-                       QStringLiteral("：") + roundToQty(c.stockQty);
-    if (type == BillType::Stocktake)
-        headText += QLatin1Char(' ') + tt(QStringLiteral("实盘")) + QStringLiteral("：") +
-                    (c.qty == 0 ? QStringLiteral("--") : roundToQty(c.qty));
     auto *toggle = new billinfo::Tappable<QPushButton>(c.opened ? QStringLiteral("▾") : QStringLiteral("▸"));
     toggle->setObjectName(QStringLiteral("toggle_%1").arg(color));
     toggle->setToolTip(tt(QStringLiteral("小提示：点下箭头可展开，长按全开")));
@@ -396,12 +433,13 @@ SizeListWidget::SizeListWidget(CartDressState *state, int color, QWidget *parent
     };
     connect(toggle, &QPushButton::clicked, this, flip);
     hl->addWidget(toggle);
-    hl->addWidget(richLabel(headText), 1);
-    auto *q = qtyEditor(
+    m_head = richLabel(colorHeadText(c, type));
+    hl->addWidget(m_head, 1);
+    m_colorQty = qtyEditor(
         c.qty, [state, color] { state->colorPlus(color); }, [state, color] { state->updateColorQty(color, -1); },
         [state, color](const QString &t) { state->typeColorQty(color, t); }, false, tt(QStringLiteral("录入")));
-    q->setObjectName(QStringLiteral("colorQty_%1").arg(color));
-    hl->addWidget(q);
+    m_colorQty->setObjectName(QStringLiteral("colorQty_%1").arg(color));
+    hl->addWidget(m_colorQty);
     col->addWidget(headRow);
     if (!c.opened)
         return;
@@ -410,24 +448,49 @@ SizeListWidget::SizeListWidget(CartDressState *state, int color, QWidget *parent
         auto *row = new QWidget;
         auto *rl = new QHBoxLayout(row);
         rl->setContentsMargins(20, 0, 0, 0);
-        QString text = size.name + QStringLiteral("\n") + tt(QStringLiteral("库存")) + QStringLiteral("：") +
-                       roundToQty(size.stockQty);
-        if (type == BillType::Stocktake && size.diffQty && *size.diffQty != 0)
-            text += QLatin1Char(' ') + tt(*size.diffQty > 0 ? QStringLiteral("盈") : QStringLiteral("亏")) +
-                    QStringLiteral("：") + roundToQty(*size.diffQty, {.sign = true});
-        auto *name = label(text);
-        if (isOutgoingGoods(type) && size.qty.value_or(0) > size.stockQty)
-            name->setStyleSheet(QStringLiteral("color: #FB7135"));
+        QLabel *name = label(sizeRowText(size, type));
+        // A size's two short lines need no wrapping; a wrapped label is measured anew on every
+        // layout, and each "+" lays out the whole page.
+        name->setWordWrap(false);
+        if (const QString style = sizeRowStyle(size, type); !style.isEmpty())
+            name->setStyleSheet(style);
         rl->addWidget(name, 1);
+        const bool showZero = sizeShowsZero(size, type);
         auto *sq = qtyEditor(
             size.qty, [state, color, s] { state->updateSizeQty(color, s, 1); },
             [state, color, s] { state->updateSizeQty(color, s, -1); },
-            [state, color, s](const QString &t) { state->typeSizeQty(color, s, t); }, type == BillType::Stocktake && size.qty.has_value(),
+            [state, color, s](const QString &t) { state->typeSizeQty(color, s, t); }, showZero,
             tt(QStringLiteral("输入")));
         sq->setObjectName(QStringLiteral("sizeQty_%1_%2").arg(color).arg(s));
         rl->addWidget(sq);
         col->addWidget(row);
+        m_sizes.append({name, sq, showZero});
     }
+}
+
+bool SizeListWidget::refresh()
+{
+    if (m_color >= m_state->colors.size())
+        return false;
+    const VColorItem &c = m_state->colors.at(m_color);
+    const BillType type = dressBillType(*m_state);
+    if (c.opened != m_opened || (c.opened && c.sizes.size() != m_sizes.size()))
+        return false;
+    for (int s = 0; s < m_sizes.size(); ++s)
+        if (sizeShowsZero(c.sizes.at(s), type) != m_sizes.at(s).showZero)
+            return false;
+    m_head->setText(marked(colorHeadText(c, type)));
+    m_colorQty->setQty(c.qty);
+    for (int s = 0; s < m_sizes.size(); ++s) {
+        const DressSizeItem &size = c.sizes.at(s);
+        const SizeRow &row = m_sizes.at(s);
+        row.name->setText(sizeRowText(size, type));
+        const QString style = sizeRowStyle(size, type);
+        if (row.name->styleSheet() != style)
+            row.name->setStyleSheet(style);
+        row.qty->setQty(size.qty);
+    }
+    return true;
 }
 
 CartDress::CartDress(CartGoods *line, BM *bill, QWidget *parent) : CartPage(parent), state(line, bill)
@@ -436,10 +499,31 @@ CartDress::CartDress(CartGoods *line, BM *bill, QWidget *parent) : CartPage(pare
     rebuild();
 }
 
+bool CartDress::refreshInPlace()
+{
+    if (m_colors.isEmpty() || m_colors.size() != state.colors.size() ||
+        m_specChips.size() != (state.specs.size() > 1 ? state.specs.size() : 0))
+        return false;
+    for (const QPointer<SizeListWidget> &c : std::as_const(m_colors))
+        if (!c || !c->refresh())
+            return false;
+    for (int i = 0; i < m_specChips.size(); ++i) {
+        if (!m_specChips.at(i))
+            return false;
+        m_specChips.at(i)->setText(specChipText(state.specs.at(i)));
+        m_specChips.at(i)->setChecked(i == state.selectSpec);
+    }
+    return true;
+}
+
 void CartDress::rebuild()
 {
-    clearBody();
     state.refreshListData();
+    if (refreshInPlace())
+        return;
+    clearBody();
+    m_colors.clear();
+    m_specChips.clear();
     // Built into a holder that is shown once with every colour in it: colours added one by one
     // to the shown page were each shown on their own turn, and each show laid the whole page
     // out again (n colours, n layouts of every size row).
@@ -451,12 +535,7 @@ void CartDress::rebuild()
         auto *row = new QHBoxLayout(chips);
         row->setContentsMargins(0, 0, 0, 0);
         for (int i = 0; i < state.specs.size(); ++i) {
-            const DressSpecItem &spec = state.specs.at(i);
-            QString text = spec.name;
-            if (spec.qty != 0)
-                text += QStringLiteral(" (") + (spec.qty > 99 ? QStringLiteral("99+") : roundToQty(spec.qty)) +
-                        QLatin1Char(')');
-            auto *b = new QPushButton(text);
+            auto *b = new QPushButton(specChipText(state.specs.at(i)));
             b->setCheckable(true);
             b->setChecked(i == state.selectSpec);
             connect(b, &QPushButton::clicked, this, [this, i] {
@@ -464,12 +543,16 @@ void CartDress::rebuild()
                 rebuild();
             });
             row->addWidget(b);
+            m_specChips.append(b);
         }
         row->addStretch();
         lay->addWidget(chips);
     }
-    for (int c = 0; c < state.colors.size(); ++c)
-        lay->addWidget(new SizeListWidget(&state, c));
+    for (int c = 0; c < state.colors.size(); ++c) {
+        auto *colour = new SizeListWidget(&state, c);
+        lay->addWidget(colour);
+        m_colors.append(colour);
+    }
     body()->addWidget(content);
 }
 

@@ -67,10 +67,27 @@ private:
     QWidget *m_rows;
 };
 
+class QtyEditor;
+
 class SizeListWidget : public QWidget {
     Q_OBJECT
 public:
     SizeListWidget(CartDressState *state, int color, QWidget *parent = nullptr);
+    // The colour's figures shown again; false when its rows changed and it must be built anew.
+    bool refresh();
+
+private:
+    struct SizeRow {
+        QLabel *name;
+        QtyEditor *qty;
+        bool showZero;
+    };
+    CartDressState *m_state;
+    int m_color;
+    bool m_opened;
+    QLabel *m_head = nullptr;
+    QtyEditor *m_colorQty = nullptr;
+    QList<SizeRow> m_sizes;
 };
 
 class CartDress : public CartPage {
@@ -79,6 +96,13 @@ public:
     CartDress(CartGoods *line, BM *bill, QWidget *parent = nullptr);
     CartDressState state;
     void rebuild() override;
+
+private:
+    // A "+" changes figures, not rows: the widgets built last show them again in place, where
+    // building every colour's rows anew on each press grew with the sizes shown.
+    bool refreshInPlace();
+    QList<QPointer<SizeListWidget>> m_colors;
+    QList<QPointer<QPushButton>> m_specChips;
 };
 
 class CartBatchOut : public CartPage {

@@ -126,7 +126,6 @@ void LatticeGrid::initState(LatticeGridParams &params) {
     m_state->setTextDirection(layoutDirection());
     m_footer = std::make_unique<LatticeSumFooter>(*m_state);
     m_footer->updateState();
-    m_checkAll = m_state->tristateCheckedRow();
     m_keys = new LatticeGridKeyManager(*m_state, this);
     m_keys->onTabOut = [this](bool forward) { focusOutOfGrid(forward); };
     m_keys->init();
@@ -268,7 +267,6 @@ void LatticeGrid::onStateChanged() {
     if (m_state->isDisposed())
         return;
     m_footer->updateState();
-    m_checkAll = m_state->tristateCheckedRow();
     relayout();
     syncEditor();
     for (const auto &f : std::as_const(m_filters)) {
@@ -964,13 +962,15 @@ void LatticeGrid::titleRelease(QPointF pos) {
     }
 }
 
+std::optional<bool> LatticeGrid::shownCheckAll() const { return m_state->tristateCheckedRow(); }
+
 void LatticeGrid::toggleCheckAll() {
     // A mixed box checks every row; otherwise the box flips.
-    const bool v = m_checkAll ? !*m_checkAll : true;
+    const std::optional<bool> shown = shownCheckAll();
+    const bool v = shown ? !*shown : true;
     m_state->toggleAllRowChecked(v);
     if (m_state->callbacks().onRowChecked)
         m_state->callbacks().onRowChecked(LatticeGridOnRowCheckedEvent{true, nullptr, std::nullopt, v});
-    m_checkAll = v;
     update();
 }
 
@@ -1163,7 +1163,7 @@ void LatticeGrid::paintTitleCell(QPainter &p, const LatticeColumn &column, const
     p.fillRect(QRectF(r.right() - 1, r.top(), 1, r.height() + m_state->columnFilterHeight()), style.borderColor);
     const TitleParts parts = titleParts(column, r);
     if (parts.checkBox)
-        paintCheckBox(p, *parts.checkBox, m_checkAll);
+        paintCheckBox(p, *parts.checkBox, shownCheckAll());
     drawText(p, parts.text, column.title, style.columnTextStyle, latticeAlignment(column.titleTextAlign));
     if (parts.filterIcon)
         IconProvider::paint(&p, *parts.filterIcon, kFilterIcon, style.iconColor, style.iconSize);

@@ -97,8 +97,9 @@ public:
     std::optional<QRectF> selectButtonRect(int rowIdx, const LatticeColumn &column) const;
     // The column whose title is being dragged.
     LatticeColumnPtr draggedColumn() const;
-    // What the check-all box shows (none: mixed), followed on every change.
-    std::optional<bool> shownCheckAll() const { return m_checkAll; }
+    // What the check-all box shows (none: mixed). Read where it is shown: a scan of every row on
+    // each state change made paging a long list grow with the square of its rows.
+    std::optional<bool> shownCheckAll() const;
     LatticeSumFooter &sumFooter() const { return *m_footer; }
 
     // ---- live children ----
@@ -199,7 +200,6 @@ private:
     std::optional<QString> m_sumLabel;
     QPointer<QWidget> m_header;
     std::unique_ptr<LatticeSumFooter> m_footer;
-    std::optional<bool> m_checkAll = false;
 
     // scroll members
     LinkedScrollController *m_bodyColumnsH = nullptr;
