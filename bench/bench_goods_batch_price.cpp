@@ -58,6 +58,7 @@ double measure(int n) {
 } // namespace
 
 int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen"); // runs without a display, as the other benchmarks do
     QApplication app(argc, argv);
     const double small = measure(500);
     const double large = measure(5000);

@@ -111,6 +111,7 @@ bool benchCheck(const char *what, double small, double large)
 
 int main(int argc, char **argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen"); // runs without a display, as the other benchmarks do
     QApplication app(argc, argv);
     FirmData firm;
     firm.firmId = 1;

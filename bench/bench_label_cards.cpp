@@ -79,6 +79,7 @@ double benchRun(int n) {
 } // namespace
 
 int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen"); // runs without a display, as the other benchmarks do
     QGuiApplication app(argc, argv);
     benchRun(5); // warm the fonts and the encoders
     const double small = benchRun(50);

@@ -102,6 +102,7 @@ Figures measure(int n) {
 } // namespace
 
 int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen"); // runs without a display, as the other benchmarks do
     QApplication app(argc, argv);
     firmFormat().decimalTotal = 2;
     const Figures small = measure(500);

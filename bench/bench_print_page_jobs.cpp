@@ -127,6 +127,7 @@ LabelTemplateData printPageBenchLabel() {
 } // namespace
 
 int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen"); // runs without a display, as the other benchmarks do
     QGuiApplication app(argc, argv);
     auto printer = std::make_shared<PrintPageBenchPrinter>();
     PlatformServices::instance().registerService(printer);

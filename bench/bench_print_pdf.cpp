@@ -164,6 +164,7 @@ double shareMs(int lines, QSize *size) {
 } // namespace
 
 int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen"); // runs without a display, as the other benchmarks do
     QApplication app(argc, argv);
     installPrintFontSource();
     PrintSettings::printFontSize = 10;

@@ -99,6 +99,7 @@ bool stmtBenchPicture(int lines) {
 } // namespace
 
 int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen"); // runs without a display, as the other benchmarks do
     QApplication app(argc, argv);
     firmFormat().decimalTotal = 2;
     firmFormat().decimalQty = 0;

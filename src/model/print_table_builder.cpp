@@ -207,17 +207,26 @@ QCoro::Task<QList<PrintRowPtr>> PrintModel::buildTableData(PrintRowPtr row, Json
     const QList<PrintCellPtr> headCells = tableRowList.isEmpty() ? QList<PrintCellPtr>{} : tableRowList.first()->cells;
     _insertTableBorderChar(*row);
 
-    // Continuation lines of wrapped cells, each right after its own row.
+    // Continuation lines of wrapped cells, in their order right after the first row of their
+    // index, in one pass: finding and inserting each in turn grew with rows times wrapped cells.
+    // (A copy: building a continuation line may note lines of its own.)
     const QList<ExtraLine> extras = extraLineList;
-    for (auto it = extras.crbegin(); it != extras.crend(); ++it) {
-        const auto at = std::find_if(tableRowList.cbegin(), tableRowList.cend(),
-                                     [&](const PrintRowPtr &r) { return r->rowIndex == it->idx; });
-        if (at == tableRowList.cend())
-            continue;
-        const qsizetype pos = at - tableRowList.cbegin();
-        PrintTableRowArgs args;
-        args.rowIndex = -1;
-        tableRowList.insert(pos + 1, addTableRow(it->cells, *row, args));
+    if (!extras.isEmpty()) {
+        QHash<int, QList<const ExtraLine *>> extrasOf;
+        for (const ExtraLine &e : extras)
+            extrasOf[e.idx].append(&e);
+        QList<PrintRowPtr> withExtras;
+        withExtras.reserve(tableRowList.size() + extras.size());
+        for (const PrintRowPtr &r : std::as_const(tableRowList)) {
+            withExtras.append(r);
+            const QList<const ExtraLine *> mine = extrasOf.take(r->rowIndex);
+            for (const ExtraLine *e : mine) {
+                PrintTableRowArgs args;
+                args.rowIndex = -1;
+                withExtras.append(addTableRow(e->cells, *row, args));
+            }
+        }
+        tableRowList = std::move(withExtras);
     }
     for (const PrintRowPtr &r : std::as_const(tableRowList))
         r->tableHeadCells = headCells;

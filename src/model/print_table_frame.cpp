@@ -190,6 +190,25 @@ bool PrintModel::isCalcColumnKey(const QString &key) {
     return key.startsWith(kCalcPrefix) || key.startsWith(kOtherCalcPrefix);
 }
 
+namespace {
+// The rows from `from` on that `wrapped` picks between the two rules `rules` makes for them
+// (made after first, then before, as the rows have always been made), into a new list.
+template <class Wrapped, class Rules>
+QList<PrintRowPtr> framedRows(const QList<PrintRowPtr> &rows, qsizetype from, Wrapped wrapped, Rules rules) {
+    QList<PrintRowPtr> out;
+    out.reserve(rows.size() * 3);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (i >= from && wrapped(*rows[i])) {
+            auto [before, after] = rules(*rows[i]);
+            out << before << rows[i] << after;
+        } else {
+            out << rows[i];
+        }
+    }
+    return out;
+}
+} // namespace
+
 void PrintModel::_insertTableBorderChar(const PrintRow &row) {
     const PrtTemplateDataRow &tr = *row.templateRow;
     const qint64 border = tr.rowTableBorder;
@@ -226,15 +245,10 @@ void PrintModel::_insertTableBorderChar(const PrintRow &row) {
             R.insert(1, line(s));
         R.insert(0, line(s));
         R.append(line(s));
-        for (qsizetype i = 2; i < R.size();) {
-            if (R[i]->levelHeadRow) {
-                R.insert(i + 1, line(s));
-                R.insert(i, line(s));
-                i += 3;
-            } else {
-                ++i;
-            }
-        }
+        R = framedRows(R, 2, [](const PrintRow &r) { return r.levelHeadRow; }, [&](const PrintRow &) {
+            PrintRowPtr after = line(s);
+            return std::pair{line(s), after};
+        });
         if (tr.total)
             R.insert(R.size() - 2, line(s));
         return;
@@ -243,23 +257,26 @@ void PrintModel::_insertTableBorderChar(const PrintRow &row) {
         if (titled)
             R.insert(1, line(horz(H, u"┣", u"━", u"┫", u"╋")));
         R.insert(0, line(horz(H, u"┏", u"━", u"┓", u"┳"), true));
-        for (qsizetype i = 2; i < R.size();) {
-            const bool level = R[i]->levelHeadRow;
-            if (level || R[i]->horzHeadRow) {
-                R.insert(i + 1, line(horz(H, u"┣", u"━", u"┫", level ? u"┻" : u"╋")));
-                R.insert(i, line(horz(H, u"┣", u"━", u"┫", level ? u"┳" : u"╋")));
-                i += 3;
-            } else {
-                ++i;
-            }
-        }
+        R = framedRows(R, 2, [](const PrintRow &r) { return r.levelHeadRow || r.horzHeadRow; }, [&](const PrintRow &r) {
+            const bool level = r.levelHeadRow;
+            PrintRowPtr after = line(horz(H, u"┣", u"━", u"┫", level ? u"┻" : u"╋"));
+            return std::pair{line(horz(H, u"┣", u"━", u"┫", level ? u"┳" : u"╋")), after};
+        });
         if (const auto t = totalRow(); t && tr.total)
             R.insert(R.size() - 1, line(_mergeTotalTabChar(horz(t->cells, u"┣", u"━", u"┫", u"╋"), H, totals)));
     } else if (border == qint64(TableBorderStyle::FULL)) {
-        for (qsizetype i = 1; i < R.size(); i += 2) {
-            const char16_t *j = R[i]->levelDetailRow ? u"┻" : R[i - 1]->levelDetailRow ? u"┳" : u"╋";
-            R.insert(i, line(horz(H, u"┣", u"━", u"┫", j)));
+        // A rule between every two rows, built into a new list: inserting each into the list
+        // moved every row after it, which grew with the square of the bill's lines.
+        QList<PrintRowPtr> ruled;
+        ruled.reserve(R.size() * 2);
+        for (qsizetype i = 0; i < R.size(); ++i) {
+            if (i > 0) {
+                const char16_t *j = R[i]->levelDetailRow ? u"┻" : R[i - 1]->levelDetailRow ? u"┳" : u"╋";
+                ruled.append(line(horz(H, u"┣", u"━", u"┫", j)));
+            }
+            ruled.append(R[i]);
         }
+        R = std::move(ruled);
         R.insert(0, line(horz(H, u"┏", u"━", u"┓", u"┳"), true));
         if (const auto t = totalRow()) {
             R.removeAt(R.size() - 2);
