@@ -365,11 +365,11 @@ void TestGoodsCatalogueRecords::cartItemsWriteAsSpecifications() {
     spec.name = QStringLiteral("箱");
     spec.unitRate = 12.0;
     spec.qty = 3.0;
-    const auto out = GoodsInfoDataSpecToJson(spec);
+    const auto out = SpecDataToJson(spec);
     QVERIFY(out);
     QCOMPARE(jsonDump(*out), std::string(R"({"id":70,"name":"箱","unit_rate":12.0})"));
     testenv::LogCapture log;
-    QVERIFY(!GoodsInfoDataSpecToJson(item)); // no id yet
+    QVERIFY(!SpecDataToJson(item)); // no id yet
 }
 
 void TestGoodsCatalogueRecords::skuImageNeverReadsAnImage() {

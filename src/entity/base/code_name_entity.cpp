@@ -1,6 +1,9 @@
 #include "entity/base/code_name_entity.h"
 
+#include "entity/record_alias.h"
 #include "json/json_record.h"
+
+static JsonRecordAlias<CodeNameDataColorList> s_codeNameDataSizeList("CodeNameDataSizeList");
 
 JSON_ENVELOPE(CodeNameEntity);
 
@@ -20,10 +23,6 @@ JSON_RECORD(CodeNameData,
     F("unit_type", unitType));
 
 JSON_RECORD(CodeNameDataColorList,
-    F("id", id).unset(),
-    F("name", name).unset());
-
-JSON_RECORD(CodeNameDataSizeList,
     F("id", id).unset(),
     F("name", name).unset());
 

@@ -9,11 +9,8 @@ struct CodeNameDataColorList {
 };
 JSON_RECORD_DECL(CodeNameDataColorList);
 
-struct CodeNameDataSizeList {
-    std::optional<qint64> id;     // unset
-    std::optional<QString> name;  // unset
-};
-JSON_RECORD_DECL(CodeNameDataSizeList);
+// A size has a colour's keys.
+using CodeNameDataSizeList = CodeNameDataColorList;
 
 struct CodeNameDataSpecList {
     std::optional<qint64> id;       // unset

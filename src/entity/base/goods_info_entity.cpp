@@ -1,6 +1,10 @@
 #include "entity/base/goods_info_entity.h"
 
+#include "entity/record_alias.h"
 #include "json/json_record.h"
+
+static JsonRecordAlias<SpecData> s_goodsInfoDataSpec("GoodsInfoDataSpec");
+static JsonRecordAlias<GoodsInfoDataColor> s_goodsInfoDataSize("GoodsInfoDataSize");
 
 JSON_RECORD(GoodsInfoDataAttrAttrList,
     F("id", id),
@@ -14,15 +18,6 @@ JSON_RECORD(GoodsInfoDataAttr,
 JSON_RECORD(GoodsInfoDataColor,
     F("id", id).unset(),
     F("name", name));
-
-JSON_RECORD(GoodsInfoDataSize,
-    F("id", id).unset(),
-    F("name", name));
-
-JSON_RECORD(GoodsInfoDataSpec,
-    F("id", id).unset(),
-    F("name", name),
-    F("unit_rate", unitRate));
 
 JSON_RECORD(GoodsInfoDataPrice,
     F("price", price),

@@ -1,6 +1,7 @@
 #pragma once
 // The full goods record that the goods editor loads ("base/goods/info"), and the two view
 // items of the compact colour/size cart, which are specifications with a quantity.
+#include "entity/base/spec_entity.h"
 #include "json/json_envelope.h"
 
 struct GoodsInfoDataAttrAttrList {
@@ -22,18 +23,11 @@ struct GoodsInfoDataColor {
 };
 JSON_RECORD_DECL(GoodsInfoDataColor);
 
-struct GoodsInfoDataSize {
-    std::optional<qint64> id; // unset
-    QString name;
-};
-JSON_RECORD_DECL(GoodsInfoDataSize);
+// A size has a colour's keys.
+using GoodsInfoDataSize = GoodsInfoDataColor;
 
-struct GoodsInfoDataSpec {
-    std::optional<qint64> id; // unset
-    QString name;
-    double unitRate = 1.0;
-};
-JSON_RECORD_DECL(GoodsInfoDataSpec);
+// A goods' specification is the specification list's record.
+using GoodsInfoDataSpec = SpecData;
 
 struct GoodsInfoDataPrice {
     double price = 0.0;

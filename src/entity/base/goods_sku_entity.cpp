@@ -1,23 +1,16 @@
 #include "entity/base/goods_sku_entity.h"
 
+#include "entity/record_alias.h"
 #include "json/json_record.h"
 
-JSON_RECORD(GoodsSkuDataColor,
-    F("id", id),
-    F("name", name));
-
-JSON_RECORD(GoodsSkuDataSize,
-    F("id", id),
-    F("name", name));
+static JsonRecordAlias<BaseListData> s_goodsSkuDataColor("GoodsSkuDataColor");
+static JsonRecordAlias<BaseListData> s_goodsSkuDataSize("GoodsSkuDataSize");
+static JsonRecordAlias<BaseListData> s_goodsSkuDataAttrAttrList("GoodsSkuDataAttrAttrList");
 
 JSON_RECORD(GoodsSkuDataSpec,
     F("id", id),
     F("name", name),
     F("unit_rate", unitRate));
-
-JSON_RECORD(GoodsSkuDataAttrAttrList,
-    F("id", id),
-    F("name", name));
 
 JSON_RECORD(GoodsSkuDataAttr,
     F("attr_list", attrList),

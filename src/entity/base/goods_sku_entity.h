@@ -1,18 +1,11 @@
 #pragma once
 // The SKU axes of one goods: colours, sizes, specifications and attributes.
+#include "entity/base/base_list_entity.h"
 #include "json/json_envelope.h"
 
-struct GoodsSkuDataColor {
-    std::optional<qint64> id;
-    std::optional<QString> name;
-};
-JSON_RECORD_DECL(GoodsSkuDataColor);
-
-struct GoodsSkuDataSize {
-    std::optional<qint64> id;
-    std::optional<QString> name;
-};
-JSON_RECORD_DECL(GoodsSkuDataSize);
+// An SKU's colour, size and attribute values are base-data list rows.
+using GoodsSkuDataColor = BaseListData;
+using GoodsSkuDataSize = BaseListData;
 
 struct GoodsSkuDataSpec {
     std::optional<qint64> id;
@@ -21,11 +14,7 @@ struct GoodsSkuDataSpec {
 };
 JSON_RECORD_DECL(GoodsSkuDataSpec);
 
-struct GoodsSkuDataAttrAttrList {
-    std::optional<qint64> id;
-    std::optional<QString> name;
-};
-JSON_RECORD_DECL(GoodsSkuDataAttrAttrList);
+using GoodsSkuDataAttrAttrList = BaseListData;
 
 struct GoodsSkuDataAttr {
     std::optional<QList<GoodsSkuDataAttrAttrList>> attrList;

@@ -1,7 +1,11 @@
 #include "entity/bill/bill_goods_entity.h"
 
 #include "entity/bill/bt.h"
+#include "entity/record_alias.h"
 #include "json/json_record.h"
+
+static JsonRecordAlias<GoodsInfoDataColor> s_billGoodsDataColor("BillGoodsDataColor");
+static JsonRecordAlias<GoodsInfoDataColor> s_billGoodsDataSize("BillGoodsDataSize");
 
 namespace {
 std::function<std::optional<qint64>()> &batchFlowSource()
@@ -46,14 +50,6 @@ JSON_RECORD(BillGoodsDataSpec,
     F("discount", discount),
     F("unit_rate", unitRate),
     F("cost_price", costPrice));
-
-JSON_RECORD(BillGoodsDataColor,
-    F("id", id).unset(),
-    F("name", name));
-
-JSON_RECORD(BillGoodsDataSize,
-    F("id", id).unset(),
-    F("name", name));
 
 JSON_RECORD(BillGoodsDataStock,
     F("color_id", colorId),

@@ -1,5 +1,6 @@
 #pragma once
 // Goods offered to bill lines, their attributes, ordered quantities and goods recently traded with a partner.
+#include "entity/base/goods_info_entity.h"
 #include "json/json_envelope.h"
 
 #include <functional>
@@ -14,17 +15,9 @@ struct BillGoodsDataSpec {
 };
 JSON_RECORD_DECL(BillGoodsDataSpec);
 
-struct BillGoodsDataColor {
-    std::optional<qint64> id;
-    QString name;
-};
-JSON_RECORD_DECL(BillGoodsDataColor);
-
-struct BillGoodsDataSize {
-    std::optional<qint64> id;
-    QString name;
-};
-JSON_RECORD_DECL(BillGoodsDataSize);
+// A bill goods' colours and sizes are the goods record's.
+using BillGoodsDataColor = GoodsInfoDataColor;
+using BillGoodsDataSize = GoodsInfoDataColor;
 
 struct BillGoodsDataStock {
     std::optional<qint64> colorId;

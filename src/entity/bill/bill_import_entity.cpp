@@ -1,6 +1,11 @@
 #include "entity/bill/bill_import_entity.h"
 
+#include "entity/record_alias.h"
 #include "json/json_record.h"
+
+static JsonRecordAlias<SpecData> s_billImportGoodsDataSpecList("BillImportGoodsDataSpecList");
+static JsonRecordAlias<GoodsInfoDataColor> s_billImportGoodsDataColorList("BillImportGoodsDataColorList");
+static JsonRecordAlias<GoodsInfoDataColor> s_billImportGoodsDataSizeList("BillImportGoodsDataSizeList");
 
 JSON_RECORD(BillImportDataRowDetail,
     F("cart_state", cartState).unset(),
@@ -61,19 +66,6 @@ JSON_RECORD(BillImportData,
     F("orderQty", orderQty));
 
 JSON_ENVELOPE(BillImportEntity);
-
-JSON_RECORD(BillImportGoodsDataSpecList,
-    F("id", id).unset(),
-    F("name", name),
-    F("unit_rate", unitRate));
-
-JSON_RECORD(BillImportGoodsDataColorList,
-    F("id", id).unset(),
-    F("name", name));
-
-JSON_RECORD(BillImportGoodsDataSizeList,
-    F("id", id).unset(),
-    F("name", name));
 
 JSON_RECORD(BillImportGoodsData,
     F("code", code),

@@ -1,5 +1,7 @@
 #pragma once
 // Earlier bills offered for taking over into a new bill, goods matched from a spreadsheet, re-buy lines.
+#include "entity/base/goods_info_entity.h"
+#include "entity/base/spec_entity.h"
 #include "json/json_envelope.h"
 
 struct BillImportDataRowDetail {
@@ -69,24 +71,12 @@ JSON_RECORD_DECL(BillImportData);
 using BillImportEntity = JsonEnvelopeOf<QList<BillImportData>, QString, qint64>;
 JSON_RECORD_DECL(BillImportEntity);
 
-struct BillImportGoodsDataSpecList {
-    std::optional<qint64> id;
-    QString name;
-    double unitRate = 1.0;
-};
-JSON_RECORD_DECL(BillImportGoodsDataSpecList);
+// An imported goods' specification is the specification list's record.
+using BillImportGoodsDataSpecList = SpecData;
 
-struct BillImportGoodsDataColorList {
-    std::optional<qint64> id;
-    QString name;
-};
-JSON_RECORD_DECL(BillImportGoodsDataColorList);
-
-struct BillImportGoodsDataSizeList {
-    std::optional<qint64> id;
-    QString name;
-};
-JSON_RECORD_DECL(BillImportGoodsDataSizeList);
+// An imported goods' colours and sizes are the goods record's.
+using BillImportGoodsDataColorList = GoodsInfoDataColor;
+using BillImportGoodsDataSizeList = GoodsInfoDataColor;
 
 struct BillImportGoodsData {
     QString code;

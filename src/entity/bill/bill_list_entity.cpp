@@ -1,6 +1,9 @@
 #include "entity/bill/bill_list_entity.h"
 
+#include "entity/record_alias.h"
 #include "json/json_record.h"
+
+static JsonRecordAlias<BatchPrintBillData> s_billNextData("BillNextData");
 
 JSON_RECORD(BillListData,
     F("bill_count", billCount),
@@ -50,10 +53,6 @@ JSON_RECORD(BillSearchData,
     F("type_id", typeId));
 
 JSON_ENVELOPE(BillSearchEntity);
-
-JSON_RECORD(BillNextData,
-    F("id", id).unset(),
-    F("type_id", typeId).unset());
 
 JSON_ENVELOPE(BillNextEntity);
 

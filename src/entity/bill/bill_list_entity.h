@@ -1,5 +1,6 @@
 #pragma once
 // Bill list rows, bills made from an order, search hits, the next bill and the per-bill-type settings.
+#include "entity/other/batch_print_bill_entity.h"
 #include "json/json_envelope.h"
 
 struct BillListData {
@@ -57,11 +58,8 @@ JSON_RECORD_DECL(BillSearchData);
 using BillSearchEntity = JsonEnvelope<QList<BillSearchData>>;
 JSON_RECORD_DECL(BillSearchEntity);
 
-struct BillNextData {
-    std::optional<qint64> id;
-    std::optional<qint64> typeId;
-};
-JSON_RECORD_DECL(BillNextData);
+// The next or previous bill is named as a batch print names its bills.
+using BillNextData = BatchPrintBillData;
 
 using BillNextEntity = JsonEnvelope<BillNextData, JsonUnset::Msg | JsonUnset::RetCode>;
 JSON_RECORD_DECL(BillNextEntity);

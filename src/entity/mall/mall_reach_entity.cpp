@@ -4,12 +4,7 @@
 #include "json/json_record.h"
 
 static JsonRecordAlias<MallCategoryGoodsList> s_mallReachGoodsList("MallReachGoodsList");
-
-JSON_RECORD(MallReachReach,
-    F("reach", reach),
-    F("reach_type", reachType),
-    F("reduce", reduce),
-    F("reduce_type", reduceType));
+static JsonRecordAlias<ReachInfoDataReach> s_mallReachReach("MallReachReach");
 
 JSON_RECORD(MallReachEntity,
     F("begin_date", beginDate),

@@ -1,18 +1,14 @@
 #pragma once
 // Spend-threshold offer element of the shop's home page.
 #include "entity/mall/mall_category_entity.h"
+#include "entity/mall/reach_info_entity.h"
 #include "json/json_record_traits.h"
 
 // The goods of a spend-threshold offer have a category bar's goods fields.
 using MallReachGoodsList = MallCategoryGoodsList;
 
-struct MallReachReach {
-    std::optional<double> reach;
-    std::optional<QString> reachType;
-    std::optional<double> reduce;
-    std::optional<QString> reduceType;
-};
-JSON_RECORD_DECL(MallReachReach);
+// A home-page element's reach tiers are the reach promotion's.
+using MallReachReach = ReachInfoDataReach;
 
 struct MallReachEntity {
     std::optional<QString> beginDate;

@@ -1,6 +1,9 @@
 #include "entity/report/stock_info_entity.h"
 
+#include "entity/record_alias.h"
 #include "json/json_record.h"
+
+static JsonRecordAlias<SpecData> s_stockSpecData("StockSpecData");
 
 JSON_RECORD(StockInfoDataWhseListDetailBatchList,
     F("code", code),
@@ -53,11 +56,6 @@ JSON_RECORD(StockInfoDataWhseList,
     F("whse_name", whseName),
     F("order_qty", orderQty),
     F("dual_qty", dualQty));
-
-JSON_RECORD(StockSpecData,
-    F("id", id).unset(),
-    F("name", name),
-    F("unit_rate", unitRate));
 
 JSON_RECORD(StockInfoData,
     F("batch_state", batchState),

@@ -1,5 +1,6 @@
 #pragma once
 // The stock detail of one goods over all warehouses, per SKU with batches and serial numbers.
+#include "entity/base/spec_entity.h"
 #include "json/json_envelope.h"
 
 struct StockInfoDataWhseListDetailBatchList {
@@ -62,12 +63,8 @@ struct StockInfoDataWhseList {
 };
 JSON_RECORD_DECL(StockInfoDataWhseList);
 
-struct StockSpecData {
-    std::optional<qint64> id;
-    QString name;
-    double unitRate = 1.0;
-};
-JSON_RECORD_DECL(StockSpecData);
+// A stock row's specification is the specification list's record.
+using StockSpecData = SpecData;
 
 struct StockInfoData {
     bool batchState = false;
