@@ -5,6 +5,7 @@
 #include "model/finance_report_rules.h"
 #include "model/shop_model.h"
 #include "pages/report/finance/finance_detail_page.h"
+#include "pages/report/report_tap_row.h"
 #include "ui/util/icon_provider.h"
 #include "util/decimal.h"
 #include "util/language.h"
@@ -36,12 +37,10 @@ Decimal cashPageNet(const CashAccountData &a) {
 }
 
 // One account's card: a press opens its ledger.
-class CashAccountButton : public QWidget {
+class CashAccountButton : public ReportTapRow {
 public:
-    CashAccountButton(const CashAccountData &account, std::function<void()> onTap)
-        : m_onTap(std::move(onTap)) {
+    CashAccountButton(const CashAccountData &account, std::function<void()> onTap) : ReportTapRow(std::move(onTap)) {
         setObjectName(QStringLiteral("accountCard_") + account.subjectCode.value_or(QString()));
-        setCursor(Qt::PointingHandCursor);
         const financerules::AccountLook look = financerules::cashAccountLook(account.subjectCode.value_or(QString()));
         const QColor colour = look.colour ? QColor::fromRgba(*look.colour) : WidgetTheme::text();
         auto *col = new QVBoxLayout(this);
@@ -72,15 +71,6 @@ public:
         figures->addWidget(balance);
         col->addLayout(figures);
     }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
 };
 } // namespace
 

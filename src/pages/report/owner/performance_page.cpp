@@ -4,6 +4,7 @@
 #include "model/report_figures.h"
 #include "pages/report/owner/performance_info_page.h"
 #include "pages/report/owner/performance_widgets.h"
+#include "pages/report/report_body_parts.h"
 #include "util/language.h"
 #include "util/level_palette.h"
 #include "util/pub_function.h"
@@ -100,17 +101,11 @@ PerformancePage::PerformancePage(QWidget *parent)
 
     connect(m_state, &perfreport::PerformanceListState::changed, this, &PerformancePage::rebuild);
     rebuild();
+    // The first loads start when the page is first shown.
+    reportbody::startOnFirstShow(this, [this] { loadData(0); });
 }
 
 PerformancePage::~PerformancePage() = default;
-
-void PerformancePage::showEvent(QShowEvent *e) {
-    QWidget::showEvent(e);
-    if (m_started)
-        return;
-    m_started = true;
-    loadData(0);
-}
 
 QCoro::Task<void> PerformancePage::loadData(std::optional<int> sortIndex) {
     if (sortIndex && *sortIndex >= 0 && *sortIndex < perfreport::sortOptions().size())

@@ -5,6 +5,7 @@
 #include "model/report_figures.h"
 #include "model/stock_model.h"
 #include "pages/base/goods/goods_list_filter.h"
+#include "pages/report/report_body_parts.h"
 #include "pages/report/stock/stock_query_info_page.h"
 #include "ui/util/icon_provider.h"
 #include "util/firm_format.h"
@@ -125,19 +126,11 @@ void StockQueryPage::redraw() {
 // ---- title, head, side, banner ----
 
 QList<QWidget *> StockQueryPage::buildHeaderActions() {
-    QList<QWidget *> actions;
-    const std::pair<int, std::function<void()>> entries[] = {
+    return reportbody::iconButtons({
         {kSqpSearchIcon, [this] { openSearch(); }},
         {kSqpScanIcon, [this] { scan(); }},
         {kSqpFilterIcon, [this] { openFilter(); }},
-    };
-    for (const auto &[icon, action] : entries) {
-        ExIconButtonParams p;
-        p.icon = icon;
-        p.onPressed = action;
-        actions << new ExIconButton(p);
-    }
-    return actions;
+    });
 }
 
 QWidget *StockQueryPage::buildListHead() {

@@ -3,6 +3,7 @@
 #include "forms/form_routes.h"
 #include "model/stock_model.h"
 #include "model/stock_warn_rules.h"
+#include "pages/report/report_body_parts.h"
 #include "pages/report/stock/stock_query_info_page.h"
 #include "util/language.h"
 #include "widgets/button/menu_button.h"
@@ -79,11 +80,7 @@ QWidget *StockWarnListPage::buildListItem(int, const StockWarnListData &row) {
     auto *line = new QHBoxLayout(item);
     const QString photo = row.photo.value_or(QString());
     if (!photo.isEmpty()) {
-        GoodsImageParams img;
-        img.photo = photo;
-        img.size = 45;
-        img.styleSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
-        line->addWidget(new GoodsImageWidget(img, item));
+        line->addWidget(reportbody::goodsPhoto(photo, 45, item, false));
     } else {
         line->addSpacing(10);
     }
