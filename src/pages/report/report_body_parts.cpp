@@ -10,6 +10,7 @@
 #include "widgets/common_widget/value_text.h"
 #include "widgets/image/load_image.h"
 #include "widgets/list/selector_pieces.h"
+#include "widgets/tovana/module_icon.h"
 #include "widgets/state_page/list_page_state.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/widget_theme.h"
@@ -92,6 +93,15 @@ void countHead(QVBoxLayout *column, const QString &title, SuperRichText *count) 
     head->addStretch(1);
     head->addWidget(count);
     column->addLayout(head);
+}
+
+QWidget *moduleTitle(QWidget *text, qint64 module, QWidget *parent) {
+    auto *title = new QWidget(parent);
+    auto *row = new QHBoxLayout(title);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(text);
+    row->addWidget(new ModuleVideoIcon(module, std::nullopt, 20, std::nullopt, title));
+    return title;
 }
 
 SuperRichText *twoLines(const QString &text, const TextStyle &style, QWidget *parent) {

@@ -2,6 +2,7 @@
 // Parts the report pages build alike: the scrolling body with its footer slot, the paging
 // gestures on it, the period selector's settings and the sale/return count line.
 #include "widgets/editor/date_scope_page_selector.h"
+#include "pages/report/report_body_parts.h"
 #include "widgets/tovana/list_footer.h"
 
 #include <QColor>
@@ -40,6 +41,8 @@ DateScopePageSelectorParams periodParams(PageController *pages, const std::optio
 SuperRichText *countText(const QString &name, QWidget *parent);
 // A bold section title with the count text at the right, added to the column.
 void countHead(QVBoxLayout *column, const QString &title, SuperRichText *count);
+// A page's title: the text with the module's video icon after it.
+QWidget *moduleTitle(QWidget *text, qint64 module, QWidget *parent = nullptr);
 // A text of at most two lines, cut with an ellipsis.
 SuperRichText *twoLines(const QString &text, const TextStyle &style, QWidget *parent = nullptr);
 // The text of a picker's row, every occurrence of `search` (any case) in bold `color`.

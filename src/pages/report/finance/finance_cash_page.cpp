@@ -5,6 +5,7 @@
 #include "model/finance_report_rules.h"
 #include "model/shop_model.h"
 #include "pages/report/finance/finance_detail_page.h"
+#include "pages/report/report_body_parts.h"
 #include "pages/report/report_tap_row.h"
 #include "ui/util/icon_provider.h"
 #include "util/decimal.h"
@@ -87,13 +88,8 @@ FinanceCashPage::FinanceCashPage(QWidget *parent) : QWidget(parent) {
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    auto *titleBox = new QWidget;
-    auto *titleRow = new QHBoxLayout(titleBox);
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->addWidget(plainLabel(tt(QStringLiteral("账户收支表")), textStyle(16, {}, true)));
-    titleRow->addWidget(new ModuleVideoIcon(kCashPageModule));
     PageAppBarParams bar;
-    bar.title = titleBox;
+    bar.title = reportbody::moduleTitle(plainLabel(tt(QStringLiteral("账户收支表")), textStyle(16, {}, true)), kCashPageModule);
     MenuButtonParams shops;
     shops.texts = shopNames();
     shops.selectedIndex = 0;

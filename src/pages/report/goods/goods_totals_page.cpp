@@ -194,13 +194,8 @@ GoodsTotalsPage::GoodsTotalsPage(bool sale, QWidget *parent)
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
-    auto *title = new QWidget;
-    auto *titleRow = new QHBoxLayout(title);
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->addWidget(plainLabel(titleText(), textStyle(16, {}, true)));
-    titleRow->addWidget(new ModuleVideoIcon(goodstotal::listModuleId(!m_sale), std::nullopt, 20, std::nullopt, title));
     PageAppBarParams ap;
-    ap.title = title;
+    ap.title = reportbody::moduleTitle(plainLabel(titleText(), textStyle(16, {}, true)), goodstotal::listModuleId(!m_sale));
     const ScreenWork::Ticket self = work().alive();
     ap.actions << reportbody::iconButtons({{kSearchIcon,
                                             [self, this] {

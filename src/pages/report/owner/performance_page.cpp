@@ -52,13 +52,9 @@ PerformancePage::PerformancePage(QWidget *parent)
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    auto *title = new QWidget(this);
-    auto *titleRow = new QHBoxLayout(title);
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->addWidget(plainLabel(tt(QStringLiteral("员工业绩")), textStyle(16, {}, true)));
-    titleRow->addWidget(new ModuleVideoIcon(perfreport::kModuleId, std::nullopt, 20, std::nullopt, title));
     PageAppBarParams ap;
-    ap.title = title;
+    ap.title = reportbody::moduleTitle(plainLabel(tt(QStringLiteral("员工业绩")), textStyle(16, {}, true)),
+                                       perfreport::kModuleId, this);
     root->addWidget(new PageAppBar(ap, this));
 
     auto *head = new QWidget(this);

@@ -135,13 +135,9 @@ PriceTrackPage::PriceTrackPage(qint64 goodsId, std::optional<qint64> tpId, bool 
     setFocusPolicy(Qt::StrongFocus);
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    auto *title = new QWidget(this);
-    auto *titleRow = new QHBoxLayout(title);
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->addWidget(plainLabel(tt(QStringLiteral("价格跟踪")), textStyle(16, {}, true)));
-    titleRow->addWidget(new ModuleVideoIcon(pricetrack::kModuleId, std::nullopt, 20, std::nullopt, title));
     PageAppBarParams ap;
-    ap.title = title;
+    ap.title = reportbody::moduleTitle(plainLabel(tt(QStringLiteral("价格跟踪")), textStyle(16, {}, true)),
+                                       pricetrack::kModuleId, this);
     root->addWidget(new PageAppBar(ap, this));
     m_header = new QWidget(this);
     m_header->setFixedHeight(80);

@@ -43,14 +43,9 @@ StatementListPage::StatementListPage(int, QWidget *parent)
 }
 
 QWidget *StatementListPage::title() {
-    auto *box = new QWidget;
-    auto *lay = new QHBoxLayout(box);
-    lay->setContentsMargins(0, 0, 0, 0);
     auto *text = plainLabel(tt(QStringLiteral("客户对账")), textStyle(16, {}, true), QStringLiteral("statementListTitle"));
     text->setWordWrap(true);
-    lay->addWidget(text);
-    lay->addWidget(new ModuleVideoIcon(kModuleId));
-    return box;
+    return reportbody::moduleTitle(text, kModuleId);
 }
 
 QCoro::Task<void> StatementListPage::initialData() {

@@ -73,12 +73,7 @@ StockQueryPage::StockQueryPage(QWidget *parent) : ListPageState<StockListData>(p
 }
 
 QWidget *StockQueryPage::title() {
-    auto *title = new QWidget;
-    auto *row = new QHBoxLayout(title);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(plainLabel(tt(QStringLiteral("库存查询")), textStyle(16, {}, true)));
-    row->addWidget(new ModuleVideoIcon(kSqpModuleId, std::nullopt, 20, std::nullopt, title));
-    return title;
+    return reportbody::moduleTitle(plainLabel(tt(QStringLiteral("库存查询")), textStyle(16, {}, true)), kSqpModuleId);
 }
 
 QCoro::Task<void> StockQueryPage::initialData() {

@@ -27,12 +27,8 @@ StockWarnListPage::StockWarnListPage(std::optional<QString> warnType, QWidget *p
 }
 
 QWidget *StockWarnListPage::title() {
-    auto *box = new QWidget();
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(plainLabel(tt(QStringLiteral("库存预警查询")), textStyle(16, {}, true)));
-    row->addWidget(new ModuleVideoIcon(kStockWarnPageModule, std::nullopt, 20, std::nullopt, box));
-    return box;
+    return reportbody::moduleTitle(plainLabel(tt(QStringLiteral("库存预警查询")), textStyle(16, {}, true)),
+                                   kStockWarnPageModule);
 }
 
 QCoro::Task<void> StockWarnListPage::initialData() {
