@@ -5,6 +5,7 @@
 #include "model/goods_list_model.h"
 #include "model/mall_model.h"
 #include "pages/mall/multi_select_goods_page.h"
+#include "pages/mall/promote/promote_rows.h"
 #include "util/dialog_hooks.h"
 #include "util/firm_format.h"
 #include "util/image_utils.h"
@@ -211,22 +212,15 @@ void GoodsShelvesPage::removeGoods(qint64 id) {
 }
 
 QCoro::Task<void> GoodsShelvesPage::clearAll() {
-    const ScreenWork::Ticket self = work().alive();
-    ConfirmRequest ask;
-    ask.content = tt(QStringLiteral("确认清空当前所有货品吗?"));
-    if (co_await self(DialogHooks::showConfirm(ask)) != true)
-        co_return;
-    m_batch.ids.clear();
-    rows.clear();
-    loadListData(true);
+    return MultiSelectGoodsPage::confirmClear(work(), [this] {
+        m_batch.ids.clear();
+        rows.clear();
+        loadListData(true);
+    });
 }
 
 QCoro::Task<void> GoodsShelvesPage::pickGoods() {
-    const ScreenWork::Ticket self = work().alive();
-    const auto ids = co_await self(MultiSelectGoodsPage::pickIds());
-    if (!ids || !*ids)
-        co_return;
-    appendGoodsList(**ids);
+    return MultiSelectGoodsPage::pickInto(work(), [this](const QList<qint64> &ids) { appendGoodsList(ids); });
 }
 
 QCoro::Task<void> GoodsShelvesPage::chooseCustomers(int choice) {
@@ -246,10 +240,8 @@ QCoro::Task<void> GoodsShelvesPage::chooseCustomers(int choice) {
 
 QCoro::Task<void> GoodsShelvesPage::saveShelvesInfo() {
     const ScreenWork::Ticket self = work().alive();
-    if (const auto problem = m_batch.saveProblem()) {
-        Toast::show(*problem);
+    if (PromoteRows::refused(m_batch.saveProblem()))
         co_return;
-    }
     ConfirmRequest ask;
     ask.content = m_batch.confirmText();
     if (co_await self(DialogHooks::showConfirm(ask)) != true)

@@ -3,6 +3,7 @@
 #include "forms/form_routes.h"
 #include "model/mall_config_state.h"
 #include "pages/mall/mall_license_page.h"
+#include "pages/mall/mall_page_title.h"
 #include "util/dialog_hooks.h"
 #include "util/image_utils.h"
 #include "util/language.h"
@@ -66,14 +67,9 @@ MallConfigPage::MallConfigPage(QWidget *parent) : InfoPageState(parent), m_state
 }
 
 QWidget *MallConfigPage::title() {
-    auto *w = new QWidget();
-    auto *row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
     QLabel *t = plainLabel(tt(QStringLiteral("商城设置")), textStyle(16, {}, true));
     t->setWordWrap(true);
-    row->addWidget(t);
-    row->addWidget(new ModuleVideoIcon(kModule, std::nullopt, 20));
-    return w;
+    return mallPageTitle(t, kModule);
 }
 
 QCoro::Task<void> MallConfigPage::loadData() {
@@ -115,15 +111,20 @@ QWidget *MallConfigPage::controlSection() {
     openRow->setObjectName(QStringLiteral("mallOpen"));
     rows << openRow;
 
+    const auto tapRow = [](const QString &label, const QString &note, const QString &value, std::function<void()> onTap,
+                           const char *name) {
+        ClickItemParams p;
+        p.label = label;
+        p.subLabel = note;
+        p.value = value;
+        p.onTap = std::move(onTap);
+        auto *w = new ClickItem(p);
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    };
     const QStringList visitors = {tt(QStringLiteral("开放进入")), tt(QStringLiteral("需审核"))};
-    ClickItemParams v;
-    v.label = tt(QStringLiteral("商城访客"));
-    v.subLabel = tt(QStringLiteral("设置商城在线新客进入权限"));
-    v.value = visitors.value(int(d.newCustIn));
-    v.onTap = [this] { openVisitors(); };
-    auto *visitorRow = new ClickItem(v);
-    visitorRow->setObjectName(QStringLiteral("mallVisitors"));
-    rows << visitorRow;
+    rows << tapRow(tt(QStringLiteral("商城访客")), tt(QStringLiteral("设置商城在线新客进入权限")),
+                   visitors.value(int(d.newCustIn)), [this] { openVisitors(); }, "mallVisitors");
 
     QList<std::optional<QString>> levelNames;
     for (const PriceLevelData &l : m_state->offeredLevels)
@@ -150,23 +151,10 @@ QWidget *MallConfigPage::controlSection() {
         rows << levelRow(tt(QStringLiteral("新客报价类型")), tt(QStringLiteral("新客户注册后默认报价类型")),
                          &d.newCustPriceLevel, "mallNewCustLevel");
 
-    ClickItemParams style;
-    style.label = tt(QStringLiteral("下单样式"));
-    style.subLabel = tt(QStringLiteral("小程序下单界面显示方式"));
-    style.value = MallConfigState::skuStyleText(d.selectSkuStyle);
-    style.onTap = [this] { openSkuStyle(); };
-    auto *styleRow = new ClickItem(style);
-    styleRow->setObjectName(QStringLiteral("mallSkuStyle"));
-    rows << styleRow;
-
-    ClickItemParams whse;
-    whse.label = tt(QStringLiteral("线上库存"));
-    whse.subLabel = tt(QStringLiteral("商城库存对应仓库"));
-    whse.value = m_state->whseName;
-    whse.onTap = [this] { openWarehouse(); };
-    auto *whseRow = new ClickItem(whse);
-    whseRow->setObjectName(QStringLiteral("mallWarehouse"));
-    rows << whseRow;
+    rows << tapRow(tt(QStringLiteral("下单样式")), tt(QStringLiteral("小程序下单界面显示方式")),
+                   MallConfigState::skuStyleText(d.selectSkuStyle), [this] { openSkuStyle(); }, "mallSkuStyle");
+    rows << tapRow(tt(QStringLiteral("线上库存")), tt(QStringLiteral("商城库存对应仓库")), m_state->whseName,
+                   [this] { openWarehouse(); }, "mallWarehouse");
 
     ClickSelectItemParams stock;
     stock.label = tt(QStringLiteral("下单控制"));

@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "model/mall_goods_design.h"
+#include "pages/mall/mall_page_title.h"
 #include "util/dialog_hooks.h"
 #include "util/firm_format.h"
 #include "util/language.h"
@@ -45,14 +46,7 @@ MallGoodsDesignPage::MallGoodsDesignPage(QWidget *parent) : InfoPageState(parent
 }
 
 QWidget *MallGoodsDesignPage::title() {
-    auto *w = new QWidget();
-    auto *row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch();
-    row->addWidget(plainLabel(tt(QStringLiteral("商品页设计")), textStyle(16, {}, true)));
-    row->addWidget(new ModuleVideoIcon(kModule, std::nullopt, 20));
-    row->addStretch();
-    return w;
+    return mallPageTitle(plainLabel(tt(QStringLiteral("商品页设计")), textStyle(16, {}, true)), kModule, true);
 }
 
 QCoro::Task<void> MallGoodsDesignPage::loadData() {

@@ -16,6 +16,7 @@
 #include "model/mall_element_edit.h"
 #include "model/mall_home_design.h"
 #include "model/mall_model.h"
+#include "pages/mall/mall_page_title.h"
 #include "pages/mall/mall_shop_info_page.h"
 #include "pages/mall/view/album_view_page.h"
 #include "pages/mall/view/button_view_page.h"
@@ -172,12 +173,8 @@ MallHomeDesignPage::MallHomeDesignPage(QWidget *parent) : ListPageState<MallHome
 }
 
 QWidget *MallHomeDesignPage::title() {
-    auto *w = new QWidget();
-    auto *row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(plainLabel(tt(QStringLiteral("首页设计")), textStyle(16, {}, true)));
-    row->addWidget(new ModuleVideoIcon(kModule, std::nullopt, 20));
-    row->addStretch();
+    QWidget *w = mallPageTitle(plainLabel(tt(QStringLiteral("首页设计")), textStyle(16, {}, true)), kModule);
+    static_cast<QHBoxLayout *>(w->layout())->addStretch();
     return w;
 }
 

@@ -3,6 +3,8 @@
 #include "model/firm.h"
 #include "model/mall_qr_code.h"
 #include "model/owner_model.h"
+#include "pages/mall/mall_page_title.h"
+#include "pages/mall/view/button_view_page.h"
 #include "util/dialog_hooks.h"
 #include "util/image_utils.h"
 #include "util/language.h"
@@ -26,14 +28,7 @@
 namespace mallqrcodepage {
 
 QWidget *pageTitle(const QString &text, qint64 module) {
-    auto *w = new QWidget();
-    auto *row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch();
-    row->addWidget(plainLabel(text, textStyle(16, {}, true)));
-    row->addWidget(new ModuleVideoIcon(module, std::nullopt, 20));
-    row->addStretch();
-    return w;
+    return mallPageTitle(plainLabel(text, textStyle(16, {}, true)), module, true);
 }
 
 // Neither page saves anything: the space keeps the title centred.
@@ -84,21 +79,6 @@ QWidget *card(QWidget *content) {
 }
 
 void shareFailed(const QString &why) { Toast::show(tt(QStringLiteral("分享失败")) + QStringLiteral(": ") + why); }
-
-// The white disc under the logo.
-class WhiteCircle : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawEllipse(rect());
-    }
-};
 
 QWidget *ownerCell(const OwnerData &owner, bool checked) {
     const TextStyle style = textStyle(14.2, checked ? WidgetTheme::primary() : QColor(), checked);
@@ -301,7 +281,8 @@ void MallQrCodePage::fillCode(QVBoxLayout *cl) {
         }
         code->setParent(area);
         code->setGeometry(0, 0, side, side);
-        auto *circle = new mallqrcodepage::WhiteCircle(area);
+        // The white disc under the logo.
+        auto *circle = new MallFillBox(MallFillBox::Shape::whiteDisc, area);
         circle->setObjectName(QStringLiteral("logoCircle"));
         circle->setGeometry((side - 163) / 2, (side - 163) / 2, 163, 163);
         if (!m_loading) {

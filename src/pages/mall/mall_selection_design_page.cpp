@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "model/mall_model.h"
+#include "pages/mall/mall_page_title.h"
 #include "pages/mall/view/selection_class_page.h"
 #include "pages/mall/widgets/goods_column_widget.h"
 #include "ui/util/icon_provider.h"
@@ -23,12 +24,7 @@ MallSelectionDesignPage::MallSelectionDesignPage(QWidget *parent) : InfoPageStat
 }
 
 QWidget *MallSelectionDesignPage::title() {
-    auto *w = new QWidget();
-    auto *row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(plainLabel(tt("分类页设计"), textStyle(16, {}, true)));
-    row->addWidget(new ModuleVideoIcon(kModule, std::nullopt, 20));
-    return w;
+    return mallPageTitle(plainLabel(tt("分类页设计"), textStyle(16, {}, true)), kModule);
 }
 
 QString MallSelectionDesignPage::styleText(std::optional<qint64> style) {

@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "model/mall_model.h"
+#include "pages/mall/mall_page_title.h"
 #include "util/language.h"
 #include "util/toast.h"
 #include "widgets/common_widget/card_panel.h"
@@ -22,12 +23,8 @@ MallShopInfoPage::MallShopInfoPage(std::optional<MallHomeData> item, QWidget *pa
 }
 
 QWidget *MallShopInfoPage::title() {
-    auto *w = new QWidget();
-    auto *row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(plainLabel(tt("网店展示信息"), textStyle(16, {}, true)));
-    row->addWidget(new ModuleVideoIcon(kModule, std::nullopt, 20));
-    row->addSpacing(10);
+    QWidget *w = mallPageTitle(plainLabel(tt("网店展示信息"), textStyle(16, {}, true)), kModule);
+    static_cast<QHBoxLayout *>(w->layout())->addSpacing(10);
     return w;
 }
 

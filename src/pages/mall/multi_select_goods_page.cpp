@@ -6,6 +6,7 @@
 #include "model/mall_goods_pick.h"
 #include "pages/base/goods/goods_list_filter.h"
 #include "ui/util/widget_position.h"
+#include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
@@ -53,6 +54,21 @@ QCoro::Task<std::optional<QList<qint64>>> MultiSelectGoodsPage::pickIds() {
     for (const QVariant &v : picked.toList())
         ids << v.toLongLong();
     co_return ids;
+}
+
+QCoro::Task<void> MultiSelectGoodsPage::pickInto(ScreenWork &work, std::function<void(const QList<qint64> &)> append) {
+    const ScreenWork::Ticket self = work.alive();
+    const auto ids = co_await self(pickIds());
+    if (ids && *ids)
+        append(**ids);
+}
+
+QCoro::Task<void> MultiSelectGoodsPage::confirmClear(ScreenWork &work, std::function<void()> clear) {
+    const ScreenWork::Ticket self = work.alive();
+    ConfirmRequest ask;
+    ask.content = tt("确认清空当前所有货品吗?");
+    if (DialogHooks::showConfirm && co_await self(DialogHooks::showConfirm(std::move(ask))) == true)
+        clear();
 }
 
 QCoro::Task<void> MultiSelectGoodsPage::initialData() {

@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QPointer>
+#include <functional>
 
 class GoodsListModel;
 class MultiGoodsPickState;
@@ -19,6 +20,11 @@ public:
     explicit MultiSelectGoodsPage(QWidget *parent = nullptr);
     // Opens the picker; the ids of the goods it closed with, none when closed without them.
     static QCoro::Task<std::optional<QList<qint64>>> pickIds();
+    // The goods steps of the pages that keep a list of goods, ending quietly once `work`'s
+    // owner has gone: the picked ids handed to `append`; `clear` run once the user agreed to
+    // "确认清空当前所有货品吗?".
+    static QCoro::Task<void> pickInto(ScreenWork &work, std::function<void(const QList<qint64> &)> append);
+    static QCoro::Task<void> confirmClear(ScreenWork &work, std::function<void()> clear);
 
     GoodsListModel *model() const { return m_model; }
     MultiGoodsPickState *pickState() const { return m_state; }

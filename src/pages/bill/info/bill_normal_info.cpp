@@ -1403,17 +1403,21 @@ void BillNormalInfo::rebuild()
             break;
         }
     }
-    if (m_customer && !m_customer->parent())
-        delete m_customer; // the head has no customer any more
-    if (m_cash && !m_cash->parent())
-        delete m_cash;
+    swapBillColumn(m_scroll, content, offset, {m_customer, m_cash});
+}
+
+void swapBillColumn(QScrollArea *scroll, QWidget *content, int offset, std::initializer_list<QWidget *> kept)
+{
+    for (QWidget *w : kept)
+        if (w && !w->parent())
+            delete w; // the new column has no place for it any more
     // A control of the old column may be the one whose tap led here: it goes later.
-    if (QWidget *old = m_scroll->takeWidget()) {
+    if (QWidget *old = scroll->takeWidget()) {
         old->hide();
         old->deleteLater();
     }
-    m_scroll->setWidget(content);
-    m_scroll->verticalScrollBar()->setValue(offset);
+    scroll->setWidget(content);
+    scroll->verticalScrollBar()->setValue(offset);
 }
 
 #include "moc_bill_normal_info.cpp"

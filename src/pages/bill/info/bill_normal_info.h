@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 
 class BM;
@@ -123,6 +124,10 @@ public:
 private:
     ScreenWork m_work;
 };
+
+// The bill pages' column built again: the new content in place of the old at the same scroll
+// offset; the controls kept across rebuilds that the new content did not take are deleted.
+void swapBillColumn(QScrollArea *scroll, QWidget *content, int offset, std::initializer_list<QWidget *> kept);
 
 class BillNormalInfo : public QWidget {
     Q_OBJECT

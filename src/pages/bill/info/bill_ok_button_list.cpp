@@ -71,14 +71,30 @@ BillOkButtonList::BillOkButtonList(BM *bill, BillHeadProvider *head, BillBodyPro
     v->addSpacing(40);
 }
 
+namespace okbuttonlist {
+// The bill page's three parts, watched across an await: the panel itself goes with the
+// rebuild their refresh starts.
+struct PageParts {
+    QPointer<BillHeadProvider> head;
+    QPointer<BillBodyProvider> body;
+    QPointer<BillFooterProvider> footer;
+    void refresh() const
+    {
+        if (head)
+            head->refresh();
+        if (body)
+            body->refresh();
+        if (footer)
+            footer->refresh();
+    }
+};
+} // namespace okbuttonlist
+
+using okbuttonlist::PageParts;
+
 void BillOkButtonList::notifyAll()
 {
-    if (m_head)
-        m_head->refresh();
-    if (m_body)
-        m_body->refresh();
-    if (m_footer)
-        m_footer->refresh();
+    PageParts{m_head, m_body, m_footer}.refresh();
 }
 
 QCoro::Task<void> BillOkButtonList::view()
@@ -87,26 +103,14 @@ QCoro::Task<void> BillOkButtonList::view()
         co_return;
     const ScreenWork::Ticket self = work().alive();
     QPointer<BM> bill(m_bill);
-    BillHeadProvider *head = m_head;
-    BillBodyProvider *body = m_body;
-    BillFooterProvider *footer = m_footer;
-    QPointer<BillHeadProvider> h(head);
-    QPointer<BillBodyProvider> b(body);
-    QPointer<BillFooterProvider> f(footer);
+    const PageParts parts{m_head, m_body, m_footer};
     m_bill->isSaved = false;
     showLoadingBill();
     co_await m_bill->loadBillInfo(*m_bill->effectBill.id, m_bill->effectBill.typeId);
     if (!bill)
         co_return;
-    // The panel itself goes with the rebuild the notifiers start.
-    if (self) {
-        if (h)
-            h->refresh();
-        if (b)
-            b->refresh();
-        if (f)
-            f->refresh();
-    }
+    if (self)
+        parts.refresh();
     co_await bill->refreshTpAccount();
 }
 
@@ -136,9 +140,7 @@ void BillOkButtonList::billCentre()
 QCoro::Task<void> BillOkButtonList::continueBill()
 {
     const ScreenWork::Ticket self = work().alive();
-    QPointer<BillHeadProvider> h(m_head);
-    QPointer<BillBodyProvider> b(m_body);
-    QPointer<BillFooterProvider> f(m_footer);
+    const PageParts parts{m_head, m_body, m_footer};
     BM *bill = m_bill;
     bill->goodsDataList.clear();
     NewBillOptions options;
@@ -146,12 +148,7 @@ QCoro::Task<void> BillOkButtonList::continueBill()
     if (!co_await self(bill->newBillData(bill->typeId, bill->owner, bill->shopId, bill->shopName, bill->warehouse, bill->tp.id,
                                          options)))
         co_return;
-    if (h)
-        h->refresh();
-    if (b)
-        b->refresh();
-    if (f)
-        f->refresh();
+    parts.refresh();
 }
 
 #include "moc_bill_ok_button_list.cpp"

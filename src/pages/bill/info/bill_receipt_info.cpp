@@ -109,16 +109,7 @@ void BillReceiptInfo::rebuild()
         }
     }
     column->addStretch(1);
-    if (m_customer && !m_customer->parent())
-        delete m_customer;
-    if (m_cash && !m_cash->parent())
-        delete m_cash;
-    if (QWidget *old = m_scroll->takeWidget()) {
-        old->hide();
-        old->deleteLater();
-    }
-    m_scroll->setWidget(content);
-    m_scroll->verticalScrollBar()->setValue(offset);
+    swapBillColumn(m_scroll, content, offset, {m_customer, m_cash});
 }
 
 void BillReceiptInfo::rebuildBar()

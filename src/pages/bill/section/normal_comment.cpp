@@ -20,7 +20,6 @@
 #include <QVBoxLayout>
 
 namespace normalcomment {
-constexpr int kListIcon = 0xE70C;
 constexpr int kMaxLength = 50;
 constexpr int kMaxImages = 6;
 const char *const kInvoiceNames[] = {"未开票", "已开票", "无需票"};
@@ -28,19 +27,16 @@ const char *const kInvoiceNames[] = {"未开票", "已开票", "无需票"};
 const BillConfigData *config(const BM &bill) { return Firm::billConfigList.find(bill.typeId); }
 } // namespace normalcomment
 
-NormalComment::NormalComment(BM *bill, QWidget *leading, QWidget *parent) : QWidget(parent), m_bill(bill)
+NormalComment::NormalComment(BM *bill, QWidget *leading, QWidget *parent)
+    : Block(bill, QStringLiteral("NormalComment"), parent)
 {
-    setObjectName(QStringLiteral("NormalComment"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
     if (leading) {
         leading->setParent(this);
-        outer->addWidget(leading);
+        layout()->addWidget(leading);
     }
     rebuild();
 }
 
-bool NormalComment::editable() const { return BillSectionRules::deliveryEditable(m_bill->typeId, m_bill->status); }
 
 bool NormalComment::invoiceShown(const BM &bill)
 {
@@ -57,7 +53,7 @@ bool NormalComment::attachShown(const BM &bill)
 
 void NormalComment::rebuild()
 {
-    QWidget *content = billsection::freshContent(this, m_content);
+    QWidget *content = freshContent();
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(10, 4, 10, 4);
     const bool mayEdit = editable();
@@ -69,19 +65,10 @@ void NormalComment::rebuild()
     auto *text = new SuperRichText({}, m_bill->commentCtrl->text(),
                                    SuperRichTextParams{textStyle(12), Qt::AlignLeft, true, TextOverflow::ellipsis, 2, false});
     text->setObjectName(QStringLiteral("commentText"));
-    ExIconButtonParams p;
-    p.icon = normalcomment::kListIcon;
-    p.child = text;
-    p.style = ButtonInfoStyle::RTI;
-    p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    p.enabled = mayEdit;
-    p.iconColor = WidgetTheme::grey();
-    p.iconSize = 16;
-    p.skipTraversal = false;
-    p.onPressedTask = [this] { return editComment(); };
-    auto *comment = new ExIconButton(std::move(p), content);
-    comment->setObjectName(QStringLiteral("commentRow"));
-    row->addWidget(comment, 1);
+    ExIconButtonParams press;
+    press.onPressedTask = [this] { return editComment(); };
+    row->addWidget(billsection::valueButton(QStringLiteral("commentRow"), text, true, mayEdit, std::move(press), content),
+                   1);
     col->addLayout(row);
 
     if (attachShown(*m_bill)) {

@@ -1,7 +1,7 @@
 #pragma once
 // The end of a bill's body: the comment, the attached images (stored with the bill) and the
 // invoice state (sent at once for a saved bill). An optional row of the caller's goes on top.
-#include "util/screen_work.h"
+#include "pages/bill/section/section_parts.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -9,13 +9,12 @@
 
 class BM;
 
-class NormalComment : public QWidget {
+class NormalComment : public billsection::Block {
     Q_OBJECT
 public:
     // The block takes the leading row, when given, and keeps it across rebuilds.
     explicit NormalComment(BM *bill, QWidget *leading = nullptr, QWidget *parent = nullptr);
 
-    bool editable() const;
     // The types that keep an invoice state, and only with "show_pay".
     static bool invoiceShown(const BM &bill);
     static bool attachShown(const BM &bill);
@@ -24,15 +23,4 @@ public:
     QCoro::Task<void> editComment();
     // Nothing for the state already chosen; false when the service refused the change.
     QCoro::Task<bool> chooseInvoice(int state);
-
-private:
-    BM *m_bill;
-    QPointer<QWidget> m_content;
-
-public:
-    // The work it starts: its continuations end with it.
-    ScreenWork &work() { return m_work; }
-
-private:
-    ScreenWork m_work;
 };

@@ -22,7 +22,6 @@
 #include <QVBoxLayout>
 
 namespace normalsend {
-constexpr int kListIcon = 0xE70C;
 constexpr int kTrackIcon = 0xE7A3;
 constexpr int kScanIcon = 0xE645;
 constexpr int kMaxLength = 50;
@@ -36,24 +35,13 @@ QLabel *title(const QString &text, int width, QWidget *parent)
     return l;
 }
 
-// A value that opens its editor: the caption, then the list icon; inert when not editable.
+// A value that opens its editor on a press.
 ExIconButton *valueButton(const QString &name, QWidget *caption, bool withIcon, bool enabled, std::function<void()> run,
                           QWidget *parent)
 {
-    ExIconButtonParams p;
-    if (withIcon)
-        p.icon = kListIcon;
-    p.child = caption;
-    p.style = ButtonInfoStyle::RTI;
-    p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    p.enabled = enabled;
-    p.iconColor = WidgetTheme::grey();
-    p.iconSize = 16;
-    p.skipTraversal = false;
-    p.onPressed = std::move(run);
-    auto *b = new ExIconButton(std::move(p), parent);
-    b->setObjectName(name);
-    return b;
+    ExIconButtonParams press;
+    press.onPressed = std::move(run);
+    return billsection::valueButton(name, caption, withIcon, enabled, std::move(press), parent);
 }
 
 QString addressText(const CustomerAddressData &a)
@@ -112,11 +100,8 @@ NormalSend::AddressSheet NormalSend::addressSheet =
 };
 
 NormalSend::NormalSend(BM *bill, BillHeadProvider *head, BillBodyProvider *body, QWidget *parent)
-    : QWidget(parent), m_bill(bill)
+    : Block(bill, QStringLiteral("NormalSend"), parent)
 {
-    setObjectName(QStringLiteral("NormalSend"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
     if (body)
         connect(body, &BillChangeNotifier::changed, this, &NormalSend::rebuild);
     if (head)
@@ -132,11 +117,10 @@ bool NormalSend::shown(const BM &bill)
     return config && config->showSend;
 }
 
-bool NormalSend::editable() const { return BillSectionRules::deliveryEditable(m_bill->typeId, m_bill->status); }
 
 void NormalSend::rebuild()
 {
-    QWidget *content = billsection::freshContent(this, m_content);
+    QWidget *content = freshContent();
     if (!shown(*m_bill)) {
         content->hide();
         return;

@@ -3,7 +3,7 @@
 // courier number with its tracking and the logistics company. It edits the bill model only;
 // the values are stored with the bill.
 #include "entity/base/customer_side_entity.h"
-#include "util/screen_work.h"
+#include "pages/bill/section/section_parts.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -16,7 +16,7 @@ class BM;
 class BillBodyProvider;
 class BillHeadProvider;
 
-class NormalSend : public QWidget {
+class NormalSend : public billsection::Block {
     Q_OBJECT
 public:
     // The notifiers may be null; the block rebuilds on either.
@@ -24,7 +24,6 @@ public:
 
     // Types 1 to 6 whose configuration has "show_send".
     static bool shown(const BM &bill);
-    bool editable() const;
     void rebuild();
 
     // The rows' taps, as the controls call them.
@@ -40,15 +39,4 @@ public:
         BM *bill, std::function<QCoro::Task<QList<CustomerAddressData>>()> onAdd,
         std::function<QCoro::Task<CustomerAddressData>(const CustomerAddressData &)> onEdit)>;
     static AddressSheet addressSheet;
-
-private:
-    BM *m_bill;
-    QPointer<QWidget> m_content;
-
-public:
-    // The work it starts: its continuations end with it.
-    ScreenWork &work() { return m_work; }
-
-private:
-    ScreenWork m_work;
 };

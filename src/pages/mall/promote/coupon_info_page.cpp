@@ -97,10 +97,8 @@ QWidget *CouponInfoPage::buildBody() {
 }
 
 QCoro::Task<void> CouponInfoPage::onSaveInfo() {
-    if (const auto problem = m_edit.saveProblem()) {
-        Toast::show(*problem);
+    if (PromoteRows::refused(m_edit.saveProblem()))
         co_return;
-    }
     m_edit.complete();
     const ScreenWork::Ticket self = work().alive();
     const auto answer = co_await self(PromoteModel::save(QStringLiteral("mall/coupon/info"), m_edit.isNew(), m_edit.body()));

@@ -47,14 +47,10 @@ QWidget *LimitInfoPage::buildBody() {
 }
 
 QCoro::Task<void> LimitInfoPage::onSaveInfo() {
-    if (const auto problem = m_edit.saveProblem()) {
-        Toast::show(*problem);
+    if (PromoteRows::refused(m_edit.saveProblem()))
         co_return;
-    }
-    if (const auto problem = m_edit.complete()) {
-        Toast::show(*problem);
+    if (PromoteRows::refused(m_edit.complete()))
         co_return;
-    }
     co_await saveAndClose(QStringLiteral("mall/limit/info"));
 }
 

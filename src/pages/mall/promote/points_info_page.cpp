@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "model/firm.h"
+#include "pages/mall/mall_page_title.h"
 #include "pages/mall/promote/promote_rows.h"
 #include "util/language.h"
 #include "util/toast.h"
@@ -75,12 +76,7 @@ PointsInfoPage::PointsInfoPage(QWidget *parent) : PromoteEditorPage(std::nullopt
 PointsInfoPage::~PointsInfoPage() = default;
 
 QWidget *PointsInfoPage::title() {
-    auto *w = new QWidget;
-    auto *row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(tt("积分活动")));
-    row->addWidget(new ModuleVideoIcon(kModule, std::nullopt, 20));
-    return w;
+    return mallPageTitle(new QLabel(tt("积分活动")), kModule);
 }
 
 QCoro::Task<void> PointsInfoPage::loadData() {
@@ -255,10 +251,8 @@ QWidget *PointsInfoPage::buildBody() {
 }
 
 QCoro::Task<void> PointsInfoPage::onSaveInfo() {
-    if (const auto problem = m_edit.saveProblem()) {
-        Toast::show(*problem);
+    if (PromoteRows::refused(m_edit.saveProblem()))
         co_return;
-    }
     m_edit.readFields();
     // The rules are sent and the window above the tab closes at once; the answer only decides
     // the toast.

@@ -4,6 +4,7 @@
 #include "forms/form_routes_list.h"
 #include "model/mall_model.h"
 #include "pages/mall/multi_select_goods_page.h"
+#include "pages/mall/promote/promote_rows.h"
 #include "util/dialog_hooks.h"
 #include "util/image_utils.h"
 #include "util/language.h"
@@ -140,29 +141,20 @@ void PromoteGoodsPage::appendGoodsList(const QList<qint64> &ids) {
 }
 
 QCoro::Task<void> PromoteGoodsPage::clearAll() {
-    const ScreenWork::Ticket self = work().alive();
-    ConfirmRequest ask;
-    ask.content = tt(QStringLiteral("确认清空当前所有货品吗?"));
-    if (co_await self(DialogHooks::showConfirm(ask)) != true)
-        co_return;
-    m_list.ids.clear();
-    rows.clear();
-    loadListData(true);
+    return MultiSelectGoodsPage::confirmClear(work(), [this] {
+        m_list.ids.clear();
+        rows.clear();
+        loadListData(true);
+    });
 }
 
 QCoro::Task<void> PromoteGoodsPage::addMore() {
-    const ScreenWork::Ticket self = work().alive();
-    const auto ids = co_await self(MultiSelectGoodsPage::pickIds());
-    if (!ids || !*ids)
-        co_return;
-    appendGoodsList(**ids);
+    return MultiSelectGoodsPage::pickInto(work(), [this](const QList<qint64> &ids) { appendGoodsList(ids); });
 }
 
 void PromoteGoodsPage::save() {
-    if (const auto problem = m_list.saveProblem()) {
-        Toast::show(*problem);
+    if (PromoteRows::refused(m_list.saveProblem()))
         return;
-    }
     Routes::inst().back(pgpToVariant(m_list.ids));
 }
 

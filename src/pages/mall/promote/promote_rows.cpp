@@ -4,6 +4,7 @@
 #include "pages/mall/multi_select_goods_page.h"
 #include "pages/mall/promote/promote_goods_page.h"
 #include "util/language.h"
+#include "util/toast.h"
 #include "widgets/common_widget/card_panel.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/date_selector.h"
@@ -16,6 +17,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+bool PromoteRows::refused(const std::optional<QString> &problem) {
+    if (problem)
+        Toast::show(*problem);
+    return problem.has_value();
+}
 
 QWidget *PromoteRows::field(const QString &label, const QString &value, std::function<void(const QString &)> onChanged,
                             const QString &objectName, std::optional<int> decimals, int maxLength,

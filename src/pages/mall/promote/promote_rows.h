@@ -11,6 +11,8 @@ class QVBoxLayout;
 class TextEditingController;
 
 namespace PromoteRows {
+// Tells what keeps a record from being saved, when something does: true then.
+bool refused(const std::optional<QString> &problem);
 // A one-line field; each change is reported. With `decimals` a number field in the firm's
 // notation, unsigned unless `sign`; with 0 decimals it takes digits only.
 QWidget *field(const QString &label, const QString &value, std::function<void(const QString &)> onChanged,

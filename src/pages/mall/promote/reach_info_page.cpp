@@ -1,5 +1,6 @@
 #include "pages/mall/promote/reach_info_page.h"
 
+#include "pages/mall/promote/promote_rows.h"
 #include "util/dialog_hooks.h"
 #include "widgets/button/ex_check_box.h"
 
@@ -108,10 +109,8 @@ QWidget *ReachInfoPage::buildBody() {
 }
 
 QCoro::Task<void> ReachInfoPage::onSaveInfo() {
-    if (const auto problem = m_edit.saveProblem()) {
-        Toast::show(*problem);
+    if (PromoteRows::refused(m_edit.saveProblem()))
         co_return;
-    }
     m_edit.complete();
     co_await saveAndClose(QStringLiteral("mall/reach/info"));
 }

@@ -1,6 +1,7 @@
 #include "pages/mall/promote/special_info_page.h"
 
 #include "forms/form_routes_list.h"
+#include "pages/mall/promote/promote_rows.h"
 #include "widgets/common_widget/label_card.h"
 #include "widgets/common_widget/tap_card.h"
 
@@ -190,10 +191,8 @@ QWidget *SpecialInfoPage::buildBody() {
 }
 
 QCoro::Task<void> SpecialInfoPage::onSaveInfo() {
-    if (const auto problem = m_edit.saveProblem()) {
-        Toast::show(*problem);
+    if (PromoteRows::refused(m_edit.saveProblem()))
         co_return;
-    }
     const ScreenWork::Ticket self = work().alive();
     // Goods whose page was never shown still need their prices checked and sent.
     const QList<qint64> unloaded = m_edit.unloadedIds();
@@ -203,10 +202,8 @@ QCoro::Task<void> SpecialInfoPage::onSaveInfo() {
             co_return;
         m_edit.takeGoods(unloaded, **rows);
     }
-    if (const auto problem = m_edit.complete()) {
-        Toast::show(*problem);
+    if (PromoteRows::refused(m_edit.complete()))
         co_return;
-    }
     co_await saveAndClose(QStringLiteral("mall/special/info"));
 }
 

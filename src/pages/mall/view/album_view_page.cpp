@@ -31,23 +31,6 @@
 #include <QVBoxLayout>
 
 namespace albumviewpage {
-QWidget *stepper(const QString &label, int value, int max, std::function<void(int)> onChanged, const char *name) {
-    auto *w = new QWidget();
-    auto *row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(plainLabel(label, textStyle(13)));
-    row->addStretch();
-    ScopeIntEditorParams p;
-    p.value = value;
-    p.min = 1;
-    p.max = max;
-    p.onChanged = std::move(onChanged);
-    auto *s = new ScopeIntEditor(p);
-    s->setObjectName(QString::fromLatin1(name));
-    row->addWidget(s);
-    return w;
-}
-
 QWidget *marked(const QString &text, const QString &name) {
     SuperRichTextParams p;
     p.style = textStyle(12, WidgetTheme::grey());
@@ -185,7 +168,6 @@ QWidget *AlbumViewPage::buildImageSection() {
 
 QWidget *AlbumViewPage::buildListFirstWidget() {
     using albumviewpage::iconButton;
-    using albumviewpage::stepper;
     auto *form = new QWidget();
     form->setObjectName(QStringLiteral("albumForm"));
     auto *col = new QVBoxLayout(form);
@@ -212,18 +194,18 @@ QWidget *AlbumViewPage::buildListFirstWidget() {
 
     if (MallAlbumEdit::showsCounts(style)) {
         // A new element has no row: the steps only show and the save sends 2 and 1.
-        col->addWidget(stepper(tt("货品显示列数"), MallAlbumEdit::cols(m_home), MallAlbumEdit::kMaxCols,
-                               [this](int v) {
-                                   if (m_home)
-                                       m_home->goodsCols = v;
-                               },
-                               "goodsCols"));
-        col->addWidget(stepper(tt("货品显示行数"), MallAlbumEdit::rows(m_home), MallAlbumEdit::kMaxRows,
-                               [this](int v) {
-                                   if (m_home)
-                                       m_home->goodsRows = v;
-                               },
-                               "goodsRows"));
+        col->addWidget(mallStepper(tt("货品显示列数"), MallAlbumEdit::cols(m_home), 1, MallAlbumEdit::kMaxCols, 0,
+                                   [this](int v) {
+                                       if (m_home)
+                                           m_home->goodsCols = v;
+                                   },
+                                   "goodsCols"));
+        col->addWidget(mallStepper(tt("货品显示行数"), MallAlbumEdit::rows(m_home), 1, MallAlbumEdit::kMaxRows, 0,
+                                   [this](int v) {
+                                       if (m_home)
+                                           m_home->goodsRows = v;
+                                   },
+                                   "goodsRows"));
     }
     if (MallAlbumEdit::showsBackground(style))
         col->addWidget(buildImageSection());
@@ -351,22 +333,15 @@ void AlbumViewPage::appendGoodsList(const QList<qint64> &ids) {
 }
 
 QCoro::Task<void> AlbumViewPage::addGoods() {
-    const ScreenWork::Ticket self = work().alive();
-    const auto ids = co_await self(MultiSelectGoodsPage::pickIds());
-    if (!ids || !*ids)
-        co_return;
-    appendGoodsList(**ids);
+    return MultiSelectGoodsPage::pickInto(work(), [this](const QList<qint64> &ids) { appendGoodsList(ids); });
 }
 
 QCoro::Task<void> AlbumViewPage::clearGoods() {
-    const ScreenWork::Ticket self = work().alive();
-    ConfirmRequest ask;
-    ask.content = tt("确认清空当前所有货品吗?");
-    if (!DialogHooks::showConfirm || co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
-        co_return;
-    m_goodsIds.clear();
-    rows.clear();
-    loadListData(true);
+    return MultiSelectGoodsPage::confirmClear(work(), [this] {
+        m_goodsIds.clear();
+        rows.clear();
+        loadListData(true);
+    });
 }
 
 QCoro::Task<void> AlbumViewPage::chooseImage() {

@@ -8,10 +8,13 @@
 #include "util/language.h"
 #include "util/toast.h"
 #include "widgets/common_widget/slider_bar.h"
+#include "widgets/editor/scope_editor.h"
 #include "widgets/widget_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -54,6 +57,53 @@ void mallReplacePreview(QWidget *holder, QWidget *preview) {
     lay->addWidget(preview);
 }
 
+QWidget *mallPreviewHolder() {
+    auto *holder = new QWidget();
+    holder->setObjectName(QStringLiteral("preview"));
+    auto *column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    return holder;
+}
+
+QWidget *mallStepper(const QString &label, int value, int min, int max, int side, std::function<void(int)> onChanged,
+                     const char *name) {
+    auto *w = new QWidget();
+    auto *row = new QHBoxLayout(w);
+    row->setContentsMargins(side, 0, side, 0);
+    row->addWidget(plainLabel(label, textStyle(13)));
+    row->addStretch();
+    ScopeIntEditorParams p;
+    p.value = value;
+    p.min = min;
+    p.max = max;
+    p.onChanged = std::move(onChanged);
+    auto *s = new ScopeIntEditor(p);
+    s->setObjectName(QString::fromLatin1(name));
+    row->addWidget(s);
+    return w;
+}
+
+void mallSavedAndBack() {
+    Toast::show(tt("保存成功！"));
+    Routes::inst().back(true);
+}
+
+MallFillBox::MallFillBox(Shape shape, QWidget *parent) : QWidget(parent), m_shape(shape) {}
+
+void MallFillBox::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (m_shape == Shape::whiteDisc) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(rect());
+        return;
+    }
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), 9, 9);
+    p.fillPath(path, WidgetTheme::card());
+}
+
 namespace buttonviewpage {
 SliderBar *slider(const QString &label, double value, double min, double max, double step,
                   std::function<void(double)> onChanged, const char *name) {
@@ -73,8 +123,7 @@ SliderBar *slider(const QString &label, double value, double min, double max, do
 // ---- ButtonViewPage
 
 ButtonViewPage::ButtonViewPage(MallButtonEntity *record, std::optional<MallHomeData> home, QWidget *parent)
-    : InfoPageState(parent), m_record(record), m_home(std::move(home)),
-      m_images(MallElementEdit::buttonImages(*record)) {
+    : MallImageElementPage(record, std::move(home), MallElementEdit::buttonImages(*record), parent) {
     setObjectName(QStringLiteral("ButtonViewPage"));
 }
 
@@ -91,20 +140,12 @@ void ButtonViewPage::redrawPreview() {
     mallReplacePreview(m_previewHolder, preview);
 }
 
-void ButtonViewPage::setStyle(int style) {
-    m_record->style = style;
-    rebuildBody();
-}
-
 QWidget *ButtonViewPage::buildBody() {
     using buttonviewpage::slider;
     auto *body = new QWidget();
     auto *col = new QVBoxLayout(body);
     col->addWidget(plainLabel(tt("效果预览"), textStyle(13)));
-    m_previewHolder = new QWidget();
-    m_previewHolder->setObjectName(QStringLiteral("preview"));
-    auto *pl = new QVBoxLayout(m_previewHolder);
-    pl->setContentsMargins(0, 0, 0, 0);
+    m_previewHolder = mallPreviewHolder();
     col->addWidget(m_previewHolder);
     redrawPreview();
     col->addWidget(mallStyleButtons(int(m_record->style), [this](int s) { setStyle(s); }));
@@ -144,13 +185,8 @@ QCoro::Task<void> ButtonViewPage::onSaveInfo() {
     }
     // The save works on copies: the window may be closed before it ends.
     auto saved = (co_await self(MallElementEdit::sendButton(*m_record, m_images, m_deleteList, m_home))).value_or(std::nullopt);
-    if (!saved)
-        co_return;
-    *m_record = std::move(saved->record);
-    m_images = std::move(saved->images);
-    m_deleteList.clear();
-    Toast::show(tt("保存成功！"));
-    Routes::inst().back(true);
+    if (saved)
+        takeSaved(std::move(*saved));
 }
 
 

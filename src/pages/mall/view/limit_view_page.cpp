@@ -35,21 +35,6 @@ QWidget *promoteSheetRow(const QString &name, const QString &dates, std::optiona
 }
 
 namespace limitviewpage {
-// A rounded card behind the tile (and, on the spend-threshold page, its steppers).
-class TileCard : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 9, 9);
-        p.fillPath(path, WidgetTheme::card());
-    }
-};
-
 // The tile itself: it paints nothing of its own, the card is behind it.
 class TileButton : public QPushButton {
 public:
@@ -71,24 +56,6 @@ protected:
             onWidth();
     }
 };
-
-QWidget *stepper(const QString &label, int value, int min, int max, std::function<void(int)> onChanged,
-                 const char *name) {
-    auto *w = new QWidget();
-    auto *row = new QHBoxLayout(w);
-    row->setContentsMargins(10, 0, 10, 0);
-    row->addWidget(plainLabel(label, textStyle(13)));
-    row->addStretch();
-    ScopeIntEditorParams p;
-    p.value = value;
-    p.min = min;
-    p.max = max;
-    p.onChanged = std::move(onChanged);
-    auto *s = new ScopeIntEditor(p);
-    s->setObjectName(QString::fromLatin1(name));
-    row->addWidget(s);
-    return w;
-}
 
 // The sheet now open over the window, if any.
 ShowListWidget *openSheet() {
@@ -141,11 +108,11 @@ void PromoteViewPage::redrawPreview() {
 }
 
 QWidget *PromoteViewPage::buildBody() {
-    using limitviewpage::stepper;
     auto *body = new QWidget();
     auto *col = new QVBoxLayout(body);
     const Fields f = fields();
-    auto *card = new limitviewpage::TileCard();
+    // A rounded card behind the tile (and, on the spend-threshold page, its steppers).
+    auto *card = new MallFillBox();
     card->setObjectName(QStringLiteral("promoteCard"));
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(0, 0, 0, 0);
@@ -165,14 +132,11 @@ QWidget *PromoteViewPage::buildBody() {
     tile->setMinimumHeight(60);
     connect(tile, &QPushButton::clicked, this, [this] { choosePromotion(); });
     col->addWidget(card);
-    QWidget *cols = stepper(tt("货品显示列数"), int(m_row->goodsCols.value_or(2)), MallPromoteElement::kMinCols,
-                            MallPromoteElement::kMaxCols, [this](int v) { setCols(v); }, "colsStepper");
-    QWidget *rows = stepper(tt("货品显示行数"), int(m_row->goodsRows.value_or(1)), MallPromoteElement::kMinRows,
-                            MallPromoteElement::kMaxRows, [this](int v) { setRows(v); }, "rowsStepper");
-    m_previewHolder = new QWidget();
-    m_previewHolder->setObjectName(QStringLiteral("preview"));
-    auto *pl = new QVBoxLayout(m_previewHolder);
-    pl->setContentsMargins(0, 0, 0, 0);
+    QWidget *cols = mallStepper(tt("货品显示列数"), int(m_row->goodsCols.value_or(2)), MallPromoteElement::kMinCols,
+                                MallPromoteElement::kMaxCols, 10, [this](int v) { setCols(v); }, "colsStepper");
+    QWidget *rows = mallStepper(tt("货品显示行数"), int(m_row->goodsRows.value_or(1)), MallPromoteElement::kMinRows,
+                                MallPromoteElement::kMaxRows, 10, [this](int v) { setRows(v); }, "rowsStepper");
+    m_previewHolder = mallPreviewHolder();
     m_previewScroll = nullptr;
     if (m_kind == PromoteElementKind::reach) {
         // One card for the tile and the steppers; the whole page scrolls.
@@ -251,16 +215,9 @@ QCoro::Task<void> PromoteViewPage::onSaveInfo() {
 
 LimitViewPage::LimitViewPage(MallLimitEntity *record, MallHomeData *home, QWidget *parent)
     : PromoteKindViewPage(PromoteElementKind::limit, record, home, &MallModel::getLimitList,
-                          [] { return static_cast<QWidget *>(new LimitInfoPage(std::nullopt)); }, parent) {
+                          [] { return static_cast<QWidget *>(new LimitInfoPage(std::nullopt)); }, tt("限时折扣"),
+                          tt("选择限时折扣方案"), parent) {
     setObjectName(QStringLiteral("LimitViewPage"));
-}
-
-QString LimitViewPage::titleText() const { return tt("限时折扣"); }
-QString LimitViewPage::emptyTileText() const { return tt("选择限时折扣方案"); }
-
-PromoteViewPage::Fields LimitViewPage::fields() const {
-    const MallLimitEntity &r = *m_record;
-    return {r.id, r.name, r.beginDate, r.endDate, r.dayBeginTime, r.dayEndTime, r.status};
 }
 
 QWidget *LimitViewPage::rowWidget(int index) const {

@@ -65,7 +65,8 @@ private:
 };
 
 // The element of one kind of promotion: its record, the kind's promotions as listed (asked for
-// by `load`) and its add page (made by `makeEditor`), which closes with the new promotion.
+// by `load`), its add page (made by `makeEditor`), which closes with the new promotion, and
+// its texts: the title and the tile's text before a promotion is chosen.
 template <class Entity, class Row, class Info>
 class PromoteKindViewPage : public PromoteViewPage {
 public:
@@ -88,8 +89,18 @@ public:
 
 protected:
     PromoteKindViewPage(PromoteElementKind kind, Entity *record, MallHomeData *home, Load load, MakeEditor makeEditor,
-                        QWidget *parent)
-        : PromoteViewPage(kind, home, parent), m_record(record), m_load(load), m_makeEditor(makeEditor) {}
+                        QString titleText, QString emptyTileText, QWidget *parent)
+        : PromoteViewPage(kind, home, parent), m_record(record), m_load(load), m_makeEditor(makeEditor),
+          m_titleText(std::move(titleText)), m_emptyTileText(std::move(emptyTileText)) {}
+    QString titleText() const override { return m_titleText; }
+    QString emptyTileText() const override { return m_emptyTileText; }
+    Fields fields() const override {
+        const Entity &r = *m_record;
+        if constexpr (requires { r.dayBeginTime; })
+            return {r.id, r.name, r.beginDate, r.endDate, r.dayBeginTime, r.dayEndTime, r.status};
+        else // no daily times: the preview runs over whole days
+            return {r.id, r.name, r.beginDate, r.endDate, QStringLiteral("00:00:00"), QStringLiteral("23:59:59"), r.status};
+    }
     QCoro::Task<void> loadRows() override {
         const ScreenWork::Ticket self = work().alive();
         std::optional<QList<Row>> rows = co_await self(m_load(1, MallPromoteElement::kListSize));
@@ -103,6 +114,8 @@ protected:
 private:
     Load m_load;
     MakeEditor m_makeEditor;
+    QString m_titleText;
+    QString m_emptyTileText;
 };
 
 class LimitViewPage : public PromoteKindViewPage<MallLimitEntity, LimitListData, LimitInfoData> {
@@ -111,10 +124,7 @@ public:
     LimitViewPage(MallLimitEntity *record, MallHomeData *home, QWidget *parent = nullptr);
 
 protected:
-    Fields fields() const override;
     QWidget *rowWidget(int index) const override;
-    QString titleText() const override;
-    QString emptyTileText() const override;
 };
 
 // A sheet row of a promotion: its name over the dates as a grey note.

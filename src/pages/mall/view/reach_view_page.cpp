@@ -9,17 +9,9 @@
 
 ReachViewPage::ReachViewPage(MallReachEntity *record, MallHomeData *home, QWidget *parent)
     : PromoteKindViewPage(PromoteElementKind::reach, record, home, &MallModel::getReachList,
-                          [] { return static_cast<QWidget *>(new ReachInfoPage(std::nullopt)); }, parent) {
+                          [] { return static_cast<QWidget *>(new ReachInfoPage(std::nullopt)); }, tt("满额促销"),
+                          tt("选择满额促销方案"), parent) {
     setObjectName(QStringLiteral("ReachViewPage"));
-}
-
-QString ReachViewPage::titleText() const { return tt("满额促销"); }
-QString ReachViewPage::emptyTileText() const { return tt("选择满额促销方案"); }
-
-PromoteViewPage::Fields ReachViewPage::fields() const {
-    const MallReachEntity &r = *m_record;
-    // No daily times: the preview runs over whole days.
-    return {r.id, r.name, r.beginDate, r.endDate, QStringLiteral("00:00:00"), QStringLiteral("23:59:59"), r.status};
 }
 
 QWidget *ReachViewPage::rowWidget(int index) const {

@@ -9,8 +9,5 @@ public:
     ReachViewPage(MallReachEntity *record, MallHomeData *home, QWidget *parent = nullptr);
 
 protected:
-    Fields fields() const override;
     QWidget *rowWidget(int index) const override;
-    QString titleText() const override;
-    QString emptyTileText() const override;
 };

@@ -9,16 +9,9 @@
 
 SpecialViewPage::SpecialViewPage(MallSpecialEntity *record, MallHomeData *home, QWidget *parent)
     : PromoteKindViewPage(PromoteElementKind::special, record, home, &MallModel::getSpecialList,
-                          [] { return static_cast<QWidget *>(new SpecialInfoPage(std::nullopt)); }, parent) {
+                          [] { return static_cast<QWidget *>(new SpecialInfoPage(std::nullopt)); }, tt("特价促销"),
+                          tt("选择特价促销方案"), parent) {
     setObjectName(QStringLiteral("SpecialViewPage"));
-}
-
-QString SpecialViewPage::titleText() const { return tt("特价促销"); }
-QString SpecialViewPage::emptyTileText() const { return tt("选择特价促销方案"); }
-
-PromoteViewPage::Fields SpecialViewPage::fields() const {
-    const MallSpecialEntity &r = *m_record;
-    return {r.id, r.name, r.beginDate, r.endDate, r.dayBeginTime, r.dayEndTime, r.status};
 }
 
 QWidget *SpecialViewPage::rowWidget(int index) const {

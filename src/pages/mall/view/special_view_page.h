@@ -10,8 +10,5 @@ public:
     bool sheetStaysWithoutPromotion() const override { return true; }
 
 protected:
-    Fields fields() const override;
     QWidget *rowWidget(int index) const override;
-    QString titleText() const override;
-    QString emptyTileText() const override;
 };

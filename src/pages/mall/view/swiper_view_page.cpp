@@ -2,7 +2,6 @@
 
 #include "forms/form_routes.h"
 #include "model/mall_element_edit.h"
-#include "pages/mall/view/button_view_page.h"
 #include "pages/mall/view/view_image_select.h"
 #include "pages/mall/widgets/mall_swiper_widget.h"
 #include "util/dialog_hooks.h"
@@ -20,8 +19,7 @@
 // ---- SwiperViewPage
 
 SwiperViewPage::SwiperViewPage(MallSwiperEntity *record, std::optional<MallHomeData> home, QWidget *parent)
-    : InfoPageState(parent), m_record(record), m_home(std::move(home)),
-      m_images(MallElementEdit::swiperImages(*record)) {
+    : MallImageElementPage(record, std::move(home), MallElementEdit::swiperImages(*record), parent) {
     setObjectName(QStringLiteral("SwiperViewPage"));
 }
 
@@ -29,11 +27,6 @@ QWidget *SwiperViewPage::title() { return mallEditorTitle(tt("轮播图设置"))
 
 void SwiperViewPage::redrawPreview() {
     mallReplacePreview(m_previewHolder, new MallSwiperWidget(*m_record, m_images));
-}
-
-void SwiperViewPage::setStyle(int style) {
-    m_record->style = style;
-    rebuildBody();
 }
 
 void SwiperViewPage::setRatioIndex(int index) {
@@ -45,10 +38,7 @@ QWidget *SwiperViewPage::buildBody() {
     auto *body = new QWidget();
     auto *col = new QVBoxLayout(body);
     col->addWidget(plainLabel(tt("效果预览"), textStyle(11, WidgetTheme::grey())));
-    m_previewHolder = new QWidget();
-    m_previewHolder->setObjectName(QStringLiteral("preview"));
-    auto *pl = new QVBoxLayout(m_previewHolder);
-    pl->setContentsMargins(0, 0, 0, 0);
+    m_previewHolder = mallPreviewHolder();
     col->addWidget(m_previewHolder);
     redrawPreview();
     col->addWidget(mallStyleButtons(int(m_record->style.value_or(0)), [this](int s) { setStyle(s); }));
@@ -86,13 +76,8 @@ QCoro::Task<void> SwiperViewPage::onSaveInfo() {
     }
     // The save works on copies: the window may be closed before it ends.
     auto saved = (co_await self(MallElementEdit::sendSwiper(*m_record, m_images, m_deleteList, m_home))).value_or(std::nullopt);
-    if (!saved)
-        co_return;
-    *m_record = std::move(saved->record);
-    m_images = std::move(saved->images);
-    m_deleteList.clear();
-    Toast::show(tt("保存成功！"));
-    Routes::inst().back(true);
+    if (saved)
+        takeSaved(std::move(*saved));
 }
 
 QCoro::Task<void> SwiperViewPage::deleteWhole() {

@@ -2,6 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "json/json_value.h"
+#include "pages/mall/view/button_view_page.h"
 #include "pages/mall/view/selection_class_page.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
@@ -21,20 +22,6 @@
 QStringList CategoryType::names() { return {tt("商品分类"), tt("系统分类"), tt("商品属性"), tt("优惠券"), tt("指定商品")}; }
 
 namespace viewimageselect {
-class RowCard : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 9, 9);
-        p.fillPath(path, WidgetTheme::card());
-    }
-};
-
 std::optional<qint64> intOf(const std::optional<Json> &v) {
     if (!v)
         return std::nullopt;
@@ -81,7 +68,7 @@ void ViewImageSelect::rebuild() {
     const QStringList kinds = CategoryType::names();
     for (int i = 0; i < m_images->size(); ++i) {
         ImgData &picture = (*m_images)[i];
-        auto *card = new viewimageselect::RowCard();
+        auto *card = new MallFillBox();
         card->setObjectName(QStringLiteral("imageRow%1").arg(i));
         auto *row = new QHBoxLayout(card);
         row->setContentsMargins(10, 10, 10, 10);

@@ -44,15 +44,6 @@ SuperRichText *custSaleFigure(const QString &value, const QString &label, QWidge
                              QStringLiteral("┋") + value + QStringLiteral("┋\n") + label, p, parent);
 }
 
-void custSaleClear(QLayout *layout) {
-    while (QLayoutItem *it = layout->takeAt(0)) {
-        if (QWidget *w = it->widget())
-            w->deleteLater();
-        else if (QLayout *l = it->layout())
-            custSaleClear(l);
-        delete it;
-    }
-}
 } // namespace
 
 CustSaleInfoPage::CustSaleInfoPage(qint64 tpId, QString tel, QString name, QString img,
@@ -84,22 +75,10 @@ CustSaleInfoPage::CustSaleInfoPage(qint64 tpId, QString tel, QString name, QStri
     header->setFixedHeight(70);
     auto *headRow = new QHBoxLayout(header);
     if (!m_img.isEmpty()) {
-        LoadImageParams ip;
-        ip.path = m_img;
-        ip.width = 45;
-        ip.height = 45;
-        ip.radius = 9;
-        auto *picture = new LoadImage(ip, header);
-        picture->setObjectName(QStringLiteral("custPicture"));
-        picture->setFixedSize(45, 45);
-        headRow->addWidget(picture);
+        headRow->addWidget(reportbody::smallPicture(m_img, QStringLiteral("custPicture"), header));
     }
     auto *names = new QVBoxLayout;
-    SuperRichTextParams np;
-    np.style = textStyle(14.2, {}, true);
-    np.maxLines = 2;
-    np.overflow = TextOverflow::ellipsis;
-    auto *nameText = new SuperRichText({}, m_name, np, header);
+    SuperRichText *nameText = reportbody::twoLines(m_name, textStyle(14.2, {}, true), header);
     nameText->setObjectName(QStringLiteral("custName"));
     names->addWidget(nameText);
     names->addWidget(plainLabel(tt(QStringLiteral("电话")) + QStringLiteral("：") + m_tel,
@@ -143,10 +122,7 @@ CustSaleInfoPage::CustSaleInfoPage(qint64 tpId, QString tel, QString name, QStri
     column->addWidget(m_goods);
     m_count = reportbody::countText(QStringLiteral("saleCount"), content);
     reportbody::countHead(column, tt(QStringLiteral("销售历史")), m_count);
-    m_rows = new QWidget(content);
-    m_rowLines = new QVBoxLayout(m_rows);
-    m_rowLines->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_rows);
+    m_rowLines = reportbody::rowsBlock(column, m_rows);
     m_footerSlot = reportbody::closeColumn(m_scroll, column);
     // One page per period on the selector's controller: in the stepped mode the body is dragged
     // to a neighbouring period. The body lives on the page of the period shown; a neighbour
@@ -159,17 +135,11 @@ CustSaleInfoPage::CustSaleInfoPage(qint64 tpId, QString tel, QString name, QStri
         m_scroll, [this] { return m_history.wantsNextPage(); }, [this] { loadMore(); }, [this] { refresh(); });
     rebuildSummary();
     showHistoryFrom(0);
+    // The first loads start when the page is first shown.
+    reportbody::startOnFirstShow(this, [this] { loadData(); });
 }
 
 CustSaleInfoPage::~CustSaleInfoPage() = default;
-
-void CustSaleInfoPage::showEvent(QShowEvent *e) {
-    QWidget::showEvent(e);
-    if (m_started)
-        return;
-    m_started = true;
-    loadData();
-}
 
 QCoro::Task<void> CustSaleInfoPage::loadData() {
     const ScreenWork::Ticket self = work().latest(slot::summary);
@@ -235,13 +205,7 @@ QList<BillListItem> CustSaleInfoPage::tapRow(int index) {
         return {};
     const CustSaleHistoryData &row = m_history.rows[index];
     const QList<BillListItem> bills = custreport::billListItems(m_history.rows);
-    // The bill page's opener: the loading notice until the bill is there, the right to the
-    // bill type's module.
-    BillPageArgs args;
-    args.typeId = row.typeId.value_or(0);
-    args.id = row.id;
-    args.nextBillList = bills;
-    BillInfoPage::open(std::move(args));
+    reportbody::openBill(row.typeId.value_or(0), row.id, bills);
     return bills;
 }
 
@@ -257,7 +221,7 @@ QCoro::Task<void> CustSaleInfoPage::tapHeader() {
 }
 
 void CustSaleInfoPage::rebuildSummary() {
-    custSaleClear(m_figures->layout());
+    reportbody::clearLayout(m_figures->layout());
     m_figureTexts.clear();
     auto *first = new QHBoxLayout;
     first->addWidget(custSaleFigure(roundToQty(m_info.saleQty), tt(QStringLiteral("销售数量")), m_figures));
@@ -276,7 +240,7 @@ void CustSaleInfoPage::rebuildSummary() {
     lay->addSpacing(20);
     lay->addLayout(second);
 
-    custSaleClear(m_goodsLines);
+    reportbody::clearLayout(m_goodsLines);
     const QList<CustSaleInfoDataDetail> lines = m_info.detail.value_or(QList<CustSaleInfoDataDetail>());
     m_goods->setVisible(!lines.isEmpty());
     for (const CustSaleInfoDataDetail &l : lines) {
@@ -302,7 +266,7 @@ void CustSaleInfoPage::rebuildSummary() {
 void CustSaleInfoPage::showHistoryFrom(int from) {
     RowsShownAtOnce shown(m_rows);
     if (from <= 0) {
-        custSaleClear(m_rowLines);
+        reportbody::clearLayout(m_rowLines);
     } else {
         while (m_rowLines->count() > from)
             if (QLayoutItem *it = m_rowLines->takeAt(m_rowLines->count() - 1)) {
@@ -342,20 +306,9 @@ void CustSaleInfoPage::showHistoryFrom(int from) {
 }
 
 void CustSaleInfoPage::rebuildHistoryFooter() {
-    ListFooterParams fp;
-    fp.finished = m_history.finished;
-    fp.loading = !m_history.finished;
-    fp.total = m_history.rows.size();
-    fp.height = 60;
-    // The line changes only when the list ends; a new one lays out every row again.
-    const std::pair<bool, qint64> shows{fp.finished, fp.finished ? fp.total : 0};
-    if (m_footer && m_footerShows == shows)
-        return;
-    m_footerShows = shows;
-    custSaleClear(m_footerSlot);
-    m_footer = new ListFooter(fp, m_rows->parentWidget());
-    m_footer->setObjectName(QStringLiteral("historyFooter"));
-    m_footerSlot->addWidget(m_footer);
+    const ListFooterParams fp = reportbody::footerParams(m_history.finished, !m_history.finished, m_history.rows.size());
+    if (reportbody::footerShowsOther(m_footer, m_footerShows, fp))
+        m_footer = reportbody::putFooter(m_footerSlot, fp, m_rows->parentWidget(), QStringLiteral("historyFooter"));
 }
 
 QStringList CustSaleInfoPage::figureTexts() const {

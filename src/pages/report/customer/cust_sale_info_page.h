@@ -57,10 +57,6 @@ public:
     QList<BillListItem> tapRow(int index);
     QCoro::Task<void> tapHeader();
 
-protected:
-    // The first loads start when the page is first shown.
-    void showEvent(QShowEvent *e) override;
-
 private:
     // The page of a period: the body for the period shown, else a picture of it.
     QWidget *periodPage(int page);
@@ -80,7 +76,6 @@ private:
     int m_index = 0;
     TimeScopeType m_type = TimeScopeType::all;
     bool m_ascending = true;
-    bool m_started = false;
     PageController *m_pages = nullptr;
     DateScopePageSelector *m_selector = nullptr;
     QScrollArea *m_scroll = nullptr;

@@ -4,6 +4,7 @@
 #include "model/cust_report_rules.h"
 #include "model/cust_total_model.h"
 #include "pages/report/customer/customer_trend_detail_page.h"
+#include "pages/report/report_body_parts.h"
 #include "util/language.h"
 #include "util/level_palette.h"
 #include "util/pub_function.h"
@@ -47,13 +48,6 @@ QWidget *trendPageCard(const QString &title, QLayout *body, QWidget *parent) {
     return card;
 }
 
-void trendPageClear(QLayout *layout) {
-    while (QLayoutItem *it = layout->takeAt(0)) {
-        if (QWidget *w = it->widget())
-            w->deleteLater();
-        delete it;
-    }
-}
 } // namespace
 
 CustomerTrendPage::CustomerTrendPage(QWidget *parent) : QWidget(parent) {
@@ -114,17 +108,11 @@ CustomerTrendPage::CustomerTrendPage(QWidget *parent) : QWidget(parent) {
     scroll->setWidget(content);
     root->addWidget(scroll, 1);
     rebuild();
+    // The first loads start when the page is first shown.
+    reportbody::startOnFirstShow(this, [this] { loadData(); });
 }
 
 CustomerTrendPage::~CustomerTrendPage() = default;
-
-void CustomerTrendPage::showEvent(QShowEvent *e) {
-    QWidget::showEvent(e);
-    if (m_started)
-        return;
-    m_started = true;
-    loadData();
-}
 
 QCoro::Task<void> CustomerTrendPage::loadData() {
     const ScreenWork::Ticket self = work().latest(slot::trend);
@@ -173,7 +161,7 @@ QWidget *CustomerTrendPage::openCount(const CustomerTrendData &period, const QSt
 
 void CustomerTrendPage::rebuild() {
     m_header->setMarkedText(headerText());
-    trendPageClear(m_levelLines);
+    reportbody::clearLayout(m_levelLines);
     const QStringList lines = levelTexts();
     for (qsizetype i = 0; i < lines.size(); ++i)
         m_levelLines->addWidget(plainLabel(lines[i], textStyle(12, QColor::fromRgba(levelColour(i)))));
@@ -189,7 +177,7 @@ void CustomerTrendPage::rebuild() {
                               QColor::fromRgba(levelColour(m_maxLevel)));
     rebuildChart();
 
-    trendPageClear(m_tableGrid);
+    reportbody::clearLayout(m_tableGrid);
     m_countButtons.clear();
     const QStringList titles = {QString(), tt(QStringLiteral("新增")), tt(QStringLiteral("活跃")), tt(QStringLiteral("沉寂"))};
     for (int c = 0; c < titles.size(); ++c) {

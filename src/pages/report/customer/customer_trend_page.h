@@ -46,10 +46,6 @@ public:
     // What a count opens: the customer list of that period and kind.
     QWidget *openCount(const CustomerTrendData &period, const QString &kind);
 
-protected:
-    // The first loads start when the screen is first shown, as its grid's do.
-    void showEvent(QShowEvent *e) override;
-
 private:
     void rebuild();
     void rebuildChart();
@@ -61,7 +57,6 @@ private:
     std::optional<double> m_chartTop;
     QList<CustomerLevelCountData> m_levels;
     int m_maxLevel = 0;
-    bool m_started = false;
     TextTabBar *m_tabs = nullptr;
     SuperRichText *m_header = nullptr;
     QVBoxLayout *m_levelLines = nullptr;

@@ -5,6 +5,8 @@
 #include "model/finance_report_rules.h"
 #include "model/shop_model.h"
 #include "pages/report/finance/finance_detail_page.h"
+#include "pages/report/report_body_parts.h"
+#include "pages/report/report_tap_row.h"
 #include "ui/util/icon_provider.h"
 #include "util/decimal.h"
 #include "util/language.h"
@@ -36,12 +38,10 @@ Decimal cashPageNet(const CashAccountData &a) {
 }
 
 // One account's card: a press opens its ledger.
-class CashAccountButton : public QWidget {
+class CashAccountButton : public ReportTapRow {
 public:
-    CashAccountButton(const CashAccountData &account, std::function<void()> onTap)
-        : m_onTap(std::move(onTap)) {
+    CashAccountButton(const CashAccountData &account, std::function<void()> onTap) : ReportTapRow(std::move(onTap)) {
         setObjectName(QStringLiteral("accountCard_") + account.subjectCode.value_or(QString()));
-        setCursor(Qt::PointingHandCursor);
         const financerules::AccountLook look = financerules::cashAccountLook(account.subjectCode.value_or(QString()));
         const QColor colour = look.colour ? QColor::fromRgba(*look.colour) : WidgetTheme::text();
         auto *col = new QVBoxLayout(this);
@@ -72,15 +72,6 @@ public:
         figures->addWidget(balance);
         col->addLayout(figures);
     }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
 };
 } // namespace
 
@@ -97,13 +88,8 @@ FinanceCashPage::FinanceCashPage(QWidget *parent) : QWidget(parent) {
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    auto *titleBox = new QWidget;
-    auto *titleRow = new QHBoxLayout(titleBox);
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->addWidget(plainLabel(tt(QStringLiteral("账户收支表")), textStyle(16, {}, true)));
-    titleRow->addWidget(new ModuleVideoIcon(kCashPageModule));
     PageAppBarParams bar;
-    bar.title = titleBox;
+    bar.title = reportbody::moduleTitle(plainLabel(tt(QStringLiteral("账户收支表")), textStyle(16, {}, true)), kCashPageModule);
     MenuButtonParams shops;
     shops.texts = shopNames();
     shops.selectedIndex = 0;

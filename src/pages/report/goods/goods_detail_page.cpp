@@ -53,15 +53,6 @@ SuperRichText *marked(const QString &text, Qt::Alignment align, const TextStyle 
     return new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(12, style.color, true))}, text, p, parent);
 }
 
-void clear(QLayout *layout) {
-    while (QLayoutItem *it = layout->takeAt(0)) {
-        if (QWidget *w = it->widget())
-            w->deleteLater();
-        else if (QLayout *l = it->layout())
-            clear(l);
-        delete it;
-    }
-}
 
 QString unmarked(QString s) {
     s.remove(QStringLiteral("┋"));
@@ -117,21 +108,12 @@ GoodsDetailPage::GoodsDetailPage(bool sale, qint64 goodsId, QString code, QStrin
     auto *headRow = new QHBoxLayout(header);
     headRow->setContentsMargins(0, 0, 0, 0);
     if (!m_photo.isEmpty()) {
-        GoodsImageParams ip;
-        ip.photo = m_photo;
-        ip.size = 45;
-        ip.radius = BorderRadius::circular(8);
-        ip.styleSuffix = QString::fromLatin1(goodsreport::kImageSuffix);
-        auto *image = new GoodsImageWidget(ip, header);
+        GoodsImageWidget *image = reportbody::goodsPhoto(m_photo, 45, header);
         image->setObjectName(QStringLiteral("goodsPhoto"));
         headRow->addWidget(image);
     }
-    SuperRichTextParams np;
-    np.style = textStyle(14, {}, true);
-    np.maxLines = 2;
-    np.overflow = TextOverflow::ellipsis;
     const QString names = BaseField::codeBeforeName ? m_code + QLatin1Char('\n') + m_name : m_name + QLatin1Char('\n') + m_code;
-    auto *nameText = new SuperRichText({}, names, np, header);
+    SuperRichText *nameText = reportbody::twoLines(names, textStyle(14, {}, true), header);
     nameText->setObjectName(QStringLiteral("goodsNames"));
     headRow->addWidget(nameText, 1);
     topRow->addWidget(header, 1);
@@ -178,10 +160,7 @@ GoodsDetailPage::GoodsDetailPage(bool sale, qint64 goodsId, QString code, QStrin
     column->addWidget(m_detail);
     m_count = reportbody::countText(QStringLiteral("billCount"), content);
     reportbody::countHead(column, tt(QStringLiteral("历史")), m_count);
-    m_rows = new QWidget(content);
-    m_rowLines = new QVBoxLayout(m_rows);
-    m_rowLines->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_rows);
+    m_rowLines = reportbody::rowsBlock(column, m_rows);
     m_footerSlot = reportbody::closeColumn(m_scroll, column);
     root->addWidget(m_scroll, 1);
 
@@ -189,20 +168,14 @@ GoodsDetailPage::GoodsDetailPage(bool sale, qint64 goodsId, QString code, QStrin
         m_scroll, [this] { return m_history.wantsNextPage(); }, [this] { loadMore(); }, [this] { refresh(); });
     rebuildSummary();
     rebuildHistory(0);
+    // The first loads start when the page is first shown.
+    reportbody::startOnFirstShow(this, [this] { loadData(); });
 }
 
 GoodsDetailPage::~GoodsDetailPage() = default;
 
 QString GoodsDetailPage::titleText() const {
     return tt(m_sale ? QStringLiteral("货品销售详情") : QStringLiteral("货品进货详情"));
-}
-
-void GoodsDetailPage::showEvent(QShowEvent *e) {
-    QWidget::showEvent(e);
-    if (m_started)
-        return;
-    m_started = true;
-    loadData();
 }
 
 QCoro::Task<void> GoodsDetailPage::loadData() {
@@ -273,19 +246,14 @@ QList<BillListItem> GoodsDetailPage::openBill(int index) {
         list.append(nlohmann::ordered_json{{"id", r.id ? nlohmann::ordered_json(*r.id) : nlohmann::ordered_json()},
                                            {"type_id", r.typeId}});
     const QList<BillListItem> bills = custreport::billListItems(list);
-    // The loading notice stays until the bill page has its bill.
-    BillPageArgs args;
-    args.typeId = row.typeId;
-    args.id = row.id;
-    args.nextBillList = bills;
-    BillInfoPage::open(std::move(args));
+    reportbody::openBill(row.typeId, row.id, bills);
     return bills;
 }
 
 void GoodsDetailPage::rebuildSummary() {
     using namespace goodsdetailpage;
     const bool canView = ReportFigures::canViewCost();
-    clear(m_figures->layout());
+    reportbody::clearLayout(m_figures->layout());
     m_figureTexts.clear();
     const QList<goodscompact::Figure> figures = goodscompact::summaryFigures(m_sale, m_summary, canView);
     auto *lay = static_cast<QVBoxLayout *>(m_figures->layout());
@@ -305,18 +273,14 @@ void GoodsDetailPage::rebuildSummary() {
     m_partnerText->setMarkedText(partner.value_or(QString()));
 
     m_detailHead->setVisible(!m_sale || !m_summary.detail.isEmpty());
-    clear(m_detailLines);
+    reportbody::clearLayout(m_detailLines);
     m_detail->setVisible(!m_summary.detail.isEmpty());
     for (const goodscompact::DetailLine &l : m_summary.detail) {
         auto *entry = new QWidget(m_detail);
         entry->setObjectName(QStringLiteral("detailLine"));
         auto *row = new QHBoxLayout(entry);
         row->setContentsMargins(0, 0, 0, 5);
-        SuperRichTextParams sp;
-        sp.style = textStyle(12);
-        sp.maxLines = 2;
-        sp.overflow = TextOverflow::ellipsis;
-        row->addWidget(new SuperRichText({}, goodscompact::specText(l), sp, entry), 2);
+        row->addWidget(reportbody::twoLines(goodscompact::specText(l), textStyle(12), entry), 2);
         row->addWidget(plainLabel(goodscompact::detailQtyPrice(m_sale, l, canView), textStyle(12, WidgetTheme::grey())), 1);
         auto *amount = plainLabel(goodscompact::detailTotal(m_sale, l, canView), textStyle(12));
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -360,15 +324,9 @@ void GoodsDetailPage::rebuildHistory(int from) {
         line->addLayout(right);
         m_rowLines->addWidget(row);
     }
-    clear(m_footerSlot);
-    ListFooterParams fp;
-    fp.finished = m_history.finished;
-    fp.loading = !m_history.finished;
-    fp.total = m_history.rows.size();
-    fp.height = 60;
-    m_footer = new ListFooter(fp, m_rows->parentWidget());
-    m_footer->setObjectName(QStringLiteral("historyFooter"));
-    m_footerSlot->addWidget(m_footer);
+    m_footer = reportbody::putFooter(
+        m_footerSlot, reportbody::footerParams(m_history.finished, !m_history.finished, m_history.rows.size()),
+        m_rows->parentWidget(), QStringLiteral("historyFooter"));
 }
 
 QStringList GoodsDetailPage::figureTexts() const {

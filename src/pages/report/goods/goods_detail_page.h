@@ -62,7 +62,6 @@ public:
 protected:
     GoodsDetailPage(bool sale, qint64 goodsId, QString code, QString name, QString photo,
                     std::shared_ptr<GoodsTotalModel> model, QWidget *parent);
-    void showEvent(QShowEvent *e) override;
 
 private:
     void rebuildSummary();
@@ -80,7 +79,6 @@ private:
     int m_index = 0;
     TimeScopeType m_type = TimeScopeType::scope;
     bool m_ascending = true;
-    bool m_started = false;
     PageController *m_pages = nullptr;
     DateScopePageSelector *m_selector = nullptr;
     QScrollArea *m_scroll = nullptr;

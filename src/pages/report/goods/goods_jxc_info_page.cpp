@@ -3,6 +3,7 @@
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "pages/bill/page/bill_info_page.h"
+#include "pages/report/report_body_parts.h"
 #include "forms/report/goods/goods_jxc_info_form.h"
 #include "model/cust_report_rules.h"
 #include "model/firm.h"
@@ -48,12 +49,7 @@ QWidget *GoodsJxcInfoPage::buildListHead() {
     auto *top = new QHBoxLayout;
     const QString photo = m_goods.photo.value_or(QString());
     if (!photo.isEmpty()) {
-        GoodsImageParams ip;
-        ip.photo = photo;
-        ip.size = 50;
-        ip.radius = BorderRadius::circular(8);
-        ip.styleSuffix = QString::fromLatin1(goodsreport::kImageSuffix);
-        auto *image = new GoodsImageWidget(ip, head);
+        GoodsImageWidget *image = reportbody::goodsPhoto(photo, 50, head);
         image->setObjectName(QStringLiteral("goodsPhoto"));
         top->addWidget(image);
     }
@@ -167,12 +163,7 @@ QList<BillListItem> GoodsJxcInfoPage::loadedBills() const {
 
 QList<BillListItem> GoodsJxcInfoPage::openBill(const GoodsJxcInfoData &row) {
     const QList<BillListItem> bills = loadedBills();
-    // The loading notice stays until the bill page has its bill.
-    BillPageArgs args;
-    args.typeId = row.typeId.value_or(0);
-    args.id = row.id;
-    args.nextBillList = bills;
-    BillInfoPage::open(std::move(args));
+    reportbody::openBill(row.typeId.value_or(0), row.id, bills);
     return bills;
 }
 

@@ -111,15 +111,6 @@ SuperRichText *marked(const QString &text, double size, QWidget *parent, Qt::Ali
     return new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(size, {}, true))}, text, p, parent);
 }
 
-void clear(QLayout *layout) {
-    while (QLayoutItem *it = layout->takeAt(0)) {
-        if (QWidget *w = it->widget())
-            w->deleteLater();
-        else if (QLayout *l = it->layout())
-            clear(l);
-        delete it;
-    }
-}
 
 QString text(const Json &row, const char *key) {
     const auto it = row.find(key);
@@ -203,29 +194,21 @@ GoodsTotalsPage::GoodsTotalsPage(bool sale, QWidget *parent)
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
-    auto *title = new QWidget;
-    auto *titleRow = new QHBoxLayout(title);
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->addWidget(plainLabel(titleText(), textStyle(16, {}, true)));
-    titleRow->addWidget(new ModuleVideoIcon(goodstotal::listModuleId(!m_sale), std::nullopt, 20, std::nullopt, title));
     PageAppBarParams ap;
-    ap.title = title;
+    ap.title = reportbody::moduleTitle(plainLabel(titleText(), textStyle(16, {}, true)), goodstotal::listModuleId(!m_sale));
     const ScreenWork::Ticket self = work().alive();
-    for (const auto &[icon, action] : {std::pair<int, std::function<void()>>{kSearchIcon, [self, this] {
-                                           if (self)
-                                               this->openSearch();
-                                       }},
-                                       std::pair<int, std::function<void()>>{kFilterIcon, [self, this] {
-                                           if (self)
-                                               this->openFilter();
-                                       }}}) {
-        ExIconButtonParams p;
-        p.icon = icon;
-        p.onPressed = action;
-        auto *b = new ExIconButton(p);
-        b->setObjectName(icon == kSearchIcon ? QStringLiteral("searchButton") : QStringLiteral("filterButton"));
-        ap.actions << b;
-    }
+    ap.actions << reportbody::iconButtons({{kSearchIcon,
+                                            [self, this] {
+                                                if (self)
+                                                    this->openSearch();
+                                            },
+                                            QStringLiteral("searchButton")},
+                                           {kFilterIcon,
+                                            [self, this] {
+                                                if (self)
+                                                    this->openFilter();
+                                            },
+                                            QStringLiteral("filterButton")}});
     root->addWidget(new PageAppBar(ap, this));
 
     m_head = new QWidget(this);
@@ -256,10 +239,7 @@ GoodsTotalsPage::GoodsTotalsPage(bool sale, QWidget *parent)
     root->addWidget(m_totals);
 
     QVBoxLayout *column = reportbody::scrollColumn(m_scroll, QStringLiteral("goodsCards"), this);
-    m_cards = new QWidget(column->parentWidget());
-    m_cardLines = new QVBoxLayout(m_cards);
-    m_cardLines->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_cards);
+    m_cardLines = reportbody::rowsBlock(column, m_cards);
     m_footerSlot = reportbody::closeColumn(m_scroll, column);
     root->addWidget(m_scroll, 1);
     reportbody::wirePaging(
@@ -412,14 +392,8 @@ QCoro::Task<void> GoodsTotalsPage::openSearch() {
     p.statusKey = QStringLiteral("status");
     p.title = plainLabel(tt(QStringLiteral("货品列表")), textStyle(16, {}, true));
     p.itemBuilder = [](QWidget *, const Json &row, const QString &search) -> QWidget * {
-        QString shown = goodstotalspage::text(row, "code") + goodstotalspage::text(row, "name");
-        if (!search.isEmpty())
-            shown.replace(search, QStringLiteral("┋") + search + QStringLiteral("┋"), Qt::CaseInsensitive);
-        SuperRichTextParams tp;
-        tp.style = textStyle(13);
-        tp.maxLines = 2;
-        tp.overflow = TextOverflow::ellipsis;
-        return new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(13, goodstotalspage::kOrange, true))}, shown, tp);
+        return reportbody::searchMarked(goodstotalspage::text(row, "code") + goodstotalspage::text(row, "name"), search,
+                                        goodstotalspage::kOrange);
     };
     const auto rowOfRecord = [](const Json &r) {
         goodscompact::GoodsRow g;
@@ -499,7 +473,7 @@ void GoodsTotalsPage::rebuildTotals() {
     const double qty = m_sale ? (m_firstSale ? m_firstSale->qty.value_or(0) : 0) : m_cardQty;
     const double total = m_sale ? (m_firstSale ? m_firstSale->total.value_or(0) : 0) : m_cardTotal;
     const double profit = m_sale && m_firstSale ? m_firstSale->profit.value_or(0) : 0;
-    clear(m_totals->layout());
+    reportbody::clearLayout(m_totals->layout());
     for (const goodscompact::Figure &f : goodscompact::totalsCard(m_sale, qty, total, profit, ReportFigures::canViewCost())) {
         SuperRichTextParams p;
         p.style = textStyle(12, WidgetTheme::grey());
@@ -519,7 +493,7 @@ void GoodsTotalsPage::rebuildCards(int from) {
     using namespace goodstotalspage;
     // After a reload (also one that failed) the old cards go.
     if (from <= 0 || m_cardLines->count() > m_list.rows.size())
-        clear(m_cardLines);
+        reportbody::clearLayout(m_cardLines);
     const bool canView = ReportFigures::canViewCost();
     const QList<GoodsSortOption> options = sorts();
     const int current = m_model->sortIndex;
@@ -530,12 +504,7 @@ void GoodsTotalsPage::rebuildCards(int from) {
         card->setObjectName(QStringLiteral("goodsCard"));
         auto *line = new QHBoxLayout(card);
         if (!row.photo.isEmpty()) {
-            GoodsImageParams ip;
-            ip.photo = row.photo;
-            ip.size = 45;
-            ip.radius = BorderRadius::circular(8);
-            ip.styleSuffix = QString::fromLatin1(goodsreport::kImageSuffix);
-            line->addWidget(new GoodsImageWidget(ip, card));
+            line->addWidget(reportbody::goodsPhoto(row.photo, 45, card));
         } else {
             line->addSpacing(4);
         }
@@ -558,15 +527,9 @@ void GoodsTotalsPage::rebuildCards(int from) {
         line->addLayout(right);
         m_cardLines->addWidget(card);
     }
-    clear(m_footerSlot);
-    ListFooterParams fp;
-    fp.finished = m_list.finished;
-    fp.loading = m_list.loading;
-    fp.total = m_list.rows.size();
-    fp.height = 60;
-    m_footer = new ListFooter(fp, m_cards->parentWidget());
-    m_footer->setObjectName(QStringLiteral("goodsFooter"));
-    m_footerSlot->addWidget(m_footer);
+    m_footer = reportbody::putFooter(m_footerSlot,
+                                     reportbody::footerParams(m_list.finished, m_list.loading, m_list.rows.size()),
+                                     m_cards->parentWidget(), QStringLiteral("goodsFooter"));
 }
 
 QStringList GoodsTotalsPage::totalsTexts() const {

@@ -6,6 +6,7 @@
 #include "model/goods_total_model.h"
 #include "model/report_figures.h"
 #include "pages/report/customer/cust_sale_info_page.h"
+#include "pages/report/report_body_parts.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "widgets/image/load_image.h"
@@ -162,22 +163,11 @@ QWidget *GoodsTpTotalPage::buildListItem(int, const GoodsTpTotalData &row) {
     auto *top = new QHBoxLayout;
     const QString img = row.img.value_or(QString());
     if (!img.isEmpty()) {
-        LoadImageParams ip;
-        ip.path = img + QString::fromLatin1(goodsreport::kImageSuffix);
-        ip.width = 45;
-        ip.height = 45;
-        ip.radius = 9;
-        auto *picture = new LoadImage(ip, card);
-        picture->setObjectName(QStringLiteral("tpPicture"));
-        picture->setFixedSize(45, 45);
-        top->addWidget(picture);
+        top->addWidget(reportbody::smallPicture(img + QString::fromLatin1(goodsreport::kImageSuffix),
+                                                QStringLiteral("tpPicture"), card));
     }
     auto *names = new QVBoxLayout;
-    SuperRichTextParams np;
-    np.style = textStyle(14, {}, true);
-    np.maxLines = 2;
-    np.overflow = TextOverflow::ellipsis;
-    names->addWidget(new SuperRichText({}, lines[0], np, card));
+    names->addWidget(reportbody::twoLines(lines[0], textStyle(14, {}, true), card));
     names->addWidget(plainLabel(lines[1], textStyle(12, WidgetTheme::grey())));
     top->addLayout(names, 1);
     col->addLayout(top);

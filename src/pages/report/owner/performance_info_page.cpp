@@ -153,17 +153,11 @@ PerformanceInfoPage::PerformanceInfoPage(PerformanceData data, std::optional<QDa
     reportbody::wirePaging(m_scroll, [this] { return m_bills.wantsNextPage(); }, [this] { loadData(false); });
     rebuildTops();
     showBillsFrom(0);
+    // The first loads start when the page is first shown.
+    reportbody::startOnFirstShow(this, [this] { loadData(true); });
 }
 
 PerformanceInfoPage::~PerformanceInfoPage() = default;
-
-void PerformanceInfoPage::showEvent(QShowEvent *e) {
-    QWidget::showEvent(e);
-    if (m_started)
-        return;
-    m_started = true;
-    loadData(true);
-}
 
 QCoro::Task<void> PerformanceInfoPage::loadData(bool first) {
     if (m_bills.loading || (m_bills.finished && !first))
@@ -259,18 +253,9 @@ void PerformanceInfoPage::showBillsFrom(int from) {
 }
 
 void PerformanceInfoPage::rebuildBillsFooter() {
-    ListFooterParams fp;
-    fp.finished = m_bills.finished;
-    fp.loading = !m_bills.finished;
-    fp.total = m_bills.rows.size();
-    // The line changes only when the list ends; a new one lays out every card again.
-    const std::pair<bool, qint64> shows{fp.finished, fp.finished ? fp.total : 0};
-    if (m_footer && m_footerShows == shows)
-        return;
-    m_footerShows = shows;
-    selector::clearLayout(m_footerSlot);
-    m_footer = new ListFooter(fp, m_scroll->widget());
-    m_footerSlot->addWidget(m_footer);
+    const ListFooterParams fp = reportbody::footerParams(m_bills.finished, !m_bills.finished, m_bills.rows.size(), 120);
+    if (reportbody::footerShowsOther(m_footer, m_footerShows, fp))
+        m_footer = reportbody::putFooter(m_footerSlot, fp, m_scroll->widget());
 }
 
 QString PerformanceInfoPage::rangeLine() const { return static_cast<QLabel *>(m_range)->text(); }
@@ -314,11 +299,7 @@ void PerformanceInfoPage::openBill(int index) {
         return;
     }
     // The bill page's opener: the right to the bill type's module is checked first.
-    BillPageArgs args;
-    args.typeId = bill.typeId.value_or(0);
-    args.id = bill.id;
-    args.nextBillList = BillFormRules::billListFromJson(next);
-    BillInfoPage::open(std::move(args));
+    reportbody::openBill(bill.typeId.value_or(0), bill.id, BillFormRules::billListFromJson(next));
 }
 
 #include "moc_performance_info_page.cpp"

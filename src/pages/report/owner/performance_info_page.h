@@ -45,10 +45,6 @@ public:
     // A tap on a bill.
     void openBill(int index);
 
-protected:
-    // The first page loads when the page is first shown.
-    void showEvent(QShowEvent *e) override;
-
 private:
     void rebuildTops();
     // The bill cards from that index on (0: all of them again), then the footer.
@@ -60,7 +56,6 @@ private:
     std::optional<QDateTime> m_end;
     PerformanceInfoData m_info;
     ListPagingOf<PerformanceInfoDataBillList> m_bills;
-    bool m_started = false;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_range = nullptr;
     QList<QWidget *> m_figures;

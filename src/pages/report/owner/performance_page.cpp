@@ -4,6 +4,7 @@
 #include "model/report_figures.h"
 #include "pages/report/owner/performance_info_page.h"
 #include "pages/report/owner/performance_widgets.h"
+#include "pages/report/report_body_parts.h"
 #include "util/language.h"
 #include "util/level_palette.h"
 #include "util/pub_function.h"
@@ -51,13 +52,9 @@ PerformancePage::PerformancePage(QWidget *parent)
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    auto *title = new QWidget(this);
-    auto *titleRow = new QHBoxLayout(title);
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->addWidget(plainLabel(tt(QStringLiteral("员工业绩")), textStyle(16, {}, true)));
-    titleRow->addWidget(new ModuleVideoIcon(perfreport::kModuleId, std::nullopt, 20, std::nullopt, title));
     PageAppBarParams ap;
-    ap.title = title;
+    ap.title = reportbody::moduleTitle(plainLabel(tt(QStringLiteral("员工业绩")), textStyle(16, {}, true)),
+                                       perfreport::kModuleId, this);
     root->addWidget(new PageAppBar(ap, this));
 
     auto *head = new QWidget(this);
@@ -100,17 +97,11 @@ PerformancePage::PerformancePage(QWidget *parent)
 
     connect(m_state, &perfreport::PerformanceListState::changed, this, &PerformancePage::rebuild);
     rebuild();
+    // The first loads start when the page is first shown.
+    reportbody::startOnFirstShow(this, [this] { loadData(0); });
 }
 
 PerformancePage::~PerformancePage() = default;
-
-void PerformancePage::showEvent(QShowEvent *e) {
-    QWidget::showEvent(e);
-    if (m_started)
-        return;
-    m_started = true;
-    loadData(0);
-}
 
 QCoro::Task<void> PerformancePage::loadData(std::optional<int> sortIndex) {
     if (sortIndex && *sortIndex >= 0 && *sortIndex < perfreport::sortOptions().size())

@@ -44,9 +44,6 @@ public:
     QCoro::Task<void> changePeriod(TimePeriodList periods, int index, TimeScopeType type);
     QWidget *openDetail(int index);
 
-protected:
-    void showEvent(QShowEvent *e) override;
-
 private:
     void rebuild();
     // One period page: the cards of the rows shown.
@@ -56,7 +53,6 @@ private:
     TimePeriodList m_periods;
     int m_periodIndex = 0;
     TimeScopeType m_type = TimeScopeType::all;
-    bool m_started = false;
     PageController *m_pages = nullptr;
     DateScopePageSelector *m_selector = nullptr;
     ExIconButton *m_sortButton = nullptr;

@@ -2,6 +2,7 @@
 #include "pages/report/price/price_track_edit_page.h"
 
 #include "forms/form_routes.h"
+#include "pages/report/report_body_parts.h"
 #include "ui/util/screen_work_ui.h"
 #include "model/firm.h"
 #include "model/price_track_model.h"
@@ -38,15 +39,6 @@ QLabel *label(const QString &text, Qt::Alignment align = Qt::AlignLeft | Qt::Ali
     return l;
 }
 
-void clear(QLayout *layout) {
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        if (QLayout *l = item->layout())
-            clear(l);
-        delete item;
-    }
-}
 
 // The discount rounded to the firm's digits, written so that a whole factor reads 1.0.
 QString discountText(const std::optional<double> &discount) {
@@ -165,7 +157,7 @@ PriceTrackEditPage::PriceTrackEditPage(std::shared_ptr<PriceTrackDetailData> tra
 }
 
 void PriceTrackEditPage::rebuildCard() {
-    clear(m_card);
+    reportbody::clearLayout(m_card);
     m_priceButtons.clear();
     const PriceTrackDetailData &record = m_state->record();
     m_card->addLayout(threeColumns(
@@ -204,7 +196,7 @@ QList<QWidget *> PriceTrackEditPage::historyCards() const {
 }
 
 void PriceTrackEditPage::rebuildHistory() {
-    clear(m_history);
+    reportbody::clearLayout(m_history);
     const QList<PriceTrackBillData> &bills = m_state->billList();
     for (int i = 0; i < bills.size(); ++i) {
         const PriceTrackBillData &bill = bills[i];

@@ -79,14 +79,7 @@ private:
 
 // The code (or telephone) followed by the name, every occurrence of the search text bold orange.
 QWidget *priceTrackPickRow(const QString &head, const QString &name, const QString &search) {
-    QString text = head + name;
-    if (!search.isEmpty())
-        text.replace(search, QStringLiteral("┋") + search + QStringLiteral("┋"), Qt::CaseInsensitive);
-    SuperRichTextParams p;
-    p.style = textStyle(13);
-    p.maxLines = 2;
-    p.overflow = TextOverflow::ellipsis;
-    return new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(13, kPriceTrackOrange, true))}, text, p);
+    return reportbody::searchMarked(head + name, search, kPriceTrackOrange);
 }
 
 QString priceTrackText(const Json &row, const char *key) {
@@ -142,13 +135,9 @@ PriceTrackPage::PriceTrackPage(qint64 goodsId, std::optional<qint64> tpId, bool 
     setFocusPolicy(Qt::StrongFocus);
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    auto *title = new QWidget(this);
-    auto *titleRow = new QHBoxLayout(title);
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->addWidget(plainLabel(tt(QStringLiteral("价格跟踪")), textStyle(16, {}, true)));
-    titleRow->addWidget(new ModuleVideoIcon(pricetrack::kModuleId, std::nullopt, 20, std::nullopt, title));
     PageAppBarParams ap;
-    ap.title = title;
+    ap.title = reportbody::moduleTitle(plainLabel(tt(QStringLiteral("价格跟踪")), textStyle(16, {}, true)),
+                                       pricetrack::kModuleId, this);
     root->addWidget(new PageAppBar(ap, this));
     m_header = new QWidget(this);
     m_header->setFixedHeight(80);
@@ -164,17 +153,11 @@ PriceTrackPage::PriceTrackPage(qint64 goodsId, std::optional<qint64> tpId, bool 
         m_scroll, [this] { return m_state->shownPaging().wantsNextPage(); }, [this] { m_state->loadMore(); });
     connect(m_state, &pricetrack::PriceTrackPageState::changed, this, &PriceTrackPage::rebuild);
     rebuild();
+    // The first loads start when the page is first shown.
+    reportbody::startOnFirstShow(this, [this] { m_state->loadInitData(m_goodsId, m_tpId); });
 }
 
 PriceTrackPage::~PriceTrackPage() = default;
-
-void PriceTrackPage::showEvent(QShowEvent *e) {
-    QWidget::showEvent(e);
-    if (m_started)
-        return;
-    m_started = true;
-    m_state->loadInitData(m_goodsId, m_tpId);
-}
 
 void PriceTrackPage::keyPressEvent(QKeyEvent *e) {
     if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Back) {

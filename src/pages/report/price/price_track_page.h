@@ -48,7 +48,6 @@ public:
     QCoro::Task<void> lineMenu(int record, int line);
 
 protected:
-    void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
@@ -58,7 +57,6 @@ private:
     qint64 m_goodsId;
     std::optional<qint64> m_tpId;
     bool m_allowOpenBill;
-    bool m_started = false;
     pricetrack::PriceTrackPageState *m_state = nullptr;
     QWidget *m_header = nullptr;
     QScrollArea *m_scroll = nullptr;

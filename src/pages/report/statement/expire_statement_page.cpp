@@ -77,41 +77,15 @@ QCoro::Task<std::optional<QList<StatementExpireData>>> ExpireStatementPage::load
 }
 
 QWidget *ExpireStatementPage::buildListItem(int, const StatementExpireData &row) {
-    auto *card = new QWidget;
-    auto *lay = new QHBoxLayout(card);
-    auto *left = new QVBoxLayout;
-    auto *name = plainLabel(row.name, textStyle(14, {}, true), QStringLiteral("expireName"));
-    name->setMinimumWidth(1);
-    left->addWidget(name);
-    const QList<MarkerText> marker{MarkerText(QStringLiteral("┋"), textStyle(12, WidgetTheme::primary(), true))};
-    auto *trade = new SuperRichText(marker,
-                                    tt(QStringLiteral("累计交易")) + QStringLiteral("：┋") + QString::number(row.billCount) +
-                                        QStringLiteral(" ") + tt(QStringLiteral("单")) + QStringLiteral(" ") +
-                                        roundToCurrency(row.billTotal) + QStringLiteral("┋"),
-                                    {.style = textStyle(12)});
-    trade->setObjectName(QStringLiteral("expireTrade"));
-    left->addWidget(trade);
-    if (!row.accountTime.isEmpty())
-        if (const auto at = strToTime(row.accountTime); at && at->isValid()) {
-            auto *recent = new SuperRichText(marker,
-                                             tt(QStringLiteral("最近交易")) + QStringLiteral("：┋") +
-                                                 TimeUtils::pastFormat(*at) + QStringLiteral("┋"),
-                                             {.style = textStyle(12)});
-            recent->setObjectName(QStringLiteral("expireRecent"));
-            left->addWidget(recent);
-        }
-    lay->addLayout(left, 1);
-    TotalTextParams debt;
-    debt.label = tt(QStringLiteral("欠款")) + QStringLiteral("：");
-    debt.labelStyle = textStyle(12);
-    debt.amount = row.debt;
-    debt.showCurrency = false;
-    debt.amountStyle = textStyle(15, kExpirePageWarn, true);
-    auto *total = new TotalText(debt);
-    total->setObjectName(QStringLiteral("expireDebt"));
-    lay->addWidget(total);
-    lay->addWidget(new ExIcon(0xE70C, WidgetTheme::grey(), 16));
-    return card;
+    reportbody::PartnerCard c;
+    c.name = row.name;
+    c.trade = QString::number(row.billCount) + QStringLiteral(" ") + tt(QStringLiteral("单")) + QStringLiteral(" ") +
+              roundToCurrency(row.billTotal);
+    c.accountTime = row.accountTime;
+    c.debt = row.debt;
+    c.debtCurrency = false;
+    c.debtColor = kExpirePageWarn;
+    return reportbody::partnerCard(c, QStringLiteral("expire"));
 }
 
 QWidget *ExpireStatementPage::buildListFooter() {

@@ -4,6 +4,7 @@
 #include "forms/form_routes_list.h"
 #include "model/report_figures.h"
 #include "model/statement_list_model.h"
+#include "pages/report/report_body_parts.h"
 #include "pages/report/statement/statement_detail_page.h"
 #include "pages/report/statement/statement_filter.h"
 #include "ui/util/icon_provider.h"
@@ -42,14 +43,9 @@ StatementListPage::StatementListPage(int, QWidget *parent)
 }
 
 QWidget *StatementListPage::title() {
-    auto *box = new QWidget;
-    auto *lay = new QHBoxLayout(box);
-    lay->setContentsMargins(0, 0, 0, 0);
     auto *text = plainLabel(tt(QStringLiteral("客户对账")), textStyle(16, {}, true), QStringLiteral("statementListTitle"));
     text->setWordWrap(true);
-    lay->addWidget(text);
-    lay->addWidget(new ModuleVideoIcon(kModuleId));
-    return box;
+    return reportbody::moduleTitle(text, kModuleId);
 }
 
 QCoro::Task<void> StatementListPage::initialData() {
@@ -76,18 +72,7 @@ QCoro::Task<std::optional<QList<StatementListData>>> StatementListPage::loadPage
 }
 
 QList<QWidget *> StatementListPage::buildHeaderActions() {
-    QList<QWidget *> actions;
-    const std::pair<int, std::function<void()>> entries[] = {
-        {kSearchIcon, [this] { openPicker(); }},
-        {kFilterIcon, [this] { openFilter(); }},
-    };
-    for (const auto &[icon, action] : entries) {
-        ExIconButtonParams p;
-        p.icon = icon;
-        p.onPressed = action;
-        actions << new ExIconButton(p);
-    }
-    return actions;
+    return reportbody::iconButtons({{kSearchIcon, [this] { openPicker(); }}, {kFilterIcon, [this] { openFilter(); }}});
 }
 
 QString StatementListPage::sumsText(const StmtPageJson &sums) {
@@ -140,41 +125,16 @@ void StatementListPage::redrawHead() {
 }
 
 QWidget *StatementListPage::buildListItem(int, const StatementListData &row) {
-    auto *card = new QWidget;
-    auto *lay = new QHBoxLayout(card);
-    auto *left = new QVBoxLayout;
-    auto *name = plainLabel(row.name.value_or(QString()), textStyle(14, {}, true), QStringLiteral("statementName"));
-    name->setMinimumWidth(1);
-    left->addWidget(name);
-    const QList<MarkerText> marker{MarkerText(QStringLiteral("┋"), textStyle(12, WidgetTheme::primary(), true))};
+    reportbody::PartnerCard c;
+    c.name = row.name.value_or(QString());
     const Decimal trade = Decimal::fromDouble(row.billTotal) + Decimal::fromDouble(row.billExpense);
-    auto *trades = new SuperRichText(marker,
-                                     tt(QStringLiteral("累计交易")) + QStringLiteral("：┋") + QString::number(row.billCount) +
-                                         tt(QStringLiteral("单")) + QLatin1Char(' ') + stmtListMoney(trade) +
-                                         QStringLiteral("┋"),
-                                     {.style = textStyle(12)});
-    trades->setObjectName(QStringLiteral("statementTrade"));
-    left->addWidget(trades);
-    // A time that does not read as one shows no line.
-    if (const auto at = strToTime(row.accountTime); at && at->isValid()) {
-        auto *recent = new SuperRichText(
-            marker, tt(QStringLiteral("最近交易")) + QStringLiteral("：┋") + TimeUtils::pastFormat(*at) + QStringLiteral("┋"),
-            {.style = textStyle(12)});
-        recent->setObjectName(QStringLiteral("statementRecent"));
-        left->addWidget(recent);
-    }
-    lay->addLayout(left, 1);
-    TotalTextParams debt;
-    debt.label = tt(QStringLiteral("欠款")) + QStringLiteral("：");
-    debt.labelStyle = textStyle(12);
-    debt.amount = StatementListModel::rowDebt(row).toDouble();
+    c.trade = QString::number(row.billCount) + tt(QStringLiteral("单")) + QLatin1Char(' ') + stmtListMoney(trade);
+    c.accountTime = row.accountTime.value_or(QString());
+    c.debt = StatementListModel::rowDebt(row).toDouble();
     // The colour follows what the service says is owed.
-    debt.amountStyle = textStyle(15, row.debt > 0 ? kStmtListRed : kStmtListGreen, true);
-    auto *total = new TotalText(debt);
-    total->setObjectName(QStringLiteral("statementDebt"));
-    total->setProperty("debtColor", debt.amountStyle.color);
-    lay->addWidget(total);
-    lay->addWidget(new ExIcon(0xE70C, WidgetTheme::grey(), 16));
+    c.debtColor = row.debt > 0 ? kStmtListRed : kStmtListGreen;
+    QWidget *card = reportbody::partnerCard(c, QStringLiteral("statement"));
+    card->findChild<QWidget *>(QStringLiteral("statementDebt"))->setProperty("debtColor", c.debtColor);
     const StatementListData copy = row;
     const ScreenWork::Ticket self = work().alive();
     SwipeAction receipt{kReceiptIcon, tt(QStringLiteral("去收款")), kStmtListTertiary, [self, this, copy] {

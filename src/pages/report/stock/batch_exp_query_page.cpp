@@ -4,6 +4,8 @@
 #include "model/batch_exp_rules.h"
 #include "model/report_figures.h"
 #include "model/stock_model.h"
+#include "pages/report/report_body_parts.h"
+#include "pages/report/report_tap_row.h"
 #include "pages/report/stock/stock_query_info_page.h"
 #include "util/audio_util.h"
 #include "util/dialog_hooks.h"
@@ -38,20 +40,6 @@ SuperRichText *batchExpMarkedLine(const QString &caption, const QString &value, 
     return line;
 }
 
-// A pressable box: a release inside it runs the action.
-class BatchExpTapBox : public QWidget {
-public:
-    explicit BatchExpTapBox(std::function<void()> onTap) : m_onTap(std::move(onTap)) {}
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
 } // namespace
 
 BatchExpQueryPage::BatchExpQueryPage(int expState, QWidget *parent)
@@ -64,18 +52,10 @@ QWidget *BatchExpQueryPage::title() { return plainLabel(tt(QStringLiteral("‰øùË¥
 
 QList<QWidget *> BatchExpQueryPage::buildHeaderActions() {
     QList<QWidget *> actions{new ModuleVideoIcon(kBatchExpPageModule)};
-    const std::pair<int, std::function<void()>> entries[] = {
-        {kScanIcon, [this] { scan(); }},
-        {kSearchIcon, [this] { search(); }},
-    };
-    for (const auto &[icon, action] : entries) {
-        ExIconButtonParams p;
-        p.icon = icon;
-        p.onPressed = action;
-        auto *b = new ExIconButton(p);
-        b->setObjectName(icon == kScanIcon ? QStringLiteral("batchExpScan") : QStringLiteral("batchExpSearch"));
-        actions << b;
-    }
+    actions << reportbody::iconButtons({
+        {kScanIcon, [this] { scan(); }, QStringLiteral("batchExpScan")},
+        {kSearchIcon, [this] { search(); }, QStringLiteral("batchExpSearch")},
+    });
     return actions;
 }
 
@@ -145,16 +125,12 @@ void BatchExpQueryPage::openDetail(const StockBatchExpData &row) {
 }
 
 QWidget *BatchExpQueryPage::buildGroupItem(const StockBatchExpData &row) {
-    auto *head = new BatchExpTapBox([this, row] { openDetail(row); });
+    auto *head = new ReportTapRow([this, row] { openDetail(row); });
     head->setObjectName(QStringLiteral("batchExpGroup"));
     auto *line = new QHBoxLayout(head);
     const QString photo = row.goodsPhoto.value_or(QString());
     if (!photo.isEmpty()) {
-        GoodsImageParams img;
-        img.photo = photo;
-        img.size = 40;
-        img.styleSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
-        line->addWidget(new GoodsImageWidget(img, head));
+        line->addWidget(reportbody::goodsPhoto(photo, 40, head, false));
     }
     auto *names = new QVBoxLayout();
     names->addWidget(plainLabel(row.goodsCode.value_or(QString()) + row.goodsName.value_or(QString()),
@@ -184,7 +160,7 @@ QWidget *BatchExpQueryPage::buildGroupItem(const StockBatchExpData &row) {
 }
 
 QWidget *BatchExpQueryPage::buildListItem(const StockBatchExpData &row, GroupPosition) {
-    auto *item = new BatchExpTapBox([this, row] { openDetail(row); });
+    auto *item = new ReportTapRow([this, row] { openDetail(row); });
     item->setObjectName(QStringLiteral("batchExpRow"));
     auto *col = new QVBoxLayout(item);
     col->addWidget(plainLabel(row.whseName.value_or(QString()), textStyle(12, WidgetTheme::grey()), QStringLiteral("rowWhse")));

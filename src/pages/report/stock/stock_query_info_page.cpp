@@ -9,6 +9,7 @@
 #include "model/stock_detail_rows.h"
 #include "model/stock_model.h"
 #include "pages/bill/page/bill_info_page.h"
+#include "pages/report/report_body_parts.h"
 #include "ui/util/icon_provider.h"
 #include "util/dialog_hooks.h"
 #include "util/firm_format.h"
@@ -217,11 +218,7 @@ QWidget *StockQueryInfoPage::buildListHead() {
     const QString code = sqipText(m_info.goodsCode);
     const QString name = sqipText(m_info.goodsName);
     if (!sqipText(m_info.goodsPhoto).isEmpty()) {
-        GoodsImageParams img;
-        img.photo = sqipText(m_info.goodsPhoto);
-        img.size = 55;
-        img.styleSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
-        top->addWidget(new GoodsImageWidget(img, card));
+        top->addWidget(reportbody::goodsPhoto(sqipText(m_info.goodsPhoto), 55, card, false));
     }
     QString texts = code + QLatin1Char('\n') + name;
     if (m_info.expState)

@@ -5,6 +5,7 @@
 #include "model/report_figures.h"
 #include "model/stock_model.h"
 #include "pages/base/goods/goods_list_filter.h"
+#include "pages/report/report_body_parts.h"
 #include "pages/report/stock/stock_query_info_page.h"
 #include "ui/util/icon_provider.h"
 #include "util/firm_format.h"
@@ -72,12 +73,7 @@ StockQueryPage::StockQueryPage(QWidget *parent) : ListPageState<StockListData>(p
 }
 
 QWidget *StockQueryPage::title() {
-    auto *title = new QWidget;
-    auto *row = new QHBoxLayout(title);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(plainLabel(tt(QStringLiteral("库存查询")), textStyle(16, {}, true)));
-    row->addWidget(new ModuleVideoIcon(kSqpModuleId, std::nullopt, 20, std::nullopt, title));
-    return title;
+    return reportbody::moduleTitle(plainLabel(tt(QStringLiteral("库存查询")), textStyle(16, {}, true)), kSqpModuleId);
 }
 
 QCoro::Task<void> StockQueryPage::initialData() {
@@ -125,19 +121,11 @@ void StockQueryPage::redraw() {
 // ---- title, head, side, banner ----
 
 QList<QWidget *> StockQueryPage::buildHeaderActions() {
-    QList<QWidget *> actions;
-    const std::pair<int, std::function<void()>> entries[] = {
+    return reportbody::iconButtons({
         {kSqpSearchIcon, [this] { openSearch(); }},
         {kSqpScanIcon, [this] { scan(); }},
         {kSqpFilterIcon, [this] { openFilter(); }},
-    };
-    for (const auto &[icon, action] : entries) {
-        ExIconButtonParams p;
-        p.icon = icon;
-        p.onPressed = action;
-        actions << new ExIconButton(p);
-    }
-    return actions;
+    });
 }
 
 QWidget *StockQueryPage::buildListHead() {

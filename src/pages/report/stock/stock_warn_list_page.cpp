@@ -3,6 +3,7 @@
 #include "forms/form_routes.h"
 #include "model/stock_model.h"
 #include "model/stock_warn_rules.h"
+#include "pages/report/report_body_parts.h"
 #include "pages/report/stock/stock_query_info_page.h"
 #include "util/language.h"
 #include "widgets/button/menu_button.h"
@@ -26,12 +27,8 @@ StockWarnListPage::StockWarnListPage(std::optional<QString> warnType, QWidget *p
 }
 
 QWidget *StockWarnListPage::title() {
-    auto *box = new QWidget();
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(plainLabel(tt(QStringLiteral("库存预警查询")), textStyle(16, {}, true)));
-    row->addWidget(new ModuleVideoIcon(kStockWarnPageModule, std::nullopt, 20, std::nullopt, box));
-    return box;
+    return reportbody::moduleTitle(plainLabel(tt(QStringLiteral("库存预警查询")), textStyle(16, {}, true)),
+                                   kStockWarnPageModule);
 }
 
 QCoro::Task<void> StockWarnListPage::initialData() {
@@ -79,11 +76,7 @@ QWidget *StockWarnListPage::buildListItem(int, const StockWarnListData &row) {
     auto *line = new QHBoxLayout(item);
     const QString photo = row.photo.value_or(QString());
     if (!photo.isEmpty()) {
-        GoodsImageParams img;
-        img.photo = photo;
-        img.size = 45;
-        img.styleSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
-        line->addWidget(new GoodsImageWidget(img, item));
+        line->addWidget(reportbody::goodsPhoto(photo, 45, item, false));
     } else {
         line->addSpacing(10);
     }
