@@ -7,6 +7,11 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <mutex>
 #include <string>
 #include <vector>
@@ -284,6 +289,105 @@ struct AnswerCut {
     std::vector<std::size_t> begins, ends;
 };
 
+// The bytes of 16 at p that matter to the list's scan (" \ , [ ] { }), as bits. Brackets and
+// braces differ by 0x20 alone.
+unsigned marksOf(const char *p) {
+#if !defined(__SSE2__)
+    unsigned m = 0;
+    for (int i = 0; i < 16; ++i) {
+        const char c = p[i];
+        const char folded = char(c | 0x20);
+        if (c == '"' || c == '\\' || c == ',' || folded == '{' || folded == '}')
+            m |= 1u << i;
+    }
+    return m;
+#else
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+    const __m128i m = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')),
+                     _mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')), _mm_cmpeq_epi8(folded, _mm_set1_epi8('}')))));
+    return unsigned(_mm_movemask_epi8(m));
+#endif
+}
+
+unsigned marksOfTail(const char *p, const char *end) {
+    char block[16];
+    std::memset(block, ' ', sizeof block);
+    std::memcpy(block, p, std::size_t(end - p));
+    return marksOf(block);
+}
+
+// The list whose '[' is at open: each element's bounds into cut, past its ']' returned; null
+// when it does not end in the text, or an element is empty.
+const char *cutList(const char *start, const char *open, const char *end, AnswerCut &cut) {
+    std::size_t depth = 0;
+    bool inString = false;
+    bool skipFirst = false; // the byte after a backslash that ended the block before
+    const char *after = nullptr; // where the current element's bytes start (spaces before them)
+    for (const char *block = open; block < end; block += 16) {
+        unsigned m = block + 16 <= end ? marksOf(block) : marksOfTail(block, end);
+        if (skipFirst) {
+            m &= ~1u;
+            skipFirst = false;
+        }
+        while (m) {
+            const int i = std::countr_zero(m);
+            m &= m - 1;
+            const char *q = block + i;
+            const char c = *q;
+            if (inString) {
+                if (c == '"') {
+                    inString = false;
+                } else if (c == '\\') {
+                    if (i == 15)
+                        skipFirst = true;
+                    else
+                        m &= ~(1u << (i + 1));
+                }
+                continue;
+            }
+            switch (c) {
+            case '"':
+                inString = true;
+                break;
+            case '[':
+            case '{':
+                if (depth++ == 0)
+                    after = q + 1;
+                break;
+            case ',':
+            case ']':
+            case '}':
+                if (depth == 1) {
+                    if (c == '}')
+                        return nullptr; // the list closed by a brace
+                    const char *b = skipSpace(after, q);
+                    const char *e = q;
+                    while (e > b && isSpace(e[-1]))
+                        --e;
+                    if (b == e)
+                        return nullptr;
+                    cut.begins.push_back(std::size_t(b - start));
+                    cut.ends.push_back(std::size_t(e - start));
+                    after = q + 1;
+                    if (c == ']')
+                        return q + 1;
+                } else if (c != ',') {
+                    if (depth == 0)
+                        return nullptr;
+                    --depth;
+                }
+                break;
+            default:
+                break; // a backslash outside a string: the parse refuses it
+            }
+        }
+    }
+    return nullptr;
+}
+
 bool cutAnswer(std::string_view text, AnswerCut &cut) {
     const char *const start = text.data();
     const char *const end = start + text.size();
@@ -303,15 +407,20 @@ bool cutAnswer(std::string_view text, AnswerCut &cut) {
         if (p == end || *p != ':')
             return false;
         p = skipSpace(p + 1, end);
-        const char *valueEnd = skipValue(p, end);
-        if (!valueEnd)
-            return false;
+        const char *valueEnd = nullptr;
         if (isData) {
-            if (found || *p != '[')
+            if (found || p == end || *p != '[')
                 return false;
             found = true;
+            valueEnd = cutList(start, p, end, cut);
+            if (!valueEnd || cut.begins.empty())
+                return false;
             cut.listBegin = std::size_t(p - start);
             cut.listEnd = std::size_t(valueEnd - start);
+        } else {
+            valueEnd = skipValue(p, end);
+            if (!valueEnd)
+                return false;
         }
         p = skipSpace(valueEnd, end);
         if (p < end && *p == ',') {
@@ -322,25 +431,7 @@ bool cutAnswer(std::string_view text, AnswerCut &cut) {
             return false;
         }
     }
-    if (!found || p == end || skipSpace(p + 1, end) != end)
-        return false;
-    const char *listEnd = start + cut.listEnd - 1; // its ']'
-    p = skipSpace(start + cut.listBegin + 1, listEnd);
-    if (p == listEnd)
-        return false; // an empty list: nothing to gain
-    while (true) {
-        const char *e = skipValue(p, listEnd);
-        if (!e)
-            return false;
-        cut.begins.push_back(std::size_t(p - start));
-        cut.ends.push_back(std::size_t(e - start));
-        p = skipSpace(e, listEnd);
-        if (p == listEnd)
-            return true;
-        if (*p != ',')
-            return false;
-        p = skipSpace(p + 1, listEnd);
-    }
+    return found && p < end && skipSpace(p + 1, end) == end;
 }
 
 // A piece of text as its own document, in a buffer with simdjson's padding: head, the bytes, tail.

@@ -461,6 +461,15 @@ void TestJsonAnswer::piecesAsWhole_data() {
         << (R"({"retCode":0,"data":[{"id":"x","def_price":"abc","price":[{"price":"y"}],"on_shelves":"1",)"
             R"("unit_rate":true,"name":12.0,"code":{"a":[1,"b"]},"status":2.9,"create_time":5},)" +
             goodsRows(30).mid(1) + "}");
+    {
+        // Quotes, backslashes, brackets and commas inside texts, at every place of a 16-byte block.
+        QByteArray rows = "[";
+        for (int i = 0; i < 40; ++i)
+            rows += (i ? "," : "") + (R"({"id":)" + QByteArray::number(i) + R"(,"name":")" + QByteArray(i % 17, 'x') +
+                                      R"(\"],{\\\\","code":"[\\\"","price":[{"price":"1,]"}]})");
+        QTest::newRow("texts with quotes, brackets and backslashes") << (ok + rows + "]}");
+        QTest::newRow("scalars in the list") << (ok + QByteArray("[1, \"a,]\" ,{}]}"));
+    }
     QTest::newRow("twin data keys") << (R"({"retCode":0,"data":)" + goodsRows(20) + R"(,"data":[{"id":3}]})");
     QTest::newRow("data spelt with escapes") << (R"({"retCode":0,"data":)" + goodsRows(20) + R"(,"d\u0061ta":[{"id":3}]})");
     QTest::newRow("malformed row late") << (ok + goodsRows(40, R"({"id":3,"price":[null]})", 33) + "}");
