@@ -224,7 +224,8 @@ simdjson::error_code prepare(simdjson::dom::parser &parser, std::size_t size) {
 // small and warm). The text is cut by a light scan that only follows strings and brackets;
 // every byte but the separators between elements is still parsed by simdjson, so what it
 // refuses in one piece it would have refused in the whole, and the whole is then read again
-// the usual way.
+// the usual way. The answer's bytes stay until the last piece is read (owner lets them go
+// then): they are smaller than the tree they stand in for.
 
 qsizetype s_piecesFrom = 1024 * 1024;
 qsizetype s_batchBytes = 128 * 1024;
