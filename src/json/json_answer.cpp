@@ -6,7 +6,15 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -209,7 +217,339 @@ simdjson::error_code prepare(simdjson::dom::parser &parser, std::size_t size) {
     return simdjson::SUCCESS;
 }
 
+// ---------------------------------------------------------------------------------------------
+// A long answer whose record reads a list under "data" is read in batches of that list's
+// elements: the envelope without the list is parsed on its own, then each batch of elements,
+// so no tree of the whole answer ever stands beside its records (and the parser's buffers stay
+// small and warm). The text is cut by a light scan that only follows strings and brackets;
+// every byte but the separators between elements is still parsed by simdjson, so what it
+// refuses in one piece it would have refused in the whole, and the whole is then read again
+// the usual way. The answer's bytes stay until the last piece is read (owner lets them go
+// then): they are smaller than the tree they stand in for.
+
+qsizetype s_piecesFrom = 1024 * 1024;
+qsizetype s_batchBytes = 128 * 1024;
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+const char *skipSpace(const char *p, const char *end) {
+    while (p < end && isSpace(*p))
+        ++p;
+    return p;
+}
+
+// Past the closing quote of the string whose opening quote is at p; null when unterminated.
+const char *skipString(const char *p, const char *end) {
+    for (++p; p < end; ++p) {
+        if (*p == '"')
+            return p + 1;
+        if (*p == '\\')
+            ++p;
+    }
+    return nullptr;
+}
+
+// Past the value at p (a string, a list or map with what it holds, or a bare word); null when
+// it does not end inside the text or is empty.
+const char *skipValue(const char *p, const char *end) {
+    if (p >= end)
+        return nullptr;
+    if (*p == '"')
+        return skipString(p, end);
+    if (*p == '{' || *p == '[') {
+        std::size_t depth = 0;
+        while (p < end) {
+            const char c = *p;
+            if (c == '"') {
+                p = skipString(p, end);
+                if (!p)
+                    return nullptr;
+                continue;
+            }
+            if (c == '{' || c == '[') {
+                ++depth;
+            } else if (c == '}' || c == ']') {
+                if (--depth == 0)
+                    return p + 1;
+            }
+            ++p;
+        }
+        return nullptr;
+    }
+    const char *from = p;
+    while (p < end && !isSpace(*p) && *p != ',' && *p != '}' && *p != ']')
+        ++p;
+    return p == from ? nullptr : p;
+}
+
+// Where the one "data" list of an answer object lies, and where each of its elements begins
+// and ends. False when the text is no plain object with one "data" key holding a list of at
+// least one element (the whole answer's reader then decides).
+struct AnswerCut {
+    std::size_t listBegin = 0, listEnd = 0; // the list's '[' and past its ']'
+    std::vector<std::size_t> begins, ends;
+};
+
+// The bytes of 16 at p that matter to the list's scan (" \ , [ ] { }), as bits. Brackets and
+// braces differ by 0x20 alone.
+unsigned marksOf(const char *p) {
+#if !defined(__SSE2__)
+    unsigned m = 0;
+    for (int i = 0; i < 16; ++i) {
+        const char c = p[i];
+        const char folded = char(c | 0x20);
+        if (c == '"' || c == '\\' || c == ',' || folded == '{' || folded == '}')
+            m |= 1u << i;
+    }
+    return m;
+#else
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+    const __m128i m = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')),
+                     _mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')), _mm_cmpeq_epi8(folded, _mm_set1_epi8('}')))));
+    return unsigned(_mm_movemask_epi8(m));
+#endif
+}
+
+unsigned marksOfTail(const char *p, const char *end) {
+    char block[16];
+    std::memset(block, ' ', sizeof block);
+    std::memcpy(block, p, std::size_t(end - p));
+    return marksOf(block);
+}
+
+// The list whose '[' is at open: each element's bounds into cut, past its ']' returned; null
+// when it does not end in the text, or an element is empty.
+const char *cutList(const char *start, const char *open, const char *end, AnswerCut &cut) {
+    std::size_t depth = 0;
+    bool inString = false;
+    bool skipFirst = false; // the byte after a backslash that ended the block before
+    const char *after = nullptr; // where the current element's bytes start (spaces before them)
+    for (const char *block = open; block < end; block += 16) {
+        unsigned m = block + 16 <= end ? marksOf(block) : marksOfTail(block, end);
+        if (skipFirst) {
+            m &= ~1u;
+            skipFirst = false;
+        }
+        while (m) {
+            const int i = std::countr_zero(m);
+            m &= m - 1;
+            const char *q = block + i;
+            const char c = *q;
+            if (inString) {
+                if (c == '"') {
+                    inString = false;
+                } else if (c == '\\') {
+                    if (i == 15)
+                        skipFirst = true;
+                    else
+                        m &= ~(1u << (i + 1));
+                }
+                continue;
+            }
+            switch (c) {
+            case '"':
+                inString = true;
+                break;
+            case '[':
+            case '{':
+                if (depth++ == 0)
+                    after = q + 1;
+                break;
+            case ',':
+            case ']':
+            case '}':
+                if (depth == 1) {
+                    if (c == '}')
+                        return nullptr; // the list closed by a brace
+                    const char *b = skipSpace(after, q);
+                    const char *e = q;
+                    while (e > b && isSpace(e[-1]))
+                        --e;
+                    if (b == e)
+                        return nullptr;
+                    cut.begins.push_back(std::size_t(b - start));
+                    cut.ends.push_back(std::size_t(e - start));
+                    after = q + 1;
+                    if (c == ']')
+                        return q + 1;
+                } else if (c != ',') {
+                    if (depth == 0)
+                        return nullptr;
+                    --depth;
+                }
+                break;
+            default:
+                break; // a backslash outside a string: the parse refuses it
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool cutAnswer(std::string_view text, AnswerCut &cut) {
+    const char *const start = text.data();
+    const char *const end = start + text.size();
+    const char *p = skipSpace(start, end);
+    if (p == end || *p != '{')
+        return false;
+    p = skipSpace(p + 1, end);
+    bool found = false;
+    while (p < end && *p != '}') {
+        if (*p != '"')
+            return false;
+        const char *keyEnd = skipString(p, end);
+        if (!keyEnd || std::find(p, keyEnd, '\\') != keyEnd)
+            return false; // (a key spelt with escapes might be "data" too)
+        const bool isData = std::string_view(p, std::size_t(keyEnd - p)) == "\"data\"";
+        p = skipSpace(keyEnd, end);
+        if (p == end || *p != ':')
+            return false;
+        p = skipSpace(p + 1, end);
+        const char *valueEnd = nullptr;
+        if (isData) {
+            if (found || p == end || *p != '[')
+                return false;
+            found = true;
+            valueEnd = cutList(start, p, end, cut);
+            if (!valueEnd || cut.begins.empty())
+                return false;
+            cut.listBegin = std::size_t(p - start);
+            cut.listEnd = std::size_t(valueEnd - start);
+        } else {
+            valueEnd = skipValue(p, end);
+            if (!valueEnd)
+                return false;
+        }
+        p = skipSpace(valueEnd, end);
+        if (p < end && *p == ',') {
+            p = skipSpace(p + 1, end);
+            if (p < end && *p == '}')
+                return false;
+        } else if (p < end && *p != '}') {
+            return false;
+        }
+    }
+    return found && p < end && skipSpace(p + 1, end) == end;
+}
+
+// A piece of text as its own document, in a buffer with simdjson's padding: head, the bytes, tail.
+void pieceText(std::string &out, std::string_view head, std::string_view bytes, std::string_view tail) {
+    out.clear();
+    out.reserve(head.size() + bytes.size() + tail.size() + simdjson::SIMDJSON_PADDING);
+    out.append(head).append(bytes).append(tail);
+}
+
+enum class PieceOutcome { Read, NotCut, Refused };
+
+// Reads the answer in pieces (see above). NotCut: nothing was read, the whole answer's reader
+// takes it; Refused: some piece is no JSON for either parser, the text is then no JSON either
+// (the record may hold part of the rows). Read: the answer was read, result and *error as the
+// whole answer's reader gives them.
+PieceOutcome readInPieces(std::string_view body, JsonAnswerHead &head, const JsonRecordDesc &desc, void *record,
+                          QString *error, simdjson::dom::parser &parser, bool &result) {
+    const JsonFieldDesc *line = JsonListInPieces::dataLine(desc);
+    if (!line)
+        return PieceOutcome::NotCut;
+    AnswerCut cut;
+    if (!cutAnswer(body, cut))
+        return PieceOutcome::NotCut;
+    // The envelope with null for its list: its other keys, checked and read as the whole one's.
+    std::string skeletonText;
+    pieceText(skeletonText, body.substr(0, cut.listBegin), "null", body.substr(cut.listEnd));
+    simdjson::dom::parser skeletonParser;
+    simdjson::dom::element skeleton;
+    if (skeletonParser.allocate(skeletonText.size(), std::size_t(kJsonMaxDepth)) ||
+        skeletonParser.parse(skeletonText.data(), skeletonText.size(), false).get(skeleton))
+        return PieceOutcome::NotCut;
+    if (!readCode<SimdSource>(skeleton, head, error) || !readMessage<SimdSource>(skeleton, head, error)) {
+        result = false;
+        return PieceOutcome::Read;
+    }
+    head.dataKind = "array";
+    head.dataEmpty = false;
+
+    // Each batch as "[[...]]": its elements sit as deep as in the answer.
+    std::string batch;
+    const std::size_t count = cut.begins.size();
+    auto batchEnd = [&](std::size_t from) {
+        std::size_t to = from + 1;
+        while (to < count && cut.ends[to] - cut.begins[from] <= std::size_t(s_batchBytes))
+            ++to;
+        return to;
+    };
+    // A batch simdjson refuses may still be JSON to nlohmann (integers beyond 64 bits), as the
+    // whole answer then would be: read from nlohmann's tree. False when neither takes it.
+    auto withBatch = [&](std::size_t from, std::size_t to, auto &&simd, auto &&tree) {
+        pieceText(batch, "[[", body.substr(cut.begins[from], cut.ends[to - 1] - cut.begins[from]), "]]");
+        simdjson::dom::element root;
+        if (!parser.parse(batch.data(), batch.size(), false).get(root)) {
+            simd(root.at(0).value_unsafe());
+            return true;
+        }
+        const Json parsed = parseJson(std::string_view(batch));
+        if (parsed.is_discarded())
+            return false;
+        tree(parsed.at(0));
+        return true;
+    };
+    const auto ignore = [](auto &&) {};
+    // After a failed read: the whole answer's reader would have found a text no parser takes first.
+    auto restIsJson = [&](std::size_t from) {
+        for (std::size_t to; from < count; from = to) {
+            to = batchEnd(from);
+            if (!withBatch(from, to, ignore, ignore))
+                return false;
+        }
+        return true;
+    };
+
+    QString failure;
+    std::size_t reached = 0;
+    JsonLogHold held;
+    try {
+        {
+            JsonListInPieces list(desc, *line, record, count);
+            for (std::size_t from = 0, to; from < count; from = to) {
+                to = batchEnd(from);
+                reached = to;
+                if (!withBatch(from, to, [&](simdjson::dom::element a) { list.read(a); },
+                               [&](const Json &a) { list.read(a); }))
+                    return PieceOutcome::Refused;
+            }
+        }
+        jsonReadRecordFrom(desc, record, skeleton); // "data" is null there: the other keys
+        held.release();
+        result = true;
+        return PieceOutcome::Read;
+    } catch (const JsonError &e) {
+        failure = e.message();
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (const JsonBudgetExceeded &) {
+        if (!restIsJson(reached))
+            return PieceOutcome::Refused;
+        held.release();
+        throw;
+    }
+    if (!restIsJson(reached))
+        return PieceOutcome::Refused;
+    held.release();
+    jsonLogFailure(QString::fromLatin1(desc.typeName), failure);
+    if (error)
+        *error = failure;
+    result = false;
+    return PieceOutcome::Read;
+}
+
 } // namespace
+
+void jsonSetAnswerPieces(qsizetype from, qsizetype batchBytes) {
+    s_piecesFrom = from;
+    s_batchBytes = std::max<qsizetype>(batchBytes, 1);
+}
 
 bool jsonReadAnswerHead(const Json &answer, JsonAnswerHead &head, QString *error) {
     return readCode<NlohmannSource>(&answer, head, error) && readMessage<NlohmannSource>(&answer, head, error);
@@ -247,6 +587,31 @@ bool jsonReadAnswer(QByteArrayView bytes, JsonAnswerHead &head, const JsonRecord
         return false;
     };
     try {
+        if (desc && !rawMap && qsizetype(body.size()) >= s_piecesFrom) {
+            bool result = false;
+            const std::size_t batch = std::size_t(s_batchBytes) + 64;
+            const simdjson::error_code failed = prepare(parser, batch);
+            const PieceOutcome outcome = failed ? PieceOutcome::NotCut
+                                                : readInPieces(body, head, *desc, record, error, parser, result);
+            if (outcome == PieceOutcome::Read) {
+                if (owner)
+                    *owner = QByteArray();
+                if (budget.exceeded())
+                    return overBudget();
+                return result;
+            }
+            if (outcome == PieceOutcome::Refused) {
+                // No JSON: worded as the whole text's reader words it.
+                QString why;
+                JsonReadBudget again(qsizetype(body.size()));
+                const Json tree = parseJson(text, &why);
+                if (again.exceeded())
+                    return overBudget();
+                if (error)
+                    *error = why.isEmpty() ? QStringLiteral("malformed answer") : why;
+                return false;
+            }
+        }
         simdjson::dom::element root;
         simdjson::error_code failed = body.empty() ? simdjson::EMPTY : prepare(parser, body.size());
         if (!failed)

@@ -1,5 +1,7 @@
 #include "json/json_error.h"
 
+#include "json/json_source.h"
+
 #include <QDebug>
 #include <QLoggingCategory>
 
@@ -7,9 +9,38 @@
 
 Q_LOGGING_CATEGORY(lcJson, "erp.json")
 
+// The reader's state per thread, read and written for every record: the library is loaded with
+// the program, so its thread-locals can sit in the initial block, without a call per access.
+#define ERP_JSON_TLS thread_local __attribute__((tls_model("initial-exec")))
+
 namespace {
-thread_local JsonReadFrame *t_top = nullptr;
+ERP_JSON_TLS JsonReadFrame *t_top = nullptr;
+ERP_JSON_TLS JsonLogHold *t_hold = nullptr;
+
+void writeLine(const QString &line) {
+    if (t_hold)
+        t_hold->m_lines.append(line);
+    else
+        qCDebug(lcJson).noquote() << line;
+}
 } // namespace
+
+JsonLogHold::JsonLogHold() : m_outer(t_hold) { t_hold = this; }
+
+JsonLogHold::~JsonLogHold() {
+    if (!m_released)
+        t_hold = m_outer;
+}
+
+void JsonLogHold::release() {
+    if (m_released)
+        return;
+    m_released = true;
+    t_hold = m_outer;
+    for (const QString &line : std::as_const(m_lines))
+        writeLine(line);
+    m_lines.clear();
+}
 
 JsonReadScope::JsonReadScope(const char *type) {
     m_frame.type = type;
@@ -45,11 +76,11 @@ QString jsonReadPath() {
     return out;
 }
 
-void jsonLog(const QString &line) { qCDebug(lcJson).noquote() << line; }
+void jsonLog(const QString &line) { writeLine(line); }
 
 void jsonLogFailure(const QString &typeName, const QString &error) {
     const QString path = jsonReadPath();
-    qCDebug(lcJson).noquote() << QStringLiteral("asT<%1> %2 %3").arg(typeName, error, path.isEmpty() ? QStringLiteral("-") : path);
+    writeLine(QStringLiteral("asT<%1> %2 %3").arg(typeName, error, path.isEmpty() ? QStringLiteral("-") : path));
 }
 
 namespace jsonrec {
@@ -60,7 +91,7 @@ void throwAt(const QString &reason) {
 } // namespace jsonrec
 
 namespace {
-thread_local JsonReadBudget *t_budget = nullptr;
+ERP_JSON_TLS JsonReadBudget *t_budget = nullptr;
 } // namespace
 
 JsonReadBudget::JsonReadBudget(qsizetype answerBytes)
@@ -79,11 +110,11 @@ bool JsonReadBudget::take(quint64 bytes, quint64 elements) {
     }
     if (!m_exceeded) {
         const QString path = jsonReadPath();
-        qCDebug(lcJson).noquote() << QStringLiteral("answer read stopped at %1: %2 elements (%3 values in all) pass the budget of %4 bytes")
-                                         .arg(path.isEmpty() ? QStringLiteral("-") : path)
-                                         .arg(elements)
-                                         .arg(m_values)
-                                         .arg(m_limit);
+        writeLine(QStringLiteral("answer read stopped at %1: %2 elements (%3 values in all) pass the budget of %4 bytes")
+                      .arg(path.isEmpty() ? QStringLiteral("-") : path)
+                      .arg(elements)
+                      .arg(m_values)
+                      .arg(m_limit));
     }
     m_exceeded = true;
     return false;

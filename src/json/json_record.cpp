@@ -882,6 +882,83 @@ void jsonReadRecordFrom(const JsonRecordDesc &desc, void *record, simdjson::dom:
     Reader<SimdSource>::readRecord(desc, record, object);
 }
 
+struct JsonListInPieces::State {
+    JsonReadScope scope;
+    const JsonType *list = nullptr;
+    const JsonRecordDesc *element = nullptr;
+    char *entry = nullptr;
+    std::size_t total = 0;
+    KeyOrder order;
+    State(const char *type, quint32 slotCount) : scope(type), order(slotCount) {}
+
+    template <class Src> void read(typename Src::Value elements, std::size_t &next) {
+        using R = Reader<Src>;
+        Src::forEachElement(elements, [&](typename Src::Value el) {
+            if (next >= total)
+                jsonrec::throwAt(QStringLiteral("more list elements than counted"));
+            scope.setIndex(qsizetype(next));
+            void *at = entry + next * list->elementSize;
+            ++next;
+            if (!R::isObject(el))
+                jsonrec::throwAt(notAMap<Src>(el));
+            R::readRecord(*element, at, el, order.follow());
+        });
+    }
+};
+
+const JsonFieldDesc *JsonListInPieces::dataLine(const JsonRecordDesc &desc) {
+    if (desc.handRead)
+        return nullptr;
+    const JsonFieldDesc *first = nullptr;
+    for (quint32 i = 0; i < desc.fieldCount; ++i) {
+        const JsonFieldDesc &f = desc.fields[i];
+        if (!f.key)
+            continue;
+        const bool isData = std::string_view(f.key, f.keySize) == "data";
+        if (!first) {
+            if (!isData)
+                return nullptr;
+            first = &f;
+        } else if (isData) {
+            return nullptr; // a twin line: the whole answer's reader takes it
+        }
+    }
+    if (!first)
+        return nullptr;
+    const JsonType *t = first->type;
+    if (t->kind == JsonKind::Optional)
+        t = t->inner;
+    if (t->kind != JsonKind::List || t->inner->kind != JsonKind::Record)
+        return nullptr;
+    return first;
+}
+
+JsonListInPieces::JsonListInPieces(const JsonRecordDesc &desc, const JsonFieldDesc &line, void *record, std::size_t total) {
+    const JsonType *t = line.type;
+    void *member = static_cast<char *>(record) + line.offset;
+    const JsonType *list = t->kind == JsonKind::Optional ? t->inner : t;
+    const JsonRecordDesc *element = list->inner->record;
+    m_state = new State(desc.typeName, total > 1 && !element->handRead ? indexOf(*element).slotCount : 0);
+    m_state->scope.setKey(line.key);
+    m_state->list = list;
+    m_state->element = element;
+    m_state->total = total;
+    try {
+        JsonReadBudget::charge(quint64(total) * list->elementSize, total); // before a record of it is made
+        if (t->kind == JsonKind::Optional)
+            member = t->emplace(member);
+        m_state->entry = static_cast<char *>(list->make(member, qsizetype(total)));
+    } catch (...) {
+        delete m_state;
+        throw;
+    }
+}
+
+JsonListInPieces::~JsonListInPieces() { delete m_state; }
+
+void JsonListInPieces::read(simdjson::dom::element elements) { m_state->read<SimdSource>(elements, m_next); }
+void JsonListInPieces::read(const Json &elements) { m_state->read<NlohmannSource>(&elements, m_next); }
+
 Json jsonWriteTable(const JsonRecordDesc &desc, const void *record) {
     const JsonTableIndex &ix = indexOf(desc);
     Json out = Json::object();

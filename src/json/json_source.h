@@ -7,6 +7,8 @@
 
 #include <simdjson.h>
 
+#include <QStringList>
+
 #include <string_view>
 
 enum class JsonValueKind : quint8 { Null, Bool, Int, UInt, Real, Text, Array, Object };
@@ -138,6 +140,7 @@ template <class Src> QString jsonSourceNotAMap(typename Src::Value v) {
 }
 
 struct JsonRecordDesc;
+struct JsonFieldDesc;
 
 // A record from an object, its hand-written reader first (json_record.cpp; the tree's one is
 // jsonReadRecord of json_field_table.h). Throw JsonError.
@@ -145,3 +148,50 @@ void jsonReadRecordFrom(const JsonRecordDesc &desc, void *record, simdjson::dom:
 inline void jsonReadRecordFrom(const JsonRecordDesc &desc, void *record, const Json *object) {
     jsonReadRecord(desc, record, *object);
 }
+
+// The log lines written on this thread while one stands are kept back: written by release(),
+// dropped with it otherwise (a read in pieces whose text turns out to be no JSON logs nothing,
+// as the whole text's read would not have got to its records).
+class JsonLogHold {
+public:
+    JsonLogHold();
+    ~JsonLogHold();
+    JsonLogHold(const JsonLogHold &) = delete;
+    JsonLogHold &operator=(const JsonLogHold &) = delete;
+    // Writes the lines kept and lets the later ones through.
+    void release();
+
+    QStringList m_lines;
+
+private:
+    JsonLogHold *m_outer;
+    bool m_released = false;
+};
+
+// From which size an answer is read in pieces, and the bytes of elements in one piece (tests
+// set them low to read small answers that way).
+void jsonSetAnswerPieces(qsizetype from, qsizetype batchBytes);
+
+// The list of records under "data" of an answer's record, read from batches of its elements
+// (json_answer.cpp): the list is made at its full length first, then each batch fills the next
+// entries, with the paths, log lines and budget charges of a read of the whole list. Only for
+// a table (no hand-written reader) whose first keyed line is its one "data" line, a list (or an
+// optional list) of records: dataLine gives null for any other.
+class JsonListInPieces {
+public:
+    static const JsonFieldDesc *dataLine(const JsonRecordDesc &desc);
+    // Makes the list of total entries (charged to the budget first). Throws JsonError.
+    JsonListInPieces(const JsonRecordDesc &desc, const JsonFieldDesc &line, void *record, std::size_t total);
+    ~JsonListInPieces();
+    JsonListInPieces(const JsonListInPieces &) = delete;
+    JsonListInPieces &operator=(const JsonListInPieces &) = delete;
+    // The next elements, from a JSON list of them. Throws JsonError.
+    void read(simdjson::dom::element elements);
+    void read(const Json &elements);
+    std::size_t done() const { return m_next; }
+
+private:
+    struct State;
+    State *m_state;
+    std::size_t m_next = 0;
+};

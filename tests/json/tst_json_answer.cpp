@@ -95,6 +95,13 @@ QByteArray goodsRows(int count, const QByteArray &odd = {}, int oddAt = -1) {
 
 } // namespace
 
+} // namespace tst_json_answer
+
+// (src/json's own: from which size an answer is read in pieces, and a piece's bytes.)
+void jsonSetAnswerPieces(qsizetype from, qsizetype batchBytes);
+
+namespace tst_json_answer {
+
 class TestJsonAnswer : public QObject {
     Q_OBJECT
 private slots:
@@ -111,6 +118,9 @@ private slots:
     void answersOnSeveralThreads();
     void budgetStopsTheRead_data();
     void budgetStopsTheRead();
+    void piecesAsWhole_data();
+    void piecesAsWhole();
+    void cleanupTestCase() { jsonSetAnswerPieces(1024 * 1024, 128 * 1024); }
 };
 
 void TestJsonAnswer::treesAsNlohmann_data() {
@@ -440,6 +450,68 @@ void TestJsonAnswer::budgetStopsTheRead() {
         const auto e = BaseEntity<GoodsListEntity>::decode(body);
         QVERIFY(e.unreadable && e.overBudget);
     }
+}
+
+void TestJsonAnswer::piecesAsWhole_data() {
+    QTest::addColumn<QByteArray>("body");
+    const QByteArray ok = R"({"retCode":0,"msg":"成功","data":)";
+    QTest::newRow("rows, data last") << (ok + goodsRows(40) + "}");
+    QTest::newRow("rows, data first, spaces") << (" {\n \"data\" : " + goodsRows(40) + R"( , "msg":"成功" ,"retCode":0 } )");
+    QTest::newRow("wrong kinds keep defaults, with their log lines")
+        << (R"({"retCode":0,"data":[{"id":"x","def_price":"abc","price":[{"price":"y"}],"on_shelves":"1",)"
+            R"("unit_rate":true,"name":12.0,"code":{"a":[1,"b"]},"status":2.9,"create_time":5},)" +
+            goodsRows(30).mid(1) + "}");
+    {
+        // Quotes, backslashes, brackets and commas inside texts, at every place of a 16-byte block.
+        QByteArray rows = "[";
+        for (int i = 0; i < 40; ++i)
+            rows += (i ? "," : "") + (R"({"id":)" + QByteArray::number(i) + R"(,"name":")" + QByteArray(i % 17, 'x') +
+                                      R"(\"],{\\\\","code":"[\\\"","price":[{"price":"1,]"}]})");
+        QTest::newRow("texts with quotes, brackets and backslashes") << (ok + rows + "]}");
+        QTest::newRow("scalars in the list") << (ok + QByteArray("[1, \"a,]\" ,{}]}"));
+    }
+    QTest::newRow("twin data keys") << (R"({"retCode":0,"data":)" + goodsRows(20) + R"(,"data":[{"id":3}]})");
+    QTest::newRow("data spelt with escapes") << (R"({"retCode":0,"data":)" + goodsRows(20) + R"(,"d\u0061ta":[{"id":3}]})");
+    QTest::newRow("malformed row late") << (ok + goodsRows(40, R"({"id":3,"price":[null]})", 33) + "}");
+    QTest::newRow("row that is no map") << (ok + goodsRows(40, "7", 21) + "}");
+    QTest::newRow("code of the wrong kind") << (R"({"retCode":"0","data":)" + goodsRows(20) + "}");
+    QTest::newRow("message of the wrong kind, data first") << (R"({"data":)" + goodsRows(20) + R"(,"msg":[]})");
+    QTest::newRow("integer past 64 bits in a late row")
+        << (ok + goodsRows(40, R"({"id":3,"stock_qty":18446744073709551616})", 35) + "}");
+    QTest::newRow("integer past 64 bits after the data") << (R"({"data":)" + goodsRows(20) + R"(,"x":18446744073709551616})");
+    QTest::newRow("logged row, then no JSON")
+        << (ok + goodsRows(40, R"({"id":3,"def_price":"abc"})", 2).replace("\"id\":38,", "\"id\":38,,") + "}");
+    QTest::newRow("malformed row, then no JSON")
+        << (ok + goodsRows(40, R"({"id":3,"price":[null]})", 2).replace("\"id\":38,", "\"id\":38 1,") + "}");
+    QTest::newRow("bad UTF-8 in a row") << (ok + goodsRows(40, "{\"name\":\"\xC3\x28\"}", 30) + "}");
+    QTest::newRow("truncated") << (ok + goodsRows(40)).chopped(7);
+    QTest::newRow("trailing comma") << (ok + goodsRows(40).chopped(1) + ",]}");
+    QTest::newRow("elements without a comma") << (ok + goodsRows(40).replace("},{\"id\":9,", "} {\"id\":9,") + "}");
+    QTest::newRow("no object after all") << (ok + goodsRows(40) + "}]");
+    QTest::newRow("too deep in a row") << (ok + goodsRows(20, R"({"code":)" + nested(600) + "}", 12) + "}");
+}
+
+// Long answers are read in pieces of their "data" list: set low here, every answer is, in
+// pieces of a few rows. The same records, messages and log lines as the whole answer's read.
+void TestJsonAnswer::piecesAsWhole() {
+    QFETCH(QByteArray, body);
+    testenv::LogCapture log;
+    jsonSetAnswerPieces(std::numeric_limits<qsizetype>::max(), 128 * 1024);
+    const auto whole = BaseEntity<GoodsListEntity>::decode(roomy(body));
+    const QStringList wholeLog = log.lines();
+    for (const qsizetype batch : {1, 700, 100000}) {
+        log.clear();
+        jsonSetAnswerPieces(0, batch);
+        const auto pieces = BaseEntity<GoodsListEntity>::decode(roomy(body));
+        QCOMPARE(log.lines(), wholeLog);
+        QCOMPARE(pieces.unreadable, whole.unreadable);
+        QCOMPARE(pieces.code, whole.code);
+        QCOMPARE(pieces.message, whole.message);
+        QCOMPARE(QByteArray(pieces.dataKind), QByteArray(whole.dataKind));
+        QCOMPARE(pieces.dataEmpty, whole.dataEmpty);
+        QCOMPARE(written(pieces.data), written(whole.data));
+    }
+    jsonSetAnswerPieces(1024 * 1024, 128 * 1024);
 }
 
 QTEST_GUILESS_MAIN(TestJsonAnswer)
