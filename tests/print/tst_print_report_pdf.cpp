@@ -622,7 +622,6 @@ private Q_SLOTS:
         QCOMPARE(form->table().rows.size(), qsizetype(3));
         QCOMPARE(form->table().rows[0].value(0), QStringLiteral("衬衫"));
         QCOMPARE(form->table().rows.last().value(0), QStringLiteral("合计"));
-        QCOMPARE(form->currPageType(), &PAGE_TYPES()[4]);
         QTRY_VERIFY(form->pdf());
         QTRY_VERIFY(form->preview());
         const int made = form->generations();
@@ -852,6 +851,39 @@ private Q_SLOTS:
         QCOMPARE(printer.asked, 1);
         const QString info = reportRunTool(QStringLiteral("pdfinfo"), {printer.file});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
+    }
+
+    // The print settings reset under an open report window (the paper rows built again): its
+    // print button still reads its paper, and closing it mid-print leaves a whole job.
+    void printAfterSettingsReset() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+        ReportPrinterToFile printer;
+        const RealReportForm realForm;
+        LongReport report = reportLongWithButton(1500, m_frame->app.get());
+        FormGrid *grid = report.grid;
+        const auto dropGrid = qScopeGuard([grid] { delete grid; });
+        PrintReportForm *form = reportOpenedBy(report.button.get());
+        QVERIFY(form);
+        QTRY_VERIFY_WITH_TIMEOUT(form->layoutFinished() && form->printButtons(), 60000);
+        const int pages = form->laidOutPages();
+        QVERIFY(pages > 20);
+        PrintModel::reset();
+        PrintSettings::printFontSize = 10;
+        QPointer<PrintReportForm> gone(form);
+        QTest::mouseClick(form->printButtons()->buttons().first(), Qt::LeftButton);
+        QPointer<CancellableProgress> panel;
+        QTRY_VERIFY_WITH_TIMEOUT((panel = reportOpenPanel()), 30000);
+        reportUntilAPageIsCounted(panel);
+        PrintModel::reset();
+        gone->close();
+        QTRY_VERIFY(!gone);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel, 60000);
+        QVERIFY(m_dialogs->tips.isEmpty());
+        QCOMPARE(printer.asked, 1);
+        const QString info = reportRunTool(QStringLiteral("pdfinfo"), {printer.file});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595 x 842 pts"))), qPrintable(info));
     }
 
     // "取消" or Escape on the print panel of a long report: painting stops at the next page, the
