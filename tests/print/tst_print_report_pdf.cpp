@@ -820,8 +820,22 @@ private Q_SLOTS:
 
     // "立即打印" on the system's print path (a PDF file in place of the dialog): the pages are
     // painted into the printer a turn of the window's loop each, counted in the print panel;
-    // the window closed meanwhile goes at once and the job still ends with every page.
+    // the window closed meanwhile goes at once and the job still ends with every page. The print
+    // settings reset under the open window and mid-print (its paper's row built again) change none
+    // of it.
+    void closedWhilePrinting_data() {
+        QTest::addColumn<bool>("resetSettings");
+        QTest::newRow("as set") << false;
+        QTest::newRow("the print settings reset") << true;
+    }
     void closedWhilePrinting() {
+        QFETCH(bool, resetSettings);
+        const auto resetPrintSettings = [resetSettings] {
+            if (!resetSettings)
+                return;
+            PrintModel::reset();
+            PrintSettings::printFontSize = 10;
+        };
         if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
             QSKIP("poppler-utils are not installed");
         ReportPrinterToFile printer;
@@ -834,6 +848,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(form->layoutFinished() && form->printButtons(), 60000);
         const int pages = form->laidOutPages();
         QVERIFY(pages > 20);
+        resetPrintSettings();
         QPointer<PrintReportForm> gone(form);
         QTest::mouseClick(form->printButtons()->buttons().first(), Qt::LeftButton);
         // The user closes the window once the panel counts the second page.
@@ -842,44 +857,13 @@ private Q_SLOTS:
         QCOMPARE(panel->text(), QStringLiteral("正在打印..."));
         reportUntilAPageIsCounted(panel);
         QVERIFY(panel && panel->bar()->value() > 0 && panel->bar()->value() < 1);
+        resetPrintSettings();
         gone->close();
         QTRY_VERIFY(FormRoutes::windows().isEmpty());
         QTRY_VERIFY(!gone);
         QTRY_VERIFY_WITH_TIMEOUT(!panel, 60000);
         QVERIFY(m_dialogs->tips.isEmpty());
         QVERIFY(m_dialogs->progressBars.isEmpty()); // the panel, not the busy bar
-        QCOMPARE(printer.asked, 1);
-        const QString info = reportRunTool(QStringLiteral("pdfinfo"), {printer.file});
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
-    }
-
-    // The print settings reset under an open report window (the paper rows built again): its
-    // print button still reads its paper, and closing it mid-print leaves a whole job.
-    void printAfterSettingsReset() {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
-            QSKIP("poppler-utils are not installed");
-        ReportPrinterToFile printer;
-        const RealReportForm realForm;
-        LongReport report = reportLongWithButton(1500, m_frame->app.get());
-        FormGrid *grid = report.grid;
-        const auto dropGrid = qScopeGuard([grid] { delete grid; });
-        PrintReportForm *form = reportOpenedBy(report.button.get());
-        QVERIFY(form);
-        QTRY_VERIFY_WITH_TIMEOUT(form->layoutFinished() && form->printButtons(), 60000);
-        const int pages = form->laidOutPages();
-        QVERIFY(pages > 20);
-        PrintModel::reset();
-        PrintSettings::printFontSize = 10;
-        QPointer<PrintReportForm> gone(form);
-        QTest::mouseClick(form->printButtons()->buttons().first(), Qt::LeftButton);
-        QPointer<CancellableProgress> panel;
-        QTRY_VERIFY_WITH_TIMEOUT((panel = reportOpenPanel()), 30000);
-        reportUntilAPageIsCounted(panel);
-        PrintModel::reset();
-        gone->close();
-        QTRY_VERIFY(!gone);
-        QTRY_VERIFY_WITH_TIMEOUT(!panel, 60000);
-        QVERIFY(m_dialogs->tips.isEmpty());
         QCOMPARE(printer.asked, 1);
         const QString info = reportRunTool(QStringLiteral("pdfinfo"), {printer.file});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
