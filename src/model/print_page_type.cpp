@@ -2,10 +2,11 @@
 
 #include "util/language.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
-QList<PrintPageType> builtPageTypes() {
+PrintPageTypes builtPageTypes() {
     const double inf = std::numeric_limits<double>::infinity();
     const auto row = [](int maxChars, int widthMm, const char *name, int printType, bool receipt, double dots,
                         double height, double widthPt, double left, double right, double top, double bottom) {
@@ -25,7 +26,7 @@ QList<PrintPageType> builtPageTypes() {
         return t;
     };
     const auto mm = mmToPoints;
-    return {
+    return {{
         row(32, 58, "58mm热敏小票打印纸", 0, true, 384, inf, mm(48), 0, 0, 0, 0),
         row(48, 80, "80mm热敏小票打印纸", 0, true, 576, inf, mm(72), 0, 0, 0, 0),
         row(70, 110, "110mm宽幅热敏打印纸", 0, true, 832, inf, mm(104), 0, 0, 0, 0),
@@ -35,7 +36,7 @@ QList<PrintPageType> builtPageTypes() {
         row(100, 190, "190mm针式多联单连续打印纸", 0, false, 1280, mm(279), mm(170), 20, 20, 20, 20),
         row(64, 120, "120mm针式多联单连续打印纸", 0, false, 860, mm(279), mm(100), 10, 10, 20, 20),
         row(252, 297, "297mm×420mm（A3)单页", 2, false, 1920, mm(420), mm(297), 30, 30, 30, 30),
-    };
+    }};
 }
 } // namespace
 
@@ -61,9 +62,12 @@ PrintPageFormat PrintPageType::getFormat() const {
     return f;
 }
 
-QList<PrintPageType> &PAGE_TYPES() {
-    static QList<PrintPageType> types = builtPageTypes();
+PrintPageTypes &PAGE_TYPES() {
+    static PrintPageTypes types = builtPageTypes();
     return types;
 }
 
-void resetPageTypes() { PAGE_TYPES() = builtPageTypes(); }
+void resetPageTypes() {
+    const PrintPageTypes built = builtPageTypes();
+    std::copy(built.cbegin(), built.cend(), PAGE_TYPES().begin());
+}

@@ -4,6 +4,7 @@
 // settings into its paper's row, the PDF layout writes the measured content height.
 #include <QList>
 #include <QString>
+#include <array>
 
 struct PrintPageFormat {
     double width = 0;
@@ -41,9 +42,11 @@ struct PrintPageType {
 constexpr int kPageTypeCount = 9;
 
 double mmToPoints(double mm);
-// Built on first use; the list never changes length or order.
-QList<PrintPageType> &PAGE_TYPES();
-// Tests: the rows as built.
+using PrintPageTypes = std::array<PrintPageType, kPageTypeCount>;
+// Built on first use; the rows never move, so a screen or a print may hold one while the
+// settings are reset.
+PrintPageTypes &PAGE_TYPES();
+// The rows as built, written over the same rows.
 void resetPageTypes();
 // A stored "page_type" that names a row.
 inline bool isPageTypeIndex(qint64 index) { return index >= 0 && index < kPageTypeCount; }

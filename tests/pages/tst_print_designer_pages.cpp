@@ -25,10 +25,12 @@
 #include "widgets/button/save_and_cancel.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/print/print_row_preview.h"
 #include "widgets/widget_fixture.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QtTest>
 
 namespace tst_print_designer_pages {
@@ -638,6 +640,66 @@ private Q_SLOTS:
     }
 
     // ---- the image row editor
+
+    // A text typed into either row editor's add dialog, as the user types it: confirmed, it is
+    // the row's QR code; the image row's dialog keeps a cancelled text for its next opening.
+    void qrCodeFromTheAddDialog_data() {
+        QTest::addColumn<bool>("imageRow");
+        QTest::newRow("text row") << false;
+        QTest::newRow("image row") << true;
+    }
+    void qrCodeFromTheAddDialog() {
+        QFETCH(bool, imageRow);
+        design({textRow(0, QStringLiteral("a"))});
+        QPointer<QWidget> page;
+        PrintRowPtr row;
+        std::function<QCoro::Task<void>()> open;
+        if (imageRow) {
+            auto *p = new PrintEditImagePage(nullptr, 1);
+            page = p;
+            row = p->row();
+            open = [p] { return p->addDialog(); };
+            Routes::inst().to(p, window(800));
+        } else {
+            auto *p = new PrintEditFieldPage(textGroups(), nullptr, 1);
+            page = p;
+            row = p->row();
+            open = [p] { return p->floatingDialog(); };
+            Routes::inst().to(p, window(844));
+        }
+        QTRY_VERIFY(page && page->isVisible());
+        const QString url = QStringLiteral("https://example.invalid/q");
+        const auto dialogEditor = [] {
+            TextEditor *qr = nullptr;
+            [&] {
+                QTRY_VERIFY(DialogRoute::top() &&
+                            (qr = DialogRoute::top()->findChild<TextEditor *>(QStringLiteral("qrInput"))));
+            }();
+            return qr;
+        };
+        if (imageRow) {
+            auto cancelled = open();
+            TextEditor *qr = dialogEditor();
+            QVERIFY(qr && qr->lineEdit());
+            QVERIFY(DialogRoute::top()->findChild<ExIconButton *>(QStringLiteral("pickImage")));
+            QTest::keyClicks(qr->lineEdit(), url);
+            click(DialogRoute::top()->findChild<ConfirmDialog *>()->cancelButton());
+            testenv::wait(std::move(cancelled));
+            QVERIFY(row->templateRow->field.isEmpty());
+        }
+        auto confirmed = open();
+        TextEditor *qr = dialogEditor();
+        QVERIFY(qr && qr->lineEdit());
+        if (imageRow)
+            QCOMPARE(qr->lineEdit()->text(), url);
+        else
+            QTest::keyClicks(qr->lineEdit(), url);
+        click(DialogRoute::top()->findChild<ConfirmDialog *>()->confirmButton());
+        testenv::wait(std::move(confirmed));
+        QCOMPARE(row->templateRow->field.size(), 1);
+        QCOMPARE(row->templateRow->field[0].type, std::optional<QString>(QStringLiteral("qrcode")));
+        QCOMPARE(row->templateRow->field[0].value, url);
+    }
 
     void imageEditor() {
         design({textRow(0, QStringLiteral("a")), textRow(1, QStringLiteral("b"))});

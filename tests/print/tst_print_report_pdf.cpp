@@ -622,7 +622,6 @@ private Q_SLOTS:
         QCOMPARE(form->table().rows.size(), qsizetype(3));
         QCOMPARE(form->table().rows[0].value(0), QStringLiteral("衬衫"));
         QCOMPARE(form->table().rows.last().value(0), QStringLiteral("合计"));
-        QCOMPARE(form->currPageType(), &PAGE_TYPES()[4]);
         QTRY_VERIFY(form->pdf());
         QTRY_VERIFY(form->preview());
         const int made = form->generations();
@@ -821,8 +820,22 @@ private Q_SLOTS:
 
     // "立即打印" on the system's print path (a PDF file in place of the dialog): the pages are
     // painted into the printer a turn of the window's loop each, counted in the print panel;
-    // the window closed meanwhile goes at once and the job still ends with every page.
+    // the window closed meanwhile goes at once and the job still ends with every page. The print
+    // settings reset under the open window and mid-print (its paper's row built again) change none
+    // of it.
+    void closedWhilePrinting_data() {
+        QTest::addColumn<bool>("resetSettings");
+        QTest::newRow("as set") << false;
+        QTest::newRow("the print settings reset") << true;
+    }
     void closedWhilePrinting() {
+        QFETCH(bool, resetSettings);
+        const auto resetPrintSettings = [resetSettings] {
+            if (!resetSettings)
+                return;
+            PrintModel::reset();
+            PrintSettings::printFontSize = 10;
+        };
         if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
             QSKIP("poppler-utils are not installed");
         ReportPrinterToFile printer;
@@ -835,6 +848,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(form->layoutFinished() && form->printButtons(), 60000);
         const int pages = form->laidOutPages();
         QVERIFY(pages > 20);
+        resetPrintSettings();
         QPointer<PrintReportForm> gone(form);
         QTest::mouseClick(form->printButtons()->buttons().first(), Qt::LeftButton);
         // The user closes the window once the panel counts the second page.
@@ -843,6 +857,7 @@ private Q_SLOTS:
         QCOMPARE(panel->text(), QStringLiteral("正在打印..."));
         reportUntilAPageIsCounted(panel);
         QVERIFY(panel && panel->bar()->value() > 0 && panel->bar()->value() < 1);
+        resetPrintSettings();
         gone->close();
         QTRY_VERIFY(FormRoutes::windows().isEmpty());
         QTRY_VERIFY(!gone);
@@ -852,6 +867,7 @@ private Q_SLOTS:
         QCOMPARE(printer.asked, 1);
         const QString info = reportRunTool(QStringLiteral("pdfinfo"), {printer.file});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595 x 842 pts"))), qPrintable(info));
     }
 
     // "取消" or Escape on the print panel of a long report: painting stops at the next page, the

@@ -9,6 +9,8 @@
 #include "util/qr_renderer.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/mouse_moved_title.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/widget_theme.h"
 
 #include <QDateTime>
@@ -180,6 +182,44 @@ std::optional<QString> keepPickedPicture(const QString &path, QString &error) {
     }
     PrintModel::instance().addLocalPicture(target);
     return target;
+}
+
+QPointer<DialogRoute> pushPictureOrQrDialog(PictureOrQrDialog d) {
+    auto *content = new QWidget;
+    content->setMinimumWidth(360);
+    auto *col = new QVBoxLayout(content);
+    auto route = std::make_shared<QPointer<DialogRoute>>();
+    ExIconButtonParams bp;
+    bp.icon = 0xE63B;
+    bp.text = tt(QStringLiteral("直接上传本机图片"));
+    bp.height = 40;
+    bp.onPressed = [onPick = std::move(d.onPick), route] {
+        if (onPick)
+            onPick(route);
+    };
+    auto *pick = new ExIconButton(bp);
+    pick->setObjectName(QStringLiteral("pickImage"));
+    col->addWidget(pick);
+    auto *controller = new TextEditingController(d.qrText, content);
+    TextEditorParams ep;
+    ep.controller = controller;
+    if (d.editorHeight > 0)
+        ep.height = d.editorHeight;
+    ep.hintText = tt(QStringLiteral("输入网址等,保存后生成二维码"));
+    ep.textAlign = Qt::AlignHCenter;
+    ep.textInputAction = TextInputAction::done;
+    if (d.onTextChanged)
+        ep.onChanged = std::move(d.onTextChanged);
+    auto *editor = new TextEditor(ep);
+    editor->setObjectName(QStringLiteral("qrInput"));
+    col->addWidget(editor);
+    QPointer<TextEditingController> ctl = controller;
+    auto *dialog = new ConfirmDialog(content, [onClosed = std::move(d.onClosed), ctl](bool ok) {
+        if (ctl && onClosed)
+            onClosed(ok, ctl->text());
+    });
+    *route = DialogRoute::push(dialog, DialogRouteOptions{});
+    return *route;
 }
 
 QCoro::Task<std::optional<QString>> askLine(QString title, QString initial, int maxLength, bool autoSelection) {

@@ -5,11 +5,14 @@
 #include "model/print_designer.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class DialogRoute;
 class ExIconButton;
 class QLabel;
 
@@ -69,6 +72,19 @@ protected:
 // as picked in this run (the only local files a template save stores); none with the
 // failure's text in `error`.
 std::optional<QString> keepPickedPicture(const QString &path, QString &error);
+
+// The dialog that adds a picture or a QR code to a row: "直接上传本机图片" and the text a QR
+// code is made of. The press is handed the dialog's route (set once it is pushed), which it may
+// close; `onClosed` hears whether the user confirmed and the text, while the dialog's editor
+// lasts. Pushed at once; the route is given back to wait on.
+struct PictureOrQrDialog {
+    QString qrText;
+    int editorHeight = 0; // 0: the editor's own
+    std::function<void(std::shared_ptr<QPointer<DialogRoute>> route)> onPick;
+    std::function<void(const QString &text)> onTextChanged;
+    std::function<void(bool ok, const QString &text)> onClosed;
+};
+QPointer<DialogRoute> pushPictureOrQrDialog(PictureOrQrDialog d);
 
 // One line of input through the dialog hooks; none when cancelled.
 QCoro::Task<std::optional<QString>> askLine(QString title, QString initial, int maxLength = 50,

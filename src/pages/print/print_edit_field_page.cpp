@@ -567,15 +567,8 @@ QCoro::Task<void> PrintEditFieldPage::scaleDialog(bool widthScale) {
 
 QCoro::Task<void> PrintEditFieldPage::floatingDialog() {
     const ScreenWork::Ticket self = work().alive();
-    auto *content = new QWidget;
-    content->setMinimumWidth(360);
-    auto *col = new QVBoxLayout(content);
-    auto route = std::make_shared<QPointer<DialogRoute>>();
-    ExIconButtonParams bp;
-    bp.icon = 0xE63B;
-    bp.text = tt(QStringLiteral("直接上传本机图片"));
-    bp.height = 40;
-    bp.onPressed = [self, this, route]() {
+    printui::PictureOrQrDialog d;
+    d.onPick = [self, this](std::shared_ptr<QPointer<DialogRoute>> route) {
         [](ScreenWork::Ticket alive, PrintEditFieldPage *owner, std::shared_ptr<QPointer<DialogRoute>> route) -> QCoro::Task<void> {
             ImgData picked;
             const bool chosen = co_await ImageUtils::selectImage(picked);
@@ -603,36 +596,25 @@ QCoro::Task<void> PrintEditFieldPage::floatingDialog() {
             }
             if (*route)
                 (*route)->pop();
-        }(self, this, route);
+        }(self, this, std::move(route));
     };
-    auto *pick = new ExIconButton(bp);
-    pick->setObjectName(QStringLiteral("pickImage"));
-    col->addWidget(pick);
-    auto *controller = new TextEditingController(QString(), content);
-    TextEditorParams ep;
-    ep.controller = controller;
-    ep.hintText = tt(QStringLiteral("输入网址等,保存后生成二维码"));
-    ep.textAlign = Qt::AlignHCenter;
-    ep.textInputAction = TextInputAction::done;
-    auto *editor = new TextEditor(ep);
-    editor->setObjectName(QStringLiteral("qrInput"));
-    col->addWidget(editor);
-    QPointer<TextEditingController> ctl = controller;
-    auto *dialog = new ConfirmDialog(content, [self, this, ctl](bool ok) {
-        if (!ok || !self || !ctl || ctl->text().isEmpty())
+    d.onClosed = [self, this](bool ok, const QString &text) {
+        if (!ok || !self || text.isEmpty())
             return;
         PrintFieldArgs a;
-        a.value = ctl->text();
+        a.value = text;
         a.height = 100;
         a.flexValue = 0;
         a.style = QStringLiteral("一级明细");
         a.align = 1;
         a.fileKey = ImageUtils::newFileName(QStringLiteral("png"));
         this->m_row->addField(QStringLiteral("qrcode"), a);
-    });
-    DialogRouteOptions ro;
-    *route = DialogRoute::push(dialog, ro);
-    co_await (*route)->result();
+    };
+    const QPointer<DialogRoute> route = printui::pushPictureOrQrDialog(std::move(d));
+    if (route) {
+        QCoro::Task<QVariant> closing = route->result();
+        co_await std::move(closing);
+    }
     if (self)
         rebuild();
 }

@@ -385,48 +385,31 @@ QCoro::Task<void> PrintEditImagePage::pickRowImage() {
 
 QCoro::Task<void> PrintEditImagePage::addDialog() {
     const ScreenWork::Ticket self = work().alive();
-    auto *content = new QWidget;
-    content->setMinimumWidth(360);
-    auto *col = new QVBoxLayout(content);
-    auto route = std::make_shared<QPointer<DialogRoute>>();
-    ExIconButtonParams bp;
-    bp.icon = 0xE63B;
-    bp.text = tt(QStringLiteral("直接上传本机图片"));
-    bp.height = 40;
-    bp.onPressed = [self, this, route] {
+    printui::PictureOrQrDialog d;
+    d.qrText = m_qrText;
+    d.editorHeight = 40;
+    d.onPick = [self, this](std::shared_ptr<QPointer<DialogRoute>> route) {
         if (*route)
             (*route)->pop();
         if (self)
             this->pickRowImage();
     };
-    auto *pick = new ExIconButton(bp);
-    pick->setObjectName(QStringLiteral("pickImage"));
-    col->addWidget(pick);
-    auto *controller = new TextEditingController(m_qrText, content);
-    TextEditorParams ep;
-    ep.controller = controller;
-    ep.height = 40;
-    ep.hintText = tt(QStringLiteral("输入网址等,保存后生成二维码"));
-    ep.textAlign = Qt::AlignHCenter;
-    ep.textInputAction = TextInputAction::done;
-    ep.onChanged = [self, this](const QString &t) {
+    d.onTextChanged = [self, this](const QString &t) {
         if (self)
             this->m_qrText = t;
     };
-    auto *editor = new TextEditor(ep);
-    editor->setObjectName(QStringLiteral("qrInput"));
-    col->addWidget(editor);
-    QPointer<TextEditingController> ctl = controller;
-    auto *dialog = new ConfirmDialog(content, [self, this, ctl](bool ok) {
-        if (!self || !ctl)
+    d.onClosed = [self, this](bool ok, const QString &text) {
+        if (!self)
             return;
-        this->m_qrText = ctl->text();
+        this->m_qrText = text;
         if (ok)
-            this->addQrCode(ctl->text());
-    });
-    DialogRouteOptions ro;
-    *route = DialogRoute::push(dialog, ro);
-    co_await (*route)->result();
+            this->addQrCode(text);
+    };
+    const QPointer<DialogRoute> route = printui::pushPictureOrQrDialog(std::move(d));
+    if (route) {
+        QCoro::Task<QVariant> closing = route->result();
+        co_await std::move(closing);
+    }
 }
 
 QCoro::Task<void> PrintEditImagePage::bottomTextDialog() {

@@ -200,8 +200,8 @@ void PrintEditTemplatePage::openPaperMenu() {
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("paperMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const QList<PrintPageType> &types = PAGE_TYPES();
-    for (int i = 0; i < types.size(); ++i) {
+    const PrintPageTypes &types = PAGE_TYPES();
+    for (int i = 0; i < kPageTypeCount; ++i) {
         QAction *a = menu->addAction(Language::trans(types[i].title()));
         connect(a, &QAction::triggered, this, [this, i] { choosePaper(i); });
     }

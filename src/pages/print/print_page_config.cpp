@@ -19,9 +19,9 @@ PrintPageConfig::PrintPageConfig(PrintPageType *pageType, QWidget *parent)
 }
 
 PrintPageConfig::~PrintPageConfig() {
-    QList<PrintPageType> &rows = PAGE_TYPES();
-    for (qsizetype i = 0; i < rows.size() && i < qsizetype(m_keptRows.size()); ++i)
-        rows[i] = m_keptRows[size_t(i)];
+    PrintPageTypes &rows = PAGE_TYPES();
+    for (size_t i = 0; i < rows.size() && i < m_keptRows.size(); ++i)
+        rows[i] = m_keptRows[i];
 }
 
 QWidget *PrintPageConfig::title() {

@@ -312,7 +312,7 @@ void SelectPrintPaper::changed() {
 void SelectPrintPaper::openPaperList() {
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (int i = 0; i < PAGE_TYPES().size(); ++i)
+    for (int i = 0; i < kPageTypeCount; ++i)
         menu->addAction(PAGE_TYPES()[i].title(), this, [this, i] { pickPaper(i); });
     menu->addSeparator();
     menu->addAction(tt(QStringLiteral("返回")));
