@@ -29,6 +29,7 @@
 #include "widgets/widget_fixture.h"
 
 #include <QClipboard>
+#include <QCoroTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +42,12 @@ using Json = nlohmann::ordered_json;
 using standin::Fault;
 
 namespace {
+// A leave question the user answers "no" a moment later, counted.
+QCoro::Task<bool> refuseLater(std::shared_ptr<int> asked) {
+    ++*asked;
+    co_await QCoro::sleepFor(std::chrono::milliseconds(50));
+    co_return false;
+}
 template <class Page> Page *openedPage() {
     const QList<WindowFrame *> windows = FormRoutes::windows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
@@ -325,6 +332,29 @@ private Q_SLOTS:
         fresh->cancel();
         QTRY_COMPARE(m_dialogs->confirms, QStringList{"确认放弃输入的内容吗？"});
         QVERIFY(openedPage<CustomerInfoPage>());
+    }
+
+    // Cancels pressed in a burst while the leave question is open ask it once; once answered
+    // "no", the next cancel asks again (the record page and the address page alike).
+    void cancelBurstAsksOnce() {
+        auto asked = std::make_shared<int>(0);
+        const auto scripted = DialogHooks::showConfirm;
+        DialogHooks::showConfirm = [asked](ConfirmRequest) { return refuseLater(asked); };
+        auto restore = qScopeGuard([scripted] { DialogHooks::showConfirm = scripted; });
+        CustomerAddressData address;
+        address.tpId = 11;
+        const QList<InfoPageState *> pages{open<CustomerInfoPage>(new CustomerInfoPage),
+                                           open<InfoAddressPage>(new InfoAddressPage(address, 11))};
+        for (InfoPageState *page : pages) {
+            *asked = 0;
+            for (int i = 0; i < 3; ++i)
+                page->cancel();
+            QTRY_VERIFY(!page->work().isBusy(slot::cancel));
+            QCOMPARE(*asked, 1);
+            page->cancel();
+            QTRY_VERIFY(!page->work().isBusy(slot::cancel));
+            QCOMPARE(*asked, 2);
+        }
     }
 
     // A stored address goes from the list only once the service deleted it; an unsaved one at

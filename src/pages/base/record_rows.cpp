@@ -2,6 +2,7 @@
 
 #include "util/dialog_hooks.h"
 #include "util/language.h"
+#include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/card_panel.h"
 #include "widgets/common_widget/mouse_moved_title.h"
@@ -9,6 +10,8 @@
 #include "widgets/tovana/status_bar.h"
 #include "widgets/widget_theme.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -66,6 +69,17 @@ ClickItem *tapRow(ClickItemParams p, const QString &name, ScreenWork::Ticket sel
     return row;
 }
 
+ExIconButton *pressButton(ExIconButtonParams p, const QString &name, ScreenWork::Ticket self,
+                          std::function<void()> press) {
+    p.onPressed = [self, press = std::move(press)] {
+        if (self)
+            press();
+    };
+    auto *button = new ExIconButton(p);
+    button->setObjectName(name);
+    return button;
+}
+
 ExIconButton *saveBar(QVBoxLayout *root, QWidget *titles, ExIconButtonParams save) {
     save.icon = kRecordSaveMark;
     save.skipTraversal = false;
@@ -97,6 +111,23 @@ QCoro::Task<bool> confirmSave(ScreenWork::Ticket self, std::optional<QString> re
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认保存当前配置吗？"));
     co_return co_await self(DialogHooks::showConfirm(ask)) == true;
+}
+
+QCoro::Task<bool> confirmDiscard() {
+    ConfirmRequest ask;
+    ask.content = tt(QStringLiteral("确认放弃输入的内容吗？"));
+    return DialogHooks::showConfirm(ask);
+}
+
+std::optional<QString> copiedAddress() {
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+    const QString clip = QGuiApplication::clipboard()->text();
+    if (clip.isEmpty()) {
+        Toast::show(tt(QStringLiteral("你没有复制任何地址信息，无法识别！")));
+        return std::nullopt;
+    }
+    return clip;
 }
 
 std::optional<InfoAction> routeAction(const Json &arguments) {

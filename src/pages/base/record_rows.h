@@ -36,6 +36,9 @@ StatusBar *statusRow(bool value, std::function<void(bool)> changed, const QStrin
                      std::optional<QString> title = std::nullopt, std::optional<QStringList> texts = std::nullopt);
 // A row whose tap runs only while the page (self) is there.
 ClickItem *tapRow(ClickItemParams p, const QString &name, ScreenWork::Ticket self, std::function<void()> tap);
+// A button whose press runs only while the page (self) is there.
+ExIconButton *pressButton(ExIconButtonParams p, const QString &name, ScreenWork::Ticket self,
+                          std::function<void()> press);
 // A page's own bar: the titles in the middle, the save mark (as save describes it) at the right.
 ExIconButton *saveBar(QVBoxLayout *root, QWidget *titles, ExIconButtonParams save);
 // A labelled editor of one field.
@@ -43,6 +46,13 @@ ItemEditor *editor(const QString &label, TextEditingController *ctrl, const QStr
 
 // A settings page's save: the refusal shown as tips (false), else the user asked to confirm.
 QCoro::Task<bool> confirmSave(ScreenWork::Ticket self, std::optional<QString> refusal);
+// A record page's leave with typed input: "确认放弃输入的内容吗？" (true: leave). Taken through the
+// page's once slot, so a second cancel while it is asked asks nothing.
+QCoro::Task<bool> confirmDiscard();
+
+// The copied text an address is recognised from, with the focus taken off the fields; none
+// (and the user told) when nothing was copied.
+std::optional<QString> copiedAddress();
 
 // The route's "action" (ADD when absent); none when it is neither ADD nor EDIT.
 std::optional<InfoAction> routeAction(const Json &arguments);

@@ -23,8 +23,8 @@
 #include <QVBoxLayout>
 
 namespace {
-QWidget *typeTitle(qint64 typeId, const QString &text) {
-    auto *box = new QWidget;
+// A row led by the bill type's icon.
+QHBoxLayout *typeIconRow(QWidget *box, qint64 typeId) {
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
@@ -32,6 +32,12 @@ QWidget *typeTitle(qint64 typeId, const QString &text) {
     ip.typeId = typeId;
     ip.iconWidth = 20;
     row->addWidget(new BillTypeIcon(ip));
+    return row;
+}
+
+QWidget *typeTitle(qint64 typeId, const QString &text) {
+    auto *box = new QWidget;
+    QHBoxLayout *row = typeIconRow(box, typeId);
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("titleText"));
@@ -100,13 +106,7 @@ QWidget *BillConfigPage::buildBody() {
     for (qint64 id : std::as_const(m_types)) {
         const BillConfigData *type = Firm::billConfigList.find(id);
         auto *row = new QWidget;
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(10);
-        BillTypeIconParams ip;
-        ip.typeId = id;
-        ip.iconWidth = 20;
-        line->addWidget(new BillTypeIcon(ip));
+        QHBoxLayout *line = typeIconRow(row, id);
         ExIconButtonParams bp;
         bp.text = type ? type->typeName.value_or(QString()) : QString();
         bp.alignment = Qt::AlignLeft | Qt::AlignVCenter;

@@ -319,46 +319,38 @@ QCoro::Task<std::optional<QString>> firmInfoAsk(QString title, QString initial, 
 }
 } // namespace
 
-QCoro::Task<void> FirmInfoPage::updateFirmName() {
+QCoro::Task<void> FirmInfoPage::updateField(QString title, QString current, bool needed,
+                                            std::function<void(FirmUpdate &, const QString &)> put,
+                                            std::function<void(const QString &)> keep) {
     const ScreenWork::Ticket self = work().alive();
-    const auto text = co_await firmInfoAsk(tt(QStringLiteral("请输入您的公司名或机构名")), Firm::data.firmName);
-    if (!text)
+    const auto text = co_await firmInfoAsk(title, current);
+    if (!text || (needed && text->isEmpty()))
         co_return;
     FirmUpdate u;
-    u.name = *text;
+    put(u, *text);
     if (!co_await Firm::updateFirm(u))
         co_return;
-    Firm::data.firmName = *text;
+    keep(*text);
     if (self)
         this->rebuild();
+}
+
+QCoro::Task<void> FirmInfoPage::updateFirmName() {
+    return updateField(
+        tt(QStringLiteral("请输入您的公司名或机构名")), Firm::data.firmName, false,
+        [](FirmUpdate &u, const QString &t) { u.name = t; }, [](const QString &t) { Firm::data.firmName = t; });
 }
 
 QCoro::Task<void> FirmInfoPage::updateUserName() {
-    const ScreenWork::Ticket self = work().alive();
-    const auto text = co_await firmInfoAsk(tt(QStringLiteral("请输入名称")), Firm::data.userName);
-    if (!text || text->isEmpty())
-        co_return;
-    FirmUpdate u;
-    u.userName = *text;
-    if (!co_await Firm::updateFirm(u))
-        co_return;
-    Firm::data.userName = *text;
-    if (self)
-        this->rebuild();
+    return updateField(
+        tt(QStringLiteral("请输入名称")), Firm::data.userName, true,
+        [](FirmUpdate &u, const QString &t) { u.userName = t; }, [](const QString &t) { Firm::data.userName = t; });
 }
 
 QCoro::Task<void> FirmInfoPage::updateTel() {
-    const ScreenWork::Ticket self = work().alive();
-    const auto text = co_await firmInfoAsk(tt(QStringLiteral("请输入您商户的联系方式")), Firm::data.tel.value_or(QString()));
-    if (!text)
-        co_return;
-    FirmUpdate u;
-    u.tel = *text;
-    if (!co_await Firm::updateFirm(u))
-        co_return;
-    Firm::data.tel = *text;
-    if (self)
-        this->rebuild();
+    return updateField(
+        tt(QStringLiteral("请输入您商户的联系方式")), Firm::data.tel.value_or(QString()), false,
+        [](FirmUpdate &u, const QString &t) { u.tel = t; }, [](const QString &t) { Firm::data.tel = t; });
 }
 
 QCoro::Task<void> FirmInfoPage::switchTrade() {

@@ -6,10 +6,12 @@
 
 #include <QCoroTask>
 #include <QWidget>
+#include <functional>
 
 class ExIconButton;
 class QLabel;
 class QVBoxLayout;
+struct FirmUpdate;
 
 class FirmInfoPage : public QWidget {
     Q_OBJECT
@@ -43,6 +45,10 @@ public:
     void switchTheme();
 
 private:
+    // Asks a field's new value (needed: not empty) and sends it; kept and shown once taken.
+    QCoro::Task<void> updateField(QString title, QString current, bool needed,
+                                  std::function<void(FirmUpdate &, const QString &)> put,
+                                  std::function<void(const QString &)> keep);
     void rebuild();
     QWidget *buildHeader();
     QVBoxLayout *m_outer = nullptr;

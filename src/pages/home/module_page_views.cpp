@@ -60,30 +60,36 @@ QList<QWidget *> pageViewTiles(std::initializer_list<qint64> ids) {
 QWidget *pageViewArrow(const QString &name, double top) {
     return mf::offset(new mf::FlowArrow(QStringLiteral("view/") + name, 30), 0, top - 10);
 }
+
+// A compact home page: the scroll area over the backdrop and the card standing on it (135 from
+// the top with 10 each side; its shadow takes a few pixels).
+QWidget *placePageViewCard(QScrollArea *area, const QString &name, const QString &cardName) {
+    area->setObjectName(name);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *back = new PageViewBackdrop;
+    auto *col = new QVBoxLayout(back);
+    col->setContentsMargins(7, 134, 7, 10);
+    col->setSpacing(0);
+    auto *card = new PageViewCard;
+    card->setObjectName(cardName);
+    col->addWidget(card);
+    col->addStretch(1);
+    area->setWidget(back);
+    return card;
+}
 } // namespace
 
 ModulePageView::ModulePageView(const QString &name, const QList<QWidget *> &parts, const QList<int> &stretch,
                                int bottomPadding, QWidget *parent)
     : QScrollArea(parent) {
-    setObjectName(name);
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *back = new PageViewBackdrop;
-    auto *col = new QVBoxLayout(back);
-    // The card stands 135 from the top with 10 each side; its shadow takes a few pixels.
-    col->setContentsMargins(7, 134, 7, 10);
-    col->setSpacing(0);
-    m_card = new PageViewCard;
-    m_card->setObjectName(QStringLiteral("moduleCard"));
+    m_card = placePageViewCard(this, name, QStringLiteral("moduleCard"));
     auto *row = new QHBoxLayout(m_card);
     row->setContentsMargins(13, 11, 18, bottomPadding + 5);
     row->setSpacing(0);
     for (int i = 0; i < parts.size(); ++i)
         row->addWidget(parts[i], stretch.value(i, 1), i % 2 ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignTop);
-    col->addWidget(m_card);
-    col->addStretch(1);
-    setWidget(back);
 }
 
 QList<qint64> ModulePageView::tileIds() const { return mf::tileIds(m_card); }
@@ -123,20 +129,9 @@ SalePageView::SalePageView(QWidget *parent)
                      {10, 7, 10, 7, 10}, 20, parent) {}
 
 FinancePageView::FinancePageView(QWidget *parent) : QScrollArea(parent) {
-    setObjectName(QStringLiteral("FinancePageView"));
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *back = new PageViewBackdrop;
-    auto *col = new QVBoxLayout(back);
-    col->setContentsMargins(7, 134, 7, 10);
-    m_card = new PageViewCard;
-    m_card->setObjectName(QStringLiteral("financeCard"));
+    m_card = placePageViewCard(this, QStringLiteral("FinancePageView"), QStringLiteral("financeCard"));
     m_card->setMinimumHeight(90);
     new QHBoxLayout(m_card);
-    col->addWidget(m_card);
-    col->addStretch(1);
-    setWidget(back);
     const ModuleData &module = Firm::findModule(QStringLiteral("FinanceCashPage"));
     m_power = module.id.has_value() && module.power.value_or(false);
     rebuild();

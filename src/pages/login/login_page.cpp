@@ -5,6 +5,7 @@
 #include "model/login_model.h"
 #include "pages/home/home_navigator.h"
 #include "pages/login/input_password_page.h"
+#include "pages/login/page_parts.h"
 #include "pages/login/select_trade_page.h"
 #include "pages/login/sms_code_page.h"
 #include "pages/web_page.h"
@@ -68,18 +69,6 @@ protected:
     }
 };
 
-// A line field that selects its text when it takes the focus.
-class SelectingEdit : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-
-protected:
-    void focusInEvent(QFocusEvent *e) override {
-        QLineEdit::focusInEvent(e);
-        QTimer::singleShot(0, this, [this] { selectAll(); });
-    }
-};
-
 QLabel *image(const QString &asset, int width, QWidget *parent) {
     auto *l = new QLabel(parent);
     const QPixmap pic(QStringLiteral(":/assets/images/") + asset + QStringLiteral(".png"));
@@ -87,6 +76,30 @@ QLabel *image(const QString &asset, int width, QWidget *parent) {
         l->setPixmap(pic.scaledToWidth(width, Qt::SmoothTransformation));
     l->setObjectName(asset);
     return l;
+}
+// A row of the card: the field's icon, then the field, as wide as it gets.
+QHBoxLayout *iconFieldRow(QWidget *row, int icon, QLineEdit *field, const QString &name) {
+    auto *l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(new ExIcon(icon, WidgetTheme::grey(), 20, row));
+    field->setObjectName(name);
+    field->setFrame(false);
+    field->setMinimumHeight(40);
+    l->addWidget(field, 1);
+    return l;
+}
+
+// A button the keyboard reaches; its press runs only while the page (self) is there.
+ExIconButton *loginButton(ExIconButtonParams p, QWidget *parent, const QString &name, ScreenWork::Ticket self,
+                         std::function<void()> press) {
+    p.skipTraversal = false;
+    p.onPressed = [self, press = std::move(press)] {
+        if (self)
+            press();
+    };
+    auto *button = new ExIconButton(p, parent);
+    button->setObjectName(name);
+    return button;
 }
 } // namespace
 
@@ -183,49 +196,26 @@ LoginPage::LoginPage(QWidget *parent) : QWidget(parent) {
     auto *cl = new QVBoxLayout(card);
     cl->setContentsMargins(20, 14, 20, 14);
     auto *accountRow = new QWidget(card);
-    auto *al = new QHBoxLayout(accountRow);
-    al->setContentsMargins(0, 0, 0, 0);
-    al->addWidget(new ExIcon(0xE6E5, WidgetTheme::grey(), 20, accountRow));
-    m_account = new SelectingEdit(accountRow);
-    m_account->setObjectName(QStringLiteral("account"));
-    m_account->setFrame(false);
-    m_account->setMinimumHeight(40);
+    m_account = new LoginPageParts::SelectingEdit(accountRow);
     m_account->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    al->addWidget(m_account, 1);
+    QHBoxLayout *al = iconFieldRow(accountRow, 0xE6E5, m_account, QStringLiteral("account"));
     ExIconButtonParams lb;
     lb.icon = 0xE79A;
     lb.iconColor = WidgetTheme::grey();
-    lb.skipTraversal = false;
-    lb.onPressed = [self, this] {
-        if (self)
-            this->chooseAccount();
-    };
-    m_listButton = new ExIconButton(lb, accountRow);
-    m_listButton->setObjectName(QStringLiteral("accountListButton"));
+    m_listButton = loginButton(lb, accountRow, QStringLiteral("accountListButton"), self, [this] { chooseAccount(); });
     al->addWidget(m_listButton);
     cl->addWidget(accountRow);
 
     m_passwordRow = new QWidget(card);
-    auto *pl = new QHBoxLayout(m_passwordRow);
-    pl->setContentsMargins(0, 0, 0, 0);
-    pl->addWidget(new ExIcon(0xE774, WidgetTheme::grey(), 20, m_passwordRow));
     m_password = new QLineEdit(m_passwordRow);
-    m_password->setObjectName(QStringLiteral("password"));
-    m_password->setFrame(false);
-    m_password->setMinimumHeight(40);
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setPlaceholderText(tt(QStringLiteral("输入密码")));
-    pl->addWidget(m_password, 1);
+    QHBoxLayout *pl = iconFieldRow(m_passwordRow, 0xE774, m_password, QStringLiteral("password"));
     ExIconButtonParams fp;
     fp.text = tt(QStringLiteral("忘记密码"));
     fp.textStyle = textStyle(12, RGB::primary);
-    fp.skipTraversal = false;
-    fp.onPressed = [self, this] {
-        if (self)
-            this->m_road->forgotPassword();
-    };
-    m_forgot = new ExIconButton(fp, m_passwordRow);
-    m_forgot->setObjectName(QStringLiteral("forgotPassword"));
+    m_forgot =
+        loginButton(fp, m_passwordRow, QStringLiteral("forgotPassword"), self, [this] { m_road->forgotPassword(); });
     pl->addWidget(m_forgot);
     cl->addWidget(m_passwordRow);
     bl->addWidget(card);
@@ -241,13 +231,7 @@ LoginPage::LoginPage(QWidget *parent) : QWidget(parent) {
     mp.fillColor = WidgetTheme::loginAccent();
     mp.height = 45;
     mp.borderRadius = BorderRadius::circular(5);
-    mp.skipTraversal = false;
-    mp.onPressed = [self, this] {
-        if (self)
-            this->pressMain();
-    };
-    m_mainButton = new ExIconButton(mp, back);
-    m_mainButton->setObjectName(QStringLiteral("mainButton"));
+    m_mainButton = loginButton(mp, back, QStringLiteral("mainButton"), self, [this] { pressMain(); });
     bl->addWidget(m_mainButton);
     bl->addWidget(image(QStringLiteral("login/network"), 200, back), 0, Qt::AlignHCenter);
     bl->addStretch(2);

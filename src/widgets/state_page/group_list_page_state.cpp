@@ -33,35 +33,17 @@ QWidget *replaceFooter(QWidget *holder, QWidget *old, QWidget *now) {
 }
 } // namespace
 
-GroupListPageStateBase::GroupListPageStateBase(QWidget *parent) : QWidget(parent) {
+GroupListPageStateBase::GroupListPageStateBase(QWidget *parent) : PagedPageState(parent) {
     setObjectName(QStringLiteral("GroupListPageState"));
-    QTimer::singleShot(0, this, [this] { initState(); });
 }
 
 GroupListPageStateBase::~GroupListPageStateBase() = default;
 
-void GroupListPageStateBase::showEvent(QShowEvent *e) {
-    initState();
-    QWidget::showEvent(e);
-}
-
-void GroupListPageStateBase::initState() {
-    if (m_started || !m_paging)
-        return;
-    m_started = true;
+void GroupListPageStateBase::start() {
     connect(m_paging, &ListPaging::listChanged, this, &GroupListPageStateBase::rebuildList);
     connect(m_paging, &ListPaging::loadingChanged, this, &GroupListPageStateBase::rebuildFooter);
     build();
     initData();
-}
-
-QCoro::Task<void> GroupListPageStateBase::initData() {
-    const ScreenWork::Ticket self = m_work.alive();
-    auto init = initialData();
-    if (!co_await self(std::move(init)))
-        co_return;
-    auto load = loadListData(true);
-    co_await std::move(load);
 }
 
 PageAppBar *GroupListPageStateBase::buildAppBar() {
@@ -143,8 +125,6 @@ void GroupListPageStateBase::rebuildFooter() {
     if (m_paging->count.value_or(0) == 0)
         m_stack->setCurrentWidget(m_paging->loading ? m_loadingPage : m_emptyPage);
 }
-
-void GroupListPageStateBase::pullDown() { loadListData(true); }
 
 void GroupListPageStateBase::listenScroll() {
     if (!m_list)

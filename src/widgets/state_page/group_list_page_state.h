@@ -1,31 +1,23 @@
 #pragma once
 // The base of paged lists whose rows are shown in runs under a header, one run per goods:
 // the paging of ListPageState, a grouped list and a footer with the number of rows.
-#include "util/screen_work.h"
-#include "util/state_page/list_paging.h"
 #include "widgets/list/group_list_view.h"
+#include "widgets/state_page/paged_page_state.h"
 
 #include <QCoroTask>
 #include <QWidget>
 #include <optional>
 
-class PageAppBar;
 class QStackedWidget;
 
-class GroupListPageStateBase : public QWidget {
+class GroupListPageStateBase : public PagedPageState {
     Q_OBJECT
 public:
-    // The work this screen starts (closed: its continuations do nothing).
-    ScreenWork &work() { return m_work; }
     explicit GroupListPageStateBase(QWidget *parent = nullptr);
     ~GroupListPageStateBase() override;
 
     bool titleCentered = true; // setting
 
-    virtual QCoro::Task<void> loadListData(bool refresh) = 0;
-
-    ListPaging &paging() const { return *m_paging; }
-    PageAppBar *appBar() const { return m_appBar; }
     // What the list area shows now: the empty state, the footer alone, or the grouped list.
     enum class Shown { empty, loading, list };
     Shown shown() const;
@@ -33,35 +25,24 @@ public:
     QWidget *emptyWidget() const { return m_emptyPage; }
     // The footer under the rows (null until there are rows).
     QWidget *listFooter() const { return m_listFooter; }
-    void pullDown();
 
 protected:
-    virtual QWidget *title() = 0;
-    virtual QList<QWidget *> buildHeaderActions() { return {}; }
     // The body around the list element (a filter panel above it, for example).
     virtual QWidget *listContainer(QWidget *list) { return list; }
-    virtual QCoro::Task<void> initialData() { co_return; }
 
     // Given by GroupListPageState<T>.
     virtual GroupListView *createList(QWidget *footer) = 0;
     virtual void showRows() = 0;
 
-    void attachPaging(ListPaging *paging) { m_paging = paging; }
-    void showEvent(QShowEvent *e) override;
     PageAppBar *buildAppBar();
+    void start() override;
 
 private:
-    ScreenWork m_work;
-    void initState();
-    QCoro::Task<void> initData();
     void build();
     void listenScroll();
     void rebuildList();
     void rebuildFooter();
 
-    ListPaging *m_paging = nullptr;
-    bool m_started = false;
-    PageAppBar *m_appBar = nullptr;
     QStackedWidget *m_stack = nullptr;
     QWidget *m_emptyPage = nullptr;
     QWidget *m_loadingPage = nullptr;

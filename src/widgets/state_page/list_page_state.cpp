@@ -342,26 +342,15 @@ bool ScrollGestures::pointer(QWidget *, QEvent *e) {
 
 // ---- ListPageStateBase
 
-ListPageStateBase::ListPageStateBase(QWidget *parent) : QWidget(parent) {
+ListPageStateBase::ListPageStateBase(QWidget *parent) : PagedPageState(parent) {
     setObjectName(QStringLiteral("ListPageState"));
     emptyText = [] { return greyText(tt(QStringLiteral("没有数据")), 13); };
     pressColor = WidgetTheme::isDark() ? QColor(255, 255, 255, 26) : QColor::fromRgba(0x0C000000);
-    // Subclasses finish their constructors first; the screen starts from the event loop or
-    // when first shown, whichever comes first.
-    QTimer::singleShot(0, this, [this] { initState(); });
 }
 
 ListPageStateBase::~ListPageStateBase() = default;
 
-void ListPageStateBase::showEvent(QShowEvent *e) {
-    initState();
-    QWidget::showEvent(e);
-}
-
-void ListPageStateBase::initState() {
-    if (m_started || !m_paging)
-        return;
-    m_started = true;
+void ListPageStateBase::start() {
     connect(m_paging, &ListPaging::listChanged, this, &ListPageStateBase::rebuildList);
     connect(m_paging, &ListPaging::loadingChanged, this, &ListPageStateBase::rebuildFooter);
     connect(m_paging, &ListPaging::exceptChanged, this, &ListPageStateBase::rebuildExcept);
@@ -371,15 +360,6 @@ void ListPageStateBase::initState() {
     listRadius = 10;
     build();
     new AfterLayout(this, [this] { onShow(); });
-}
-
-QCoro::Task<void> ListPageStateBase::initData() {
-    const ScreenWork::Ticket self = m_work.alive();
-    auto init = initialData();
-    if (!co_await self(std::move(init)))
-        co_return;
-    auto load = loadListData(true);
-    co_await std::move(load);
 }
 
 void ListPageStateBase::build() {
@@ -504,7 +484,7 @@ QWidget *ListPageStateBase::buildItem(int index) {
 }
 
 QCoro::Task<void> ListPageStateBase::longPress(int index) {
-    const ScreenWork::Ticket self = m_work.alive();
+    const ScreenWork::Ticket self = work().alive();
     Q_EMIT m_paging->listChanged(0);
     auto task = longPressRow(index);
     if (co_await self(std::move(task)) && m_paging)
@@ -563,8 +543,6 @@ void ListPageStateBase::rebuildExcept() {
     static_cast<Slot *>(m_position)->set(buildPositionWidget());
     placeOverlays();
 }
-
-void ListPageStateBase::pullDown() { loadListData(true); }
 
 void ListPageStateBase::listenScroll() {
     if (!m_scroll)

@@ -3,9 +3,8 @@
 // and the look of one row; the base loads page 1 when shown, the next page at the end of the
 // scroll, page 1 again on a pull down, and shows the loading footer, the empty state and a
 // back-to-top button.
-#include "util/screen_work.h"
-#include "util/state_page/list_paging.h"
 #include "widgets/common_widget/box_decoration.h"
+#include "widgets/state_page/paged_page_state.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -14,7 +13,6 @@
 #include <functional>
 #include <optional>
 
-class PageAppBar;
 class QScrollBar;
 class QVBoxLayout;
 class QVariantAnimation;
@@ -105,11 +103,9 @@ private:
     double m_pulled = 0;
 };
 
-class ListPageStateBase : public QWidget {
+class ListPageStateBase : public PagedPageState {
     Q_OBJECT
 public:
-    // The work this screen starts (closed: its continuations do nothing).
-    ScreenWork &work() { return m_work; }
     explicit ListPageStateBase(QWidget *parent = nullptr);
     ~ListPageStateBase() override;
 
@@ -131,37 +127,27 @@ public:
     bool showBackTop = true;
     std::optional<bool> resizeForKeyboard;
 
-    // Loads the next page, or page 1 again after the rows were cleared (refresh).
-    virtual QCoro::Task<void> loadListData(bool refresh) = 0;
-
     // What the screen shows, for its subclasses and tests.
-    ListPaging &paging() const { return *m_paging; }
     QScrollArea *listView() const { return m_scroll; }
     QWidget *rowsBox() const { return m_rowsBox; }
     QWidget *emptyWidget() const { return m_empty; }
     QWidget *loadingFooter() const { return m_footer; }
-    PageAppBar *appBar() const { return m_appBar; }
     BackTopButton *backTopButton() const { return m_backTop; }
     QWidget *listPanel() const { return m_panel; }
     bool showTop() const { return m_showTop; }
     // The row widget at an index (null when not built).
     ListRowArea *rowWidget(int index) const;
     int builtRowCount() const { return int(m_rowWidgets.size()); }
-    // Reloads from page 1 as a pull down does.
-    void pullDown();
 
 Q_SIGNALS:
     // The back-to-top button shows or hides (`showTop` changed).
     void scrollChanged();
 
 protected:
-    // What a subclass gives.
-    virtual QWidget *title() = 0;
-    virtual QCoro::Task<void> initialData() { co_return; }
+    // What a subclass gives (besides its title, first data and header actions).
     virtual void onShow() {}
     virtual void onBeforeRebuild() {}
     virtual void onCompleteLoad() {}
-    virtual QList<QWidget *> buildHeaderActions() { return {}; }
     virtual QWidget *buildListHead() { return nullptr; }
     virtual QWidget *buildListFooter() { return nullptr; }
     virtual QWidget *buildPositionWidget() { return nullptr; }
@@ -175,15 +161,11 @@ protected:
     virtual void pressRow(int index) = 0;
     virtual QCoro::Task<void> longPressRow(int index) = 0;
 
-    void attachPaging(ListPaging *paging) { m_paging = paging; }
-    void showEvent(QShowEvent *e) override;
+    void start() override;
     void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    ScreenWork m_work;
-    void initState();
-    QCoro::Task<void> initData();
     void build();
     void listenScroll();
     void rebuildList(int from);
@@ -194,9 +176,6 @@ private:
     QCoro::Task<void> longPress(int index);
     void placeOverlays();
 
-    ListPaging *m_paging = nullptr;
-    bool m_started = false;
-    PageAppBar *m_appBar = nullptr;
     QWidget *m_body = nullptr;
     QWidget *m_band = nullptr;
     QWidget *m_column = nullptr;

@@ -8,8 +8,6 @@
 #include "widgets/dialog/input_dialog.h"
 #include "widgets/tovana/serial_text_queue.h"
 
-#include <QBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QSet>
 #include <functional>
@@ -44,9 +42,7 @@ QList<TreeNode> GoodsClassTreePanel::buildTree(const QList<GoodsClassData> &clas
     return roots;
 }
 
-GoodsClassTreePanel::GoodsClassTreePanel(Params params, QWidget *parent) : QWidget(parent), m_p(std::move(params)) {
-    auto *lay = new QHBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
+GoodsClassTreePanel::GoodsClassTreePanel(Params params, QWidget *parent) : TreePanel(parent), m_p(std::move(params)) {
     TreePanelFrameParams fp;
     fp.title = tt(QStringLiteral("分类"));
     fp.expandTip = tt(QStringLiteral("展开/收缩全部分类"));
@@ -56,19 +52,13 @@ GoodsClassTreePanel::GoodsClassTreePanel(Params params, QWidget *parent) : QWidg
     fp.maxWidth = m_p.maxWidth;
     fp.maxWidthNow = m_p.maxWidthNow;
     fp.onWidthChanged = m_p.onWidthChanged;
-    m_frame = new TreePanelFrame(fp, this);
-    lay->addWidget(m_frame);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    m_frame->onSelect = [this](const TreeNode &node) {
-        if (m_p.onChanged)
-            m_p.onChanged(node.key.toLongLong());
-    };
-    m_frame->onClear = [this] {
-        if (m_p.onChanged)
-            m_p.onChanged(0);
-    };
-    m_frame->menuEntries = [this](const TreeNode &node) { return menuEntries(node); };
+    placeFrame(fp);
     loadClassList(); // not awaited
+}
+
+void GoodsClassTreePanel::chosen(const std::optional<TreeNode> &node) {
+    if (m_p.onChanged)
+        m_p.onChanged(node ? node->key.toLongLong() : 0);
 }
 
 QCoro::Task<void> GoodsClassTreePanel::loadClassList() {
@@ -77,32 +67,21 @@ QCoro::Task<void> GoodsClassTreePanel::loadClassList() {
     if (!list)
         co_return;
     m_classList = *list;
-    m_frame->setRoots(buildTree(m_classList));
+    frame()->setRoots(buildTree(m_classList));
 }
 
 QList<QWidget *> GoodsClassTreePanel::menuEntries(const TreeNode &node) {
     if (!m_p.editable)
         return {};
-    const ScreenWork::Ticket self = work().alive();
-    auto act = [self, this, node](auto fn) {
-        return [self, this, node, fn] {
-            if (self)
-                fn(this, node);
-        };
-    };
     return {
-        TreePanelFrame::menuButton(tt(QStringLiteral("新增子类")),
-                                   act([](GoodsClassTreePanel *p, TreeNode n) { p->addNewClass(n, true); }),
-                                   QStringLiteral("addChildClass")),
-        TreePanelFrame::menuButton(tt(QStringLiteral("添加同级分类")),
-                                   act([](GoodsClassTreePanel *p, TreeNode n) { p->addNewClass(n, false); }),
-                                   QStringLiteral("addSiblingClass")),
-        TreePanelFrame::menuButton(tt(QStringLiteral("删除分类")),
-                                   act([](GoodsClassTreePanel *p, TreeNode n) { p->deleteClass(n); }),
-                                   QStringLiteral("deleteClass")),
-        TreePanelFrame::menuButton(tt(QStringLiteral("修改名称")),
-                                   act([](GoodsClassTreePanel *p, TreeNode n) { p->renameClass(n); }),
-                                   QStringLiteral("renameClass")),
+        menuEntry(tt(QStringLiteral("新增子类")), node, [this](const TreeNode &n) { addNewClass(n, true); },
+                  QStringLiteral("addChildClass")),
+        menuEntry(tt(QStringLiteral("添加同级分类")), node, [this](const TreeNode &n) { addNewClass(n, false); },
+                  QStringLiteral("addSiblingClass")),
+        menuEntry(tt(QStringLiteral("删除分类")), node, [this](const TreeNode &n) { deleteClass(n); },
+                  QStringLiteral("deleteClass")),
+        menuEntry(tt(QStringLiteral("修改名称")), node, [this](const TreeNode &n) { renameClass(n); },
+                  QStringLiteral("renameClass")),
     };
 }
 
@@ -116,12 +95,8 @@ QCoro::Task<void> GoodsClassTreePanel::addNewClass(TreeNode node, bool child) {
         if (self)
             co_await this->addOne(node, child, name);
     });
-    InputDialogOptions o;
+    InputDialogOptions o = nameOptions(100);
     o.iniValue = QString();
-    o.maxLength = 100;
-    o.autoSelection = false;
-    o.textAlign = Qt::AlignLeft;
-    o.crossAxisAlignment = CrossAxisAlignment::start;
     o.continueInput = true;
     o.onOk = [queue](const QString &text) mutable {
         if (!text.isEmpty())
@@ -138,7 +113,7 @@ QCoro::Task<void> GoodsClassTreePanel::addOne(TreeNode node, bool child, QString
         if (!added || !*added || !(*added)->id)
             co_return;
         const TreeNode childNode{keyOf(*(*added)->id), name, {}, false};
-        m_frame->model()->addChild(node.key, childNode);
+        frame()->model()->addChild(node.key, childNode);
         co_return;
     }
     const std::optional<std::optional<GoodsClassData>> current = co_await self(GoodsClassModel::getClass(id));
@@ -159,12 +134,12 @@ QCoro::Task<void> GoodsClassTreePanel::addOne(TreeNode node, bool child, QString
     }
     const QString parentKey = keyOf(parId);
     int position = 0;
-    if (const std::optional<TreeNode> parent = m_frame->model()->findNode(parentKey))
+    if (const std::optional<TreeNode> parent = frame()->model()->findNode(parentKey))
         for (int i = 0; i < parent->children.size(); ++i)
             if (parent->children[i].key == node.key)
                 position = i + 1;
     const TreeNode sibling{keyOf(*(*added)->id), name, {}, false};
-    m_frame->model()->addChild(parentKey, sibling, position);
+    frame()->model()->addChild(parentKey, sibling, position);
 }
 
 QCoro::Task<void> GoodsClassTreePanel::deleteClass(TreeNode node) {
@@ -184,7 +159,7 @@ QCoro::Task<void> GoodsClassTreePanel::deleteClass(TreeNode node) {
         showTips(*error);
         co_return;
     }
-    m_frame->model()->deleteNode(node.key);
+    frame()->model()->deleteNode(node.key);
 }
 
 QCoro::Task<void> GoodsClassTreePanel::renameClass(TreeNode node) {
@@ -192,24 +167,14 @@ QCoro::Task<void> GoodsClassTreePanel::renameClass(TreeNode node) {
     if (!busy)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    InputDialogOptions o;
-    o.iniValue = node.label;
-    o.autoSelection = false;
-    o.textAlign = Qt::AlignLeft;
-    o.crossAxisAlignment = CrossAxisAlignment::start;
-    o.maxLength = 20;
-    const std::optional<std::optional<QString>> text =
-        co_await self(showInputDialog(treeDialogTitle(tt(QStringLiteral("请输入分类名称"))), o));
-    if (!text || !*text || (*text)->isEmpty())
+    const QString title = tt(QStringLiteral("请输入分类名称"));
+    const std::optional<std::optional<QString>> text = co_await self(askNewName(node.label, title));
+    if (!text || !*text)
         co_return;
     // The tree shows the new name only once the service took it.
     const std::optional<bool> accepted = co_await self(GoodsClassModel::editClass(node.key.toLongLong(), **text));
-    if (!accepted || !*accepted)
-        co_return;
-    if (std::optional<TreeNode> shown = m_frame->model()->findNode(node.key)) {
-        shown->label = **text;
-        m_frame->model()->replaceNode(*shown);
-    }
+    if (accepted && *accepted)
+        showName(node.key, **text);
 }
 
 #include "moc_goods_class_tree_panel.cpp"

@@ -4,13 +4,11 @@
 // is editable a right click on a class adds a child or a sibling, deletes or renames it.
 #include "entity/base/goods_class_entity.h"
 #include "widgets/tovana/tree_panel_frame.h"
-#include "util/screen_work.h"
 
 #include <QCoroTask>
-#include <QWidget>
 #include <functional>
 
-class GoodsClassTreePanel : public QWidget {
+class GoodsClassTreePanel : public TreePanel {
     Q_OBJECT
 public:
     struct Params {
@@ -28,7 +26,6 @@ public:
     // reached twice (a loop in the data) is not entered again.
     static QList<TreeNode> buildTree(const QList<GoodsClassData> &classes);
 
-    TreePanelFrame *frame() const { return m_frame; }
     const QList<GoodsClassData> &classList() const { return m_classList; }
     // Loads the classes and builds the tree (at creation and after a new top class).
     QCoro::Task<void> loadClassList();
@@ -37,12 +34,12 @@ public:
     QCoro::Task<void> deleteClass(TreeNode node);
     QCoro::Task<void> renameClass(TreeNode node);
 
+protected:
+    void chosen(const std::optional<TreeNode> &node) override;
+    QList<QWidget *> menuEntries(const TreeNode &node) override;
+
 private:
-    QList<QWidget *> menuEntries(const TreeNode &node);
     QCoro::Task<void> addOne(TreeNode node, bool child, QString name);
     Params m_p;
-    TreePanelFrame *m_frame;
     QList<GoodsClassData> m_classList;
-    ScreenWork m_work; // its end drops every answer still on the way
-    ScreenWork &work() { return m_work; }
 };

@@ -8,20 +8,7 @@
 #include "widgets/dialog/input_dialog.h"
 #include "widgets/tovana/serial_text_queue.h"
 
-#include <QBoxLayout>
-#include <QLabel>
 #include <QPointer>
-
-namespace {
-InputDialogOptions nameOptions(int maxLength) {
-    InputDialogOptions o;
-    o.autoSelection = false;
-    o.textAlign = Qt::AlignLeft;
-    o.crossAxisAlignment = CrossAxisAlignment::start;
-    o.maxLength = maxLength;
-    return o;
-}
-} // namespace
 
 QList<TreeNode> TpLabelTreePanel::buildTree(const QList<LabelGroupData> &groups) {
     QList<TreeNode> roots;
@@ -35,9 +22,7 @@ QList<TreeNode> TpLabelTreePanel::buildTree(const QList<LabelGroupData> &groups)
     return roots;
 }
 
-TpLabelTreePanel::TpLabelTreePanel(Params params, QWidget *parent) : QWidget(parent), m_p(std::move(params)) {
-    auto *lay = new QHBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
+TpLabelTreePanel::TpLabelTreePanel(Params params, QWidget *parent) : TreePanel(parent), m_p(std::move(params)) {
     TreePanelFrameParams fp;
     fp.title = tt(QStringLiteral("属性")) + QStringLiteral("(") + tt(QStringLiteral("右键加")) + QStringLiteral(")");
     fp.expandTip = tt(QStringLiteral("展开/收缩全部属性"));
@@ -45,19 +30,13 @@ TpLabelTreePanel::TpLabelTreePanel(Params params, QWidget *parent) : QWidget(par
     fp.width = m_p.width;
     fp.maxWidth = m_p.maxWidth;
     fp.onWidthChanged = m_p.onWidthChanged;
-    m_frame = new TreePanelFrame(fp, this);
-    lay->addWidget(m_frame);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    m_frame->onSelect = [this](const TreeNode &node) {
-        if (m_p.onChanged)
-            m_p.onChanged(node);
-    };
-    m_frame->onClear = [this] {
-        if (m_p.onChanged)
-            m_p.onChanged(std::nullopt);
-    };
-    m_frame->menuEntries = [this](const TreeNode &node) { return menuEntries(node); };
+    placeFrame(fp);
     loadLabelList(); // not awaited
+}
+
+void TpLabelTreePanel::chosen(const std::optional<TreeNode> &node) {
+    if (m_p.onChanged)
+        m_p.onChanged(node);
 }
 
 QCoro::Task<void> TpLabelTreePanel::loadLabelList() {
@@ -66,33 +45,22 @@ QCoro::Task<void> TpLabelTreePanel::loadLabelList() {
     if (!groups)
         co_return;
     m_groups = *groups;
-    m_frame->setRoots(buildTree(m_groups));
+    frame()->setRoots(buildTree(m_groups));
 }
 
 QList<QWidget *> TpLabelTreePanel::menuEntries(const TreeNode &node) {
-    const ScreenWork::Ticket self = work().alive();
-    auto act = [self, this, node](auto fn) {
-        return [self, this, node, fn] {
-            if (self)
-                fn(this, node);
-        };
-    };
-    const bool isGroup = !node.children.isEmpty();
     QList<QWidget *> entries;
-    entries << TreePanelFrame::menuButton(tt(QStringLiteral("添加属性")),
-                                          act([](TpLabelTreePanel *p, TreeNode n) { p->addNewLabel(n, false); }),
-                                          QStringLiteral("addLabel"));
-    if (isGroup)
-        entries << TreePanelFrame::menuButton(tt(QStringLiteral("添加属性分类")),
-                                              act([](TpLabelTreePanel *p, TreeNode n) { p->addNewLabel(n, true); }),
-                                              QStringLiteral("addLabelGroup"));
+    entries << menuEntry(tt(QStringLiteral("添加属性")), node, [this](const TreeNode &n) { addNewLabel(n, false); },
+                         QStringLiteral("addLabel"));
+    // A group node (one with children) takes a new group; a label can be deleted.
+    if (!node.children.isEmpty())
+        entries << menuEntry(tt(QStringLiteral("添加属性分类")), node,
+                             [this](const TreeNode &n) { addNewLabel(n, true); }, QStringLiteral("addLabelGroup"));
     else
-        entries << TreePanelFrame::menuButton(tt(QStringLiteral("删除属性")),
-                                              act([](TpLabelTreePanel *p, TreeNode n) { p->deleteLabel(n); }),
-                                              QStringLiteral("deleteLabel"));
-    entries << TreePanelFrame::menuButton(tt(QStringLiteral("修改名称")),
-                                          act([](TpLabelTreePanel *p, TreeNode n) { p->rename(n); }),
-                                          QStringLiteral("renameLabel"));
+        entries << menuEntry(tt(QStringLiteral("删除属性")), node, [this](const TreeNode &n) { deleteLabel(n); },
+                             QStringLiteral("deleteLabel"));
+    entries << menuEntry(tt(QStringLiteral("修改名称")), node, [this](const TreeNode &n) { rename(n); },
+                         QStringLiteral("renameLabel"));
     return entries;
 }
 
@@ -108,7 +76,7 @@ QCoro::Task<void> TpLabelTreePanel::addNewLabel(TreeNode node, bool group) {
     // The group node's key; a label belongs to its parent group.
     QString groupKey = node.key;
     if (node.children.isEmpty())
-        if (const std::optional<TreeNode> parent = m_frame->model()->findParent(node.key))
+        if (const std::optional<TreeNode> parent = frame()->model()->findParent(node.key))
             groupKey = parent->key;
     auto route = std::make_shared<QPointer<DialogRoute>>();
     SerialTextQueue queue([self, this, groupKey, group, route](QString name) -> QCoro::Task<void> {
@@ -138,7 +106,7 @@ QCoro::Task<void> TpLabelTreePanel::addNewLabel(TreeNode node, bool group) {
 
 QCoro::Task<void> TpLabelTreePanel::addLabel(QString groupKey, QString name) {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<TreeNode> group = m_frame->model()->findNode(groupKey);
+    const std::optional<TreeNode> group = frame()->model()->findNode(groupKey);
     if (!group)
         co_return;
     // The group's current name: a rename changes the label and keeps the key.
@@ -149,7 +117,7 @@ QCoro::Task<void> TpLabelTreePanel::addLabel(QString groupKey, QString name) {
     if (!id)
         co_return;
     const TreeNode label{QString::number(*id), name, {}, false};
-    m_frame->model()->addChild(groupKey, label);
+    frame()->model()->addChild(groupKey, label);
 }
 
 QCoro::Task<bool> TpLabelTreePanel::addGroup(QString name, std::function<void()> closeDialog) {
@@ -157,16 +125,16 @@ QCoro::Task<bool> TpLabelTreePanel::addGroup(QString name, std::function<void()>
     const std::optional<std::optional<Json>> answer = co_await self(CustLabelModel::postLabel(name, name));
     if (!answer || !CustLabelModel::savedId(*answer))
         co_return false;
-    m_frame->setSelectedKey(name);
+    frame()->setSelectedKey(name);
     if (closeDialog)
         closeDialog();
     if (!co_await self(loadLabelList()))
         co_return true;
-    if (std::optional<TreeNode> added = m_frame->model()->findNode(name)) {
+    if (std::optional<TreeNode> added = frame()->model()->findNode(name)) {
         added->expanded = true;
-        m_frame->model()->replaceNode(*added);
+        frame()->model()->replaceNode(*added);
     }
-    m_frame->setSelectedKey(name);
+    frame()->setSelectedKey(name);
     co_return true;
 }
 
@@ -201,8 +169,8 @@ QCoro::Task<void> TpLabelTreePanel::deleteLabel(TreeNode node) {
     const std::optional<bool> deleted = co_await self(CustLabelModel::deleteLabel(id));
     if (!deleted || !*deleted)
         co_return;
-    m_frame->model()->deleteNode(node.key);
-    m_frame->model()->removeEmptyRoots();
+    frame()->model()->deleteNode(node.key);
+    frame()->model()->removeEmptyRoots();
 }
 
 QCoro::Task<void> TpLabelTreePanel::rename(TreeNode node) {
@@ -210,17 +178,15 @@ QCoro::Task<void> TpLabelTreePanel::rename(TreeNode node) {
     if (!busy)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    InputDialogOptions o = nameOptions(20);
-    o.iniValue = node.label;
-    const std::optional<std::optional<QString>> text =
-        co_await self(showInputDialog(treeDialogTitle(tt(QStringLiteral("请输入名称"))), o));
-    if (!text || !*text || (*text)->isEmpty())
+    const QString title = tt(QStringLiteral("请输入名称"));
+    const std::optional<std::optional<QString>> text = co_await self(askNewName(node.label, title));
+    if (!text || !*text)
         co_return;
-    const std::optional<TreeNode> parent = m_frame->model()->findParent(node.key);
+    const std::optional<TreeNode> parent = frame()->model()->findParent(node.key);
     bool accepted = false;
     if (!parent) {
         // A group: its current name is the one the service knows.
-        const std::optional<TreeNode> shown = m_frame->model()->findNode(node.key);
+        const std::optional<TreeNode> shown = frame()->model()->findNode(node.key);
         const std::optional<bool> took =
             co_await self(CustLabelModel::updateTypeName(shown ? shown->label : node.label, **text));
         if (!took)
@@ -234,12 +200,8 @@ QCoro::Task<void> TpLabelTreePanel::rename(TreeNode node) {
         accepted = CustLabelModel::savedId(*answer).has_value();
     }
     // Only a name the service took is shown, so later labels go under the name it knows.
-    if (!accepted)
-        co_return;
-    if (std::optional<TreeNode> shown = m_frame->model()->findNode(node.key)) {
-        shown->label = **text;
-        m_frame->model()->replaceNode(*shown);
-    }
+    if (accepted)
+        showName(node.key, **text);
 }
 
 #include "moc_tp_label_tree_panel.cpp"

@@ -5,14 +5,12 @@
 // deletes a label or renames a label or a group.
 #include "entity/base/customer_side_entity.h"
 #include "widgets/tovana/tree_panel_frame.h"
-#include "util/screen_work.h"
 
 #include <QCoroTask>
-#include <QWidget>
 #include <functional>
 #include <optional>
 
-class TpLabelTreePanel : public QWidget {
+class TpLabelTreePanel : public TreePanel {
     Q_OBJECT
 public:
     struct Params {
@@ -26,7 +24,6 @@ public:
     // Group nodes keyed and labelled by "type_name", their labels keyed by id; all collapsed.
     static QList<TreeNode> buildTree(const QList<LabelGroupData> &groups);
 
-    TreePanelFrame *frame() const { return m_frame; }
     const QList<LabelGroupData> &groups() const { return m_groups; }
     // Loads the labels and builds the tree (at creation and after a new group).
     QCoro::Task<void> loadLabelList();
@@ -35,13 +32,13 @@ public:
     QCoro::Task<void> deleteLabel(TreeNode node);
     QCoro::Task<void> rename(TreeNode node);
 
+protected:
+    void chosen(const std::optional<TreeNode> &node) override;
+    QList<QWidget *> menuEntries(const TreeNode &node) override;
+
 private:
-    QList<QWidget *> menuEntries(const TreeNode &node);
     QCoro::Task<void> addLabel(QString groupKey, QString name);
     QCoro::Task<bool> addGroup(QString name, std::function<void()> closeDialog);
     Params m_p;
-    TreePanelFrame *m_frame;
     QList<LabelGroupData> m_groups;
-    ScreenWork m_work; // its end drops every answer still on the way
-    ScreenWork &work() { return m_work; }
 };

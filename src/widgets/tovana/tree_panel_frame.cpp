@@ -5,6 +5,7 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/mouse_pan_scroll.h"
 #include "widgets/common_widget/mouse_resize_widget.h"
+#include "widgets/dialog/input_dialog.h"
 #include "widgets/list/context_menu.h"
 #include "widgets/widget_theme.h"
 
@@ -347,6 +348,59 @@ void TreePanelFrame::openMenu(const QString &key, QPoint at) {
             return list;
         },
         window, point);
+}
+
+// ---- TreePanel
+
+TreePanel::TreePanel(QWidget *parent) : QWidget(parent) {}
+
+void TreePanel::placeFrame(TreePanelFrameParams params) {
+    auto *lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    m_frame = new TreePanelFrame(std::move(params), this);
+    lay->addWidget(m_frame);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    m_frame->onSelect = [this](const TreeNode &node) { chosen(node); };
+    m_frame->onClear = [this] { chosen(std::nullopt); };
+    m_frame->menuEntries = [this](const TreeNode &node) { return menuEntries(node); };
+}
+
+QWidget *TreePanel::menuEntry(const QString &text, const TreeNode &node, std::function<void(const TreeNode &)> run,
+                              const QString &name) {
+    const ScreenWork::Ticket self = work().alive();
+    return TreePanelFrame::menuButton(
+        text,
+        [self, node, run = std::move(run)] {
+            if (self)
+                run(node);
+        },
+        name);
+}
+
+InputDialogOptions TreePanel::nameOptions(int maxLength) {
+    InputDialogOptions o;
+    o.autoSelection = false;
+    o.textAlign = Qt::AlignLeft;
+    o.crossAxisAlignment = CrossAxisAlignment::start;
+    o.maxLength = maxLength;
+    return o;
+}
+
+QCoro::Task<std::optional<QString>> TreePanel::askNewName(QString current, QString title) {
+    InputDialogOptions o = nameOptions(20);
+    o.iniValue = current;
+    QLabel *heading = treeDialogTitle(title);
+    const std::optional<QString> text = co_await showInputDialog(heading, o);
+    if (!text || text->isEmpty())
+        co_return std::nullopt;
+    co_return text;
+}
+
+void TreePanel::showName(const QString &key, const QString &name) {
+    if (std::optional<TreeNode> shown = m_frame->model()->findNode(key)) {
+        shown->label = name;
+        m_frame->model()->replaceNode(*shown);
+    }
 }
 
 #include "moc_tree_panel_frame.cpp"

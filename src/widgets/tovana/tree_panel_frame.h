@@ -3,14 +3,18 @@
 // bordered column with a header (title, expand/collapse-all and clear buttons), the tree, and
 // a grip on its right that changes the width. Selection, expansion and width follow one set
 // of rules; the panels add their loading, their menu and what a choice means.
+#include "util/screen_work.h"
 #include "widgets/tovana/tree_node_model.h"
 
+#include <QCoroTask>
 #include <QTreeView>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class ExIconButton;
 class QLabel;
+struct InputDialogOptions;
 
 // The tree control: tapping a collapsed node that has children also expands it; each expander
 // toggle is reported with the node's key and its new state.
@@ -114,4 +118,32 @@ private:
     QString m_selectedKey;
     bool m_expandAll = false;
     double m_width;
+};
+
+// The base of the class and label panels: one frame filling the panel, a choice or a cleared
+// choice told to the panel, and menu entries that do nothing once the panel has gone.
+class TreePanel : public QWidget {
+    Q_OBJECT
+public:
+    TreePanelFrame *frame() const { return m_frame; }
+
+protected:
+    explicit TreePanel(QWidget *parent = nullptr);
+    void placeFrame(TreePanelFrameParams params);
+    // The node chosen; none when the choice was cleared.
+    virtual void chosen(const std::optional<TreeNode> &node) = 0;
+    virtual QList<QWidget *> menuEntries(const TreeNode &node) = 0;
+    QWidget *menuEntry(const QString &text, const TreeNode &node, std::function<void(const TreeNode &)> run,
+                       const QString &name);
+    // The options of a name typed for a node: left-aligned, nothing preselected.
+    static InputDialogOptions nameOptions(int maxLength);
+    // The new name typed for a node (up to 20 characters); none when cancelled or left empty.
+    static QCoro::Task<std::optional<QString>> askNewName(QString current, QString title);
+    // A node shows its new name only once the service took it.
+    void showName(const QString &key, const QString &name);
+    ScreenWork &work() { return m_work; }
+
+private:
+    TreePanelFrame *m_frame = nullptr;
+    ScreenWork m_work; // its end drops every answer still on the way
 };

@@ -147,24 +147,25 @@ QCoro::Task<void> ComboGoodsDetailWidget::clearAll() {
 }
 
 QCoro::Task<void> ComboGoodsDetailWidget::removeGoods(int index) {
-    const ScreenWork::Ticket self = work().alive();
-    if (index < 0 || index >= m_lines->size())
-        co_return;
-    const QString name = (*m_lines)[index].name;
-    const QString question = ttArgs(QStringLiteral("确认删除%s吗？"), {name});
-    if (co_await self(cgipAsk(question)) != true || index >= m_lines->size())
-        co_return;
-    m_lines->removeAt(index);
-    rebuild();
+    return removeAsked(index, [](const ComboGoodsDetailData &line) {
+        return ttArgs(QStringLiteral("确认删除%s吗？"), {line.name});
+    });
 }
 
 QCoro::Task<void> ComboGoodsDetailWidget::removeLine(int index) {
+    return removeAsked(index, [](const ComboGoodsDetailData &line) {
+        return ttArgs(QStringLiteral("确认删除【%s】吗？"), {line.specName});
+    });
+}
+
+QCoro::Task<void> ComboGoodsDetailWidget::removeAsked(int index,
+                                                      std::function<QString(const ComboGoodsDetailData &)> question) {
     const ScreenWork::Ticket self = work().alive();
     if (index < 0 || index >= m_lines->size())
         co_return;
-    const QString spec = (*m_lines)[index].specName;
-    const QString question = ttArgs(QStringLiteral("确认删除【%s】吗？"), {spec});
-    if (co_await self(cgipAsk(question)) != true || index >= m_lines->size())
+    const QString asked = question((*m_lines)[index]);
+    // The list may have changed while the question was open.
+    if (co_await self(cgipAsk(asked)) != true || index >= m_lines->size())
         co_return;
     m_lines->removeAt(index);
     rebuild();

@@ -41,6 +41,8 @@ public:
     void rebuild();
 
 private:
+    // Removes a line once the user agreed to the question about it.
+    QCoro::Task<void> removeAsked(int index, std::function<QString(const ComboGoodsDetailData &)> question);
     QList<ComboGoodsDetailData> *m_lines;
     Picker m_picker;
     QVBoxLayout *m_col = nullptr;

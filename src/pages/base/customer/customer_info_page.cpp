@@ -33,9 +33,6 @@
 #include "widgets/tovana/status_bar.h"
 #include "widgets/widget_theme.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -163,12 +160,7 @@ QWidget *CustomerInfoPage::buildBasicCard() {
     ExIconButtonParams pp;
     pp.icon = kCustInfoPasteIcon;
     pp.tooltip = tt(QStringLiteral("可先在微信等复制客户信息，点此处粘贴引入"));
-    pp.onPressed = [self, this] {
-        if (self)
-            this->paste();
-    };
-    auto *pasteButton = new ExIconButton(pp);
-    pasteButton->setObjectName(QStringLiteral("pasteButton"));
+    ExIconButton *pasteButton = RecordRows::pressButton(pp, QStringLiteral("pasteButton"), self, [this] { paste(); });
     ItemEditorParams np;
     np.trailing = pasteButton;
     np.autofocus = !m_id;
@@ -196,12 +188,8 @@ QWidget *CustomerInfoPage::buildBasicCard() {
         ExIconButtonParams rp;
         rp.text = tt(QStringLiteral("去收款"));
         rp.textStyle = textStyle(13, WidgetTheme::primary());
-        rp.onPressed = [self, this] {
-            if (self)
-                this->goReceipt();
-        };
-        auto *receipt = new ExIconButton(rp);
-        receipt->setObjectName(QStringLiteral("receiptButton"));
+        ExIconButton *receipt =
+            RecordRows::pressButton(rp, QStringLiteral("receiptButton"), self, [this] { goReceipt(); });
         line->addWidget(receipt);
         fc->addWidget(row);
     }
@@ -491,13 +479,10 @@ QCoro::Task<void> CustomerInfoPage::showTrade() {
 }
 
 QCoro::Task<void> CustomerInfoPage::paste() {
-    if (QWidget *focus = QApplication::focusWidget())
-        focus->clearFocus();
-    const QString clip = QGuiApplication::clipboard()->text();
-    if (clip.isEmpty()) {
-        Toast::show(tt(QStringLiteral("你没有复制任何地址信息，无法识别！")));
+    const std::optional<QString> copied = RecordRows::copiedAddress();
+    if (!copied)
         co_return;
-    }
+    const QString clip = *copied;
     const ScreenWork::Ticket self = work().alive();
     const std::optional<std::optional<AnalysisAddressData>> answer = co_await self(CustAddressModel::analysisAddress(clip));
     if (!answer)

@@ -11,15 +11,7 @@
 
 class TextEditingController;
 
-// What a caller may give the page (all optional).
-struct CustomerPageArgs {
-    std::optional<CustomerData> record; // none: a new customer
-    bool continueAllowed = false;       // a new customer may be followed by the next one
-    std::optional<QString> nameAfterLoad;
-    std::optional<CustomerLabelData> label; // a new customer starts with this label
-    std::optional<QString> phone;
-    std::optional<QString> nameBeforeLoad;
-};
+using CustomerPageArgs = PartnerPageArgs<CustomerData>;
 
 class CustomerInfoPage : public PartnerPage<CustomerPageArgs, CustInfoModel> {
     Q_OBJECT

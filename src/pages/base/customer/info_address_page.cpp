@@ -13,9 +13,6 @@
 #include "widgets/tovana/status_bar.h"
 #include "widgets/widget_theme.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -109,13 +106,10 @@ QWidget *InfoAddressPage::buildBody() {
 }
 
 QCoro::Task<void> InfoAddressPage::recognise() {
-    if (QWidget *focus = QApplication::focusWidget())
-        focus->clearFocus();
-    const QString clip = QGuiApplication::clipboard()->text();
-    if (clip.isEmpty()) {
-        Toast::show(tt(QStringLiteral("你没有复制任何地址信息，无法识别！")));
+    const std::optional<QString> copied = RecordRows::copiedAddress();
+    if (!copied)
         co_return;
-    }
+    const QString clip = *copied;
     const ScreenWork::Ticket self = work().alive();
     m_recognising = clip;
     rebuildBody();
@@ -186,20 +180,11 @@ QCoro::Task<void> InfoAddressPage::onSaveInfo() {
 void InfoAddressPage::onCancelInfo() { leave(); }
 
 QCoro::Task<void> InfoAddressPage::leave() {
-    if (m_leaving)
+    const ScreenWork::Busy asking = work().once(slot::cancel);
+    if (!asking)
         co_return;
-    if (edited()) {
-        m_leaving = true;
-        const ScreenWork::Ticket self = work().alive();
-        ConfirmRequest ask;
-        ask.content = tt(QStringLiteral("确认放弃输入的内容吗？"));
-        const std::optional<bool> yes = co_await self(DialogHooks::showConfirm(ask));
-        if (!yes)
-            co_return;
-        m_leaving = false;
-        if (!*yes)
-            co_return;
-    }
+    if (edited() && co_await asking(RecordRows::confirmDiscard()) != true)
+        co_return;
     Routes::inst().back();
 }
 

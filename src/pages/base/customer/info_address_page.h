@@ -51,5 +51,4 @@ private:
     TextEditingController *m_address = nullptr;
     bool m_default = true;
     QString m_recognising;
-    bool m_leaving = false;
 };

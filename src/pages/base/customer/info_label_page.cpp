@@ -298,12 +298,7 @@ QWidget *InfoLabelPage::buildBody() {
     p.icon = kPlusIcon;
     p.iconSize = 28;
     const ScreenWork::Ticket self = work().alive();
-    p.onPressed = [self, this] {
-        if (self)
-            this->addGroup();
-    };
-    auto *addGroupButton = new ExIconButton(p);
-    addGroupButton->setObjectName(QStringLiteral("addGroup"));
+    ExIconButton *addGroupButton = RecordRows::pressButton(p, QStringLiteral("addGroup"), self, [this] { addGroup(); });
     col->addWidget(addGroupButton, 0, Qt::AlignHCenter);
     col->addStretch(1);
     return body;

@@ -49,12 +49,7 @@ ItemEditorParams PartnerInfoPage::telParams() {
     tp.keyboardType = TextInputType{TextInputType::phone};
     ExIconButtonParams cp;
     cp.icon = kPartnerCallIcon;
-    cp.onPressed = [self, this] {
-        if (self)
-            this->call();
-    };
-    auto *callButton = new ExIconButton(cp);
-    callButton->setObjectName(QStringLiteral("callButton"));
+    ExIconButton *callButton = RecordRows::pressButton(cp, QStringLiteral("callButton"), self, [this] { call(); });
     callButton->setVisible(!m_tel->text().isEmpty());
     QPointer<ExIconButton> callGuard(callButton);
     tp.onChanged = [callGuard](const QString &text) {
@@ -174,20 +169,11 @@ QCoro::Task<bool> PartnerInfoPage::keepForNext(bool allowed, QString question) {
 void PartnerInfoPage::closeWith(const QVariant &result) { Routes::inst().back(result); }
 
 QCoro::Task<void> PartnerInfoPage::leave(bool asks) {
-    if (m_leaving)
+    const ScreenWork::Busy asking = work().once(slot::cancel);
+    if (!asking)
         co_return;
-    if (asks) {
-        m_leaving = true;
-        const ScreenWork::Ticket self = work().alive();
-        ConfirmRequest ask;
-        ask.content = tt(QStringLiteral("确认放弃输入的内容吗？"));
-        const std::optional<bool> yes = co_await self(DialogHooks::showConfirm(ask));
-        if (!yes)
-            co_return;
-        m_leaving = false;
-        if (!*yes)
-            co_return;
-    }
+    if (asks && co_await asking(RecordRows::confirmDiscard()) != true)
+        co_return;
     // After continue-mode saves the list still learns of them.
     Routes::inst().back(savedResult());
 }

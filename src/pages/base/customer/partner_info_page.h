@@ -15,6 +15,16 @@
 #include <memory>
 #include <optional>
 
+// What a caller may give a partner's page (all optional).
+template <typename Record> struct PartnerPageArgs {
+    std::optional<Record> record; // none: a new partner
+    bool continueAllowed = false; // a new partner may be followed by the next one
+    std::optional<QString> nameAfterLoad;
+    std::optional<CustomerLabelData> label; // a new partner starts with this label
+    std::optional<QString> phone;
+    std::optional<QString> nameBeforeLoad;
+};
+
 class PartnerInfoPage : public InfoPageState {
     Q_OBJECT
 public:
@@ -73,7 +83,6 @@ protected:
     std::optional<qint64> m_id;
     bool m_loaded = false;
     bool m_continue = false;
-    bool m_leaving = false;
     TextEditingController *m_name = nullptr;
     TextEditingController *m_tel = nullptr;
     TextEditingController *m_email = nullptr;

@@ -1,4 +1,5 @@
 #include "pages/base/customer/view_goods_list_page.h"
+#include "pages/base/record_rows.h"
 
 #include "util/language.h"
 #include "util/time_utils.h"
@@ -32,12 +33,7 @@ QList<QWidget *> ViewGoodsListPage::buildHeaderActions() {
     ExIconButtonParams p;
     p.child = m_sortBox;
     const ScreenWork::Ticket self = work().alive();
-    p.onPressed = [self, this] {
-        if (self)
-            this->openSortSheet();
-    };
-    auto *b = new ExIconButton(p);
-    b->setObjectName(QStringLiteral("sortButton"));
+    ExIconButton *b = RecordRows::pressButton(p, QStringLiteral("sortButton"), self, [this] { openSortSheet(); });
     return {b};
 }
 

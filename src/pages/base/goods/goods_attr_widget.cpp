@@ -48,12 +48,8 @@ void GoodsAttrWidget::rebuild() {
     goodsSectionClear(m_layout);
     for (int i = 0; i < Firm::attrTypeList.size(); ++i)
         m_layout->addWidget(_buildAttrItem(i));
-    GoodsSectionButton add;
-    add.icon = 0xE6E0;
-    add.tooltip = tt(QStringLiteral("添加新的辅助属性类型"));
-    add.name = QStringLiteral("addAttrType");
-    add.onPressed = [this] { addType(); };
-    m_layout->addWidget(goodsSectionButton(add));
+    m_layout->addWidget(goodsIconButton(0xE6E0, QStringLiteral("addAttrType"), [this] { addType(); },
+                                        tt(QStringLiteral("添加新的辅助属性类型"))));
 }
 
 QCoro::Task<void> GoodsAttrWidget::renameType(int index) {

@@ -479,9 +479,7 @@ QCoro::Task<void> GoodsEditPage::askCancel() {
     }
     if (GoodsPageRules::cancelAsks(m_params.goodsId.has_value(), false, m_model->codeController,
                                    m_model->nameController)) {
-        ConfirmRequest ask;
-        ask.content = tt(QStringLiteral("确认放弃输入的内容吗？"));
-        if (co_await self(DialogHooks::showConfirm(ask)) != true)
+        if (co_await self(RecordRows::confirmDiscard()) != true)
             co_return;
     }
     Routes::inst().back();

@@ -427,18 +427,12 @@ QList<QString> GoodsInfoPage::priceRowTexts(int row) const {
     return out;
 }
 
-QCoro::Task<void> GoodsInfoPage::_loadPrevGoods() {
-    const GoodsPageRules::GoodsStep step = GoodsPageRules::stepGoods(m_idList, m_goodsId, false);
-    if (!step.toast.isEmpty())
-        Toast::show(step.toast);
-    if (!step.goodsId)
-        co_return;
-    m_goodsId = *step.goodsId;
-    co_await loadData();
-}
+QCoro::Task<void> GoodsInfoPage::_loadPrevGoods() { return stepGoods(false); }
 
-QCoro::Task<void> GoodsInfoPage::_loadNextGoods() {
-    const GoodsPageRules::GoodsStep step = GoodsPageRules::stepGoods(m_idList, m_goodsId, true);
+QCoro::Task<void> GoodsInfoPage::_loadNextGoods() { return stepGoods(true); }
+
+QCoro::Task<void> GoodsInfoPage::stepGoods(bool forward) {
+    const GoodsPageRules::GoodsStep step = GoodsPageRules::stepGoods(m_idList, m_goodsId, forward);
     if (!step.toast.isEmpty())
         Toast::show(step.toast);
     if (!step.goodsId)

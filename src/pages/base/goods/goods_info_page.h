@@ -62,6 +62,8 @@ protected:
     void onCancelInfo() override;
 
 private:
+    // The goods before or after this one in the list it was opened from.
+    QCoro::Task<void> stepGoods(bool forward);
     QWidget *buildBasicCard();
     QWidget *buildPriceGrid();
     QWidget *buildBottomBar();

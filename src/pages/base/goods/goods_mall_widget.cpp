@@ -258,13 +258,7 @@ QWidget *GoodsMallWidget::buildDetailList() {
                                                    }}));
         }
         ec->addLayout(buttons);
-        LoadImageParams ip;
-        ip.path = d.path;
-        ip.source = d.source;
-        ip.bytes = d.bytes;
-        ip.fit = BoxFit::fitWidth;
-        ip.cosStyle = CosStyle::webp;
-        auto *image = new LoadImage(ip);
+        QWidget *image = goodsDetailImage(d);
         image->setMinimumHeight(40);
         ec->addWidget(image);
         col->addWidget(entry);

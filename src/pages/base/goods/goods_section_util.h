@@ -58,3 +58,22 @@ inline ExIconButton *goodsSectionButton(const GoodsSectionButton &b) {
     button->setObjectName(b.name);
     return button;
 }
+
+// A button of one icon or one text with its press, as the section bars show them.
+inline ExIconButton *goodsIconButton(int icon, const QString &name, std::function<void()> onPressed,
+                                     const QString &tooltip = {}) {
+    GoodsSectionButton b;
+    b.icon = icon;
+    b.tooltip = tooltip;
+    b.name = name;
+    b.onPressed = std::move(onPressed);
+    return goodsSectionButton(b);
+}
+
+inline ExIconButton *goodsTextButton(const QString &text, const QString &name, std::function<void()> onPressed) {
+    GoodsSectionButton b;
+    b.text = text;
+    b.name = name;
+    b.onPressed = std::move(onPressed);
+    return goodsSectionButton(b);
+}

@@ -34,29 +34,28 @@
 namespace {
 const QString kPhotoStyle = QStringLiteral("?imageMogr2/crop/640x640/gravity/center");
 
-ExIconButton *button(const QString &text, const char *name, std::function<void()> onPressed,
-                     std::optional<QString> tooltip = std::nullopt) {
-    ExIconButtonParams p;
+ExIconButton *shareButton(ExIconButtonParams p, const QString &text, const char *name, std::optional<QString> tooltip) {
     p.text = text;
     p.tooltip = std::move(tooltip);
-    p.onPressed = std::move(onPressed);
     p.padding = EdgeInsets::all(8);
     auto *b = new ExIconButton(p);
     b->setObjectName(QString::fromLatin1(name));
     return b;
 }
 
+ExIconButton *button(const QString &text, const char *name, std::function<void()> onPressed,
+                     std::optional<QString> tooltip = std::nullopt) {
+    ExIconButtonParams p;
+    p.onPressed = std::move(onPressed);
+    return shareButton(std::move(p), text, name, std::move(tooltip));
+}
+
 // A press that runs a task: the button stays disabled until it ends.
 ExIconButton *taskButton(const QString &text, const char *name, std::function<QCoro::Task<void>()> onPressed,
                          std::optional<QString> tooltip = std::nullopt) {
     ExIconButtonParams p;
-    p.text = text;
-    p.tooltip = std::move(tooltip);
     p.onPressedTask = std::move(onPressed);
-    p.padding = EdgeInsets::all(8);
-    auto *b = new ExIconButton(p);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
+    return shareButton(std::move(p), text, name, std::move(tooltip));
 }
 
 // The share price, after the default price struck through when that is higher.

@@ -51,3 +51,13 @@ QWidget *goodsVideoBox(const VideoData &video, bool thumb, std::function<void()>
 GoodsSectionButton goodsSheetAddChip(const QString &name, double width, double height) {
     return {.icon = kGoodsSheetAddIcon, .name = name, .border = WidgetTheme::grey(), .width = width, .height = height};
 }
+
+QWidget *goodsDetailImage(const ImgData &image) {
+    LoadImageParams ip;
+    ip.path = image.path;
+    ip.source = image.source;
+    ip.bytes = image.bytes;
+    ip.fit = BoxFit::fitWidth;
+    ip.cosStyle = CosStyle::webp;
+    return new LoadImage(ip);
+}

@@ -42,3 +42,5 @@ GoodsSectionButton goodsSheetAddChip(const QString &name, double width, double h
 GoodsSectionButton goodsSheetChosen(const QString &text, const QString &name, std::function<void()> pressed);
 // The goods' video: its picture (when thumb and it has one) above the play button.
 QWidget *goodsVideoBox(const VideoData &video, bool thumb, std::function<void()> play);
+// A detail picture of the goods, as wide as its column.
+QWidget *goodsDetailImage(const ImgData &image);

@@ -42,27 +42,26 @@ void GoodsSkuWidget::rebuild() {
     m_row->addWidget(goodsSectionButton(goodsSheetChosen(names.join(QLatin1Char(',')), QStringLiteral("skuNames"),
                                                          [this] { _selectSkuList(); })),
                      1);
-    GoodsSectionButton add;
-    add.icon = 0xE6E0;
-    add.tooltip = tt(QStringLiteral("直接输入，有则选择，无则新增"));
-    add.name = QStringLiteral("skuDirectInput");
-    add.onPressed = [this] { directInput(); };
-    m_row->addWidget(goodsSectionButton(add));
-    GoodsSectionButton list;
-    list.icon = 0xE70C;
-    list.tooltip = tt(QStringLiteral("选择已有的SKU"));
-    list.name = QStringLiteral("skuPicker");
-    list.onPressed = [this] { _selectSkuList(); };
-    m_row->addWidget(goodsSectionButton(list));
+    m_row->addWidget(goodsIconButton(0xE6E0, QStringLiteral("skuDirectInput"), [this] { directInput(); },
+                                     tt(QStringLiteral("直接输入，有则选择，无则新增"))));
+    m_row->addWidget(goodsIconButton(0xE70C, QStringLiteral("skuPicker"), [this] { _selectSkuList(); },
+                                     tt(QStringLiteral("选择已有的SKU"))));
+}
+
+QCoro::Task<bool> GoodsSkuWidget::mayChangeSkus() {
+    const ScreenWork::Ticket self = work().alive();
+    const std::optional<bool> quit = co_await self(GoodsSkuRules::testHasSkuStockQuit(*m_model, m_typeId));
+    if (!quit || *quit)
+        co_return false;
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    co_return true;
 }
 
 QCoro::Task<void> GoodsSkuWidget::_selectSkuList() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<bool> quit = co_await self(GoodsSkuRules::testHasSkuStockQuit(*m_model, m_typeId));
-    if (!quit || *quit)
+    if (co_await self(mayChangeSkus()) != true)
         co_return;
-    if (QWidget *focused = QApplication::focusWidget())
-        focused->clearFocus();
     const SkuType *type = nullptr;
     for (const SkuType &t : m_model->skuTypeList)
         if (t.kind == m_typeId)
@@ -84,11 +83,8 @@ QCoro::Task<void> GoodsSkuWidget::_selectSkuList() {
 
 QCoro::Task<void> GoodsSkuWidget::directInput() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<bool> quit = co_await self(GoodsSkuRules::testHasSkuStockQuit(*m_model, m_typeId));
-    if (!quit || *quit)
+    if (co_await self(mayChangeSkus()) != true)
         co_return;
-    if (QWidget *focused = QApplication::focusWidget())
-        focused->clearFocus();
     auto *heading = plainLabel(ttArgs(QStringLiteral("请输入%s名称"), {GoodsSkuRules::typeName(*m_model, m_typeId)}),
                                textStyle(15, {}, true));
     QPointer<QWidget> dialog(heading);

@@ -20,6 +20,8 @@ public:
     QCoro::Task<void> renameType();
 
 private:
+    // False when the goods holds stock under its SKUs and the user kept them, or the page went.
+    QCoro::Task<bool> mayChangeSkus();
     int m_typeId;
     GoodsInfoModel *m_model;
     QHBoxLayout *m_row;

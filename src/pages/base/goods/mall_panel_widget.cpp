@@ -91,15 +91,8 @@ MallPanelWidget::MallPanelWidget(GoodsInfoModel *model, QWidget *parent) : QWidg
         details = new QWidget;
         auto *dc = new QVBoxLayout(details);
         dc->setContentsMargins(0, 0, 0, 0);
-        for (const ImgData &d : model->detailImageList) {
-            LoadImageParams ip;
-            ip.path = d.path;
-            ip.source = d.source;
-            ip.bytes = d.bytes;
-            ip.fit = BoxFit::fitWidth;
-            ip.cosStyle = CosStyle::webp;
-            dc->addWidget(new LoadImage(ip));
-        }
+        for (const ImgData &d : model->detailImageList)
+            dc->addWidget(goodsDetailImage(d));
     }
     pictureLine(QStringLiteral("底部详情图"), details);
     col->addWidget(new CardContainer({card}, {.crossAxisAlignment = CrossAxisAlignment::stretch}));

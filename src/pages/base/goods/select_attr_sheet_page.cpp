@@ -43,11 +43,7 @@ void SelectAttrSheetPage::rebuild() {
     const AttrTypeData &type = m_state->type;
     auto *bar = new QWidget;
     auto *row = new QHBoxLayout(bar);
-    GoodsSectionButton close;
-    close.icon = 0xE7BA;
-    close.name = QStringLiteral("closeButton");
-    close.onPressed = [this] { closeDialog(this); };
-    row->addWidget(goodsSectionButton(close));
+    row->addWidget(goodsIconButton(0xE7BA, QStringLiteral("closeButton"), [this] { closeDialog(this); }));
     QString titleLine = type.multi ? tt(QStringLiteral("1个或多个")) : QString();
     titleLine += type.name.value_or(QString()) + QStringLiteral("（") + tt(QStringLiteral("长按修改")) + QStringLiteral("）");
     auto *titles = new QVBoxLayout;
@@ -55,33 +51,17 @@ void SelectAttrSheetPage::rebuild() {
     titles->addWidget(plainLabel(titleLine, textStyle(12, WidgetTheme::grey()), QStringLiteral("attrTitleLine")));
     row->addLayout(titles, 1);
     if (type.multi) {
-        GoodsSectionButton all;
-        all.text = tt(QStringLiteral("全选"));
-        all.name = QStringLiteral("invertAll");
-        all.onPressed = [this] {
+        row->addWidget(goodsTextButton(tt(QStringLiteral("全选")), QStringLiteral("invertAll"), [this] {
             m_state->invertAll();
             rebuild();
-        };
-        row->addWidget(goodsSectionButton(all));
+        }));
     }
-    GoodsSectionButton find;
-    find.icon = 0xE680;
-    find.name = QStringLiteral("searchButton");
-    find.onPressed = [this] { search(); };
-    row->addWidget(goodsSectionButton(find));
-    GoodsSectionButton clear;
-    clear.icon = 0xE6AB;
-    clear.name = QStringLiteral("clearButton");
-    clear.onPressed = [this] {
+    row->addWidget(goodsIconButton(0xE680, QStringLiteral("searchButton"), [this] { search(); }));
+    row->addWidget(goodsIconButton(0xE6AB, QStringLiteral("clearButton"), [this] {
         m_state->clear();
         rebuild();
-    };
-    row->addWidget(goodsSectionButton(clear));
-    GoodsSectionButton keep;
-    keep.icon = 0xE61A;
-    keep.name = QStringLiteral("saveButton");
-    keep.onPressed = [this] { save(); };
-    row->addWidget(goodsSectionButton(keep));
+    }));
+    row->addWidget(goodsIconButton(0xE61A, QStringLiteral("saveButton"), [this] { save(); }));
     m_layout->addWidget(bar);
 
     auto *scroll = new QScrollArea;

@@ -59,15 +59,13 @@ QWidget *SelectSkuSheetPage::buildGroupItemWidget(int group, bool standard) {
     auto *block = new QWidget;
     block->setObjectName(standard ? QStringLiteral("stdGroup%1").arg(group) : QStringLiteral("ownGroup%1").arg(group));
     auto *col = new QVBoxLayout(block);
-    GoodsSectionButton all;
-    all.text = tt(QStringLiteral("全选")) + QStringLiteral("（") + g.groupName.value_or(QString()) + QStringLiteral("）");
-    all.name = QStringLiteral("selectAll");
-    all.onPressed = [this, group, standard] {
+    auto *allRow = new QHBoxLayout;
+    const QString allText =
+        tt(QStringLiteral("全选")) + QStringLiteral("（") + g.groupName.value_or(QString()) + QStringLiteral("）");
+    allRow->addWidget(goodsTextButton(allText, QStringLiteral("selectAll"), [this, group, standard] {
         m_state->selectAll(standard, group);
         rebuild();
-    };
-    auto *allRow = new QHBoxLayout;
-    allRow->addWidget(goodsSectionButton(all));
+    }));
     allRow->addStretch(1);
     col->addLayout(allRow);
     auto *grid = new QGridLayout;
@@ -96,19 +94,11 @@ void SelectSkuSheetPage::rebuild() {
     goodsSectionClear(m_head);
     auto *bar = new QWidget;
     auto *row = new QHBoxLayout(bar);
-    GoodsSectionButton close;
-    close.icon = 0xE7BA;
-    close.name = QStringLiteral("closeButton");
-    close.onPressed = [this] { closeDialog(this); };
-    row->addWidget(goodsSectionButton(close));
-    GoodsSectionButton clear;
-    clear.text = tt(QStringLiteral("全清"));
-    clear.name = QStringLiteral("clearAll");
-    clear.onPressed = [this] {
+    row->addWidget(goodsIconButton(0xE7BA, QStringLiteral("closeButton"), [this] { closeDialog(this); }));
+    row->addWidget(goodsTextButton(tt(QStringLiteral("全清")), QStringLiteral("clearAll"), [this] {
         m_state->clearAll();
         rebuild();
-    };
-    row->addWidget(goodsSectionButton(clear));
+    }));
     auto *titles = new QVBoxLayout;
     auto *title = plainLabel(tt(QStringLiteral("请选择")) + m_state->type.name, textStyle(15, {}, true));
     title->setAlignment(Qt::AlignCenter);
@@ -117,11 +107,7 @@ void SelectSkuSheetPage::rebuild() {
     sub->setAlignment(Qt::AlignCenter);
     titles->addWidget(sub);
     row->addLayout(titles, 1);
-    GoodsSectionButton ok;
-    ok.icon = 0xE61A;
-    ok.name = QStringLiteral("confirmButton");
-    ok.onPressed = [this] { confirm(); };
-    row->addWidget(goodsSectionButton(ok));
+    row->addWidget(goodsIconButton(0xE61A, QStringLiteral("confirmButton"), [this] { confirm(); }));
     m_head->addWidget(bar);
 
     goodsSectionClear(m_body);

@@ -76,34 +76,18 @@ QWidget *SelectUnitPage::buildTitle() {
     auto *bar = new QWidget;
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(5, 5, 10, 5);
-    GoodsSectionButton close;
-    close.icon = 0xE7BA;
-    close.name = QStringLiteral("closeButton");
-    close.onPressed = [this] { closeDialog(this); };
-    row->addWidget(goodsSectionButton(close));
+    row->addWidget(goodsIconButton(0xE7BA, QStringLiteral("closeButton"), [this] { closeDialog(this); }));
     row->addWidget(plainLabel(tt(QStringLiteral("单位规格")), textStyle(16, {}, true)));
     if (!m_state->searchText.isEmpty()) {
         row->addWidget(plainLabel(m_state->searchText, textStyle(13, QColor(0xFF, 0x98, 0x00)), QStringLiteral("searchText")));
-        GoodsSectionButton clear;
-        clear.icon = 0xE701;
-        clear.name = QStringLiteral("clearSearch");
-        clear.onPressed = [this] {
+        row->addWidget(goodsIconButton(0xE701, QStringLiteral("clearSearch"), [this] {
             m_state->setSearch(QString());
             loadData(true);
-        };
-        row->addWidget(goodsSectionButton(clear));
+        }));
     }
     row->addStretch(1);
-    GoodsSectionButton find;
-    find.icon = 0xE77C;
-    find.name = QStringLiteral("searchButton");
-    find.onPressed = [this] { search(); };
-    row->addWidget(goodsSectionButton(find));
-    GoodsSectionButton add;
-    add.icon = 0xE6E0;
-    add.name = QStringLiteral("addButton");
-    add.onPressed = [this] { addUnit(); };
-    row->addWidget(goodsSectionButton(add));
+    row->addWidget(goodsIconButton(0xE77C, QStringLiteral("searchButton"), [this] { search(); }));
+    row->addWidget(goodsIconButton(0xE6E0, QStringLiteral("addButton"), [this] { addUnit(); }));
     GoodsSectionButton keep;
     keep.icon = 0xE61A;
     keep.text = tt(QStringLiteral("保存"));
@@ -129,14 +113,10 @@ QWidget *SelectUnitPage::buildRow(int index) {
     }
     auto *row = new QHBoxLayout(rowWidget);
     row->setContentsMargins(0, 4, 0, 4);
-    GoodsSectionButton edit;
-    edit.icon = 0xE641;
-    edit.name = QStringLiteral("editUnit");
-    edit.onPressed = [this, index] { editUnit(index); };
     auto *editCell = new QWidget;
     auto *editRow = new QHBoxLayout(editCell);
     editRow->setContentsMargins(0, 0, 0, 0);
-    editRow->addWidget(goodsSectionButton(edit));
+    editRow->addWidget(goodsIconButton(0xE641, QStringLiteral("editUnit"), [this, index] { editUnit(index); }));
     editRow->addStretch(1);
     row->addWidget(editCell, 3);
     QString name = u.name.value_or(QString());
@@ -182,26 +162,25 @@ void SelectUnitPage::rebuild() {
     m_rows->addStretch(1);
 }
 
+void SelectUnitPage::follow(SelectUnitPageState::Press press) {
+    if (press == SelectUnitPageState::Press::Close)
+        closeWith(m_state->selectUnit);
+    else if (press == SelectUnitPageState::Press::Rebuild)
+        rebuild();
+}
+
 QCoro::Task<void> SelectUnitPage::pressRow(int index) {
     const ScreenWork::Ticket self = work().alive();
     const std::optional<SelectUnitPageState::Press> press = co_await self(m_state->pressRow(index));
-    if (!press)
-        co_return;
-    if (*press == SelectUnitPageState::Press::Close)
-        closeWith(m_state->selectUnit);
-    else if (*press == SelectUnitPageState::Press::Rebuild)
-        rebuild();
+    if (press)
+        follow(*press);
 }
 
 QCoro::Task<void> SelectUnitPage::pressChip(int index, int spec) {
     const ScreenWork::Ticket self = work().alive();
     const std::optional<SelectUnitPageState::Press> press = co_await self(m_state->pressChip(index, spec));
-    if (!press)
-        co_return;
-    if (*press == SelectUnitPageState::Press::Close)
-        closeWith(m_state->selectUnit);
-    else if (*press == SelectUnitPageState::Press::Rebuild)
-        rebuild();
+    if (press)
+        follow(*press);
 }
 
 QCoro::Task<void> SelectUnitPage::save() {

@@ -3,6 +3,7 @@
 // a new or edited unit, and the choice of the unit and its specs. It closes with the chosen
 // unit as its JSON text, or with nothing.
 #include "entity/base/unit_entity.h"
+#include "model/select_unit_page_state.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>
@@ -13,7 +14,6 @@
 class GoodsInfoModel;
 class QScrollArea;
 class QVBoxLayout;
-class SelectUnitPageState;
 
 class SelectUnitPage : public QWidget {
     Q_OBJECT
@@ -36,6 +36,8 @@ public:
 
 private:
     void closeWith(const UnitData &unit);
+    // What a press asked: close with the chosen unit or show the rows again.
+    void follow(SelectUnitPageState::Press press);
     void _listenScroll(int value);
     QWidget *buildTitle();
     QWidget *buildRow(int index);

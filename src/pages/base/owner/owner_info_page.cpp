@@ -90,6 +90,19 @@ ExTile *ownerCheckTile(const QString &title, const QString &subtitle, ExCheckBox
     tp.trailing = check;
     return new ExTile(tp);
 }
+
+// A check tile whose change reaches the page only while the page is there.
+ExTile *guardedCheckTile(const QString &title, const QString &subtitle, bool value, bool enabled,
+                         ScreenWork::Ticket self, std::function<void(bool)> changed, const QString &objectName) {
+    ExCheckBoxParams box;
+    box.value = value;
+    box.enabled = enabled;
+    box.onChanged = [self, changed = std::move(changed)](bool on) {
+        if (self)
+            changed(on);
+    };
+    return ownerCheckTile(title, subtitle, box, objectName);
+}
 } // namespace
 
 OwnerInfoPage::OwnerInfoPage(std::optional<OwnerData> record, QWidget *parent)
@@ -241,15 +254,9 @@ QWidget *OwnerInfoPage::buildBody() {
 
     const ScreenWork::Ticket self = work().alive();
     const bool locked = m_state->isSys();
-    ExCheckBoxParams lp;
-    lp.value = m_state->login();
-    lp.enabled = !locked;
-    lp.onChanged = [self, this](bool on) {
-        if (self)
-            this->setLogin(on);
-    };
-    rows << ownerCheckTile(tt(QStringLiteral("登录本软件")), tt(QStringLiteral("勾选即能使用本软件")), lp,
-                           QStringLiteral("login"));
+    rows << guardedCheckTile(tt(QStringLiteral("登录本软件")), tt(QStringLiteral("勾选即能使用本软件")),
+                             m_state->login(), !locked, self, [this](bool on) { setLogin(on); },
+                             QStringLiteral("login"));
     if (m_state->login()) {
         ItemEditorParams cp;
         cp.label = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(11, WidgetTheme::grey()))},
@@ -267,15 +274,9 @@ QWidget *OwnerInfoPage::buildBody() {
         code->setObjectName(QStringLiteral("code"));
         rows << code;
 
-        ExCheckBoxParams ap;
-        ap.value = m_state->admin();
-        ap.enabled = !locked;
-        ap.onChanged = [self, this](bool on) {
-            if (self)
-                this->setAdmin(on);
-        };
-        rows << ownerCheckTile(tt(QStringLiteral("管理员")), tt(QStringLiteral("勾选拥有全部权限")), ap,
-                               QStringLiteral("admin"));
+        rows << guardedCheckTile(tt(QStringLiteral("管理员")), tt(QStringLiteral("勾选拥有全部权限")),
+                                 m_state->admin(), !locked, self, [this](bool on) { setAdmin(on); },
+                                 QStringLiteral("admin"));
 
         ClickSelectItemParams sp;
         sp.label = tt(QStringLiteral("机构"));

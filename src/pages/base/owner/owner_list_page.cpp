@@ -3,6 +3,7 @@
 #include "forms/form_routes.h"
 #include "model/owner_model.h"
 #include "pages/base/owner/owner_info_page.h"
+#include "pages/base/record_rows.h"
 #include "platform/wechat_share_service.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
@@ -58,22 +59,11 @@ QList<QWidget *> OwnerListPage::buildHeaderActions() {
     const ScreenWork::Ticket self = work().alive();
     ExIconButtonParams sp;
     sp.icon = kOwnerListSearchIcon;
-    sp.onPressed = [self, this] {
-        if (self)
-            this->askSearch();
-    };
-    auto *search = new ExIconButton(sp);
-    search->setObjectName(QStringLiteral("search"));
     ExIconButtonParams ap;
     ap.icon = kOwnerListAddIcon;
     ap.text = tt(QStringLiteral("新增"));
-    ap.onPressed = [self, this] {
-        if (self)
-            this->addOwner();
-    };
-    auto *add = new ExIconButton(ap);
-    add->setObjectName(QStringLiteral("add"));
-    return {search, add};
+    return {RecordRows::pressButton(sp, QStringLiteral("search"), self, [this] { askSearch(); }),
+            RecordRows::pressButton(ap, QStringLiteral("add"), self, [this] { addOwner(); })};
 }
 
 QWidget *OwnerListPage::buildListHead() {

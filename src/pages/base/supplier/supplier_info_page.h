@@ -10,15 +10,7 @@
 
 class TextEditingController;
 
-// What a caller may give the page (all optional).
-struct SupplierPageArgs {
-    std::optional<SupplierData> record; // none: a new supplier
-    bool continueAllowed = false;
-    std::optional<QString> nameAfterLoad;
-    std::optional<CustomerLabelData> label; // a new supplier starts with this label
-    std::optional<QString> phone;
-    std::optional<QString> nameBeforeLoad;
-};
+using SupplierPageArgs = PartnerPageArgs<SupplierData>;
 
 class SupplierInfoPage : public PartnerPage<SupplierPageArgs, SupplierInfoModel> {
     Q_OBJECT

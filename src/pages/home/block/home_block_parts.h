@@ -37,6 +37,27 @@ QCoro::Task<void> loadAndRedraw(ScreenWork::Ticket self, std::shared_ptr<Model> 
         redraw();
 }
 
+// A block drawn from one model: a load is counted, and the block redraws once the model's
+// answer came while the block lives.
+template <class Model> class ModelBlock : public HomeBlockState {
+public:
+    // The model's own load; a block whose model loads otherwise gives its loadData.
+    void loadData() override {
+        if constexpr (requires(Model &m) { m.loadData(); })
+            loadWith([](Model &m) { return m.loadData(); });
+    }
+
+protected:
+    ModelBlock(QWidget *parent, const QString &name) : HomeBlockState(parent) { setObjectName(name); }
+    virtual void redraw() = 0;
+    template <class Load> void loadWith(Load load) {
+        ++m_loads;
+        loadAndRedraw(work().alive(), m_model, std::move(load), [this] { redraw(); });
+    }
+
+    std::shared_ptr<Model> m_model = std::make_shared<Model>();
+};
+
 // The blocks of the stock, customer, money, guide and device kinds; null for another kind.
 HomeBlockState *buildMoreBlock(const QString &kind, QWidget *parent);
 

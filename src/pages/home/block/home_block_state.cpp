@@ -158,10 +158,9 @@ private:
 
 // ---- 101 ----------------------------------------------------------------------------------
 
-class BlockSale : public HomeBlockState {
+class BlockSale : public ModelBlock<SaleBlockModel> {
 public:
-    explicit BlockSale(QWidget *parent) : HomeBlockState(parent) {
-        setObjectName(QStringLiteral("BlockSale"));
+    explicit BlockSale(QWidget *parent) : ModelBlock(parent, QStringLiteral("BlockSale")) {
         const double from = Firm::foreSaleData.total.value_or(0);
         m_count = std::make_unique<NumberCount>(from, m_model->saleData.total.value_or(0));
         m_anim.setDuration(500);
@@ -188,11 +187,6 @@ public:
         body()->addWidget(refresh, 0, Qt::AlignRight);
         redraw();
     }
-    void loadData() override {
-        ++m_loads;
-        loadAndRedraw(work().alive(), m_model, [](SaleBlockModel &m) { return m.loadData(); },
-                      [this] { redraw(); });
-    }
 
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override {
@@ -203,7 +197,7 @@ protected:
     }
 
 private:
-    void redraw() {
+    void redraw() override {
         const BlockSaleData &d = m_model->saleData;
         m_bills->setText(tt(QStringLiteral("共")) + QLatin1Char(' ') + QString::number(d.count.value_or(0)) +
                          QLatin1Char(' ') + tt(QStringLiteral("笔")));
@@ -214,7 +208,6 @@ private:
             m_anim.start();
         }
     }
-    std::shared_ptr<SaleBlockModel> m_model = std::make_shared<SaleBlockModel>();
     std::unique_ptr<NumberCount> m_count;
     QVariantAnimation m_anim;
     QLabel *m_amount = nullptr;
@@ -224,21 +217,15 @@ private:
 
 // ---- 203 ----------------------------------------------------------------------------------
 
-class BlockOwnerSale : public HomeBlockState {
+class BlockOwnerSale : public ModelBlock<OwnerSaleModel> {
 public:
-    explicit BlockOwnerSale(QWidget *parent) : HomeBlockState(parent) {
-        setObjectName(QStringLiteral("BlockOwnerSale"));
+    explicit BlockOwnerSale(QWidget *parent) : ModelBlock(parent, QStringLiteral("BlockOwnerSale")) {
         setTitle(tt(QStringLiteral("业绩统计")));
         redraw();
     }
-    void loadData() override {
-        ++m_loads;
-        loadAndRedraw(work().alive(), m_model, [](OwnerSaleModel &m) { return m.loadData(); },
-                      [this] { redraw(); });
-    }
 
 private:
-    void redraw() {
+    void redraw() override {
         clearBody();
         auto *tabs = new QHBoxLayout;
         const QStringList names = OwnerSaleModel::tabs();
@@ -278,26 +265,19 @@ private:
         connect(more, &QPushButton::clicked, this, [] { open(OwnerSaleModel::moreTarget(ENV::isDesktop)); });
         body()->addWidget(more);
     }
-    std::shared_ptr<OwnerSaleModel> m_model = std::make_shared<OwnerSaleModel>();
 };
 
 // ---- 212 ----------------------------------------------------------------------------------
 
-class BlockMyPerformance : public HomeBlockState {
+class BlockMyPerformance : public ModelBlock<MyPerformanceModel> {
 public:
-    explicit BlockMyPerformance(QWidget *parent) : HomeBlockState(parent) {
-        setObjectName(QStringLiteral("BlockMyPerformance"));
+    explicit BlockMyPerformance(QWidget *parent) : ModelBlock(parent, QStringLiteral("BlockMyPerformance")) {
         setTitle(tt(QStringLiteral("我的业绩")));
         redraw();
     }
-    void loadData() override {
-        ++m_loads;
-        loadAndRedraw(work().alive(), m_model, [](MyPerformanceModel &m) { return m.loadData(); },
-                      [this] { redraw(); });
-    }
 
 private:
-    void redraw() {
+    void redraw() override {
         clearBody();
         auto *tabs = new QHBoxLayout;
         const QStringList names{tt(QStringLiteral("月")), tt(QStringLiteral("季"))};
@@ -381,15 +361,13 @@ private:
                   {"endTime", ReportModel::queryDateTime(model->end).toStdString()}};
         Routes::inst().to(FormRouteList::buildForm(route::PerformanceInfoPage, args));
     }
-    std::shared_ptr<MyPerformanceModel> m_model = std::make_shared<MyPerformanceModel>();
 };
 
 // ---- 202 ----------------------------------------------------------------------------------
 
-class BlockSaleTrend : public HomeBlockState {
+class BlockSaleTrend : public ModelBlock<SaleTrendModel> {
 public:
-    explicit BlockSaleTrend(QWidget *parent) : HomeBlockState(parent) {
-        setObjectName(QStringLiteral("BlockSaleTrend"));
+    explicit BlockSaleTrend(QWidget *parent) : ModelBlock(parent, QStringLiteral("BlockSaleTrend")) {
         setTitle(tt(QStringLiteral("销售回款趋势")));
         redraw();
     }
@@ -400,11 +378,9 @@ protected:
 
 private:
     void load(const QString &type) {
-        ++m_loads;
-        loadAndRedraw(work().alive(), m_model, [type](SaleTrendModel &m) { return m.loadSaleData(type); },
-                      [this] { redraw(); });
+        loadWith([type](SaleTrendModel &m) { return m.loadSaleData(type); });
     }
-    void redraw() {
+    void redraw() override {
         clearBody();
         auto *tabs = new QHBoxLayout;
         tabs->addWidget(tabButton(tt(QStringLiteral("日")), m_model->dateType == QLatin1String("day"), this,
@@ -458,15 +434,13 @@ private:
         line(m_model->cashSeries, kBlockOrange, QStringLiteral("cash"));
         return view;
     }
-    std::shared_ptr<SaleTrendModel> m_model = std::make_shared<SaleTrendModel>();
 };
 
 // ---- 201 ----------------------------------------------------------------------------------
 
-class BlockGoodsRank : public HomeBlockState {
+class BlockGoodsRank : public ModelBlock<GoodsRankModel> {
 public:
-    explicit BlockGoodsRank(QWidget *parent) : HomeBlockState(parent) {
-        setObjectName(QStringLiteral("BlockGoodsRank"));
+    explicit BlockGoodsRank(QWidget *parent) : ModelBlock(parent, QStringLiteral("BlockGoodsRank")) {
         setTitle(tt(QStringLiteral("近30天销售排行")));
         redraw();
     }
@@ -474,11 +448,9 @@ public:
 
 private:
     void load(const QString &type) {
-        ++m_loads;
-        loadAndRedraw(work().alive(), m_model, [type](GoodsRankModel &m) { return m.loadRankList(type); },
-                      [this] { redraw(); });
+        loadWith([type](GoodsRankModel &m) { return m.loadRankList(type); });
     }
-    void redraw() {
+    void redraw() override {
         clearBody();
         auto *tabs = new QHBoxLayout;
         tabs->addWidget(tabButton(tt(QStringLiteral("金额")), m_model->rankType == QLatin1String("total"), this,
@@ -501,22 +473,16 @@ private:
         connect(more, &QPushButton::clicked, this, [] { open(GoodsRankModel::moreTarget(ENV::isDesktop)); });
         body()->addWidget(more);
     }
-    std::shared_ptr<GoodsRankModel> m_model = std::make_shared<GoodsRankModel>();
 };
 
 // ---- 500 ----------------------------------------------------------------------------------
 
-class BlockAd : public HomeBlockState {
+class BlockAd : public ModelBlock<AdBlockModel> {
 public:
-    explicit BlockAd(QWidget *parent) : HomeBlockState(parent) { setObjectName(QStringLiteral("BlockAd")); }
-    void loadData() override {
-        ++m_loads;
-        loadAndRedraw(work().alive(), m_model, [](AdBlockModel &m) { return m.loadData(); },
-                      [this] { redraw(); });
-    }
+    explicit BlockAd(QWidget *parent) : ModelBlock(parent, QStringLiteral("BlockAd")) {}
 
 private:
-    void redraw() {
+    void redraw() override {
         clearBody();
         for (const SysAdData &ad : std::as_const(m_model->rows)) {
             // The title in bold, then a card with the text in grey and the picture.
@@ -566,7 +532,6 @@ private:
         }
         Toast::show(tt(QStringLiteral("不能用外部浏览器打开")) + a.url);
     }
-    std::shared_ptr<AdBlockModel> m_model = std::make_shared<AdBlockModel>();
 };
 
 // The blocks whose screens come later: their title on a card, nothing loaded.

@@ -152,17 +152,11 @@ void showOnDesktopOrPage(QWidget *form, const RouteName &formName, QWidget *page
 
 // ---- 204 ----------------------------------------------------------------------------------
 
-class BlockStockRatio : public HomeBlockState {
+class BlockStockRatio : public ModelBlock<dashboard::StockRatioModel> {
 public:
-    explicit BlockStockRatio(QWidget *parent) : HomeBlockState(parent) {
-        setObjectName(QStringLiteral("BlockStockRatio"));
+    explicit BlockStockRatio(QWidget *parent) : ModelBlock(parent, QStringLiteral("BlockStockRatio")) {
         setTitle(tt(QStringLiteral("库存分布")));
         redraw();
-    }
-    void loadData() override {
-        ++m_loads;
-        loadAndRedraw(work().alive(), m_model, [](dashboard::StockRatioModel &m) { return m.loadData(); },
-                      [this] { redraw(); });
     }
     dashboard::StockRatioModel &model() { return *m_model; }
 
@@ -192,7 +186,7 @@ private:
         }
         return b;
     }
-    void redraw() {
+    void redraw() override {
         clearBody();
         const dashboard::StockRatioModel &m = *m_model;
         auto *card = new QHBoxLayout;
@@ -260,22 +254,15 @@ private:
         view->chart()->addSeries(series);
         return view;
     }
-    std::shared_ptr<dashboard::StockRatioModel> m_model = std::make_shared<dashboard::StockRatioModel>();
 };
 
 // ---- 205 ----------------------------------------------------------------------------------
 
-class BlockGoodsStockWarn : public HomeBlockState {
+class BlockGoodsStockWarn : public ModelBlock<dashboard::StockWarnModel> {
 public:
-    explicit BlockGoodsStockWarn(QWidget *parent) : HomeBlockState(parent) {
-        setObjectName(QStringLiteral("BlockGoodsStockWarn"));
+    explicit BlockGoodsStockWarn(QWidget *parent) : ModelBlock(parent, QStringLiteral("BlockGoodsStockWarn")) {
         setTitle(tt(QStringLiteral("库存预警")));
         redraw();
-    }
-    void loadData() override {
-        ++m_loads;
-        loadAndRedraw(work().alive(), m_model, [](dashboard::StockWarnModel &m) { return m.loadData(); },
-                      [this] { redraw(); });
     }
 
 private:
@@ -343,7 +330,7 @@ private:
                 Routes::inst().to(new StockWarnListPage(type));
         }), 0, Qt::AlignRight);
     }
-    void redraw() {
+    void redraw() override {
         clearBody();
         const dashboard::StockWarnModel &m = *m_model;
         if (m.upperList.isEmpty() && m.lowerList.isEmpty()) {
@@ -363,26 +350,19 @@ private:
         if (dashboard::showsMore(dashboard::MoreList::StockLower, m.lowerList.size()))
             more(QStringLiteral("lower"));
     }
-    std::shared_ptr<dashboard::StockWarnModel> m_model = std::make_shared<dashboard::StockWarnModel>();
 };
 
 // ---- 206 ----------------------------------------------------------------------------------
 
-class BlockGoodsExpWarn : public HomeBlockState {
+class BlockGoodsExpWarn : public ModelBlock<dashboard::ExpWarnModel> {
 public:
-    explicit BlockGoodsExpWarn(QWidget *parent) : HomeBlockState(parent) {
-        setObjectName(QStringLiteral("BlockGoodsExpWarn"));
+    explicit BlockGoodsExpWarn(QWidget *parent) : ModelBlock(parent, QStringLiteral("BlockGoodsExpWarn")) {
         setTitle(tt(QStringLiteral("保质期预警")));
         redraw();
     }
-    void loadData() override {
-        ++m_loads;
-        loadAndRedraw(work().alive(), m_model, [](dashboard::ExpWarnModel &m) { return m.loadData(); },
-                      [this] { redraw(); });
-    }
 
 private:
-    void redraw() {
+    void redraw() override {
         clearBody();
         if (m_model->rows.isEmpty()) {
             body()->addWidget(blockLabel(tt(QStringLiteral("无预警数据")), this, QStringLiteral("emptyText")));
@@ -426,7 +406,6 @@ private:
                                               [] { Routes::inst().to(new BatchExpQueryPage(1)); }),
                               0, Qt::AlignRight);
     }
-    std::shared_ptr<dashboard::ExpWarnModel> m_model = std::make_shared<dashboard::ExpWarnModel>();
 };
 
 // ---- 210, 209 -----------------------------------------------------------------------------
@@ -450,22 +429,16 @@ QPushButton *customerBlockRow(QWidget *parent, std::optional<qint64> id, const s
     return b;
 }
 
-class BlockCustomerBirthday : public HomeBlockState {
+class BlockCustomerBirthday : public ModelBlock<dashboard::CustBirthdayModel> {
 public:
-    explicit BlockCustomerBirthday(QWidget *parent) : HomeBlockState(parent) {
-        setObjectName(QStringLiteral("BlockCustomerBirthday"));
+    explicit BlockCustomerBirthday(QWidget *parent) : ModelBlock(parent, QStringLiteral("BlockCustomerBirthday")) {
         const qint64 days = Firm::config ? Firm::config->birthdayAhead.value_or(0) : 0;
         setTitle(ttArgs(QStringLiteral("%s日内生日客户"), {QString::number(days)}));
         redraw();
     }
-    void loadData() override {
-        ++m_loads;
-        loadAndRedraw(work().alive(), m_model, [](dashboard::CustBirthdayModel &m) { return m.loadData(); },
-                      [this] { redraw(); });
-    }
 
 private:
-    void redraw() {
+    void redraw() override {
         clearBody();
         if (m_model->rows.isEmpty()) {
             body()->addWidget(blockLabel(tt(QStringLiteral("无客户")), this, QStringLiteral("emptyText")));
@@ -484,24 +457,17 @@ private:
                                               [] { open(dashboard::CustBirthdayModel::moreTarget()); }),
                               0, Qt::AlignRight);
     }
-    std::shared_ptr<dashboard::CustBirthdayModel> m_model = std::make_shared<dashboard::CustBirthdayModel>();
 };
 
-class BlockCustomerLost : public HomeBlockState {
+class BlockCustomerLost : public ModelBlock<dashboard::CustLostModel> {
 public:
-    explicit BlockCustomerLost(QWidget *parent) : HomeBlockState(parent) {
-        setObjectName(QStringLiteral("BlockCustomerLost"));
+    explicit BlockCustomerLost(QWidget *parent) : ModelBlock(parent, QStringLiteral("BlockCustomerLost")) {
         setTitle(tt(QStringLiteral("新增流失客户")));
         redraw();
     }
-    void loadData() override {
-        ++m_loads;
-        loadAndRedraw(work().alive(), m_model, [](dashboard::CustLostModel &m) { return m.loadData(); },
-                      [this] { redraw(); });
-    }
 
 private:
-    void redraw() {
+    void redraw() override {
         clearBody();
         const qint64 days = Firm::config ? Firm::config->lostCustDays.value_or(30) : 30;
         body()->addWidget(styledLabel(ttArgs(QStringLiteral("%s天无交易"), {QString::number(days)}),
@@ -521,22 +487,15 @@ private:
                                               [] { open(dashboard::CustLostModel::moreTarget(ENV::isDesktop)); }),
                               0, Qt::AlignRight);
     }
-    std::shared_ptr<dashboard::CustLostModel> m_model = std::make_shared<dashboard::CustLostModel>();
 };
 
 // ---- 207 ----------------------------------------------------------------------------------
 
-class BlockCustomerDebt : public HomeBlockState {
+class BlockCustomerDebt : public ModelBlock<dashboard::CustDebtModel> {
 public:
-    explicit BlockCustomerDebt(QWidget *parent) : HomeBlockState(parent) {
-        setObjectName(QStringLiteral("BlockCustomerDebt"));
+    explicit BlockCustomerDebt(QWidget *parent) : ModelBlock(parent, QStringLiteral("BlockCustomerDebt")) {
         setTitle(tt(QStringLiteral("客户欠款")));
         redraw();
-    }
-    void loadData() override {
-        ++m_loads;
-        loadAndRedraw(work().alive(), m_model, [](dashboard::CustDebtModel &m) { return m.loadData(); },
-                      [this] { redraw(); });
     }
 
 private:
@@ -550,7 +509,7 @@ private:
         else
             Routes::inst().to(new StatementDetailPage(partner));
     }
-    void redraw() {
+    void redraw() override {
         clearBody();
         for (const CustDebtData &r : std::as_const(m_model->rows)) {
             QHBoxLayout *l = nullptr;
@@ -597,21 +556,14 @@ private:
         });
         body()->addWidget(more);
     }
-    std::shared_ptr<dashboard::CustDebtModel> m_model = std::make_shared<dashboard::CustDebtModel>();
 };
 
 // ---- 208 ----------------------------------------------------------------------------------
 
-class BlockCustomerTrend : public HomeBlockState {
+class BlockCustomerTrend : public ModelBlock<dashboard::CustTrendModel> {
 public:
-    explicit BlockCustomerTrend(QWidget *parent) : HomeBlockState(parent) {
-        setObjectName(QStringLiteral("BlockCustomerTrend"));
+    explicit BlockCustomerTrend(QWidget *parent) : ModelBlock(parent, QStringLiteral("BlockCustomerTrend")) {
         redraw();
-    }
-    void loadData() override {
-        ++m_loads;
-        loadAndRedraw(work().alive(), m_model, [](dashboard::CustTrendModel &m) { return m.loadData(); },
-                      [this] { redraw(); });
     }
 
 protected:
@@ -642,7 +594,7 @@ private:
         l->setText(QStringLiteral("<span style='color:%1'>%2</span>").arg(WidgetTheme::grey().name(), text));
         return l;
     }
-    void redraw() {
+    void redraw() override {
         clearBody();
         const dashboard::CustTrendModel &m = *m_model;
         const CustomerTrendData sel = m.last.value_or(CustomerTrendData());
@@ -735,7 +687,6 @@ private:
         });
         return view;
     }
-    std::shared_ptr<dashboard::CustTrendModel> m_model = std::make_shared<dashboard::CustTrendModel>();
     QWidget *m_head = nullptr;
 };
 
@@ -805,10 +756,9 @@ private:
     QWidget *m_glyph = nullptr;
 };
 
-class BlockMoneyAccount : public HomeBlockState {
+class BlockMoneyAccount : public ModelBlock<dashboard::MoneyAccountModel> {
 public:
-    explicit BlockMoneyAccount(QWidget *parent) : HomeBlockState(parent) {
-        setObjectName(QStringLiteral("BlockMoneyAccount"));
+    explicit BlockMoneyAccount(QWidget *parent) : ModelBlock(parent, QStringLiteral("BlockMoneyAccount")) {
         auto *head = new QHBoxLayout;
         head->addWidget(styledLabel(tt(QStringLiteral("今日收支")), textStyle(14, QColor(), true), this,
                                     QStringLiteral("moneyTitle")),
@@ -830,9 +780,7 @@ public:
         redraw();
     }
     void loadData() override {
-        ++m_loads;
-        loadAndRedraw(work().alive(), m_model,
-                      [](dashboard::MoneyAccountModel &m) { return m.loadAccounts(); }, [this] { redraw(); });
+        loadWith([](dashboard::MoneyAccountModel &m) { return m.loadAccounts(); });
     }
 
 protected:
@@ -855,7 +803,7 @@ private:
         }
         m_row->setFixedSize(std::max(0, x - 5), 155);
     }
-    void redraw() {
+    void redraw() override {
         m_cards.clear();
         m_row = new QWidget;
         m_row->setObjectName(QStringLiteral("moneyCards"));
@@ -877,7 +825,6 @@ private:
         m_strip->setWidget(m_row);
         layoutCards();
     }
-    std::shared_ptr<dashboard::MoneyAccountModel> m_model = std::make_shared<dashboard::MoneyAccountModel>();
     QScrollArea *m_strip = nullptr;
     QWidget *m_row = nullptr;
     QList<QWidget *> m_cards;
@@ -1043,21 +990,15 @@ private:
 
 // ---- 104 ----------------------------------------------------------------------------------
 
-class BlockHelp : public HomeBlockState {
+class BlockHelp : public ModelBlock<dashboard::HelpBlockModel> {
 public:
-    explicit BlockHelp(QWidget *parent) : HomeBlockState(parent) {
-        setObjectName(QStringLiteral("BlockHelp"));
+    explicit BlockHelp(QWidget *parent) : ModelBlock(parent, QStringLiteral("BlockHelp")) {
         setTitle(tt(QStringLiteral("学习视频")));
         redraw();
     }
-    void loadData() override {
-        ++m_loads;
-        loadAndRedraw(work().alive(), m_model, [](dashboard::HelpBlockModel &m) { return m.loadData(); },
-                      [this] { redraw(); });
-    }
 
 private:
-    void redraw() {
+    void redraw() override {
         clearBody();
         for (const HelpDataItems &it : std::as_const(m_model->items)) {
             if (it.rawTitle.isEmpty() && it.title.isEmpty()) {
@@ -1100,7 +1041,6 @@ private:
             body()->addWidget(b);
         }
     }
-    std::shared_ptr<dashboard::HelpBlockModel> m_model = std::make_shared<dashboard::HelpBlockModel>();
 };
 
 // ---- 102 (compact) ------------------------------------------------------------------------
