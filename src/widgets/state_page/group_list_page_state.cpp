@@ -33,35 +33,17 @@ QWidget *replaceFooter(QWidget *holder, QWidget *old, QWidget *now) {
 }
 } // namespace
 
-GroupListPageStateBase::GroupListPageStateBase(QWidget *parent) : QWidget(parent) {
+GroupListPageStateBase::GroupListPageStateBase(QWidget *parent) : PagedPageBase(parent) {
     setObjectName(QStringLiteral("GroupListPageState"));
-    QTimer::singleShot(0, this, [this] { initState(); });
 }
 
 GroupListPageStateBase::~GroupListPageStateBase() = default;
 
-void GroupListPageStateBase::showEvent(QShowEvent *e) {
-    initState();
-    QWidget::showEvent(e);
-}
-
-void GroupListPageStateBase::initState() {
-    if (m_started || !m_paging)
-        return;
-    m_started = true;
+void GroupListPageStateBase::startScreen() {
     connect(m_paging, &ListPaging::listChanged, this, &GroupListPageStateBase::rebuildList);
     connect(m_paging, &ListPaging::loadingChanged, this, &GroupListPageStateBase::rebuildFooter);
     build();
     initData();
-}
-
-QCoro::Task<void> GroupListPageStateBase::initData() {
-    const ScreenWork::Ticket self = m_work.alive();
-    auto init = initialData();
-    if (!co_await self(std::move(init)))
-        co_return;
-    auto load = loadListData(true);
-    co_await std::move(load);
 }
 
 PageAppBar *GroupListPageStateBase::buildAppBar() {
@@ -132,19 +114,13 @@ void GroupListPageStateBase::rebuildList() {
 void GroupListPageStateBase::rebuildFooter() {
     if (!m_stack)
         return;
-    ListFooterParams fp;
-    fp.finished = m_paging->finished;
-    fp.loading = m_paging->loading;
-    fp.showTotal = true;
-    fp.total = m_paging->count.value_or(0);
+    const ListFooterParams fp = footerParams(true);
     m_listFooter = replaceFooter(m_footerBox, m_listFooter, new ListFooter(fp));
     m_loadingFooter = replaceFooter(m_loadingPage, m_loadingFooter, new ListFooter(fp));
     // The first page's progress shows alone; an empty or failed first page shows the empty state.
     if (m_paging->count.value_or(0) == 0)
         m_stack->setCurrentWidget(m_paging->loading ? m_loadingPage : m_emptyPage);
 }
-
-void GroupListPageStateBase::pullDown() { loadListData(true); }
 
 void GroupListPageStateBase::listenScroll() {
     if (!m_list)

@@ -1,9 +1,8 @@
 #pragma once
 // The base of paged lists whose rows are shown in runs under a header, one run per goods:
 // the paging of ListPageState, a grouped list and a footer with the number of rows.
-#include "util/screen_work.h"
-#include "util/state_page/list_paging.h"
 #include "widgets/list/group_list_view.h"
+#include "widgets/state_page/paged_page_base.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -12,19 +11,14 @@
 class PageAppBar;
 class QStackedWidget;
 
-class GroupListPageStateBase : public QWidget {
+class GroupListPageStateBase : public PagedPageBase {
     Q_OBJECT
 public:
-    // The work this screen starts (closed: its continuations do nothing).
-    ScreenWork &work() { return m_work; }
     explicit GroupListPageStateBase(QWidget *parent = nullptr);
     ~GroupListPageStateBase() override;
 
     bool titleCentered = true; // setting
 
-    virtual QCoro::Task<void> loadListData(bool refresh) = 0;
-
-    ListPaging &paging() const { return *m_paging; }
     PageAppBar *appBar() const { return m_appBar; }
     // What the list area shows now: the empty state, the footer alone, or the grouped list.
     enum class Shown { empty, loading, list };
@@ -33,34 +27,26 @@ public:
     QWidget *emptyWidget() const { return m_emptyPage; }
     // The footer under the rows (null until there are rows).
     QWidget *listFooter() const { return m_listFooter; }
-    void pullDown();
 
 protected:
     virtual QWidget *title() = 0;
     virtual QList<QWidget *> buildHeaderActions() { return {}; }
     // The body around the list element (a filter panel above it, for example).
     virtual QWidget *listContainer(QWidget *list) { return list; }
-    virtual QCoro::Task<void> initialData() { co_return; }
 
     // Given by GroupListPageState<T>.
     virtual GroupListView *createList(QWidget *footer) = 0;
     virtual void showRows() = 0;
 
-    void attachPaging(ListPaging *paging) { m_paging = paging; }
-    void showEvent(QShowEvent *e) override;
+    void startScreen() override;
     PageAppBar *buildAppBar();
 
 private:
-    ScreenWork m_work;
-    void initState();
-    QCoro::Task<void> initData();
     void build();
     void listenScroll();
     void rebuildList();
     void rebuildFooter();
 
-    ListPaging *m_paging = nullptr;
-    bool m_started = false;
     PageAppBar *m_appBar = nullptr;
     QStackedWidget *m_stack = nullptr;
     QWidget *m_emptyPage = nullptr;

@@ -59,13 +59,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        BoxDecoration d;
-        d.color = m_color;
-        d.borderRadius = BorderRadius::circular(m_radius);
-        d.boxShadow = m_shadows;
-        paintDecoration(p, m_margin.deflate(QRectF(rect())), d);
+        paintBox(this, m_margin.deflate(QRectF(rect())),
+                 {.color = m_color, .borderRadius = BorderRadius::circular(m_radius), .boxShadow = m_shadows});
     }
     void resizeEvent(QResizeEvent *) override { clip(); }
 
@@ -342,26 +337,15 @@ bool ScrollGestures::pointer(QWidget *, QEvent *e) {
 
 // ---- ListPageStateBase
 
-ListPageStateBase::ListPageStateBase(QWidget *parent) : QWidget(parent) {
+ListPageStateBase::ListPageStateBase(QWidget *parent) : PagedPageBase(parent) {
     setObjectName(QStringLiteral("ListPageState"));
     emptyText = [] { return greyText(tt(QStringLiteral("没有数据")), 13); };
     pressColor = WidgetTheme::isDark() ? QColor(255, 255, 255, 26) : QColor::fromRgba(0x0C000000);
-    // Subclasses finish their constructors first; the screen starts from the event loop or
-    // when first shown, whichever comes first.
-    QTimer::singleShot(0, this, [this] { initState(); });
 }
 
 ListPageStateBase::~ListPageStateBase() = default;
 
-void ListPageStateBase::showEvent(QShowEvent *e) {
-    initState();
-    QWidget::showEvent(e);
-}
-
-void ListPageStateBase::initState() {
-    if (m_started || !m_paging)
-        return;
-    m_started = true;
+void ListPageStateBase::startScreen() {
     connect(m_paging, &ListPaging::listChanged, this, &ListPageStateBase::rebuildList);
     connect(m_paging, &ListPaging::loadingChanged, this, &ListPageStateBase::rebuildFooter);
     connect(m_paging, &ListPaging::exceptChanged, this, &ListPageStateBase::rebuildExcept);
@@ -371,15 +355,6 @@ void ListPageStateBase::initState() {
     listRadius = 10;
     build();
     new AfterLayout(this, [this] { onShow(); });
-}
-
-QCoro::Task<void> ListPageStateBase::initData() {
-    const ScreenWork::Ticket self = m_work.alive();
-    auto init = initialData();
-    if (!co_await self(std::move(init)))
-        co_return;
-    auto load = loadListData(true);
-    co_await std::move(load);
 }
 
 void ListPageStateBase::build() {
@@ -504,7 +479,7 @@ QWidget *ListPageStateBase::buildItem(int index) {
 }
 
 QCoro::Task<void> ListPageStateBase::longPress(int index) {
-    const ScreenWork::Ticket self = m_work.alive();
+    const ScreenWork::Ticket self = work().alive();
     Q_EMIT m_paging->listChanged(0);
     auto task = longPressRow(index);
     if (co_await self(std::move(task)) && m_paging)
@@ -547,12 +522,7 @@ void ListPageStateBase::rebuildList(int from) {
 void ListPageStateBase::rebuildFooter() {
     if (!m_footerSlot)
         return;
-    ListFooterParams fp;
-    fp.finished = m_paging->finished;
-    fp.loading = m_paging->loading;
-    fp.showTotal = false;
-    fp.total = m_paging->count.value_or(0);
-    m_footer = static_cast<Slot *>(m_footerSlot)->set(new ListFooter(fp));
+    m_footer = static_cast<Slot *>(m_footerSlot)->set(new ListFooter(footerParams(false)));
 }
 
 void ListPageStateBase::rebuildExcept() {
@@ -563,8 +533,6 @@ void ListPageStateBase::rebuildExcept() {
     static_cast<Slot *>(m_position)->set(buildPositionWidget());
     placeOverlays();
 }
-
-void ListPageStateBase::pullDown() { loadListData(true); }
 
 void ListPageStateBase::listenScroll() {
     if (!m_scroll)

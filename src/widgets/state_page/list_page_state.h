@@ -3,9 +3,8 @@
 // and the look of one row; the base loads page 1 when shown, the next page at the end of the
 // scroll, page 1 again on a pull down, and shows the loading footer, the empty state and a
 // back-to-top button.
-#include "util/screen_work.h"
-#include "util/state_page/list_paging.h"
 #include "widgets/common_widget/box_decoration.h"
+#include "widgets/state_page/paged_page_base.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -105,11 +104,9 @@ private:
     double m_pulled = 0;
 };
 
-class ListPageStateBase : public QWidget {
+class ListPageStateBase : public PagedPageBase {
     Q_OBJECT
 public:
-    // The work this screen starts (closed: its continuations do nothing).
-    ScreenWork &work() { return m_work; }
     explicit ListPageStateBase(QWidget *parent = nullptr);
     ~ListPageStateBase() override;
 
@@ -131,11 +128,7 @@ public:
     bool showBackTop = true;
     std::optional<bool> resizeForKeyboard;
 
-    // Loads the next page, or page 1 again after the rows were cleared (refresh).
-    virtual QCoro::Task<void> loadListData(bool refresh) = 0;
-
     // What the screen shows, for its subclasses and tests.
-    ListPaging &paging() const { return *m_paging; }
     QScrollArea *listView() const { return m_scroll; }
     QWidget *rowsBox() const { return m_rowsBox; }
     QWidget *emptyWidget() const { return m_empty; }
@@ -147,8 +140,6 @@ public:
     // The row widget at an index (null when not built).
     ListRowArea *rowWidget(int index) const;
     int builtRowCount() const { return int(m_rowWidgets.size()); }
-    // Reloads from page 1 as a pull down does.
-    void pullDown();
 
 Q_SIGNALS:
     // The back-to-top button shows or hides (`showTop` changed).
@@ -157,7 +148,6 @@ Q_SIGNALS:
 protected:
     // What a subclass gives.
     virtual QWidget *title() = 0;
-    virtual QCoro::Task<void> initialData() { co_return; }
     virtual void onShow() {}
     virtual void onBeforeRebuild() {}
     virtual void onCompleteLoad() {}
@@ -175,15 +165,11 @@ protected:
     virtual void pressRow(int index) = 0;
     virtual QCoro::Task<void> longPressRow(int index) = 0;
 
-    void attachPaging(ListPaging *paging) { m_paging = paging; }
-    void showEvent(QShowEvent *e) override;
+    void startScreen() override;
     void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    ScreenWork m_work;
-    void initState();
-    QCoro::Task<void> initData();
     void build();
     void listenScroll();
     void rebuildList(int from);
@@ -194,8 +180,6 @@ private:
     QCoro::Task<void> longPress(int index);
     void placeOverlays();
 
-    ListPaging *m_paging = nullptr;
-    bool m_started = false;
     PageAppBar *m_appBar = nullptr;
     QWidget *m_body = nullptr;
     QWidget *m_band = nullptr;
