@@ -87,12 +87,7 @@ void GoodsInfoModel::fillFrom(const GoodsInfoData &r) {
     goodsClass.parId = r.classParId.value_or(0);
 
     mainImage = storedImageOf(r.photo);
-    videoData = VideoData{};
-    videoData.source = ImgSource::net;
-    videoData.path = r.video;
-    videoData.video = r.video;
-    videoData.thumbnailPath = r.videoThumbnail;
-    videoData.videoThumbnail = r.videoThumbnail;
+    videoData = storedVideoOf(r.video, r.videoThumbnail);
     detailImageList = storedImagesOf(r.photoList);
     extraImageList = storedImagesOf(r.extraPhotoList);
     removedKeys.clear();

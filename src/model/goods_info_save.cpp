@@ -435,12 +435,7 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
     mainImage = keys.photo.isEmpty() ? ImgData{} : storedImageOf(keys.photo);
     detailImageList = storedImagesOf(keys.photoList);
     extraImageList = storedImagesOf(keys.extraPhotoList);
-    videoData = VideoData{};
-    videoData.source = ImgSource::net;
-    videoData.path = keys.video;
-    videoData.video = keys.video;
-    videoData.thumbnailPath = keys.videoThumbnail;
-    videoData.videoThumbnail = keys.videoThumbnail;
+    videoData = storedVideoOf(keys.video, keys.videoThumbnail);
     skuImageList = keys.skuImages;
     removedKeys.clear();
     if (Firm::config) {

@@ -18,3 +18,14 @@ inline QList<ImgData> storedImagesOf(const QList<QString> &keys) {
         out << storedImageOf(k);
     return out;
 }
+
+// The stored video with its thumbnail, both by their keys.
+inline VideoData storedVideoOf(const QString &video, const QString &thumbnail) {
+    VideoData v;
+    v.source = ImgSource::net;
+    v.path = video;
+    v.video = video;
+    v.thumbnailPath = thumbnail;
+    v.videoThumbnail = thumbnail;
+    return v;
+}
