@@ -20,6 +20,23 @@ Decimal share(const Decimal &amount, const Decimal &num, const Decimal &den)
 {
     return (amount * num).divided(den, amountPlaces());
 }
+// The cut shares of `amount` by `weights` out of `den`; the last line with a weight takes what
+// the cuts leave, so the shares add up to the amount exactly.
+QList<Decimal> cutShares(const Decimal &amount, const QList<Decimal> &weights, const Decimal &den)
+{
+    QList<Decimal> parts;
+    int last = -1;
+    Decimal running;
+    for (int i = 0; i < weights.size(); ++i) {
+        parts << share(amount, weights.at(i), den);
+        running += parts.last();
+        if (weights.at(i).signum() > 0)
+            last = i;
+    }
+    if (last >= 0)
+        parts[last] += amount - running;
+    return parts;
+}
 } // namespace
 
 // ---- rounding of the deal total ---------------------------------------------------------
@@ -134,20 +151,10 @@ void BM::setBillCartTotal(double target)
     const bool byQty = noDeal || cartTotal == 0;
     const Decimal amount = dec(target);
     const Decimal den = dec(byQty ? sumQty : cartTotal);
-    QList<Decimal> parts;
-    int last = -1;
-    Decimal running;
-    for (int i = 0; i < cartGoodsList.size(); ++i) {
-        const CartGoods *line = cartGoodsList.at(i);
-        const Decimal weight = dec(byQty ? line->qty : line->cartTotal);
-        parts << share(amount, weight, den);
-        running += parts.last();
-        if (weight.signum() > 0)
-            last = i;
-    }
-    // The cut shares add up to the target exactly.
-    if (last >= 0)
-        parts[last] += amount - running;
+    QList<Decimal> weights;
+    for (const CartGoods *line : cartGoodsList)
+        weights << dec(byQty ? line->qty : line->cartTotal);
+    const QList<Decimal> parts = cutShares(amount, weights, den);
     const QList<CartGoods *> lines = cartGoodsList;
     for (int i = 0; i < lines.size(); ++i)
         lines.at(i)->updateTotal(parts.at(i).toDouble(), false);
@@ -164,18 +171,10 @@ void CartGoods::updateTotal(double target, bool calcPrice)
     const bool byQty = noDeal || cartTotal == 0;
     const Decimal amount = dec(target);
     const Decimal den = dec(byQty ? qty : cartTotal);
-    QList<Decimal> parts;
-    int last = -1;
-    Decimal running;
-    for (int i = 0; i < itemList.size(); ++i) {
-        const Decimal weight = dec(byQty ? itemList.at(i)->qty() : itemList.at(i)->cartTotal);
-        parts << share(amount, weight, den);
-        running += parts.last();
-        if (weight.signum() > 0)
-            last = i;
-    }
-    if (last >= 0)
-        parts[last] += amount - running;
+    QList<Decimal> weights;
+    for (const auto &sku : itemList)
+        weights << dec(byQty ? sku->qty() : sku->cartTotal);
+    const QList<Decimal> parts = cutShares(amount, weights, den);
     for (int i = 0; i < itemList.size(); ++i)
         itemList.at(i)->updateTotal(calcPrice, parts.at(i).toDouble());
     clearPromoteTips();

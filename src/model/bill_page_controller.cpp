@@ -120,19 +120,6 @@ QCoro::Task<void> BillPageController::openNextBill(std::optional<qint64> id, qin
     co_await loadData(id, typeId);
 }
 
-namespace {
-std::optional<qint64> billPageStepId(const BillListItem &item)
-{
-    if (item.id.is_number_integer())
-        return item.id.get<qint64>();
-    if (item.id.is_number())
-        return qint64(item.id.get<double>());
-    if (item.id.is_string())
-        return QString::fromStdString(item.id.get<std::string>()).toLongLong();
-    return std::nullopt;
-}
-} // namespace
-
 QCoro::Task<void> BillPageController::stepPrevious()
 {
     const BillPageStep step = BillPageRules::previous(m_args.nextBillList, bm->id);
@@ -141,7 +128,7 @@ QCoro::Task<void> BillPageController::stepPrevious()
             DialogHooks::showToast(ToastRequest{step.toast, 4000, ToastPosition::Center});
         co_return;
     }
-    co_await openNextBill(billPageStepId(*step.open), step.open->typeId);
+    co_await openNextBill(BillPageRules::itemId(*step.open), step.open->typeId);
 }
 
 QCoro::Task<void> BillPageController::stepNext()
@@ -152,7 +139,7 @@ QCoro::Task<void> BillPageController::stepNext()
             DialogHooks::showToast(ToastRequest{step.toast, 4000, ToastPosition::Center});
         co_return;
     }
-    co_await openNextBill(billPageStepId(*step.open), step.open->typeId);
+    co_await openNextBill(BillPageRules::itemId(*step.open), step.open->typeId);
 }
 
 QCoro::Task<bool> BillPageController::editCode()

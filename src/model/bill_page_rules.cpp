@@ -20,17 +20,6 @@ Decimal billPageSum(const BillSubject &group)
         sum += dec(item->money);
     return sum.rounded(billPageTotalPlaces());
 }
-
-qint64 billPageItemId(const BillListItem &item)
-{
-    if (item.id.is_number_integer())
-        return item.id.get<qint64>();
-    if (item.id.is_number())
-        return qint64(item.id.get<double>());
-    if (item.id.is_string())
-        return QString::fromStdString(item.id.get<std::string>()).toLongLong();
-    return -1;
-}
 } // namespace
 
 BillBodyKind BillPageRules::bodyKind(qint64 typeId)
@@ -47,10 +36,21 @@ BillBodyKind BillPageRules::bodyKind(qint64 typeId)
     return BillBodyKind::Empty;
 }
 
+std::optional<qint64> BillPageRules::itemId(const BillListItem &item)
+{
+    if (item.id.is_number_integer())
+        return item.id.get<qint64>();
+    if (item.id.is_number())
+        return qint64(item.id.get<double>());
+    if (item.id.is_string())
+        return QString::fromStdString(item.id.get<std::string>()).toLongLong();
+    return std::nullopt;
+}
+
 int BillPageRules::positionOf(const QList<BillListItem> &list, qint64 shownId)
 {
     for (int i = 0; i < list.size(); ++i)
-        if (billPageItemId(list[i]) == shownId)
+        if (itemId(list[i]).value_or(-1) == shownId)
             return i;
     return -1;
 }

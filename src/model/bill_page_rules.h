@@ -29,6 +29,8 @@ public:
 
     static BillBodyKind bodyKind(qint64 typeId);
     static bool isGoodsBill(qint64 typeId) { return bodyKind(typeId) == BillBodyKind::Goods; }
+    // The entry's id, whether the list gives it as a whole number, a number or a text.
+    static std::optional<qint64> itemId(const BillListItem &item);
     // Position of the shown bill in the list by id, -1 when absent.
     static int positionOf(const QList<BillListItem> &list, qint64 shownId);
     static BillPageStep previous(const QList<BillListItem> &list, qint64 shownId);

@@ -1,4 +1,5 @@
 #include "model/cust_info_model.h"
+#include "model/stored_image.h"
 
 #include "model/cust_address_model.h"
 #include "model/firm.h"
@@ -47,12 +48,7 @@ QCoro::Task<std::optional<CustomerData>> CustInfoModel::loadCustomerInfo(qint64 
 }
 
 QCoro::Task<QStringList> CustInfoModel::copyCustomerInfo(std::optional<CustomerData> given) {
-    if (!given)
-        co_return QStringList();
-    fillFrom(*given);
-    if (!given->id)
-        co_return QStringList();
-    co_return co_await loadExtras(*given->id);
+    co_return co_await PartnerRecord::takeRecord(*this, std::move(given));
 }
 
 void CustInfoModel::fillFrom(const CustomerData &r) {
@@ -66,10 +62,7 @@ void CustInfoModel::fillFrom(const CustomerData &r) {
     comment = r.comment;
     birthday = r.birthday.value_or(QString());
     enabled = r.status == 1;
-    image = ImgData{};
-    image.source = ImgSource::net;
-    image.path = r.img.value_or(QString());
-    image.fileKey = r.img.value_or(QString());
+    image = storedImageOf(r.img.value_or(QString()));
     // A level deleted meanwhile leaves the default one for the user to change.
     if (auto l = levelById(r.levelId))
         level = l;

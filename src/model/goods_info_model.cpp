@@ -1,4 +1,5 @@
 #include "model/goods_info_model.h"
+#include "model/stored_image.h"
 
 #include "model/attr_model.h"
 #include "model/firm.h"
@@ -12,14 +13,6 @@
 #include <QRegularExpression>
 
 namespace {
-ImgData netImage(const QString &key) {
-    ImgData d;
-    d.source = ImgSource::net;
-    d.path = key;
-    d.fileKey = key;
-    return d;
-}
-
 template <class T> QString joinedNames(const QList<T> &list) {
     QStringList names;
     for (const T &e : list)
@@ -93,19 +86,10 @@ void GoodsInfoModel::fillFrom(const GoodsInfoData &r) {
     goodsClass.name = r.className.value_or(QString());
     goodsClass.parId = r.classParId.value_or(0);
 
-    mainImage = netImage(r.photo);
-    videoData = VideoData{};
-    videoData.source = ImgSource::net;
-    videoData.path = r.video;
-    videoData.video = r.video;
-    videoData.thumbnailPath = r.videoThumbnail;
-    videoData.videoThumbnail = r.videoThumbnail;
-    detailImageList.clear();
-    for (const QString &k : r.photoList)
-        detailImageList << netImage(k);
-    extraImageList.clear();
-    for (const QString &k : r.extraPhotoList)
-        extraImageList << netImage(k);
+    mainImage = storedImageOf(r.photo);
+    videoData = storedVideoOf(r.video, r.videoThumbnail);
+    detailImageList = storedImagesOf(r.photoList);
+    extraImageList = storedImagesOf(r.extraPhotoList);
     removedKeys.clear();
 
     // The field edits it without group marks: a key in "1,234.5" kept only the "1".

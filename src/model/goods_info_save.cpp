@@ -2,6 +2,7 @@
 // pictures and video, and the quick goods of a scanned barcode.
 #include "model/firm.h"
 #include "model/goods_info_model.h"
+#include "model/stored_image.h"
 #include "model/unit_model.h"
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
@@ -64,14 +65,6 @@ QCoro::Task<void> tips(QString content) {
     TipsRequest t;
     t.content = content;
     co_await DialogHooks::showTips(t);
-}
-
-ImgData storedImage(const QString &key) {
-    ImgData d;
-    d.source = ImgSource::net;
-    d.path = key;
-    d.fileKey = key;
-    return d;
 }
 } // namespace
 
@@ -439,19 +432,10 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
 
     // The record now names the stored objects; the next save neither stores nor deletes them again.
     price = savedPrice;
-    mainImage = keys.photo.isEmpty() ? ImgData{} : storedImage(keys.photo);
-    detailImageList.clear();
-    for (const QString &k : keys.photoList)
-        detailImageList << storedImage(k);
-    extraImageList.clear();
-    for (const QString &k : keys.extraPhotoList)
-        extraImageList << storedImage(k);
-    videoData = VideoData{};
-    videoData.source = ImgSource::net;
-    videoData.path = keys.video;
-    videoData.video = keys.video;
-    videoData.thumbnailPath = keys.videoThumbnail;
-    videoData.videoThumbnail = keys.videoThumbnail;
+    mainImage = keys.photo.isEmpty() ? ImgData{} : storedImageOf(keys.photo);
+    detailImageList = storedImagesOf(keys.photoList);
+    extraImageList = storedImagesOf(keys.extraPhotoList);
+    videoData = storedVideoOf(keys.video, keys.videoThumbnail);
     skuImageList = keys.skuImages;
     removedKeys.clear();
     if (Firm::config) {

@@ -98,27 +98,20 @@ QList<ColumnSpec> listColumns(const ListConfig &config) {
         out << glcNumber("moq", "起订量", config.decimalQty, 80);
     }
     out << glcText("class_name", "分类", 100) << glcText("unit_name", "单位", 40) << glcText("spec_name", "规格", 60);
-    ColumnSpec rate = glcNumber("unit_rate", "换算比", 0, 60, false);
-    rate.sortable = false;
-    rate.hidden = !config.expandSku;
-    rate.print = config.expandSku;
-    out << rate;
-    if (config.colorOpen) {
-        ColumnSpec color = glcText("color_name", "", 70, false);
-        color.title = config.colorName;
-        color.sortable = false;
-        color.hidden = !config.expandSku;
-        color.print = config.expandSku;
-        out << color;
-    }
-    if (config.sizeOpen) {
-        ColumnSpec size = glcText("size_name", "", 70, false);
-        size.title = config.sizeName;
-        size.sortable = false;
-        size.hidden = !config.expandSku;
-        size.print = config.expandSku;
-        out << size;
-    }
+    // The columns of one sku show, and print, only while the list is expanded by sku.
+    const auto skuColumn = [&config](ColumnSpec c, std::optional<QString> title = std::nullopt) {
+        if (title)
+            c.title = *title;
+        c.sortable = false;
+        c.hidden = !config.expandSku;
+        c.print = config.expandSku;
+        return c;
+    };
+    out << skuColumn(glcNumber("unit_rate", "换算比", 0, 60, false));
+    if (config.colorOpen)
+        out << skuColumn(glcText("color_name", "", 70, false), config.colorName);
+    if (config.sizeOpen)
+        out << skuColumn(glcText("size_name", "", 70, false), config.sizeName);
     for (const Level &l : config.levels) {
         ColumnSpec c = glcNumber("", "", config.decimalPrice, 70);
         c.field = QStringLiteral("lvl_") + QString::number(l.id);

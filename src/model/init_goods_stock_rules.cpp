@@ -32,6 +32,19 @@ qint64 initStockSingleSpec(const UnitData &unit) {
             return s.id.value_or(0);
     return unit.specList.first().id.value_or(0);
 }
+// A new entry of the opening stock (id 0: not saved yet).
+GoodsInfoDataIniStock newIniStockEntry(std::optional<qint64> goodsId, qint64 whse, qint64 spec, qint64 color,
+                                       qint64 size, double qty) {
+    GoodsInfoDataIniStock e;
+    e.id = 0;
+    e.goodsId = goodsId;
+    e.whseId = whse;
+    e.specId = spec;
+    e.colorId = color;
+    e.sizeId = size;
+    e.qty = qty;
+    return e;
+}
 } // namespace
 
 void publishUpdate(const GoodsInfoModel &model) {
@@ -93,14 +106,7 @@ void singleChanged(GoodsInfoModel &model, GridEditorController &controller, cons
         e.qty = qty;
         e.specId = spec; // the unit may have changed since it was recorded
     } else {
-        GoodsInfoDataIniStock e;
-        e.id = 0;
-        e.whseId = whse;
-        e.specId = spec;
-        e.colorId = color;
-        e.sizeId = size;
-        e.qty = qty;
-        model.iniStockList.append(e);
+        model.iniStockList.append(newIniStockEntry(std::nullopt, whse, spec, color, size, qty));
     }
     const QString key = QStringLiteral("%1,%2,%3").arg(spec).arg(color).arg(size);
     GridCells cells;
@@ -130,15 +136,7 @@ bool gridChanged(GoodsInfoModel &model, GridEditorController &controller, const 
         }
     }
     if (found < 0) {
-        GoodsInfoDataIniStock e;
-        e.id = 0;
-        e.goodsId = model.goodsInfo.id;
-        e.whseId = whse;
-        e.specId = spec;
-        e.colorId = color;
-        e.sizeId = size;
-        e.qty = qty;
-        model.iniStockList.append(e);
+        model.iniStockList.append(newIniStockEntry(model.goodsInfo.id, whse, spec, color, size, qty));
     } else if (qty != 0) {
         model.iniStockList[found].qty = qty;
     } else {

@@ -1,4 +1,5 @@
 #include "model/mall_album_edit.h"
+#include "model/stored_image.h"
 
 #include "model/mall_goods_pick.h"
 #include "model/mall_model.h"
@@ -37,13 +38,7 @@ bool showsBackground(qint64 style) { return style != 1; }
 int cols(const std::optional<MallHomeData> &home) { return int(home && home->goodsCols ? *home->goodsCols : 2); }
 int rows(const std::optional<MallHomeData> &home) { return int(home && home->goodsRows ? *home->goodsRows : 1); }
 
-ImgData storedImage(const MallAlbumEntity &record) {
-    ImgData d;
-    d.source = ImgSource::net;
-    d.path = record.image;
-    d.fileKey = record.image;
-    return d;
-}
+ImgData storedImage(const MallAlbumEntity &record) { return storedImageOf(record.image); }
 
 std::optional<QString> saveProblem(const QList<qint64> &ids) {
     if (ids.size() > kMaxGoods)

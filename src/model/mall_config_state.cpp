@@ -26,6 +26,17 @@ bool mallConfigReadable(const QString &text) { return text.trimmed().isEmpty() |
 int mallConfigTotalPlaces() {
     return Firm::config && Firm::config->decimalTotal ? int(*Firm::config->decimalTotal) : 2;
 }
+
+// The question for an amount of the shop's, as the firm writes it.
+InputRequest mallConfigAmountAsk(const QString &title, const Decimal &current) {
+    InputRequest ask;
+    ask.title = title;
+    ask.initial = TypedNumber::editText(current, mallConfigTotalPlaces());
+    ask.numeric = true;
+    ask.decimalPlaces = mallConfigTotalPlaces();
+    ask.accept = mallConfigReadable;
+    return ask;
+}
 } // namespace
 
 MallConfigDraft MallConfigDraft::fromConfig(const FirmDataMallConfig &c) {
@@ -203,12 +214,7 @@ QCoro::Task<void> MallConfigState::chooseBillDebt(int choice) {
 
 QCoro::Task<void> MallConfigState::askLowTotal() {
     const ScreenWork::Ticket self = m_work.alive();
-    InputRequest ask;
-    ask.title = tt(QStringLiteral("输入最低金额"));
-    ask.initial = TypedNumber::editText(draft.onlineBillLowTotal, mallConfigTotalPlaces());
-    ask.numeric = true;
-    ask.decimalPlaces = mallConfigTotalPlaces();
-    ask.accept = mallConfigReadable;
+    const InputRequest ask = mallConfigAmountAsk(tt(QStringLiteral("输入最低金额")), draft.onlineBillLowTotal);
     const std::optional<std::optional<QString>> answer = co_await self(DialogHooks::showInput(ask));
     if (!answer || !*answer)
         co_return;
@@ -224,12 +230,7 @@ QCoro::Task<void> MallConfigState::checkUniformFreight(bool checked) {
         Q_EMIT changed();
         co_return;
     }
-    InputRequest ask;
-    ask.title = tt(QStringLiteral("输入统一运费"));
-    ask.initial = TypedNumber::editText(draft.freight, mallConfigTotalPlaces());
-    ask.numeric = true;
-    ask.decimalPlaces = mallConfigTotalPlaces();
-    ask.accept = mallConfigReadable;
+    const InputRequest ask = mallConfigAmountAsk(tt(QStringLiteral("输入统一运费")), draft.freight);
     const std::optional<std::optional<QString>> answer = co_await self(DialogHooks::showInput(ask));
     if (!answer)
         co_return;

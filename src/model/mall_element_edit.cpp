@@ -1,4 +1,5 @@
 #include "model/mall_element_edit.h"
+#include "model/stored_image.h"
 
 #include "model/mall_model.h"
 #include "network/dio_utils.h"
@@ -12,10 +13,7 @@ namespace MallElementEdit {
 
 namespace elementedit {
 ImgData stored(const QString &key, std::optional<qint64> linkType, std::optional<qint64> linkId, const QString &linkName) {
-    ImgData d;
-    d.source = ImgSource::net;
-    d.path = key;
-    d.fileKey = key;
+    ImgData d = storedImageOf(key);
     d.linkType = linkType;
     if (linkId)
         d.linkId = Json(*linkId);
@@ -66,6 +64,19 @@ QCoro::Task<bool> storeThenSave(QList<ImgData> &images, const QStringList &keys,
             continue;
         d = stored(keys[i], d.linkType, linkIdOf(d), d.linkName);
     }
+    co_return true;
+}
+
+// A send on copies, its outcome written back into the record and the pictures.
+template <class Record, class Send>
+QCoro::Task<bool> sendInPlace(Send send, Record &record, QList<ImgData> &images, QStringList deleteList,
+                              std::optional<MallHomeData> home) {
+    auto sent = send(record, images, std::move(deleteList), std::move(home));
+    auto done = co_await std::move(sent);
+    if (!done)
+        co_return false;
+    record = std::move(done->record);
+    images = std::move(done->images);
     co_return true;
 }
 } // namespace elementedit
@@ -182,22 +193,12 @@ Json swiperBody(const MallSwiperEntity &record, const std::optional<MallHomeData
 
 QCoro::Task<bool> saveButton(MallButtonEntity &record, QList<ImgData> &images, QStringList deleteList,
                              std::optional<MallHomeData> home) {
-    auto done = co_await sendButton(record, images, std::move(deleteList), std::move(home));
-    if (!done)
-        co_return false;
-    record = std::move(done->record);
-    images = std::move(done->images);
-    co_return true;
+    return elementedit::sendInPlace(&sendButton, record, images, std::move(deleteList), std::move(home));
 }
 
 QCoro::Task<bool> saveSwiper(MallSwiperEntity &record, QList<ImgData> &images, QStringList deleteList,
                              std::optional<MallHomeData> home) {
-    auto done = co_await sendSwiper(record, images, std::move(deleteList), std::move(home));
-    if (!done)
-        co_return false;
-    record = std::move(done->record);
-    images = std::move(done->images);
-    co_return true;
+    return elementedit::sendInPlace(&sendSwiper, record, images, std::move(deleteList), std::move(home));
 }
 
 QCoro::Task<std::optional<StoredElement<MallButtonEntity>>> sendButton(MallButtonEntity record, QList<ImgData> images,

@@ -1,4 +1,5 @@
 #include "model/mall_shop_info_edit.h"
+#include "model/stored_image.h"
 
 #include "network/dio_utils.h"
 #include "util/image_utils.h"
@@ -9,10 +10,7 @@ void MallShopInfoEdit::load(const std::optional<MallShopData> &loaded) {
     if (!loaded)
         return;
     record = *loaded;
-    picture = ImgData{};
-    picture.source = ImgSource::net;
-    picture.path = record.shopImage.value_or(QString());
-    picture.fileKey = record.shopImage.value_or(QString());
+    picture = storedImageOf(record.shopImage.value_or(QString()));
 }
 
 bool MallShopInfoEdit::isPost(const std::optional<MallHomeData> &item) { return !item || !item->id; }

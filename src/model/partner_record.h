@@ -48,6 +48,17 @@ template <class Entity, class Data> QCoro::Task<QList<Data>> loadList(QString pa
     co_return result;
 }
 
+// Fills the model from the record, then (with an id) loads its extras. Without a record nothing
+// changes. The names of the parts a save sends that did not load.
+template <class Model, class Data> QCoro::Task<QStringList> takeRecord(Model &model, std::optional<Data> given) {
+    if (!given)
+        co_return QStringList();
+    model.fillFrom(*given);
+    if (!given->id)
+        co_return QStringList();
+    co_return co_await model.loadExtras(*given->id);
+}
+
 // Loads the labels once: a failed load leaves them as they were, to be tried on the next call.
 inline QCoro::Task<void> loadLabelsOnce(qint64 id, QList<CustomerLabelData> &labels, bool &loaded) {
     if (loaded)

@@ -168,7 +168,9 @@ BackStep backStep(const Selection &selection, bool goodsLastChosen) {
     return BackStep::close;
 }
 
-GoodsInfoData goodsOf(const PriceTrackListData &row) {
+namespace {
+// The goods a list row or a detail names.
+template <class Row> GoodsInfoData goodsOfRow(const Row &row) {
     GoodsInfoData g;
     g.id = row.goodsId;
     g.name = row.goodsName;
@@ -176,15 +178,11 @@ GoodsInfoData goodsOf(const PriceTrackListData &row) {
     g.photo = row.goodsPhoto.value_or(QString());
     return g;
 }
+} // namespace
 
-GoodsInfoData goodsOf(const PriceTrackDetailData &record) {
-    GoodsInfoData g;
-    g.id = record.goodsId;
-    g.name = record.goodsName;
-    g.code = record.goodsCode;
-    g.photo = record.goodsPhoto.value_or(QString());
-    return g;
-}
+GoodsInfoData goodsOf(const PriceTrackListData &row) { return goodsOfRow(row); }
+
+GoodsInfoData goodsOf(const PriceTrackDetailData &record) { return goodsOfRow(record); }
 
 TpData tpOf(const PriceTrackDetailData &record) {
     TpData tp;

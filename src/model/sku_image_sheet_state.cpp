@@ -1,4 +1,5 @@
 #include "model/sku_image_sheet_state.h"
+#include "model/stored_image.h"
 
 #include "model/firm.h"
 #include "model/goods_info_model.h"
@@ -24,13 +25,8 @@ SkuImageSheetState::SkuImageSheetState(const GoodsInfoModel &model)
     // A new goods or a copy has no id yet, but its earlier cards are the goods's all the same:
     // a sheet saved without them would drop them.
     for (GoodsSkuImageData entry : model.skuImageList) {
-        if (!entry.imgData) {
-            ImgData d;
-            d.source = ImgSource::net;
-            d.path = entry.image;
-            d.fileKey = entry.image;
-            entry.imgData = d;
-        }
+        if (!entry.imgData)
+            entry.imgData = storedImageOf(entry.image);
         cards << entry;
     }
 }

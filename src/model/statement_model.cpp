@@ -106,16 +106,23 @@ StatementFigures StatementModel::figuresOf(const StatementDetailData &data) {
 
 // ===== queries =====
 
+namespace {
+// The parts of the statement the view shows, as the list asks for them.
+void addShownParts(StatementModel::Json &q, bool goods, bool spec, bool simple) {
+    if (goods)
+        q["has_goods"] = true;
+    if (spec)
+        q["has_spec"] = true;
+    if (simple)
+        q["simple_mode"] = true;
+}
+} // namespace
+
 StatementModel::Json StatementModel::listQuery(int page, int pageSize) const {
     Json q = Json::object();
     q["page"] = page;
     q["page_size"] = pageSize;
-    if (showGoods)
-        q["has_goods"] = true;
-    if (showSpec)
-        q["has_spec"] = true;
-    if (simpleMode)
-        q["simple_mode"] = true;
+    addShownParts(q, showGoods, showSpec, simpleMode);
     q["start_date"] = startDate ? Json(ReportModel::queryDateTime(*startDate).toStdString()) : Json(nullptr);
     q["end_date"] = endDate ? Json(ReportModel::queryDateTime(*endDate).toStdString()) : Json(nullptr);
     q["tp_id"] = tpId;
@@ -140,12 +147,7 @@ StatementModel::Json StatementModel::desktopQuery(std::optional<bool> asc, std::
     q["page"] = page;
     q["page_size"] = pageSize;
     q["group_key"] = "none";
-    if (showGoods)
-        q["has_goods"] = true;
-    if (showSpec)
-        q["has_spec"] = true;
-    if (simpleMode)
-        q["simple_mode"] = true;
+    addShownParts(q, showGoods, showSpec, simpleMode);
     if (!sortField || !asc)
         q["desc"] = "date";
     else

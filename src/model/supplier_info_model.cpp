@@ -16,12 +16,7 @@ constexpr double kMaxIniPayable = 999999999.0;
 }
 
 QCoro::Task<QStringList> SupplierInfoModel::loadSupplierInfo(std::optional<SupplierData> given) {
-    if (!given)
-        co_return QStringList();
-    fillFrom(*given);
-    if (!given->id)
-        co_return QStringList();
-    co_return co_await loadExtras(*given->id);
+    co_return co_await PartnerRecord::takeRecord(*this, std::move(given));
 }
 
 QCoro::Task<std::optional<SupplierData>> SupplierInfoModel::loadSupplier(qint64 id, bool *ok) {

@@ -301,6 +301,16 @@ struct XlsxReader::Job::State {
         return ttArgs(QStringLiteral("excel文件内容过大，无法读取：%s"), {partName});
     }
 
+    // The part's document has ended: the rest of the entry must inflate and check out too (its
+    // CRC is tested on close).
+    void closePart() {
+        const int more = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()));
+        const int closed = unzCloseCurrentFile(zip);
+        partOpen = false;
+        if (more < 0 || closed != UNZ_OK)
+            fail(Kind::truncated, tt(QStringLiteral("excel文件已损坏或不完整")));
+    }
+
     // Inflates one chunk into the XML reader and handles its tokens; true when the part is done.
     template <class OnToken> bool feedPart(OnToken &&onToken) {
         const int n = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()));
@@ -337,15 +347,20 @@ struct XlsxReader::Job::State {
         if (error)
             return true;
         if (xml.tokenType() == QXmlStreamReader::EndDocument) {
-            // The rest of the entry must inflate and check out too (its CRC is tested on close).
-            const int more = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()));
-            const int closed = unzCloseCurrentFile(zip);
-            partOpen = false;
-            if (more < 0 || closed != UNZ_OK)
-                fail(Kind::truncated, tt(QStringLiteral("excel文件已损坏或不完整")));
+            closePart();
             return true;
         }
         return false;
+    }
+
+    // A small part the workbook may lack: without it, or once it is read, the reading goes on at `next`.
+    void readOptionalPart(const QString &part, void (State::*onToken)(), Phase next) {
+        if (part.isEmpty() || (!partOpen && !openPart(part, limits.maxSmallPartBytes))) {
+            phase = next;
+            return;
+        }
+        if (feedPart([this, onToken] { (this->*onToken)(); }))
+            phase = next;
     }
 
     // ---- the parts ----
@@ -754,12 +769,7 @@ struct XlsxReader::Job::State {
             return true;
         if (rootClosed) {
             scanning = false;
-            // The rest of the entry must inflate and check out too (its CRC is tested on close).
-            const int more = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()));
-            const int closed = unzCloseCurrentFile(zip);
-            partOpen = false;
-            if (more < 0 || closed != UNZ_OK)
-                fail(Kind::truncated, tt(QStringLiteral("excel文件已损坏或不完整")));
+            closePart();
             return true;
         }
         if (n == 0) {
@@ -1084,12 +1094,7 @@ struct XlsxReader::Job::State {
             open();
             break;
         case Phase::rootRels:
-            if (!partOpen && !openPart(QStringLiteral("_rels/.rels"), limits.maxSmallPartBytes)) {
-                phase = Phase::workbook;
-                break;
-            }
-            if (feedPart([this] { onRootRels(); }))
-                phase = Phase::workbook;
+            readOptionalPart(QStringLiteral("_rels/.rels"), &State::onRootRels, Phase::workbook);
             break;
         case Phase::workbook:
             if (!partOpen && !openPart(workbookPart, limits.maxSmallPartBytes)) {
@@ -1114,13 +1119,7 @@ struct XlsxReader::Job::State {
             break;
         }
         case Phase::styles:
-            if (stylesPart.isEmpty() ||
-                (!partOpen && !openPart(stylesPart, limits.maxSmallPartBytes))) {
-                phase = Phase::sheet;
-                break;
-            }
-            if (feedPart([this] { onStyles(); }))
-                phase = Phase::sheet;
+            readOptionalPart(stylesPart, &State::onStyles, Phase::sheet);
             break;
         case Phase::sheet:
             if (!partOpen) {

@@ -213,6 +213,59 @@ private Q_SLOTS:
         QVERIFY(!disabled.isEnabled()); // no callback: disabled
     }
 
+    // A held press reports itself once and its release is no tap; a short one is a tap; an icon
+    // button switched off takes neither. The text and the icon button alike.
+    void buttonsTellATapFromAHold_data() {
+        QTest::addColumn<bool>("icon");
+        QTest::addColumn<bool>("hold");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("taps");
+        QTest::addColumn<int>("holds");
+        QTest::newRow("text, tap") << false << false << true << 1 << 0;
+        QTest::newRow("text, hold") << false << true << true << 0 << 1;
+        QTest::newRow("icon, tap") << true << false << true << 1 << 0;
+        QTest::newRow("icon, hold") << true << true << true << 0 << 1;
+        QTest::newRow("icon off, hold") << true << true << false << 0 << 0;
+    }
+    void buttonsTellATapFromAHold() {
+        QFETCH(bool, icon);
+        QFETCH(bool, hold);
+        QFETCH(bool, enabled);
+        QFETCH(int, taps);
+        QFETCH(int, holds);
+        int tapped = 0, held = 0;
+        std::unique_ptr<QAbstractButton> button;
+        if (icon) {
+            ExIconButtonParams p;
+            p.text = QStringLiteral("常用");
+            p.enabled = enabled;
+            p.onPressed = [&tapped] { ++tapped; };
+            p.onLongPress = [&held] { ++held; };
+            button = std::make_unique<ExIconButton>(p);
+        } else {
+            ExButtonParams p;
+            p.text = QStringLiteral("常用");
+            p.onPressed = [&tapped] { ++tapped; };
+            p.onLongPress = [&held] { ++held; };
+            button = std::make_unique<ExButton>(p);
+        }
+        button->resize(80, 30);
+        button->show();
+        QVERIFY(QTest::qWaitForWindowExposed(button.get()));
+        QTest::mousePress(button.get(), Qt::LeftButton);
+        QTest::qWait(hold ? ExIconButton::kLongPressMs + 100 : 20);
+        QTest::mouseRelease(button.get(), Qt::LeftButton);
+        QTest::qWait(20);
+        QCOMPARE(tapped, taps);
+        QCOMPARE(held, holds);
+        // The next short press is a tap again.
+        if (enabled) {
+            QTest::mouseClick(button.get(), Qt::LeftButton);
+            QCOMPARE(tapped, taps + 1);
+            QCOMPARE(held, holds);
+        }
+    }
+
     void cardsFollowTheTheme_data() {
         QTest::addColumn<bool>("dark");
         QTest::addColumn<QColor>("card");

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 
 Qt::Alignment ExButton::textAlignFor(Qt::Alignment a) {
     if (a == (Qt::AlignLeft | Qt::AlignVCenter))
@@ -17,7 +16,7 @@ Qt::Alignment ExButton::textAlignFor(Qt::Alignment a) {
     return Qt::AlignRight;
 }
 
-ExButton::ExButton(ExButtonParams params, QWidget *parent) : QAbstractButton(parent), m_p(std::move(params)) {
+ExButton::ExButton(ExButtonParams params, QWidget *parent) : PressButton(parent), m_p(std::move(params)) {
     setObjectName(QStringLiteral("ExButton"));
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
@@ -50,20 +49,11 @@ ExButton::ExButton(ExButtonParams params, QWidget *parent) : QAbstractButton(par
     // Without any callback the button is disabled.
     setEnabled(m_p.onPressed || m_p.onLongPress);
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (!m_longPressed && m_p.onPressed)
+        if (!longPressed() && m_p.onPressed)
             m_p.onPressed();
     });
-    if (m_p.onLongPress) {
-        m_longPress = new QTimer(this);
-        m_longPress->setSingleShot(true);
-        m_longPress->setInterval(500);
-        connect(m_longPress, &QTimer::timeout, this, [this] {
-            if (isDown()) {
-                m_longPressed = true;
-                m_p.onLongPress();
-            }
-        });
-    }
+    if (m_p.onLongPress)
+        armLongPress(500, [this] { m_p.onLongPress(); });
 }
 
 QSize ExButton::sizeHint() const { return layout()->sizeHint(); }
@@ -75,37 +65,11 @@ void ExButton::paintEvent(QPaintEvent *) {
     const QPainterPath shape = roundedRectPath(r, BorderRadius::circular(kRadius));
     if (m_p.fillColor)
         p.fillPath(shape, *m_p.fillColor);
-    if (isEnabled() && (m_hover || isDown()))
+    if (highlighted())
         p.fillPath(shape, WidgetTheme::buttonOverlay());
     p.setPen(QPen(m_p.borderColor, 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(shape);
-}
-
-void ExButton::mousePressEvent(QMouseEvent *e) {
-    m_longPressed = false;
-    QAbstractButton::mousePressEvent(e);
-    if (m_longPress && isDown())
-        m_longPress->start();
-}
-
-void ExButton::mouseReleaseEvent(QMouseEvent *e) {
-    if (m_longPress)
-        m_longPress->stop();
-    QAbstractButton::mouseReleaseEvent(e);
-    m_longPressed = false;
-}
-
-void ExButton::enterEvent(QEnterEvent *e) {
-    m_hover = true;
-    update();
-    QAbstractButton::enterEvent(e);
-}
-
-void ExButton::leaveEvent(QEvent *e) {
-    m_hover = false;
-    update();
-    QAbstractButton::leaveEvent(e);
 }
 
 #include "moc_ex_button.cpp"

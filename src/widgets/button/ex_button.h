@@ -1,10 +1,10 @@
 #pragma once
 // A plain text button with corners of radius 6, a one-pixel border and an option to shrink
 // its caption to fit.
+#include "widgets/button/press_button.h"
 #include "widgets/common_widget/box_decoration.h"
 #include "widgets/widget_theme.h"
 
-#include <QAbstractButton>
 #include <functional>
 
 struct ExButtonParams {
@@ -21,7 +21,7 @@ struct ExButtonParams {
     bool fitText = false;
 };
 
-class ExButton : public QAbstractButton {
+class ExButton : public PressButton {
     Q_OBJECT
 public:
     static constexpr double kRadius = 6;
@@ -34,15 +34,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
-    void enterEvent(QEnterEvent *e) override;
-    void leaveEvent(QEvent *e) override;
 
 private:
     ExButtonParams m_p;
     QWidget *m_caption = nullptr;
-    class QTimer *m_longPress = nullptr;
-    bool m_longPressed = false;
-    bool m_hover = false;
 };

@@ -58,7 +58,7 @@ void ExIcon::paintEvent(QPaintEvent *) {
     paintIconGlyph(p, QRectF(rect()), m_icon, shownSize(), c);
 }
 
-ExIconButton::ExIconButton(ExIconButtonParams params, QWidget *parent) : QAbstractButton(parent), m_p(std::move(params)) {
+ExIconButton::ExIconButton(ExIconButtonParams params, QWidget *parent) : PressButton(parent), m_p(std::move(params)) {
     setObjectName(QStringLiteral("ExIconButton"));
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(m_p.skipTraversal ? Qt::NoFocus : Qt::TabFocus);
@@ -150,24 +150,15 @@ ExIconButton::ExIconButton(ExIconButtonParams params, QWidget *parent) : QAbstra
     setTextColor(this, WidgetTheme::buttonText());
 
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_longPressed)
+        if (longPressed())
             return;
         if (m_p.enabled && m_p.onPressedTask)
             startPressTask();
         else if (m_p.enabled && m_p.onPressed)
             m_p.onPressed();
     });
-    if (m_p.onLongPress) {
-        m_longPress = new QTimer(this);
-        m_longPress->setSingleShot(true);
-        m_longPress->setInterval(kLongPressMs);
-        connect(m_longPress, &QTimer::timeout, this, [this] {
-            if (!isDown() || !m_p.enabled)
-                return;
-            m_longPressed = true;
-            m_p.onLongPress();
-        });
-    }
+    if (m_p.onLongPress)
+        armLongPress(kLongPressMs, [this] { m_p.onLongPress(); }, [this] { return m_p.enabled; });
 }
 
 ExIconButton::~ExIconButton() = default;
@@ -235,7 +226,7 @@ void ExIconButton::paintEvent(QPaintEvent *) {
     const std::optional<QColor> bg = isEnabled() ? m_p.fillColor : m_p.disabledColor;
     if (bg)
         p.fillPath(shape, *bg);
-    if (isEnabled() && (m_hover || isDown()))
+    if (highlighted())
         p.fillPath(shape, m_p.hoverColor.value_or(WidgetTheme::buttonOverlay()));
     if (hasFocus() && focusPolicy() != Qt::NoFocus) {
         QColor focus = WidgetTheme::buttonOverlay();
@@ -250,38 +241,12 @@ void ExIconButton::paintEvent(QPaintEvent *) {
     }
 }
 
-void ExIconButton::mousePressEvent(QMouseEvent *e) {
-    m_longPressed = false;
-    QAbstractButton::mousePressEvent(e);
-    if (m_longPress && isDown())
-        m_longPress->start();
-}
-
-void ExIconButton::mouseReleaseEvent(QMouseEvent *e) {
-    if (m_longPress)
-        m_longPress->stop();
-    QAbstractButton::mouseReleaseEvent(e);
-    m_longPressed = false;
-}
-
 void ExIconButton::keyPressEvent(QKeyEvent *e) {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
         click();
         return;
     }
     QAbstractButton::keyPressEvent(e);
-}
-
-void ExIconButton::enterEvent(QEnterEvent *e) {
-    m_hover = true;
-    update();
-    QAbstractButton::enterEvent(e);
-}
-
-void ExIconButton::leaveEvent(QEvent *e) {
-    m_hover = false;
-    update();
-    QAbstractButton::leaveEvent(e);
 }
 
 #include "moc_ex_icon_button.cpp"

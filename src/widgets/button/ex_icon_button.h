@@ -1,10 +1,10 @@
 #pragma once
 // The general button: an icon of the icon font, a caption, or both, in a box with fill,
 // border, rounded corners, shadow, hover colour, tooltip and an enabled flag.
+#include "widgets/button/press_button.h"
 #include "widgets/common_widget/box_decoration.h"
 #include "widgets/widget_theme.h"
 
-#include <QAbstractButton>
 #include <QCoroTask>
 #include <QPointer>
 #include <functional>
@@ -68,7 +68,7 @@ private:
     std::optional<double> m_size;
 };
 
-class ExIconButton : public QAbstractButton {
+class ExIconButton : public PressButton {
     Q_OBJECT
 public:
     explicit ExIconButton(ExIconButtonParams params, QWidget *parent = nullptr);
@@ -91,11 +91,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
-    void enterEvent(QEnterEvent *e) override;
-    void leaveEvent(QEvent *e) override;
     bool hitButton(const QPoint &pos) const override;
 
 private:
@@ -104,9 +100,6 @@ private:
     QWidget *m_box = nullptr;
     QWidget *m_caption = nullptr;
     ExIcon *m_iconWidget = nullptr;
-    QTimer *m_longPress = nullptr;
-    bool m_longPressed = false;
-    bool m_hover = false;
     bool m_pressRunning = false;
     void startPressTask();
     friend struct ExIconButtonPressEnd;

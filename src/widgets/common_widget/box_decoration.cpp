@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWidget>
 #include <QtMath>
 #include <algorithm>
 #include <climits>
@@ -288,4 +289,10 @@ void paintPathShadow(QPainter &p, const QPainterPath &path, const QColor &color,
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     p.drawImage(area.topLeft(), blurredShadowOf(path.translated(offset - area.topLeft()), (area.size() * dpr).toSize(),
                                                 dpr, color, sigma * dpr));
+}
+
+void paintBox(QWidget *w, const QRectF &rect, const BoxDecoration &d) {
+    QPainter p(w);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintDecoration(p, rect, d);
 }

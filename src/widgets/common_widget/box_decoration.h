@@ -10,6 +10,7 @@
 class QPainter;
 class QPainterPath;
 class QImage;
+class QWidget;
 
 struct EdgeInsets {
     double left = 0, top = 0, right = 0, bottom = 0;
@@ -63,6 +64,8 @@ struct BoxDecoration {
 QPainterPath roundedRectPath(const QRectF &r, const BorderRadius &radius);
 // Paints shadows, fill and border of a box into `rect`.
 void paintDecoration(QPainter &p, const QRectF &rect, const BoxDecoration &d);
+// The same, antialiased, onto a widget from its paint event.
+void paintBox(QWidget *w, const QRectF &rect, const BoxDecoration &d);
 // The blurred shadow of a path, drawn offset under where the path will be painted.
 void paintPathShadow(QPainter &p, const QPainterPath &path, const QColor &color, double blurRadius, QPointF offset);
 // Gaussian-like blur of an ARGB32 premultiplied image (three box passes), in place.

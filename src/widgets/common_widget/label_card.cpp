@@ -42,11 +42,8 @@ void LabelCard::paintEvent(QPaintEvent *) {
     d.borderRadius = m_p.radius;
     if (m_p.borderColor)
         d.border = Border::all(*m_p.borderColor, 1);
-    if (d.isEmpty())
-        return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    paintDecoration(p, m_p.margin.deflate(QRectF(rect())), d);
+    if (!d.isEmpty())
+        paintBox(this, m_p.margin.deflate(QRectF(rect())), d);
 }
 
 // ---- goods type

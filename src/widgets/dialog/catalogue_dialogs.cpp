@@ -1,4 +1,3 @@
-#include "ui/util/icon_provider.h"
 #include "widgets/dialog/catalogue_dialogs.h"
 
 #include "forms/form_routes.h"
@@ -62,15 +61,7 @@ QCoro::Task<void> billRefusal(BillRefusalRequest r) {
     box->setFixedWidth(400);
     auto *lay = new QVBoxLayout(box);
     lay->setContentsMargins(15, 10, 15, 15);
-    auto *head = new QHBoxLayout;
-    head->addWidget(label(r.title, textStyle(15, QColor(), true)), 1);
-    ExIconButtonParams cp;
-    cp.icon = IconCode::closeDialog;
-    cp.onPressed = [box] { closeDialog(box); };
-    auto *close = new ExIconButton(cp);
-    close->setObjectName(QStringLiteral("closeButton"));
-    head->addWidget(close);
-    lay->addLayout(head);
+    lay->addLayout(closableHead(box, label(r.title, textStyle(15, QColor(), true))));
     lay->addWidget(new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(14, QColor(0xFFFF8C00), true))}, r.message));
     ExIconButtonParams bp;
     bp.text = tt(QStringLiteral("查看单据"));

@@ -2,6 +2,7 @@
 
 #include "widgets/dialog/input_dialog.h"
 
+#include "ui/util/icon_provider.h"
 #include "ui/util/toast_widget.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
@@ -229,6 +230,18 @@ void installPopGuard(QWidget *dialog, std::function<void(bool)> onPressed) {
 void closeDialog(QWidget *context, const QVariant &value) {
     if (auto *route = DialogRoute::of(context))
         route->pop(value);
+}
+
+QHBoxLayout *closableHead(QWidget *box, QWidget *title) {
+    auto *head = new QHBoxLayout;
+    head->addWidget(title, 1);
+    ExIconButtonParams cp;
+    cp.icon = IconCode::closeDialog;
+    cp.onPressed = [box] { closeDialog(box); };
+    auto *close = new ExIconButton(cp);
+    close->setObjectName(QStringLiteral("closeButton"));
+    head->addWidget(close);
+    return head;
 }
 
 DialogBox::DialogBox(QWidget *parent) : QWidget(parent) {

@@ -145,6 +145,8 @@ void hideProgressBarBox();
 
 // Closes the route around `context` with a value (what a dialog's content does).
 void closeDialog(QWidget *context, const QVariant &value = {});
+// A dialog's head row: its title, stretched, and the cross that closes `box`.
+class QHBoxLayout *closableHead(QWidget *box, QWidget *title);
 
 // Answers the core's tips, confirm, input and progress hooks with these dialogs.
 void installDialogHooks();

@@ -1,4 +1,3 @@
-#include "ui/util/icon_provider.h"
 #include "widgets/dialog/goods_delete_dialogs.h"
 
 #include "forms/form_routes.h"
@@ -30,19 +29,11 @@ QWidget *frame(const QString &title, const QString &message, QVBoxLayout *&lay) 
     box->setFixedWidth(400);
     lay = new QVBoxLayout(box);
     lay->setContentsMargins(15, 10, 15, 15);
-    auto *head = new QHBoxLayout;
     auto *t = new QLabel(title);
     QFont f = t->font();
     f.setBold(true);
     t->setFont(f);
-    head->addWidget(t, 1);
-    ExIconButtonParams cp;
-    cp.icon = IconCode::closeDialog;
-    cp.onPressed = [box] { closeDialog(box); };
-    auto *close = new ExIconButton(cp);
-    close->setObjectName(QStringLiteral("closeButton"));
-    head->addWidget(close);
-    lay->addLayout(head);
+    lay->addLayout(closableHead(box, t));
     lay->addWidget(new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(14, QColor(0xFFFF8C00), true))}, message));
     return box;
 }

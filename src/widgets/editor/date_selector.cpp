@@ -35,12 +35,7 @@ CalendarPanel::CalendarPanel(QDate initial, QDate first, QDate last, QWidget *pa
 }
 
 void CalendarPanel::paintEvent(QPaintEvent *) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    BoxDecoration d;
-    d.color = WidgetTheme::card();
-    d.borderRadius = BorderRadius::circular(kRadius);
-    paintDecoration(p, QRectF(rect()), d);
+    paintBox(this, QRectF(rect()), {.color = WidgetTheme::card(), .borderRadius = BorderRadius::circular(kRadius)});
 }
 
 QCoro::Task<std::optional<QDate>> showCalendarDialog(QDate initial, QDate first, QDate last) {
@@ -138,12 +133,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        BoxDecoration d;
-        d.color = m_color;
-        d.borderRadius = BorderRadius::circular(8);
-        paintDecoration(p, QRectF(rect()), d);
+        paintBox(this, QRectF(rect()), {.color = m_color, .borderRadius = BorderRadius::circular(8)});
     }
 
 private:

@@ -19,15 +19,6 @@
 namespace {
 constexpr int kDayMinutes = 24 * 60;
 
-void paintCard(QWidget *w) {
-    QPainter p(w);
-    p.setRenderHint(QPainter::Antialiasing);
-    BoxDecoration d;
-    d.color = WidgetTheme::card();
-    d.borderRadius = BorderRadius::circular(WidgetTheme::theme().dialog.radius);
-    paintDecoration(p, QRectF(w->rect()), d);
-}
-
 QTimeEdit *makeTimeEdit(QTime t) {
     auto *e = new QTimeEdit(t);
     e->setDisplayFormat(QStringLiteral("HH:mm"));
@@ -35,9 +26,12 @@ QTimeEdit *makeTimeEdit(QTime t) {
     e->setFont(textStyle(15).font());
     return e;
 }
+} // namespace
+
+// --- both dialogs -----------------------------------------------------------------------------
 
 // Cancel and confirm in a row, as the other dialogs have them.
-QWidget *buttonRow(ExButton *&cancel, ExButton *&ok, std::function<void()> onCancel, std::function<void()> onOk) {
+QWidget *TimeDialogPanel::buttonRow() {
     auto *row = new QWidget;
     auto *l = new QHBoxLayout(row);
     l->setContentsMargins(0, 0, 0, 0);
@@ -45,31 +39,43 @@ QWidget *buttonRow(ExButton *&cancel, ExButton *&ok, std::function<void()> onCan
     c.text = tt(QStringLiteral("取消"));
     c.textStyle = textStyle(14);
     c.height = 36;
-    c.onPressed = std::move(onCancel);
-    cancel = new ExButton(c);
-    cancel->setObjectName(QStringLiteral("cancel"));
+    c.onPressed = [this] { closeWith({}); };
+    m_cancel = new ExButton(c);
+    m_cancel->setObjectName(QStringLiteral("cancel"));
     ExButtonParams o;
     o.text = tt(QStringLiteral("确定"));
     o.textStyle = textStyle(14, Qt::white);
     o.fillColor = RGB::primary;
     o.height = 36;
-    o.onPressed = std::move(onOk);
-    ok = new ExButton(o);
-    ok->setObjectName(QStringLiteral("ok"));
-    l->addWidget(cancel, 1);
-    l->addWidget(ok, 1);
+    o.onPressed = [this] { closeWith(chosen()); };
+    m_ok = new ExButton(o);
+    m_ok->setObjectName(QStringLiteral("ok"));
+    l->addWidget(m_cancel, 1);
+    l->addWidget(m_ok, 1);
     return row;
 }
 
-void closeWith(QWidget *w, const QVariant &v) {
-    if (DialogRoute *r = DialogRoute::of(w))
+void TimeDialogPanel::closeWith(const QVariant &v) {
+    if (DialogRoute *r = DialogRoute::of(this))
         r->pop(v);
 }
-} // namespace
+
+void TimeDialogPanel::paintEvent(QPaintEvent *) {
+    paintBox(this, QRectF(rect()),
+             {.color = WidgetTheme::card(), .borderRadius = BorderRadius::circular(WidgetTheme::theme().dialog.radius)});
+}
+
+void TimeDialogPanel::keyPressEvent(QKeyEvent *e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        closeWith(chosen());
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
 
 // --- one time of day ------------------------------------------------------------------------
 
-TimePickerPanel::TimePickerPanel(QTime initial, QWidget *parent) : QWidget(parent) {
+TimePickerPanel::TimePickerPanel(QTime initial, QWidget *parent) : TimeDialogPanel(parent) {
     setObjectName(QStringLiteral("timePickerPanel"));
     setFixedWidth(260);
     auto *lay = new QVBoxLayout(this);
@@ -78,19 +84,10 @@ TimePickerPanel::TimePickerPanel(QTime initial, QWidget *parent) : QWidget(paren
     m_edit = makeTimeEdit(initial);
     m_edit->setMinimumHeight(40);
     lay->addWidget(m_edit);
-    lay->addWidget(buttonRow(
-        m_cancel, m_ok, [this] { closeWith(this, {}); }, [this] { closeWith(this, m_edit->time()); }));
+    lay->addWidget(buttonRow());
 }
 
-void TimePickerPanel::paintEvent(QPaintEvent *) { paintCard(this); }
-
-void TimePickerPanel::keyPressEvent(QKeyEvent *e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        closeWith(this, m_edit->time());
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
+QVariant TimePickerPanel::chosen() const { return m_edit->time(); }
 
 QCoro::Task<std::optional<QTime>> showTimePickerDialog(QTime initial) {
     Toast::dismissAll();
@@ -213,7 +210,7 @@ void TimeRangeDial::dragTo(QPointF pos) {
 
 // --- the range dialog -----------------------------------------------------------------------
 
-TimeRangePanel::TimeRangePanel(TimeRange range, QWidget *parent) : QWidget(parent) {
+TimeRangePanel::TimeRangePanel(TimeRange range, QWidget *parent) : TimeDialogPanel(parent) {
     setObjectName(QStringLiteral("timeRangePanel"));
     setFixedWidth(320);
     auto *lay = new QVBoxLayout(this);
@@ -242,9 +239,7 @@ TimeRangePanel::TimeRangePanel(TimeRange range, QWidget *parent) : QWidget(paren
     m_dial = new TimeRangeDial(range);
     m_dial->setFixedHeight(240);
     lay->addWidget(m_dial);
-    lay->addWidget(buttonRow(
-        m_cancel, m_ok, [this] { closeWith(this, {}); },
-        [this] { closeWith(this, QVariant::fromValue(TimeRange{m_start->time(), m_end->time()})); }));
+    lay->addWidget(buttonRow());
 
     connect(m_dial, &TimeRangeDial::rangeChanged, this, [this](TimeRange r) {
         const QSignalBlocker b1(m_start), b2(m_end);
@@ -256,15 +251,7 @@ TimeRangePanel::TimeRangePanel(TimeRange range, QWidget *parent) : QWidget(paren
     connect(m_end, &QTimeEdit::timeChanged, this, typed);
 }
 
-void TimeRangePanel::paintEvent(QPaintEvent *) { paintCard(this); }
-
-void TimeRangePanel::keyPressEvent(QKeyEvent *e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        m_ok->click();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
+QVariant TimeRangePanel::chosen() const { return QVariant::fromValue(TimeRange{m_start->time(), m_end->time()}); }
 
 QCoro::Task<std::optional<TimeRange>> selectTimeRange(std::optional<QTime> start, std::optional<QTime> end) {
     Toast::dismissAll();

@@ -4,6 +4,7 @@
 #include <QCoroTask>
 #include <QStringList>
 #include <QTime>
+#include <QVariant>
 #include <QWidget>
 #include <optional>
 
@@ -61,44 +62,56 @@ private:
     std::optional<bool> m_dragStart; // which handle is held
 };
 
+// What both time dialogs are: a card with cancel and confirm at the foot; Enter confirms.
+class TimeDialogPanel : public QWidget {
+    Q_OBJECT
+public:
+    ExButton *okButton() const { return m_ok; }
+    ExButton *cancelButton() const { return m_cancel; }
+
+protected:
+    using QWidget::QWidget;
+    // What confirming gives back.
+    virtual QVariant chosen() const = 0;
+    // The cancel and confirm row, made once.
+    QWidget *buttonRow();
+    void paintEvent(QPaintEvent *) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void closeWith(const QVariant &v);
+    ExButton *m_ok = nullptr;
+    ExButton *m_cancel = nullptr;
+};
+
 // The content of the range dialog.
-class TimeRangePanel : public QWidget {
+class TimeRangePanel : public TimeDialogPanel {
     Q_OBJECT
 public:
     explicit TimeRangePanel(TimeRange range, QWidget *parent = nullptr);
     TimeRangeDial *dial() const { return m_dial; }
     QTimeEdit *startEdit() const { return m_start; }
     QTimeEdit *endEdit() const { return m_end; }
-    ExButton *okButton() const { return m_ok; }
-    ExButton *cancelButton() const { return m_cancel; }
 
 protected:
-    void paintEvent(QPaintEvent *) override;
-    void keyPressEvent(QKeyEvent *e) override;
+    QVariant chosen() const override;
 
 private:
     TimeRangeDial *m_dial = nullptr;
     QTimeEdit *m_start = nullptr;
     QTimeEdit *m_end = nullptr;
-    ExButton *m_ok = nullptr;
-    ExButton *m_cancel = nullptr;
 };
 
 // The content of the one-time dialog.
-class TimePickerPanel : public QWidget {
+class TimePickerPanel : public TimeDialogPanel {
     Q_OBJECT
 public:
     explicit TimePickerPanel(QTime initial, QWidget *parent = nullptr);
     QTimeEdit *timeEdit() const { return m_edit; }
-    ExButton *okButton() const { return m_ok; }
-    ExButton *cancelButton() const { return m_cancel; }
 
 protected:
-    void paintEvent(QPaintEvent *) override;
-    void keyPressEvent(QKeyEvent *e) override;
+    QVariant chosen() const override;
 
 private:
     QTimeEdit *m_edit = nullptr;
-    ExButton *m_ok = nullptr;
-    ExButton *m_cancel = nullptr;
 };

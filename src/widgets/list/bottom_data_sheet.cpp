@@ -39,12 +39,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        BoxDecoration d;
-        d.color = m_color;
-        d.borderRadius = m_radius;
-        paintDecoration(p, QRectF(rect()), d);
+        paintBox(this, QRectF(rect()), {.color = m_color, .borderRadius = m_radius});
     }
 
 private:
