@@ -1,7 +1,8 @@
 #pragma once
 // What the base-data list forms share: the grid and its controller, the work the form starts,
-// the tool row's pieces (the module's title, export and print under one title, the add button),
-// the row commands of the grid and the records of the loaded pages.
+// the search text, the tool row's pieces (the module's title, the search box, export and print
+// under one title, the add button), the row commands of the grid, a named row's delete and the
+// records of the loaded pages.
 #include "json/json_record_traits.h"
 #include "util/screen_work.h"
 
