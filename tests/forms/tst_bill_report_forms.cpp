@@ -158,6 +158,26 @@ private Q_SLOTS:
         QVERIFY(!brfColumn(ord->controller(), QStringLiteral("date"))->hide);
     }
 
+    // A stored grouping replaces the delivery-date start of the order totals; ticking the boxes
+    // changes what is asked, and the choice is stored on close.
+    void orderTotalsFollowTheirGrouping() {
+        SpUtil::putString(QStringLiteral("billTotalGroup_3"), QStringLiteral("2"));
+        auto ord = shown(std::make_unique<OrderTotalForm>(3), "report/order/total");
+        const standin::Request first = server().requestsTo(QStringLiteral("report/order/total")).first();
+        QCOMPARE(first.queryValue(QStringLiteral("grp_whse")), std::optional<QString>(QStringLiteral("true")));
+        QCOMPARE(first.queryValue(QStringLiteral("grp_date")), std::optional<QString>());
+        QCOMPARE(ord->groups(), QList<int>{2});
+        QVERIFY(ord->switches().whse && !ord->switches().date);
+        testenv::wait(ord->setGroups({1}));
+        const standin::Request last = server().requestsTo(QStringLiteral("report/order/total")).last();
+        QCOMPARE(last.queryValue(QStringLiteral("grp_shop")), std::optional<QString>(QStringLiteral("true")));
+        QCOMPARE(last.queryValue(QStringLiteral("grp_whse")), std::optional<QString>());
+        QVERIFY(ord->switches().shop && !ord->switches().whse);
+        QVERIFY(!brfColumn(ord->controller(), QStringLiteral("shop_name"))->hide);
+        ord.reset();
+        QCOMPARE(SpUtil::getString(QStringLiteral("billTotalGroup_3")).value_or(QString()), QStringLiteral("1"));
+    }
+
     // A sort by "金额" goes to the service and keeps the sums; the grouping is stored on close
     // and read by the order form of the same type.
     void headerSortKeepsSums() {

@@ -1,6 +1,7 @@
 #include "forms/base/base_list_form.h"
 
 #include "forms/report/report_grid_tools.h"
+#include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
@@ -35,6 +36,45 @@ qint64 BaseListForm::rowId(const LatticeRowPtr &row, const QString &key) {
     return ok ? id : 0;
 }
 
+std::optional<nlohmann::ordered_json> BaseListForm::rowMap(const LatticeRowPtr &row) {
+    if (!row)
+        return std::nullopt;
+    return gridRowMap(*row);
+}
+
+QCoro::Task<bool> BaseListForm::askDelete(QString question) {
+    if (!DialogHooks::showConfirm)
+        co_return false;
+    ConfirmRequest ask;
+    ask.content = std::move(question);
+    co_return co_await DialogHooks::showConfirm(std::move(ask));
+}
+
+QCoro::Task<bool> BaseListForm::deleteNamedRow(LatticeRowPtr row, RowDelete how) {
+    // A second press while this one runs (its question open or its request out) does nothing.
+    auto busy = work().once(slot::remove);
+    if (!busy)
+        co_return false;
+    const std::optional<nlohmann::ordered_json> map = rowMap(row);
+    if (!map || !map->contains("id") || !(*map)["id"].is_number_integer())
+        co_return false;
+    const qint64 id = (*map)["id"].get<qint64>();
+    const QString name = QString::fromStdString(map->value("name", std::string()));
+    const ScreenWork::Ticket self = work().alive();
+    if (const std::optional<QString> refusal = how.refusal ? how.refusal(id, name) : std::nullopt) {
+        if (DialogHooks::showTips) {
+            TipsRequest tips;
+            tips.content = *refusal;
+            co_await self(DialogHooks::showTips(std::move(tips)));
+        }
+        co_return false;
+    }
+    const QString question = how.question(name);
+    if (co_await self(askDelete(question)) != true)
+        co_return false;
+    co_return co_await self(how.remove(id)) == true;
+}
+
 void BaseListForm::addTitle(QHBoxLayout *tools, qint64 moduleId, bool wide) {
     ModuleTitleBarParams tp;
     tp.moduleId = moduleId;
@@ -66,16 +106,36 @@ QHBoxLayout *BaseListForm::addToolRow(QVBoxLayout *col, qint64 moduleId) {
     return tools;
 }
 
+namespace {
+SearchEditor *listSearchBox(QHBoxLayout *tools, int width, const char *first, const char *second,
+                            std::function<void(const QString &)> onSearch) {
+    return addToolSearch(tools, width, first ? std::optional(findHint(first, second ? second : "")) : std::nullopt,
+                         std::move(onSearch));
+}
+} // namespace
+
 SearchEditor *BaseListForm::addSearch(QHBoxLayout *tools, int width, const char *first, const char *second,
                                       std::function<void(const QString &)> onSearch) {
-    SearchEditorParams sp;
-    sp.width = width;
-    sp.height = 32;
-    sp.hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QString::fromUtf8(first)), tt(QString::fromUtf8(second))});
-    sp.onSearch = std::move(onSearch);
-    auto *search = new SearchEditor(sp);
-    tools->addWidget(search);
-    return search;
+    return listSearchBox(tools, width, first, second, std::move(onSearch));
+}
+
+void BaseListForm::addSearchBox(QHBoxLayout *tools, int width, const char *first, const char *second) {
+    m_search = listSearchBox(tools, width, first, second, [this](const QString &text) { search(text); });
+}
+
+void BaseListForm::search(const QString &text) {
+    m_searchText = text;
+    reload();
+}
+
+void BaseListForm::reload() { m_controller->buildGridData(true); }
+
+QList<qint64> BaseListForm::shownIds() const {
+    QList<qint64> ids;
+    for (const LatticeRowPtr &r : m_controller->rows())
+        if (const qint64 id = rowId(r))
+            ids << id;
+    return ids;
 }
 
 QWidget *BaseListForm::menuEntry(const QString &text, const QString &objectName, ScreenWork::Ticket form,
@@ -130,6 +190,16 @@ FormGridParams BaseListForm::listGrid(FormGridController *controller, std::vecto
     gp.saveConfigKey = configKey;
     selectLook(gp);
     return gp;
+}
+
+std::optional<LatticeTextStyle> BaseListForm::greyWhenStopped(const LatticeRow &row) {
+    bool ok = false;
+    if (row.value(QStringLiteral("status")).toLongLong(&ok) == 0 && ok) {
+        LatticeTextStyle grey;
+        grey.color = QColor(0xFFA5A5A5);
+        return grey;
+    }
+    return std::nullopt;
 }
 
 void BaseListForm::selectLook(FormGridParams &params) {

@@ -1,7 +1,9 @@
 #pragma once
 // What the base-data list forms share: the grid and its controller, the work the form starts,
-// the tool row's pieces (the module's title, export and print under one title, the add button),
-// the row commands of the grid and the records of the loaded pages.
+// the search text, the tool row's pieces (the module's title, the search box, export and print
+// under one title, the add button), the row commands of the grid, a named row's delete and the
+// records of the loaded pages.
+#include "json/json_record_traits.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>
@@ -22,6 +24,7 @@ class QHBoxLayout;
 class QVBoxLayout;
 class SearchEditor;
 struct FormGridParams;
+struct LatticeTextStyle;
 using LatticeColumnPtr = std::shared_ptr<LatticeColumn>;
 using LatticeRowPtr = std::shared_ptr<LatticeRow>;
 
@@ -32,12 +35,29 @@ public:
 
     FormGridController *controller() const { return m_controller; }
     FormGrid *grid() const { return m_grid; }
+    SearchEditor *searchEditor() const { return m_search; }
+    const QString &searchText() const { return m_searchText; }
+
+    // A new search text: the list again from page 1.
+    void search(const QString &text);
+    // The list again from page 1, from the service.
+    void reload();
 
     virtual QCoro::Task<void> modifyRow(LatticeRowPtr row) = 0;
     virtual QCoro::Task<void> deleteRow(LatticeRowPtr row) = 0;
 
     // A row's number under key, 0 when it has none.
     static qint64 rowId(const LatticeRowPtr &row, const QString &key = QStringLiteral("id"));
+    // A row's cells; none without a row.
+    static std::optional<nlohmann::ordered_json> rowMap(const LatticeRowPtr &row);
+    // Asks a delete's question; true when confirmed (false without a dialog to ask in).
+    static QCoro::Task<bool> askDelete(QString question);
+    // A row's cells as a record; none without a row or when its cells make none.
+    template <typename Record>
+    static std::optional<Record> rowRecord(const LatticeRowPtr &row) {
+        const std::optional<nlohmann::ordered_json> map = rowMap(row);
+        return map ? recordFromJson<Record>(*map) : std::nullopt;
+    }
 
     // The tool row's pieces, for the lists without row commands too.
     // The module's title bar; wide, it takes the row's room, else a stretch follows it.
@@ -54,15 +74,59 @@ public:
     // An entry of a row's menu: pressed, it closes the menu, then runs act while the form is there.
     static QWidget *menuEntry(const QString &text, const QString &objectName, ScreenWork::Ticket form,
                               std::function<void()> act);
+    // A stopped record's row (status 0) in grey.
+    static std::optional<LatticeTextStyle> greyWhenStopped(const LatticeRow &row);
     // Rows picked by a click, in 13 px text.
     static void selectLook(FormGridParams &params);
     // A grid of columns in pages of pageSize rows, its look kept under configKey, in the select look.
     static FormGridParams listGrid(FormGridController *controller, std::vector<LatticeColumnPtr> columns,
                                    const QString &configKey, int pageSize);
 
+    // A record as a grid row (an empty row when it makes none), and records as rows.
+    template <typename Record>
+    static nlohmann::ordered_json recordRow(const Record &record) {
+        return recordToJson(record).value_or(nlohmann::ordered_json::object());
+    }
+    template <typename Record, typename ToRow>
+    static QList<nlohmann::ordered_json> gridRows(const QList<Record> &records, ToRow toRow) {
+        QList<nlohmann::ordered_json> out;
+        for (const Record &record : records)
+            out << toRow(record);
+        return out;
+    }
+    template <typename Record>
+    static QList<nlohmann::ordered_json> recordRows(const QList<Record> &records) {
+        return gridRows(records, recordRow<Record>);
+    }
+
 protected:
     explicit BaseListForm(QWidget *parent = nullptr);
 
+    // The query of a page of this list: its number and size, and the search text.
+    template <typename Query>
+    Query pageQuery(int page, int size) const {
+        Query q;
+        q.page = page;
+        q.pageSize = size;
+        q.q = m_searchText;
+        return q;
+    }
+
+    // This list's search box in the tool row, 32 high; with first (and second) its hint is
+    // addSearch's.
+    void addSearchBox(QHBoxLayout *tools, int width, const char *first = nullptr, const char *second = nullptr);
+    // The ids of the rows the grid holds.
+    QList<qint64> shownIds() const;
+    // How a row of a list is deleted: refusal (id, name) says why it may not go (told in a tip
+    // in place of the question); question (name) is asked; remove (id) asks the service.
+    struct RowDelete {
+        std::function<std::optional<QString>(qint64 id, const QString &name)> refusal;
+        std::function<QString(const QString &name)> question;
+        std::function<QCoro::Task<bool>(qint64 id)> remove;
+    };
+    // Deletes the row with the id and name in its cells, one delete at a time; true when the
+    // service removed it.
+    QCoro::Task<bool> deleteNamedRow(LatticeRowPtr row, RowDelete how);
     // The number, delete and modify columns; delete, modify and a double click run the row commands.
     void addRowCommands(FormGridParams &params);
     // One page of rows (page, size) for the grid.
@@ -74,6 +138,8 @@ protected:
 
     FormGridController *m_controller = nullptr;
     FormGrid *m_grid = nullptr;
+    SearchEditor *m_search = nullptr;
+    QString m_searchText;
     ScreenWork m_work; // its end drops every answer still on the way
     ScreenWork &work() { return m_work; }
 };

@@ -70,12 +70,7 @@ UnitListForm::UnitListForm(QWidget *parent) : BaseListForm(parent) {
     auto *col = new QVBoxLayout(this);
     auto *tools = new QHBoxLayout;
     addTitle(tools, kModuleId);
-    SearchEditorParams sp;
-    sp.width = 260;
-    sp.height = 32;
-    sp.onSearch = [this](const QString &text) { search(text); };
-    m_search = new SearchEditor(sp);
-    tools->addWidget(m_search);
+    addSearchBox(tools, 260);
     m_controller = new FormGridController(this);
     addExportPrint(tools, m_controller, tt(QString::fromUtf8(kUnitListExportTitle)));
     addAddButton(tools, QStringLiteral("addUnit"), [this] { addUnit(); });
@@ -93,15 +88,10 @@ UnitListForm::UnitListForm(QWidget *parent) : BaseListForm(parent) {
     };
     gp.onRowChecked = [this](const LatticeGridOnRowCheckedEvent &e) {
         const bool on = e.isChecked.value_or(false);
-        if (e.isAll) {
-            QList<qint64> ids;
-            for (const LatticeRowPtr &r : m_controller->rows())
-                if (const qint64 id = rowId(r))
-                    ids << id;
-            m_selection.checkAll(on, ids);
-        } else if (const qint64 id = rowId(e.row)) {
+        if (e.isAll)
+            m_selection.checkAll(on, shownIds());
+        else if (const qint64 id = rowId(e.row))
             m_selection.checkRow(id, on);
-        }
     };
     gp.rightMenuBuilder = [this](const LatticeRowPtr &) { return menuEntries(); };
     m_grid = new FormGrid(std::move(gp));
@@ -154,11 +144,6 @@ QCoro::Task<QList<Json>> UnitListForm::loadPage(int page, int pageSize, std::opt
             m_units.insert(u.id.value_or(0), u);
         }
     co_return maps;
-}
-
-void UnitListForm::search(const QString &text) {
-    m_searchText = text;
-    m_controller->buildGridData(true);
 }
 
 QCoro::Task<void> UnitListForm::addUnit() {

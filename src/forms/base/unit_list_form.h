@@ -11,8 +11,6 @@
 #include <memory>
 #include <optional>
 
-class SearchEditor;
-
 class UnitListForm : public BaseListForm {
     Q_OBJECT
 public:
@@ -22,9 +20,7 @@ public:
     explicit UnitListForm(QWidget *parent = nullptr);
     ~UnitListForm() override;
 
-    SearchEditor *searchEditor() const { return m_search; }
     const UnitListSelection &selection() const { return m_selection; }
-    const QString &searchText() const { return m_searchText; }
 
     // The row commands of the grid and its menu.
     QCoro::Task<void> addUnit();
@@ -32,7 +28,6 @@ public:
     QCoro::Task<void> deleteRow(LatticeRowPtr row) override;
     QCoro::Task<void> deleteChecked();
     void clearChecks();
-    void search(const QString &text);
 
     // The unit type as its cell shows it; other values show empty.
     static QString unitTypeText(const QVariant &value);
@@ -43,8 +38,6 @@ private:
     // The unit behind a row, as the service last sent or stored it.
     std::optional<UnitData> unitOfRow(const LatticeRowPtr &row) const;
 
-    SearchEditor *m_search = nullptr;
-    QString m_searchText;
     UnitListSelection m_selection;
     LoadedRecords<UnitData> m_units; // and the edits since
 };

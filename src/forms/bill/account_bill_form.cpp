@@ -308,17 +308,9 @@ QWidget *AccountBillForm::billBody(QSize) {
     cols[cols.size() - 1]->sys = true;
     cols[cols.size() - 2]->sys = true;
 
-    FormGridParams p;
-    p.controller = firstGridCtrl;
-    p.columns = std::move(cols);
-    p.saveConfigKey = QStringLiteral("account_bill_form_") + QString::number(type());
-    p.pageSize = kPageSize;
-    p.mode = LatticeGridMode::normal;
+    FormGridParams p = moneyform::bodyGrid(firstGridCtrl, std::move(cols),
+                                           QStringLiteral("account_bill_form_") + QString::number(type()), kPageSize);
     p.actionColumns = {ActionColumn::del, ActionColumn::number};
-    p.showSumFooter = true;
-    LatticeTextStyle style;
-    style.font.setPixelSize(13);
-    p.cellTextStyle = style;
     p.loadGridData = [self, this](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<AbfJson>> {
         QList<AbfJson> rows;
         if (self)

@@ -55,8 +55,6 @@ protected:
     QList<QWidget *> billButton() override;
 
 private:
-    bool editable() const { return bm->status == 0; }
-    qint64 type() const { return bm->typeId ? bm->typeId : formArgs().typeId; }
     QList<nlohmann::ordered_json> rowMaps() const;
     int rowIndex(const LatticeRowPtr &row) const;
     void focusCell(int rowIdx, const QString &field);

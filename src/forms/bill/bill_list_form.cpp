@@ -2,7 +2,9 @@
 
 #include "entity/bill/bill_type.h"
 #include "forms/bill/bill_pages.h"
+#include "forms/bill/common/bill_menu_entry.h"
 #include "forms/form_routes.h"
+#include "forms/report/report_grid_tools.h"
 #include "json/json_value.h"
 #include "model/bill_list_model.h"
 #include "model/bill_status.h"
@@ -191,31 +193,7 @@ std::vector<LatticeColumnPtr> blfColumns() {
 }
 
 QLabel *blfMenuEntry(const QString &text, std::function<void()> action) {
-    class Entry : public QLabel {
-    public:
-        Entry(const QString &t, std::function<void()> a) : QLabel(t), m_action(std::move(a)) {
-            QFont f = font();
-            f.setPointSizeF(13 * 0.75);
-            setFont(f);
-            setFixedHeight(35);
-            setContentsMargins(12, 0, 12, 0);
-            setCursor(Qt::PointingHandCursor);
-        }
-
-    protected:
-        void mouseReleaseEvent(QMouseEvent *) override {
-            auto action = m_action;
-            // The menu closes first; the entry goes with it.
-            if (auto *route = ModalRoute::of(this))
-                route->pop();
-            if (action)
-                action();
-        }
-
-    private:
-        std::function<void()> m_action;
-    };
-    auto *entry = new Entry(text, std::move(action));
+    auto *entry = new BillMenuEntry(text, std::move(action), std::nullopt, Qt::AllButtons);
     entry->setObjectName(QStringLiteral("billListMenu_") + text);
     return entry;
 }
@@ -302,19 +280,9 @@ QWidget *BillListForm::buildHead() {
     filter->setObjectName(QStringLiteral("billListFilter"));
     row->addWidget(filter);
 
-    ExportExcelButtonParams ep;
-    ep.controller = m_gridCtrl;
-    ep.title = tt("单据列表");
-    QWidget *exportButton = exportExcelButton(ep);
-    exportButton->setObjectName(QStringLiteral("billListExport"));
-    row->addWidget(exportButton);
-
-    PrintReportButtonParams pp;
-    pp.controller = m_gridCtrl;
-    pp.title = tt("单据列表");
-    QWidget *print = printReportButton(pp);
-    print->setObjectName(QStringLiteral("billListPrint"));
-    row->addWidget(print);
+    const ExportPrintButtons tools = addExportAndPrint(row, m_gridCtrl, tt("单据列表"));
+    tools.exportButton->setObjectName(QStringLiteral("billListExport"));
+    tools.print->setObjectName(QStringLiteral("billListPrint"));
 
     if (billcentre::showsAdd(m_inputs)) {
         auto *add = new QPushButton(tt("新增"), head);

@@ -120,23 +120,15 @@ QWidget *ExpenseBillForm::billBody(QSize) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     const ScreenWork::Ticket self = work().alive();
-    LatticeTextStyle style;
-    style.font.setPixelSize(13);
-
-    FormGridParams sp;
-    sp.controller = firstGridCtrl;
-    sp.columns = {moneyform::textColumn(QStringLiteral("code"), tt(QStringLiteral("科目号")), 60, true),
-                  LatticeColumn::create(QStringLiteral("sort_id"), tt(QStringLiteral("序号")), LatticeColumnType::intType(),
-                                        {.width = 55, .hide = true, .readOnly = true, .skipCalc = true}),
-                  moneyform::textColumn(QStringLiteral("name"), expenseTypeName() + tt(QStringLiteral("科目名称")), 100, true),
-                  moneyform::amountColumn(QStringLiteral("money"), tt(QStringLiteral("金额")), 100, true),
-                  moneyform::textColumn(QStringLiteral("comment"), tt(QStringLiteral("备注")), 100, false)};
-    sp.saveConfigKey = QStringLiteral("expense_bill_form_1") + QString::number(type());
-    sp.pageSize = kPageSize;
-    sp.mode = LatticeGridMode::normal;
-    sp.actionColumns = {ActionColumn::number};
-    sp.showSumFooter = true;
-    sp.cellTextStyle = style;
+    std::vector<LatticeColumnPtr> subjectCols{
+        moneyform::textColumn(QStringLiteral("code"), tt(QStringLiteral("科目号")), 60, true),
+        LatticeColumn::create(QStringLiteral("sort_id"), tt(QStringLiteral("序号")), LatticeColumnType::intType(),
+                              {.width = 55, .hide = true, .readOnly = true, .skipCalc = true}),
+        moneyform::textColumn(QStringLiteral("name"), expenseTypeName() + tt(QStringLiteral("科目名称")), 100, true),
+        moneyform::amountColumn(QStringLiteral("money"), tt(QStringLiteral("金额")), 100, true),
+        moneyform::textColumn(QStringLiteral("comment"), tt(QStringLiteral("备注")), 100, false)};
+    FormGridParams sp = moneyform::bodyGrid(firstGridCtrl, std::move(subjectCols),
+                                            QStringLiteral("expense_bill_form_1") + QString::number(type()), kPageSize);
     sp.loadGridData = [self, this](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<EbfJson>> {
         co_return self ? moneyform::pageOf(moneyform::subjectRows(this->bm->expenses), page, size) : QList<EbfJson>{};
     };
@@ -163,19 +155,14 @@ QWidget *ExpenseBillForm::billBody(QSize) {
             this->dragHandle(d.x());
     }));
 
-    FormGridParams mp;
-    mp.controller = secondGridCtrl;
-    mp.columns = {moneyform::pictureColumn(),
-                  moneyform::textColumn(QStringLiteral("name"), cashTypeName() + tt(QStringLiteral("账户")), 120, true),
-                  moneyform::amountColumn(QStringLiteral("money"), cashTypeName() + tt(QStringLiteral("金额")), 100, true),
-                  moneyform::textColumn(QStringLiteral("comment"), tt(QStringLiteral("备注")), 120, false),
-                  moneyform::checkColumn(QStringLiteral("is_select"), tt(QStringLiteral("填充")), 45)};
-    mp.saveConfigKey = QStringLiteral("expense_bill_form_2") + QString::number(type());
-    mp.pageSize = kPageSize;
-    mp.mode = LatticeGridMode::normal;
-    mp.actionColumns = {ActionColumn::number};
-    mp.showSumFooter = true;
-    mp.cellTextStyle = style;
+    std::vector<LatticeColumnPtr> accountCols{
+        moneyform::pictureColumn(),
+        moneyform::textColumn(QStringLiteral("name"), cashTypeName() + tt(QStringLiteral("账户")), 120, true),
+        moneyform::amountColumn(QStringLiteral("money"), cashTypeName() + tt(QStringLiteral("金额")), 100, true),
+        moneyform::textColumn(QStringLiteral("comment"), tt(QStringLiteral("备注")), 120, false),
+        moneyform::checkColumn(QStringLiteral("is_select"), tt(QStringLiteral("填充")), 45)};
+    FormGridParams mp = moneyform::bodyGrid(secondGridCtrl, std::move(accountCols),
+                                            QStringLiteral("expense_bill_form_2") + QString::number(type()), kPageSize);
     mp.loadGridData = [self, this](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<EbfJson>> {
         co_return self ? moneyform::pageOf(moneyform::subjectRows(this->bm->cash), page, size) : QList<EbfJson>{};
     };

@@ -39,8 +39,6 @@ protected:
     QList<QWidget *> billButton() override;
 
 private:
-    bool editable() const { return bm->status == 0; }
-    qint64 type() const { return bm->typeId ? bm->typeId : formArgs().typeId; }
     void changed(BillSubject &group, const LatticeGridOnChangedEvent &e);
     QCoro::Task<void> addLine(bool account);
     QCoro::Task<bool> _saveBillPrepare(int state);

@@ -305,9 +305,9 @@ QList<QWidget *> GoodsBillForm::billHeaders()
     QList<QWidget *> headers;
     auto onImport = [this](QList<BillImportData> list) { _importBill(std::move(list)); };
     if (BT::isCustomerBill(type))
-        headers << new ComboCustomer(bm, [this](const TpData &tp) { onCustomer(tp); }, onImport);
+        headers << new ComboCustomer(bm, [this](const TpData &tp) { onPartner(tp, true); }, onImport);
     if (BT::isSupplierBill(type))
-        headers << new ComboSupplier(bm, [this](const TpData &tp) { onSupplier(tp); }, onImport);
+        headers << new ComboSupplier(bm, [this](const TpData &tp) { onPartner(tp, false); }, onImport);
     headers << new ComboWarehouse(bm, headProvider, [this](const WhseData &w) { onWarehouse(w); });
     if (billTypeIn(type, {BillType::Transfer, BillType::Production}))
         headers << new ComboWarehouseEx(bm, headProvider, [this](const WhseData &w) { onWarehouseEx(w); });
@@ -322,7 +322,7 @@ void GoodsBillForm::updateSideRows(FormGridController *ctrl, bool expand)
             _updateCartGoodsRow(ctrl, *line);
 }
 
-QCoro::Task<void> GoodsBillForm::onCustomer(TpData tp)
+QCoro::Task<void> GoodsBillForm::onPartner(TpData tp, bool customer)
 {
     if (tp.id == bm->tp.id)
         co_return;
@@ -330,29 +330,18 @@ QCoro::Task<void> GoodsBillForm::onCustomer(TpData tp)
     if (!co_await self(bm->changeTp(tp)))
         co_return;
     headProvider->refresh();
-    if (BT::isCustomerBill(billTypeOf(bm->typeId))) {
-        updateSideRows(firstGridCtrl, false);
-        bm->refreshTotal();
-        footerProvider->refresh();
-        // The lines are entered next.
-        focusAfterHeadPick([this] { focusGoodsGrid(); });
-    }
-}
-
-QCoro::Task<void> GoodsBillForm::onSupplier(TpData tp)
-{
-    if (tp.id == bm->tp.id)
+    const BillType type = billTypeOf(bm->typeId);
+    if (!(customer ? BT::isCustomerBill(type) : BT::isSupplierBill(type)))
         co_return;
-    const ScreenWork::Ticket self = work().alive();
-    if (!co_await self(bm->changeTp(tp)))
-        co_return;
-    headProvider->refresh();
-    if (BT::isSupplierBill(billTypeOf(bm->typeId))) {
-        bm->refreshTotal();
-        footerProvider->refresh();
+    // Each side keeps its order of redrawing the lines and the totals.
+    if (customer)
         updateSideRows(firstGridCtrl, false);
-        focusAfterHeadPick([this] { focusGoodsGrid(); });
-    }
+    bm->refreshTotal();
+    footerProvider->refresh();
+    if (!customer)
+        updateSideRows(firstGridCtrl, false);
+    // The lines are entered next.
+    focusAfterHeadPick([this] { focusGoodsGrid(); });
 }
 
 QCoro::Task<void> GoodsBillForm::onWarehouse(WhseData whse)

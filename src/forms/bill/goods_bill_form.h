@@ -264,8 +264,8 @@ private:
     // The keyboard into the first grid: its current cell, else the entry row's code.
     void focusGoodsGrid();
     void lostCacheWriting(bool on) override;
-    QCoro::Task<void> onCustomer(TpData tp);
-    QCoro::Task<void> onSupplier(TpData tp);
+    // A customer (customer on) or a supplier picked in the head.
+    QCoro::Task<void> onPartner(TpData tp, bool customer);
     QCoro::Task<void> onWarehouse(WhseData whse);
     QCoro::Task<void> onWarehouseEx(WhseData whse);
     void updateSideRows(FormGridController *ctrl, bool expand);

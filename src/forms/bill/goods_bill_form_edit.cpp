@@ -3,6 +3,7 @@
 #include "forms/bill/goods_bill_form.h"
 
 #include "entity/bill/bt.h"
+#include "forms/bill/common/bill_menu_entry.h"
 #include "forms/bill/goods_bill_overlay.h"
 #include "forms/bill/info/bill_select_sku_form.h"
 #include "forms/form_routes.h"
@@ -154,41 +155,43 @@ QString newWarehouseText(const QString &name) { return ttArgs(QStringLiteral("�
 
 QString duplicateSnText(const QString &code) { return ttArgs(QStringLiteral("已经添加序列号为%s的货品！不能重复添加"), {code}); }
 
-// A context-menu entry: it closes the menu, then acts.
-class GoodsBillMenuEntry : public QLabel {
+// A context-menu entry of the goods grid.
+class GoodsBillMenuEntry : public BillMenuEntry {
 public:
     GoodsBillMenuEntry(const QString &text, std::function<void()> action, std::optional<QColor> color = {})
-        : QLabel(text), m_action(std::move(action))
+        : BillMenuEntry(text, std::move(action), color)
     {
         setObjectName(QStringLiteral("goodsBillMenuEntry"));
-        QFont f = font();
-        f.setPointSizeF(13 * 0.75);
-        setFont(f);
-        setFixedHeight(35);
-        setContentsMargins(12, 0, 12, 0);
-        setCursor(Qt::PointingHandCursor);
-        if (color)
-            setStyleSheet(QStringLiteral("color:%1;").arg(color->name()));
     }
-    void trigger()
-    {
-        auto action = m_action;
-        if (auto *route = ModalRoute::of(this))
-            route->pop();
-        if (action)
-            action();
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton)
-            trigger();
-    }
-
-private:
-    std::function<void()> m_action;
 };
+
+// The spec typed into a line, found or added; a line without SKUs yet takes it as its default.
+std::optional<BillGoodsDataSpec> typedSpec(CartGoods &line, const QString &text)
+{
+    std::optional<BillGoodsDataSpec> spec = line.findAddSpec(text);
+    if (spec && line.itemList.isEmpty()) {
+        line.defaultSpecId = spec->id.value_or(0);
+        line.defaultSpecName = spec->name;
+    }
+    return spec;
+}
+
+// A new line holds the one batch typed into it (none when keep is off); an old line finds its
+// stored batch, whose price a cost adjustment takes.
+GoodsBatch *lineBatch(const BM &bm, const CartGoods &line, GoodsSku &sku, const QString &code, const QString &prod,
+                      const LatticeRow &row, const std::optional<QString> &format, bool keep)
+{
+    if (line.newGoods) {
+        sku.batchs.clear();
+        GoodsBatch *batch = keep ? sku.findAddBatch(code, GoodsSku::BatchArgs{prod, std::nullopt, format}) : nullptr;
+        sku.setQty(sku.sumBatchQty());
+        return batch;
+    }
+    GoodsBatch *batch = sku.findPostBatchFromId(code, prod, rowBatchId(row), format);
+    if (billTypeOf(bm.typeId) == BillType::CostAdjust)
+        sku.price = batch ? batch->price : 0;
+    return batch;
+}
 } // namespace goods_bill_edit
 
 using goods_bill_edit::rowInt;
@@ -650,13 +653,9 @@ void GoodsBillForm::_updateUnitName(CartGoods *line, GoodsSku *sku, LatticeRowPt
     line->unitName = text;
     if (sku || text.isEmpty())
         return;
-    const std::optional<BillGoodsDataSpec> spec = line->findAddSpec(text);
+    const std::optional<BillGoodsDataSpec> spec = goods_bill_edit::typedSpec(*line, text);
     if (!spec)
         return;
-    if (line->itemList.isEmpty()) {
-        line->defaultSpecId = spec->id.value_or(0);
-        line->defaultSpecName = spec->name;
-    }
     GoodsSku *added = line->addSku({{SkuKey::spec, spec->id.value_or(0)}, {SkuKey::size, 0}, {SkuKey::colour, 0}},
                                    {{SkuKey::spec, spec->name}, {SkuKey::size, QString()}, {SkuKey::colour, QString()}});
     if (added)
@@ -680,13 +679,9 @@ void GoodsBillForm::_updateSkuName(CartGoods *line, GoodsSku *sku, LatticeRowPtr
     for (const BillGoodsDataSpec &entry : line->specList())
         if (entry.name == text)
             return;
-    const std::optional<BillGoodsDataSpec> spec = line->findAddSpec(text);
+    const std::optional<BillGoodsDataSpec> spec = goods_bill_edit::typedSpec(*line, text);
     if (!spec)
         return;
-    if (line->itemList.isEmpty()) {
-        line->defaultSpecId = spec->id.value_or(0);
-        line->defaultSpecName = spec->name;
-    }
     GoodsSku *added = line->findAddSku({{SkuKey::spec, spec->id.value_or(0)}}, {{SkuKey::spec, spec->name}});
     if (added)
         rewriteRow(ctrl, row, *added, nullptr);
@@ -703,18 +698,9 @@ void GoodsBillForm::_updateBatchCode(const EditCell &col, LatticeRowPtr row, Car
     if (!sku)
         return;
     const QString prod = rowText(*row, QStringLiteral("prod_date"));
-    GoodsBatch *batch = nullptr;
-    if (line->newGoods) {
+    if (line->newGoods)
         line->batchState = !text.isEmpty();
-        sku->batchs.clear();
-        if (line->batchState)
-            batch = sku->findAddBatch(text, GoodsSku::BatchArgs{prod, std::nullopt, col.format});
-        sku->setQty(sku->sumBatchQty());
-    } else {
-        batch = sku->findPostBatchFromId(text, prod, goods_bill_edit::rowBatchId(*row), col.format);
-        if (billTypeOf(bm->typeId) == BillType::CostAdjust)
-            sku->price = batch ? batch->price : 0;
-    }
+    GoodsBatch *batch = goods_bill_edit::lineBatch(*bm, *line, *sku, text, prod, *row, col.format, line->batchState);
     // The quantity or price may have moved: the line is current for the next one-line recompute.
     BillTotals::refreshAfter(*bm, *line);
     footerProvider->refresh();
@@ -751,20 +737,13 @@ QCoro::Task<void> GoodsBillForm::_updateProdDate(EditCell col, LatticeRowPtr row
                                 .toString(col.format.value_or(TimeUtils::dateFormat()))
                                 .toStdString();
     ctrl->updateRow(cells, row);
-    GoodsBatch *batch = nullptr;
     const QString code = rowText(*row, QStringLiteral("batch_code"));
     if (line->newGoods) {
         ctrl->updateRow(Json{{"exp_days", 0}}, row);
         line->expDays = 0;
         line->expState = true;
-        sku->batchs.clear();
-        batch = sku->findAddBatch(code, GoodsSku::BatchArgs{text, std::nullopt, col.format});
-        sku->setQty(sku->sumBatchQty());
-    } else {
-        batch = sku->findPostBatchFromId(code, text, goods_bill_edit::rowBatchId(*row), col.format);
-        if (billTypeOf(bm->typeId) == BillType::CostAdjust)
-            sku->price = batch ? batch->price : 0;
     }
+    GoodsBatch *batch = goods_bill_edit::lineBatch(*bm, *line, *sku, code, text, *row, col.format, true);
     BillTotals::refreshAfter(*bm, *line);
     footerProvider->refresh();
     rewriteRow(ctrl, row, *sku, batch);

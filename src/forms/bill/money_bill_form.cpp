@@ -220,11 +220,6 @@ QWidget *MoneyBillForm::billBody(QSize) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     const ScreenWork::Ticket self = work().alive();
-    const auto style = [] {
-        LatticeTextStyle s;
-        s.font.setPixelSize(13);
-        return s;
-    };
 
     auto *left = new QWidget(body);
     left->setObjectName(QStringLiteral("moneyPanel"));
@@ -235,15 +230,8 @@ QWidget *MoneyBillForm::billBody(QSize) {
     auto *label = plainLabel(tt(QStringLiteral("请填写收款金额")), textStyle(13), QStringLiteral("moneyLabel"));
     label->setFixedHeight(40);
     lc->addWidget(label);
-    FormGridParams mp;
-    mp.controller = firstGridCtrl;
-    mp.columns = moneyCols();
-    mp.saveConfigKey = QStringLiteral("money_bill_form_1") + QString::number(type());
-    mp.pageSize = kMoneyPageSize;
-    mp.mode = LatticeGridMode::normal;
-    mp.actionColumns = {ActionColumn::number};
-    mp.showSumFooter = true;
-    mp.cellTextStyle = style();
+    FormGridParams mp = moneyform::bodyGrid(firstGridCtrl, moneyCols(),
+                                            QStringLiteral("money_bill_form_1") + QString::number(type()), kMoneyPageSize);
     mp.loadGridData = [self, this](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<MbfJson>> {
         co_return self ? moneyform::pageOf(moneyform::subjectRows(this->bm->cash), page, size) : QList<MbfJson>{};
     };
@@ -296,15 +284,8 @@ QWidget *MoneyBillForm::billBody(QSize) {
     new QHBoxLayout(bar);
     m_writeBar = bar;
     rc->addWidget(bar);
-    FormGridParams wp;
-    wp.controller = secondGridCtrl;
-    wp.columns = billCols();
-    wp.saveConfigKey = QStringLiteral("money_bill_form_2") + QString::number(type());
-    wp.pageSize = kWritePageSize;
-    wp.mode = LatticeGridMode::normal;
-    wp.actionColumns = {ActionColumn::number};
-    wp.showSumFooter = true;
-    wp.cellTextStyle = style();
+    FormGridParams wp = moneyform::bodyGrid(secondGridCtrl, billCols(),
+                                            QStringLiteral("money_bill_form_2") + QString::number(type()), kWritePageSize);
     wp.noRowsWidget = plainLabel(tt(QStringLiteral("没有需要核销的单据")), textStyle(13, QColor::fromRgba(0xFFA5A5A5)),
                                  QStringLiteral("noWriteOff"));
     wp.loadGridData = [self, this](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<MbfJson>> {

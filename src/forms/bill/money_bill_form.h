@@ -52,8 +52,6 @@ protected:
     void newBillStarted() override;
 
 private:
-    bool editable() const { return bm->status == 0; }
-    qint64 type() const { return bm->typeId ? bm->typeId : formArgs().typeId; }
     void _calcWriteTotal();
     void rebuildWriteBar();
     QCoro::Task<void> onPartner(TpData tp);

@@ -4,7 +4,6 @@
 #include "model/home_model.h"
 #include "util/language.h"
 #include "util/pub_function.h"
-#include "util/state_notify.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/widget_theme.h"
@@ -17,27 +16,15 @@ const QString sp = QStringLiteral(" ");
 QString qty(qint64 n) { return roundToQty(NumValue(double(n))); }
 } // namespace
 
-DesktopWarnWidget::DesktopWarnWidget(QWidget *parent) : QWidget(parent) {
+DesktopWarnWidget::DesktopWarnWidget(QWidget *parent) : HomeFigures(parent) {
     setObjectName(QStringLiteral("DesktopWarnWidget"));
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(6);
-    StateNotify::inst().listen(QStringLiteral("refreshHomePage"), this, [this](const QVariant &) { rebuild(); });
     load();
 }
 
-DesktopWarnWidget::~DesktopWarnWidget() { StateNotify::inst().cancel(QStringLiteral("refreshHomePage"), this); }
-
-QCoro::Task<void> DesktopWarnWidget::load() {
-    const ScreenWork::Ticket self = work().alive();
-    const auto d = co_await self(HomeModel::desktopWarn());
-    if (!d)
-        co_return;
-    if (*d) // a failed load (told by the request road) keeps the figures shown
-        this->m_data = *d;
-    this->rebuild();
-    Q_EMIT this->loaded();
-}
+QCoro::Task<void> DesktopWarnWidget::load() { return loadInto(m_data, HomeModel::desktopWarn()); }
 
 QString DesktopWarnWidget::stockText(const DesktopWarnData &d) {
     if (d.lowerCount == 0 && d.upperCount == 0)

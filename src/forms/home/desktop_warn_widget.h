@@ -2,20 +2,15 @@
 // The warning counters of the main form's title strip: goods outside their stock limits,
 // batches near or past their expiry, customers with overdue receivables. Loaded once.
 #include "entity/report/desktop_warn_entity.h"
-#include "util/screen_work.h"
-
-#include <QCoroTask>
-#include <QWidget>
-#include <optional>
+#include "forms/home/home_figures.h"
 
 class QHBoxLayout;
 class ExIconButton;
 
-class DesktopWarnWidget : public QWidget {
+class DesktopWarnWidget : public HomeFigures {
     Q_OBJECT
 public:
     explicit DesktopWarnWidget(QWidget *parent = nullptr);
-    ~DesktopWarnWidget() override;
 
     const std::optional<DesktopWarnData> &data() const { return m_data; }
     // The buttons shown now, left to right, and the texts they read.
@@ -27,16 +22,11 @@ public:
     static QString expiryText(const DesktopWarnData &d);
     static QString arrearsText(const DesktopWarnData &d);
 
-Q_SIGNALS:
-    void loaded();
-
 private:
     QCoro::Task<void> load();
-    void rebuild();
+    void rebuild() override;
     std::optional<DesktopWarnData> m_data;
     QHBoxLayout *m_row = nullptr;
     QList<ExIconButton *> m_buttons;
     QStringList m_texts;
-    ScreenWork m_work; // its end drops every answer still on the way
-    ScreenWork &work() { return m_work; }
 };

@@ -3,7 +3,6 @@
 #include "forms/form_routes_list.h"
 #include "model/home_model.h"
 #include "util/language.h"
-#include "util/state_notify.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/value_text.h"
 #include "widgets/text/super_rich_text.h"
@@ -33,7 +32,7 @@ struct Card {
 
 } // namespace
 
-TopTotalWidget::TopTotalWidget(QWidget *parent) : QWidget(parent) {
+TopTotalWidget::TopTotalWidget(QWidget *parent) : HomeFigures(parent) {
     setObjectName(QStringLiteral("TopTotalWidget"));
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 10);
@@ -55,24 +54,11 @@ TopTotalWidget::TopTotalWidget(QWidget *parent) : QWidget(parent) {
     m_row = new QGridLayout;
     m_row->setSpacing(10);
     col->addLayout(m_row);
-    // Also while another tab covers the home tab: it shows the new look when selected again.
-    StateNotify::inst().listen(QStringLiteral("refreshHomePage"), this, [this](const QVariant &) { rebuild(); });
     rebuild();
     load();
 }
 
-TopTotalWidget::~TopTotalWidget() { StateNotify::inst().cancel(QStringLiteral("refreshHomePage"), this); }
-
-QCoro::Task<void> TopTotalWidget::load() {
-    const ScreenWork::Ticket self = work().alive();
-    const auto d = co_await self(HomeModel::desktopTotal());
-    if (!d)
-        co_return;
-    if (*d) // a failed load (told by the request road) keeps the figures shown
-        this->m_data = *d;
-    this->rebuild();
-    Q_EMIT this->loaded();
-}
+QCoro::Task<void> TopTotalWidget::load() { return loadInto(m_data, HomeModel::desktopTotal()); }
 
 void TopTotalWidget::rebuild() {
     // The keyboard stays on its card when the figures come.

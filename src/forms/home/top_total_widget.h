@@ -2,11 +2,7 @@
 // The business totals at the top of the home tab (for administrators): purchases, stock,
 // sales and money in four cards, each opening its report; a refresh button loads them again.
 #include "entity/home/desktop_total_entity.h"
-#include "util/screen_work.h"
-
-#include <QCoroTask>
-#include <QWidget>
-#include <optional>
+#include "forms/home/home_figures.h"
 
 class ExIconButton;
 class QBoxLayout;
@@ -14,11 +10,10 @@ class QGridLayout;
 class SuperRichText;
 class TotalText;
 
-class TopTotalWidget : public QWidget {
+class TopTotalWidget : public HomeFigures {
     Q_OBJECT
 public:
     explicit TopTotalWidget(QWidget *parent = nullptr);
-    ~TopTotalWidget() override;
 
     const std::optional<DesktopTotalData> &data() const { return m_data; }
     // The four cards, left to right, and their lines (label, amount).
@@ -27,14 +22,11 @@ public:
     ExIconButton *refreshButton() const { return m_refresh; }
     QCoro::Task<void> load();
 
-Q_SIGNALS:
-    void loaded();
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void rebuild();
+    void rebuild() override;
     // Label and figure side by side while both fit whole in the card, else the figure under
     // the label: a narrow card never cuts a figure and never leaves a label without room.
     void fitCard(int index);
@@ -48,6 +40,4 @@ private:
     QList<ExIconButton *> m_cards;
     QList<QList<QPair<SuperRichText *, TotalText *>>> m_lines;
     QList<QList<QBoxLayout *>> m_lineLayouts;
-    ScreenWork m_work; // its end drops every answer still on the way
-    ScreenWork &work() { return m_work; }
 };

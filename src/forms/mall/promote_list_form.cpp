@@ -84,57 +84,47 @@ std::optional<qint64> rowId(const Json &map) {
     return std::nullopt;
 }
 
-template <class T> QList<Json> rowsOf(const QList<T> &records) {
-    QList<Json> out;
-    for (const T &r : records)
-        out << recordToJson(r).value_or(Json::object());
-    return out;
-}
 } // namespace promotelist
 
 // ---- the shared frame --------------------------------------------------------------------
 
-PromoteListForm::PromoteListForm(QWidget *parent) : QWidget(parent) {}
+PromoteListForm::PromoteListForm(QWidget *parent) : BaseListForm(parent) {}
 
 void PromoteListForm::build(Setup setup) {
     setObjectName(setup.objectName);
     auto *col = new QVBoxLayout(this);
-    QHBoxLayout *bar = BaseListForm::addToolRow(col, setup.moduleId);
+    QHBoxLayout *bar = addToolRow(col, setup.moduleId);
     if (setup.filter)
         bar->addWidget(setup.filter);
     m_controller = new FormGridController(this);
-    BaseListForm::addExportPrint(bar, m_controller, setup.title);
+    addExportPrint(bar, m_controller, setup.title);
     if (setup.withAdd)
-        BaseListForm::addAddButton(bar, QStringLiteral("add"), [this] { addRecord(); });
+        addAddButton(bar, QStringLiteral("add"), [this] { addRecord(); });
 
-    FormGridParams gp = BaseListForm::listGrid(m_controller, std::move(setup.columns), setup.gridKey, kPageSize);
-    gp.actionColumns = setup.withDelete ? QList<ActionColumn>{ActionColumn::number, ActionColumn::del, ActionColumn::modify}
-                                        : QList<ActionColumn>{ActionColumn::number};
+    FormGridParams gp = listGrid(m_controller, std::move(setup.columns), setup.gridKey, kPageSize);
+    if (setup.withDelete) {
+        addRowCommands(gp);
+    } else {
+        gp.actionColumns = {ActionColumn::number};
+        gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
+    }
     gp.loadGridData = [load = setup.load](int page, int size, std::optional<QString>,
                                           std::optional<bool>) -> QCoro::Task<QList<Json>> {
         co_return co_await load(page, size);
     };
-    if (setup.withDelete) {
-        gp.onDeleteRow = [this](const LatticeRowPtr &row) { deleteRow(row); };
-        gp.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
-    }
-    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
     m_grid = new FormGrid(std::move(gp), this);
     col->addWidget(m_grid, 1);
 }
 
-void PromoteListForm::reload() { m_controller->buildGridData(true); }
-
 QCoro::Task<std::optional<qint64>> PromoteListForm::confirmDelete(LatticeRowPtr row) {
-    if (!row || !DialogHooks::showConfirm)
+    if (!row)
         co_return std::nullopt;
     const Json map = gridRowMap(*row);
     const Json name = map.value("name", Json());
     const ScreenWork::Ticket self = work().alive();
-    ConfirmRequest ask;
-    ask.content = ttArgs(QStringLiteral("确认删除%s吗?"), {name.is_string() ? QString::fromStdString(name.get<std::string>())
-                                                                           : QString()});
-    if (co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
+    const QString question =
+        ttArgs(QStringLiteral("确认删除%s吗?"), {name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString()});
+    if (co_await self(askDelete(question)) != true)
         co_return std::nullopt;
     co_return promotelist::rowId(map);
 }
@@ -180,7 +170,7 @@ PromoteFamilyListForm::PromoteFamilyListForm(Kind kind, QWidget *parent) : Promo
         cols.push_back(column("status", "状态", LatticeColumnType::text(), 80, statusText(), false));
         cols.push_back(column("create_time", "创建时间", LatticeColumnType::dateTime(), 160));
         s.load = [](int page, int size) -> QCoro::Task<QList<Json>> {
-            co_return rowsOf(co_await MallModel::getLimitList(page, size));
+            co_return recordRows(co_await MallModel::getLimitList(page, size));
         };
         break;
     case Kind::reach:
@@ -191,7 +181,7 @@ PromoteFamilyListForm::PromoteFamilyListForm(Kind kind, QWidget *parent) : Promo
         cols.push_back(column("status", "状态", LatticeColumnType::text(), 80, statusText(), true));
         cols.push_back(column("create_time", "创建时间", LatticeColumnType::dateTime(), 130));
         s.load = [](int page, int size) -> QCoro::Task<QList<Json>> {
-            co_return rowsOf(co_await MallModel::getReachList(page, size));
+            co_return recordRows(co_await MallModel::getReachList(page, size));
         };
         break;
     case Kind::special:
@@ -200,7 +190,7 @@ PromoteFamilyListForm::PromoteFamilyListForm(Kind kind, QWidget *parent) : Promo
         cols.push_back(column("status", "状态", LatticeColumnType::text(), 80, statusText(), false));
         cols.push_back(column("create_time", "创建时间", LatticeColumnType::dateTime(), 130));
         s.load = [](int page, int size) -> QCoro::Task<QList<Json>> {
-            co_return rowsOf(co_await MallModel::getSpecialList(page, size));
+            co_return recordRows(co_await MallModel::getSpecialList(page, size));
         };
         break;
     }
@@ -348,9 +338,7 @@ QCoro::Task<void> CouponListForm::addRecord() {
 }
 
 QCoro::Task<void> CouponListForm::modifyRow(LatticeRowPtr row) {
-    if (!row)
-        co_return;
-    const std::optional<CouponListData> coupon = recordFromJson<CouponListData>(gridRowMap(*row));
+    const std::optional<CouponListData> coupon = rowRecord<CouponListData>(row);
     if (!coupon)
         co_return;
     const ScreenWork::Ticket self = work().alive();
@@ -397,7 +385,7 @@ ShareListForm::ShareListForm(QWidget *parent) : PromoteListForm(parent) {
                  column("count", "商品款数", LatticeColumnType::intType(), 70),
                  column("tips", "备注", LatticeColumnType::text(), 80)};
     s.load = [](int page, int size) -> QCoro::Task<QList<Json>> {
-        co_return rowsOf(co_await MallModel::getShareList(page, size));
+        co_return recordRows(co_await MallModel::getShareList(page, size));
     };
     build(std::move(s));
 }

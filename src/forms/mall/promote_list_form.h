@@ -3,37 +3,21 @@
 // prices) and its share history: a select grid of 50 rows a page with export and print. The
 // three like promotion lists delete a row in place and put a saved record into its row; the
 // coupon list reloads instead and filters by status.
-#include "util/screen_work.h"
+#include "forms/base/base_list_form.h"
 
-#include <QCoroTask>
-#include <QWidget>
-#include <functional>
-#include <memory>
-#include <nlohmann/json.hpp>
 #include <vector>
 
-class FormGrid;
-class FormGridController;
-class LatticeRow;
-class LatticeColumn;
-using LatticeRowPtr = std::shared_ptr<LatticeRow>;
-using LatticeColumnPtr = std::shared_ptr<LatticeColumn>;
 class CheckBoxList;
 
-class PromoteListForm : public QWidget {
+class PromoteListForm : public BaseListForm {
     Q_OBJECT
 public:
     using Json = nlohmann::ordered_json;
     static constexpr int kPageSize = 50;
 
-    FormGridController *controller() const { return m_controller; }
-    FormGrid *grid() const { return m_grid; }
-    void reload();
-
     // The commands of the add button, the delete and modify columns and a double click.
     virtual QCoro::Task<void> addRecord() { co_return; }
-    virtual QCoro::Task<void> modifyRow(LatticeRowPtr row) = 0;
-    virtual QCoro::Task<void> deleteRow(LatticeRowPtr row) { co_return; }
+    QCoro::Task<void> deleteRow(LatticeRowPtr) override { co_return; }
 
 protected:
     struct Setup {
@@ -51,14 +35,6 @@ protected:
     void build(Setup setup);
     // Asks "确认删除%s吗?" with the row's name; the row's id when confirmed.
     QCoro::Task<std::optional<qint64>> confirmDelete(LatticeRowPtr row);
-
-private:
-    FormGridController *m_controller = nullptr;
-    FormGrid *m_grid = nullptr;
-
-protected:
-    ScreenWork m_work; // its end drops every answer still on the way
-    ScreenWork &work() { return m_work; }
 };
 
 // The family of the three like promotion lists.

@@ -1,23 +1,76 @@
 #include "forms/report/report_grid_tools.h"
 
 #include "widgets/button/export_excel_button.h"
+#include "util/language.h"
 #include "widgets/button/print_report_button.h"
+#include "widgets/editor/search_editor.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 
 #include <QBoxLayout>
+#include <QCoroTimer>
 
-void addExportAndPrint(QBoxLayout *bar, FormGridController *controller, const QString &title, int gap) {
+void addPrintAndExport(QBoxLayout *bar, FormGridController *controller, const QString &title, QWidget *between) {
+    PrintReportButtonParams pp;
+    pp.controller = controller;
+    pp.title = title;
+    bar->addWidget(printReportButton(pp));
+    bar->addWidget(between);
     ExportExcelButtonParams ep;
     ep.controller = controller;
     ep.title = title;
     bar->addWidget(exportExcelButton(ep));
+}
+
+SearchEditor *addToolSearch(QBoxLayout *bar, int width, std::optional<QString> hint,
+                            std::function<void(const QString &)> onSearch, QWidget *parent) {
+    SearchEditorParams sp;
+    sp.width = width;
+    sp.height = 32;
+    sp.hint = std::move(hint);
+    sp.onSearch = std::move(onSearch);
+    auto *search = new SearchEditor(sp, parent);
+    bar->addWidget(search);
+    return search;
+}
+
+QString findHint(const char *first, const char *second) {
+    return ttArgs(QStringLiteral("输入%s%s等找"), {tt(QString::fromUtf8(first)), tt(QString::fromUtf8(second))});
+}
+
+QCoro::Task<void> focusAfterLevelUp(ScreenWork::Ticket self, FormGridController *controller,
+                                    std::function<QCoro::Task<void>(std::chrono::milliseconds)> delayHook,
+                                    std::chrono::milliseconds delay, std::function<bool(const LatticeRow &)> isLeft) {
+    if (!co_await self(controller->buildGridData(true)))
+        co_return;
+    bool held = false;
+    if (delayHook)
+        held = co_await self(delayHook(delay));
+    else
+        held = co_await self(QCoro::sleepFor(delay));
+    if (!held)
+        co_return;
+    for (const LatticeRowPtr &r : controller->rows())
+        if (isLeft(*r)) {
+            controller->setFocusCell(QStringLiteral("name"), r);
+            break;
+        }
+}
+
+ExportPrintButtons addExportAndPrint(QBoxLayout *bar, FormGridController *controller, const QString &title, int gap) {
+    ExportExcelButtonParams ep;
+    ep.controller = controller;
+    ep.title = title;
+    QWidget *exportButton = exportExcelButton(ep);
+    bar->addWidget(exportButton);
     if (gap > 0)
         bar->addSpacing(gap);
     PrintReportButtonParams pp;
     pp.controller = controller;
     pp.title = title;
-    bar->addWidget(printReportButton(pp));
+    QWidget *print = printReportButton(pp);
+    bar->addWidget(print);
+    return {exportButton, print};
 }
 
 FormGridParams numberedGrid(FormGridController *controller, const QString &layoutKey, int pageSize, bool sums) {

@@ -1,22 +1,48 @@
 #pragma once
-// The export and print buttons of a report's grid, side by side in its toolbar under one
-// title (the sheet's and the printout's).
+// The pieces of a form's toolbar: its search box, and the export and print buttons of its grid
+// side by side under one title (the sheet's and the printout's); the report grid's setup.
+#include "util/screen_work.h"
+
+#include <QCoroTask>
 #include <QString>
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <nlohmann/json_fwd.hpp>
 
 class FormGridController;
+class LatticeRow;
 class QBoxLayout;
+class QWidget;
+class SearchEditor;
 struct FormGridParams;
 struct LatticeTextStyle;
 
-// `gap`: space between the two buttons.
-void addExportAndPrint(QBoxLayout *bar, FormGridController *controller, const QString &title, int gap = 0);
+// The toolbar's search box, 32 high (no hint: the editor's own).
+SearchEditor *addToolSearch(QBoxLayout *bar, int width, std::optional<QString> hint,
+                            std::function<void(const QString &)> onSearch, QWidget *parent = nullptr);
+// "输入<first><second>等找", in the user's language.
+QString findHint(const char *first, const char *second);
+
+// `gap`: space between the two buttons; the buttons added, to name.
+struct ExportPrintButtons {
+    QWidget *exportButton;
+    QWidget *print;
+};
+ExportPrintButtons addExportAndPrint(QBoxLayout *bar, FormGridController *controller, const QString &title, int gap = 0);
+// Print first, then `between` (the list's import button), then export, under one title.
+void addPrintAndExport(QBoxLayout *bar, FormGridController *controller, const QString &title, QWidget *between);
 
 // A report grid: pages of pageSize rows under the number column, a row picked by a click, its
 // look kept under layoutKey; sums: the sum row below.
 FormGridParams numberedGrid(FormGridController *controller, const QString &layoutKey, int pageSize, bool sums = true);
 // Text of 13 px in every cell.
 LatticeTextStyle cellText13();
+// A step back up a class tree: the grid's rows again, then after `delay` (through delayHook when
+// one is set) the cursor on the "name" cell of the first row isLeft picks; nothing once the
+// form has gone.
+QCoro::Task<void> focusAfterLevelUp(ScreenWork::Ticket self, FormGridController *controller,
+                                    std::function<QCoro::Task<void>(std::chrono::milliseconds)> delayHook,
+                                    std::chrono::milliseconds delay, std::function<bool(const LatticeRow &)> isLeft);
 // A double click on a row opens the row's map.
 void openRowsOnDoubleTap(FormGridParams &gp, std::function<void(const nlohmann::ordered_json &)> open);

@@ -76,8 +76,10 @@ void ReportInfoForm::showEvent(QShowEvent *e) {
     if (m_started)
         return;
     m_started = true;
-    firstShown();
+    loadData();
 }
+
+QCoro::Task<void> ReportInfoForm::loadData() { co_return; }
 
 QList<BillListItem> ReportInfoForm::loadedBills() const {
     QList<nlohmann::ordered_json> rows;

@@ -3,10 +3,11 @@
 // code and name, a period picker where the form has one, the summary's figures), a grid of the
 // record's bills with a number column and a sum row, and a double-click that opens a bill in
 // its bill form stepping through the loaded ones. A form gives its columns, its loader, its
-// sum row and the figures' texts; the first show calls firstShown().
+// sum row and the figures' texts; the first show calls loadData().
 #include "entity/bill/bill_list_item.h"
 #include "util/screen_work.h"
 
+#include <QCoroTask>
 #include <QStringList>
 #include <QWidget>
 #include <nlohmann/json.hpp>
@@ -26,6 +27,8 @@ class ReportInfoForm : public QWidget {
     QList<BillListItem> loadedBills() const;
     // What a double-click on the row does; the bills handed to the bill form.
     QList<BillListItem> openBill(const nlohmann::ordered_json &row);
+    // The form's own loads (none here); the first show starts them, as its grid's do.
+    virtual QCoro::Task<void> loadData();
 
   protected:
     struct Head {
@@ -47,7 +50,6 @@ class ReportInfoForm : public QWidget {
     // The grid goes first (from the form's destructor): torn down, it may still ask the sum
     // row, which reads the form.
     void dropGrid();
-    virtual void firstShown() {}
     void showEvent(QShowEvent *e) override;
     ScreenWork &work() { return m_work; }
 

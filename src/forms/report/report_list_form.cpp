@@ -49,15 +49,8 @@ void ReportListForm::buildTools(std::shared_ptr<ReportModel> model, Tools t) {
     if (!t.datesName.isEmpty())
         m_dates->setObjectName(t.datesName);
     tools->addWidget(m_dates);
-    if (!t.searchHint.isEmpty()) {
-        SearchEditorParams sp;
-        sp.width = 200;
-        sp.height = 32;
-        sp.hint = t.searchHint;
-        sp.onSearch = [this](const QString &text) { search(text); };
-        m_search = new SearchEditor(sp, this);
-        tools->addWidget(m_search);
-    }
+    if (!t.searchHint.isEmpty())
+        m_search = addToolSearch(tools, 200, t.searchHint, [this](const QString &text) { search(text); }, this);
     ExIconButton *filter = filterButton([this] { openFilter(); });
     if (!t.filterName.isEmpty())
         filter->setObjectName(t.filterName);

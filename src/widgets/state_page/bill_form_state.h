@@ -108,6 +108,10 @@ protected:
     // A save went through (off) or "继续开单" began a new bill (on): a form that keeps a
     // lost-bill record stops or starts writing it.
     virtual void lostCacheWriting(bool /*on*/) {}
+    // A bill in draft: its lines and head may change.
+    bool editable() const { return bm->status == 0; }
+    // The bill's type: the loaded bill's, else the one the form was opened for.
+    qint64 type() const { return bm->typeId ? bm->typeId : formArgs().typeId; }
 
 private:
     ScreenWork m_work;

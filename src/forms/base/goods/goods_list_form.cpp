@@ -1,9 +1,11 @@
 #include "forms/base/goods/goods_list_form.h"
 
+#include "forms/base/base_list_form.h"
 #include "forms/base/goods/goods_list_grid_columns.h"
 #include "forms/base/goods/goods_row_delete.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
+#include "forms/report/report_grid_tools.h"
 #include "model/goods_list_drawer_data.h"
 #include "model/goods_list_model.h"
 #include "pages/base/goods/goods_edit_page.h"
@@ -78,13 +80,7 @@ GoodsListForm::GoodsListForm(int mall, QWidget *parent)
     ModuleTitleBarParams tp;
     tp.moduleId = goodslistcols::moduleId(m_mall);
     tools->addWidget(new ModuleTitleBar(tp, this), 1);
-    SearchEditorParams sp;
-    sp.width = 160;
-    sp.height = 32;
-    sp.hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))});
-    sp.onSearch = [this](const QString &text) { setSearch(text); };
-    m_search = new SearchEditor(sp, this);
-    tools->addWidget(m_search);
+    m_search = addToolSearch(tools, 160, findHint("货号", "品名"), [this](const QString &text) { setSearch(text); }, this);
     m_expandBox = glfSwitch("明细", "勾选后，按照货品的sku明细展开，分多行显示", m_expandSku,
                             [this](bool on) { setExpandSku(on); }, "goodsListExpandSku", this);
     tools->addWidget(m_expandBox);
@@ -96,20 +92,12 @@ GoodsListForm::GoodsListForm(int mall, QWidget *parent)
     tools->addWidget(filter);
     m_gridCtrl = new FormGridController(this);
     if (!m_mall) {
-        PrintReportButtonParams pp;
-        pp.controller = m_gridCtrl;
-        pp.title = tt(QStringLiteral("货品资料"));
-        tools->addWidget(printReportButton(pp));
         ExIconButtonParams ip;
         ip.text = tt(QStringLiteral("货品excel导入"));
         ip.onPressed = [this] { openImport(); };
         auto *import = new ExIconButton(ip, this);
         import->setObjectName(QStringLiteral("goodsListImport"));
-        tools->addWidget(import);
-        ExportExcelButtonParams ep;
-        ep.controller = m_gridCtrl;
-        ep.title = tt(QStringLiteral("货品资料"));
-        tools->addWidget(exportExcelButton(ep));
+        addPrintAndExport(tools, m_gridCtrl, tt(QStringLiteral("货品资料")), import);
     }
     const auto toolButton = [this, tools](const char *text, const char *name, std::function<void()> act) {
         ExIconButtonParams bp;
@@ -141,9 +129,7 @@ GoodsListForm::GoodsListForm(int mall, QWidget *parent)
         toolButton("上架", "goodsListShelves", [this] { batchShelves(); });
         toolButton("下架", "goodsListDownShelves", [this] { batchDownShelves(); });
     }
-    ExIconButton *add = addBaseButton([this] { addGoods(); });
-    add->setObjectName(QStringLiteral("goodsListAdd"));
-    tools->addWidget(add);
+    BaseListForm::addAddButton(tools, QStringLiteral("goodsListAdd"), [this] { addGoods(); });
     root->addLayout(tools);
 
     auto *body = new QHBoxLayout;
@@ -177,15 +163,7 @@ GoodsListForm::GoodsListForm(int mall, QWidget *parent)
     gp.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
     gp.onDeleteRow = [this](const LatticeRowPtr &row) { deleteRow(row); };
     gp.rightMenuBuilder = [this](const LatticeRowPtr &row) { return menuEntries(row); };
-    gp.onRowTextColorCallback = [](const LatticeRow &row) -> std::optional<LatticeTextStyle> {
-        bool ok = false;
-        if (row.value(QStringLiteral("status")).toLongLong(&ok) == 0 && ok) {
-            LatticeTextStyle grey;
-            grey.color = QColor(0xFFA5A5A5);
-            return grey;
-        }
-        return std::nullopt;
-    };
+    gp.onRowTextColorCallback = BaseListForm::greyWhenStopped;
     m_grid = new FormGrid(std::move(gp), this);
     body->addWidget(m_grid, 1);
     root->addLayout(body, 1);

@@ -64,33 +64,20 @@ OwnerListForm::OwnerListForm(QWidget *parent) : BaseListForm(parent) {
     setObjectName(QStringLiteral("OwnerListForm"));
     auto *col = new QVBoxLayout(this);
     QHBoxLayout *bar = addToolRow(col, kModuleId);
-    m_search = addSearch(bar, 160, "姓名", "账号", [this](const QString &text) { search(text); });
+    addSearchBox(bar, 160, "姓名", "账号");
     m_controller = new FormGridController(this);
     addExportPrint(bar, m_controller, QString::fromUtf8(kOwnerListTitle));
     addAddButton(bar, QStringLiteral("add"), [this] { addOwner(); });
 
     addGrid(col, ownerListColumns(), QStringLiteral("owner_list_form"), kPageSize,
             [this](int page, int size) -> QCoro::Task<QList<Json>> {
-                OwnerListQuery q;
-                q.page = page;
-                q.pageSize = size;
-                q.q = this->m_searchText;
+                const auto q = this->pageQuery<OwnerListQuery>(page, size);
                 const QList<OwnerData> rows = co_await OwnerModel::loadList(q);
-                QList<Json> out;
-                for (const OwnerData &r : rows)
-                    out << ownerGridRow(r);
-                co_return out;
+                co_return gridRows(rows, ownerGridRow);
             });
 }
 
 OwnerListForm::~OwnerListForm() = default;
-
-void OwnerListForm::reload() { m_controller->buildGridData(true); }
-
-void OwnerListForm::search(const QString &text) {
-    m_searchText = text;
-    reload();
-}
 
 QCoro::Task<void> OwnerListForm::addOwner() {
     const ScreenWork::Ticket self = work().alive();
@@ -100,9 +87,7 @@ QCoro::Task<void> OwnerListForm::addOwner() {
 }
 
 QCoro::Task<void> OwnerListForm::modifyRow(LatticeRowPtr row) {
-    if (!row)
-        co_return;
-    const std::optional<OwnerData> record = recordFromJson<OwnerData>(gridRowMap(*row));
+    const std::optional<OwnerData> record = rowRecord<OwnerData>(row);
     if (!record)
         co_return;
     const ScreenWork::Ticket self = work().alive();
@@ -112,22 +97,11 @@ QCoro::Task<void> OwnerListForm::modifyRow(LatticeRowPtr row) {
 }
 
 QCoro::Task<void> OwnerListForm::deleteRow(LatticeRowPtr row) {
-    // A second press while this one runs (its question open or its request out) does nothing.
-    auto busy = work().once(slot::remove);
-    if (!busy)
-        co_return;
-    if (!row || !DialogHooks::showConfirm)
-        co_return;
-    const Json map = gridRowMap(*row);
-    if (!map.contains("id") || !map["id"].is_number_integer())
-        co_return;
-    const QString name = QString::fromStdString(map.value("name", std::string()));
     const ScreenWork::Ticket self = work().alive();
-    ConfirmRequest ask;
-    ask.content = ttArgs(QStringLiteral("确认删除员工【%s】"), {name});
-    if (co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
-        co_return;
-    if (co_await self(OwnerModel::deleteData(map["id"].get<qint64>())) == true)
+    RowDelete how;
+    how.question = [](const QString &name) { return ttArgs(QStringLiteral("确认删除员工【%s】"), {name}); };
+    how.remove = [](qint64 id) { return OwnerModel::deleteData(id); };
+    if (co_await self(deleteNamedRow(std::move(row), std::move(how))) == true)
         reload();
 }
 

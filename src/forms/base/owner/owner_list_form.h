@@ -8,8 +8,6 @@
 #include <QWidget>
 #include <memory>
 
-class SearchEditor;
-
 class OwnerListForm : public BaseListForm {
     Q_OBJECT
 public:
@@ -19,17 +17,8 @@ public:
     explicit OwnerListForm(QWidget *parent = nullptr);
     ~OwnerListForm() override;
 
-    SearchEditor *searchEditor() const { return m_search; }
-    const QString &searchText() const { return m_searchText; }
-
-    void search(const QString &text);
     QCoro::Task<void> addOwner();
     QCoro::Task<void> modifyRow(LatticeRowPtr row) override;
     QCoro::Task<void> deleteRow(LatticeRowPtr row) override;
 
-private:
-    void reload();
-
-    SearchEditor *m_search = nullptr;
-    QString m_searchText;
 };

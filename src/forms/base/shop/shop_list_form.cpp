@@ -27,7 +27,6 @@ std::vector<LatticeColumnPtr> shopListColumns() {
             LatticeColumn::create(QStringLiteral("sys"), tt(QStringLiteral("系统")), LatticeColumnType::text(), sys)};
 }
 
-Json shopRowMap(const ShopListData &shop) { return recordToJson(shop).value_or(Json::object()); }
 
 } // namespace
 
@@ -37,15 +36,10 @@ ShopListForm::ShopListForm(QWidget *parent) : BaseListForm(parent) {
     addAddButton(addToolRow(col, kModuleId), QStringLiteral("add"), [this] { addShop(); });
 
     addGrid(col, shopListColumns(), QStringLiteral("shop_list_form"), kPageSize,
-            [](int page, int size) -> QCoro::Task<QList<Json>> {
-                ShopListQuery q;
-                q.page = page;
-                q.pageSize = size;
+            [this](int page, int size) -> QCoro::Task<QList<Json>> {
+                const auto q = this->pageQuery<ShopListQuery>(page, size);
                 const QList<ShopListData> shops = co_await ShopModel::loadList(q);
-                QList<Json> out;
-                for (const ShopListData &s : shops)
-                    out << shopRowMap(s);
-                co_return out;
+                co_return recordRows(shops);
             });
 }
 
@@ -77,15 +71,13 @@ QCoro::Task<void> ShopListForm::addShop() {
     if (!saved || !saved->accepted)
         co_return;
     if (saved->record)
-        m_controller->appendRows({shopRowMap(*saved->record)});
+        m_controller->appendRows({recordRow(*saved->record)});
     else
         m_controller->buildGridData(true); // stored, but not sent back: shown from page 1
 }
 
 QCoro::Task<void> ShopListForm::modifyRow(LatticeRowPtr row) {
-    if (!row)
-        co_return;
-    const std::optional<ShopListData> record = recordFromJson<ShopListData>(gridRowMap(*row));
+    const std::optional<ShopListData> record = rowRecord<ShopListData>(row);
     if (!record)
         co_return;
     const ScreenWork::Ticket self = work().alive();
@@ -93,32 +85,18 @@ QCoro::Task<void> ShopListForm::modifyRow(LatticeRowPtr row) {
     if (!saved || !saved->accepted)
         co_return;
     if (saved->record)
-        m_controller->updateRow(shopRowMap(*saved->record), row);
+        m_controller->updateRow(recordRow(*saved->record), row);
     else
         m_controller->buildGridData(true);
 }
 
 QCoro::Task<void> ShopListForm::deleteRow(LatticeRowPtr row) {
-    // A second press while this one runs (its question open or its request out) does nothing.
-    auto busy = work().once(slot::remove);
-    if (!busy)
-        co_return;
-    if (!row || !DialogHooks::showConfirm)
-        co_return;
-    const Json map = gridRowMap(*row);
-    const QString name = QString::fromStdString(map.value("name", std::string()));
-    const std::optional<qint64> id = map.contains("id") && map["id"].is_number_integer()
-                                         ? std::optional<qint64>(map["id"].get<qint64>())
-                                         : std::nullopt;
-    if (!id)
-        co_return;
     const ScreenWork::Ticket self = work().alive();
+    RowDelete how;
     // The question is the service's own wording, not translated.
-    ConfirmRequest ask;
-    ask.content = QStringLiteral("确认删除【") + name + QStringLiteral("】");
-    if (co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
-        co_return;
-    if (co_await self(ShopModel::deleteData(*id)) == true)
+    how.question = [](const QString &name) { return QStringLiteral("确认删除【") + name + QStringLiteral("】"); };
+    how.remove = [](qint64 id) { return ShopModel::deleteData(id); };
+    if (co_await self(deleteNamedRow(row, std::move(how))) == true)
         m_controller->deleteRow({row});
 }
 

@@ -3,6 +3,7 @@
 #include "forms/base/base_list_form.h"
 #include "forms/form_routes.h"
 #include "forms/report/finance/finance_detail_form.h"
+#include "forms/report/report_grid_tools.h"
 #include "model/firm.h"
 #include "model/shop_model.h"
 #include "model/subject_model.h"
@@ -66,13 +67,8 @@ SubjectListForm::SubjectListForm(QString parCode, QWidget *parent) : QWidget(par
     auto *col = new QVBoxLayout(this);
     m_bar = BaseListForm::addToolRow(col, SubjectFamily::of(m_parCode).module);
     rebuildShopMenu();
-    SearchEditorParams sp;
-    sp.width = 260;
-    sp.height = 32;
-    sp.onSearch = [this](const QString &text) { search(text); };
-    auto *searchField = new SearchEditor(sp);
+    SearchEditor *searchField = addToolSearch(m_bar, 260, std::nullopt, [this](const QString &text) { search(text); });
     searchField->setObjectName(QStringLiteral("search"));
-    m_bar->addWidget(searchField);
     BaseListForm::addAddButton(m_bar, QStringLiteral("add"), [this] { addSubject(); });
 
     m_controller = new FormGridController(this);

@@ -3,6 +3,7 @@
 #include "forms/base/base_list_form.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
+#include "forms/report/report_grid_tools.h"
 #include "model/firm.h"
 #include "util/language.h"
 #include "util/pub_function.h"
@@ -28,12 +29,12 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-TpListFormBase::TpListFormBase(QWidget *parent) : QWidget(parent) {
+TpListFormBase::TpListFormBase(QWidget *parent) : BaseListForm(parent) {
     m_classWidth = SpUtil::getDouble(QString::fromLatin1(kClassWidthKey), 260);
 }
 
 void TpListFormBase::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
+    BaseListForm::resizeEvent(event);
     if (m_tree && m_tree->frame())
         m_tree->frame()->setMaxWidth(std::max(0, width() - 400));
 }
@@ -43,26 +44,14 @@ TpListFormBase::~TpListFormBase() { SpUtil::putDouble(QString::fromLatin1(kClass
 void TpListFormBase::build(Setup setup) {
     auto *col = new QVBoxLayout(this);
     auto *tools = new QHBoxLayout;
-    ModuleTitleBarParams tp;
-    tp.moduleId = setup.moduleId;
-    tools->addWidget(new ModuleTitleBar(tp));
-    tools->addStretch(1);
-    SearchEditorParams sp;
-    sp.width = 260;
-    sp.height = 32;
-    sp.onSearch = [this](const QString &text) { search(text); };
-    m_search = new SearchEditor(sp);
-    tools->addWidget(m_search);
+    addTitle(tools, setup.moduleId);
+    addSearchBox(tools, 260);
     if (setup.filter) {
         ExIconButton *filter = filterButton([this] { openFilter(); });
         filter->setObjectName(QStringLiteral("filterButton"));
         tools->addWidget(filter);
     }
     m_controller = new FormGridController(this);
-    PrintReportButtonParams pp;
-    pp.controller = m_controller;
-    pp.title = setup.printTitle;
-    tools->addWidget(printReportButton(pp));
     ExIconButtonParams ip;
     ip.text = tt(QStringLiteral("导入"));
     ip.tooltip = setup.importTip;
@@ -74,14 +63,8 @@ void TpListFormBase::build(Setup setup) {
     };
     auto *import = new ExIconButton(ip);
     import->setObjectName(QStringLiteral("importButton"));
-    tools->addWidget(import);
-    ExportExcelButtonParams ep;
-    ep.controller = m_controller;
-    ep.title = setup.printTitle;
-    tools->addWidget(exportExcelButton(ep));
-    ExIconButton *add = addBaseButton([this] { addPartner(); });
-    add->setObjectName(QStringLiteral("addPartner"));
-    tools->addWidget(add);
+    addPrintAndExport(tools, m_controller, setup.printTitle, import);
+    addAddButton(tools, QStringLiteral("addPartner"), [this] { addPartner(); });
     col->addLayout(tools);
 
     auto *body = new QHBoxLayout;
@@ -93,36 +76,21 @@ void TpListFormBase::build(Setup setup) {
     m_tree = new TpLabelTreePanel(tree);
     body->addWidget(m_tree);
 
-    FormGridParams gp = BaseListForm::listGrid(m_controller, std::move(setup.columns), setup.layoutKey, setup.pageSize);
-    gp.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify, ActionColumn::check};
+    FormGridParams gp = listGrid(m_controller, std::move(setup.columns), setup.layoutKey, setup.pageSize);
+    addRowCommands(gp);
+    gp.actionColumns << ActionColumn::check;
     gp.loadGridData = [this](int page, int size, std::optional<QString> field, std::optional<bool> asc) {
         return loadRows(page, size, std::move(field), asc);
     };
-    gp.onDeleteRow = [this](const LatticeRowPtr &row) { deleteRow(row); };
-    gp.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
-    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
     gp.onRowChecked = [this](const LatticeGridOnRowCheckedEvent &e) {
         const bool on = e.isChecked.value_or(false);
-        if (e.isAll) {
-            QList<qint64> ids;
-            for (const LatticeRowPtr &r : m_controller->rows())
-                if (const qint64 id = rowId(r))
-                    ids << id;
-            m_checked.checkAll(on, ids);
-        } else {
+        if (e.isAll)
+            m_checked.checkAll(on, shownIds());
+        else
             checkRow(e.row, on);
-        }
     };
     if (setup.greyDisabled)
-        gp.onRowTextColorCallback = [](const LatticeRow &row) -> std::optional<LatticeTextStyle> {
-            bool ok = false;
-            if (row.value(QStringLiteral("status")).toLongLong(&ok) == 0 && ok) {
-                LatticeTextStyle grey;
-                grey.color = QColor(0xFFA5A5A5);
-                return grey;
-            }
-            return std::nullopt;
-        };
+        gp.onRowTextColorCallback = greyWhenStopped;
     gp.rightMenuBuilder = [this](const LatticeRowPtr &row) {
         // A right click checks its row too.
         if (row && m_controller->stateManager())
@@ -170,18 +138,10 @@ LatticeColumnPtr TpListFormBase::statusColumn() {
     return LatticeColumn::create(QStringLiteral("status"), tt(QStringLiteral("状态")), LatticeColumnType::text(), status);
 }
 
-qint64 TpListFormBase::rowId(const LatticeRowPtr &row) {
-    bool ok = false;
-    const qint64 id = row ? row->value(QStringLiteral("id")).toLongLong(&ok) : 0;
-    return ok ? id : 0;
-}
-
 void TpListFormBase::checkRow(const LatticeRowPtr &row, bool on) {
     if (const qint64 id = rowId(row))
         m_checked.checkRow(id, on);
 }
-
-void TpListFormBase::reload() { m_controller->buildGridData(true); }
 
 void TpListFormBase::scrollToTop() {
     if (LatticeGridStateManager *state = m_controller->stateManager())
@@ -192,11 +152,6 @@ void TpListFormBase::scrollToTop() {
 void TpListFormBase::reloadToTop() {
     reload();
     scrollToTop();
-}
-
-void TpListFormBase::search(const QString &text) {
-    m_searchText = text;
-    reload();
 }
 
 void TpListFormBase::selectNode(const std::optional<TreeNode> &node) {
@@ -242,7 +197,7 @@ QList<QWidget *> TpListFormBase::menuEntries(const LatticeRowPtr &row) {
     QList<QWidget *> out; // below the grid's own divider
     for (const auto &command : rowCommands()) {
         const std::function<void(LatticeRowPtr)> act = command.second;
-        out << BaseListForm::menuEntry(command.first, QStringLiteral("tpMenuEntry"), self, [act, row] { act(row); });
+        out << menuEntry(command.first, QStringLiteral("tpMenuEntry"), self, [act, row] { act(row); });
     }
     return out;
 }

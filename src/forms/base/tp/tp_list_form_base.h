@@ -1,44 +1,26 @@
 #pragma once
 // What the customer and supplier list forms share: the tool row, the label tree beside the
 // grid (its width kept under "TpListFormClassWidth"), the checked ids and the row menu.
+#include "forms/base/base_list_form.h"
 #include "model/partner_list_rules.h"
-#include "util/screen_work.h"
 #include "widgets/tovana/tree_node_model.h"
 
-#include <QCoroTask>
-#include <QWidget>
-#include <functional>
-#include <memory>
-#include <optional>
 #include <vector>
 
-class FormGrid;
-class FormGridController;
 class LatticeCell;
-class LatticeColumn;
-class LatticeRow;
-class QHBoxLayout;
-class SearchEditor;
 class TpLabelTreePanel;
-using LatticeRowPtr = std::shared_ptr<LatticeRow>;
-using LatticeColumnPtr = std::shared_ptr<LatticeColumn>;
 
-class TpListFormBase : public QWidget {
+class TpListFormBase : public BaseListForm {
     Q_OBJECT
 public:
     static constexpr const char *kClassWidthKey = "TpListFormClassWidth";
 
     ~TpListFormBase() override;
 
-    FormGridController *controller() const { return m_controller; }
-    FormGrid *grid() const { return m_grid; }
-    SearchEditor *searchEditor() const { return m_search; }
     TpLabelTreePanel *treePanel() const { return m_tree; }
     const QList<qint64> &checkedIds() const { return m_checked.ids(); }
-    const QString &searchText() const { return m_searchText; }
     double classWidth() const { return m_classWidth; }
 
-    void search(const QString &text);
     void selectNode(const std::optional<TreeNode> &node);
     // The label id of the selected tree node (labels only).
     std::optional<qint64> labelId() const;
@@ -46,12 +28,9 @@ public:
     void checkRow(const LatticeRowPtr &row, bool on);
     // The menu's entries below the grid's own, for a row.
     QList<QWidget *> menuEntries(const LatticeRowPtr &row);
-    void reload();
     // After an add: page 1 again, shown from its top.
     void reloadToTop();
     void scrollToTop();
-
-    static qint64 rowId(const LatticeRowPtr &row);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -73,8 +52,6 @@ protected:
     virtual QCoro::Task<QList<nlohmann::ordered_json>> loadRows(int page, int pageSize, std::optional<QString> field,
                                                                 std::optional<bool> asc) = 0;
     virtual QCoro::Task<void> addPartner() = 0;
-    virtual QCoro::Task<void> modifyRow(LatticeRowPtr row) = 0;
-    virtual QCoro::Task<void> deleteRow(LatticeRowPtr row) = 0;
     virtual void openFilter() {}
     // The form's own menu entries: {text, action}.
     virtual QList<std::pair<QString, std::function<void(LatticeRowPtr)>>> rowCommands() = 0;
@@ -107,15 +84,8 @@ protected:
     template <typename Side>
     QList<std::pair<QString, std::function<void(LatticeRowPtr)>>> partnerCommands(typename Side::Model *model);
 
-    FormGridController *m_controller = nullptr;
-    FormGrid *m_grid = nullptr;
-    SearchEditor *m_search = nullptr;
     TpLabelTreePanel *m_tree = nullptr;
-    QString m_searchText;
     std::optional<TreeNode> m_node;
     double m_classWidth = 260;
     PartnerCheckedIds m_checked;
-    // Work started from the form (a record's load before its page opens).
-    ScreenWork m_work;
-    ScreenWork &work() { return m_work; }
 };

@@ -47,8 +47,6 @@ std::vector<LatticeColumnPtr> warehouseListColumns() {
             LatticeColumn::create(QStringLiteral("id"), T("系统默认仓库"), LatticeColumnType::text(), byDefault)};
 }
 
-Json warehouseRowMap(const WhseData &w) { return recordToJson(w).value_or(Json::object()); }
-
 std::optional<WhseData> warehousePageResult(const QVariant &result) {
     if (!result.canConvert<WhseData>())
         return std::nullopt;
@@ -66,29 +64,18 @@ WarehouseListForm::WarehouseListForm(QWidget *parent) : BaseListForm(parent) {
     setObjectName(QStringLiteral("WarehouseListForm"));
     auto *col = new QVBoxLayout(this);
     QHBoxLayout *bar = addToolRow(col, kModuleId);
-    m_search = addSearch(bar, 160, "仓库名称", "联系电话", [this](const QString &text) { search(text); });
+    addSearchBox(bar, 160, "仓库名称", "联系电话");
     addAddButton(bar, QStringLiteral("add"), [this] { addWarehouse(); });
 
     addGrid(col, warehouseListColumns(), QStringLiteral("warehouse_list_form"), kPageSize,
             [this](int page, int size) -> QCoro::Task<QList<Json>> {
-                WarehouseListQuery q;
-                q.page = page;
-                q.pageSize = size;
-                q.q = this->m_searchText;
+                const auto q = this->pageQuery<WarehouseListQuery>(page, size);
                 const QList<WhseData> rows = co_await WarehouseModel::loadList(q);
-                QList<Json> out;
-                for (const WhseData &w : rows)
-                    out << warehouseRowMap(w);
-                co_return out;
+                co_return recordRows(rows);
             });
 }
 
 WarehouseListForm::~WarehouseListForm() = default;
-
-void WarehouseListForm::search(const QString &text) {
-    m_searchText = text;
-    m_controller->buildGridData(true);
-}
 
 QCoro::Task<void> WarehouseListForm::addWarehouse() {
     const ScreenWork::Ticket self = work().alive();
@@ -96,15 +83,13 @@ QCoro::Task<void> WarehouseListForm::addWarehouse() {
     if (!result)
         co_return;
     if (const std::optional<WhseData> saved = warehousePageResult(*result))
-        m_controller->insertRows({warehouseRowMap(*saved)}, 0);
+        m_controller->insertRows({recordRow(*saved)}, 0);
     else if (warehouseSavedWithoutRecord(*result))
         m_controller->buildGridData(true);
 }
 
 QCoro::Task<void> WarehouseListForm::modifyRow(LatticeRowPtr row) {
-    if (!row)
-        co_return;
-    const std::optional<WhseData> record = recordFromJson<WhseData>(gridRowMap(*row));
+    const std::optional<WhseData> record = rowRecord<WhseData>(row);
     if (!record)
         co_return;
     const ScreenWork::Ticket self = work().alive();
@@ -112,36 +97,18 @@ QCoro::Task<void> WarehouseListForm::modifyRow(LatticeRowPtr row) {
     if (!result)
         co_return;
     if (const std::optional<WhseData> saved = warehousePageResult(*result))
-        m_controller->updateRow(warehouseRowMap(*saved), row);
+        m_controller->updateRow(recordRow(*saved), row);
     else if (warehouseSavedWithoutRecord(*result))
         m_controller->buildGridData(true);
 }
 
 QCoro::Task<void> WarehouseListForm::deleteRow(LatticeRowPtr row) {
-    // A second press while this one runs (its question open or its request out) does nothing.
-    auto busy = work().once(slot::remove);
-    if (!busy)
-        co_return;
-    if (!row)
-        co_return;
-    const Json map = gridRowMap(*row);
-    if (!map.contains("id") || !map["id"].is_number_integer())
-        co_return;
-    const qint64 id = map["id"].get<qint64>();
-    const QString name = QString::fromStdString(map.value("name", std::string()));
-    if (const std::optional<QString> refusal = WarehouseModel::deleteGuard(id, name)) {
-        if (DialogHooks::showTips)
-            co_await DialogHooks::showTips(TipsRequest{*refusal});
-        co_return;
-    }
-    if (!DialogHooks::showConfirm)
-        co_return;
     const ScreenWork::Ticket self = work().alive();
-    ConfirmRequest ask;
-    ask.content = ttArgs(QStringLiteral("确认删除仓库【%s】"), {name});
-    if (co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
-        co_return;
-    if (co_await self(WarehouseModel::deleteData(id)) == true)
+    RowDelete how;
+    how.refusal = [](qint64 id, const QString &name) { return WarehouseModel::deleteGuard(id, name); };
+    how.question = [](const QString &name) { return ttArgs(QStringLiteral("确认删除仓库【%s】"), {name}); };
+    how.remove = [](qint64 id) { return WarehouseModel::deleteData(id); };
+    if (co_await self(deleteNamedRow(row, std::move(how))) == true)
         m_controller->deleteRow({row});
 }
 

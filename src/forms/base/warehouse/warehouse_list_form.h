@@ -8,8 +8,6 @@
 #include <QWidget>
 #include <memory>
 
-class SearchEditor;
-
 class WarehouseListForm : public BaseListForm {
     Q_OBJECT
 public:
@@ -19,15 +17,7 @@ public:
     explicit WarehouseListForm(QWidget *parent = nullptr);
     ~WarehouseListForm() override;
 
-    SearchEditor *searchEditor() const { return m_search; }
-    const QString &searchText() const { return m_searchText; }
-
-    void search(const QString &text);
     QCoro::Task<void> addWarehouse();
     QCoro::Task<void> modifyRow(LatticeRowPtr row) override;
     QCoro::Task<void> deleteRow(LatticeRowPtr row) override;
-
-private:
-    SearchEditor *m_search = nullptr;
-    QString m_searchText;
 };

@@ -47,11 +47,10 @@ void billFooterRunRound(BM *bill, const BillFormRules::RoundPress &press, const 
 }
 } // namespace
 
-ExIconButton *billFooterButton(const QString &text, std::function<void()> onPressed, bool enabled)
+namespace {
+// A footer button reached by Tab; a disabled one takes no focus either.
+ExIconButton *billFooterTabButton(ExIconButtonParams p, std::function<void()> onPressed, bool enabled)
 {
-    ExIconButtonParams p;
-    p.text = text;
-    p.textStyle = textStyle(12, WidgetTheme::primary(), true);
     p.skipTraversal = false;
     p.enabled = enabled;
     p.onPressed = std::move(onPressed);
@@ -60,6 +59,15 @@ ExIconButton *billFooterButton(const QString &text, std::function<void()> onPres
         b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
+} // namespace
+
+ExIconButton *billFooterButton(const QString &text, std::function<void()> onPressed, bool enabled)
+{
+    ExIconButtonParams p;
+    p.text = text;
+    p.textStyle = textStyle(12, WidgetTheme::primary(), true);
+    return billFooterTabButton(std::move(p), std::move(onPressed), enabled);
+}
 
 ExIconButton *billFooterAddButton(std::function<void()> onPressed, bool enabled)
 {
@@ -67,13 +75,7 @@ ExIconButton *billFooterAddButton(std::function<void()> onPressed, bool enabled)
     p.icon = kBillFooterAddIcon;
     p.iconColor = WidgetTheme::grey();
     p.iconSize = 18;
-    p.skipTraversal = false;
-    p.enabled = enabled;
-    p.onPressed = std::move(onPressed);
-    auto *b = new ExIconButton(std::move(p));
-    if (!enabled)
-        b->setFocusPolicy(Qt::NoFocus);
-    return b;
+    return billFooterTabButton(std::move(p), std::move(onPressed), enabled);
 }
 
 namespace {
@@ -98,22 +100,29 @@ ExIconButton *billFooterRoundButton(QWidget *host, BM *bill, const BillFormRules
 qint64 billFooterRoundSetting() { return Firm::config ? Firm::config->billRound : 0; }
 } // namespace
 
-SaleRoundWidget::SaleRoundWidget(BM *bill, std::function<void()> onChanged, QWidget *parent) : QWidget(parent)
+BillRoundWidget::BillRoundWidget(BM *bill, bool sales, std::function<void()> onChanged, QWidget *parent)
+    : QWidget(parent)
 {
     const qint64 b = billFooterRoundSetting();
-    m_button = billFooterRoundButton(
-        this, bill, BillFormRules::saleRoundButton(bill->cartTotal, bill->autoBillRound, b, bill->status),
-        [b](double autoBillRound) { return BillFormRules::saleRoundPress(autoBillRound, b); },
-        QStringLiteral("saleRoundButton"), std::move(onChanged));
+    const BillFormRules::RoundButton shown =
+        sales ? BillFormRules::saleRoundButton(bill->cartTotal, bill->autoBillRound, b, bill->status)
+              : BillFormRules::purchaseRoundButton(bill->cartTotal, bill->autoBillRound, b, bill->status);
+    const auto pressOf = [b, sales](double autoBillRound) {
+        return sales ? BillFormRules::saleRoundPress(autoBillRound, b) : BillFormRules::purchaseRoundPress(autoBillRound, b);
+    };
+    m_button = billFooterRoundButton(this, bill, shown, pressOf,
+                                     sales ? QStringLiteral("saleRoundButton") : QStringLiteral("purchaseRoundButton"),
+                                     std::move(onChanged));
 }
 
-PurchaseRoundWidget::PurchaseRoundWidget(BM *bill, std::function<void()> onChanged, QWidget *parent) : QWidget(parent)
+SaleRoundWidget::SaleRoundWidget(BM *bill, std::function<void()> onChanged, QWidget *parent)
+    : BillRoundWidget(bill, true, std::move(onChanged), parent)
 {
-    const qint64 b = billFooterRoundSetting();
-    m_button = billFooterRoundButton(
-        this, bill, BillFormRules::purchaseRoundButton(bill->cartTotal, bill->autoBillRound, b, bill->status),
-        [b](double autoBillRound) { return BillFormRules::purchaseRoundPress(autoBillRound, b); },
-        QStringLiteral("purchaseRoundButton"), std::move(onChanged));
+}
+
+PurchaseRoundWidget::PurchaseRoundWidget(BM *bill, std::function<void()> onChanged, QWidget *parent)
+    : BillRoundWidget(bill, false, std::move(onChanged), parent)
+{
 }
 
 BillTotalWidget::BillTotalWidget(BM *bill, std::function<void()> onChanged, QWidget *parent) : QWidget(parent)

@@ -17,25 +17,30 @@ ExIconButton *billFooterButton(const QString &text, std::function<void()> onPres
 ExIconButton *billFooterAddButton(std::function<void()> onPressed, bool enabled = true);
 inline constexpr int kBillFooterAddIcon = 59049;
 
-// The rounding buttons hand on the totals-changed callback after a press.
-class SaleRoundWidget : public QWidget {
+// The rounding buttons of the sales and the purchase side, each by its side's rules; they hand
+// on the totals-changed callback after a press.
+class BillRoundWidget : public QWidget {
     Q_OBJECT
 public:
-    SaleRoundWidget(BM *bill, std::function<void()> onChanged, QWidget *parent = nullptr);
     ExIconButton *button() const { return m_button; } // null when none is offered
+
+protected:
+    BillRoundWidget(BM *bill, bool sales, std::function<void()> onChanged, QWidget *parent);
 
 private:
     ExIconButton *m_button = nullptr;
 };
 
-class PurchaseRoundWidget : public QWidget {
+class SaleRoundWidget : public BillRoundWidget {
+    Q_OBJECT
+public:
+    SaleRoundWidget(BM *bill, std::function<void()> onChanged, QWidget *parent = nullptr);
+};
+
+class PurchaseRoundWidget : public BillRoundWidget {
     Q_OBJECT
 public:
     PurchaseRoundWidget(BM *bill, std::function<void()> onChanged, QWidget *parent = nullptr);
-    ExIconButton *button() const { return m_button; }
-
-private:
-    ExIconButton *m_button = nullptr;
 };
 
 // "成交金额：" and the final total (or "***"), with the rounding button of a draft.

@@ -446,6 +446,17 @@ void PartnerSelector::buildSummary(BM *bill, bool customer, std::function<void(Q
 QString PartnerSelector::summaryText() const { return m_summaryText ? m_summaryText->plainText() : QString(); }
 
 namespace {
+// The partners a page brought, as the picker's rows.
+template <typename Record>
+QList<Json> partnerRows(const QList<Record> &list)
+{
+    QList<Json> rows;
+    for (const Record &r : list)
+        if (auto j = recordToJson(r))
+            rows.append(*j);
+    return rows;
+}
+
 PartnerSelector::PageLoader customerPages(QPointer<CustListModel> model)
 {
     return [model](int page, int pageSize, QString q) -> QCoro::Task<std::optional<QList<Json>>> {
@@ -454,11 +465,7 @@ PartnerSelector::PageLoader customerPages(QPointer<CustListModel> model)
         CustListModel::LoadArgs args;
         args.status = 1; // active customers only
         const QList<CustomerData> list = co_await model->loadCustomerList(page, pageSize, std::move(q), args);
-        QList<Json> rows;
-        for (const CustomerData &c : list)
-            if (auto j = CustomerDataToJson(c))
-                rows.append(*j);
-        co_return rows;
+        co_return partnerRows(list);
     };
 }
 
@@ -471,11 +478,7 @@ PartnerSelector::PageLoader supplierPages(QPointer<SupplierListModel> model)
         args.pageSize = pageSize;
         args.searchStr = std::move(q);
         const QList<SupplierData> list = co_await model->loadList(page, args);
-        QList<Json> rows;
-        for (const SupplierData &s : list)
-            if (auto j = SupplierDataToJson(s))
-                rows.append(*j);
-        co_return rows;
+        co_return partnerRows(list);
     };
 }
 } // namespace

@@ -131,6 +131,18 @@ QLabel *gbcLabel(const LatticeRenderContext &ctx, const QString &text, std::opti
     return l;
 }
 
+using GbcRenderer = std::function<QWidget *(const LatticeRenderContext &)>;
+
+// A figure the user may not see: "***" in its place when hidden.
+GbcRenderer gbcCostCell(bool hidden, GbcRenderer shown)
+{
+    return [hidden, shown = std::move(shown)](const LatticeRenderContext &ctx) -> QWidget * {
+        if (hidden)
+            return gbcLabel(ctx, QStringLiteral("***"));
+        return shown(ctx);
+    };
+}
+
 // A text with a mark or button at the cell's right end.
 QWidget *gbcWithMark(QLabel *text, QWidget *mark)
 {
@@ -585,13 +597,11 @@ std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<q
         {.width = 80,
          .hide = t != BillType::CostAdjust,
          .readOnly = true,
-         .renderer = [st = s.stockType() && !s.viewCost](const LatticeRenderContext &ctx) -> QWidget * {
-             if (st)
-                 return gbcLabel(ctx, QStringLiteral("***"));
+         .renderer = gbcCostCell(s.stockType() && !s.viewCost, [](const LatticeRenderContext &ctx) -> QWidget * {
              if (gbcGoodsId(ctx.row) == 0)
                  return gbcLabel(ctx, QString());
              return gbcLabel(ctx, roundToPrice(gbcValue(ctx)));
-         },
+         }),
          .fixedConfig = true,
          .hideCost = costHidden}));
     QString cartTitle = tt("单价");
@@ -607,9 +617,7 @@ std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<q
         QStringLiteral("sku_cart_price"), cartTitle, gbcNumber(s.price),
         {.width = 80,
          .readOnly = priceReadOnly,
-         .renderer = [costHidden](const LatticeRenderContext &ctx) -> QWidget * {
-             if (costHidden)
-                 return gbcLabel(ctx, QStringLiteral("***"));
+         .renderer = gbcCostCell(costHidden, [](const LatticeRenderContext &ctx) -> QWidget * {
              if (gbcInt(ctx.row, "sku_cart_state") == 1)
                  return gbcLabel(ctx, tt("赠送"), kGbcGreen);
              if (gbcGoodsId(ctx.row) == 0 && !gbcFlag(ctx.row, "new_goods"))
@@ -618,17 +626,15 @@ std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<q
              if (v == 0)
                  return gbcLabel(ctx, roundToPrice(0.0), kGbcAmber, true);
              return gbcLabel(ctx, roundToPrice(v));
-         },
+         }),
          .toolTip = tt("输入单价后，按住Shift点击本列其它行，可快速复制填充多行"),
          .fixedConfig = true,
          .hideCost = costHidden}));
-    const auto amountCell = [costHidden](const LatticeRenderContext &ctx) -> QWidget * {
-        if (costHidden)
-            return gbcLabel(ctx, QStringLiteral("***"));
+    const auto amountCell = gbcCostCell(costHidden, [](const LatticeRenderContext &ctx) -> QWidget * {
         const bool back = gbcInt(ctx.row, "sku_cart_state") == 2;
         return gbcLabel(ctx, roundToTotal(gbcValue(ctx), {.emptyZero = true}),
                         back ? std::optional<quint32>(kGbcPink) : std::nullopt);
-    };
+    });
     cols.push_back(LatticeColumn::create(QStringLiteral("sku_total"), tt("金额"), gbcNumber(s.total),
                                          {.width = 80,
                                           .hide = isSalesSide(t) || isPurchaseSide(t) || t == BillType::CostAdjust,
@@ -669,24 +675,20 @@ std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<q
         {.width = 80,
          .hide = true,
          .readOnly = true,
-         .renderer = [noCost](const LatticeRenderContext &ctx) -> QWidget * {
-             if (noCost)
-                 return gbcLabel(ctx, QStringLiteral("***"));
+         .renderer = gbcCostCell(noCost, [](const LatticeRenderContext &ctx) -> QWidget * {
              return gbcLabel(ctx, roundToTotal(gbcValue(ctx), {.emptyZero = true}), kGbcAmber, false, true);
-         },
+         }),
          .hideCost = noCost}));
     cols.push_back(LatticeColumn::create(
         QStringLiteral("sku_profit"), tt("毛利"), gbcNumber(s.total, true, true),
         {.width = 80,
          .hide = true,
          .readOnly = true,
-         .renderer = [noCost](const LatticeRenderContext &ctx) -> QWidget * {
-             if (noCost)
-                 return gbcLabel(ctx, QStringLiteral("***"));
+         .renderer = gbcCostCell(noCost, [](const LatticeRenderContext &ctx) -> QWidget * {
              const double v = gbcValue(ctx);
              return gbcLabel(ctx, roundToTotal(v, {.emptyZero = true, .sign = true}), v < 0 ? kGbcPink : kGbcGreen,
                              false, true);
-         },
+         }),
          .toolTip = tt("毛利 = 成交金额 -（数量 × 当时的成本价）"),
          .showTotal = true,
          .hideCost = noCost}));
@@ -756,11 +758,9 @@ std::vector<LatticeColumnPtr> getGoodsBillExpandColumns(qint64 typeId, GoodsBill
                                          {.width = 60, .hide = !s.dualUnit, .checkReadOnly = gbcNewGoodsReadOnly,
                                           .print = s.dualUnit}));
     const bool noCost = !s.viewCost;
-    const auto finishedAmount = [noCost](const LatticeRenderContext &ctx) -> QWidget * {
-        if (noCost)
-            return gbcLabel(ctx, QStringLiteral("***"));
+    const auto finishedAmount = gbcCostCell(noCost, [](const LatticeRenderContext &ctx) -> QWidget * {
         return gbcLabel(ctx, roundToTotal(gbcValue(ctx), {.emptyZero = true}));
-    };
+    });
     cols.push_back(LatticeColumn::create(QStringLiteral("sku_price"), tt("单价"), gbcNumber(s.price),
                                          {.width = 80, .readOnly = noCost, .renderer = finishedAmount,
                                           .hideCost = noCost}));

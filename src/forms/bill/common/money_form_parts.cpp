@@ -13,6 +13,7 @@
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 #include "widgets/grid/lattice_grid/manager/lattice_key_manager_event.h"
@@ -90,6 +91,22 @@ LatticeColumnPtr pictureColumn() {
                                   },
                                   .print = false,
                                   .skipCalc = true});
+}
+
+FormGridParams bodyGrid(FormGridController *controller, std::vector<LatticeColumnPtr> columns, const QString &configKey,
+                        int pageSize) {
+    FormGridParams p;
+    p.controller = controller;
+    p.columns = std::move(columns);
+    p.saveConfigKey = configKey;
+    p.pageSize = pageSize;
+    p.mode = LatticeGridMode::normal;
+    p.actionColumns = {ActionColumn::number};
+    p.showSumFooter = true;
+    LatticeTextStyle style;
+    style.font.setPixelSize(13);
+    p.cellTextStyle = style;
+    return p;
 }
 
 QList<Json> pageOf(const QList<Json> &maps, int page, int pageSize) {

@@ -12,10 +12,12 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
 
 class BillFormState;
 class BM;
 class FormGridController;
+struct FormGridParams;
 struct LatticeKeyManagerEvent;
 class BillSubject;
 struct SubjectItem;
@@ -39,6 +41,10 @@ QWidget *checkIcon(bool on, double size = 22);
 // "money_picture": the account's icon chosen by the row's "code".
 LatticeColumnPtr pictureColumn();
 
+// A grid of a money bill's body: the columns over controller's lines in pages of pageSize, the
+// number column and the sum row, in 13 px text, its layout kept under configKey.
+FormGridParams bodyGrid(FormGridController *controller, std::vector<LatticeColumnPtr> columns, const QString &configKey,
+                        int pageSize);
 // The n-th page (from 1) of a list of maps.
 QList<Json> pageOf(const QList<Json> &maps, int page, int pageSize);
 // The lines of a money group as grid rows.

@@ -89,6 +89,16 @@ void BillPickerFrame::keyPressEvent(QKeyEvent *e)
     QWidget::keyPressEvent(e);
 }
 
+void BillPickerFrame::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (m_shown)
+        return;
+    m_shown = true;
+    setFocus();
+    firstShown();
+}
+
 void BillPickerFrame::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);

@@ -39,10 +39,14 @@ protected:
     virtual void savePressed() = 0;
     // The stock bar switched to another warehouse.
     virtual void warehouseChosen(qint64 whseId, const QString &whseName) = 0;
+    // Shown the first time, the picker takes the keyboard, then starts (its load).
+    virtual void firstShown() = 0;
     void keyPressEvent(QKeyEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
+    bool m_shown = false;
     QVBoxLayout *m_lay = nullptr;
     QWidget *m_head = nullptr;
     BillGoodsStockBar *m_stockBar = nullptr;

@@ -96,15 +96,7 @@ QStringList BillSelectBatchForm::headerTexts() const
     return out;
 }
 
-void BillSelectBatchForm::showEvent(QShowEvent *e)
-{
-    BillPickerFrame::showEvent(e);
-    if (m_started)
-        return;
-    m_started = true;
-    setFocus();
-    initList();
-}
+void BillSelectBatchForm::firstShown() { initList(); }
 
 QCoro::Task<void> BillSelectBatchForm::initList()
 {

@@ -31,7 +31,7 @@ protected:
     void savePressed() override;
     void warehouseChosen(qint64 whseId, const QString &whseName) override;
     void keyPressEvent(QKeyEvent *e) override;
-    void showEvent(QShowEvent *e) override;
+    void firstShown() override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
@@ -47,7 +47,6 @@ private:
     QLabel *m_empty = nullptr;
     QList<QWidget *> m_rowWidgets;
     bool m_loaded = false;
-    bool m_started = false;
 };
 
 // Shows the picker 700 wide and waits: the chosen row, or none.

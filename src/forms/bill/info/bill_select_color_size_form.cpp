@@ -1,6 +1,7 @@
 #include "forms/bill/info/bill_select_color_size_form.h"
 
 #include "entity/bill/bill_type.h"
+#include "forms/bill/info/icon_cell.h"
 #include "model/bill_model.h"
 #include "util/firm_format.h"
 #include "util/language.h"
@@ -171,14 +172,7 @@ std::vector<LatticeColumnPtr> BillSelectColorSizeForm::initTabColumns()
     const auto iconColumn = [](const QString &field, const QString &title, double width, int code, double size) {
         LatticeColumnOptions o{.width = width, .frozen = LatticeColumnFrozen::end,
                                .titleTextAlign = LatticeColumnTextAlign::center, .readOnly = true};
-        o.renderer = [code, size](const LatticeRenderContext &) -> QWidget * {
-            auto *l = new QLabel(QString(QChar(char16_t(code))));
-            QFont f(QStringLiteral("iconfont"));
-            f.setPixelSize(int(size));
-            l->setFont(f);
-            l->setAlignment(Qt::AlignCenter);
-            return l;
-        };
+        o.renderer = [code, size](const LatticeRenderContext &) -> QWidget * { return iconFontCell(code, size); };
         return LatticeColumn::create(field, title, LatticeColumnType::text(), o);
     };
     const auto textColumn = [](const QString &field, const QString &title) {
@@ -280,13 +274,8 @@ void BillSelectColorSizeForm::warehouseChosen(qint64 whseId, const QString &whse
         m_ctrl->buildGridData(true);
 }
 
-void BillSelectColorSizeForm::showEvent(QShowEvent *e)
+void BillSelectColorSizeForm::firstShown()
 {
-    BillPickerFrame::showEvent(e);
-    if (m_started)
-        return;
-    m_started = true;
-    setFocus();
     const ScreenWork::Ticket self = work().alive();
     // After the first frame: the window fits the picker (within the height rule), and the
     // first size cell takes the focus half a second later.

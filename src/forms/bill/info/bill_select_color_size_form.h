@@ -33,7 +33,7 @@ public:
 protected:
     void savePressed() override { saveData(); }
     void warehouseChosen(qint64 whseId, const QString &whseName) override;
-    void showEvent(QShowEvent *e) override;
+    void firstShown() override;
 
 private:
     std::vector<std::shared_ptr<class LatticeColumn>> initTabColumns();
@@ -47,7 +47,6 @@ private:
     FormGridController *m_ctrl = nullptr;
     FormGrid *m_grid = nullptr;
     ItemEditor *m_price = nullptr;
-    bool m_started = false;
 };
 
 // Shows the matrix sized to its sizes and waits: true after saving, none otherwise.

@@ -108,15 +108,7 @@ BillSelectSkuForm::BillSelectSkuForm(CartGoods *goods, BM *bm, nlohmann::ordered
 
 BillSelectSkuForm::~BillSelectSkuForm() = default;
 
-void BillSelectSkuForm::showEvent(QShowEvent *e)
-{
-    BillPickerFrame::showEvent(e);
-    if (m_started)
-        return;
-    m_started = true;
-    setFocus();
-    load();
-}
+void BillSelectSkuForm::firstShown() { load(); }
 
 QCoro::Task<void> BillSelectSkuForm::load()
 {

@@ -34,7 +34,7 @@ protected:
     void savePressed() override;
     void warehouseChosen(qint64 whseId, const QString &whseName) override;
     void keyPressEvent(QKeyEvent *e) override;
-    void showEvent(QShowEvent *e) override;
+    void firstShown() override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
@@ -56,7 +56,6 @@ private:
     QLabel *m_help = nullptr;
     QWidget *m_skip = nullptr;
     QList<QWidget *> m_rowWidgets;
-    bool m_started = false;
 };
 
 // Shows the picker 800 wide and waits: true confirmed, false stepped back from the first

@@ -1,6 +1,7 @@
 #include "forms/bill/info/cash_list_form.h"
 
 #include "forms/bill/bill_pages.h"
+#include "forms/bill/info/editor_buttons.h"
 #include "model/bill_model.h"
 #include "model/bill_money_rules.h"
 #include "model/subject_model.h"
@@ -26,13 +27,6 @@ constexpr int kCashListAddIcon = 59049;
 
 QString cashListMoney(double v) { return v == 0 ? QStringLiteral("0") : roundToCurrency(v); }
 
-ExIconButton *cashListButton(ExIconButtonParams p, const QString &name)
-{
-    p.skipTraversal = false;
-    auto *b = new ExIconButton(std::move(p));
-    b->setObjectName(name);
-    return b;
-}
 } // namespace
 
 CashListForm::CashListForm(BM *bill, QWidget *parent) : QWidget(parent), m_bill(bill)
@@ -76,7 +70,7 @@ void CashListForm::redraw()
         p.text = cashListMoney(bill.orderMoney);
         p.textStyle = textStyle(13, WidgetTheme::primary(), true);
         p.onPressedTask = [this] { return editOrderMoney(); };
-        m_orderMoney = cashListButton(std::move(p), QStringLiteral("cash_order_money"));
+        m_orderMoney = editorButton(std::move(p), QStringLiteral("cash_order_money"));
         head->addWidget(m_orderMoney);
         head->addStretch();
     }
@@ -113,13 +107,13 @@ void CashListForm::redraw()
                                   : tt(QStringLiteral("输入")) + QStringLiteral(" ") + direction;
         ap.textStyle = item.money != 0 ? textStyle(18, WidgetTheme::primary(), true) : textStyle(13, WidgetTheme::grey());
         ap.onPressed = [this, i] { enterAmount(i); };
-        m_amounts << cashListButton(std::move(ap), QStringLiteral("cash_amount_%1").arg(i));
+        m_amounts << editorButton(std::move(ap), QStringLiteral("cash_amount_%1").arg(i));
         r->addWidget(m_amounts.last());
         ExIconButtonParams tp;
         tp.icon = kCashListTickIcon;
         tp.iconColor = item.isSelect ? WidgetTheme::primary() : WidgetTheme::grey();
         tp.onPressed = [this, i] { toggle(i); };
-        m_ticks << cashListButton(std::move(tp), QStringLiteral("cash_tick_%1").arg(i));
+        m_ticks << editorButton(std::move(tp), QStringLiteral("cash_tick_%1").arg(i));
         m_ticks.last()->setCheckable(true);
         m_ticks.last()->setChecked(item.isSelect);
         r->addWidget(m_ticks.last());
@@ -134,7 +128,7 @@ void CashListForm::redraw()
     addP.icon = kCashListAddIcon;
     addP.text = tt(QStringLiteral("添加"));
     addP.onPressedTask = [this] { return addAccount(); };
-    foot->addWidget(cashListButton(std::move(addP), QStringLiteral("cash_add")));
+    foot->addWidget(editorButton(std::move(addP), QStringLiteral("cash_add")));
     foot->addStretch();
     if (bill.billDebt() > 0) {
         m_debt = plainLabel(tt(QStringLiteral("本单欠款")) + QStringLiteral("：") + cashListMoney(bill.billDebt()),
@@ -145,22 +139,11 @@ void CashListForm::redraw()
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    ExIconButtonParams cp;
-    cp.text = tt(QStringLiteral("放弃"));
-    cp.width = 100;
-    cp.height = 33;
-    cp.borderColor = WidgetTheme::grey();
-    cp.onPressed = [this] { cancel(); };
-    m_cancel = cashListButton(std::move(cp), QStringLiteral("cash_cancel"));
+    m_cancel = editorButton(editorCancelParams([this] { cancel(); }), QStringLiteral("cash_cancel"));
     buttons->addWidget(m_cancel);
-    ExIconButtonParams sp;
-    sp.text = tt(QStringLiteral("保存"));
-    sp.width = 100;
-    sp.height = 33;
-    sp.fillColor = WidgetTheme::primary();
-    sp.textStyle = textStyle(14, QColor(Qt::white), true);
+    ExIconButtonParams sp = editorSaveParams();
     sp.onPressed = [this] { save(); };
-    m_save = cashListButton(std::move(sp), QStringLiteral("cash_save"));
+    m_save = editorButton(std::move(sp), QStringLiteral("cash_save"));
     buttons->addWidget(m_save);
     col->addLayout(buttons);
 

@@ -2,6 +2,7 @@
 
 #include "entity/bill/bill_type.h"
 #include "forms/bill/bill_pages.h"
+#include "forms/bill/info/editor_buttons.h"
 #include "forms/bill/common/money_form_parts.h"
 #include "model/bill_money_rules.h"
 #include "model/firm.h"
@@ -37,14 +38,6 @@ constexpr int kGridHeight = 280;
 
 bool purchaseSide(qint64 t) { return billTypeIn(billTypeOf(t), {BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}); }
 bool salesSide(qint64 t) { return billTypeIn(billTypeOf(t), {BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder}); }
-
-ExIconButton *button(ExIconButtonParams p, const QString &name)
-{
-    p.skipTraversal = false;
-    auto *b = new ExIconButton(std::move(p));
-    b->setObjectName(name);
-    return b;
-}
 
 // A deep copy: the editor's payments must not reach the bill before "保存".
 BillSubject copyGroup(const BillSubject &from)
@@ -153,13 +146,13 @@ ExpensesInfoForm::ExpensesInfoForm(BillSubject expenseGroup, BillSubject incomeG
         p.icon = kClearIcon;
         p.tooltip = tt(QStringLiteral("清空"));
         p.onPressed = [this] { clear(); };
-        m_clear = button(std::move(p), QStringLiteral("expense_clear"));
+        m_clear = editorButton(std::move(p), QStringLiteral("expense_clear"));
         m_tabBar->addWidget(m_clear);
     }
     ExIconButtonParams closeP;
     closeP.icon = kCloseIcon;
     closeP.onPressed = [this] { cancel(); };
-    m_tabBar->addWidget(button(std::move(closeP), QStringLiteral("expense_close")));
+    m_tabBar->addWidget(editorButton(std::move(closeP), QStringLiteral("expense_close")));
     // The editor's own title bar: dragging it moves the dialog.
     auto *bar = new QWidget;
     bar->setLayout(m_tabBar);
@@ -191,21 +184,10 @@ ExpensesInfoForm::ExpensesInfoForm(BillSubject expenseGroup, BillSubject incomeG
     if (editable()) {
         auto *buttons = new QHBoxLayout;
         buttons->addStretch();
-        ExIconButtonParams cp;
-        cp.text = tt(QStringLiteral("放弃"));
-        cp.width = 100;
-        cp.height = 33;
-        cp.borderColor = WidgetTheme::grey();
-        cp.onPressed = [this] { cancel(); };
-        buttons->addWidget(button(std::move(cp), QStringLiteral("expense_cancel")));
-        ExIconButtonParams sp;
-        sp.text = tt(QStringLiteral("保存"));
-        sp.width = 100;
-        sp.height = 33;
-        sp.fillColor = WidgetTheme::primary();
-        sp.textStyle = textStyle(14, QColor(Qt::white), true);
+        buttons->addWidget(editorButton(editorCancelParams([this] { cancel(); }), QStringLiteral("expense_cancel")));
+        ExIconButtonParams sp = editorSaveParams();
         sp.onPressedTask = [this]() -> QCoro::Task<void> { co_await save(); };
-        m_save = button(std::move(sp), QStringLiteral("expense_save"));
+        m_save = editorButton(std::move(sp), QStringLiteral("expense_save"));
         buttons->addWidget(m_save);
         col->addLayout(buttons);
     }
@@ -469,7 +451,7 @@ void ExpensesInfoForm::drawTabs()
         p.text = titles.at(i);
         p.textStyle = textStyle(14, (i == 1) == m_incomeTab ? WidgetTheme::primary() : QColor(), true);
         p.onPressed = [this, i] { showTab(i == 1); };
-        m_tabs << expense_info_form::button(std::move(p), QStringLiteral("expense_tab_%1").arg(i));
+        m_tabs << editorButton(std::move(p), QStringLiteral("expense_tab_%1").arg(i));
         m_tabBar->insertWidget(i, m_tabs.last());
     }
     if (hadFocus)

@@ -1,5 +1,7 @@
 #include "forms/bill/info/multi_select_goods_form.h"
 
+#include "forms/bill/info/icon_cell.h"
+#include "forms/report/report_grid_tools.h"
 #include "model/base_field.h"
 #include "model/bill_model.h"
 #include "model/firm.h"
@@ -37,15 +39,6 @@
 namespace {
 const char *kMultiGoodsClassWidthKey = "goodsListFormClassWidth";
 
-QLabel *multiGoodsIconCell(int code, double size)
-{
-    auto *l = new QLabel(QString(QChar(char16_t(code))));
-    QFont f(QStringLiteral("iconfont"));
-    f.setPixelSize(int(size));
-    l->setFont(f);
-    l->setAlignment(Qt::AlignCenter);
-    return l;
-}
 } // namespace
 
 MultiSelectGoodsForm::MultiSelectGoodsForm(BM *bm, QWidget *parent)
@@ -90,16 +83,10 @@ MultiSelectGoodsForm::MultiSelectGoodsForm(BM *bm, QWidget *parent)
     };
     m_tabs = new TextTabBar(tabs);
     tl->addWidget(m_tabs);
-    SearchEditorParams sp;
-    sp.width = 220;
-    sp.height = 32;
-    sp.hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))});
-    sp.onSearch = [this](const QString &text) {
+    m_search = addToolSearch(tl, 220, findHint("货号", "品名"), [this](const QString &text) {
         m_model->searchText = text;
         (m_isCombo ? m_gridCtrl2 : m_gridCtrl1)->buildGridData(true);
-    };
-    m_search = new SearchEditor(sp);
-    tl->addWidget(m_search);
+    });
     ExIconButtonParams filter;
     filter.icon = 58911;
     filter.tooltip = tt(QStringLiteral("筛选货品"));
@@ -284,7 +271,7 @@ void MultiSelectGoodsForm::buildKitsGrid()
     cols.push_back(LatticeColumn::create(QStringLiteral("dec"), tt(QStringLiteral("减")), LatticeColumnType::text(),
                                          {.width = 45, .titleTextAlign = LatticeColumnTextAlign::center, .readOnly = true,
                                           .renderer = [](const LatticeRenderContext &) -> QWidget * {
-                                              return multiGoodsIconCell(58883, 16);
+                                              return iconFontCell(58883, 16);
                                           }}));
     cols.push_back(LatticeColumn::create(
         QStringLiteral("input_qty"), tt(QStringLiteral("数量")),
@@ -293,7 +280,7 @@ void MultiSelectGoodsForm::buildKitsGrid()
     cols.push_back(LatticeColumn::create(QStringLiteral("add"), tt(QStringLiteral("加")), LatticeColumnType::text(),
                                          {.width = 45, .titleTextAlign = LatticeColumnTextAlign::center, .readOnly = true,
                                           .renderer = [](const LatticeRenderContext &) -> QWidget * {
-                                              return multiGoodsIconCell(58914, 14);
+                                              return iconFontCell(58914, 14);
                                           }}));
     m_gridCtrl2 = new FormGridController(this);
     FormGridParams p;

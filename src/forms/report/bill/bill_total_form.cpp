@@ -2,16 +2,12 @@
 
 #include "model/firm.h"
 #include "util/language.h"
-#include "util/sp_util.h"
-#include "widgets/button/ex_check_box.h"
 #include "widgets/common_widget/label_card.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
-#include <QScrollArea>
 
 namespace {
 constexpr qint64 kBillTotalVideoModule = 208;
@@ -39,7 +35,7 @@ QWidget *billTotalTitleBar(qint64 typeId, const QString &title) {
 } // namespace
 
 BillTotalForm::BillTotalForm(qint64 typeId, QWidget *parent)
-    : ReportCentreForm(parent), m_typeId(typeId), m_firm(billreport::FirmView::current()) {
+    : GroupedTotalForm(typeId, parent), m_firm(billreport::FirmView::current()) {
     Setup s;
     s.objectName = QStringLiteral("BillTotalForm");
     s.filterKey = QStringLiteral("billTotalFilter_") + QString::number(typeId);
@@ -48,29 +44,8 @@ BillTotalForm::BillTotalForm(qint64 typeId, QWidget *parent)
     s.titleWidget = billTotalTitleBar(typeId, s.title);
     s.sumsBeforeRows = true;
     begin(s);
-    m_groups = billreport::parseGroupText(SpUtil::getString(billreport::groupPrefKey(typeId)).value_or(QString()));
-
-    auto *row = new QWidget(this);
-    auto *lay = new QHBoxLayout(row);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(plainLabel(tt(QStringLiteral("请勾选分组汇总的列：")), textStyle(13)));
-    CheckBoxListParams cp;
-    cp.labels = billreport::billTotalGroupLabels(typeId, m_firm);
-    cp.multiple = true;
-    cp.selectedList = m_groups;
-    cp.onChanged = [this](const QList<int> &list) { setGroups(list); };
-    m_boxes = new CheckBoxList(cp);
-    m_boxes->setObjectName(QStringLiteral("billTotalGroups"));
-    lay->addWidget(sidewaysScroll(m_boxes, row), 1);
-    addControlRow(row);
+    addGroupRow(billreport::billTotalGroupLabels(typeId, m_firm), QStringLiteral("billTotalGroups"), true);
     buildGrid(billreport::billTotalColumns(typeId, m_firm));
-}
-
-BillTotalForm::~BillTotalForm() { SpUtil::putString(billreport::groupPrefKey(m_typeId), billreport::groupText(m_groups)); }
-
-QCoro::Task<void> BillTotalForm::setGroups(QList<int> groups) {
-    m_groups = groups;
-    co_await reload();
 }
 
 QCoro::Task<QList<ReportCentreForm::Json>> BillTotalForm::loadRows(int page, int pageSize, BillTotalModel::Sort sort) {

@@ -24,11 +24,7 @@ public:
     const std::optional<CustSaleInfoData> &summary() const { return m_info; }
     double columnTotal(const QString &field) const;
 
-    QCoro::Task<void> loadData();
-
-protected:
-    // The first loads start when the screen is first shown, as its grid's do.
-  void firstShown() override { loadData(); }
+    QCoro::Task<void> loadData() override;
 
 private:
     void rebuildHeader();

@@ -5,6 +5,7 @@
 #include "forms/report/goods/goods_report_columns.h"
 #include "forms/report/goods/goods_total_info_form.h"
 #include "forms/report/report_class_column.h"
+#include "forms/report/report_grid_tools.h"
 #include "model/firm.h"
 #include "model/goods_total_columns.h"
 #include "model/goods_total_model.h"
@@ -135,20 +136,10 @@ QCoro::Task<void> GoodsTotalClassForm::returnParList() {
     const std::optional<qint64> left = m_levels.back();
     if (!left)
         co_return;
-    if (!co_await self(controller()->buildGridData(true)))
-        co_return;
-    bool held = false;
-    if (cursorDelay)
-        held = co_await self(cursorDelay(kCursorDelay));
-    else
-        held = co_await self(QCoro::sleepFor(kCursorDelay));
-    if (!held)
-        co_return;
-    for (const LatticeRowPtr &r : controller()->rows())
-        if (r->value(QStringLiteral("id")).toLongLong() == *left) {
-            controller()->setFocusCell(QStringLiteral("name"), r);
-            break;
-        }
+    const qint64 id = *left;
+    const auto isLeft = [id](const LatticeRow &r) { return r.value(QStringLiteral("id")).toLongLong() == id; };
+    QCoro::Task<void> refocus = focusAfterLevelUp(self, controller(), cursorDelay, kCursorDelay, isLeft);
+    co_await std::move(refocus);
 }
 
 #include "moc_goods_total_class_form.cpp"

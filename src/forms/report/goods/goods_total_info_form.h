@@ -34,10 +34,7 @@ public:
     bool hasSummary() const { return m_purchase ? m_purInfo.has_value() : m_saleInfo.has_value(); }
     double columnTotal(const QString &field) const;
 
-    QCoro::Task<void> loadData();
-
-protected:
-  void firstShown() override { loadData(); }
+    QCoro::Task<void> loadData() override;
 
 private:
     void rebuildHeader();

@@ -52,12 +52,7 @@ ExpireStatementListForm::ExpireStatementListForm(QWidget *parent) : QWidget(pare
     m_termBox->setObjectName(QStringLiteral("expireTermBox"));
     head->addWidget(m_termBox);
 
-    SearchEditorParams sp;
-    sp.width = 200;
-    sp.height = 32;
-    sp.onSearch = [this](const QString &text) { search(text); };
-    m_search = new SearchEditor(sp, this);
-    head->addWidget(m_search);
+    m_search = addToolSearch(head, 200, std::nullopt, [this](const QString &text) { search(text); }, this);
     m_gridCtrl = new FormGridController(this);
     addExportAndPrint(head, m_gridCtrl, tt(QString::fromUtf8(kExpireListTitle)));
     root->addLayout(head);

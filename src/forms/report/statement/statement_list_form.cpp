@@ -93,12 +93,7 @@ StatementListForm::StatementListForm(int tpType, QWidget *parent)
     ModuleTitleBarParams tp;
     tp.moduleId = customers() ? kCustomerModule : kSupplierModule;
     tools->addWidget(new ModuleTitleBar(tp), 1);
-    SearchEditorParams sp;
-    sp.width = 200;
-    sp.height = 32;
-    sp.onSearch = [this](const QString &text) { search(text); };
-    m_search = new SearchEditor(sp, this);
-    tools->addWidget(m_search);
+    m_search = addToolSearch(tools, 200, std::nullopt, [this](const QString &text) { search(text); }, this);
     ExIconButton *filter = filterButton([this] { openFilter(); });
     filter->setObjectName(QStringLiteral("statementListFilterButton"));
     tools->addWidget(filter);

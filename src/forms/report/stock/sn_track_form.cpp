@@ -37,14 +37,9 @@ SnTrackForm::SnTrackForm(QWidget *parent) : QWidget(parent) {
     ModuleTitleBarParams title;
     title.moduleId = kSnTrackModule;
     bar->addWidget(new ModuleTitleBar(title, this), 1);
-    SearchEditorParams sp;
-    sp.width = 260;
-    sp.height = 32;
-    sp.hint = tt(QStringLiteral("此处输入或扫码序列号查询"));
-    sp.onSearch = [this](const QString &s) { search(s); };
-    auto *searchField = new SearchEditor(sp, this);
+    SearchEditor *searchField =
+        addToolSearch(bar, 260, tt(QStringLiteral("此处输入或扫码序列号查询")), [this](const QString &s) { search(s); }, this);
     searchField->setObjectName(QStringLiteral("snTrackSearch"));
-    bar->addWidget(searchField);
 
     m_gridCtrl = new FormGridController(this);
     addExportAndPrint(bar, m_gridCtrl, tt(QStringLiteral("序列号跟踪")));

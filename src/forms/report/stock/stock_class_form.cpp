@@ -179,21 +179,13 @@ QCoro::Task<void> StockTotalClassForm::returnParList() {
     const std::optional<qint64> left = m_levels.back();
     if (!left)
         co_return;
-    if (!co_await self(m_gridCtrl->buildGridData(true)))
-        co_return;
-    bool held = false;
-    if (cursorDelay)
-        held = co_await self(cursorDelay(kCursorDelay));
-    else
-        held = co_await self(QCoro::sleepFor(kCursorDelay));
-    if (!held)
-        co_return;
+    const qint64 id = *left;
     // Goods rows carry goods ids under the same key: only a class row takes the cursor.
-    for (const LatticeRowPtr &r : m_gridCtrl->rows())
-        if (r->value(QStringLiteral("cls")).toBool() && r->value(QStringLiteral("id")).toLongLong() == *left) {
-            m_gridCtrl->setFocusCell(QStringLiteral("name"), r);
-            break;
-        }
+    const auto isLeft = [id](const LatticeRow &r) {
+        return r.value(QStringLiteral("cls")).toBool() && r.value(QStringLiteral("id")).toLongLong() == id;
+    };
+    QCoro::Task<void> refocus = focusAfterLevelUp(self, m_gridCtrl, cursorDelay, kCursorDelay, isLeft);
+    co_await std::move(refocus);
 }
 
 #include "moc_stock_class_form.cpp"

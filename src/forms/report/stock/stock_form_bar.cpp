@@ -11,12 +11,7 @@
 #include <QBoxLayout>
 
 void addStockCodeNameSearch(QBoxLayout *bar, QWidget *owner, std::function<void(const QString &)> onSearch) {
-    SearchEditorParams sp;
-    sp.width = 200;
-    sp.height = 32;
-    sp.hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))});
-    sp.onSearch = std::move(onSearch);
-    bar->addWidget(new SearchEditor(sp, owner));
+    addToolSearch(bar, 200, findHint("货号", "品名"), std::move(onSearch), owner);
 }
 
 FormGridController *addStockGridTools(QBoxLayout *bar, QWidget *owner, const QString &title,

@@ -100,12 +100,7 @@ StockQueryForm::StockQueryForm(QWidget *parent) : QWidget(parent) {
     bar->addWidget(stockQuerySwitch(QStringLiteral("多包装"), QStringLiteral("勾选后将显示多包装的库存"), m_packages,
                                     [this](bool on) { setPackages(on); }, this));
     bar->addWidget(new SelectStockMenu([this](qint64 id) { setWarehouse(id); }, 150, Qt::AlignLeft | Qt::AlignVCenter, this));
-    SearchEditorParams sp;
-    sp.width = 205;
-    sp.height = 32;
-    sp.hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))});
-    sp.onSearch = [this](const QString &s) { setSearch(s); };
-    bar->addWidget(new SearchEditor(sp, this));
+    addToolSearch(bar, 205, findHint("货号", "品名"), [this](const QString &s) { setSearch(s); }, this);
     ExIconButtonParams filter;
     filter.icon = 0xE61F;
     filter.text = tt(QStringLiteral("筛选"));

@@ -112,12 +112,7 @@ StockTrendForm::StockTrendForm(QWidget *parent) : QWidget(parent) {
     m_daysEditor = new QtyEditor(qp, this);
     m_daysEditor->setObjectName(QStringLiteral("stockTrendDays"));
     bar->addWidget(m_daysEditor);
-    SearchEditorParams sp;
-    sp.width = 180;
-    sp.height = 32;
-    sp.hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))});
-    sp.onSearch = [this](const QString &s) { setSearch(s); };
-    bar->addWidget(new SearchEditor(sp, this));
+    addToolSearch(bar, 180, findHint("货号", "品名"), [this](const QString &s) { setSearch(s); }, this);
     bar->addStretch(1);
     m_gridCtrl = new FormGridController(this);
     addExportAndPrint(bar, m_gridCtrl, tt(QStringLiteral("库存趋势分析")));
