@@ -156,6 +156,58 @@ private Q_SLOTS:
                  60.0);
     }
 
+    // A new goods typed by its name and Enter while the service is slow to say it is new, and
+    // the spec, quantity and price typed on without a wait, as a scanner or a fast typist on a
+    // slow till does: each key lands in its cell, in the order typed, also those typed while
+    // the line appears and the keys that mend a figure.
+    void keysTypedOnWhileANewGoodsIsLookedUp_data() {
+        QTest::addColumn<QString>("duringLookUp");
+        QTest::addColumn<QString>("asTheLineAppears");
+        QTest::newRow("spec during the look-up, figures as the line appears")
+            << QStringLiteral("瓶\r") << QStringLiteral("25\b4\r2.5\r");
+        QTest::newRow("all during the look-up, a figure mended")
+            << QStringLiteral("瓶\r25\b4\r2.5\r") << QString();
+    }
+    void keysTypedOnWhileANewGoodsIsLookedUp() {
+        QFETCH(QString, duringLookUp);
+        QFETCH(QString, asTheLineAppears);
+        const QString goodsName = QStringLiteral("新品汽水");
+        FormRoutes::goBillForm(1);
+        GoodsBillForm *form = roads::shownGoodsBill(1);
+        QVERIFY(form);
+        m_app.activate();
+        roads::pickPartner(m_app.server(), form, QStringLiteral("宏达"), QStringLiteral("宏达食品厂"));
+        if (QTest::currentTestFailed())
+            return;
+        LatticeGrid *grid = roads::goodsGrid(form);
+        QVERIFY(grid);
+        QVERIFY(roads::settle(m_app.server(), 200));
+        const int entry = int(grid->stateManager().rows().size()) - 1;
+        roads::clickCell(grid, entry, QStringLiteral("name"));
+        QTRY_COMPARE(roads::currentField(grid), QStringLiteral("name"));
+
+        standin::Fault late;
+        late.kind = standin::Fault::Kind::Stall;
+        late.path = QStringLiteral("base/goods/code_name");
+        late.delayMs = 400;
+        m_app.server().addFault(late);
+        const auto cleared = qScopeGuard([this] { m_app.server().clearFaults(); });
+        roads::burst(goodsName + u'\r' + duringLookUp);
+        QVERIFY2(QTest::qWaitFor([&] { return form->bm->cartGoodsList.size() == 1; }, 15000),
+                 qPrintable(roads::shownToast()));
+        if (!asTheLineAppears.isEmpty())
+            roads::burst(asTheLineAppears);
+
+        QTRY_COMPARE_WITH_TIMEOUT(qRound64(form->bm->finalTotal * 100), qint64(6000), 10000);
+        QVERIFY(roads::settle(m_app.server(), 300));
+        const CartGoods *line = form->bm->cartGoodsList.first();
+        QVERIFY(line->newGoods);
+        QCOMPARE(line->name, goodsName);
+        QCOMPARE(roads::gridCells(grid).cell(entry, QStringLiteral("spec_name")), QStringLiteral("瓶"));
+        QCOMPARE(roads::gridCells(grid).cell(entry, QStringLiteral("sku_qty")), QStringLiteral("24"));
+        QCOMPARE(qRound64(form->bm->finalTotal * 100), qint64(6000));
+    }
+
     // A new goods added from the purchase's goods window: the bulb of the entry row opens it, its
     // rows name their goods, its "新增货品" opens the goods editor; the goods saved there is
     // ticked in the window, and "保存所选" puts it on the bill.

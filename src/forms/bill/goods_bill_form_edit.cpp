@@ -251,22 +251,27 @@ void GoodsBillKeyHold::drop()
 
 void GoodsBillKeyHold::replayNext()
 {
+    // All in one turn, each to the widget that has the focus at its moment, as keys that arrive
+    // together: a key's cell move and editor are in place for the next. Handed over one a turn
+    // on a busy machine, the keys typed after the pick queued behind them and the screen showed
+    // a cell the typing had already left.
+    const QPointer<GoodsBillKeyHold> alive(this);
+    while (m_delivering && !m_keys.empty()) {
+        const std::unique_ptr<QKeyEvent> key = std::move(m_keys.front());
+        m_keys.pop_front();
+        if (QWidget *to = QApplication::focusWidget()) {
+            m_replaying = true;
+            QApplication::sendEvent(to, key.get());
+            if (!alive)
+                return;
+            m_replaying = false;
+        }
+    }
+    // A key that started another pick leaves the rest held behind it.
     if (!m_delivering)
         return;
-    if (m_keys.empty()) {
-        m_delivering = false;
-        setFiltering(false);
-        return;
-    }
-    const std::unique_ptr<QKeyEvent> key = std::move(m_keys.front());
-    m_keys.pop_front();
-    if (QWidget *to = QApplication::focusWidget()) {
-        m_replaying = true;
-        QApplication::sendEvent(to, key.get());
-        m_replaying = false;
-    }
-    // One key a turn: the cell editor a key opens is there for the next one.
-    QTimer::singleShot(0, this, [this] { replayNext(); });
+    m_delivering = false;
+    setFiltering(false);
 }
 
 bool GoodsBillKeyHold::eventFilter(QObject *watched, QEvent *event)
@@ -282,8 +287,11 @@ bool GoodsBillKeyHold::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *k = static_cast<QKeyEvent *>(event);
     switch (k->key()) {
+    // The keys that mend a typed figure are part of it: let through, they would reach the text
+    // before the characters they follow.
     case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Tab: case Qt::Key_Backtab:
-    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down: break;
+    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+    case Qt::Key_Backspace: case Qt::Key_Delete: break;
     default:
         if ((k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) || k->text().isEmpty() ||
             !k->text().front().isPrint())
