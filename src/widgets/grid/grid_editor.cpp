@@ -248,8 +248,10 @@ void GridEditor::paintEvent(QPaintEvent *) {
 
     if (!m_focusCleared) {
         m_focusCleared = true;
-        QTimer::singleShot(0, this, [] {
-            if (QWidget *f = QApplication::focusWidget())
+        // Only a focus the grid holds: a grid shown late (a late answer) must not take the
+        // keyboard from the field the user is typing in.
+        QTimer::singleShot(0, this, [this] {
+            if (QWidget *f = QApplication::focusWidget(); f && (f == this || isAncestorOf(f)))
                 f->clearFocus();
         });
     }

@@ -10,11 +10,13 @@
 #include "widget_test_main.h"
 #include "widgets/grid/grid_editor.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace tst_grid_editor {
@@ -209,6 +211,31 @@ private Q_SLOTS:
         }
         QCOMPARE(e->text(), shown);
         QCOMPARE(c.value(QStringLiteral("101"), QStringLiteral("1")), value);
+    }
+
+    // A grid built late (its answer came while the user typed above it) paints for the first
+    // time: the field being typed in keeps the keyboard, and the keys typed on reach it.
+    void lateGridLeavesTheTypedField() {
+        QWidget page;
+        auto *lay = new QVBoxLayout(&page);
+        auto *name = new QLineEdit;
+        lay->addWidget(name);
+        page.resize(400, 500);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        name->setFocus();
+        QTRY_VERIFY(name->hasFocus());
+        QTest::keyClicks(name, QStringLiteral("M8 scr"));
+        GridEditorController c = priceGrid(2, 2);
+        auto *grid = new GridEditor(&c, GridEditorStyle{});
+        lay->addWidget(grid);
+        grid->show();
+        render(*grid);
+        QTest::qWait(20); // the grid's first paint is followed by a turn of the loop
+        QVERIFY(name->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ew"));
+        QCOMPARE(name->text(), QStringLiteral("M8 screw"));
+        delete grid;
     }
 
     // Thousands of rows: a paint draws only those in view.
