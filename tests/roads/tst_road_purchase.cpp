@@ -244,6 +244,13 @@ private Q_SLOTS:
         QTRY_COMPARE(roads::drawnColumn(goods, QStringLiteral("name"), int(std::min<qsizetype>(names.size(), 5))),
                      names.mid(0, 5));
 
+        // The editor's attributes answer late, as on a slow line: the name is typed meanwhile,
+        // and the body the answer builds again keeps the keyboard where the typing was.
+        standin::Fault late;
+        late.kind = standin::Fault::Kind::Stall;
+        late.path = QStringLiteral("base/attr/list");
+        m_app.server().addFault(late); // held until released
+        const auto cleared = qScopeGuard([this] { m_app.server().clearFaults(); });
         roads::click(picker->findChild<QWidget *>(QStringLiteral("multiNew")));
         const auto nameField = []() -> QWidget * {
             auto *item = qobject_cast<ItemEditor *>(roads::findByName(QStringLiteral("field_品名")));
@@ -254,16 +261,23 @@ private Q_SLOTS:
         for (QWidget *w = nameField(); w && !page; w = w->parentWidget())
             page = qobject_cast<InfoPageState *>(w);
         QVERIFY(page);
-        QTRY_VERIFY_WITH_TIMEOUT(!page || page->partsLoaded(), 15000);
-        QVERIFY(roads::settle(m_app.server()));
         const QPointer<QWidget> field = nameField();
         QVERIFY(field);
         roads::click(field);
         QTRY_COMPARE(roads::focused(), field.data());
-        roads::type(goodsName);
+        QTRY_VERIFY_WITH_TIMEOUT(m_app.server().heldAnswers() > 0, 10000);
+        // The answer comes mid-word: the rest is typed on without a wait.
+        const qsizetype half = goodsName.size() / 2;
+        roads::type(goodsName.left(half));
+        m_app.server().releaseStalled();
+        roads::type(goodsName.mid(half));
         QVERIFY(roads::settle(m_app.server(), 300));
-        if (roads::focused() != field)
-            roads::click(field);
+        QTRY_VERIFY_WITH_TIMEOUT(!page || page->partsLoaded(), 15000);
+        QVERIFY2(nameField() && roads::focused() == nameField(),
+                 roads::focused() ? roads::focused()->metaObject()->className() : "no widget has the focus");
+        auto *nameEditor = qobject_cast<ItemEditor *>(roads::findByName(QStringLiteral("field_品名")));
+        QVERIFY(nameEditor && nameEditor->editor());
+        QCOMPARE(nameEditor->editor()->controller()->text(), goodsName);
         roads::press(Qt::Key_S, Qt::AltModifier);
         QTRY_VERIFY_WITH_TIMEOUT(!page, 15000);
         // The stand-in stores the goods; the window ticks it.

@@ -9,6 +9,7 @@
 #include "widgets/common_widget/mouse_moved_title.h"
 #include "widgets/common_widget/mouse_pan_scroll.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/state_page/page_app_bar.h"
 #include "widgets/widget_theme.h"
 
@@ -277,14 +278,51 @@ void InfoPageState::build() {
 void InfoPageState::rebuildBody() {
     if (!m_bodyHolder)
         return;
+    // A body built again while the user types in it (a late answer, a switch): the same field
+    // of the new body takes the keyboard, or the keys after it would have no field to go to.
+    TextEditingController *typingIn = nullptr;
+    TextEditor::Caret caret;
+    if (m_body && m_body->isAncestorOf(QApplication::focusWidget()))
+        for (QWidget *w = QApplication::focusWidget(); w && w != m_body && !typingIn; w = w->parentWidget())
+            if (auto *editor = qobject_cast<TextEditor *>(w)) {
+                typingIn = editor->controller();
+                caret = editor->caret();
+            }
     if (m_body) {
         m_body->hide();
         m_body->setParent(nullptr);
         m_body->deleteLater();
     }
     m_body = buildBody();
-    if (m_body)
-        m_bodyHolder->layout()->addWidget(m_body);
+    if (!m_body)
+        return;
+    m_bodyHolder->layout()->addWidget(m_body);
+    if (!typingIn)
+        return;
+    if (m_bodyHolder->isVisible())
+        m_body->show(); // at once, so that the focus can move into it
+    const auto field = [this, typingIn]() -> TextEditor * {
+        for (TextEditor *editor : m_body->findChildren<TextEditor *>())
+            if (editor->controller() == typingIn)
+                return editor;
+        return nullptr;
+    };
+    TextEditor *again = field();
+    // The field may lie in a part still to come: the body is made whole at once, as the user
+    // is already in it.
+    if (!again && bodyBuilding()) {
+        m_bodyParts->buildAll();
+        again = field();
+    }
+    if (!again)
+        return;
+    again->takeKeyboard(caret, false);
+    // A field of a part made just now shows on the loop's next turn: the keyboard follows it.
+    QPointer<TextEditor> later(again);
+    QTimer::singleShot(0, this, [later, caret] {
+        if (later && later->isVisible() && !later->isAncestorOf(QApplication::focusWidget()))
+            later->takeKeyboard(caret, false);
+    });
 }
 
 void InfoPageState::buildLater(QWidget *body, QList<std::function<QList<QWidget *>()>> parts) {

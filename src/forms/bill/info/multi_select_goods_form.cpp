@@ -640,7 +640,8 @@ void MultiSelectGoodsForm::showEvent(QShowEvent *e)
     m_gridCtrl2->buildGridData(true);
     const ScreenWork::Ticket self = work().alive();
     QTimer::singleShot(800, this, [self, this] {
-        if (self)
+        // Not while the user works in a window opened over this one (a new goods typed in).
+        if (self && DialogRoute::of(this) == DialogRoute::top())
             this->m_gridCtrl1->setFocus();
     });
 }
