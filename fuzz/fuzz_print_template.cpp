@@ -33,7 +33,7 @@ template <class T> BaseEntity<T> answerOf(const uint8_t *data, size_t size) {
 
 void billTemplate(const PrtTemplateData &t) {
     // The paper table is the program's own: each input starts from it as shipped.
-    static const QList<PrintPageType> shipped = PAGE_TYPES();
+    static const PrintPageTypes shipped = PAGE_TYPES();
     PAGE_TYPES() = shipped;
     PrintModel::reset();
     if (!isPageTypeIndex(t.pageType))
