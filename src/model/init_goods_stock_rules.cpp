@@ -8,6 +8,8 @@
 #include "util/pub_function.h"
 #include "util/state_notify.h"
 
+#include <QHash>
+
 namespace InitGoodsStock {
 
 namespace {
@@ -61,26 +63,29 @@ bool singleMode(const GoodsInfoModel &model) {
 }
 
 double total(const GoodsInfoModel &model, const GridEditorController &controller) {
-    // Exact: a column of 0.1s must not show 0.30000000000000004.
-    Decimal sum;
+    // Exact: a column of 0.1s must not show 0.30000000000000004. The cells are counted by spec
+    // rate and quantity first and each exact product made once: a grid of thousands of rows
+    // holds few distinct quantities, and this runs on every keystroke.
+    QHash<std::pair<double, double>, qint64> counts;
     for (const auto &[rowKey, cells] : controller.data) {
-        Decimal rate(1);
+        double rate = 1;
         const int comma = rowKey.indexOf(QLatin1Char(','));
         if (comma > 0) {
             bool ok = false;
             const qint64 specId = QStringView(rowKey).left(comma).toLongLong(&ok);
             for (const UnitDataSpecList &s : model.selectUnit.specList)
                 if (ok && s.id == specId) {
-                    rate = Decimal::fromDouble(s.unitRate);
+                    rate = s.unitRate;
                     break;
                 }
         }
-        Decimal row;
         for (const auto &[column, v] : cells)
-            row += Decimal::fromDouble(v);
-        if (!row.isZero())
-            sum += rate * row;
+            if (v != 0)
+                ++counts[{rate, v}];
     }
+    Decimal sum;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        sum += Decimal::fromDouble(it.key().first) * Decimal::fromDouble(it.key().second) * Decimal(it.value());
     return sum.isValid() ? sum.toDouble() : 0.0;
 }
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 using Json = nlohmann::ordered_json;
 
@@ -69,19 +70,23 @@ std::optional<QString> readAsset(const QString &path) {
     return Utils::loadBundleJsonString(path);
 }
 
-// A table asset: a JSON object of texts. Anything else is a failure. Read without keeping the
-// keys' order (the map has none): an ordered object looks every key up linearly as it is
-// built, which took a tenth of the start-up for the thousands of texts of a table.
+// A table asset: a JSON object of texts. Anything else is a failure. The current language's
+// table is read before the sign-in window can paint, so it goes through the fast parser; a key
+// given twice keeps its last text.
 std::optional<TransMap> parseTable(const QString &text) {
-    const nlohmann::json j = nlohmann::json::parse(text.toStdString(), nullptr, false);
-    if (!j.is_object())
+    const QByteArray utf8 = text.toUtf8();
+    simdjson::dom::parser parser;
+    simdjson::dom::object object;
+    if (parser.parse(utf8.constData(), std::size_t(utf8.size())).get_object().get(object) != simdjson::SUCCESS)
         return std::nullopt;
     TransMap map;
-    map.reserve(qsizetype(j.size()));
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        if (!it.value().is_string())
+    map.reserve(qsizetype(object.size()));
+    for (const auto field : object) {
+        std::string_view value;
+        if (field.value.get_string().get(value) != simdjson::SUCCESS)
             return std::nullopt;
-        map.insert(QString::fromStdString(it.key()), QString::fromStdString(it.value().get<std::string>()));
+        map.insert(QString::fromUtf8(field.key.data(), qsizetype(field.key.size())),
+                   QString::fromUtf8(value.data(), qsizetype(value.size())));
     }
     return map;
 }
