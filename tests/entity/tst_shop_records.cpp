@@ -163,11 +163,11 @@ void TestShopRecords::defaults_data() {
     row("MallSpecialGoodsList", "{}",
         R"({"code":null,"color_count":null,"def_price":null,"id":null,"name":null,"photo":null,"size_count":null,"spec_count":null})");
     row("MallSpecialEntity", "{}",
-        R"({"begin_date":null,"create_time":null,"day_begin_time":null,"day_end_time":null,"end_date":null,"firm_id":null,"goods_list":[],"id":null,"name":null,"repeat_days":null,"repeat_type":null,"status":null,"tp_list":null,"user_id":null})");
+        R"({"begin_date":null,"create_time":null,"day_begin_time":null,"day_end_time":null,"end_date":null,"firm_id":null,"id":null,"name":null,"repeat_days":null,"repeat_type":null,"goods_list":[],"status":null,"tp_list":null,"user_id":null})");
     row("MallLimitGoodsList", "{}",
         R"({"code":null,"def_price":null,"default_spec_id":null,"id":null,"name":null,"cart_price":null,"photo":null,"stock_qty":null})");
     row("MallLimitEntity", "{}",
-        R"({"begin_date":null,"create_time":null,"day_begin_time":null,"day_end_time":null,"end_date":null,"firm_id":null,"goods_list":[],"id":null,"name":null,"repeat_days":null,"repeat_type":null,"select_goods_type":null,"status":null,"user_id":null})");
+        R"({"begin_date":null,"create_time":null,"day_begin_time":null,"day_end_time":null,"end_date":null,"firm_id":null,"id":null,"name":null,"repeat_days":null,"repeat_type":null,"goods_list":[],"select_goods_type":null,"status":null,"user_id":null})");
     row("MallReachGoodsList", "{}",
         R"({"code":null,"color_count":null,"def_price":null,"id":null,"name":null,"photo":null,"size_count":null,"spec_count":null})");
     row("MallReachReach", "{}",
