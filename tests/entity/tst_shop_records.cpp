@@ -266,6 +266,21 @@ void TestShopRecords::fullAnswersRoundTrip() {
     QCOMPARE(QByteArray::fromStdString(run(answer)), QByteArray::fromStdString(jsonDump(answer)));
 }
 
+// A promotion element writes what it shares with a promotion row first, then its goods.
+static Json writtenOrder(const char *record, const Json &widget) {
+    if (qstrcmp(record, "MallSpecialEntity") != 0 && qstrcmp(record, "MallLimitEntity") != 0)
+        return widget;
+    Json out = Json::object();
+    for (const auto &[key, value] : widget.items()) {
+        if (key == "goods_list")
+            continue;
+        out[key] = value;
+        if (key == "repeat_type" && widget.contains("goods_list"))
+            out["goods_list"] = widget.at("goods_list");
+    }
+    return out;
+}
+
 // The home page holds one element of every type; each "widget" reads as its type's record and
 // writes back key for key. Search bars and codes 7 and 8 carry nothing that is read.
 void TestShopRecords::homePageElementsReadByType() {
@@ -286,7 +301,7 @@ void TestShopRecords::homePageElementsReadByType() {
         seen.insert(record);
         const RoundTrip run = runnerOf(record);
         QVERIFY2(run, record);
-        QCOMPARE(QByteArray::fromStdString(run(*e.widget)), QByteArray::fromStdString(jsonDump(*e.widget)));
+        QCOMPARE(QByteArray::fromStdString(run(*e.widget)), QByteArray::fromStdString(jsonDump(writtenOrder(record, *e.widget))));
     }
     QCOMPARE(seen.size(), 9);
 
