@@ -18,9 +18,11 @@
 #include "json/json_convert.h"
 #include "json/json_field_table.h"
 
+#include <array>
 #include <cstddef>
 #include <iterator>
 #include <string_view>
+#include <type_traits>
 
 template <class T> struct JsonFieldTable; // specialised by JSON_FIELDS / JSON_RECORD
 
@@ -75,9 +77,12 @@ template <class V> void jsonPut(Json &object, std::string_view key, const V &val
         static constexpr JsonFieldDesc fields[] = {__VA_ARGS__};                                                       \
     };                                                                                                                 \
     _Pragma("GCC diagnostic pop")                                                                                      \
+    JSON_DESC_(X, HAND_READ, HAND_WRITE)
+
+#define JSON_DESC_(X, HAND_READ, HAND_WRITE)                                                                           \
     static const JsonTableIndex *s_jsonIndex_##X = nullptr;                                                            \
     const JsonRecordDesc JsonRecordTraits<X>::desc{#X,                                                                 \
-                                                   JsonFieldTable<X>::fields,                                          \
+                                                   std::data(JsonFieldTable<X>::fields),                               \
                                                    quint32(std::size(JsonFieldTable<X>::fields)),                      \
                                                    quint32(sizeof(X)),                                                 \
                                                    quint32(alignof(X)),                                                \
@@ -101,3 +106,70 @@ template <class V> void jsonPut(Json &object, std::string_view key, const V &val
     JSON_READER(X, json) { return jsonReadFields<X>(json); }                                                           \
     JSON_WRITER(X, record) { return jsonWriteFields<X>(record); }                                                      \
     static_assert(true)
+
+// Records that share a run of members with the same keys and flags: the run is one plain struct,
+// a part (JSON_PART, its lines in a header the records' .cpp files include), and each record
+// derives from it (struct X : Part { own members }), so the shared keys are written once. X's
+// table is the part's lines followed by its own; the writer writes them in that order.
+//
+//   JSON_PART(PromoteRowHead,
+//       F("begin_date", beginDate),
+//       F("create_time", createTime));
+//   JSON_RECORD_OF(LimitListData, PromoteRowHead,
+//       F("status", status));
+template <class P> struct JsonPartTable; // specialised by JSON_PART
+
+#define JSON_PART(P, ...)                                                                                              \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"")                          \
+    template <> struct JsonPartTable<P> {                                                                              \
+        using Self = P;                                                                                                \
+        static constexpr JsonFieldDesc fields[] = {__VA_ARGS__};                                                       \
+    };                                                                                                                 \
+    _Pragma("GCC diagnostic pop") static_assert(true)
+
+// A record that is its part and nothing more (a registered name whose shape another record
+// extends) leaves the own lines out.
+#define JSON_RECORD_OF(X, P, ...)                                                                                      \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"")                          \
+    template <> struct JsonFieldTable<X> {                                                                             \
+        using Self = X;                                                                                                \
+        static constexpr auto fields = jsonrec::partThen<X, P>(__VA_OPT__({__VA_ARGS__}));                            \
+    };                                                                                                                 \
+    _Pragma("GCC diagnostic pop")                                                                                      \
+    JSON_DESC_(X, nullptr, nullptr);                                                                                   \
+    JSON_READER(X, json) { return jsonReadFields<X>(json); }                                                           \
+    JSON_WRITER(X, record) { return jsonWriteFields<X>(record); }                                                      \
+    static_assert(true)
+
+namespace jsonrec {
+// Never defined: only its address is taken, at compile time, to find where the part sits.
+template <class T> extern const T probe;
+
+// The part's lines hold in X as they stand only where the part starts X.
+template <class X, class P> constexpr bool partAtStart() {
+    if constexpr (!std::is_base_of_v<P, X> || std::is_polymorphic_v<X>)
+        return false;
+    else
+        return static_cast<const void *>(static_cast<const P *>(&probe<X>)) == static_cast<const void *>(&probe<X>);
+}
+
+template <class P> constexpr std::size_t partSize = std::extent_v<decltype(JsonPartTable<P>::fields)>;
+
+// X's lines: the part's, then n of its own.
+template <class X, class P, std::size_t N>
+constexpr std::array<JsonFieldDesc, partSize<P> + N> partLines(const JsonFieldDesc *own) {
+    static_assert(partAtStart<X, P>(), "a record's shared part must be its only base, at offset 0");
+    std::array<JsonFieldDesc, partSize<P> + N> out{};
+    std::size_t i = 0;
+    for (const JsonFieldDesc &f : JsonPartTable<P>::fields)
+        out[i++] = f;
+    for (std::size_t k = 0; k < N; ++k)
+        out[i++] = own[k];
+    return out;
+}
+
+template <class X, class P, std::size_t N> constexpr auto partThen(const JsonFieldDesc (&own)[N]) {
+    return partLines<X, P, N>(own);
+}
+template <class X, class P> constexpr auto partThen() { return partLines<X, P, 0>(nullptr); }
+} // namespace jsonrec

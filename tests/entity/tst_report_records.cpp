@@ -306,7 +306,7 @@ void TestReportRecords::saleSummaryKeepsUnreadableLines()
     QVERIFY(!s->tpCount);
     const Json out = *GoodsSaleInfoDataToJson(*s);
     auto it = out.begin();
-    std::advance(it, 4);
+    std::advance(it, 11); // after the summary's figures
     QCOMPARE(it.key(), std::string("detail"));
     QVERIFY(out.at("detail").at(1).is_null());
     QCOMPARE(out.at("detail").at(2).at("spec_name"), Json(""));

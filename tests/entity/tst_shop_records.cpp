@@ -163,11 +163,11 @@ void TestShopRecords::defaults_data() {
     row("MallSpecialGoodsList", "{}",
         R"({"code":null,"color_count":null,"def_price":null,"id":null,"name":null,"photo":null,"size_count":null,"spec_count":null})");
     row("MallSpecialEntity", "{}",
-        R"({"begin_date":null,"create_time":null,"day_begin_time":null,"day_end_time":null,"end_date":null,"firm_id":null,"goods_list":[],"id":null,"name":null,"repeat_days":null,"repeat_type":null,"status":null,"tp_list":null,"user_id":null})");
+        R"({"begin_date":null,"create_time":null,"day_begin_time":null,"day_end_time":null,"end_date":null,"firm_id":null,"id":null,"name":null,"repeat_days":null,"repeat_type":null,"goods_list":[],"status":null,"tp_list":null,"user_id":null})");
     row("MallLimitGoodsList", "{}",
         R"({"code":null,"def_price":null,"default_spec_id":null,"id":null,"name":null,"cart_price":null,"photo":null,"stock_qty":null})");
     row("MallLimitEntity", "{}",
-        R"({"begin_date":null,"create_time":null,"day_begin_time":null,"day_end_time":null,"end_date":null,"firm_id":null,"goods_list":[],"id":null,"name":null,"repeat_days":null,"repeat_type":null,"select_goods_type":null,"status":null,"user_id":null})");
+        R"({"begin_date":null,"create_time":null,"day_begin_time":null,"day_end_time":null,"end_date":null,"firm_id":null,"id":null,"name":null,"repeat_days":null,"repeat_type":null,"goods_list":[],"select_goods_type":null,"status":null,"user_id":null})");
     row("MallReachGoodsList", "{}",
         R"({"code":null,"color_count":null,"def_price":null,"id":null,"name":null,"photo":null,"size_count":null,"spec_count":null})");
     row("MallReachReach", "{}",
@@ -266,6 +266,21 @@ void TestShopRecords::fullAnswersRoundTrip() {
     QCOMPARE(QByteArray::fromStdString(run(answer)), QByteArray::fromStdString(jsonDump(answer)));
 }
 
+// A promotion element writes what it shares with a promotion row first, then its goods.
+static Json writtenOrder(const char *record, const Json &widget) {
+    if (qstrcmp(record, "MallSpecialEntity") != 0 && qstrcmp(record, "MallLimitEntity") != 0)
+        return widget;
+    Json out = Json::object();
+    for (const auto &[key, value] : widget.items()) {
+        if (key == "goods_list")
+            continue;
+        out[key] = value;
+        if (key == "repeat_type" && widget.contains("goods_list"))
+            out["goods_list"] = widget.at("goods_list");
+    }
+    return out;
+}
+
 // The home page holds one element of every type; each "widget" reads as its type's record and
 // writes back key for key. Search bars and codes 7 and 8 carry nothing that is read.
 void TestShopRecords::homePageElementsReadByType() {
@@ -286,7 +301,7 @@ void TestShopRecords::homePageElementsReadByType() {
         seen.insert(record);
         const RoundTrip run = runnerOf(record);
         QVERIFY2(run, record);
-        QCOMPARE(QByteArray::fromStdString(run(*e.widget)), QByteArray::fromStdString(jsonDump(*e.widget)));
+        QCOMPARE(QByteArray::fromStdString(run(*e.widget)), QByteArray::fromStdString(jsonDump(writtenOrder(record, *e.widget))));
     }
     QCOMPARE(seen.size(), 9);
 

@@ -1,6 +1,6 @@
 #include "entity/bill/bill_info_entity.h"
 
-#include "json/json_record.h"
+#include "entity/bill/write_off_bill_fields.h"
 
 JSON_RECORD(BillInfoDataRowsDetailsBatchs,
     F("code", code),
@@ -96,15 +96,7 @@ JSON_RECORD(BillInfoDataSubject,
     F("type", type),
     F("comment", comment));
 
-JSON_RECORD(BillInfoDataWriteOff,
-    F("cash_money", cashMoney),
-    F("code", code),
-    F("date", date),
-    F("final_total", finalTotal),
-    F("id", id).unset(),
-    F("settle", settle),
-    F("status", status),
-    F("type_id", typeId).unset(),
+JSON_RECORD_OF(BillInfoDataWriteOff, WriteOffBill,
     F("write_bill_id", writeBillId),
     F("shop_name", shopName),
     F("write_money", writeMoney),

@@ -1,5 +1,6 @@
 #pragma once
 // One saved bill as "bill/info" returns it: head, goods rows, SKU details, batches, money lines, settled bills.
+#include "entity/bill/write_off_bill.h"
 #include "json/json_envelope.h"
 
 struct BillInfoDataRowsDetailsBatchs {
@@ -104,15 +105,7 @@ struct BillInfoDataSubject {
 };
 JSON_RECORD_DECL(BillInfoDataSubject);
 
-struct BillInfoDataWriteOff {
-    double cashMoney = 0.0;
-    std::optional<QString> code;
-    std::optional<QString> date;
-    double finalTotal = 0.0;
-    std::optional<qint64> id;
-    std::optional<qint64> settle;
-    std::optional<qint64> status;
-    std::optional<qint64> typeId;
+struct BillInfoDataWriteOff : WriteOffBill {
     std::optional<qint64> writeBillId;
     std::optional<QString> shopName;
     double writeMoney = 0.0;

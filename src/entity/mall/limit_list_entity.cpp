@@ -1,18 +1,8 @@
 #include "entity/mall/limit_list_entity.h"
 
-#include "json/json_record.h"
+#include "entity/mall/promote_row_head_fields.h"
 
-JSON_RECORD(LimitListData,
-    F("begin_date", beginDate),
-    F("create_time", createTime),
-    F("day_begin_time", dayBeginTime),
-    F("day_end_time", dayEndTime),
-    F("end_date", endDate),
-    F("firm_id", firmId),
-    F("id", id),
-    F("name", name),
-    F("repeat_days", repeatDays),
-    F("repeat_type", repeatType),
+JSON_RECORD_OF(LimitListData, PromoteRowHead,
     F("select_goods_type", selectGoodsType),
     F("status", status),
     F("user_id", userId));

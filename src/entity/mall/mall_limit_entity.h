@@ -1,5 +1,6 @@
 #pragma once
 // Limited-time discount element of the shop's home page.
+#include "entity/mall/promote_row_head.h"
 #include "json/json_record_traits.h"
 
 struct MallLimitGoodsList {
@@ -14,18 +15,8 @@ struct MallLimitGoodsList {
 };
 JSON_RECORD_DECL(MallLimitGoodsList);
 
-struct MallLimitEntity {
-    std::optional<QString> beginDate;
-    std::optional<QString> createTime;
-    std::optional<QString> dayBeginTime;
-    std::optional<QString> dayEndTime;
-    std::optional<QString> endDate;
-    std::optional<qint64> firmId;
+struct MallLimitEntity : PromoteRowHead {
     QList<MallLimitGoodsList> goodsList;
-    std::optional<qint64> id;
-    std::optional<QString> name;
-    std::optional<QString> repeatDays;
-    std::optional<QString> repeatType;
     std::optional<qint64> selectGoodsType;
     std::optional<qint64> status;
     std::optional<qint64> userId;

@@ -1,22 +1,12 @@
 #include "entity/mall/mall_special_entity.h"
 
 #include "entity/record_alias.h"
-#include "json/json_record.h"
+#include "entity/mall/promote_row_head_fields.h"
 
 static JsonRecordAlias<MallCategoryGoodsList> s_mallSpecialGoodsList("MallSpecialGoodsList");
 
-JSON_RECORD(MallSpecialEntity,
-    F("begin_date", beginDate),
-    F("create_time", createTime),
-    F("day_begin_time", dayBeginTime),
-    F("day_end_time", dayEndTime),
-    F("end_date", endDate),
-    F("firm_id", firmId),
+JSON_RECORD_OF(MallSpecialEntity, PromoteRowHead,
     F("goods_list", goodsList),
-    F("id", id),
-    F("name", name),
-    F("repeat_days", repeatDays),
-    F("repeat_type", repeatType),
     F("status", status),
     F("tp_list", tpList),
     F("user_id", userId));

@@ -1,18 +1,8 @@
 #include "entity/mall/special_list_entity.h"
 
-#include "json/json_record.h"
+#include "entity/mall/promote_row_head_fields.h"
 
-JSON_RECORD(SpecialListData,
-    F("begin_date", beginDate),
-    F("create_time", createTime),
-    F("day_begin_time", dayBeginTime),
-    F("day_end_time", dayEndTime),
-    F("end_date", endDate),
-    F("firm_id", firmId),
-    F("id", id),
-    F("name", name),
-    F("repeat_days", repeatDays),
-    F("repeat_type", repeatType),
+JSON_RECORD_OF(SpecialListData, PromoteRowHead,
     F("status", status),
     F("tp_list", tpList),
     F("user_id", userId));

@@ -1,6 +1,6 @@
 #include "entity/report/cust_sale_info_entity.h"
 
-#include "json/json_record.h"
+#include "entity/report/sale_summary_fields.h"
 
 JSON_RECORD(CustSaleInfoDataDetail,
     F("color_name", colorName),
@@ -13,19 +13,8 @@ JSON_RECORD(CustSaleInfoDataDetail,
     F("total", total),
     F("dual_qty", dualQty));
 
-JSON_RECORD(CustSaleInfoData,
-    F("back_count", backCount),
-    F("back_qty", backQty),
-    F("back_dual_qty", backDualQty),
-    F("back_total", backTotal),
+JSON_RECORD_OF(CustSaleInfoData, SaleSummary,
     F("debt", debt),
-    F("detail", detail),
-    F("id", id),
-    F("price", price),
-    F("profit", profit),
-    F("sale_count", saleCount),
-    F("sale_qty", saleQty),
-    F("sale_dual_qty", saleDualQty),
-    F("sale_total", saleTotal));
+    F("detail", detail));
 
 JSON_ENVELOPE(CustSaleInfoEntity);

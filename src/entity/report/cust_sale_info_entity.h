@@ -1,5 +1,6 @@
 #pragma once
 // Sales summary of one customer with its goods lines.
+#include "entity/report/sale_summary.h"
 #include "json/json_envelope.h"
 
 struct CustSaleInfoDataDetail {
@@ -15,20 +16,9 @@ struct CustSaleInfoDataDetail {
 };
 JSON_RECORD_DECL(CustSaleInfoDataDetail);
 
-struct CustSaleInfoData {
-    double backCount = 0.0;
-    double backQty = 0.0;
-    double backDualQty = 0.0;
-    double backTotal = 0.0;
+struct CustSaleInfoData : SaleSummary {
     double debt = 0.0;
     std::optional<QList<CustSaleInfoDataDetail>> detail;
-    std::optional<qint64> id;
-    double price = 0.0;
-    double profit = 0.0;
-    double saleCount = 0.0;
-    double saleQty = 0.0;
-    double saleDualQty = 0.0;
-    double saleTotal = 0.0;
 };
 JSON_RECORD_DECL(CustSaleInfoData);
 

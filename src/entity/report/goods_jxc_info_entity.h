@@ -1,15 +1,9 @@
 #pragma once
 // Purchase-sale-stock history of one goods: one row per bill.
+#include "entity/report/goods_history_row.h"
 #include "json/json_envelope.h"
 
-struct GoodsJxcInfoData {
-    std::optional<QString> date;
-    std::optional<qint64> id;
-    std::optional<double> qty;
-    std::optional<double> total;
-    std::optional<qint64> tpId;
-    std::optional<QString> tpName;
-    std::optional<qint64> typeId;
+struct GoodsJxcInfoData : GoodsHistoryRow {
     std::optional<QString> summary;
 };
 JSON_RECORD_DECL(GoodsJxcInfoData);

@@ -1,15 +1,9 @@
 #pragma once
 // Purchase history of one goods: one row per bill.
+#include "entity/report/goods_history_row.h"
 #include "json/json_envelope.h"
 
-struct GoodsPurHistoryData {
-    std::optional<QString> date;
-    std::optional<qint64> id;
-    std::optional<double> qty;
-    std::optional<double> total;
-    std::optional<qint64> tpId;
-    std::optional<QString> tpName;
-    std::optional<qint64> typeId;
+struct GoodsPurHistoryData : GoodsHistoryRow {
     double dualQty = 0.0;
 };
 JSON_RECORD_DECL(GoodsPurHistoryData);

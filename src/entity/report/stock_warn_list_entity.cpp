@@ -1,17 +1,8 @@
 #include "entity/report/stock_warn_list_entity.h"
 
-#include "json/json_record.h"
+#include "entity/home/goods_stock_warn_fields.h"
 
-JSON_RECORD(StockWarnListData,
-    F("code", code),
-    F("id", id),
-    F("lower_limit", lowerLimit),
-    F("name", name),
-    F("photo", photo),
-    F("qty", qty),
-    F("upper_limit", upperLimit),
-    F("whse_id", whseId),
-    F("whse_name", whseName),
+JSON_RECORD_OF(StockWarnListData, GoodsStockWarnDataUpperList,
     F("unit_name", unitName),
     F("order_qty", orderQty));
 

@@ -1,17 +1,10 @@
 #pragma once
 // Goods whose stock is outside their limits in one warehouse.
+#include "entity/home/goods_stock_warn_entity.h"
 #include "json/json_envelope.h"
 
-struct StockWarnListData {
-    std::optional<QString> code;
-    std::optional<qint64> id;
-    std::optional<qint64> lowerLimit;
-    std::optional<QString> name;
-    std::optional<QString> photo;
-    std::optional<double> qty;
-    std::optional<qint64> upperLimit;
-    std::optional<qint64> whseId;
-    std::optional<QString> whseName;
+// A dashboard warning row with the goods' unit and the quantity on order.
+struct StockWarnListData : GoodsStockWarnDataUpperList {
     std::optional<QString> unitName;
     std::optional<qint64> orderQty;
 };

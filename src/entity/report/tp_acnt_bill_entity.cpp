@@ -1,16 +1,8 @@
 #include "entity/report/tp_acnt_bill_entity.h"
 
-#include "json/json_record.h"
+#include "entity/bill/write_off_bill_fields.h"
 
-JSON_RECORD(TpAcntBillData,
-    F("cash_money", cashMoney),
-    F("code", code),
-    F("date", date),
-    F("final_total", finalTotal),
-    F("id", id).unset(),
-    F("settle", settle),
-    F("status", status),
-    F("type_id", typeId).unset(),
+JSON_RECORD_OF(TpAcntBillData, WriteOffBill,
     F("write_money", writeMoney),
     F("un_total", unTotal),
     F("shop_name", shopName),

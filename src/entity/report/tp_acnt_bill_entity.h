@@ -1,16 +1,9 @@
 #pragma once
 // Open bills of a trading partner, the rows of the write-off grid.
+#include "entity/bill/write_off_bill.h"
 #include "json/json_envelope.h"
 
-struct TpAcntBillData {
-    double cashMoney = 0.0;
-    std::optional<QString> code;
-    std::optional<QString> date;
-    double finalTotal = 0.0;
-    std::optional<qint64> id;
-    std::optional<qint64> settle;
-    std::optional<qint64> status;
-    std::optional<qint64> typeId;
+struct TpAcntBillData : WriteOffBill {
     double writeMoney = 0.0;
     double unTotal = 0.0;
     std::optional<QString> shopName;
