@@ -101,10 +101,12 @@ struct SimdSource {
         for (simdjson::dom::element e : array)
             f(e);
     }
+    // (Key and value straight from the iterator: a key_value_pair made on the stack and read
+    // back whole stalls on its two halves just written.)
     template <class F> static void forEachMember(Value v, F &&f) {
         const simdjson::dom::object object = v.get_object().value_unsafe();
-        for (simdjson::dom::key_value_pair m : object)
-            f(m.key, m.value);
+        for (auto it = object.begin(), end = object.end(); it != end; ++it)
+            f(it.key(), it.value());
     }
     // The tree nlohmann's parser builds from the same text: non-negative integers unsigned, a
     // repeated key at its first place with its last value. (An integer written "-0" comes out
