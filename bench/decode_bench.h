@@ -215,7 +215,8 @@ template <class Entity> struct Bench {
 
     // In a child: "--first FILE" prints the first decode's wall and CPU ms and its page faults;
     // "--simdjson-first FILE" the same of a new simdjson parser's first parse; "--rss FILE ROWS"
-    // prints the peak RSS (kB) and the heap the records hold (kB).
+    // prints the peak RSS (kB) and the heap the records hold (kB); "--repeat FILE N" the best of N
+    // decodes, for a profiler.
     int runChild(int argc, char **argv) const {
         const std::string mode = argv[1];
         const std::size_t heapBefore = heapInUse();
@@ -241,6 +242,13 @@ template <class Entity> struct Bench {
 #else
             std::printf("0 0 0\n");
 #endif
+            return 0;
+        }
+        if (mode == "--repeat" && argc > 3) {
+            // For a profiler: the decode alone, again and again (perf record ... --repeat FILE N).
+            qsizetype rows = 0;
+            const Timing ms = timedDecode(text, std::max(1, std::atoi(argv[3])), rows);
+            std::printf("%.2f %.2f %ld %lld\n", ms.wall, ms.cpu, ms.faults, qlonglong(rows));
             return 0;
         }
         if (mode == "--rss" && argc > 3) {

@@ -284,105 +284,141 @@ const char *skipValue(const char *p, const char *end) {
 
 // Where the one "data" list of an answer object lies, and where each of its elements begins
 // and ends. False when the text is no plain object with one "data" key holding a list of at
-// least one element (the whole answer's reader then decides).
+// least one map and nothing but maps (the whole answer's reader then decides).
 struct AnswerCut {
     std::size_t listBegin = 0, listEnd = 0; // the list's '[' and past its ']'
     std::vector<std::size_t> begins, ends;
 };
 
-// The bytes of 16 at p that matter to the list's scan (" \ , [ ] { }), as bits. Brackets and
-// braces differ by 0x20 alone.
-unsigned marksOf(const char *p) {
+// The list's scan goes by blocks of 64 bytes, as bit masks: the quotes that open or close a
+// text (escaped ones taken out), the texts' extent by a running XOR of those, and the brackets
+// and braces outside texts. Only these few marks are visited one by one: the commas between
+// elements are checked in the short gaps between them.
+struct Marks {
+    quint64 quote = 0, backslash = 0, bracket = 0; // bracket: [ ] { }
+};
+
+Marks marksOf(const char *p) {
+    Marks m;
 #if !defined(__SSE2__)
-    unsigned m = 0;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 64; ++i) {
         const char c = p[i];
-        const char folded = char(c | 0x20);
-        if (c == '"' || c == '\\' || c == ',' || folded == '{' || folded == '}')
-            m |= 1u << i;
+        const quint64 bit = quint64(1) << i;
+        if (c == '"')
+            m.quote |= bit;
+        else if (c == '\\')
+            m.backslash |= bit;
+        else if (char(c | 0x20) == '{' || char(c | 0x20) == '}')
+            m.bracket |= bit;
     }
-    return m;
 #else
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-    const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
-    const __m128i m = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
-        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')),
-                     _mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')), _mm_cmpeq_epi8(folded, _mm_set1_epi8('}')))));
-    return unsigned(_mm_movemask_epi8(m));
+    // Brackets and braces differ by 0x20 alone.
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
+        const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+        const auto bits = [](__m128i b) { return quint64(unsigned(_mm_movemask_epi8(b))); };
+        m.quote |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('"'))) << (16 * k);
+        m.backslash |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))) << (16 * k);
+        m.bracket |= bits(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')),
+                                       _mm_cmpeq_epi8(folded, _mm_set1_epi8('}'))))
+                     << (16 * k);
+    }
 #endif
+    return m;
 }
 
-unsigned marksOfTail(const char *p, const char *end) {
-    char block[16];
-    std::memset(block, ' ', sizeof block);
-    std::memcpy(block, p, std::size_t(end - p));
-    return marksOf(block);
+// The bytes a backslash escapes (one past each backslash that is not itself escaped); carry:
+// the first byte of the next block is escaped. Backslashes are rare: visited one by one.
+quint64 escapedBy(quint64 backslash, bool &carry) {
+    quint64 escaped = carry ? 1 : 0;
+    carry = false;
+    while (backslash) {
+        const int i = std::countr_zero(backslash);
+        backslash &= backslash - 1;
+        if (escaped >> i & 1)
+            continue;
+        if (i == 63)
+            carry = true;
+        else
+            escaped |= quint64(1) << (i + 1);
+    }
+    return escaped;
 }
 
-// The list whose '[' is at open: each element's bounds into cut, past its ']' returned; null
-// when it does not end in the text, or an element is empty.
+// Bit i set where an odd number of the bits 0..i are: inside a text, from its opening quote on.
+quint64 prefixXor(quint64 x) {
+    x ^= x << 1;
+    x ^= x << 2;
+    x ^= x << 4;
+    x ^= x << 8;
+    x ^= x << 16;
+    x ^= x << 32;
+    return x;
+}
+
+// Only spaces in [p, end).
+bool onlySpace(const char *p, const char *end) {
+    return skipSpace(p, end) == end;
+}
+
+// Spaces, one comma, spaces in [p, end).
+bool oneComma(const char *p, const char *end) {
+    p = skipSpace(p, end);
+    return p < end && *p == ',' && skipSpace(p + 1, end) == end;
+}
+
+// The list whose '[' is at open, a list of maps: each element's bounds into cut, past its ']'
+// returned. Null when it does not end in the text, or an element is no map (the whole answer's
+// reader then takes it), or what lies between elements is not one comma.
 const char *cutList(const char *start, const char *open, const char *end, AnswerCut &cut) {
     std::size_t depth = 0;
     bool inString = false;
-    bool skipFirst = false; // the byte after a backslash that ended the block before
-    const char *after = nullptr; // where the current element's bytes start (spaces before them)
-    for (const char *block = open; block < end; block += 16) {
-        unsigned m = block + 16 <= end ? marksOf(block) : marksOfTail(block, end);
-        if (skipFirst) {
-            m &= ~1u;
-            skipFirst = false;
+    bool escapeCarry = false;
+    const char *after = open + 1; // past the list's '[' or the last element's '}'
+    const char *begin = nullptr;  // the current element's '{'
+    for (const char *block = open; block < end; block += 64) {
+        Marks m;
+        if (block + 64 <= end) {
+            m = marksOf(block);
+        } else {
+            char tail[64];
+            std::memset(tail, ' ', sizeof tail);
+            std::memcpy(tail, block, std::size_t(end - block));
+            m = marksOf(tail);
         }
-        while (m) {
-            const int i = std::countr_zero(m);
-            m &= m - 1;
+        if (m.backslash || escapeCarry)
+            m.quote &= ~escapedBy(m.backslash, escapeCarry);
+        const quint64 inside = prefixXor(m.quote) ^ (inString ? ~quint64(0) : 0);
+        inString = inside >> 63;
+        quint64 marks = m.bracket & ~inside;
+        while (marks) {
+            const int i = std::countr_zero(marks);
+            marks &= marks - 1;
             const char *q = block + i;
             const char c = *q;
-            if (inString) {
-                if (c == '"') {
-                    inString = false;
-                } else if (c == '\\') {
-                    if (i == 15)
-                        skipFirst = true;
-                    else
-                        m &= ~(1u << (i + 1));
+            if (c == '[' || c == '{') {
+                if (depth == 1) {
+                    if (c != '{')
+                        return nullptr;
+                    if (!(cut.begins.empty() ? onlySpace(after, q) : oneComma(after, q)))
+                        return nullptr;
+                    begin = q;
                 }
+                ++depth;
                 continue;
             }
-            switch (c) {
-            case '"':
-                inString = true;
-                break;
-            case '[':
-            case '{':
-                if (depth++ == 0)
-                    after = q + 1;
-                break;
-            case ',':
-            case ']':
-            case '}':
-                if (depth == 1) {
-                    if (c == '}')
-                        return nullptr; // the list closed by a brace
-                    const char *b = skipSpace(after, q);
-                    const char *e = q;
-                    while (e > b && isSpace(e[-1]))
-                        --e;
-                    if (b == e)
-                        return nullptr;
-                    cut.begins.push_back(std::size_t(b - start));
-                    cut.ends.push_back(std::size_t(e - start));
-                    after = q + 1;
-                    if (c == ']')
-                        return q + 1;
-                } else if (c != ',') {
-                    if (depth == 0)
-                        return nullptr;
-                    --depth;
-                }
-                break;
-            default:
-                break; // a backslash outside a string: the parse refuses it
+            if (depth == 0)
+                return nullptr;
+            if (--depth == 1) {
+                if (c != '}')
+                    return nullptr;
+                cut.begins.push_back(std::size_t(begin - start));
+                cut.ends.push_back(std::size_t(q + 1 - start));
+                after = q + 1;
+            } else if (depth == 0) {
+                if (c != ']' || !onlySpace(after, q))
+                    return nullptr;
+                return q + 1;
             }
         }
     }
@@ -442,6 +478,33 @@ void pieceText(std::string &out, std::string_view head, std::string_view bytes, 
     out.append(head).append(bytes).append(tail);
 }
 
+// What a read in pieces makes for every answer, kept on its thread for the next one: the
+// elements' bounds, the texts of the envelope and of a batch, and the envelope's parser. A read
+// inside another on the same thread (a hand-written reader's) makes its own.
+struct PieceScratch {
+    AnswerCut cut;
+    std::string skeletonText;
+    std::string batch;
+    simdjson::dom::parser skeletonParser;
+    bool busy = false;
+
+    // What one long answer left beyond what most answers need goes with it.
+    void trim() {
+        constexpr std::size_t kKeptBounds = 256 * 1024;
+        constexpr std::size_t kKeptText = 1024 * 1024;
+        if (cut.begins.capacity() > kKeptBounds) {
+            cut.begins = {};
+            cut.ends = {};
+        }
+        if (skeletonText.capacity() > kKeptText) {
+            skeletonText = {};
+            skeletonParser = simdjson::dom::parser();
+        }
+        if (batch.capacity() > std::size_t(s_batchBytes) * 2 + kKeptText)
+            batch = {};
+    }
+};
+
 enum class PieceOutcome { Read, NotCut, Refused };
 
 // Reads the answer in pieces (see above). NotCut: nothing was read, the whole answer's reader
@@ -453,16 +516,29 @@ PieceOutcome readInPieces(std::string_view body, JsonAnswerHead &head, const Jso
     const JsonFieldDesc *line = JsonListInPieces::dataLine(desc);
     if (!line)
         return PieceOutcome::NotCut;
-    AnswerCut cut;
+    thread_local PieceScratch kept;
+    std::optional<PieceScratch> own;
+    PieceScratch &scratch = kept.busy ? own.emplace() : kept;
+    scratch.busy = true;
+    const auto release = qScopeGuard([&scratch] {
+        scratch.busy = false;
+        scratch.trim();
+    });
+    AnswerCut &cut = scratch.cut;
+    cut.begins.clear();
+    cut.ends.clear();
     if (!cutAnswer(body, cut))
         return PieceOutcome::NotCut;
     // The envelope with null for its list: its other keys, checked and read as the whole one's.
-    std::string skeletonText;
+    std::string &skeletonText = scratch.skeletonText;
     pieceText(skeletonText, body.substr(0, cut.listBegin), "null", body.substr(cut.listEnd));
-    simdjson::dom::parser skeletonParser;
+    simdjson::dom::parser &skeletonParser = scratch.skeletonParser;
+    if (skeletonParser.capacity() < skeletonText.size() || skeletonParser.max_depth() != std::size_t(kJsonMaxDepth)) {
+        if (skeletonParser.allocate(std::max<std::size_t>(skeletonText.size(), 4096), std::size_t(kJsonMaxDepth)))
+            return PieceOutcome::NotCut;
+    }
     simdjson::dom::element skeleton;
-    if (skeletonParser.allocate(skeletonText.size(), std::size_t(kJsonMaxDepth)) ||
-        skeletonParser.parse(skeletonText.data(), skeletonText.size(), false).get(skeleton))
+    if (skeletonParser.parse(skeletonText.data(), skeletonText.size(), false).get(skeleton))
         return PieceOutcome::NotCut;
     if (!readCode<SimdSource>(skeleton, head, error) || !readMessage<SimdSource>(skeleton, head, error)) {
         result = false;
@@ -472,7 +548,7 @@ PieceOutcome readInPieces(std::string_view body, JsonAnswerHead &head, const Jso
     head.dataEmpty = false;
 
     // Each batch as "[[...]]": its elements sit as deep as in the answer.
-    std::string batch;
+    std::string &batch = scratch.batch;
     const std::size_t count = cut.begins.size();
     auto batchEnd = [&](std::size_t from) {
         std::size_t to = from + 1;

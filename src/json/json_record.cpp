@@ -60,7 +60,7 @@ struct JsonTableIndex {
 
     // The slot of a key, trying first the one expected (the slot after the one found last, or
     // where the row before had its next key): keys in the expected order cost one comparison.
-    qint32 find(std::string_view key, quint32 expected) const {
+    [[gnu::always_inline]] qint32 find(std::string_view key, quint32 expected) const {
         if (expected < slotCount && sameKey(slotKey[expected], key))
             return qint32(expected);
         for (quint32 i = hash(key) & mask;; i = (i + 1) & mask) {
@@ -74,7 +74,7 @@ struct JsonTableIndex {
 
     // Keys are short: compared by whole words (in bounds, the last word overlapping), without
     // a call to memcmp.
-    static bool sameKey(std::string_view a, std::string_view b) {
+    [[gnu::always_inline]] static bool sameKey(std::string_view a, std::string_view b) {
         const std::size_t n = a.size();
         if (n != b.size())
             return false;

@@ -79,11 +79,13 @@ struct SimdSource {
             return JsonValueKind::Null;
         }
     }
-    static bool boolean(Value v) { return v.get_bool().value_unsafe(); }
-    static qint64 int64(Value v) { return v.get_int64().value_unsafe(); }
-    static quint64 uint64(Value v) { return v.get_uint64().value_unsafe(); }
-    static double real(Value v) { return v.get_double().value_unsafe(); }
-    static std::string_view text(Value v) { return v.get_string().value_unsafe(); }
+    // (Flattened: simdjson's getters are too large for the compiler to inline on its own, and
+    // a call per value through the library's table of symbols costs more than the read.)
+    [[gnu::flatten]] static bool boolean(Value v) { return v.get_bool().value_unsafe(); }
+    [[gnu::flatten]] static qint64 int64(Value v) { return v.get_int64().value_unsafe(); }
+    [[gnu::flatten]] static quint64 uint64(Value v) { return v.get_uint64().value_unsafe(); }
+    [[gnu::flatten]] static double real(Value v) { return v.get_double().value_unsafe(); }
+    [[gnu::flatten]] static std::string_view text(Value v) { return v.get_string().value_unsafe(); }
     static std::size_t arraySize(Value v) {
         const simdjson::dom::array array = v.get_array().value_unsafe();
         const std::size_t n = array.size(); // the tape's count stops at 0xFFFFFF: count beyond that
@@ -98,18 +100,26 @@ struct SimdSource {
     // value_unsafe() would outlive the result.)
     template <class F> static void forEachElement(Value v, F &&f) {
         const simdjson::dom::array array = v.get_array().value_unsafe();
-        for (simdjson::dom::element e : array)
-            f(e);
+        const auto end = array.end();
+        for (auto it = array.begin(); it != end; next(it))
+            f(*it);
     }
-    template <class F> static void forEachMember(Value v, F &&f) {
+    // (Key and value straight from the iterator: a key_value_pair made on the stack and read
+    // back whole stalls on its two halves just written.)
+    template <class F> [[gnu::always_inline]] static void forEachMember(Value v, F &&f) {
         const simdjson::dom::object object = v.get_object().value_unsafe();
-        for (simdjson::dom::key_value_pair m : object)
-            f(m.key, m.value);
+        const auto end = object.end();
+        for (auto it = object.begin(); it != end; next(it))
+            f(it.key(), it.value());
     }
     // The tree nlohmann's parser builds from the same text: non-negative integers unsigned, a
     // repeated key at its first place with its last value. (An integer written "-0" comes out
     // as 0: the DOM keeps no sign of an integer zero.)
     static Json toJson(Value v);
+
+private:
+    [[gnu::always_inline, gnu::flatten]] static void next(simdjson::dom::object::iterator &it) { ++it; }
+    [[gnu::always_inline, gnu::flatten]] static void next(simdjson::dom::array::iterator &it) { ++it; }
 };
 
 // A short name of the value's kind for messages ("String", "int", "double", "bool", "List", "Map", "Null").

@@ -468,7 +468,15 @@ void TestJsonAnswer::piecesAsWhole_data() {
             rows += (i ? "," : "") + (R"({"id":)" + QByteArray::number(i) + R"(,"name":")" + QByteArray(i % 17, 'x') +
                                       R"(\"],{\\\\","code":"[\\\"","price":[{"price":"1,]"}]})");
         QTest::newRow("texts with quotes, brackets and backslashes") << (ok + rows + "]}");
+        // Runs of backslashes of every length before a quote, across the ends of 64-byte blocks.
+        QByteArray runs = "[";
+        for (int i = 0; i < 150; ++i)
+            runs += (i ? "," : "") + (R"({"id":)" + QByteArray::number(i) + R"(,"name":")" + QByteArray(i % 67, 'y') +
+                                      QByteArray(2 * (i % 5), '\\') + R"(\"}{[","code":"\\"})");
+        QTest::newRow("backslash runs across blocks") << (ok + runs + "]}");
         QTest::newRow("scalars in the list") << (ok + QByteArray("[1, \"a,]\" ,{}]}"));
+        QTest::newRow("a list in the list") << (ok + QByteArray("[{\"id\":1},[{\"id\":2}],{\"id\":3}]}"));
+        QTest::newRow("a text between rows") << (ok + QByteArray("[{\"id\":1},\"{\",{\"id\":3}]}"));
     }
     QTest::newRow("twin data keys") << (R"({"retCode":0,"data":)" + goodsRows(20) + R"(,"data":[{"id":3}]})");
     QTest::newRow("data spelt with escapes") << (R"({"retCode":0,"data":)" + goodsRows(20) + R"(,"d\u0061ta":[{"id":3}]})");
