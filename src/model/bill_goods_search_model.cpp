@@ -8,6 +8,7 @@
 #include "model/goods_list_model.h"
 #include "model/tp_model.h"
 #include "util/dialog_hooks.h"
+#include "util/id_text.h"
 #include "util/language.h"
 #include "util/num_util.h"
 #include "util/pub_function.h"
@@ -24,13 +25,6 @@ QList<qint64> readIds(const QString &key)
     for (const QString &piece : SpUtil::getString(key).value_or(QString()).split(QLatin1Char(','), Qt::SkipEmptyParts))
         out << strToInt(piece);
     return out;
-}
-QString joinIdText(const QList<qint64> &ids)
-{
-    QStringList parts;
-    for (qint64 id : ids)
-        parts << QString::number(id);
-    return parts.join(QLatin1Char(','));
 }
 bool needsSheetOnSubmit(const BillGoodsData &g)
 {
@@ -228,7 +222,7 @@ QCoro::Task<void> BillSearchGoodsModel::loadTpRecent()
     else if (sort.index == 2)
         key = QStringLiteral("name");
     std::optional<QList<TpRecentGoodsData>> list =
-        co_await ticket(bill->loadTpRecentGoods(goodssearch_detail::joinIdText(skipIds), sort.asc, key));
+        co_await ticket(bill->loadTpRecentGoods(joinedIds(skipIds), sort.asc, key));
     if (!list)
         co_return;
     buildTpHistoryList(*list, topIds);
@@ -240,7 +234,7 @@ void BillSearchGoodsModel::pinTpGoods(qint64 goodsId)
     topIds.removeAll(goodsId);
     topIds.prepend(goodsId);
     SpUtil::putString(QStringLiteral("tpHistoryTopGoodsIdList") + QString::number(bill->tp.id.value_or(0)),
-                      goodssearch_detail::joinIdText(topIds));
+                      joinedIds(topIds));
     buildTpHistoryList(tpRecent, topIds);
     if (onChanged)
         onChanged();
@@ -251,7 +245,7 @@ void BillSearchGoodsModel::removeTpGoods(qint64 goodsId)
     if (!skipIds.contains(goodsId))
         skipIds << goodsId;
     SpUtil::putString(QStringLiteral("tpRecentSkipGoodsIdList") + QString::number(bill->tp.id.value_or(0)),
-                      goodssearch_detail::joinIdText(skipIds));
+                      joinedIds(skipIds));
     tpRecent.removeIf([goodsId](const TpRecentGoodsData &g) { return g.id.value_or(0) == goodsId; });
     buildTpHistoryList(tpRecent, topIds);
     if (onChanged)

@@ -6,6 +6,7 @@
 #include "model/firm.h"
 #include "model/service_call.h"
 #include "network/dio_utils.h"
+#include "util/id_text.h"
 #include "util/image_utils.h"
 #include "util/language.h"
 #include "util/loading_provider.h"
@@ -49,13 +50,6 @@ QList<BillListJson> billListSortMenu() {
 QString billListEntryKey(const BillListJson &entry) {
     const auto it = entry.find("key");
     return it != entry.end() && it->is_string() ? jsonQString(it->get<std::string>()) : QString();
-}
-
-template <class T> std::string billListJoin(const QList<T> &ids) {
-    QStringList parts;
-    for (const auto &id : ids)
-        parts << QString::number(id);
-    return parts.join(QLatin1Char(',')).toStdString();
 }
 
 // The service's words inside a marked text: its own marks are dropped so it cannot make
@@ -204,7 +198,7 @@ void BillListModel::_buildBillListParams(const ListParams &params) {
         for (const auto &id : std::as_const(f.typeIdList))
             if (id)
                 ids << *id;
-        queryParams["type_id_list"] = billListJoin(ids);
+        queryParams["type_id_list"] = joinedIds(ids).toStdString();
         title = billListTypeText(*f.typeIdList.first(), f.typeIdList.size() > 1);
     }
 
@@ -235,14 +229,14 @@ void BillListModel::_buildBillListParams(const ListParams &params) {
         for (const GoodsListData &g : std::as_const(f.goodsList))
             if (g.id)
                 ids << *g.id;
-        queryParams["goods_id_list"] = billListJoin(ids);
+        queryParams["goods_id_list"] = joinedIds(ids).toStdString();
     }
     if (!f.tpList.isEmpty()) {
         QList<qint64> ids;
         for (const TpData &tp : std::as_const(f.tpList))
             if (tp.id)
                 ids << *tp.id;
-        queryParams["tp_id_list"] = billListJoin(ids);
+        queryParams["tp_id_list"] = joinedIds(ids).toStdString();
     }
     id("whse_id", f.warehouse ? f.warehouse->id : std::nullopt);
     id("whse_ex_id", f.toWarehouse ? f.toWarehouse->id : std::nullopt);
@@ -263,7 +257,7 @@ void BillListModel::_buildBillListParams(const ListParams &params) {
     if (f.attrDict.is_object() && !f.attrDict.empty())
         queryParams["attr_dict"] = f.attrDict.dump();
     if (!f.labelIdList.isEmpty())
-        queryParams["label_id_list"] = billListJoin(f.labelIdList);
+        queryParams["label_id_list"] = joinedIds(f.labelIdList).toStdString();
     id("invoice", f.invoice);
     id("spec_id", f.specId);
     id("placer_id", f.placer ? f.placer->id : std::nullopt);

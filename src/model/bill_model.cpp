@@ -71,14 +71,7 @@ QCoro::Task<void> BM::newBillData(qint64 type, std::optional<OwnerData> newOwner
         if (!co_await self(cash.loadSubjectList(QStringLiteral("10"))))
             co_return;
         if (isSalesSide(billTypeOf(type)) || isPurchaseSide(billTypeOf(type))) {
-            expCash.itemList.clear();
-            for (const auto &item : std::as_const(cash.itemList)) {
-                auto payer = std::make_shared<SubjectItem>();
-                payer->name = item->name;
-                payer->code = item->code;
-                payer->type = 2;
-                expCash.itemList.append(payer);
-            }
+            expCash.takePayersOf(cash);
         }
     }
     if (billTypeIn(billTypeOf(type), {BillType::OtherIncome, BillType::Expense}) && expenses.itemList.isEmpty()) {

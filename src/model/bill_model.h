@@ -149,6 +149,8 @@ public:
     // Every line 0 and unticked, no parent code, recomputed.
     void init();
     void copyFrom(const BillSubject &other);
+    // The lines become one payer line (type 2) per line of `cash`, by its name and code.
+    void takePayersOf(const BillSubject &cash);
     // The lines become the subjects under the parent code; a failed request leaves none (and
     // `ok`, when given, false).
     QCoro::Task<void> loadSubjectList(QString parentCode, bool *ok = nullptr);

@@ -158,6 +158,18 @@ void BillSubject::copyFrom(const BillSubject &other)
     refreshMoney();
 }
 
+void BillSubject::takePayersOf(const BillSubject &cash)
+{
+    itemList.clear();
+    for (const auto &account : std::as_const(cash.itemList)) {
+        auto payer = std::make_shared<SubjectItem>();
+        payer->name = account->name;
+        payer->code = account->code;
+        payer->type = 2;
+        itemList.append(payer);
+    }
+}
+
 QCoro::Task<void> BillSubject::loadSubjectList(QString parentCode, bool *ok)
 {
     // The group lives in its bill; a bill closed meanwhile is left alone.

@@ -55,14 +55,7 @@ QCoro::Task<void> BillPageController::loadData(std::optional<qint64> id, qint64 
                 co_return;
         }
         if (billTypeIn(billTypeOf(typeId), {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder})) {
-            bm->expCash.itemList.clear();
-            for (const auto &account : std::as_const(bm->cash.itemList)) {
-                auto item = std::make_shared<SubjectItem>();
-                item->name = account->name;
-                item->code = account->code;
-                item->type = 2;
-                bm->expCash.itemList.append(item);
-            }
+            bm->expCash.takePayersOf(bm->cash);
         }
         const std::optional<bool> found = co_await self(bm->loadBillInfo(*id, typeId));
         if (!found)

@@ -3,18 +3,10 @@
 #include "model/firm.h"
 #include "model/partner_record.h"
 #include "network/dio_utils.h"
+#include "util/id_text.h"
 #include "util/language.h"
 #include "util/time_utils.h"
 #include "util/toast.h"
-
-namespace {
-QString custListJoinIds(const QList<qint64> &ids) {
-    QStringList parts;
-    for (qint64 id : ids)
-        parts << QString::number(id);
-    return parts.join(QLatin1Char(','));
-}
-} // namespace
 
 CustListModel::CustListModel(QObject *parent) : QObject(parent) {
     const auto add = [this](const char *title, const char *tips, const char *key) {
@@ -63,9 +55,9 @@ CustListModel::Json CustListModel::listQuery(int page, int pageSize, const QStri
     if (f.status < 2)
         query["status"] = f.status;
     if (!f.levelList.isEmpty())
-        query["level_list"] = custListJoinIds(f.levelList).toStdString();
+        query["level_list"] = joinedIds(f.levelList).toStdString();
     if (!f.labelList.isEmpty())
-        query["label_list"] = custListJoinIds(f.labelList).toStdString();
+        query["label_list"] = joinedIds(f.labelList).toStdString();
     if (f.begDate)
         query["min_date"] = timeToDate(f.begDate).toStdString();
     if (f.endDate)

@@ -214,15 +214,12 @@ QCoro::Task<QList<BillGoodsAttrListData>> GoodsListModel::getGoodsAttrList(QStri
 }
 
 QCoro::Task<std::optional<GoodsInfoData>> GoodsListModel::getGoodsInfo(qint64 id) {
-    std::optional<GoodsInfoData> out;
-    SuccessCallback<GoodsInfoEntity> onSuccess = [&out](const GoodsInfoEntity &e, std::optional<qint64>) {
-        if (e.data && !e.data->isEmpty())
-            out = e.data->first();
-    };
     const Json arg0 = Json{{"id", id}};
-    co_await DioUtils::requestNetwork<GoodsInfoEntity>(Method::GET, QStringLiteral("base/goods/info"), arg0,
-                                                       std::nullopt, onSuccess);
-    co_return out;
+    const QList<GoodsInfoData> rows =
+        co_await servicecall::rows<GoodsInfoEntity>(QStringLiteral("base/goods/info"), arg0);
+    if (rows.isEmpty())
+        co_return std::nullopt;
+    co_return rows.first();
 }
 
 QCoro::Task<QList<BillGoodsPriceData>> GoodsListModel::getGoodsPrice(QString goodsIds) {

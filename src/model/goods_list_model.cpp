@@ -3,6 +3,7 @@
 #include "model/attr_dict_query.h"
 #include "model/firm.h"
 #include "network/dio_utils.h"
+#include "util/id_text.h"
 #include "util/language.h"
 #include "util/sp_util.h"
 #include "util/time_utils.h"
@@ -286,12 +287,6 @@ QCoro::Task<bool> GoodsListModel::batchEditShelves(bool dstShelves, std::optiona
     co_return true;
 }
 
-QString GoodsListModel::joinIds(const QList<qint64> &ids) {
-    QStringList parts;
-    parts.reserve(ids.size());
-    for (qint64 id : ids)
-        parts << QString::number(id);
-    return parts.join(QLatin1Char(','));
-}
+QString GoodsListModel::joinIds(const QList<qint64> &ids) { return joinedIds(ids); }
 
 #include "moc_goods_list_model.cpp"

@@ -79,6 +79,38 @@ QCoro::Task<bool> sendInPlace(Send send, Record &record, QList<ImgData> &images,
     images = std::move(done->images);
     co_return true;
 }
+
+// One entry a picture, with its link target; `fill` sets the entry's stored key.
+template <class Entry, class Fill>
+QList<Entry> linkedEntries(const QList<ImgData> &images, const QStringList &keys, Fill fill) {
+    QList<Entry> out;
+    for (qsizetype i = 0; i < images.size(); ++i) {
+        Entry e;
+        e.linkType = images[i].linkType;
+        e.linkId = linkIdOf(images[i]);
+        e.linkName = images[i].linkName;
+        fill(e, keys.value(i));
+        out << e;
+    }
+    return out;
+}
+
+// The pictures stored under new keys, then the element saved with their entries: `entries`
+// makes the element's image list, `saveOf` the call that saves the element as it will be.
+// The record takes the new list only once both are done.
+template <class Record, class Entries, class SaveOf>
+QCoro::Task<std::optional<StoredElement<Record>>> sendElement(Record record, QList<ImgData> images,
+                                                              QStringList deleteList, Entries entries, SaveOf saveOf) {
+    UploadMap uploads;
+    const QStringList keys = assignKeys(images, uploads);
+    Record next = record;
+    next.imageList = entries(images, keys);
+    auto saveRecord = saveOf(next);
+    if (!co_await storeThenSave(images, keys, std::move(deleteList), std::move(uploads), saveRecord))
+        co_return std::nullopt;
+    record.imageList = next.imageList;
+    co_return StoredElement<Record>{std::move(record), std::move(images)};
+}
 } // namespace elementedit
 
 QList<ImgData> buttonImages(const MallButtonEntity &record) {
@@ -134,30 +166,16 @@ QStringList assignKeys(const QList<ImgData> &images, UploadMap &uploads) {
 }
 
 QList<MallButtonImageList> buttonEntries(const QList<ImgData> &images, const QStringList &keys) {
-    QList<MallButtonImageList> out;
-    for (qsizetype i = 0; i < images.size(); ++i) {
-        MallButtonImageList e;
-        e.image = keys.value(i);
-        e.linkType = images[i].linkType;
-        e.linkId = elementedit::linkIdOf(images[i]);
-        e.linkName = images[i].linkName;
-        e.source = 1;
-        out << e;
-    }
-    return out;
+    return elementedit::linkedEntries<MallButtonImageList>(images, keys,
+                                                           [](MallButtonImageList &e, const QString &key) {
+                                                               e.image = key;
+                                                               e.source = 1;
+                                                           });
 }
 
 QList<MallSwiperImageList> swiperEntries(const QList<ImgData> &images, const QStringList &keys) {
-    QList<MallSwiperImageList> out;
-    for (qsizetype i = 0; i < images.size(); ++i) {
-        MallSwiperImageList e;
-        e.imageUrl = keys.value(i);
-        e.linkId = elementedit::linkIdOf(images[i]);
-        e.linkType = images[i].linkType;
-        e.linkName = images[i].linkName;
-        out << e;
-    }
-    return out;
+    return elementedit::linkedEntries<MallSwiperImageList>(
+        images, keys, [](MallSwiperImageList &e, const QString &key) { e.imageUrl = key; });
 }
 
 QStringList ratioLabels() {
@@ -204,34 +222,27 @@ QCoro::Task<bool> saveSwiper(MallSwiperEntity &record, QList<ImgData> &images, Q
 QCoro::Task<std::optional<StoredElement<MallButtonEntity>>> sendButton(MallButtonEntity record, QList<ImgData> images,
                                                                        QStringList deleteList,
                                                                        std::optional<MallHomeData> home) {
-    UploadMap uploads;
-    const QStringList keys = assignKeys(images, uploads);
-    MallButtonEntity next = record;
-    next.imageList = buttonEntries(images, keys);
-    const Json button = MallButtonEntityToJson(next).value_or(Json::object());
-    auto saveRecord = [button, home]() -> QCoro::Task<bool> { co_return co_await MallModel::saveMallButton(button, home); };
-    if (!co_await elementedit::storeThenSave(images, keys, std::move(deleteList), std::move(uploads), saveRecord))
-        co_return std::nullopt;
-    record.imageList = next.imageList;
-    co_return StoredElement<MallButtonEntity>{std::move(record), std::move(images)};
+    return elementedit::sendElement(std::move(record), std::move(images), std::move(deleteList), &buttonEntries,
+                                    [home](const MallButtonEntity &next) {
+                                        const Json button = MallButtonEntityToJson(next).value_or(Json::object());
+                                        return [button, home]() -> QCoro::Task<bool> {
+                                            co_return co_await MallModel::saveMallButton(button, home);
+                                        };
+                                    });
 }
 
 QCoro::Task<std::optional<StoredElement<MallSwiperEntity>>> sendSwiper(MallSwiperEntity record, QList<ImgData> images,
                                                                        QStringList deleteList,
                                                                        std::optional<MallHomeData> home) {
-    UploadMap uploads;
-    const QStringList keys = assignKeys(images, uploads);
-    MallSwiperEntity next = record;
-    next.imageList = swiperEntries(images, keys);
-    const Json body = swiperBody(next, home);
-    const Method method = swiperIsNew(home) ? Method::POST : Method::PUT;
-    auto saveRecord = [method, body]() -> QCoro::Task<bool> {
-        co_return co_await elementedit::requestAtZero(method, QStringLiteral("mall/swiper"), body);
-    };
-    if (!co_await elementedit::storeThenSave(images, keys, std::move(deleteList), std::move(uploads), saveRecord))
-        co_return std::nullopt;
-    record.imageList = next.imageList;
-    co_return StoredElement<MallSwiperEntity>{std::move(record), std::move(images)};
+    return elementedit::sendElement(std::move(record), std::move(images), std::move(deleteList), &swiperEntries,
+                                    [home](const MallSwiperEntity &next) {
+                                        const Json body = swiperBody(next, home);
+                                        const Method method = swiperIsNew(home) ? Method::POST : Method::PUT;
+                                        return [method, body]() -> QCoro::Task<bool> {
+                                            co_return co_await elementedit::requestAtZero(
+                                                method, QStringLiteral("mall/swiper"), body);
+                                        };
+                                    });
 }
 
 QStringList swiperStoredKeys(const MallSwiperEntity &record) {

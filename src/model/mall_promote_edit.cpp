@@ -4,6 +4,7 @@
 #include "network/dio_utils.h"
 #include "util/decimal.h"
 #include "util/firm_format.h"
+#include "util/json_whole.h"
 #include "util/language.h"
 #include "util/num_util.h"
 #include "util/pub_function.h"
@@ -13,20 +14,6 @@
 
 namespace mallpromote {
 using Json = nlohmann::ordered_json;
-
-std::optional<qint64> intOf(const Json &v) {
-    if (v.is_number_integer())
-        return v.get<qint64>();
-    if (v.is_number_float())
-        return qint64(v.get<double>());
-    if (v.is_string()) {
-        bool ok = false;
-        const qint64 n = QString::fromStdString(v.get<std::string>()).trimmed().toLongLong(&ok);
-        if (ok)
-            return n;
-    }
-    return std::nullopt;
-}
 
 QString textOf(const Json &v) {
     if (v.is_string())
@@ -98,7 +85,7 @@ Json saveBody(const Record &rec, const char *key, const QList<qint64> &goodsIds)
 // ---- list texts ------------------------------------------------------------------------
 
 QString PromoteText::goodsScope(const Json &value) {
-    const auto n = mallpromote::intOf(value);
+    const auto n = jsonWholeOf(value);
     if (n && *n == 0)
         return tt("全部");
     if (n && *n == 1)
@@ -107,7 +94,7 @@ QString PromoteText::goodsScope(const Json &value) {
 }
 
 QString PromoteText::status(const Json &value) {
-    const auto n = mallpromote::intOf(value);
+    const auto n = jsonWholeOf(value);
     return tt(n && *n == 1 ? "启用" : "停用");
 }
 
@@ -356,7 +343,7 @@ QCoro::Task<PromoteModel::SaveAnswer> PromoteModel::save(QString path, bool isNe
     SuccessCallback<Json> onSuccess = [&answer](const Json &map, std::optional<qint64> code) {
         answer.accepted = code == 0 && map.is_object();
         if (answer.accepted && map.contains("data"))
-            answer.record = mallpromote::intOf(map["data"]);
+            answer.record = jsonWholeOf(map["data"]);
     };
     co_await DioUtils::requestNetwork<Json>(isNew ? Method::POST : Method::PUT, path, Json::object(), std::move(body),
                                             onSuccess);

@@ -139,21 +139,29 @@ public:
                                                                                 int slice = 100);
 };
 
-// The coupon editor's record.
-struct CouponEdit {
+// What the promotion editors' records share: the record, a new one's from
+// `Self::initialRecord()`, and the cap on chosen goods.
+template <class Self, class Record> struct PromoteEditOf {
     using Json = nlohmann::ordered_json;
     static constexpr int kMaxGoods = 999;
-    CouponListData rec;
+    Record rec = Self::initialRecord();
+
+    // A saved promotion of chosen goods: their ids are loaded apart.
+    bool needsGoodsIds() const { return rec.id && rec.selectGoodsType.value_or(0) != 0; }
+};
+
+// The coupon editor's record.
+struct CouponEdit : PromoteEditOf<CouponEdit, CouponListData> {
     std::optional<QDateTime> begin;
     std::optional<QDateTime> end;
     QList<qint64> goodsIds;
     // The last entry under "发放张数" was below "tp_count"; saving stays refused until mended.
     bool grantRefused = false;
 
+    static CouponListData initialRecord() { return {}; }
     // Defaults: now to now + 30 days, "tp_limit" 1, the name "满减券".
     static CouponEdit open(CouponListData record);
     bool isNew() const { return !rec.id.has_value(); }
-    bool needsGoodsIds() const { return rec.id && rec.selectGoodsType.value_or(0) != 0; }
     QString grantText() const;
     // "stock" = entered − "tp_count"; an entry below "tp_count" is refused with its toast.
     std::optional<QString> setGrant(const QString &text);
@@ -172,10 +180,7 @@ struct CouponEdit {
 };
 
 // The points rules editor's record and its ten fields.
-struct PointsEdit {
-    using Json = nlohmann::ordered_json;
-    static constexpr int kMaxGoods = 999;
-    PointsInfoData rec = initialRecord();
+struct PointsEdit : PromoteEditOf<PointsEdit, PointsInfoData> {
     QList<qint64> goodsIds;
     PromoteCustomers customers;
     QString remark, amountTotal, amountPoints, orderTotal, orderPoints;
@@ -204,10 +209,7 @@ struct PointsEdit {
 };
 
 // The limited-time discount editor's record.
-struct LimitEdit {
-    using Json = nlohmann::ordered_json;
-    static constexpr int kMaxGoods = 999;
-    LimitInfoData rec = initialRecord();
+struct LimitEdit : PromoteEditOf<LimitEdit, LimitInfoData> {
     PromotePeriod period = PromotePeriod::fromNow(864000);
     PromoteDayWindow window;
     PromoteCustomers customers;
@@ -219,7 +221,6 @@ struct LimitEdit {
     void initLevels(const QList<PriceLevelData> &levels);
     // The answer's record (goods ids are loaded apart).
     void load(const LimitInfoData &record, const QList<PriceLevelData> &levels);
-    bool needsGoodsIds() const { return rec.id && rec.selectGoodsType.value_or(0) != 0; }
     QString rateText(int row) const;
     void setRate(int row, const QString &text);
     // Position 0..2; the days chosen in the sheet (none: dismissed).
@@ -231,17 +232,13 @@ struct LimitEdit {
 };
 
 // The spend-threshold editor's record.
-struct ReachEdit {
-    using Json = nlohmann::ordered_json;
-    static constexpr int kMaxGoods = 999;
-    ReachInfoData rec = initialRecord();
+struct ReachEdit : PromoteEditOf<ReachEdit, ReachInfoData> {
     PromotePeriod period = PromotePeriod::fromNow(2592000);
     PromoteCustomers customers;
     QList<qint64> goodsIds;
 
     static ReachInfoData initialRecord();
     void load(const ReachInfoData &record, const QList<PriceLevelData> &levels);
-    bool needsGoodsIds() const { return rec.id && rec.selectGoodsType.value_or(0) != 0; }
     void addStep();
     void removeStep(int index);
     void setReachType(int index, bool money);
@@ -264,10 +261,7 @@ struct SpecialPriceEntry {
 };
 
 // The special-price editor's record, its entries and the goods already loaded.
-struct SpecialEdit {
-    using Json = nlohmann::ordered_json;
-    static constexpr int kMaxGoods = 999;
-    SpecialInfoData rec = initialRecord();
+struct SpecialEdit : PromoteEditOf<SpecialEdit, SpecialInfoData> {
     PromotePeriod period = PromotePeriod::fromNow(864000);
     PromoteDayWindow window;
     PromoteCustomers customers;

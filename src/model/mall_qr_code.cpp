@@ -3,12 +3,12 @@
 #include "model/common_model.h"
 #include "model/firm.h"
 #include "util/language.h"
+#include "util/png_bytes.h"
 #include "util/pub_function.h"
 #include "util/qr_renderer.h"
 #include "util/server_area.h"
 #include "util/url_encrypt_utils.h"
 
-#include <QBuffer>
 
 namespace MallQrCode {
 
@@ -45,14 +45,7 @@ QCoro::Task<std::optional<QString>> requestCodeKey(const OwnerData &owner) {
 QString codeImageAddress(const QString &key) { return ServerArea::currArea().cosUrl() + QLatin1Char('/') + key; }
 
 QByteArray webCodePng(const QString &link, const QImage &logo) {
-    const QImage code = QrRenderer::render(link, kWebPngSize, logo, kWebLogoRatio);
-    if (code.isNull())
-        return {};
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    code.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(QrRenderer::render(link, kWebPngSize, logo, kWebLogoRatio)).value_or(QByteArray());
 }
 
 QString shareName() { return QStringLiteral("share_") + randomNumStr(); }

@@ -7,6 +7,7 @@
 #include "model/shop_model.h"
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
+#include "util/id_text.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "util/toast.h"
@@ -32,12 +33,7 @@ QList<qint64> idsOf(const std::optional<QString> &text) {
     return ids;
 }
 
-QString joined(const QList<qint64> &ids) {
-    QStringList parts;
-    for (qint64 id : ids)
-        parts << QString::number(id);
-    return parts.join(QLatin1Char(','));
-}
+QString joined(const QList<qint64> &ids) { return joinedIds(ids); }
 
 QString joined(const QList<ScopeEntry> &entries) {
     QList<qint64> ids;

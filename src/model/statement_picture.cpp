@@ -5,13 +5,13 @@
 #include "util/decimal.h"
 #include "util/language.h"
 #include "util/num_util.h"
+#include "util/png_bytes.h"
 #include "util/pub_function.h"
 #include "util/pub_value.h"
 #include "util/sp_util.h"
 #include "util/time_utils.h"
 #include "util/worker.h"
 
-#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -356,15 +356,13 @@ QByteArray StatementPicture::pngBytes(QString *error) const {
     const auto image = render(error);
     if (!image)
         return {};
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image->save(&buffer, "PNG")) {
+    const std::optional<QByteArray> bytes = ::pngBytes(*image);
+    if (!bytes) {
         if (error)
             *error = m_texts.encodeFailed;
         return {};
     }
-    return bytes;
+    return *bytes;
 }
 
 // ===== drawing =====

@@ -6,6 +6,7 @@
 #include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
+#include "util/id_text.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 
@@ -28,36 +29,18 @@ QString tpModelMarked(QString text, const QString &word) {
         return text;
     return text.replace(word, QStringLiteral("┋") + word + QStringLiteral("┋"));
 }
-
-QString tpModelJoined(const QList<qint64> &ids) {
-    QStringList parts;
-    for (qint64 id : ids)
-        parts << QString::number(id);
-    return parts.join(QLatin1Char(','));
-}
 } // namespace
 
 QCoro::Task<QList<TpData>> TpModel::loadTopList(std::optional<qint64> tpType) {
-    auto list = std::make_shared<QList<TpData>>();
-    SuccessCallback<TpEntity> onSuccess = [list](const TpEntity &answer, std::optional<qint64>) {
-        *list = answer.data.value_or(QList<TpData>());
-    };
     Json query = Json::object();
     query["type"] = tpType ? Json(*tpType) : Json();
-    co_await DioUtils::requestNetwork<TpEntity>(Method::GET, QStringLiteral("base/tp/top"), query, std::nullopt,
-                                                onSuccess);
-    QList<TpData> out = *list;
-    co_return out;
+    co_return co_await servicecall::rows<TpEntity>(QStringLiteral("base/tp/top"), query);
 }
 
 QCoro::Task<bool> TpModel::setTopTp(qint64 id) {
-    auto ok = std::make_shared<bool>(false);
-    SuccessCallback<Json> onSuccess = [ok](const Json &, std::optional<qint64>) { *ok = true; };
     // The id goes in the query, as for the unpin.
-    Json query{{"id", id}};
-    co_await DioUtils::requestNetwork<Json>(Method::PUT, QStringLiteral("base/tp/top"), query, std::nullopt, onSuccess);
-    const bool out = *ok;
-    co_return out;
+    const Json query{{"id", id}};
+    co_return co_await servicecall::done(Method::PUT, QStringLiteral("base/tp/top"), query, std::nullopt);
 }
 
 QCoro::Task<std::optional<qint64>> TpModel::removeTopTp(qint64 id) {
@@ -98,13 +81,10 @@ QCoro::Task<std::optional<TpData>> TpModel::loadTp(qint64 id) {
     query["page"] = 1;
     query["page_size"] = 1;
     query["id"] = id;
-    std::optional<TpData> found;
-    SuccessCallback<TpEntity> onSuccess = [&found](const TpEntity &answer, std::optional<qint64>) {
-        if (answer.data && !answer.data->isEmpty())
-            found = answer.data->first();
-    };
-    co_await DioUtils::requestNetwork<TpEntity>(Method::GET, kTpModelList, query, std::nullopt, onSuccess);
-    co_return found;
+    const QList<TpData> rows = co_await servicecall::rows<TpEntity>(kTpModelList, query);
+    if (rows.isEmpty())
+        co_return std::nullopt;
+    co_return rows.first();
 }
 
 QCoro::Task<QList<TpData>> TpModel::loadPageList(int page, int pageSize, QString q, QList<qint64> typeList) {
@@ -112,7 +92,7 @@ QCoro::Task<QList<TpData>> TpModel::loadPageList(int page, int pageSize, QString
     query["page"] = page;
     query["page_size"] = pageSize;
     query["q"] = q.toStdString();
-    query["type_list"] = typeList.isEmpty() ? Json::array() : Json(tpModelJoined(typeList).toStdString());
+    query["type_list"] = typeList.isEmpty() ? Json::array() : Json(joinedIds(typeList).toStdString());
     const std::optional<QList<TpData>> answer = co_await servicecall::data<TpEntity>(kTpModelList, query);
     co_return answer.value_or(QList<TpData>());
 }
@@ -219,7 +199,7 @@ QCoro::Task<std::optional<AcntTotalData>> TpModel::loadAccountTotal(qint64 tpId,
     Json query = Json::object();
     query["tp_id"] = tpId;
     if (typeIdList)
-        query["type_id_list"] = tpModelJoined(*typeIdList).toStdString();
+        query["type_id_list"] = joinedIds(*typeIdList).toStdString();
     co_return co_await servicecall::data<AcntTotalEntity>(QStringLiteral("report/account/total"), query);
 }
 

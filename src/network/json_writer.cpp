@@ -4,6 +4,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 using Json = JsonWriter::Json;
@@ -73,6 +74,24 @@ void appendEscaped(std::string &out, const std::string &s) {
     }
 }
 
+// A list or a map, `sep` between its elements; a map's element is its key through `key`, then
+// its value through `value`.
+template <class Key, class Value>
+void appendContainer(std::string &out, const Json &v, std::string_view sep, Key key, Value value) {
+    const bool map = v.is_object();
+    out += map ? '{' : '[';
+    bool first = true;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        if (!first)
+            out += sep;
+        first = false;
+        if (map)
+            key(out, it.key());
+        value(out, it.value());
+    }
+    out += map ? '}' : ']';
+}
+
 void writeValue(std::string &out, const Json &v) {
     switch (v.type()) {
     case Json::value_t::null:
@@ -98,33 +117,14 @@ void writeValue(std::string &out, const Json &v) {
         appendEscaped(out, v.get_ref<const std::string &>());
         out += '"';
         break;
-    case Json::value_t::array: {
-        out += '[';
-        bool first = true;
-        for (const auto &e : v) {
-            if (!first)
-                out += ',';
-            first = false;
-            writeValue(out, e);
-        }
-        out += ']';
+    case Json::value_t::array:
+    case Json::value_t::object:
+        appendContainer(out, v, ",", [](std::string &o, const std::string &key) {
+            o += '"';
+            appendEscaped(o, key);
+            o += "\":";
+        }, writeValue);
         break;
-    }
-    case Json::value_t::object: {
-        out += '{';
-        bool first = true;
-        for (auto it = v.begin(); it != v.end(); ++it) {
-            if (!first)
-                out += ',';
-            first = false;
-            out += '"';
-            appendEscaped(out, it.key());
-            out += "\":";
-            writeValue(out, it.value());
-        }
-        out += '}';
-        break;
-    }
     case Json::value_t::binary:
         out += "null";
         break;
@@ -146,32 +146,13 @@ void appendText(std::string &out, const Json &v) {
     case Json::value_t::number_float:
         out += JsonWriter::realText(v.get<double>());
         break;
-    case Json::value_t::array: {
-        out += '[';
-        bool first = true;
-        for (const auto &e : v) {
-            if (!first)
-                out += ", ";
-            first = false;
-            appendText(out, e);
-        }
-        out += ']';
+    case Json::value_t::array:
+    case Json::value_t::object:
+        appendContainer(out, v, ", ", [](std::string &o, const std::string &key) {
+            o += key;
+            o += ": ";
+        }, appendText);
         break;
-    }
-    case Json::value_t::object: {
-        out += '{';
-        bool first = true;
-        for (auto it = v.begin(); it != v.end(); ++it) {
-            if (!first)
-                out += ", ";
-            first = false;
-            out += it.key();
-            out += ": ";
-            appendText(out, it.value());
-        }
-        out += '}';
-        break;
-    }
     default:
         writeValue(out, v);
     }

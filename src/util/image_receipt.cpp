@@ -1,10 +1,10 @@
 // Pictures for thermal printers and joined share pictures.
 #include "util/image_utils.h"
 
+#include "util/png_bytes.h"
 #include "util/widgets_to_image.h"
 #include "util/worker.h"
 
-#include <QBuffer>
 #include <QCoroTimer>
 #include <QImage>
 #include <QPainter>
@@ -83,15 +83,6 @@ ReceiptJoinLayout receiptJoinLayout(const QList<QSize> &sizes, int border, int g
     return out;
 }
 
-std::optional<QByteArray> receiptPng(const QImage &image) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG") || png.isEmpty())
-        return std::nullopt;
-    return png;
-}
-
 } // namespace
 
 QImage ImageUtils::optimizeForReceiptPrint(const QByteArray &bytes, int width, std::optional<int> threshold) {
@@ -122,7 +113,7 @@ QByteArray ImageUtils::mergeImagesVertically(const QList<QByteArray> &images) {
         for (qsizetype i = 0; i < decoded.size(); ++i)
             p.drawImage(layout.at[i], decoded[i]);
     }
-    return receiptPng(canvas).value_or(QByteArray());
+    return pngBytes(canvas).value_or(QByteArray());
 }
 
 QCoro::Task<ImageUtils::SharePicture>
@@ -185,7 +176,7 @@ ImageUtils::paintRegionsVertically(QList<std::shared_ptr<WidgetsToImageControlle
             p.restore();
         }
     }
-    QCoro::Task<WorkOutcome<std::optional<QByteArray>>> encoding = runOnWorker([canvas] { return receiptPng(canvas); });
+    QCoro::Task<WorkOutcome<std::optional<QByteArray>>> encoding = runOnWorker([canvas] { return pngBytes(canvas); });
     WorkOutcome<std::optional<QByteArray>> encoded = co_await std::move(encoding);
     std::optional<QByteArray> png;
     if (encoded)

@@ -1,6 +1,7 @@
 #include "util/widgets_to_image.h"
 
-#include <QBuffer>
+#include "util/png_bytes.h"
+
 #include <QCoroTimer>
 #include <QImage>
 #include <QPainter>
@@ -80,13 +81,6 @@ QImage WidgetsToImageController::captureBand(int widthPixels, int top, int rows)
 QCoro::Task<std::optional<QByteArray>> WidgetsToImageController::capture(double pixelRatio) {
     // Let the turn that changed the region finish first, so it shows its latest state.
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    const QImage img = captureImage(pixelRatio);
-    if (img.isNull())
-        co_return std::nullopt;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!img.save(&buffer, "PNG") || png.isEmpty())
-        co_return std::nullopt;
+    const std::optional<QByteArray> png = pngBytes(captureImage(pixelRatio));
     co_return png;
 }

@@ -137,14 +137,14 @@ private:
     std::shared_ptr<worker_detail::TypedRun<T>> m_run;
 };
 
-template <class P, class F>
-auto startOnWorker(F work, std::function<void(P)> onProgress, WorkOptions how = {}) {
-    using Side = WorkerSide<P>;
-    using R = worker_detail::ResultOf<F, Side>;
-    auto run = std::make_shared<worker_detail::TypedRun<R>>();
+namespace worker_detail {
+// Both forms of startOnWorker: `side` is the work's side of the run, made from `sideArgs`.
+template <class Side, class F, class... SideArgs> auto startWith(F work, WorkOptions how, SideArgs &&...sideArgs) {
+    using R = ResultOf<F, Side>;
+    auto run = std::make_shared<TypedRun<R>>();
     run->cancel = std::move(how.cancel);
     run->owner = std::move(how.owner);
-    Side side(run, std::move(onProgress));
+    Side side(run, std::forward<SideArgs>(sideArgs)...);
     worker_detail::start(run, how.pool, [target = run.get(), work = std::move(work), side = std::move(side)]() mutable {
         if constexpr (std::is_void_v<R>)
             worker_detail::call(work, side);
@@ -153,21 +153,15 @@ auto startOnWorker(F work, std::function<void(P)> onProgress, WorkOptions how = 
     });
     return WorkerJob<R>(std::move(run));
 }
+} // namespace worker_detail
+
+template <class P, class F>
+auto startOnWorker(F work, std::function<void(P)> onProgress, WorkOptions how = {}) {
+    return worker_detail::startWith<WorkerSide<P>>(std::move(work), std::move(how), std::move(onProgress));
+}
 
 template <class F> auto startOnWorker(F work, WorkOptions how = {}) {
-    using Side = WorkerSide<void>;
-    using R = worker_detail::ResultOf<F, Side>;
-    auto run = std::make_shared<worker_detail::TypedRun<R>>();
-    run->cancel = std::move(how.cancel);
-    run->owner = std::move(how.owner);
-    Side side(run);
-    worker_detail::start(run, how.pool, [target = run.get(), work = std::move(work), side = std::move(side)]() mutable {
-        if constexpr (std::is_void_v<R>)
-            worker_detail::call(work, side);
-        else
-            target->value.emplace(worker_detail::call(work, side));
-    });
-    return WorkerJob<R>(std::move(run));
+    return worker_detail::startWith<WorkerSide<void>>(std::move(work), std::move(how));
 }
 
 template <class P, class F> auto runOnWorker(F work, std::function<void(P)> onProgress, WorkOptions how = {}) {

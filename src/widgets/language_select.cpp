@@ -31,14 +31,10 @@ QLabel *flagLabel(const QString &flag, QSize size, QWidget *parent) {
 }
 } // namespace
 
-LanguageSelect::LanguageSelect(LanguageSelectParams params, QWidget *parent) : QWidget(parent), m_p(std::move(params)) {
+LanguageSelect::LanguageSelect(LanguageSelectParams params, QWidget *parent)
+    : SettingButton(params.child, Qt::Horizontal, parent), m_p(std::move(params)) {
     setObjectName(QStringLiteral("LanguageSelect"));
-    m_lay = new QHBoxLayout(this);
-    m_lay->setContentsMargins(0, 0, 0, 0);
-    if (m_p.child)
-        m_p.child->setParent(this);
-    rebuild();
-    connect(Language::notifier(), &LanguageNotifier::changed, this, [this] { rebuild(); });
+    buildAndFollowLanguage();
 }
 
 QString LanguageSelect::shownText() const {
@@ -48,12 +44,6 @@ QString LanguageSelect::shownText() const {
 }
 
 void LanguageSelect::rebuild() {
-    if (m_button) {
-        m_lay->removeWidget(m_button);
-        if (m_p.child && m_p.child->parent() == m_button)
-            m_p.child->setParent(this);
-        m_button->deleteLater();
-    }
     const LanguageItem &cur = Language::currLan();
     QWidget *content = m_p.child;
     if (!content) {
@@ -76,11 +66,7 @@ void LanguageSelect::rebuild() {
     ExIconButtonParams bp;
     bp.child = content;
     bp.tooltip = cur.name;
-    bp.skipTraversal = false; // reached by Tab like every control of the form
-    bp.onPressedTask = [this] { return choose(); };
-    m_button = new ExIconButton(bp, this);
-    m_button->setObjectName(QStringLiteral("languageButton"));
-    m_lay->addWidget(m_button);
+    placeButton(bp, QStringLiteral("languageButton"));
 }
 
 QCoro::Task<std::optional<int>> LanguageSelect::showLanguageList() {

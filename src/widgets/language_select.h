@@ -2,15 +2,11 @@
 // The language button: shows the current language (its flag, its name or both) and lets the
 // user switch to another one from a list; optionally offers to sign in again afterwards.
 #include "ui/util/theme_provider.h"
-#include "util/screen_work.h"
+#include "widgets/button/setting_button.h"
 
 #include <QCoroTask>
-#include <QPointer>
-#include <QWidget>
 #include <optional>
 
-class ExIconButton;
-class QHBoxLayout;
 struct LanguageItem;
 
 struct LanguageSelectParams {
@@ -22,23 +18,17 @@ struct LanguageSelectParams {
     bool reLogin = false;                // ask to sign in again after a switch
 };
 
-class LanguageSelect : public QWidget {
+class LanguageSelect : public SettingButton {
     Q_OBJECT
 public:
     explicit LanguageSelect(LanguageSelectParams params = {}, QWidget *parent = nullptr);
-    ExIconButton *button() const { return m_button; }
     // The shown text ("" when only a flag or a child shows).
     QString shownText() const;
-    // Opens the list; completes when the choice has been applied (or nothing was chosen).
-    QCoro::Task<void> choose();
+    QCoro::Task<void> choose() override;
     // The language list as a dialog 400 wide; the index chosen, none when closed.
     static QCoro::Task<std::optional<int>> showLanguageList();
 
 private:
-    void rebuild();
+    void rebuild() override;
     LanguageSelectParams m_p;
-    QHBoxLayout *m_lay = nullptr;
-    QPointer<ExIconButton> m_button;
-    ScreenWork m_work; // its end drops every answer still on the way
-    ScreenWork &work() { return m_work; }
 };

@@ -147,14 +147,10 @@ QCoro::Task<std::optional<Area>> SelectServerAreaWidget::open(bool barrierDismis
 
 // ---- the button ----
 
-ServerAreaSelect::ServerAreaSelect(ServerAreaSelectParams params, QWidget *parent) : QWidget(parent), m_p(std::move(params)) {
+ServerAreaSelect::ServerAreaSelect(ServerAreaSelectParams params, QWidget *parent)
+    : SettingButton(params.child, Qt::Vertical, parent), m_p(std::move(params)) {
     setObjectName(QStringLiteral("ServerAreaSelect"));
-    m_lay = new QVBoxLayout(this);
-    m_lay->setContentsMargins(0, 0, 0, 0);
-    if (m_p.child)
-        m_p.child->setParent(this);
-    rebuild();
-    connect(Language::notifier(), &LanguageNotifier::changed, this, [this] { rebuild(); });
+    buildAndFollowLanguage();
 }
 
 QString ServerAreaSelect::shownText() const {
@@ -164,12 +160,6 @@ QString ServerAreaSelect::shownText() const {
 }
 
 void ServerAreaSelect::rebuild() {
-    if (m_button) {
-        m_lay->removeWidget(m_button);
-        if (m_p.child && m_p.child->parent() == m_button)
-            m_p.child->setParent(this);
-        m_button->deleteLater();
-    }
     ExIconButtonParams bp;
     if (m_p.child) {
         bp.child = m_p.child;
@@ -178,11 +168,7 @@ void ServerAreaSelect::rebuild() {
         bp.textStyle = m_p.style.value_or(textStyle(13, Qt::white));
     }
     bp.tooltip = ServerArea::currArea().name;
-    bp.skipTraversal = false; // reached by Tab like every control of the form
-    bp.onPressedTask = [this] { return choose(); };
-    m_button = new ExIconButton(bp, this);
-    m_button->setObjectName(QStringLiteral("areaButton"));
-    m_lay->addWidget(m_button);
+    placeButton(bp, QStringLiteral("areaButton"));
 }
 
 QCoro::Task<void> ServerAreaSelect::choose() {

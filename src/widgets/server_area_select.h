@@ -4,6 +4,7 @@
 #include "util/server_area.h"
 #include "ui/util/theme_provider.h"
 #include "util/screen_work.h"
+#include "widgets/button/setting_button.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -59,19 +60,14 @@ struct ServerAreaSelectParams {
     bool barrierDismissible = false;
 };
 
-class ServerAreaSelect : public QWidget {
+class ServerAreaSelect : public SettingButton {
     Q_OBJECT
 public:
     explicit ServerAreaSelect(ServerAreaSelectParams params = {}, QWidget *parent = nullptr);
-    ExIconButton *button() const { return m_button; }
     QString shownText() const;
-    QCoro::Task<void> choose();
+    QCoro::Task<void> choose() override;
 
 private:
-    void rebuild();
+    void rebuild() override;
     ServerAreaSelectParams m_p;
-    QVBoxLayout *m_lay = nullptr;
-    QPointer<ExIconButton> m_button;
-    ScreenWork m_work; // its end drops every answer still on the way
-    ScreenWork &work() { return m_work; }
 };

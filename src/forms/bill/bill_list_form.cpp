@@ -2,7 +2,7 @@
 
 #include "entity/bill/bill_type.h"
 #include "forms/bill/bill_pages.h"
-#include "forms/bill/common/bill_menu_entry.h"
+#include "widgets/list/context_menu_entry.h"
 #include "forms/form_routes.h"
 #include "forms/report/report_grid_tools.h"
 #include "json/json_value.h"
@@ -193,7 +193,7 @@ std::vector<LatticeColumnPtr> blfColumns() {
 }
 
 QLabel *blfMenuEntry(const QString &text, std::function<void()> action) {
-    auto *entry = new BillMenuEntry(text, std::move(action), std::nullopt, Qt::AllButtons);
+    auto *entry = new ContextMenuEntry(text, std::move(action), std::nullopt, Qt::AllButtons);
     entry->setObjectName(QStringLiteral("billListMenu_") + text);
     return entry;
 }

@@ -3,7 +3,7 @@
 #include "forms/bill/goods_bill_form.h"
 
 #include "entity/bill/bt.h"
-#include "forms/bill/common/bill_menu_entry.h"
+#include "widgets/list/context_menu_entry.h"
 #include "forms/bill/goods_bill_overlay.h"
 #include "forms/bill/info/bill_select_sku_form.h"
 #include "forms/form_routes.h"
@@ -156,10 +156,10 @@ QString newWarehouseText(const QString &name) { return ttArgs(QStringLiteral("�
 QString duplicateSnText(const QString &code) { return ttArgs(QStringLiteral("已经添加序列号为%s的货品！不能重复添加"), {code}); }
 
 // A context-menu entry of the goods grid.
-class GoodsBillMenuEntry : public BillMenuEntry {
+class GoodsBillMenuEntry : public ContextMenuEntry {
 public:
     GoodsBillMenuEntry(const QString &text, std::function<void()> action, std::optional<QColor> color = {})
-        : BillMenuEntry(text, std::move(action), color)
+        : ContextMenuEntry(text, std::move(action), color)
     {
         setObjectName(QStringLiteral("goodsBillMenuEntry"));
     }

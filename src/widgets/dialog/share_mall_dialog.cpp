@@ -10,6 +10,7 @@
 #include "util/dialog_hooks.h"
 #include "util/image_utils.h"
 #include "util/language.h"
+#include "util/png_bytes.h"
 #include "util/pub_function.h"
 #include "util/qr_renderer.h"
 #include "util/server_area.h"
@@ -21,7 +22,6 @@
 #include "widgets/tovana/logo_button.h"
 
 #include <QBoxLayout>
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -117,15 +117,13 @@ QCoro::Task<void> WebMallShareDialog::download() {
         shareFailed(tt(QStringLiteral("二维码生成失败")));
         co_return;
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!m_qr.save(&buffer, "PNG")) {
+    const std::optional<QByteArray> bytes = pngBytes(m_qr);
+    if (!bytes) {
         shareFailed(tt(QStringLiteral("图片保存失败")));
         co_return;
     }
     const QString name = QStringLiteral("share_web_mall_") + randomNumStr();
-    co_await ImageUtils::shareFileOrText(bytes, name, QStringLiteral("image/png"));
+    co_await ImageUtils::shareFileOrText(*bytes, name, QStringLiteral("image/png"));
 }
 
 // ---- mini-program code ------------------------------------------------------------------

@@ -4,11 +4,11 @@
 #include "util/env.h"
 #include "ui/util/icon_provider.h"
 #include "util/language.h"
+#include "util/png_bytes.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/list/overlay_sheet.h"
 #include "widgets/widget_theme.h"
 
-#include <QBuffer>
 #include <QCache>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -440,12 +440,8 @@ QCoro::Task<QByteArray> ImageUtils::captureImageBytes(QWidget *widget, double pi
     image.setDevicePixelRatio(pixelRatio);
     image.fill(Qt::transparent);
     widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        co_return QByteArray();
-    co_return out;
+    const std::optional<QByteArray> png = pngBytes(image);
+    co_return png.value_or(QByteArray());
 }
 
 #include "moc_load_image.cpp"

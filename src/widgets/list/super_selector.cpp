@@ -1,6 +1,7 @@
 #include "widgets/list/super_selector.h"
 
 #include "model/paged_list_model.h"
+#include "util/json_whole.h"
 #include "util/language.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
@@ -31,18 +32,7 @@ using selector::member;
 
 // An id member as an integer: a whole number, or a text of one.
 std::optional<qint64> idOf(const Json &record, const QString &key) {
-    const Json &v = member(record, key);
-    if (v.is_number_integer())
-        return v.get<qint64>();
-    if (v.is_number_float())
-        return qint64(v.get<double>());
-    if (v.is_string()) {
-        bool ok = false;
-        const qint64 n = jsonQString(v.get<std::string>()).trimmed().toLongLong(&ok);
-        if (ok)
-            return n;
-    }
-    return std::nullopt;
+    return jsonWholeOf(member(record, key));
 }
 
 } // namespace

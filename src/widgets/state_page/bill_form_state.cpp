@@ -420,14 +420,7 @@ QCoro::Task<bool> BillFormState::loadBillData(std::optional<qint64> billId, qint
                 co_return false;
             if (BT::isCustomerBill(billTypeOf(typeId)) || BT::isSupplierBill(billTypeOf(typeId))) {
                 bm->expCash.init();
-                bm->expCash.itemList.clear();
-                for (const auto &account : std::as_const(bm->cash.itemList)) {
-                    auto item = std::make_shared<SubjectItem>();
-                    item->name = account->name;
-                    item->code = account->code;
-                    item->type = 2;
-                    bm->expCash.itemList.append(item);
-                }
+                bm->expCash.takePayersOf(bm->cash);
             }
         }
         if (billTypeIn(billTypeOf(typeId), {BillType::Expense, BillType::OtherIncome})) {

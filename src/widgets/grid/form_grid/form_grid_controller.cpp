@@ -12,6 +12,7 @@
 #include "widgets/grid/calc_list_item.h"
 #include "widgets/grid/lattice_grid/model/lattice_value.h"
 #include "widgets/list/context_menu.h"
+#include "widgets/list/context_menu_entry.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -854,35 +855,6 @@ QStringList FormGridController::menuTitles() const {
     return out;
 }
 
-namespace {
-// A 35-high text entry of the menu; it closes the menu first, then acts.
-class MenuEntry : public QLabel {
-public:
-    MenuEntry(const QString &text, std::function<void()> action) : QLabel(text), m_action(std::move(action)) {
-        QFont f = font();
-        f.setPointSizeF(13 * 0.75);
-        setFont(f);
-        setFixedHeight(35);
-        setContentsMargins(12, 0, 12, 0);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override {
-        if (e->button() != Qt::LeftButton)
-            return;
-        auto action = m_action;
-        if (auto *route = ModalRoute::of(this))
-            route->pop();
-        if (action)
-            action();
-    }
-
-private:
-    std::function<void()> m_action;
-};
-} // namespace
-
 QCoro::Task<void> FormGridController::runConfigFromMenu() {
     const ScreenWork::Ticket self = work().alive();
     const std::optional<int> result = co_await self(configGridColumnData());
@@ -915,7 +887,7 @@ QList<QWidget *> FormGridController::buildMenu(QWidget *, const LatticeRowPtr &r
     const ScreenWork::Ticket self = work().alive();
     QList<QWidget *> entries;
     auto add = [&](const QString &title, std::function<void()> action) {
-        entries << new MenuEntry(title, [self, this, action] {
+        entries << new ContextMenuEntry(title, [self, this, action] {
             if (self)
                 action();
         });

@@ -3,6 +3,7 @@
 #include "util/currency.h"
 #include "util/num_util.h"
 #include "util/pub_function.h"
+#include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 #include "widgets/grid/lattice_grid/model/lattice_dates.h"
 #include "widgets/grid/lattice_grid/model/lattice_value.h"
 
@@ -311,4 +312,14 @@ QString LatticeColumnTypeDate::applyFormat(const QVariant &value) const {
         m_formatted.clear();
     m_formatted.insert(text, out);
     return out;
+}
+
+std::shared_ptr<LatticeColumn> LatticeColumnType::originalColumn(const LatticeGridStateManager &stateManager,
+                                                                 const LatticeColumn &column) {
+    LatticeColumnPtr col;
+    for (const auto &c : stateManager.refColumns().original()) {
+        if (c->key == column.key)
+            col = c;
+    }
+    return col;
 }

@@ -80,6 +80,10 @@ protected:
     explicit LatticeColumnType(LatticeColumnKind kind) : m_kind(kind) {}
     // Both values present and neither masked.
     virtual int compareValues(const QVariant &a, const QVariant &b) const;
+    // The grid's own column of `column`'s key (the last of that key), for a popup that edits
+    // a cell; null when the grid no longer has it.
+    static std::shared_ptr<LatticeColumn> originalColumn(const LatticeGridStateManager &stateManager,
+                                                         const LatticeColumn &column);
 
 private:
     LatticeColumnKind m_kind;

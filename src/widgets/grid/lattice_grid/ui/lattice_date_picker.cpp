@@ -97,11 +97,7 @@ void LatticeColumnTypeDate::popDateDialog(LatticeCell *cell, const LatticeColumn
                                           LatticeGridStateManager &stateManager) const {
     if (!cell || !cell->row() || kind() != LatticeColumnKind::date)
         return;
-    LatticeColumnPtr col;
-    for (const auto &c : stateManager.refColumns().original()) {
-        if (c->key == column.key)
-            col = c;
-    }
+    const LatticeColumnPtr col = originalColumn(stateManager, column);
     const int rowIdx = stateManager.rowIdxByKey(cell->row()->key());
     if (!col || rowIdx < 0)
         return;

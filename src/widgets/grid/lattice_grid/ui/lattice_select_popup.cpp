@@ -101,11 +101,7 @@ void LatticeColumnTypeSelect::popSelectList(LatticeCell *cell, const LatticeColu
                                             LatticeGridStateManager &stateManager, double horzPadding) const {
     if (!cell || !cell->row() || !stateManager.callbacks().onGetSelectColumnListCallback)
         return;
-    LatticeColumnPtr col;
-    for (const auto &c : stateManager.refColumns().original()) {
-        if (c->key == column.key)
-            col = c;
-    }
+    const LatticeColumnPtr col = originalColumn(stateManager, column);
     const int rowIdx = stateManager.rowIdxByKey(cell->row()->key());
     LatticeGrid *grid = gridOf(context);
     if (!col || rowIdx < 0 || !grid)

@@ -1,11 +1,11 @@
-#include "forms/bill/common/bill_menu_entry.h"
+#include "widgets/list/context_menu_entry.h"
 
 #include "widgets/list/context_menu.h"
 
 #include <QMouseEvent>
 
-BillMenuEntry::BillMenuEntry(const QString &text, std::function<void()> action, std::optional<QColor> color,
-                             Qt::MouseButtons buttons)
+ContextMenuEntry::ContextMenuEntry(const QString &text, std::function<void()> action, std::optional<QColor> color,
+                                   Qt::MouseButtons buttons)
     : QLabel(text), m_action(std::move(action)), m_buttons(buttons)
 {
     QFont f = font();
@@ -18,7 +18,7 @@ BillMenuEntry::BillMenuEntry(const QString &text, std::function<void()> action, 
         setStyleSheet(QStringLiteral("color:%1;").arg(color->name()));
 }
 
-void BillMenuEntry::trigger()
+void ContextMenuEntry::trigger()
 {
     // The menu closes first; the entry goes with it.
     auto action = m_action;
@@ -28,7 +28,7 @@ void BillMenuEntry::trigger()
         action();
 }
 
-void BillMenuEntry::mouseReleaseEvent(QMouseEvent *e)
+void ContextMenuEntry::mouseReleaseEvent(QMouseEvent *e)
 {
     if (m_buttons & e->button())
         trigger();
