@@ -5,7 +5,7 @@
 // The anchor: openpyxl's read-only mode (/usr/bin/python3) reading every row of the same
 // 100,000-row file, as a whole process, beside the reader's own whole process keeping every row.
 // Targets: the reader's whole process <= 0.1x openpyxl's (best of 3 paired runs);
-// time 100,000 / 10,000 <= 12; peak memory under the bound (100,000 rows) <= 2x the
+// time 100,000 / 10,000 <= 12 (best of 3 of each); peak memory under the bound (100,000 rows) <= 2x the
 // 10,000-row figure; every row of both sheets read when all are kept, its peak within the
 // reader's memory bound for kept cells; the hostile archive refused. Exits 1 on any miss.
 #include "model/excel_model.h"
@@ -200,8 +200,19 @@ int main(int argc, char *argv[]) {
     QTemporaryDir dir;
     const QString small = writeBook(dir.path(), 10000);
     const QString large = writeBook(dir.path(), 100000);
-    const Figure s = timeRead(small, XlsxLimits::kImportKeepRows);
-    const Figure l = timeRead(large, XlsxLimits::kImportKeepRows);
+    // The bounded reads, best of three each, interleaved; a failed run is kept over any time.
+    const auto better = [](const Figure &a, const Figure &b) {
+        const bool aOk = a.ran && a.error.isEmpty(), bOk = b.ran && b.error.isEmpty();
+        if (!aOk || !bOk)
+            return aOk ? b : a;
+        return b.ms < a.ms ? b : a;
+    };
+    Figure s = timeRead(small, XlsxLimits::kImportKeepRows);
+    Figure l = timeRead(large, XlsxLimits::kImportKeepRows);
+    for (int i = 1; i < 3; ++i) {
+        s = better(s, timeRead(small, XlsxLimits::kImportKeepRows));
+        l = better(l, timeRead(large, XlsxLimits::kImportKeepRows));
+    }
     const Figure sa = timeRead(small, 0);
     // Paired runs against the anchor: the best of three of each.
     Figure la = timeRead(large, 0);

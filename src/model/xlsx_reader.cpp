@@ -538,8 +538,21 @@ struct XlsxReader::Job::State {
     // What a cell's text may hold in bytes before it is cut to its characters.
     static constexpr size_t kMaxCellBytes = 3 * size_t(XlsxLimits::kMaxCellChars) + 4;
 
+    // The line breaks in [from, to), for the line an error names: a sheet has few, so they are
+    // sought rather than each byte compared.
+    static qint64 lineBreaks(const char *from, const char *to) {
+        qint64 n = 0;
+        while (from < to) {
+            const char *nl = static_cast<const char *>(std::memchr(from, '\n', size_t(to - from)));
+            if (!nl)
+                break;
+            ++n;
+            from = nl + 1;
+        }
+        return n;
+    }
     void scanFail(const char *what, const char *from, const char *at) {
-        scanLines += std::count(from, at, '\n');
+        scanLines += lineBreaks(from, at);
         xmlFail(QString::fromLatin1(what));
     }
 
@@ -718,7 +731,7 @@ struct XlsxReader::Job::State {
             }
             p = q;
         }
-        scanLines += std::count(from, p, '\n');
+        scanLines += lineBreaks(from, p);
         return p;
     }
 
@@ -739,6 +752,18 @@ struct XlsxReader::Job::State {
         }
         return true;
     }
+
+    // A value with its entities resolved into buf when it has any; false when one is unknown.
+    bool decodeValue(std::string_view &value, std::string &buf) {
+        if (value.find('&') == std::string_view::npos)
+            return true;
+        buf.clear();
+        if (!appendDecoded(&buf, value, kMaxTagBytes))
+            return false;
+        value = buf;
+        return true;
+    }
+    std::string decodedType, decodedStyle;
 
     // Inflates one chunk of the part into the scanner; true when the part is done.
     template <class H> bool feedScan(H &h) {
@@ -852,8 +877,25 @@ struct XlsxReader::Job::State {
 
     bool sheetStart(std::string_view name, const Attr *attrs, int n) {
         if (name == "c") {
+            // r, t and s in one pass over the attributes, each decoded into a buffer of its own.
             std::string_view ref, type, style;
-            if (!attrValue(attrs, n, "r", ref))
+            bool hasRef = false, hasType = false, hasStyle = false;
+            for (int i = 0; i < n; ++i) {
+                const std::string_view a = attrs[i].name();
+                if (a.size() != 1)
+                    continue;
+                if (a[0] == 'r' && !hasRef) {
+                    hasRef = true;
+                    ref = attrs[i].value();
+                } else if (a[0] == 't' && !hasType) {
+                    hasType = true;
+                    type = attrs[i].value();
+                } else if (a[0] == 's' && !hasStyle) {
+                    hasStyle = true;
+                    style = attrs[i].value();
+                }
+            }
+            if (!decodeValue(ref, decoded) || !decodeValue(type, decodedType) || !decodeValue(style, decodedStyle))
                 return false;
             int col = 0;
             qint64 row = 0;
@@ -871,8 +913,6 @@ struct XlsxReader::Job::State {
                 return true;
             }
             colNum = cellCol;
-            if (!attrValue(attrs, n, "t", type) || !attrValue(attrs, n, "s", style))
-                return false;
             if (type == "s")
                 cellType = CellType::shared;
             else if (type == "inlineStr")
@@ -933,16 +973,12 @@ struct XlsxReader::Job::State {
             inPhonetic = qMax(0, inPhonetic - 1);
     }
 
-    void endCell() {
+    // The cell as the sheet shows it (its text, number, date); empty when the sheet left it so.
+    XlsxCell makeCell() const {
         XlsxCell cell;
-        std::optional<qint64> sharedIndex;
         switch (cellType) {
-        case CellType::shared: {
-            qint64 idx = -1;
-            if (parseInt(cellValue, idx) && idx >= 0)
-                sharedIndex = idx;
+        case CellType::shared:
             break;
-        }
         case CellType::inlineText:
             cell.text = textOf(cellInline);
             break;
@@ -971,8 +1007,31 @@ struct XlsxReader::Job::State {
         // number rather than as 0.
         if (cellFormula && cellValue.empty() && cellType != CellType::inlineText)
             cell.noValue = true;
-        if (!sharedIndex && cell.isEmpty())
-            return;
+        return cell;
+    }
+
+    void endCell() {
+        std::optional<qint64> sharedIndex;
+        if (cellType == CellType::shared) {
+            qint64 idx = -1;
+            if (parseInt(cellValue, idx) && idx >= 0)
+                sharedIndex = idx;
+        }
+        // A cell past the kept rows or columns only counts: its text is never built.
+        const bool kept = keepRow(rowNum) && cellCol <= kKeptColumns;
+        XlsxCell cell;
+        if (kept) {
+            cell = makeCell();
+            if (!sharedIndex && cell.isEmpty())
+                return;
+        } else if (!sharedIndex && cellType != CellType::shared) {
+            const bool noValue = cellFormula && cellValue.empty() && cellType != CellType::inlineText;
+            if ((cellType == CellType::inlineText ? cellInline : cellValue).empty() && !noValue)
+                return;
+        } else if (!sharedIndex) {
+            if (!(cellFormula && cellValue.empty()))
+                return;
+        }
         rowCount() = qMax(rowCount(), rowNum);
         if (!keepRow(rowNum))
             return;
@@ -989,9 +1048,15 @@ struct XlsxReader::Job::State {
             return;
         auto &row = rows[rowNum - 1];
         if (row.size() < cellCol) {
-            keepBytes((cellCol - row.size()) * qint64(sizeof(XlsxCell)));
-            if (row.capacity() < cellCol)
-                row.reserve(qMax<qsizetype>(cellCol, qMin<qsizetype>(kKeptColumns, 2 * row.capacity())));
+            if (row.capacity() < cellCol) {
+                // Room for as many cells as the row before holds: a sheet's rows are mostly as wide
+                // as each other, so a row takes one block rather than growing into it. What is
+                // reserved is what is counted.
+                const qsizetype before = row.capacity();
+                const qsizetype above = rowNum >= 2 ? rows[rowNum - 2].size() : 0;
+                row.reserve(qMax<qsizetype>(cellCol, qMin<qsizetype>(kKeptColumns, qMax(2 * before, above))));
+                keepBytes((row.capacity() - before) * qint64(sizeof(XlsxCell)));
+            }
             row.resize(cellCol);
         }
         if (sharedIndex) {

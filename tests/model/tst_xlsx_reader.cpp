@@ -479,6 +479,39 @@ private Q_SLOTS:
         QCOMPARE(sheet->text(700, 1), QStringLiteral("700"));
     }
 
+    // A row past the kept ones is counted by the same rule as a kept one, though its cells
+    // are never built: the last row holding a value, whatever the kind of that value.
+    void countedRowsPastTheKept_data() {
+        QTest::addColumn<QByteArray>("cell");
+        QTest::addColumn<qint64>("rowCount");
+        QTest::newRow("number") << QByteArray(R"(<c r="A3"><v>7</v></c>)") << qint64(3);
+        QTest::newRow("inline text") << QByteArray(R"(<c r="B3" t="inlineStr"><is><t>x</t></is></c>)") << qint64(3);
+        QTest::newRow("empty inline text") << QByteArray(R"(<c r="B3" t="inlineStr"><is><t></t></is></c>)") << qint64(1);
+        QTest::newRow("styled, no value") << QByteArray(R"(<c r="A3" s="1"/>)") << qint64(1);
+        QTest::newRow("formula without value") << QByteArray(R"(<c r="A3"><f>A1</f></c>)") << qint64(3);
+        QTest::newRow("shared string") << QByteArray(R"(<c r="A3" t="s"><v>0</v></c>)") << qint64(3);
+        QTest::newRow("shared, index not a number") << QByteArray(R"(<c r="A3" t="s"><v>x</v></c>)") << qint64(1);
+        QTest::newRow("shared formula without value") << QByteArray(R"(<c r="A3" t="s"><f>A1</f></c>)") << qint64(3);
+        QTest::newRow("boolean") << QByteArray(R"(<c r="A3" t="b"><v>1</v></c>)") << qint64(3);
+        QTest::newRow("past column T") << QByteArray(R"(<c r="Z3" t="inlineStr"><is><t>z</t></is></c>)") << qint64(3);
+        QTest::newRow("entity in the type") << QByteArray("<c r=\"A3\" t=\"&#115;\"><v>0</v></c>") << qint64(3);
+    }
+    void countedRowsPastTheKept() {
+        QFETCH(QByteArray, cell);
+        QFETCH(qint64, rowCount);
+        const QString path = zipBook(handBook(R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="3">)" + cell + "</row>",
+                                              R"(<si><t>s</t></si>)"));
+        for (const qint64 keep : {qint64(1), qint64(0)}) {
+            XlsxLimits limits;
+            limits.keepRows = keep;
+            const XlsxResult out = XlsxReader::readNow(path, limits);
+            const auto *sheet = std::get_if<XlsxSheet>(&out);
+            QVERIFY2(sheet, sheet ? "" : qPrintable(std::get<XlsxError>(out).message));
+            QCOMPARE(sheet->rowCount, rowCount);
+            QCOMPARE(sheet->rows.size(), keep ? qsizetype(1) : qsizetype(rowCount));
+        }
+    }
+
     // Hostile or broken files end with their kind of error and a message.
     void hostile_data() {
         QTest::addColumn<QString>("kind");
