@@ -176,18 +176,19 @@ showCustomerAddressSheet(BM *bill, std::function<QCoro::Task<QList<CustomerAddre
     std::optional<QList<CustomerAddressData>> selected;
     if (bill->custAddress.id)
         selected = QList<CustomerAddressData>{bill->custAddress};
-    co_return co_await showDataListSheet<CustomerAddressData>(
+    // Named, not temporaries of the co_await (the compiler destroys such captures twice).
+    const std::function<int(const QList<CustomerAddressData> &, const CustomerAddressData &)> indexOf =
         [](const QList<CustomerAddressData> &list, const CustomerAddressData &a) -> int {
-            for (int i = 0; i < list.size(); ++i)
-                if (list[i].id == a.id)
-                    return i;
-            return -1;
-        },
-        selected,
+        for (int i = 0; i < list.size(); ++i)
+            if (list[i].id == a.id)
+                return i;
+        return -1;
+    };
+    const std::function<QWidget *(const CustomerAddressData &, int, bool, std::function<void()>)> line =
         [row](const CustomerAddressData &a, int, bool checked, std::function<void()>) -> QWidget * {
-            return row(a, checked);
-        },
-        style, o);
+        return row(a, checked);
+    };
+    co_return co_await showDataListSheet<CustomerAddressData>(indexOf, selected, line, style, o);
 }
 
 CustomerAddressSheet CustomerAddressWidget::sheet =
@@ -312,7 +313,10 @@ void BillCourierWidget::fill(QHBoxLayout *row)
 
 QCoro::Task<void> BillCourierWidget::press()
 {
-    if (co_await editText(tt("输入快递单号"), &BM::courierNo, kMaxLength))
+    const ScreenWork::Ticket self = work().alive();
+    // Named, not temporaries of the co_await.
+    QCoro::Task<bool> asking = editText(tt("输入快递单号"), &BM::courierNo, kMaxLength);
+    if (co_await self(std::move(asking)) == true)
         redraw();
 }
 
@@ -341,7 +345,9 @@ void BillDeliveryWidget::fill(QHBoxLayout *row) { fillText(row, tt("物流公司
 
 QCoro::Task<void> BillDeliveryWidget::press()
 {
-    if (!co_await editText(tt("输入物流公司名称"), &BM::deliveryName))
+    const ScreenWork::Ticket self = work().alive();
+    QCoro::Task<bool> asking = editText(tt("输入物流公司名称"), &BM::deliveryName);
+    if (co_await self(std::move(asking)) != true)
         co_return;
     SpUtil::putString(QStringLiteral("deliveryName"), m_bill->deliveryName);
     redraw();
