@@ -155,12 +155,7 @@ QCoro::Task<std::optional<qint64>> Factory::openBatchMerge(QList<qint64> typeIds
     ToOptions o;
     o.width = 520;
     const QVariant r = co_await Routes::inst().to(new BillBatchMergePage(std::move(typeIds)), o);
-    bool ok = false;
-    const qint64 type = r.toLongLong(&ok);
-    const BillType picked = billTypeOf(type);
-    if (!r.isValid() || !ok || picked == BillType::Unknown || picked == BillType::Opening)
-        co_return std::nullopt;
-    co_return type;
+    co_return BillBatchMergePage::typeOf(r);
 }
 
 QCoro::Task<std::optional<QList<BillImportData>>> Factory::openImportBill(BM *bill)

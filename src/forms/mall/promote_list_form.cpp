@@ -92,6 +92,7 @@ PromoteListForm::PromoteListForm(QWidget *parent) : BaseListForm(parent) {}
 
 void PromoteListForm::build(Setup setup) {
     setObjectName(setup.objectName);
+    m_deletes = setup.withDelete;
     auto *col = new QVBoxLayout(this);
     QHBoxLayout *bar = addToolRow(col, setup.moduleId);
     if (setup.filter)
@@ -127,6 +128,21 @@ QCoro::Task<std::optional<qint64>> PromoteListForm::confirmDelete(LatticeRowPtr 
     if (co_await self(askDelete(question)) != true)
         co_return std::nullopt;
     co_return promotelist::rowId(map);
+}
+
+QCoro::Task<void> PromoteListForm::deleteRow(LatticeRowPtr row) {
+    if (!m_deletes)
+        co_return;
+    // A second press while this one runs (its question open or its request out) does nothing.
+    auto busy = work().once(slot::remove);
+    if (!busy)
+        co_return;
+    const ScreenWork::Ticket self = work().alive();
+    const std::optional<qint64> id = (co_await self(confirmDelete(row))).value_or(std::nullopt);
+    if (!id)
+        co_return;
+    if (co_await self(sendDelete(id)) == true)
+        deleted(row);
 }
 
 // ---- the family --------------------------------------------------------------------------
@@ -239,30 +255,14 @@ QCoro::Task<void> PromoteFamilyListForm::modifyRow(LatticeRowPtr row) {
         controller()->updateRow(*saved, row);
 }
 
-QCoro::Task<void> PromoteFamilyListForm::deleteRow(LatticeRowPtr row) {
-    // A second press while this one runs (its question open or its request out) does nothing.
-    auto busy = work().once(slot::remove);
-    if (!busy)
-        co_return;
-    const ScreenWork::Ticket self = work().alive();
-    const std::optional<qint64> id = (co_await self(confirmDelete(row))).value_or(std::nullopt);
-    if (!id)
-        co_return;
-    std::optional<bool> done = false;
-    switch (m_kind) {
-    case Kind::limit:
-        done = co_await self(MallModel::deleteLimit(id));
-        break;
-    case Kind::reach:
-        done = co_await self(MallModel::deleteReach(id));
-        break;
-    case Kind::special:
-        done = co_await self(MallModel::deleteSpecial(id));
-        break;
-    }
-    if (done == true)
-        controller()->deleteRow({row});
+QCoro::Task<bool> PromoteFamilyListForm::sendDelete(std::optional<qint64> id) {
+    // In the order of Kind.
+    static constexpr QCoro::Task<bool> (*kDeletes[])(std::optional<qint64>) = {
+        &MallModel::deleteLimit, &MallModel::deleteReach, &MallModel::deleteSpecial};
+    return kDeletes[static_cast<int>(m_kind)](id);
 }
+
+void PromoteFamilyListForm::deleted(const LatticeRowPtr &row) { controller()->deleteRow({row}); }
 
 LimitListForm::LimitListForm(QWidget *parent) : PromoteFamilyListForm(Kind::limit, parent) {}
 ReachListForm::ReachListForm(QWidget *parent) : PromoteFamilyListForm(Kind::reach, parent) {}
@@ -347,18 +347,7 @@ QCoro::Task<void> CouponListForm::modifyRow(LatticeRowPtr row) {
         reload();
 }
 
-QCoro::Task<void> CouponListForm::deleteRow(LatticeRowPtr row) {
-    // A second press while this one runs (its question open or its request out) does nothing.
-    auto busy = work().once(slot::remove);
-    if (!busy)
-        co_return;
-    const ScreenWork::Ticket self = work().alive();
-    const std::optional<qint64> id = (co_await self(confirmDelete(row))).value_or(std::nullopt);
-    if (!id)
-        co_return;
-    if (co_await self(MallModel::deleteCoupon(id)) == true)
-        reload();
-}
+QCoro::Task<bool> CouponListForm::sendDelete(std::optional<qint64> id) { return MallModel::deleteCoupon(id); }
 
 // ---- shares ------------------------------------------------------------------------------
 

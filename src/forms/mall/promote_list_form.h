@@ -15,9 +15,10 @@ public:
     using Json = nlohmann::ordered_json;
     static constexpr int kPageSize = 50;
 
-    // The commands of the add button, the delete and modify columns and a double click.
+    // The commands of the add button, the delete and modify columns and a double click. A
+    // delete asks first, then sends `sendDelete` and, once accepted, shows it by `deleted`.
     virtual QCoro::Task<void> addRecord() { co_return; }
-    QCoro::Task<void> deleteRow(LatticeRowPtr) override { co_return; }
+    QCoro::Task<void> deleteRow(LatticeRowPtr row) override;
 
 protected:
     struct Setup {
@@ -35,6 +36,12 @@ protected:
     void build(Setup setup);
     // Asks "确认删除%s吗?" with the row's name; the row's id when confirmed.
     QCoro::Task<std::optional<qint64>> confirmDelete(LatticeRowPtr row);
+    // The request that deletes a record: true once the service took it.
+    virtual QCoro::Task<bool> sendDelete(std::optional<qint64>) { co_return false; }
+    virtual void deleted(const LatticeRowPtr &) {}
+
+private:
+    bool m_deletes = false; // a list without the delete column deletes nothing
 };
 
 // The family of the three like promotion lists.
@@ -44,10 +51,11 @@ public:
     enum class Kind { limit, reach, special };
     QCoro::Task<void> addRecord() override;
     QCoro::Task<void> modifyRow(LatticeRowPtr row) override;
-    QCoro::Task<void> deleteRow(LatticeRowPtr row) override;
 
 protected:
     PromoteFamilyListForm(Kind kind, QWidget *parent);
+    QCoro::Task<bool> sendDelete(std::optional<qint64> id) override;
+    void deleted(const LatticeRowPtr &row) override;
     // The editor's window: the saved record as a grid row, none when closed without saving.
     QCoro::Task<std::optional<Json>> openEditor(std::optional<qint64> id);
     Kind m_kind;
@@ -85,7 +93,10 @@ public:
     CheckBoxList *statusFilter() const { return m_filter; }
     QCoro::Task<void> addRecord() override;
     QCoro::Task<void> modifyRow(LatticeRowPtr row) override;
-    QCoro::Task<void> deleteRow(LatticeRowPtr row) override;
+
+protected:
+    QCoro::Task<bool> sendDelete(std::optional<qint64> id) override;
+    void deleted(const LatticeRowPtr &) override { reload(); }
 
 private:
     qint64 m_status = 2;

@@ -11,6 +11,7 @@
 #include "util/image_utils.h"
 #include "util/language.h"
 #include "util/toast.h"
+#include "pages/mall/mall_icon_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/label_card.h"
 #include "widgets/dialog/dialog_route.h"
@@ -58,13 +59,8 @@ QCoro::Task<std::optional<QList<ShelvesGoodsData>>> GoodsShelvesPage::loadPageDa
 }
 
 QList<QWidget *> GoodsShelvesPage::buildHeaderActions() {
-    ExIconButtonParams p;
-    p.icon = kGspConfirmIcon;
-    p.text = tt(QStringLiteral("确认上架"));
-    p.onPressedTask = [this] { return saveShelvesInfo(); };
-    auto *b = new ExIconButton(p);
-    b->setObjectName(QStringLiteral("shelvesConfirm"));
-    return {b};
+    return {mallTaskButton(kGspConfirmIcon, tt(QStringLiteral("确认上架")), [this] { return saveShelvesInfo(); },
+                           QStringLiteral("shelvesConfirm"))};
 }
 
 void GoodsShelvesPage::redraw() {
@@ -106,24 +102,13 @@ QWidget *GoodsShelvesPage::buildListHead() {
     col->addWidget(line);
 
     auto *goodsRow = new QHBoxLayout();
-    if (!m_batch.ids.isEmpty()) {
-        ExIconButtonParams clear;
-        clear.icon = kGspClearIcon;
-        clear.onPressedTask = [this] { return clearAll(); };
-        auto *c = new ExIconButton(clear);
-        c->setObjectName(QStringLiteral("shelvesClear"));
-        goodsRow->addWidget(c);
-    }
+    if (!m_batch.ids.isEmpty())
+        goodsRow->addWidget(mallTaskButton(kGspClearIcon, std::nullopt, [this] { return clearAll(); }, QStringLiteral("shelvesClear")));
     goodsRow->addWidget(plainLabel(ttArgs(QStringLiteral("添加货品 共%s款"), {QString::number(m_batch.totalGoods())}),
                                    textStyle(14, {}, true), QStringLiteral("shelvesCount")));
     goodsRow->addStretch();
-    ExIconButtonParams pick;
-    pick.icon = kGspPickIcon;
-    pick.text = tt(QStringLiteral("去选货"));
-    pick.onPressedTask = [this] { return pickGoods(); };
-    auto *p = new ExIconButton(pick);
-    p->setObjectName(QStringLiteral("shelvesPick"));
-    goodsRow->addWidget(p);
+    goodsRow->addWidget(mallTaskButton(kGspPickIcon, tt(QStringLiteral("去选货")), [this] { return pickGoods(); },
+                                       QStringLiteral("shelvesPick")));
     col->addLayout(goodsRow);
     return head;
 }

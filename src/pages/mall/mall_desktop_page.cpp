@@ -18,6 +18,7 @@
 #include "util/pub_function.h"
 #include "util/server_area.h"
 #include "util/url_encrypt_utils.h"
+#include "pages/mall/mall_icon_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/label_card.h"
 #include "widgets/dialog/share_chooser.h"
@@ -279,12 +280,7 @@ QWidget *MallDesktopPage::goodsRow() {
     auto *goods = new ExIconButton(p);
     goods->setObjectName(QStringLiteral("mallNewGoods"));
     row->addWidget(goods, 1);
-    ExIconButtonParams shelve;
-    shelve.icon = kMdpShelveIcon;
-    shelve.onPressedTask = [this] { return startShelving(); };
-    auto *s = new ExIconButton(shelve);
-    s->setObjectName(QStringLiteral("mallShelve"));
-    row->addWidget(s);
+    row->addWidget(mallTaskButton(kMdpShelveIcon, std::nullopt, [this] { return startShelving(); }, QStringLiteral("mallShelve")));
     return box;
 }
 

@@ -4,6 +4,7 @@
 #include "util/app_config.h"
 #include "util/language.h"
 #include "widgets/button/ex_check_box.h"
+#include "pages/mall/mall_icon_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/image/load_image.h"
@@ -35,13 +36,8 @@ MallLicensePage::MallLicensePage(QWidget *parent) : InfoPageState(parent) { setO
 QWidget *MallLicensePage::title() { return plainLabel(tt(QStringLiteral("提交营业资质材料")), textStyle(16, {}, true)); }
 
 QList<QWidget *> MallLicensePage::buildHeaderActions() {
-    ExIconButtonParams p;
-    p.icon = kMlpSubmitIcon;
-    p.text = tt(QStringLiteral("提交"));
-    p.onPressedTask = [this]() -> QCoro::Task<void> { co_await uploadLicenseInfo(); };
-    auto *b = new ExIconButton(p);
-    b->setObjectName(QStringLiteral("licenseSubmit"));
-    return {b};
+    return {mallTaskButton(kMlpSubmitIcon, tt(QStringLiteral("提交")),
+                           [this]() -> QCoro::Task<void> { co_await uploadLicenseInfo(); }, QStringLiteral("licenseSubmit"))};
 }
 
 QCoro::Task<void> MallLicensePage::onSaveInfo() { co_await uploadLicenseInfo(); }

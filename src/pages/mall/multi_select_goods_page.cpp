@@ -11,6 +11,7 @@
 #include "util/sp_util.h"
 #include "util/toast.h"
 #include "widgets/button/ex_check_box.h"
+#include "pages/mall/mall_icon_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/label_card.h"
 #include "widgets/editor/text_editor.h"
@@ -125,12 +126,8 @@ QList<QWidget *> MultiSelectGoodsPage::buildHeaderActions() {
     holderLayout->setContentsMargins(0, 0, 0, 0);
     m_sortHolder = holder;
     placeSortButton();
-    ExIconButtonParams filter;
-    filter.icon = kMsgFilterIcon;
-    filter.onPressedTask = [this] { return openFilter(); };
-    auto *filterButton = new ExIconButton(filter);
-    filterButton->setObjectName(QStringLiteral("multiGoodsFilter"));
-    return {holder, filterButton};
+    return {holder, mallTaskButton(kMsgFilterIcon, std::nullopt, [this] { return openFilter(); },
+                                   QStringLiteral("multiGoodsFilter"))};
 }
 
 QCoro::Task<void> MultiSelectGoodsPage::openSort() {

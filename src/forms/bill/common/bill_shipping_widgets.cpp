@@ -44,17 +44,7 @@ QString shippingElided(const QString &text)
 
 QWidget *shippingAddressRow(const CustomerAddressData &a, bool checked)
 {
-    auto *w = new QWidget;
-    auto *row = new QHBoxLayout(w);
-    auto *col = new QVBoxLayout;
-    col->addWidget(plainLabel(a.linkman.value_or(QString()) + QStringLiteral("\u3000") + a.tel.value_or(QString()),
-                              textStyle(13, checked ? WidgetTheme::primary() : QColor(), true)));
-    auto *where = plainLabel(a.address.value_or(QString()), textStyle(12, WidgetTheme::grey()));
-    col->addWidget(where);
-    row->addLayout(col, 1);
-    if (a.defAddress.value_or(false))
-        row->addWidget(plainLabel(tt("缺省"), textStyle(12, WidgetTheme::primary())));
-    return w;
+    return customerAddressRow(a, checked, plainLabel(a.address.value_or(QString()), textStyle(12, WidgetTheme::grey())));
 }
 
 // The choices of the invoice dialog; the arrows move among them, Enter or Space ticks one.
@@ -124,12 +114,57 @@ void BillShippingPanel::redraw()
         fill(row);
 }
 
+bool BillShippingPanel::fillText(QHBoxLayout *row, const QString &label, const QString &value, std::function<void()> run)
+{
+    const bool mayEdit = m_bill->editBeforeSend();
+    if (!BillFormRules::shippingPanelShown(mayEdit, value)) {
+        setVisible(false);
+        return false;
+    }
+    row->addWidget(shippingLabel(label));
+    m_value = value.isEmpty() ? billFooterAddButton(run, mayEdit) : billFooterButton(value, run, mayEdit);
+    row->addWidget(m_value);
+    return true;
+}
+
+QCoro::Task<bool> BillShippingPanel::editText(QString title, QString BM::*field, std::optional<int> maxLength)
+{
+    const ScreenWork::Ticket self = work().alive();
+    if (!m_bill || !m_bill->editBeforeSend() || !DialogHooks::showInput)
+        co_return false;
+    InputRequest r;
+    r.title = std::move(title);
+    r.initial = (*m_bill).*field;
+    if (maxLength)
+        r.maxLength = *maxLength;
+    const auto text = co_await self(DialogHooks::showInput(r));
+    if (!text || !*text || !m_bill)
+        co_return false;
+    (*m_bill).*field = (*text)->left(r.maxLength);
+    co_return true;
+}
+
 // --- delivery address ---
 
-CustomerAddressWidget::Sheet CustomerAddressWidget::sheet =
-    [](BM *bill, std::function<QCoro::Task<QList<CustomerAddressData>>()> onAdd,
-       std::function<QCoro::Task<CustomerAddressData>(const CustomerAddressData &)> onEdit)
-    -> QCoro::Task<std::optional<QList<CustomerAddressData>>> {
+QWidget *customerAddressRow(const CustomerAddressData &a, bool checked, QWidget *where)
+{
+    auto *w = new QWidget;
+    auto *row = new QHBoxLayout(w);
+    auto *col = new QVBoxLayout;
+    col->addWidget(plainLabel(a.linkman.value_or(QString()) + QStringLiteral("\u3000") + a.tel.value_or(QString()),
+                              textStyle(13, checked ? WidgetTheme::primary() : QColor(), true)));
+    col->addWidget(where);
+    row->addLayout(col, 1);
+    if (a.defAddress.value_or(false))
+        row->addWidget(plainLabel(tt("缺省"), textStyle(12, WidgetTheme::primary())));
+    return w;
+}
+
+QCoro::Task<std::optional<QList<CustomerAddressData>>>
+showCustomerAddressSheet(BM *bill, std::function<QCoro::Task<QList<CustomerAddressData>>()> onAdd,
+                         std::function<QCoro::Task<CustomerAddressData>(const CustomerAddressData &)> onEdit,
+                         std::function<QWidget *(const CustomerAddressData &, bool)> row)
+{
     SheetStyle style;
     style.title = tt("客户地址选择");
     style.isAdd = true;
@@ -138,23 +173,29 @@ CustomerAddressWidget::Sheet CustomerAddressWidget::sheet =
     o.dataList = bill->custAddressList;
     o.onAddPressed = std::move(onAdd);
     o.onEditPressed = std::move(onEdit);
-    o.width = 500;
     std::optional<QList<CustomerAddressData>> selected;
     if (bill->custAddress.id)
         selected = QList<CustomerAddressData>{bill->custAddress};
-    co_return co_await showDataListSheet<CustomerAddressData>(
+    // Named, not temporaries of the co_await (the compiler destroys such captures twice).
+    const std::function<int(const QList<CustomerAddressData> &, const CustomerAddressData &)> indexOf =
         [](const QList<CustomerAddressData> &list, const CustomerAddressData &a) -> int {
-            for (int i = 0; i < list.size(); ++i)
-                if (list[i].id == a.id)
-                    return i;
-            return -1;
-        },
-        selected,
-        [](const CustomerAddressData &a, int, bool checked, std::function<void()>) -> QWidget * {
-            return shippingAddressRow(a, checked);
-        },
-        style, o);
-};
+        for (int i = 0; i < list.size(); ++i)
+            if (list[i].id == a.id)
+                return i;
+        return -1;
+    };
+    const std::function<QWidget *(const CustomerAddressData &, int, bool, std::function<void()>)> line =
+        [row](const CustomerAddressData &a, int, bool checked, std::function<void()>) -> QWidget * {
+        return row(a, checked);
+    };
+    co_return co_await showDataListSheet<CustomerAddressData>(indexOf, selected, line, style, o);
+}
+
+CustomerAddressSheet CustomerAddressWidget::sheet =
+    [](BM *bill, std::function<QCoro::Task<QList<CustomerAddressData>>()> onAdd,
+       std::function<QCoro::Task<CustomerAddressData>(const CustomerAddressData &)> onEdit) {
+        return showCustomerAddressSheet(bill, std::move(onAdd), std::move(onEdit), &shippingAddressRow);
+    };
 
 CustomerAddressWidget::CustomerAddressWidget(BM *bill, QWidget *parent) : BillShippingPanel(bill, parent)
 {
@@ -255,18 +296,8 @@ BillCourierWidget::BillCourierWidget(BM *bill, QWidget *parent) : BillShippingPa
 
 void BillCourierWidget::fill(QHBoxLayout *row)
 {
-    const bool mayEdit = m_bill->editBeforeSend();
     m_track = nullptr;
-    if (!BillFormRules::shippingPanelShown(mayEdit, m_bill->courierNo)) {
-        setVisible(false);
-        return;
-    }
-    row->addWidget(shippingLabel(tt("快递单号")));
-    auto run = [this] { press(); };
-    m_value = m_bill->courierNo.isEmpty() ? billFooterAddButton(run, mayEdit)
-                                          : billFooterButton(m_bill->courierNo, run, mayEdit);
-    row->addWidget(m_value);
-    if (m_bill->courierNo.isEmpty())
+    if (!fillText(row, tt("快递单号"), m_bill->courierNo, [this] { press(); }) || m_bill->courierNo.isEmpty())
         return;
     ExIconButtonParams p;
     p.icon = kShippingTrackIcon;
@@ -283,17 +314,10 @@ void BillCourierWidget::fill(QHBoxLayout *row)
 QCoro::Task<void> BillCourierWidget::press()
 {
     const ScreenWork::Ticket self = work().alive();
-    if (!m_bill || !m_bill->editBeforeSend() || !DialogHooks::showInput)
-        co_return;
-    InputRequest r;
-    r.title = tt("输入快递单号");
-    r.initial = m_bill->courierNo;
-    r.maxLength = kMaxLength;
-    const auto text = co_await self(DialogHooks::showInput(r));
-    if (!text || !*text || !m_bill)
-        co_return;
-    m_bill->courierNo = (*text)->left(kMaxLength);
-    redraw();
+    // Named, not temporaries of the co_await.
+    QCoro::Task<bool> asking = editText(tt("输入快递单号"), &BM::courierNo, kMaxLength);
+    if (co_await self(std::move(asking)) == true)
+        redraw();
 }
 
 QCoro::Task<void> BillCourierWidget::track()
@@ -317,32 +341,14 @@ BillDeliveryWidget::BillDeliveryWidget(BM *bill, QWidget *parent) : BillShipping
     redraw();
 }
 
-void BillDeliveryWidget::fill(QHBoxLayout *row)
-{
-    const bool mayEdit = m_bill->editBeforeSend();
-    if (!BillFormRules::shippingPanelShown(mayEdit, m_bill->deliveryName)) {
-        setVisible(false);
-        return;
-    }
-    row->addWidget(shippingLabel(tt("物流公司")));
-    auto run = [this] { press(); };
-    m_value = m_bill->deliveryName.isEmpty() ? billFooterAddButton(run, mayEdit)
-                                             : billFooterButton(m_bill->deliveryName, run, mayEdit);
-    row->addWidget(m_value);
-}
+void BillDeliveryWidget::fill(QHBoxLayout *row) { fillText(row, tt("物流公司"), m_bill->deliveryName, [this] { press(); }); }
 
 QCoro::Task<void> BillDeliveryWidget::press()
 {
     const ScreenWork::Ticket self = work().alive();
-    if (!m_bill || !m_bill->editBeforeSend() || !DialogHooks::showInput)
+    QCoro::Task<bool> asking = editText(tt("输入物流公司名称"), &BM::deliveryName);
+    if (co_await self(std::move(asking)) != true)
         co_return;
-    InputRequest r;
-    r.title = tt("输入物流公司名称");
-    r.initial = m_bill->deliveryName;
-    const auto text = co_await self(DialogHooks::showInput(r));
-    if (!text || !*text || !m_bill)
-        co_return;
-    m_bill->deliveryName = (*text)->left(r.maxLength);
     SpUtil::putString(QStringLiteral("deliveryName"), m_bill->deliveryName);
     redraw();
 }

@@ -17,6 +17,20 @@ class BM;
 class ExIconButton;
 class QHBoxLayout;
 
+// The customer's address sheet (the desktop panel and the bill page's delivery block): the
+// chosen addresses, none when closed without a result. onAdd / onEdit open the address page
+// from inside the sheet.
+using CustomerAddressSheet = std::function<QCoro::Task<std::optional<QList<CustomerAddressData>>>(
+    BM *bill, std::function<QCoro::Task<QList<CustomerAddressData>>()> onAdd,
+    std::function<QCoro::Task<CustomerAddressData>(const CustomerAddressData &)> onEdit)>;
+// A line of the sheet: contact and telephone over the address widget `where`, "缺省" beside.
+QWidget *customerAddressRow(const CustomerAddressData &a, bool checked, QWidget *where);
+// The real sheet over the bill's addresses, its present one ticked; `row` draws a line.
+QCoro::Task<std::optional<QList<CustomerAddressData>>>
+showCustomerAddressSheet(BM *bill, std::function<QCoro::Task<QList<CustomerAddressData>>()> onAdd,
+                         std::function<QCoro::Task<CustomerAddressData>(const CustomerAddressData &)> onEdit,
+                         std::function<QWidget *(const CustomerAddressData &, bool)> row);
+
 // A panel that rebuilds its content from the bill.
 class BillShippingPanel : public QWidget {
     Q_OBJECT
@@ -28,6 +42,13 @@ public:
 
 protected:
     virtual void fill(QHBoxLayout *row) = 0;
+    // The label and one text of the bill as the value button (the add icon while empty) that
+    // runs `run`; the panel hides instead where the text is neither shown nor editable. Whether
+    // it shows.
+    bool fillText(QHBoxLayout *row, const QString &label, const QString &value, std::function<void()> run);
+    // Asks for one text of the bill while it may be edited before it ships and keeps it, cut at
+    // maxLength (none: the input's own): true when kept.
+    QCoro::Task<bool> editText(QString title, QString BM::*field, std::optional<int> maxLength = std::nullopt);
     QPointer<BM> m_bill;
     QPointer<ExIconButton> m_value;
 
@@ -44,11 +65,8 @@ class CustomerAddressWidget : public BillShippingPanel {
 public:
     explicit CustomerAddressWidget(BM *bill, QWidget *parent = nullptr);
     QCoro::Task<void> press();
-    // The list sheet (the real one unless a test puts its own): the chosen addresses, none when
-    // closed without a result. onAdd / onEdit open the address page from inside the sheet.
-    using Sheet = std::function<QCoro::Task<std::optional<QList<CustomerAddressData>>>(
-        BM *bill, std::function<QCoro::Task<QList<CustomerAddressData>>()> onAdd,
-        std::function<QCoro::Task<CustomerAddressData>(const CustomerAddressData &)> onEdit)>;
+    // The list sheet: the real one unless a test puts its own.
+    using Sheet = CustomerAddressSheet;
     static Sheet sheet;
 
 protected:

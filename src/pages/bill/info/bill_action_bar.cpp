@@ -310,14 +310,12 @@ QCoro::Task<void> BillActionBar::convert()
     const std::optional<QVariant> r = co_await self(showScaffoldDialog(page, o));
     if (!r)
         co_return;
-    bool ok = false;
-    const qint64 dest = r->toLongLong(&ok);
-    const BillType destType = billTypeOf(dest);
-    if (!r->isValid() || !ok || destType == BillType::Unknown || destType == BillType::Opening)
+    const std::optional<qint64> dest = BillBatchMergePage::typeOf(*r);
+    if (!dest)
         co_return;
     if (const auto go = co_await self(takeOwnAttachments()); !go || !*go)
         co_return;
-    BillPageActions::convertBill(*m_bill, dest);
+    BillPageActions::convertBill(*m_bill, *dest);
     notifyBody();
     Toast::show(tt(QStringLiteral("单据已经转换成功！")));
 }

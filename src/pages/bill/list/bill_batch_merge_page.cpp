@@ -1,5 +1,6 @@
 #include "pages/bill/list/bill_batch_merge_page.h"
 
+#include "entity/bill/bill_type.h"
 #include "model/bill_page_rules.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
@@ -117,6 +118,16 @@ void BillBatchMergePage::choose(qint64 typeId)
     m_chosen = typeId;
     for (QAbstractButton *b : std::as_const(m_typeButtons))
         b->setChecked(b->property("typeId").toLongLong() == typeId);
+}
+
+std::optional<qint64> BillBatchMergePage::typeOf(const QVariant &answer)
+{
+    bool ok = false;
+    const qint64 type = answer.toLongLong(&ok);
+    const BillType picked = billTypeOf(type);
+    if (!answer.isValid() || !ok || picked == BillType::Unknown || picked == BillType::Opening)
+        return std::nullopt;
+    return type;
 }
 
 #include "moc_bill_batch_merge_page.cpp"

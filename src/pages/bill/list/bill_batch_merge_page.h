@@ -4,6 +4,8 @@
 #include "model/bill_list_drawer_data.h"
 
 #include <QList>
+#include <QVariant>
+#include <optional>
 #include <QWidget>
 
 class QAbstractButton;
@@ -15,6 +17,9 @@ public:
     explicit BillBatchMergePage(QList<qint64> typeIdList, QWidget *parent = nullptr);
     // {"typeIdList": [...]}.
     static QWidget *fromRoute(const nlohmann::ordered_json &arguments);
+    // What the dialog closed with: the chosen type id, none when given up or not a type a bill
+    // may become.
+    static std::optional<qint64> typeOf(const QVariant &answer);
 
     const BillMergeTargets &targets() const { return m_targets; }
     std::optional<qint64> chosen() const { return m_chosen; }

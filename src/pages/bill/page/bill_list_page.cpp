@@ -428,12 +428,7 @@ QCoro::Task<std::optional<qint64>> billListPickMerge(QList<qint64> types)
     ScaffoldDialogOptions o;
     o.width = 400;
     const QVariant r = co_await showScaffoldDialog(new BillBatchMergePage(std::move(types)), o);
-    bool ok = false;
-    const qint64 type = r.toLongLong(&ok);
-    const BillType picked = billTypeOf(type);
-    if (!r.isValid() || !ok || picked == BillType::Unknown || picked == BillType::Opening)
-        co_return std::nullopt;
-    co_return type;
+    co_return BillBatchMergePage::typeOf(r);
 }
 } // namespace
 

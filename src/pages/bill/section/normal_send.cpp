@@ -2,6 +2,7 @@
 
 #include "entity/bill/bill_type.h"
 #include "forms/bill/bill_pages.h"
+#include "forms/bill/common/bill_shipping_widgets.h"
 #include "model/bill_model.h"
 #include "model/bill_section_rules.h"
 #include "model/common_model.h"
@@ -54,50 +55,19 @@ QString addressText(const CustomerAddressData &a)
 
 QWidget *addressSheetRow(const CustomerAddressData &a, bool checked)
 {
-    auto *w = new QWidget;
-    auto *row = new QHBoxLayout(w);
-    auto *col = new QVBoxLayout;
-    col->addWidget(plainLabel(a.linkman.value_or(QString()) + QStringLiteral("\u3000") + a.tel.value_or(QString()),
-                              textStyle(13, checked ? WidgetTheme::primary() : QColor(), true)));
-    auto *where = new SuperRichText({}, a.address.value_or(QString()),
-                                    SuperRichTextParams{textStyle(11, WidgetTheme::grey()), Qt::AlignLeft, false,
-                                                        TextOverflow::ellipsis, 1, false});
-    col->addWidget(where);
-    row->addLayout(col, 1);
-    if (a.defAddress.value_or(false))
-        row->addWidget(plainLabel(tt("缺省"), textStyle(12, WidgetTheme::primary())));
-    return w;
+    // The address stays on one line here: the sheet is narrow.
+    return customerAddressRow(a, checked,
+                              new SuperRichText({}, a.address.value_or(QString()),
+                                                SuperRichTextParams{textStyle(11, WidgetTheme::grey()), Qt::AlignLeft,
+                                                                    false, TextOverflow::ellipsis, 1, false}));
 }
 } // namespace normalsend
 
-NormalSend::AddressSheet NormalSend::addressSheet =
+CustomerAddressSheet NormalSend::addressSheet =
     [](BM *bill, std::function<QCoro::Task<QList<CustomerAddressData>>()> onAdd,
-       std::function<QCoro::Task<CustomerAddressData>(const CustomerAddressData &)> onEdit)
-    -> QCoro::Task<std::optional<QList<CustomerAddressData>>> {
-    SheetStyle style;
-    style.title = tt("客户地址选择");
-    style.isAdd = true;
-    style.isEdit = true;
-    DataListSheetOptions<CustomerAddressData> o;
-    o.dataList = bill->custAddressList;
-    o.onAddPressed = std::move(onAdd);
-    o.onEditPressed = std::move(onEdit);
-    std::optional<QList<CustomerAddressData>> selected;
-    if (bill->custAddress.id)
-        selected = QList<CustomerAddressData>{bill->custAddress};
-    co_return co_await showDataListSheet<CustomerAddressData>(
-        [](const QList<CustomerAddressData> &list, const CustomerAddressData &a) -> int {
-            for (int i = 0; i < list.size(); ++i)
-                if (list[i].id == a.id)
-                    return i;
-            return -1;
-        },
-        selected,
-        [](const CustomerAddressData &a, int, bool checked, std::function<void()>) -> QWidget * {
-            return normalsend::addressSheetRow(a, checked);
-        },
-        style, o);
-};
+       std::function<QCoro::Task<CustomerAddressData>(const CustomerAddressData &)> onEdit) {
+        return showCustomerAddressSheet(bill, std::move(onAdd), std::move(onEdit), &normalsend::addressSheetRow);
+    };
 
 NormalSend::NormalSend(BM *bill, BillHeadProvider *head, BillBodyProvider *body, QWidget *parent)
     : Block(bill, QStringLiteral("NormalSend"), parent)
@@ -129,6 +99,17 @@ void NormalSend::rebuild()
     col->setContentsMargins(10, 4, 10, 4);
     const bool mayEdit = editable();
     const TextStyle valueStyle = textStyle(12, WidgetTheme::primary(), true);
+    // A titled text of the bill that opens its editor: "<name>Text" in the button "<name>Row".
+    const auto textRow = [&](const QString &title, const QString &value, const QString &name, bool withIcon,
+                             std::function<void()> run) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(normalsend::title(title, 120, content));
+        auto *text = plainLabel(value, valueStyle);
+        text->setObjectName(name + QStringLiteral("Text"));
+        row->addWidget(normalsend::valueButton(name + QStringLiteral("Row"), text, withIcon, mayEdit, std::move(run), content),
+                       1);
+        return row;
+    };
 
     if (isSalesSide(billTypeOf(m_bill->typeId))) {
         auto *row = new QHBoxLayout;
@@ -145,13 +126,8 @@ void NormalSend::rebuild()
         col->addWidget(billsection::divider(content));
     }
 
-    auto *courier = new QHBoxLayout;
-    courier->addWidget(normalsend::title(tt("快递单号"), 120, content));
-    auto *number = plainLabel(m_bill->courierNo, valueStyle);
-    number->setObjectName(QStringLiteral("courierText"));
-    courier->addWidget(normalsend::valueButton(QStringLiteral("courierRow"), number, false, mayEdit,
-                                               [this] { editCourier(); }, content),
-                       1);
+    QHBoxLayout *courier =
+        textRow(tt("快递单号"), m_bill->courierNo, QStringLiteral("courier"), false, [this] { editCourier(); });
     if (!m_bill->courierNo.isEmpty()) {
         ExIconButtonParams p;
         p.icon = normalsend::kTrackIcon;
@@ -179,14 +155,7 @@ void NormalSend::rebuild()
     col->addLayout(courier);
     col->addWidget(billsection::divider(content));
 
-    auto *delivery = new QHBoxLayout;
-    delivery->addWidget(normalsend::title(tt("物流公司"), 120, content));
-    auto *company = plainLabel(m_bill->deliveryName, valueStyle);
-    company->setObjectName(QStringLiteral("deliveryText"));
-    delivery->addWidget(normalsend::valueButton(QStringLiteral("deliveryRow"), company, true, mayEdit,
-                                                [this] { editDelivery(); }, content),
-                        1);
-    col->addLayout(delivery);
+    col->addLayout(textRow(tt("物流公司"), m_bill->deliveryName, QStringLiteral("delivery"), true, [this] { editDelivery(); }));
 }
 
 QCoro::Task<void> NormalSend::tapAddress()
@@ -256,21 +225,23 @@ QCoro::Task<void> NormalSend::tapAddress()
         rebuild();
 }
 
-QCoro::Task<void> NormalSend::editCourier()
+QCoro::Task<void> NormalSend::editText(QString title, QString BM::*field)
 {
     if (!editable())
         co_return;
     const ScreenWork::Ticket self = work().alive();
     InputRequest r;
-    r.title = tt("输入快递单号");
-    r.initial = m_bill->courierNo;
+    r.title = std::move(title);
+    r.initial = m_bill->*field;
     r.maxLength = normalsend::kMaxLength;
     const std::optional<std::optional<QString>> text = co_await self(DialogHooks::showInput(r));
     if (!text || !*text)
         co_return;
-    m_bill->courierNo = (*text)->left(normalsend::kMaxLength);
+    m_bill->*field = (*text)->left(normalsend::kMaxLength);
     rebuild();
 }
+
+QCoro::Task<void> NormalSend::editCourier() { return editText(tt("输入快递单号"), &BM::courierNo); }
 
 QCoro::Task<void> NormalSend::track()
 {
@@ -300,20 +271,6 @@ QCoro::Task<void> NormalSend::scanCourier()
     rebuild();
 }
 
-QCoro::Task<void> NormalSend::editDelivery()
-{
-    if (!editable())
-        co_return;
-    const ScreenWork::Ticket self = work().alive();
-    InputRequest r;
-    r.title = tt("输入物流公司名称");
-    r.initial = m_bill->deliveryName;
-    r.maxLength = normalsend::kMaxLength;
-    const std::optional<std::optional<QString>> text = co_await self(DialogHooks::showInput(r));
-    if (!text || !*text)
-        co_return;
-    m_bill->deliveryName = (*text)->left(normalsend::kMaxLength);
-    rebuild();
-}
+QCoro::Task<void> NormalSend::editDelivery() { return editText(tt("输入物流公司名称"), &BM::deliveryName); }
 
 #include "moc_normal_send.cpp"

@@ -3,6 +3,7 @@
 // courier number with its tracking and the logistics company. It edits the bill model only;
 // the values are stored with the bill.
 #include "entity/base/customer_side_entity.h"
+#include "forms/bill/common/bill_shipping_widgets.h"
 #include "pages/bill/section/section_parts.h"
 
 #include <QCoroTask>
@@ -35,8 +36,11 @@ public:
 
     // The address list sheet (tests put a script in place): the list it closed with, none when
     // left without one.
-    using AddressSheet = std::function<QCoro::Task<std::optional<QList<CustomerAddressData>>>(
-        BM *bill, std::function<QCoro::Task<QList<CustomerAddressData>>()> onAdd,
-        std::function<QCoro::Task<CustomerAddressData>(const CustomerAddressData &)> onEdit)>;
+    using AddressSheet = CustomerAddressSheet;
     static AddressSheet addressSheet;
+
+private:
+    // Asks for one text of the bill under this title and keeps it, cut at the length the
+    // service stores.
+    QCoro::Task<void> editText(QString title, QString BM::*field);
 };

@@ -9,6 +9,7 @@
 #include "util/image_utils.h"
 #include "util/language.h"
 #include "util/toast.h"
+#include "pages/mall/mall_icon_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/card_panel.h"
 #include "widgets/common_widget/label_card.h"
@@ -69,13 +70,8 @@ QWidget *PromoteGoodsPage::buildListHead() {
     row->addWidget(plainLabel(m_list.headText(), textStyle(14, {}, true), QStringLiteral("promoteCount")));
     row->addStretch();
     if (!m_list.ids.isEmpty()) {
-        ExIconButtonParams clear;
-        clear.icon = kPgpDeleteIcon;
-        clear.text = tt(QStringLiteral("清空"));
-        clear.onPressedTask = [this] { return clearAll(); };
-        auto *c = new ExIconButton(clear);
-        c->setObjectName(QStringLiteral("promoteClear"));
-        row->addWidget(c);
+        row->addWidget(mallTaskButton(kPgpDeleteIcon, tt(QStringLiteral("清空")), [this] { return clearAll(); },
+                                      QStringLiteral("promoteClear")));
         ExIconButtonParams more;
         more.icon = kPgpAddIcon;
         more.text = tt(QStringLiteral("添加更多"));

@@ -10,6 +10,7 @@
 #include "util/image_utils.h"
 #include "util/language.h"
 #include "util/toast.h"
+#include "pages/mall/mall_icon_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/card_panel.h"
 #include "widgets/common_widget/label_card.h"
@@ -74,13 +75,7 @@ AlbumViewPage::AlbumViewPage(MallAlbumEntity record, std::optional<MallHomeData>
 QWidget *AlbumViewPage::title() { return mallEditorTitle(m_isNew ? tt("新增宣传册") : tt("修改宣传册")); }
 
 QList<QWidget *> AlbumViewPage::buildHeaderActions() {
-    ExIconButtonParams p;
-    p.icon = kSaveIcon;
-    p.text = tt("保存");
-    p.onPressedTask = [this] { return save(); };
-    auto *b = new ExIconButton(p);
-    b->setObjectName(QStringLiteral("albumSave"));
-    return {b};
+    return {mallTaskButton(kSaveIcon, tt("保存"), [this] { return save(); }, QStringLiteral("albumSave"))};
 }
 
 QCoro::Task<void> AlbumViewPage::initialData() {

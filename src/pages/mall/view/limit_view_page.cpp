@@ -220,12 +220,4 @@ LimitViewPage::LimitViewPage(MallLimitEntity *record, MallHomeData *home, QWidge
     setObjectName(QStringLiteral("LimitViewPage"));
 }
 
-QWidget *LimitViewPage::rowWidget(int index) const {
-    const LimitListData &r = m_rows.at(index);
-    const TextStyle style = r.status == 1 ? textStyle(13, {}, true) : textStyle(13, WidgetTheme::grey());
-    return promoteSheetRow(r.name.value_or(QString()),
-                           MallPromoteElement::dateLine(r.beginDate, r.dayBeginTime, r.endDate, r.dayEndTime, true),
-                           style);
-}
-
 #include "moc_limit_view_page.cpp"

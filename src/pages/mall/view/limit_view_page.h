@@ -11,6 +11,7 @@
 
 #include <QCoroTask>
 #include <optional>
+#include <type_traits>
 
 class MallPromoteWidget;
 class QScrollArea;
@@ -64,6 +65,9 @@ private:
     MallPromoteWidget *m_preview = nullptr;
 };
 
+// A sheet row of a promotion: its name over the dates as a grey note.
+QWidget *promoteSheetRow(const QString &name, const QString &dates, std::optional<TextStyle> style);
+
 // The element of one kind of promotion: its record, the kind's promotions as listed (asked for
 // by `load`), its add page (made by `makeEditor`), which closes with the new promotion, and
 // its texts: the title and the tile's text before a promotion is chosen.
@@ -88,6 +92,20 @@ public:
     int rowCount() const override { return int(m_rows.size()); }
 
 protected:
+    // A listed promotion: with daily times its period and times, else the dates as the service
+    // wrote them; a discount that is off stands in grey.
+    QWidget *rowWidget(int index) const override {
+        const Row &r = m_rows.at(index);
+        QString dates;
+        if constexpr (requires { r.dayBeginTime; })
+            dates = MallPromoteElement::dateLine(r.beginDate, r.dayBeginTime, r.endDate, r.dayEndTime, true);
+        else
+            dates = r.beginDate.value_or(QString()) + QStringLiteral(" ~ ") + r.endDate.value_or(QString());
+        TextStyle style = textStyle(13);
+        if constexpr (std::is_same_v<Row, LimitListData>)
+            style = r.status == 1 ? textStyle(13, {}, true) : textStyle(13, WidgetTheme::grey());
+        return promoteSheetRow(r.name.value_or(QString()), dates, style);
+    }
     PromoteKindViewPage(PromoteElementKind kind, Entity *record, MallHomeData *home, Load load, MakeEditor makeEditor,
                         QString titleText, QString emptyTileText, QWidget *parent)
         : PromoteViewPage(kind, home, parent), m_record(record), m_load(load), m_makeEditor(makeEditor),
@@ -122,10 +140,5 @@ class LimitViewPage : public PromoteKindViewPage<MallLimitEntity, LimitListData,
     Q_OBJECT
 public:
     LimitViewPage(MallLimitEntity *record, MallHomeData *home, QWidget *parent = nullptr);
-
-protected:
-    QWidget *rowWidget(int index) const override;
 };
 
-// A sheet row of a promotion: its name over the dates as a grey note.
-QWidget *promoteSheetRow(const QString &name, const QString &dates, std::optional<TextStyle> style);

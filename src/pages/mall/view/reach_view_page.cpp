@@ -14,12 +14,4 @@ ReachViewPage::ReachViewPage(MallReachEntity *record, MallHomeData *home, QWidge
     setObjectName(QStringLiteral("ReachViewPage"));
 }
 
-QWidget *ReachViewPage::rowWidget(int index) const {
-    const ReachListData &r = m_rows.at(index);
-    // The dates as the service wrote them.
-    return promoteSheetRow(r.name.value_or(QString()),
-                           r.beginDate.value_or(QString()) + QStringLiteral(" ~ ") + r.endDate.value_or(QString()),
-                           textStyle(13));
-}
-
 #include "moc_reach_view_page.cpp"

@@ -7,7 +7,4 @@ class ReachViewPage : public PromoteKindViewPage<MallReachEntity, ReachListData,
     Q_OBJECT
 public:
     ReachViewPage(MallReachEntity *record, MallHomeData *home, QWidget *parent = nullptr);
-
-protected:
-    QWidget *rowWidget(int index) const override;
 };

@@ -14,11 +14,4 @@ SpecialViewPage::SpecialViewPage(MallSpecialEntity *record, MallHomeData *home, 
     setObjectName(QStringLiteral("SpecialViewPage"));
 }
 
-QWidget *SpecialViewPage::rowWidget(int index) const {
-    const SpecialListData &r = m_rows.at(index);
-    return promoteSheetRow(r.name.value_or(QString()),
-                           MallPromoteElement::dateLine(r.beginDate, r.dayBeginTime, r.endDate, r.dayEndTime, true),
-                           textStyle(13));
-}
-
 #include "moc_special_view_page.cpp"

@@ -8,7 +8,4 @@ class SpecialViewPage : public PromoteKindViewPage<MallSpecialEntity, SpecialLis
 public:
     SpecialViewPage(MallSpecialEntity *record, MallHomeData *home, QWidget *parent = nullptr);
     bool sheetStaysWithoutPromotion() const override { return true; }
-
-protected:
-    QWidget *rowWidget(int index) const override;
 };

@@ -21,6 +21,19 @@ QLabel *mallIconLabel(int codePoint, double size, const QColor &color) {
     return l;
 }
 
+GoodsColumnWidget *previewGoodsCell(QString photo, QString name, std::optional<double> price, double width,
+                                    double nameSize, double radius, EdgeInsets margin) {
+    GoodsColumnParams p;
+    p.photo = std::move(photo);
+    p.name = std::move(name);
+    p.price = price;
+    p.width = width;
+    p.nameStyle = textStyle(nameSize);
+    p.margin = margin;
+    p.radius = radius;
+    return new GoodsColumnWidget(std::move(p));
+}
+
 GoodsColumnWidget::GoodsColumnWidget(GoodsColumnParams p, QWidget *parent) : QWidget(parent), m_p(std::move(p)) {
     setObjectName(QStringLiteral("GoodsColumnWidget"));
     // Whole pixels, rounded down, so that the cells of a row never run past its width.

@@ -39,6 +39,10 @@ private:
     QWidget *m_price = nullptr;
 };
 
+// A goods cell of a preview: `width` wide, its name in the text size the preview's columns take.
+GoodsColumnWidget *previewGoodsCell(QString photo, QString name, std::optional<double> price, double width,
+                                    double nameSize, double radius, EdgeInsets margin = {});
+
 class EmptyColumnGoodsWidget : public QWidget {
     Q_OBJECT
 public:

@@ -42,17 +42,9 @@ QLabel *nameLabel(const QString &text, double width) {
 
 QList<QWidget *> goodsCells(const QList<MallAlbumGoodsList> &goods, double cell, double nameSize, EdgeInsets margin) {
     QList<QWidget *> cells;
-    for (const MallAlbumGoodsList &g : goods) {
-        GoodsColumnParams gp;
-        gp.photo = g.photo.value_or(QString());
-        gp.name = g.name.value_or(QString());
-        gp.price = g.defPrice;
-        gp.width = cell;
-        gp.nameStyle = textStyle(nameSize);
-        gp.margin = margin;
-        gp.radius = 5;
-        cells << new GoodsColumnWidget(gp);
-    }
+    for (const MallAlbumGoodsList &g : goods)
+        cells << previewGoodsCell(g.photo.value_or(QString()), g.name.value_or(QString()), g.defPrice, cell, nameSize, 5,
+                                  margin);
     return cells;
 }
 } // namespace mallalbumwidget
@@ -223,16 +215,9 @@ MallCategoryWidget::MallCategoryWidget(const MallCategoryEntity &record, int col
     const int cols = qMax(1, columns);
     const double cell = MallPreviewRules::cellWidth(width, cols);
     QList<QWidget *> cells;
-    for (const MallCategoryGoodsList &g : record.goodsList) {
-        GoodsColumnParams gp;
-        gp.photo = g.photo.value_or(QString());
-        gp.name = g.name.value_or(QString());
-        gp.price = g.defPrice;
-        gp.width = cell;
-        gp.nameStyle = textStyle(MallPreviewRules::nameSize(cols));
-        gp.radius = 5;
-        cells << new GoodsColumnWidget(gp);
-    }
+    for (const MallCategoryGoodsList &g : record.goodsList)
+        cells << previewGoodsCell(g.photo.value_or(QString()), g.name.value_or(QString()), g.defPrice, cell,
+                                  MallPreviewRules::nameSize(cols), 5);
     m_grid = new FlexGrid(cells);
     lay->addWidget(m_grid);
 }

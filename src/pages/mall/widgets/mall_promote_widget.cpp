@@ -82,16 +82,9 @@ MallPromoteWidget::MallPromoteWidget(MallPromoteParams p, QWidget *parent) : QWi
         for (int i = 0; i < cols * qMax(0, p.goodsRows); ++i)
             cells << new EmptyColumnGoodsWidget(cell);
     } else {
-        for (const Json &g : p.goodsList) {
-            GoodsColumnParams gp;
-            gp.photo = jsonString(g, "photo");
-            gp.name = jsonString(g, "name");
-            gp.price = mallpromotewidget::price(g);
-            gp.width = cell;
-            gp.nameStyle = textStyle(MallPreviewRules::nameSize(cols));
-            gp.radius = 6;
-            cells << new GoodsColumnWidget(gp);
-        }
+        for (const Json &g : p.goodsList)
+            cells << previewGoodsCell(jsonString(g, "photo"), jsonString(g, "name"), mallpromotewidget::price(g), cell,
+                                      MallPreviewRules::nameSize(cols), 6);
     }
     m_grid = new FlexGrid(cells);
     lay->addWidget(m_grid);
