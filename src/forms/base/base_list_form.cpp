@@ -28,12 +28,21 @@ void closeMenuOf(QWidget *entry) {
 
 BaseListForm::BaseListForm(QWidget *parent) : QWidget(parent) {}
 
+BaseListForm::BaseListForm(Module module, QWidget *parent) : QWidget(parent), m_module(module) {}
+
 BaseListForm::~BaseListForm() = default;
 
 qint64 BaseListForm::rowId(const LatticeRowPtr &row, const QString &key) {
     bool ok = false;
     const qint64 id = row ? row->value(key).toLongLong(&ok) : 0;
     return ok ? id : 0;
+}
+
+std::optional<BaseListForm::NamedRow> BaseListForm::namedRow(const LatticeRowPtr &row) {
+    const qint64 id = rowId(row);
+    if (!id)
+        return std::nullopt;
+    return NamedRow{id, row->value(QStringLiteral("name")).toString()};
 }
 
 std::optional<nlohmann::ordered_json> BaseListForm::rowMap(const LatticeRowPtr &row) {
@@ -161,6 +170,16 @@ void BaseListForm::addRowCommands(FormGridParams &params) {
     params.onDeleteRow = [this](const LatticeRowPtr &row) { deleteRow(row); };
     params.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
     params.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
+}
+
+FormGridParams BaseListForm::pagedGrid(std::vector<LatticeColumnPtr> columns, const QString &configKey) {
+    FormGridParams gp;
+    gp.columns = std::move(columns);
+    gp.controller = m_controller;
+    gp.pageSize = pageSize();
+    gp.saveConfigKey = configKey;
+    addRowCommands(gp);
+    return gp;
 }
 
 void BaseListForm::addGrid(QVBoxLayout *col, std::vector<LatticeColumnPtr> columns, const QString &configKey, int pageSize,

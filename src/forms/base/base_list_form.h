@@ -35,6 +35,9 @@ public:
 
     FormGridController *controller() const { return m_controller; }
     FormGrid *grid() const { return m_grid; }
+    // The module the list belongs to (its title bar) and the rows a page asks for.
+    qint64 moduleId() const { return m_module.id; }
+    int pageSize() const { return m_module.pageSize; }
     SearchEditor *searchEditor() const { return m_search; }
     const QString &searchText() const { return m_searchText; }
 
@@ -48,6 +51,12 @@ public:
 
     // A row's number under key, 0 when it has none.
     static qint64 rowId(const LatticeRowPtr &row, const QString &key = QStringLiteral("id"));
+    // A row's id and name; none without a row or an id.
+    struct NamedRow {
+        qint64 id = 0;
+        QString name;
+    };
+    static std::optional<NamedRow> namedRow(const LatticeRowPtr &row);
     // A row's cells; none without a row.
     static std::optional<nlohmann::ordered_json> rowMap(const LatticeRowPtr &row);
     // Asks a delete's question; true when confirmed (false without a dialog to ask in).
@@ -100,7 +109,12 @@ public:
     }
 
 protected:
+    struct Module {
+        qint64 id = 0;
+        int pageSize = 50;
+    };
     explicit BaseListForm(QWidget *parent = nullptr);
+    explicit BaseListForm(Module module, QWidget *parent = nullptr);
 
     // The query of a page of this list: its number and size, and the search text.
     template <typename Query>
@@ -110,6 +124,21 @@ protected:
         q.pageSize = size;
         q.q = m_searchText;
         return q;
+    }
+
+    // A row command's start: its once slot held (a second press starts nothing) and the row's
+    // record; none when the slot is taken or the row has no record.
+    template <typename Record>
+    struct RowStart {
+        ScreenWork::Busy busy;
+        Record record;
+    };
+    template <typename Record>
+    std::optional<RowStart<Record>> startRow(const ScreenWork::SlotKey &slot, std::optional<Record> record) {
+        ScreenWork::Busy busy = work().once(slot);
+        if (!busy || !record)
+            return std::nullopt;
+        return RowStart<Record>{std::move(busy), std::move(*record)};
     }
 
     // This list's search box in the tool row, 32 high; with first (and second) its hint is
@@ -129,6 +158,9 @@ protected:
     QCoro::Task<bool> deleteNamedRow(LatticeRowPtr row, RowDelete how);
     // The number, delete and modify columns; delete, modify and a double click run the row commands.
     void addRowCommands(FormGridParams &params);
+    // A grid of columns in this list's pages on its controller, its look kept under configKey,
+    // with the row commands.
+    FormGridParams pagedGrid(std::vector<LatticeColumnPtr> columns, const QString &configKey);
     // One page of rows (page, size) for the grid.
     using PageRows = std::function<QCoro::Task<QList<nlohmann::ordered_json>>(int page, int size)>;
     // The grid under the tool row, with the row commands and the select look, its look kept
@@ -136,6 +168,7 @@ protected:
     void addGrid(QVBoxLayout *col, std::vector<LatticeColumnPtr> columns, const QString &configKey, int pageSize,
                  PageRows rows);
 
+    Module m_module;
     FormGridController *m_controller = nullptr;
     FormGrid *m_grid = nullptr;
     SearchEditor *m_search = nullptr;

@@ -65,23 +65,18 @@ QCoro::Task<std::optional<UnitData>> editUnit(ScreenWork::Ticket self, InfoActio
 }
 } // namespace
 
-UnitListForm::UnitListForm(QWidget *parent) : BaseListForm(parent) {
+UnitListForm::UnitListForm(QWidget *parent) : BaseListForm({.id = 103, .pageSize = 50}, parent) {
     setObjectName(QStringLiteral("UnitListForm"));
     auto *col = new QVBoxLayout(this);
     auto *tools = new QHBoxLayout;
-    addTitle(tools, kModuleId);
+    addTitle(tools, moduleId());
     addSearchBox(tools, 260);
     m_controller = new FormGridController(this);
     addExportPrint(tools, m_controller, tt(QString::fromUtf8(kUnitListExportTitle)));
     addAddButton(tools, QStringLiteral("addUnit"), [this] { addUnit(); });
     col->addLayout(tools);
 
-    FormGridParams gp;
-    gp.columns = unitListColumns();
-    gp.controller = m_controller;
-    gp.pageSize = kPageSize;
-    gp.saveConfigKey = QString::fromLatin1(kUnitListLayoutKey);
-    addRowCommands(gp);
+    FormGridParams gp = pagedGrid(unitListColumns(), QString::fromLatin1(kUnitListLayoutKey));
     gp.actionColumns << ActionColumn::check;
     gp.loadGridData = [this](int page, int size, std::optional<QString> field, std::optional<bool> asc) {
         return loadPage(page, size, std::move(field), asc);
@@ -97,8 +92,6 @@ UnitListForm::UnitListForm(QWidget *parent) : BaseListForm(parent) {
     m_grid = new FormGrid(std::move(gp));
     col->addWidget(m_grid, 1);
 }
-
-UnitListForm::~UnitListForm() = default;
 
 std::optional<UnitData> UnitListForm::unitOfRow(const LatticeRowPtr &row) const {
     return m_units.of(rowId(row));
@@ -177,14 +170,10 @@ QCoro::Task<void> UnitListForm::modifyRow(LatticeRowPtr row) {
 
 QCoro::Task<void> UnitListForm::deleteRow(LatticeRowPtr row) {
     // A second press while this one runs (its question open or its request out) does nothing.
-    auto busy = work().once(slot::remove);
-    if (!busy)
+    const auto start = startRow(slot::remove, unitOfRow(row));
+    if (!start)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
-    const std::optional<UnitData> unit = unitOfRow(row);
-    if (!unit)
-        co_return;
-    if (co_await self(UnitListSelection::deleteRow(*unit)) == true)
+    if (co_await start->busy(UnitListSelection::deleteRow(start->record)) == true)
         co_await m_controller->buildGridData(true);
 }
 

@@ -14,11 +14,7 @@
 class UnitListForm : public BaseListForm {
     Q_OBJECT
 public:
-    static constexpr qint64 kModuleId = 103;
-    static constexpr int kPageSize = 50;
-
     explicit UnitListForm(QWidget *parent = nullptr);
-    ~UnitListForm() override;
 
     const UnitListSelection &selection() const { return m_selection; }
 

@@ -49,28 +49,21 @@ std::vector<LatticeColumnPtr> attrListColumns() {
 }
 } // namespace
 
-AttrListForm::AttrListForm(QWidget *parent) : BaseListForm(parent) {
+AttrListForm::AttrListForm(QWidget *parent) : BaseListForm({.id = 107, .pageSize = 50}, parent) {
     setObjectName(QStringLiteral("AttrListForm"));
     auto *col = new QVBoxLayout(this);
     auto *tools = new QHBoxLayout;
-    addTitle(tools, kModuleId);
+    addTitle(tools, moduleId());
     m_controller = new FormGridController(this);
     addExportPrint(tools, m_controller, tt(QString::fromUtf8(kAttrListTitle)));
     addAddButton(tools, QStringLiteral("attrAdd"), [this] { addType(); });
     col->addLayout(tools);
 
-    FormGridParams gp;
-    gp.columns = attrListColumns();
-    gp.controller = m_controller;
-    gp.pageSize = kPageSize;
-    gp.saveConfigKey = QStringLiteral("att_list_form");
-    addRowCommands(gp);
+    FormGridParams gp = pagedGrid(attrListColumns(), QStringLiteral("att_list_form"));
     gp.loadGridData = [this](int page, int size, std::optional<QString>, std::optional<bool>) { return loadPage(page, size); };
     m_grid = new FormGrid(std::move(gp));
     col->addWidget(m_grid, 1);
 }
-
-AttrListForm::~AttrListForm() = default;
 
 QCoro::Task<QList<nlohmann::ordered_json>> AttrListForm::loadPage(int page, int pageSize) {
     const ScreenWork::Ticket self = work().alive();
@@ -96,28 +89,20 @@ QCoro::Task<void> AttrListForm::addType() {
 }
 
 QCoro::Task<void> AttrListForm::modifyRow(LatticeRowPtr row) {
-    const ScreenWork::Busy busy = work().once(slot::open);
-    if (!busy)
-        co_return;
-    const ScreenWork::Ticket self = work().alive();
-    const std::optional<AttrTypeData> type = typeOfRow(row);
-    if (!type)
+    const auto start = startRow(slot::open, typeOfRow(row));
+    if (!start)
         co_return;
     // Every change was stored as it was made: reload however the editor closed.
-    if (co_await self(Routes::inst().to(new AttrInfoPage(InfoAction::EDIT, *type))))
+    if (co_await start->busy(Routes::inst().to(new AttrInfoPage(InfoAction::EDIT, start->record))))
         co_await m_controller->buildGridData(true);
 }
 
 QCoro::Task<void> AttrListForm::deleteRow(LatticeRowPtr row) {
     // A second press while this one runs (its question open or its request out) does nothing.
-    auto busy = work().once(slot::remove);
-    if (!busy)
+    const auto start = startRow(slot::remove, typeOfRow(row));
+    if (!start)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
-    const std::optional<AttrTypeData> type = typeOfRow(row);
-    if (!type)
-        co_return;
-    if (co_await self(AttrTypeEditState::deleteType(*type)) == true)
+    if (co_await start->busy(AttrTypeEditState::deleteType(start->record)) == true)
         co_await m_controller->buildGridData(true);
 }
 

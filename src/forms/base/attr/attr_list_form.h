@@ -12,12 +12,7 @@
 class AttrListForm : public BaseListForm {
     Q_OBJECT
 public:
-    static constexpr qint64 kModuleId = 107;
-    static constexpr int kPageSize = 50;
-
     explicit AttrListForm(QWidget *parent = nullptr);
-    ~AttrListForm() override;
-
 
     QCoro::Task<void> addType();
     QCoro::Task<void> modifyRow(LatticeRowPtr row) override;

@@ -22,12 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-qint64 cglfRowId(const LatticeRowPtr &row) {
-    bool ok = false;
-    const qint64 id = row ? row->value(QStringLiteral("id")).toLongLong(&ok) : 0;
-    return ok ? id : 0;
-}
-
 LatticeColumnPtr cglfColumn(const char *field, const char *title, double width, LatticeColumnTypePtr type,
                             LatticeColumnOptions o = {}) {
     o.width = width;
@@ -67,23 +61,19 @@ std::vector<LatticeColumnPtr> ComboGoodsListForm::columns() {
             cglfColumn("create_time", "创建时间", 130, LatticeColumnType::text(), created)};
 }
 
-ComboGoodsListForm::ComboGoodsListForm(QWidget *parent) : QWidget(parent) {
+ComboGoodsListForm::ComboGoodsListForm(QWidget *parent)
+    : BaseListForm({.id = combogoods::kModuleId, .pageSize = combogoods::kListPageSize}, parent) {
     setObjectName(QStringLiteral("ComboGoodsListForm"));
     auto *root = new QVBoxLayout(this);
     auto *tools = new QHBoxLayout;
-    BaseListForm::addTitle(tools, combogoods::kModuleId, true);
-    m_gridCtrl = new FormGridController(this);
-    BaseListForm::addExportPrint(tools, m_gridCtrl, tt(QStringLiteral("套件管理")));
-    BaseListForm::addAddButton(tools, QStringLiteral("comboAdd"), [this] { addCombo(); });
+    addTitle(tools, moduleId(), true);
+    m_controller = new FormGridController(this);
+    addExportPrint(tools, m_controller, tt(QStringLiteral("套件管理")));
+    addAddButton(tools, QStringLiteral("comboAdd"), [this] { addCombo(); });
     root->addLayout(tools);
 
-    FormGridParams gp;
-    gp.columns = columns();
-    gp.controller = m_gridCtrl;
-    gp.pageSize = combogoods::kListPageSize;
-    gp.saveConfigKey = QString::fromLatin1(combogoods::kLayoutKey);
+    FormGridParams gp = pagedGrid(columns(), QString::fromLatin1(combogoods::kLayoutKey));
     gp.mode = LatticeGridMode::select;
-    gp.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify};
     gp.loadGridData = [](int page, int size, std::optional<QString>,
                          std::optional<bool>) -> QCoro::Task<QList<nlohmann::ordered_json>> {
         const QList<GoodsComboData> combos = co_await GoodsListModel::loadComboGoodsList(page, size);
@@ -93,16 +83,11 @@ ComboGoodsListForm::ComboGoodsListForm(QWidget *parent) : QWidget(parent) {
                 maps << *map;
         co_return maps;
     };
-    gp.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
-    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
-    gp.onDeleteRow = [this](const LatticeRowPtr &row) { deleteRow(row); };
     m_grid = new FormGrid(std::move(gp), this);
     root->addWidget(m_grid, 1);
 }
 
 ComboGoodsListForm::~ComboGoodsListForm() { delete m_grid; }
-
-void ComboGoodsListForm::reload() { m_gridCtrl->buildGridData(true); }
 
 QCoro::Task<void> ComboGoodsListForm::addCombo() {
     const ScreenWork::Ticket self = work().alive();
@@ -127,18 +112,14 @@ QCoro::Task<void> ComboGoodsListForm::modifyRow(LatticeRowPtr row) {
 
 QCoro::Task<void> ComboGoodsListForm::deleteRow(LatticeRowPtr row) {
     // A second press while this one runs (its question open or its request out) does nothing.
-    auto busy = work().once(slot::remove);
-    if (!busy)
-        co_return;
-    const ScreenWork::Ticket self = work().alive();
-    const qint64 id = cglfRowId(row);
-    if (!id)
+    const auto start = startRow(slot::remove, namedRow(row));
+    if (!start)
         co_return;
     ConfirmRequest ask;
-    ask.content = ttArgs(QStringLiteral("确认删除【%s】及其所有的明细"), {row->value(QStringLiteral("name")).toString()});
-    if (co_await self(DialogHooks::showConfirm(ask)) != true)
+    ask.content = ttArgs(QStringLiteral("确认删除【%s】及其所有的明细"), {start->record.name});
+    if (co_await start->busy(DialogHooks::showConfirm(ask)) != true)
         co_return;
-    if (co_await self(GoodsListModel::deleteComboGoods(id)) == true)
+    if (co_await start->busy(GoodsListModel::deleteComboGoods(start->record.id)) == true)
         reload();
 }
 

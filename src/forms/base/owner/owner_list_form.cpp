@@ -60,24 +60,22 @@ std::vector<LatticeColumnPtr> ownerListColumns() {
 }
 } // namespace
 
-OwnerListForm::OwnerListForm(QWidget *parent) : BaseListForm(parent) {
+OwnerListForm::OwnerListForm(QWidget *parent) : BaseListForm({.id = 602, .pageSize = 40}, parent) {
     setObjectName(QStringLiteral("OwnerListForm"));
     auto *col = new QVBoxLayout(this);
-    QHBoxLayout *bar = addToolRow(col, kModuleId);
+    QHBoxLayout *bar = addToolRow(col, moduleId());
     addSearchBox(bar, 160, "姓名", "账号");
     m_controller = new FormGridController(this);
     addExportPrint(bar, m_controller, QString::fromUtf8(kOwnerListTitle));
     addAddButton(bar, QStringLiteral("add"), [this] { addOwner(); });
 
-    addGrid(col, ownerListColumns(), QStringLiteral("owner_list_form"), kPageSize,
+    addGrid(col, ownerListColumns(), QStringLiteral("owner_list_form"), pageSize(),
             [this](int page, int size) -> QCoro::Task<QList<Json>> {
                 const auto q = this->pageQuery<OwnerListQuery>(page, size);
                 const QList<OwnerData> rows = co_await OwnerModel::loadList(q);
                 co_return gridRows(rows, ownerGridRow);
             });
 }
-
-OwnerListForm::~OwnerListForm() = default;
 
 QCoro::Task<void> OwnerListForm::addOwner() {
     const ScreenWork::Ticket self = work().alive();

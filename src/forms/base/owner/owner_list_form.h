@@ -11,11 +11,7 @@
 class OwnerListForm : public BaseListForm {
     Q_OBJECT
 public:
-    static constexpr qint64 kModuleId = 602;
-    static constexpr int kPageSize = 40;
-
     explicit OwnerListForm(QWidget *parent = nullptr);
-    ~OwnerListForm() override;
 
     QCoro::Task<void> addOwner();
     QCoro::Task<void> modifyRow(LatticeRowPtr row) override;

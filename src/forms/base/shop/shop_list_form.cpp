@@ -30,20 +30,18 @@ std::vector<LatticeColumnPtr> shopListColumns() {
 
 } // namespace
 
-ShopListForm::ShopListForm(QWidget *parent) : BaseListForm(parent) {
+ShopListForm::ShopListForm(QWidget *parent) : BaseListForm({.id = 501, .pageSize = 50}, parent) {
     setObjectName(QStringLiteral("ShopListForm"));
     auto *col = new QVBoxLayout(this);
-    addAddButton(addToolRow(col, kModuleId), QStringLiteral("add"), [this] { addShop(); });
+    addAddButton(addToolRow(col, moduleId()), QStringLiteral("add"), [this] { addShop(); });
 
-    addGrid(col, shopListColumns(), QStringLiteral("shop_list_form"), kPageSize,
+    addGrid(col, shopListColumns(), QStringLiteral("shop_list_form"), pageSize(),
             [this](int page, int size) -> QCoro::Task<QList<Json>> {
                 const auto q = this->pageQuery<ShopListQuery>(page, size);
                 const QList<ShopListData> shops = co_await ShopModel::loadList(q);
                 co_return recordRows(shops);
             });
 }
-
-ShopListForm::~ShopListForm() = default;
 
 QCoro::Task<SaveAnswer<ShopListData>> ShopListForm::postShopInfo(ShopListData record) {
     // One name asked and sent at a time: a second press while it runs does nothing.

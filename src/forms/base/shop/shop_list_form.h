@@ -13,12 +13,7 @@
 class ShopListForm : public BaseListForm {
     Q_OBJECT
 public:
-    static constexpr qint64 kModuleId = 501;
-    static constexpr int kPageSize = 50;
-
     explicit ShopListForm(QWidget *parent = nullptr);
-    ~ShopListForm() override;
-
 
     // The commands of the add button and the row columns.
     QCoro::Task<void> addShop();

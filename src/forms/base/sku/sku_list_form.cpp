@@ -31,7 +31,7 @@ nlohmann::ordered_json skuListRowMap(const SkuGroupData &group) {
 } // namespace
 
 SkuListForm::SkuListForm(qint64 typeId, QWidget *parent)
-    : BaseListForm(parent), m_typeId(typeId), m_typeName(SkuGroupEditState::typeNameOf(typeId)) {
+    : BaseListForm({.id = typeId == 2 ? 105 : 106, .pageSize = 50}, parent), m_typeId(typeId), m_typeName(SkuGroupEditState::typeNameOf(typeId)) {
     setObjectName(QStringLiteral("SkuListForm"));
     auto *col = new QVBoxLayout(this);
     m_controller = new FormGridController(this);
@@ -47,15 +47,12 @@ SkuListForm::SkuListForm(qint64 typeId, QWidget *parent)
     LatticeColumnOptions items;
     items.width = 600;
     items.enableSorting = false;
-    FormGridParams gp;
-    gp.columns = {LatticeColumn::create(QStringLiteral("group_name"),
-                                        Language::trans(m_typeName) + QLatin1Char(' ') + tt(QStringLiteral("组名称")),
-                                        LatticeColumnType::text(), name),
-                  LatticeColumn::create(QStringLiteral("sku_str"), tt(QStringLiteral("明细")), LatticeColumnType::text(), items)};
-    gp.controller = m_controller;
-    gp.pageSize = kPageSize;
-    gp.saveConfigKey = QStringLiteral("sku_list_form");
-    addRowCommands(gp);
+    FormGridParams gp = pagedGrid({LatticeColumn::create(QStringLiteral("group_name"),
+                                                         Language::trans(m_typeName) + QLatin1Char(' ') + tt(QStringLiteral("组名称")),
+                                                         LatticeColumnType::text(), name),
+                                   LatticeColumn::create(QStringLiteral("sku_str"), tt(QStringLiteral("明细")),
+                                                         LatticeColumnType::text(), items)},
+                                  QStringLiteral("sku_list_form"));
     gp.loadGridData = [this](int page, int size, std::optional<QString>, std::optional<bool>) { return loadPage(page, size); };
     m_grid = new FormGrid(std::move(gp));
     col->addWidget(m_grid, 1);
@@ -74,7 +71,7 @@ void SkuListForm::buildTools() {
         delete item;
     }
     ModuleTitleBarParams tp;
-    tp.moduleId = m_typeId == 2 ? 105 : 106;
+    tp.moduleId = moduleId();
     tp.title = Language::trans(m_typeName);
     const ScreenWork::Ticket self = work().alive();
     tp.onTap = [self, this] {
@@ -141,18 +138,15 @@ QCoro::Task<void> SkuListForm::modifyRow(LatticeRowPtr row) {
 
 QCoro::Task<void> SkuListForm::deleteRow(LatticeRowPtr row) {
     // A second press while this one runs (its question open or its request out) does nothing.
-    auto busy = work().once(slot::remove);
-    if (!busy)
+    const auto start = startRow(slot::remove, groupOfRow(row));
+    if (!start)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
-    const std::optional<SkuGroupData> group = groupOfRow(row);
-    if (!group)
-        co_return;
+    const SkuGroupData &group = start->record;
     ConfirmRequest ask;
-    ask.content = ttArgs(QStringLiteral("确认删除【%s】及其所有的明细"), {group->groupName.value_or(QString())});
-    if (co_await self(DialogHooks::showConfirm(ask)) != true)
+    ask.content = ttArgs(QStringLiteral("确认删除【%s】及其所有的明细"), {group.groupName.value_or(QString())});
+    if (co_await start->busy(DialogHooks::showConfirm(ask)) != true)
         co_return;
-    if (co_await self(SkuModel::deleteSkuGroup(m_typeId, group->groupId.value_or(0))))
+    if (co_await start->busy(SkuModel::deleteSkuGroup(m_typeId, group.groupId.value_or(0))))
         co_await m_controller->buildGridData(true);
 }
 

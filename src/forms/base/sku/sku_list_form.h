@@ -15,8 +15,6 @@ class QHBoxLayout;
 class SkuListForm : public BaseListForm {
     Q_OBJECT
 public:
-    static constexpr int kPageSize = 50;
-
     explicit SkuListForm(qint64 typeId, QWidget *parent = nullptr);
     ~SkuListForm() override;
 

@@ -118,18 +118,16 @@ std::vector<LatticeColumnPtr> CustomerListForm::columns() {
         LatticeColumn::create(QStringLiteral("id"), QString(), LatticeColumnType::text(), id)};
 }
 
-CustomerListForm::CustomerListForm(QWidget *parent) : TpListFormBase(parent), m_model(new CustListModel(this)) {
+CustomerListForm::CustomerListForm(QWidget *parent) : TpListFormBase({.id = 301, .pageSize = 40}, parent), m_model(new CustListModel(this)) {
     setObjectName(QStringLiteral("CustomerListForm"));
     if (auto stored = CustomerListDrawerData::loadStored())
         *m_model->drawerData = *stored;
     Setup s;
-    s.moduleId = kModuleId;
     s.printTitle = tt(QStringLiteral("客户资料"));
     s.importTip = tt(QStringLiteral("客户导入"));
     s.importTitle = tt(QStringLiteral("客户"));
     s.filter = true;
     s.layoutKey = QStringLiteral("customer_list_form");
-    s.pageSize = kPageSize;
     s.columns = columns();
     s.greyDisabled = true;
     build(std::move(s));
@@ -177,14 +175,11 @@ QCoro::Task<void> CustomerListForm::batchDelete() { return deleteChecked<Custome
 
 QCoro::Task<void> CustomerListForm::merge(LatticeRowPtr row) {
     // A second press while this one runs (its question open or its request out) does nothing.
-    auto busy = work().once(slot::merge);
-    if (!busy)
+    const auto start = startRow(slot::merge, namedRow(row));
+    if (!start)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const qint64 id = rowId(row);
-    if (!id)
-        co_return;
-    const QString name = row->value(QStringLiteral("name")).toString();
+    const auto &[id, name] = start->record;
     const auto picked = co_await self(TpModel::mergeTpSelect(name));
     if (!picked || !*picked || !(*picked)->is_object())
         co_return;

@@ -10,9 +10,6 @@
 class CustomerListForm : public TpListFormBase {
     Q_OBJECT
 public:
-    static constexpr qint64 kModuleId = 301;
-    static constexpr int kPageSize = 40;
-
     explicit CustomerListForm(QWidget *parent = nullptr);
 
     CustListModel *model() const { return m_model; }

@@ -36,24 +36,17 @@ std::vector<LatticeColumnPtr> priceLevelColumns() {
 }
 } // namespace
 
-PriceLevelForm::PriceLevelForm(QWidget *parent) : QWidget(parent) {
+PriceLevelForm::PriceLevelForm(QWidget *parent) : BaseListForm({.id = 302, .pageSize = 50}, parent) {
     setObjectName(QStringLiteral("PriceLevelForm"));
     auto *col = new QVBoxLayout(this);
     auto *tools = new QHBoxLayout;
-    ModuleTitleBarParams tp;
-    tp.moduleId = kModuleId;
-    tools->addWidget(new ModuleTitleBar(tp), 1);
-    ExIconButton *add = addBaseButton([this] { addLevel(); });
-    add->setObjectName(QStringLiteral("addLevel"));
-    tools->addWidget(add);
+    addTitle(tools, moduleId(), true);
+    addAddButton(tools, QStringLiteral("addLevel"), [this] { addLevel(); });
     col->addLayout(tools);
     m_controller = new FormGridController(this);
-    FormGridParams gp = BaseListForm::listGrid(m_controller, priceLevelColumns(), QStringLiteral("price_level_form"), kPageSize);
-    gp.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify};
+    FormGridParams gp = listGrid(m_controller, priceLevelColumns(), QStringLiteral("price_level_form"), pageSize());
+    addRowCommands(gp);
     gp.loadGridData = [this](int page, int, std::optional<QString>, std::optional<bool>) { return loadPage(page); };
-    gp.onDeleteRow = [this](const LatticeRowPtr &row) { deleteRow(row); };
-    gp.onModifyRow = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
-    gp.onRowDoubleTap = [this](const LatticeRowPtr &row, int) { modifyRow(row); };
     m_grid = new FormGrid(std::move(gp));
     col->addWidget(m_grid, 1);
 }
@@ -104,14 +97,10 @@ QCoro::Task<void> PriceLevelForm::addLevel() {
 }
 
 QCoro::Task<void> PriceLevelForm::modifyRow(LatticeRowPtr row) {
-    const ScreenWork::Busy busy = work().once(slot::save);
-    if (!busy)
+    const auto start = startRow(slot::save, levelOfRow(row));
+    if (!start)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
-    const std::optional<PriceLevelData> level = levelOfRow(row);
-    if (!level)
-        co_return;
-    const auto saved = co_await self(PriceLevelModel::postLevel(level));
+    const auto saved = co_await start->busy(PriceLevelModel::postLevel(start->record));
     if (!saved || !*saved)
         co_return;
     if (const auto map = PriceLevelDataToJson(**saved))
@@ -120,14 +109,11 @@ QCoro::Task<void> PriceLevelForm::modifyRow(LatticeRowPtr row) {
 
 QCoro::Task<void> PriceLevelForm::deleteRow(LatticeRowPtr row) {
     // A second press while this one runs (its question open or its request out) does nothing.
-    auto busy = work().once(slot::remove);
-    if (!busy)
+    const auto start = startRow(slot::remove, levelOfRow(row));
+    if (!start)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
-    const std::optional<PriceLevelData> level = levelOfRow(row);
-    if (!level)
-        co_return;
-    const PriceLevelDeleteDecision d = PriceLevelRules::deleteDecision(*level, Firm::defaultPriceLevel);
+    const PriceLevelData &level = start->record;
+    const PriceLevelDeleteDecision d = PriceLevelRules::deleteDecision(level, Firm::defaultPriceLevel);
     if (d.kind != PriceLevelDeleteDecision::confirmWarning) {
         TipsRequest tips;
         tips.content = d.text;
@@ -137,9 +123,9 @@ QCoro::Task<void> PriceLevelForm::deleteRow(LatticeRowPtr row) {
     ConfirmRequest ask;
     ask.content = d.text;
     ask.defOk = false;
-    if (co_await self(DialogHooks::showConfirm(ask)) != true)
+    if (co_await start->busy(DialogHooks::showConfirm(ask)) != true)
         co_return;
-    if (co_await self(PriceLevelModel::deleteLevel(level->id.value_or(0))) == true)
+    if (co_await start->busy(PriceLevelModel::deleteLevel(level.id.value_or(0))) == true)
         co_await m_controller->buildGridData(true);
 }
 

@@ -69,15 +69,13 @@ std::vector<LatticeColumnPtr> SupplierListForm::columns() {
             LatticeColumn::create(QStringLiteral("id"), tt(QStringLiteral("系统默认供应商")), LatticeColumnType::text(), def)};
 }
 
-SupplierListForm::SupplierListForm(QWidget *parent) : TpListFormBase(parent), m_model(new SupplierListModel(this)) {
+SupplierListForm::SupplierListForm(QWidget *parent) : TpListFormBase({.id = 201, .pageSize = 50}, parent), m_model(new SupplierListModel(this)) {
     setObjectName(QStringLiteral("SupplierListForm"));
     Setup s;
-    s.moduleId = kModuleId;
     s.printTitle = tt(QStringLiteral("供应商资料"));
     s.importTip = tt(QStringLiteral("供应商导入"));
     s.importTitle = tt(QStringLiteral("供应商"));
     s.layoutKey = QStringLiteral("supplier_list_form");
-    s.pageSize = kPageSize;
     s.columns = columns();
     build(std::move(s));
 }

@@ -7,9 +7,6 @@
 class SupplierListForm : public TpListFormBase {
     Q_OBJECT
 public:
-    static constexpr qint64 kModuleId = 201;
-    static constexpr int kPageSize = 50;
-
     explicit SupplierListForm(QWidget *parent = nullptr);
 
     SupplierListModel *model() const { return m_model; }

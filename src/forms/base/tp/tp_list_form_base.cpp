@@ -29,7 +29,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-TpListFormBase::TpListFormBase(QWidget *parent) : BaseListForm(parent) {
+TpListFormBase::TpListFormBase(Module module, QWidget *parent) : BaseListForm(module, parent) {
     m_classWidth = SpUtil::getDouble(QString::fromLatin1(kClassWidthKey), 260);
 }
 
@@ -44,7 +44,7 @@ TpListFormBase::~TpListFormBase() { SpUtil::putDouble(QString::fromLatin1(kClass
 void TpListFormBase::build(Setup setup) {
     auto *col = new QVBoxLayout(this);
     auto *tools = new QHBoxLayout;
-    addTitle(tools, setup.moduleId);
+    addTitle(tools, moduleId());
     addSearchBox(tools, 260);
     if (setup.filter) {
         ExIconButton *filter = filterButton([this] { openFilter(); });
@@ -76,7 +76,7 @@ void TpListFormBase::build(Setup setup) {
     m_tree = new TpLabelTreePanel(tree);
     body->addWidget(m_tree);
 
-    FormGridParams gp = listGrid(m_controller, std::move(setup.columns), setup.layoutKey, setup.pageSize);
+    FormGridParams gp = listGrid(m_controller, std::move(setup.columns), setup.layoutKey, pageSize());
     addRowCommands(gp);
     gp.actionColumns << ActionColumn::check;
     gp.loadGridData = [this](int page, int size, std::optional<QString> field, std::optional<bool> asc) {

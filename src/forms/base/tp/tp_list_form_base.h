@@ -35,17 +35,15 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     struct Setup {
-        qint64 moduleId = 0;
         QString printTitle;
         QString importTip;
         QString importTitle;
         bool filter = false;
         QString layoutKey;
-        int pageSize = 50;
         std::vector<LatticeColumnPtr> columns;
         bool greyDisabled = false;
     };
-    explicit TpListFormBase(QWidget *parent = nullptr);
+    explicit TpListFormBase(Module module, QWidget *parent = nullptr);
     // Builds the screen; called by the subclass's constructor.
     void build(Setup setup);
 

@@ -69,14 +69,11 @@ QCoro::Task<void> TpListFormBase::editRow(LatticeRowPtr row) {
 template <typename Side>
 QCoro::Task<void> TpListFormBase::deleteOne(LatticeRowPtr row, typename Side::Model *model) {
     // A second press while this one runs (its question open or its request out) does nothing.
-    auto busy = work().once(slot::remove);
-    if (!busy)
+    const auto start = startRow(slot::remove, namedRow(row));
+    if (!start)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const qint64 id = rowId(row);
-    if (!id)
-        co_return;
-    const QString name = row->value(QStringLiteral("name")).toString();
+    const auto &[id, name] = start->record;
     if (const std::optional<QString> refusal = Side::refusal(id, name)) {
         TipsRequest tips;
         tips.content = *refusal;

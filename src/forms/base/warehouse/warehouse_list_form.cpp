@@ -60,22 +60,20 @@ bool warehouseSavedWithoutRecord(const QVariant &result) {
 
 } // namespace
 
-WarehouseListForm::WarehouseListForm(QWidget *parent) : BaseListForm(parent) {
+WarehouseListForm::WarehouseListForm(QWidget *parent) : BaseListForm({.id = 401, .pageSize = 50}, parent) {
     setObjectName(QStringLiteral("WarehouseListForm"));
     auto *col = new QVBoxLayout(this);
-    QHBoxLayout *bar = addToolRow(col, kModuleId);
+    QHBoxLayout *bar = addToolRow(col, moduleId());
     addSearchBox(bar, 160, "仓库名称", "联系电话");
     addAddButton(bar, QStringLiteral("add"), [this] { addWarehouse(); });
 
-    addGrid(col, warehouseListColumns(), QStringLiteral("warehouse_list_form"), kPageSize,
+    addGrid(col, warehouseListColumns(), QStringLiteral("warehouse_list_form"), pageSize(),
             [this](int page, int size) -> QCoro::Task<QList<Json>> {
                 const auto q = this->pageQuery<WarehouseListQuery>(page, size);
                 const QList<WhseData> rows = co_await WarehouseModel::loadList(q);
                 co_return recordRows(rows);
             });
 }
-
-WarehouseListForm::~WarehouseListForm() = default;
 
 QCoro::Task<void> WarehouseListForm::addWarehouse() {
     const ScreenWork::Ticket self = work().alive();

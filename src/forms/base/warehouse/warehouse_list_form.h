@@ -11,11 +11,7 @@
 class WarehouseListForm : public BaseListForm {
     Q_OBJECT
 public:
-    static constexpr qint64 kModuleId = 401;
-    static constexpr int kPageSize = 50;
-
     explicit WarehouseListForm(QWidget *parent = nullptr);
-    ~WarehouseListForm() override;
 
     QCoro::Task<void> addWarehouse();
     QCoro::Task<void> modifyRow(LatticeRowPtr row) override;

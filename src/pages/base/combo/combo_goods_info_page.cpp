@@ -4,6 +4,7 @@
 #include "model/combo_goods_rules.h"
 #include "model/goods_info_model.h"
 #include "pages/base/combo/combo_goods_select_page.h"
+#include "pages/base/goods/goods_field_editor.h"
 #include "pages/base/record_rows.h"
 #include "util/dialog_hooks.h"
 #include "util/image_utils.h"
@@ -246,37 +247,18 @@ QWidget *ComboGoodsInfoPage::buildBody() {
     ip.viewName = m_code->text() + m_name->text() + QStringLiteral(".png");
     cc->addWidget(new SelectImage(ip));
     const double available = scrollArea() ? scrollArea()->viewport()->width() : width();
-    const auto editor = [](const QString &label, TextEditingController *c, int maxLength, std::optional<QString> hint,
-                           bool required, int lines, const QString &name,
-                           std::optional<TextInputType> keyboard = std::nullopt) {
-        auto *l = new QWidget;
-        auto *lr = new QHBoxLayout(l);
-        lr->setContentsMargins(0, 0, 0, 0);
-        lr->setSpacing(0);
-        lr->addWidget(plainLabel(tt(label), textStyle(14)));
-        if (required)
-            lr->addWidget(plainLabel(QStringLiteral(" *"), textStyle(14, Qt::red)));
-        lr->addStretch(1);
-        ItemEditorParams p;
-        p.label = l;
-        p.controller = c;
-        p.maxLength = maxLength;
-        p.hintText = hint;
-        p.maxLines = lines;
-        p.keyboardType = keyboard;
-        auto *e = new ItemEditor(p);
-        e->setObjectName(name);
-        return e;
-    };
     TextInputType mail;
     mail.kind = TextInputType::emailAddress;
-    ItemEditor *code = editor(QStringLiteral("编号"), m_code, 100, tt(QStringLiteral("填写编号")), false, 1,
-                              QStringLiteral("comboCode"), mail);
+    ItemEditor *code = goodsField({.label = QStringLiteral("编号"), .controller = m_code, .maxLength = 100,
+                                   .hint = tt(QStringLiteral("填写编号")), .name = QStringLiteral("comboCode"),
+                                   .keyboard = mail});
     cc->addWidget(code);
     const int nameLines = m_name->text().size() * 13.6 + 100 > available ? 2 : 1;
-    cc->addWidget(editor(QStringLiteral("名称"), m_name, 200, tt(QStringLiteral("填写套件名称")), true, nameLines,
-                         QStringLiteral("comboName")));
-    cc->addWidget(editor(QStringLiteral("备注"), m_comment, 500, std::nullopt, false, 1, QStringLiteral("comboComment")));
+    cc->addWidget(goodsField({.label = QStringLiteral("名称"), .controller = m_name, .maxLength = 200,
+                              .hint = tt(QStringLiteral("填写套件名称")), .required = true, .lines = nameLines,
+                              .name = QStringLiteral("comboName")}));
+    cc->addWidget(goodsField({.label = QStringLiteral("备注"), .controller = m_comment, .maxLength = 500,
+                              .name = QStringLiteral("comboComment")}));
     StatusBarParams sp;
     sp.title = plainLabel(tt(QStringLiteral("状态")), textStyle(14));
     sp.description = plainLabel(m_status == 1 ? tt(QStringLiteral("启用")) : tt(QStringLiteral("停用")), textStyle(13),

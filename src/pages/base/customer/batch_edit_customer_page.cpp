@@ -56,6 +56,23 @@ QWidget *partnerBatchLabelChips(const QList<CustomerLabelData> &labels) {
     return box;
 }
 
+QCoro::Task<void> sendPartnerBatch(ScreenWork::Ticket self, QString path, nlohmann::ordered_json body, QString doneText) {
+    const std::optional<bool> done = co_await self(PartnerBatch::post(std::move(path), std::move(body)));
+    if (done != true)
+        co_return;
+    Toast::show(doneText);
+    Routes::inst().back(QVariant(true));
+}
+
+QCoro::Task<void> choosePartnerBatchLabels(ScreenWork::Ticket self, QString title, QList<CustomerLabelData> *labels,
+                                           std::function<void()> chosen) {
+    const std::optional<QVariant> result = co_await self(Routes::inst().to(new InfoLabelPage(title, *labels)));
+    if (!result || !result->canConvert<QList<CustomerLabelData>>())
+        co_return;
+    *labels = result->value<QList<CustomerLabelData>>();
+    chosen();
+}
+
 BatchEditCustomerPage::BatchEditCustomerPage(QList<qint64> ids, bool editAll, QWidget *parent)
     : InfoPageState(parent), m_ids(std::move(ids)), m_editAll(editAll),
       // The term starts empty: an untouched page changes no customer's term.
@@ -161,12 +178,7 @@ QCoro::Task<void> BatchEditCustomerPage::chooseLevel() {
 }
 
 QCoro::Task<void> BatchEditCustomerPage::chooseLabels() {
-    const ScreenWork::Ticket self = work().alive();
-    const std::optional<QVariant> result = co_await self(Routes::inst().to(new InfoLabelPage(tt(QStringLiteral("客户属性")), m_values.labels)));
-    if (!result || !result->canConvert<QList<CustomerLabelData>>())
-        co_return;
-    m_values.labels = result->value<QList<CustomerLabelData>>();
-    rebuildBody();
+    return choosePartnerBatchLabels(work().alive(), tt(QStringLiteral("客户属性")), &m_values.labels, [this] { rebuildBody(); });
 }
 
 QCoro::Task<void> BatchEditCustomerPage::chooseBirthday() {
@@ -202,16 +214,11 @@ void BatchEditCustomerPage::chooseOwner() {
 }
 
 QCoro::Task<void> BatchEditCustomerPage::formSubmitted() {
-    const ScreenWork::Ticket self = work().alive();
     m_values.discount = m_discount->text();
     m_values.comment = m_comment->text();
     m_values.settleDays = m_settle->text();
-    const std::optional<bool> done = co_await self(PartnerBatch::post(QStringLiteral("base/customer/batch_edit"),
-                                                                      PartnerBatch::customerBody(m_editAll, m_ids, m_values)));
-    if (done != true)
-        co_return;
-    Toast::show(tt(QStringLiteral("客户资料批量修改成功！")));
-    Routes::inst().back(QVariant(true));
+    return sendPartnerBatch(work().alive(), QStringLiteral("base/customer/batch_edit"),
+                            PartnerBatch::customerBody(m_editAll, m_ids, m_values), tt(QStringLiteral("客户资料批量修改成功！")));
 }
 
 #include "moc_batch_edit_customer_page.cpp"

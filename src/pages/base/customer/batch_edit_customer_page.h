@@ -44,3 +44,10 @@ private:
 QWidget *partnerBatchStatusRow(int current, std::function<void(int)> onChosen);
 // The chosen labels as orange chips.
 QWidget *partnerBatchLabelChips(const QList<CustomerLabelData> &labels);
+// The label page titled title over the chosen labels; a choice it closes with goes into labels,
+// then chosen runs. Nothing happens once the page (self) is gone.
+// Sends a batch page's change to path; once it is stored, doneText is shown and the page
+// closes with true.
+QCoro::Task<void> sendPartnerBatch(ScreenWork::Ticket self, QString path, nlohmann::ordered_json body, QString doneText);
+QCoro::Task<void> choosePartnerBatchLabels(ScreenWork::Ticket self, QString title, QList<CustomerLabelData> *labels,
+                                           std::function<void()> chosen);

@@ -8,6 +8,7 @@
 #include "model/goods_page_rules.h"
 #include "pages/base/goods/goods_attr_widget.h"
 #include "pages/base/goods/goods_class_widget.h"
+#include "pages/base/goods/goods_field_editor.h"
 #include "pages/base/goods/goods_mall_widget.h"
 #include "pages/base/goods/goods_section_util.h"
 #include "pages/base/goods/goods_sheet_parts.h"
@@ -30,7 +31,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -63,17 +63,8 @@ bool editPageFlag(const nlohmann::ordered_json &a, const char *key) {
 GoodsEditPage::GoodsEditPage(GoodsEditParams params, QWidget *parent)
     : InfoPageState(parent), m_params(params), m_goodsId(params.goodsId) {
     setObjectName(QStringLiteral("GoodsEditPage"));
-    if (params.infoModel) {
-        m_model = params.infoModel;
-    } else {
-        m_own = std::make_unique<GoodsInfoModel>();
-        m_model = m_own.get();
-    }
-    const auto bind = [this](QString GoodsInfoModel::*field) {
-        auto *c = new TextEditingController(m_model->*field, this);
-        connect(c, &TextEditingController::textChanged, this, [this, field](const QString &t) { m_model->*field = t; });
-        return c;
-    };
+    m_model = goodsModelOf(params.infoModel, m_own);
+    const auto bind = [this](QString GoodsInfoModel::*field) { return goodsTextField(this, m_model, field); };
     m_name = bind(&GoodsInfoModel::nameController);
     m_code = bind(&GoodsInfoModel::codeController);
     m_barcode = bind(&GoodsInfoModel::barcodeController);
@@ -147,30 +138,14 @@ void GoodsEditPage::syncControllers() {
 QCoro::Task<void> GoodsEditPage::loadData() {
     const ScreenWork::Ticket self = work().alive();
     const ScreenWork::Ticket ticket = work().latest(slot::load);
-    QStringList failed;
     if (!m_params.infoModel) {
         // A save before the record is in would write the start values over the stored goods.
         if (m_goodsId)
             setPartsLoading();
-        if (!co_await ticket(m_model->initGoodsInfo(m_params.goodsType)))
+        auto read = readStoredGoods(m_model, m_params.goodsType, m_goodsId, ticket,
+                                    [this](const QStringList &failed) { setPartsLoaded(failed); });
+        if (!co_await std::move(read))
             co_return;
-        if (m_goodsId) {
-            const std::optional<bool> found = co_await ticket(m_model->loadGoodsInfo(*m_goodsId));
-            if (!found)
-                co_return;
-            if (!*found) {
-                setPartsLoaded({tt(QStringLiteral("货品资料"))});
-                co_return;
-            }
-            const std::optional<QStringList> other = co_await ticket(m_model->loadGoodsOtherInfo());
-            if (!other)
-                co_return;
-            failed = *other;
-            if (!failed.isEmpty()) {
-                setPartsLoaded(failed);
-                co_return;
-            }
-        }
     }
     if (m_params.classId) {
         const std::optional<std::optional<GoodsClassData>> cls = co_await self(GoodsClassModel::getClass(*m_params.classId));
@@ -269,15 +244,8 @@ QWidget *GoodsEditPage::buildBasicCard() {
             p.maxLength = 100;
             p.autofocus = adding && BaseField::codeBeforeName;
         } else if (key == QStringLiteral("品名")) {
-            auto *label = new QWidget;
-            auto *lr = new QHBoxLayout(label);
-            lr->setContentsMargins(0, 0, 0, 0);
-            lr->setSpacing(0);
-            lr->addWidget(plainLabel(tt(key), textStyle(14)));
-            lr->addWidget(plainLabel(QStringLiteral(" *"), textStyle(14, Qt::red)));
-            lr->addStretch(1);
             delete p.label;
-            p.label = label;
+            p.label = goodsFieldLabel(tt(key), true);
             p.controller = m_name;
             p.maxLength = 200;
             p.maxLines = GoodsPageRules::nameTakesTwoLines(m_model->nameController, width) ? 2 : 1;
@@ -410,13 +378,7 @@ QCoro::Task<void> GoodsEditPage::openFieldConfig() {
 
 QCoro::Task<void> GoodsEditPage::onSaveInfo() {
     const ScreenWork::Ticket self = work().alive();
-    // Nothing opens over the page while it saves: the page closes itself when the save answers.
-    if (QWidget *body = bodyWidget())
-        body->setEnabled(false);
-    const auto enable = qScopeGuard([self, this] {
-        if (self && this->bodyWidget())
-            this->bodyWidget()->setEnabled(true);
-    });
+    const auto hold = goodsSaveHold(this);
     const GridTable priceMap = m_price.bodyData();
     std::optional<GridTable> stock;
     if (m_stock.changed)

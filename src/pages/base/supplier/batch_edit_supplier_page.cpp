@@ -56,23 +56,13 @@ QWidget *BatchEditSupplierPage::buildBody() {
 }
 
 QCoro::Task<void> BatchEditSupplierPage::chooseLabels() {
-    const ScreenWork::Ticket self = work().alive();
-    const std::optional<QVariant> result = co_await self(Routes::inst().to(new InfoLabelPage(tt(QStringLiteral("供应商属性")), m_values.labels)));
-    if (!result || !result->canConvert<QList<CustomerLabelData>>())
-        co_return;
-    m_values.labels = result->value<QList<CustomerLabelData>>();
-    rebuildBody();
+    return choosePartnerBatchLabels(work().alive(), tt(QStringLiteral("供应商属性")), &m_values.labels, [this] { rebuildBody(); });
 }
 
 QCoro::Task<void> BatchEditSupplierPage::onSaveInfo() {
-    const ScreenWork::Ticket self = work().alive();
     m_values.comment = m_comment->text();
-    const std::optional<bool> done = co_await self(PartnerBatch::post(QStringLiteral("base/supplier/batch_edit"),
-                                                                      PartnerBatch::supplierBody(m_editAll, m_ids, m_values)));
-    if (done != true)
-        co_return;
-    Toast::show(tt(QStringLiteral("供应商资料批量修改成功！")));
-    Routes::inst().back(QVariant(true));
+    return sendPartnerBatch(work().alive(), QStringLiteral("base/supplier/batch_edit"),
+                            PartnerBatch::supplierBody(m_editAll, m_ids, m_values), tt(QStringLiteral("供应商资料批量修改成功！")));
 }
 
 #include "moc_batch_edit_supplier_page.cpp"

@@ -5,6 +5,7 @@
 #include "model/goods_page_rules.h"
 #include "pages/base/goods/goods_attr_widget.h"
 #include "pages/base/goods/goods_class_widget.h"
+#include "pages/base/goods/goods_field_editor.h"
 #include "pages/base/goods/goods_mall_widget.h"
 #include "pages/base/goods/select_unit_widget.h"
 #include "util/language.h"
@@ -16,28 +17,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 ServiceGoodsInfoPage::ServiceGoodsInfoPage(std::optional<qint64> goodsId, GoodsInfoModel *model, QWidget *parent)
     : InfoPageState(parent), m_goodsId(goodsId), m_handed(model != nullptr) {
     setObjectName(QStringLiteral("ServiceGoodsInfoPage"));
-    if (model) {
-        m_model = model;
-    } else {
-        m_own = std::make_unique<GoodsInfoModel>();
-        m_model = m_own.get();
-    }
-    const auto bind = [this](QString GoodsInfoModel::*field) {
-        auto *c = new TextEditingController(m_model->*field, this);
-        connect(c, &TextEditingController::textChanged, this, [this, field](const QString &t) { m_model->*field = t; });
-        return c;
-    };
-    m_code = bind(&GoodsInfoModel::codeController);
-    m_name = bind(&GoodsInfoModel::nameController);
-    m_comment = bind(&GoodsInfoModel::commentController);
-    m_description = bind(&GoodsInfoModel::descriptionController);
+    m_model = goodsModelOf(model, m_own);
+    m_code = goodsTextField(this, m_model, &GoodsInfoModel::codeController);
+    m_name = goodsTextField(this, m_model, &GoodsInfoModel::nameController);
+    m_comment = goodsTextField(this, m_model, &GoodsInfoModel::commentController);
+    m_description = goodsTextField(this, m_model, &GoodsInfoModel::descriptionController);
 }
 
 ServiceGoodsInfoPage::~ServiceGoodsInfoPage() = default;
@@ -54,24 +44,10 @@ QCoro::Task<void> ServiceGoodsInfoPage::loadData() {
         // A save before the record is in would write the start values over the stored goods.
         if (m_goodsId)
             setPartsLoading();
-        if (!co_await ticket(m_model->initGoodsInfo(1)))
+        auto read = readStoredGoods(m_model, 1, m_goodsId, ticket,
+                                    [this](const QStringList &failed) { setPartsLoaded(failed); });
+        if (!co_await std::move(read))
             co_return;
-        if (m_goodsId) {
-            const std::optional<bool> loaded = co_await ticket(m_model->loadGoodsInfo(*m_goodsId));
-            if (!loaded)
-                co_return;
-            if (!*loaded) {
-                setPartsLoaded({tt(QStringLiteral("货品资料"))});
-                co_return;
-            }
-            const std::optional<QStringList> failed = co_await ticket(m_model->loadGoodsOtherInfo());
-            if (!failed)
-                co_return;
-            if (!failed->isEmpty()) {
-                setPartsLoaded(*failed);
-                co_return;
-            }
-        }
     }
     m_price.buildPriceData(*m_model);
     m_loaded = true;
@@ -99,41 +75,19 @@ QWidget *ServiceGoodsInfoPage::buildBody() {
     ip.viewName = m_model->codeController + m_model->nameController;
     bc->addWidget(new SelectImage(ip));
     const double width = scrollArea() ? scrollArea()->viewport()->width() : this->width();
-    const auto editor = [&](const QString &label, TextEditingController *c, int maxLength, std::optional<QString> hint,
-                            double labelWidth, bool required, const QString &name, bool marked = false,
-                            int maxLines = 1) {
-        ItemEditorParams p;
-        // The code and name read bold in the primary colour.
-        if (marked)
-            p.style = textStyle(14, WidgetTheme::primary(), true);
-        p.maxLines = maxLines;
-        auto *l = new QWidget;
-        auto *lr = new QHBoxLayout(l);
-        lr->setContentsMargins(0, 0, 0, 0);
-        lr->setSpacing(0);
-        lr->addWidget(plainLabel(tt(label), textStyle(14)));
-        if (required)
-            lr->addWidget(plainLabel(QStringLiteral(" *"), textStyle(14, Qt::red)));
-        lr->addStretch(1);
-        p.label = l;
-        p.labelWidth = labelWidth;
-        p.controller = c;
-        p.maxLength = maxLength;
-        p.hintText = hint;
-        auto *e = new ItemEditor(p);
-        e->setObjectName(name);
-        return e;
-    };
-    ItemEditor *code = editor(QStringLiteral("编号"), m_code, 100, tt(QStringLiteral("填写编号")), 80, false,
-                              QStringLiteral("codeEditor"), true);
+    // The code and name read bold in the primary colour.
+    ItemEditor *code = goodsField({.label = QStringLiteral("编号"), .controller = m_code, .maxLength = 100,
+                                   .hint = tt(QStringLiteral("填写编号")), .name = QStringLiteral("codeEditor"),
+                                   .labelWidth = 80, .marked = true});
     bc->addWidget(code);
-    ItemEditor *name = editor(QStringLiteral("名称"), m_name, 200, tt(QStringLiteral("填写名称")), 80, true,
-                              QStringLiteral("nameEditor"), true,
-                              GoodsPageRules::nameTakesTwoLines(m_model->nameController, width) ? 2 : 1);
-    bc->addWidget(name);
-    bc->addWidget(editor(QStringLiteral("备注"), m_comment, 500, std::nullopt, 78, false, QStringLiteral("commentEditor")));
-    bc->addWidget(editor(QStringLiteral("说明"), m_description, 500, std::nullopt, 78, false,
-                         QStringLiteral("descriptionEditor")));
+    bc->addWidget(goodsField({.label = QStringLiteral("名称"), .controller = m_name, .maxLength = 200,
+                              .hint = tt(QStringLiteral("填写名称")), .required = true,
+                              .lines = GoodsPageRules::nameTakesTwoLines(m_model->nameController, width) ? 2 : 1,
+                              .name = QStringLiteral("nameEditor"), .labelWidth = 80, .marked = true}));
+    bc->addWidget(goodsField({.label = QStringLiteral("备注"), .controller = m_comment, .maxLength = 500,
+                              .name = QStringLiteral("commentEditor"), .labelWidth = 78}));
+    bc->addWidget(goodsField({.label = QStringLiteral("说明"), .controller = m_description, .maxLength = 500,
+                              .name = QStringLiteral("descriptionEditor"), .labelWidth = 78}));
     if (!m_goodsId && code->editor() && code->editor()->field())
         QMetaObject::invokeMethod(code->editor()->field(), qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
     col->addWidget(new CardContainer({basic}, {.crossAxisAlignment = CrossAxisAlignment::stretch}));
@@ -174,13 +128,7 @@ QWidget *ServiceGoodsInfoPage::buildBody() {
 
 QCoro::Task<void> ServiceGoodsInfoPage::onSaveInfo() {
     const ScreenWork::Ticket self = work().alive();
-    // Nothing opens over the page while it saves: the page closes itself when the save answers.
-    if (QWidget *body = bodyWidget())
-        body->setEnabled(false);
-    const auto enable = qScopeGuard([self, this] {
-        if (self && this->bodyWidget())
-            this->bodyWidget()->setEnabled(true);
-    });
+    const auto hold = goodsSaveHold(this);
     const GridTable priceMap = m_price.bodyData();
     std::optional<std::optional<GoodsListData>> saved = co_await self(m_model->saveGoodsInfo(m_goodsId, priceMap));
     if (!saved || !*saved)
