@@ -12,6 +12,7 @@
 #include "widgets/list/selector_pieces.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/state_page/list_page_state.h"
+#include "widgets/state_page/page_app_bar.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/widget_theme.h"
 
@@ -77,6 +78,15 @@ DateScopePageSelectorParams periodParams(PageController *pages, const std::optio
     sp.alignment = Qt::AlignRight;
     sp.onChanged = std::move(onChanged);
     return sp;
+}
+
+QVBoxLayout *titledColumn(QWidget *page, const QString &title) {
+    auto *root = new QVBoxLayout(page);
+    root->setContentsMargins(0, 0, 0, 0);
+    PageAppBarParams ap;
+    ap.title = plainLabel(title, textStyle(16, {}, true));
+    root->addWidget(new PageAppBar(ap, page));
+    return root;
 }
 
 SuperRichText *countText(const QString &name, QWidget *parent) {

@@ -41,6 +41,8 @@ DateScopePageSelectorParams periodParams(PageController *pages, const std::optio
 SuperRichText *countText(const QString &name, QWidget *parent);
 // A bold section title with the count text at the right, added to the column.
 void countHead(QVBoxLayout *column, const QString &title, SuperRichText *count);
+// The page's column without margins, under an app bar titled `title` in bold 16 px.
+QVBoxLayout *titledColumn(QWidget *page, const QString &title);
 // A page's title: the text with the module's video icon after it.
 QWidget *moduleTitle(QWidget *text, qint64 module, QWidget *parent = nullptr);
 // A text of at most two lines, cut with an ellipsis.
