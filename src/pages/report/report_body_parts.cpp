@@ -235,6 +235,21 @@ private:
 };
 } // namespace
 
+namespace {
+QCoro::Task<void> sortFromSheetTask(QWidget *page, ScreenWork::Ticket owner, ListSheetOptions options,
+                                    std::function<QCoro::Task<void>(int)> choose) {
+    const std::optional<int> picked =
+        (co_await owner(showListSheet(SheetPosition::top, options, page))).value_or(std::nullopt);
+    if (picked)
+        co_await choose(*picked);
+}
+} // namespace
+
+void sortFromSheet(QWidget *page, ScreenWork::Ticket owner, ListSheetOptions options,
+                   std::function<QCoro::Task<void>(int)> choose) {
+    sortFromSheetTask(page, std::move(owner), std::move(options), std::move(choose));
+}
+
 void startOnFirstShow(QWidget *page, std::function<void()> start) { new FirstShow(page, std::move(start)); }
 
 void clearLayout(QLayout *layout) {

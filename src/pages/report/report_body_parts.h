@@ -3,6 +3,8 @@
 // gestures on it, the period selector's settings and the sale/return count line.
 #include "widgets/editor/date_scope_page_selector.h"
 #include "pages/report/report_body_parts.h"
+#include "util/screen_work.h"
+#include "widgets/list/list_sheet.h"
 #include "widgets/tovana/list_footer.h"
 
 #include <QColor>
@@ -77,6 +79,10 @@ QWidget *partnerCard(const PartnerCard &c, const QString &prefix);
 void openBill(qint64 typeId, std::optional<qint64> id, QList<BillListItem> bills);
 // Runs `start` when the page is first shown (its first loads), once.
 void startOnFirstShow(QWidget *page, std::function<void()> start);
+// The sort sheet at the top over the page's window; the picked option goes to `choose`, nothing
+// when the sheet closes without one or the owner has gone.
+void sortFromSheet(QWidget *page, ScreenWork::Ticket owner, ListSheetOptions options,
+                   std::function<QCoro::Task<void>(int)> choose);
 // Takes every item out of the layout, nested layouts emptied too; the widgets deleted later.
 void clearLayout(QLayout *layout);
 // The settings of a list's footer line.
