@@ -1,14 +1,19 @@
 #include "forms/report/report_grid_tools.h"
+#include "forms/form_routes.h"
 
 #include "widgets/button/export_excel_button.h"
 #include "util/language.h"
 #include "widgets/button/print_report_button.h"
 #include "widgets/editor/search_editor.h"
 #include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/form_grid/form_grid_controller.h"
+#include "widgets/grid/lattice_grid/model/lattice_column_type.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
+#include "widgets/tovana/module_icon.h"
 
 #include <QBoxLayout>
 #include <QCoroTimer>
+#include <nlohmann/json.hpp>
 
 void addPrintAndExport(QBoxLayout *bar, FormGridController *controller, const QString &title, QWidget *between) {
     PrintReportButtonParams pp;
@@ -36,6 +41,56 @@ SearchEditor *addToolSearch(QBoxLayout *bar, int width, std::optional<QString> h
 
 QString findHint(const char *first, const char *second) {
     return ttArgs(QStringLiteral("输入%s%s等找"), {tt(QString::fromUtf8(first)), tt(QString::fromUtf8(second))});
+}
+
+QHBoxLayout *moduleTitleRow(qint64 moduleId, QWidget *parent, int stretch) {
+    auto *bar = new QHBoxLayout();
+    ModuleTitleBarParams title;
+    title.moduleId = moduleId;
+    bar->addWidget(new ModuleTitleBar(title, parent), stretch);
+    return bar;
+}
+
+std::shared_ptr<LatticeColumnType> reportNumberType(std::optional<int> decimals, bool emptyZero, bool showSign) {
+    LatticeColumnType::DoubleOptions o;
+    o.decimalPoint = decimals.value_or(2);
+    o.emptyZero = emptyZero;
+    o.showSign = showSign;
+    o.negative = true;
+    return LatticeColumnType::doubleType(o);
+}
+
+std::optional<qint64> rowWholeNumber(const nlohmann::ordered_json &row, const char *key) {
+    if (!row.is_object())
+        return std::nullopt;
+    const auto it = row.find(key);
+    if (it == row.end() || !it->is_number())
+        return std::nullopt;
+    return it->is_number_integer() ? it->get<qint64>() : qint64(it->get<double>());
+}
+
+nlohmann::ordered_json gridBillList(const FormGridController *grid, const char *idKey, const char *typeKey) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    if (!grid)
+        return list;
+    for (const LatticeRowPtr &row : grid->rows()) {
+        const nlohmann::ordered_json map = gridRowMap(*row);
+        if (const auto id = rowWholeNumber(map, idKey))
+            list.push_back({{"id", *id}, {"typeId", rowWholeNumber(map, typeKey).value_or(0)}});
+    }
+    return list;
+}
+
+bool openGridBill(const FormGridController *grid, const nlohmann::ordered_json &row, const char *idKey,
+                  const char *typeKey) {
+    const auto id = rowWholeNumber(row, idKey);
+    if (!id)
+        return false;
+    BillFormOptions options;
+    options.billId = *id;
+    options.nextBillList = gridBillList(grid, idKey, typeKey);
+    FormRoutes::goBillForm(rowWholeNumber(row, typeKey).value_or(0), options);
+    return true;
 }
 
 QCoro::Task<void> focusAfterLevelUp(ScreenWork::Ticket self, FormGridController *controller,

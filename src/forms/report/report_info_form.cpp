@@ -3,6 +3,7 @@
 
 #include "forms/form_routes.h"
 #include "model/cust_report_rules.h"
+#include "pages/report/report_body_parts.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/widget_theme.h"
@@ -10,7 +11,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-ReportInfoForm::ReportInfoForm(QWidget *parent) : QWidget(parent) {}
+ReportInfoForm::ReportInfoForm(QWidget *parent) : QWidget(parent) {
+    reportbody::startOnFirstShow(this, [this] { loadData(); });
+}
 
 ReportInfoForm::~ReportInfoForm() { dropGrid(); }
 
@@ -71,13 +74,6 @@ QStringList ReportInfoForm::figureTexts() const {
     return out;
 }
 
-void ReportInfoForm::showEvent(QShowEvent *e) {
-    QWidget::showEvent(e);
-    if (m_started)
-        return;
-    m_started = true;
-    loadData();
-}
 
 QCoro::Task<void> ReportInfoForm::loadData() { co_return; }
 

@@ -50,7 +50,6 @@ class ReportInfoForm : public QWidget {
     // The grid goes first (from the form's destructor): torn down, it may still ask the sum
     // row, which reads the form.
     void dropGrid();
-    void showEvent(QShowEvent *e) override;
     ScreenWork &work() { return m_work; }
 
   private:
@@ -58,6 +57,5 @@ class ReportInfoForm : public QWidget {
     FormGrid *m_grid = nullptr;
     QWidget *m_figures = nullptr;
     QList<SuperRichText *> m_figureTexts;
-    bool m_started = false;
     ScreenWork m_work; // its end drops every answer still on the way
 };

@@ -32,10 +32,7 @@ void ReportListForm::buildTools(std::shared_ptr<ReportModel> model, Tools t) {
     m_model->init30DayRange();
 
     m_root = new QVBoxLayout(this);
-    auto *tools = new QHBoxLayout;
-    ModuleTitleBarParams tp;
-    tp.moduleId = t.moduleId;
-    tools->addWidget(new ModuleTitleBar(tp), 1);
+    auto *tools = moduleTitleRow(t.moduleId, this);
     if (t.before)
         t.before(tools);
     DateScopeComboParams dp;

@@ -12,6 +12,7 @@
 #include "widgets/list/selector_pieces.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/state_page/list_page_state.h"
+#include "widgets/state_page/page_app_bar.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/widget_theme.h"
 
@@ -77,6 +78,15 @@ DateScopePageSelectorParams periodParams(PageController *pages, const std::optio
     sp.alignment = Qt::AlignRight;
     sp.onChanged = std::move(onChanged);
     return sp;
+}
+
+QVBoxLayout *titledColumn(QWidget *page, const QString &title) {
+    auto *root = new QVBoxLayout(page);
+    root->setContentsMargins(0, 0, 0, 0);
+    PageAppBarParams ap;
+    ap.title = plainLabel(title, textStyle(16, {}, true));
+    root->addWidget(new PageAppBar(ap, page));
+    return root;
 }
 
 SuperRichText *countText(const QString &name, QWidget *parent) {
@@ -224,6 +234,21 @@ private:
     std::function<void()> m_start;
 };
 } // namespace
+
+namespace {
+QCoro::Task<void> sortFromSheetTask(QWidget *page, ScreenWork::Ticket owner, ListSheetOptions options,
+                                    std::function<QCoro::Task<void>(int)> choose) {
+    const std::optional<int> picked =
+        (co_await owner(showListSheet(SheetPosition::top, options, page))).value_or(std::nullopt);
+    if (picked)
+        co_await choose(*picked);
+}
+} // namespace
+
+void sortFromSheet(QWidget *page, ScreenWork::Ticket owner, ListSheetOptions options,
+                   std::function<QCoro::Task<void>(int)> choose) {
+    sortFromSheetTask(page, std::move(owner), std::move(options), std::move(choose));
+}
 
 void startOnFirstShow(QWidget *page, std::function<void()> start) { new FirstShow(page, std::move(start)); }
 

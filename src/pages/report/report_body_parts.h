@@ -3,6 +3,8 @@
 // gestures on it, the period selector's settings and the sale/return count line.
 #include "widgets/editor/date_scope_page_selector.h"
 #include "pages/report/report_body_parts.h"
+#include "util/screen_work.h"
+#include "widgets/list/list_sheet.h"
 #include "widgets/tovana/list_footer.h"
 
 #include <QColor>
@@ -41,6 +43,8 @@ DateScopePageSelectorParams periodParams(PageController *pages, const std::optio
 SuperRichText *countText(const QString &name, QWidget *parent);
 // A bold section title with the count text at the right, added to the column.
 void countHead(QVBoxLayout *column, const QString &title, SuperRichText *count);
+// The page's column without margins, under an app bar titled `title` in bold 16 px.
+QVBoxLayout *titledColumn(QWidget *page, const QString &title);
 // A page's title: the text with the module's video icon after it.
 QWidget *moduleTitle(QWidget *text, qint64 module, QWidget *parent = nullptr);
 // A text of at most two lines, cut with an ellipsis.
@@ -75,6 +79,10 @@ QWidget *partnerCard(const PartnerCard &c, const QString &prefix);
 void openBill(qint64 typeId, std::optional<qint64> id, QList<BillListItem> bills);
 // Runs `start` when the page is first shown (its first loads), once.
 void startOnFirstShow(QWidget *page, std::function<void()> start);
+// The sort sheet at the top over the page's window; the picked option goes to `choose`, nothing
+// when the sheet closes without one or the owner has gone.
+void sortFromSheet(QWidget *page, ScreenWork::Ticket owner, ListSheetOptions options,
+                   std::function<QCoro::Task<void>(int)> choose);
 // Takes every item out of the layout, nested layouts emptied too; the widgets deleted later.
 void clearLayout(QLayout *layout);
 // The settings of a list's footer line.

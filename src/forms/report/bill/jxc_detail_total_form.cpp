@@ -25,23 +25,16 @@ JxcDetailTotalForm::JxcDetailTotalForm(QWidget *parent) : ReportCentreForm(paren
     begin(s);
 
     QHBoxLayout *kl = addControlLine();
-    QWidget *kinds = kl->parentWidget();
-    kl->addWidget(plainLabel(tt(QStringLiteral("类型")) + QStringLiteral("："), textStyle(13)));
     CheckBoxListParams cart;
     cart.labels = billreport::cartStateLabels();
     cart.selectedIndex = m_cartChoice;
     cart.onChanged = [this](const QList<int> &l) { tapCartState(l.isEmpty() ? m_cartChoice : l.first()); };
-    auto *cartBoxes = new CheckBoxList(cart, kinds);
-    cartBoxes->setObjectName(QStringLiteral("jxcCartState"));
-    kl->addWidget(cartBoxes);
-    kl->addWidget(plainLabel(tt(QStringLiteral("性质")) + QStringLiteral("："), textStyle(13)));
+    addChoiceBoxes(kl, tt(QStringLiteral("类型")), cart, QStringLiteral("jxcCartState"));
     CheckBoxListParams goods;
     goods.labels = billreport::goodsTypeLabels();
     goods.selectedIndex = m_goodsChoice;
     goods.onChanged = [this](const QList<int> &l) { tapGoodsType(l.isEmpty() ? m_goodsChoice : l.first()); };
-    auto *goodsBoxes = new CheckBoxList(goods, kinds);
-    goodsBoxes->setObjectName(QStringLiteral("jxcGoodsType"));
-    kl->addWidget(goodsBoxes);
+    addChoiceBoxes(kl, tt(QStringLiteral("性质")), goods, QStringLiteral("jxcGoodsType"));
     kl->addStretch(1);
 
     QHBoxLayout *sl = addControlLine();

@@ -25,15 +25,12 @@ OverallTotalForm::OverallTotalForm(QWidget *parent) : ReportCentreForm(parent), 
     auto *dims = new QWidget;
     auto *dl = new QHBoxLayout(dims);
     dl->setContentsMargins(0, 0, 0, 0);
-    dl->addWidget(plainLabel(tt(QStringLiteral("统计维度")) + QStringLiteral("："), textStyle(13)));
     CheckBoxListParams dp;
     dp.labels = billreport::overallDimensionLabels();
     dp.multiple = true;
     dp.selectedList = QList<int>{0};
     dp.onChanged = [this](const QList<int> &l) { setDimensions(l); };
-    auto *dimBoxes = new CheckBoxList(dp, dims);
-    dimBoxes->setObjectName(QStringLiteral("overallDimensions"));
-    dl->addWidget(dimBoxes);
+    addChoiceBoxes(dl, tt(QStringLiteral("统计维度")), dp, QStringLiteral("overallDimensions"));
     for (const auto &[id, name] : m_firm.attrTypes) {
         ExCheckBoxParams bp;
         bp.text = name;
@@ -48,16 +45,12 @@ OverallTotalForm::OverallTotalForm(QWidget *parent) : ReportCentreForm(parent), 
     addControlRow(sidewaysScroll(dims, this));
 
     QHBoxLayout *tl = addControlLine();
-    QWidget *targets = tl->parentWidget();
-    tl->addWidget(plainLabel(tt(QStringLiteral("统计目标")) + QStringLiteral("："), textStyle(13)));
     CheckBoxListParams gp;
     gp.labels = billreport::overallTargetLabels();
     gp.multiple = true;
     gp.selectedList = QList<int>{1};
     gp.onChanged = [this](const QList<int> &l) { setTargets(l); };
-    auto *targetBoxes = new CheckBoxList(gp, targets);
-    targetBoxes->setObjectName(QStringLiteral("overallTargets"));
-    tl->addWidget(targetBoxes);
+    addChoiceBoxes(tl, tt(QStringLiteral("统计目标")), gp, QStringLiteral("overallTargets"));
     tl->addStretch(1);
     buildGrid(billreport::overallColumns(m_firm), billreport::overallColumnGroups());
 }

@@ -5,6 +5,7 @@
 #include "forms/report/bill/report_filter.h"
 #include "forms/report/finance/finance_cells.h"
 #include "forms/report/report_grid_tools.h"
+#include "widgets/button/ex_check_box.h"
 #include "json/json_value.h"
 #include "model/bill_status.h"
 #include "model/report_figures.h"
@@ -34,12 +35,20 @@ namespace {
 using RcfJson = nlohmann::ordered_json;
 using billreport::ColKind;
 
-LatticeColumnTypePtr rcfNumber(std::optional<int> decimals) {
-    LatticeColumnType::DoubleOptions o;
-    o.decimalPoint = decimals.value_or(2);
-    o.emptyZero = true;
-    o.negative = true;
-    return LatticeColumnType::doubleType(o);
+// The cell type of a kind that is a plain column of its width; none for the kinds built apart.
+LatticeColumnTypePtr rcfPlainType(ColKind kind) {
+    const FirmFormat &f = firmFormat();
+    switch (kind) {
+    case ColKind::text: return LatticeColumnType::text();
+    case ColKind::date: return LatticeColumnType::date();
+    case ColKind::dateTime: return LatticeColumnType::dateTime();
+    case ColKind::qty: return reportNumberType(f.decimalQty);
+    case ColKind::price: return reportNumberType(f.decimalPrice);
+    case ColKind::amount: return reportNumberType(f.decimalTotal);
+    case ColKind::discount: return reportNumberType(f.decimalDiscount);
+    case ColKind::integer: return LatticeColumnType::intType(false);
+    default: return nullptr;
+    }
 }
 
 qint64 rcfRowInt(const LatticeRow *row, const char *field) {
@@ -76,37 +85,23 @@ LatticeColumnPtr rcfTextColumn(const billreport::ColSpec &s, std::function<QStri
 } // namespace
 
 LatticeColumnPtr ReportCentreForm::buildColumn(const billreport::ColSpec &s) {
-    const FirmFormat &f = firmFormat();
     LatticeColumnPtr c;
+    if (LatticeColumnTypePtr plain = rcfPlainType(s.kind))
+        c = LatticeColumn::create(s.key, s.title, std::move(plain), {.width = s.width});
+    if (s.kind == ColKind::text && s.bold)
+        c->renderer = [key = s.key](const LatticeRenderContext &ctx) -> QWidget * {
+            return rcfCellLabel(ctx.row ? ctx.row->value(key).toString() : QString(), textStyle(13, QColor(), true),
+                                Qt::AlignLeft);
+        };
     switch (s.kind) {
     case ColKind::text:
-        c = LatticeColumn::create(s.key, s.title, LatticeColumnType::text(), {.width = s.width});
-        if (s.bold)
-            c->renderer = [key = s.key](const LatticeRenderContext &ctx) -> QWidget * {
-                return rcfCellLabel(ctx.row ? ctx.row->value(key).toString() : QString(), textStyle(13, QColor(), true),
-                                    Qt::AlignLeft);
-            };
-        break;
     case ColKind::date:
-        c = LatticeColumn::create(s.key, s.title, LatticeColumnType::date(), {.width = s.width});
-        break;
     case ColKind::dateTime:
-        c = LatticeColumn::create(s.key, s.title, LatticeColumnType::dateTime(), {.width = s.width});
-        break;
     case ColKind::qty:
-        c = LatticeColumn::create(s.key, s.title, rcfNumber(f.decimalQty), {.width = s.width});
-        break;
     case ColKind::price:
-        c = LatticeColumn::create(s.key, s.title, rcfNumber(f.decimalPrice), {.width = s.width});
-        break;
     case ColKind::amount:
-        c = LatticeColumn::create(s.key, s.title, rcfNumber(f.decimalTotal), {.width = s.width});
-        break;
     case ColKind::discount:
-        c = LatticeColumn::create(s.key, s.title, rcfNumber(f.decimalDiscount), {.width = s.width});
-        break;
     case ColKind::integer:
-        c = LatticeColumn::create(s.key, s.title, LatticeColumnType::intType(false), {.width = s.width});
         break;
     case ColKind::percent: {
         LatticeColumnOptions o{.width = s.width};
@@ -122,7 +117,7 @@ LatticeColumnPtr ReportCentreForm::buildColumn(const billreport::ColSpec &s) {
             label->setFont(font);
             return label;
         };
-        c = LatticeColumn::create(s.key, s.title, rcfNumber(2), o);
+        c = LatticeColumn::create(s.key, s.title, reportNumberType(2), o);
         break;
     }
     case ColKind::image:
@@ -255,6 +250,15 @@ QHBoxLayout *ReportCentreForm::addControlLine() {
     line->setContentsMargins(0, 0, 0, 0);
     addControlRow(row);
     return line;
+}
+
+CheckBoxList *ReportCentreForm::addChoiceBoxes(QHBoxLayout *line, const QString &label,
+                                              const CheckBoxListParams &params, const QString &name) {
+    line->addWidget(plainLabel(label + QStringLiteral("："), textStyle(13)));
+    auto *boxes = new CheckBoxList(params, line->parentWidget());
+    boxes->setObjectName(name);
+    line->addWidget(boxes);
+    return boxes;
 }
 
 void ReportCentreForm::addSearchBox(QHBoxLayout *line, const QString &label, const QString &hint, double width,

@@ -13,12 +13,14 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+class CheckBoxList;
 class DateScopeCombo;
 class FormGrid;
 class FormGridController;
 class LatticeColumn;
 class QHBoxLayout;
 class QVBoxLayout;
+struct CheckBoxListParams;
 
 class ReportCentreForm : public QWidget {
     Q_OBJECT
@@ -68,6 +70,9 @@ protected:
     // "label:" in 13 px text, then a search box 28 high.
     static void addSearchBox(QHBoxLayout *line, const QString &label, const QString &hint, double width,
                              std::function<void(const QString &)> onSearch);
+    // "label：" in 13 px text, then the check boxes, named `name`, in the line's row.
+    static CheckBoxList *addChoiceBoxes(QHBoxLayout *line, const QString &label, const CheckBoxListParams &params,
+                                        const QString &name);
     // Content one line high that scrolls sideways.
     static QWidget *sidewaysScroll(QWidget *content, QWidget *parent = nullptr);
     // The grid over the columns (and groups); call once, last.

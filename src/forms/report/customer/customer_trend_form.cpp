@@ -1,4 +1,5 @@
 #include "forms/report/customer/customer_trend_form.h"
+#include "widgets/chart/chart_clear.h"
 #include "forms/report/report_grid_tools.h"
 
 #include "forms/report/customer/cust_report_grid.h"
@@ -63,10 +64,7 @@ std::vector<LatticeColumnPtr> custTrendColumns() {
 CustomerTrendForm::CustomerTrendForm(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("CustomerTrendForm"));
     auto *root = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
-    ModuleTitleBarParams tp;
-    tp.moduleId = kModuleId;
-    top->addWidget(new ModuleTitleBar(tp), 1);
+    auto *top = moduleTitleRow(kModuleId, this);
     top->addSpacing(30);
     top->addWidget(plainLabel(tt(QStringLiteral("统计维度")) + QStringLiteral("："), textStyle(13)));
     TextTabBarParams tabs;
@@ -172,12 +170,8 @@ QCoro::Task<QList<nlohmann::ordered_json>> CustomerTrendForm::loadPage(int page)
 
 void CustomerTrendForm::rebuildChart() {
     QChart *chart = m_chart->chart();
-    chart->removeAllSeries();
+    clearChart(chart);
     m_bars = nullptr;
-    for (QAbstractAxis *axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
     m_chart->setVisible(!m_trend.isEmpty());
     if (m_trend.isEmpty())
         return;

@@ -35,10 +35,7 @@ AccountBalanceForm::AccountBalanceForm(QWidget *parent) : QWidget(parent) {
     m_end = TimeUtils::monthEnd();
     m_shops = {{tt(QStringLiteral("全部机构")), 0}};
     auto *root = new QVBoxLayout(this);
-    auto *head = new QHBoxLayout();
-    ModuleTitleBarParams bar;
-    bar.moduleId = 512;
-    head->addWidget(new ModuleTitleBar(bar, this), 1);
+    auto *head = moduleTitleRow(512, this);
     DateScopeComboParams period;
     period.initialType = TimeScopeType::scope;
     period.start = m_start;

@@ -86,10 +86,7 @@ FinanceCashForm::FinanceCashForm(QWidget *parent) : QWidget(parent) {
     m_end = TimeUtils::dayEnd();
     m_gridCtrl = new FormGridController(this);
     auto *root = new QVBoxLayout(this);
-    auto *head = new QHBoxLayout();
-    ModuleTitleBarParams bar;
-    bar.moduleId = kModuleId;
-    head->addWidget(new ModuleTitleBar(bar, this));
+    auto *head = moduleTitleRow(kModuleId, this, 0);
     DateScopeComboParams period;
     period.initialType = TimeScopeType::scope;
     period.start = m_start;

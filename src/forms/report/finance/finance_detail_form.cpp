@@ -19,12 +19,6 @@
 
 namespace {
 constexpr int kLedgerPageSize = 50;
-std::optional<qint64> ledgerRowInt(const nlohmann::ordered_json &row, const char *key) {
-    const auto it = row.find(key);
-    if (it == row.end() || !it->is_number())
-        return std::nullopt;
-    return it->is_number_integer() ? it->get<qint64>() : qint64(it->get<double>());
-}
 } // namespace
 
 FinanceDetailForm::FinanceDetailForm(financerules::LedgerRequest request, QWidget *parent)
@@ -81,23 +75,9 @@ FinanceDetailForm::FinanceDetailForm(financerules::LedgerRequest request, QWidge
 }
 
 nlohmann::ordered_json FinanceDetailForm::loadedBills() const {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const LatticeRowPtr &row : m_gridCtrl->rows()) {
-        const nlohmann::ordered_json map = gridRowMap(*row);
-        if (const auto id = ledgerRowInt(map, "bill_id"))
-            list.push_back({{"id", *id}, {"typeId", ledgerRowInt(map, "bill_type_id").value_or(0)}});
-    }
-    return list;
+    return gridBillList(m_gridCtrl, "bill_id", "bill_type_id");
 }
 
-void FinanceDetailForm::openRow(const nlohmann::ordered_json &row) {
-    const auto id = ledgerRowInt(row, "bill_id");
-    if (!id)
-        return;
-    BillFormOptions options;
-    options.billId = *id;
-    options.nextBillList = loadedBills();
-    FormRoutes::goBillForm(ledgerRowInt(row, "bill_type_id").value_or(0), options);
-}
+void FinanceDetailForm::openRow(const nlohmann::ordered_json &row) { openGridBill(m_gridCtrl, row, "bill_id", "bill_type_id"); }
 
 #include "moc_finance_detail_form.cpp"

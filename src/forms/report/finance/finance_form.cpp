@@ -33,10 +33,7 @@ FinanceForm::FinanceForm(QString title, QWidget *parent)
     m_model = new FinanceModel(this);
     m_shops = {{tt(QStringLiteral("全部机构")), 0}};
     auto *root = new QVBoxLayout(this);
-    auto *head = new QHBoxLayout();
-    ModuleTitleBarParams bar;
-    bar.moduleId = moduleId();
-    head->addWidget(new ModuleTitleBar(bar, this));
+    auto *head = moduleTitleRow(moduleId(), this, 0);
     m_headline = new QLabel(this);
     m_headline->setObjectName(QStringLiteral("headline"));
     head->addWidget(m_headline);

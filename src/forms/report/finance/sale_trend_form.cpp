@@ -1,4 +1,5 @@
 #include "forms/report/finance/sale_trend_form.h"
+#include "widgets/chart/chart_clear.h"
 #include "forms/report/report_grid_tools.h"
 
 #include "forms/form_routes.h"
@@ -47,10 +48,7 @@ SaleTrendForm::SaleTrendForm(QWidget *parent) : QWidget(parent) {
     m_end = TimeUtils::now();
     m_start = m_end.addSecs(-kTrendFormYearSeconds);
     auto *root = new QVBoxLayout(this);
-    auto *head = new QHBoxLayout();
-    ModuleTitleBarParams bar;
-    bar.moduleId = 310;
-    head->addWidget(new ModuleTitleBar(bar, this));
+    auto *head = moduleTitleRow(310, this, 0);
     // Always shown, so the period can be changed after an empty answer.
     m_periodRow = new QWidget(this);
     m_periodRow->setObjectName(QStringLiteral("trendPeriodRow"));
@@ -179,12 +177,7 @@ void SaleTrendForm::refreshTrendLine(const QList<SaleTrendData> &page, bool rese
 void SaleTrendForm::redrawChart() {
     QChart *chart = m_chart->chart();
     m_chart->clearTouch();
-    chart->removeAllSeries();
-    // Removed axes are no longer the chart's.
-    for (QAbstractAxis *axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
+    clearChart(chart);
     m_chart->setVisible(!m_sales.isEmpty());
     if (m_sales.isEmpty())
         return;

@@ -53,6 +53,16 @@ std::vector<LatticeColumnPtr> goodsFieldColumns(bool withPhoto, const char *code
     return out;
 }
 
+void dualQtyCell(LatticeColumn &column, const char *qtyField) {
+    column.renderer = [qty = QString::fromLatin1(qtyField)](const LatticeRenderContext &c) -> QWidget * {
+        if (!c.row)
+            return nullptr;
+        return plainLabel(roundToQty(c.row->value(qty).toDouble(), {.emptyZero = true}) +
+                              c.row->value(QStringLiteral("dual_name")).toString(),
+                          textStyle(13));
+    };
+}
+
 void billTypeCell(LatticeColumn &column) {
     column.formatter = [](const LatticeCell &cell) { return QVariant(Firm::billTypeName(cell.value().toLongLong())); };
     column.renderer = [](const LatticeRenderContext &c) -> QWidget * {
@@ -83,13 +93,7 @@ LatticeColumnPtr specColumn(const goodstotal::ColumnSpec &spec) {
     c->hide = spec.hidden;
     c->print = spec.print;
     if (spec.kind == ColumnKind::dualQty)
-        c->renderer = [](const LatticeRenderContext &ctx) -> QWidget * {
-            if (!ctx.row)
-                return nullptr;
-            return plainLabel(roundToQty(ctx.row->value(QStringLiteral("dual_qty")).toDouble(), {.emptyZero = true}) +
-                                  ctx.row->value(QStringLiteral("dual_name")).toString(),
-                              textStyle(13));
-        };
+        dualQtyCell(*c, "dual_qty");
     if (spec.cost)
         ReportCostRule::apply(*c, false);
     c->maskInExport = spec.exportMasked;

@@ -18,6 +18,8 @@ std::vector<LatticeColumnPtr> goodsFieldColumns(bool withPhoto, const char *code
                                                 const char *nameField, double nameWidth, bool trueSort);
 // The bill type cell: its icon and name; the shown and exported text is the type's name.
 void billTypeCell(LatticeColumn &column);
+// The second unit's cell: the quantity under `qtyField` (empty for zero) and the unit's name.
+void dualQtyCell(LatticeColumn &column, const char *qtyField);
 // A grid column of the goods totals builders; a cost column gets the cost rule.
 LatticeColumnPtr specColumn(const goodstotal::ColumnSpec &spec);
 } // namespace goodsreportui

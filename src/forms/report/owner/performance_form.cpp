@@ -49,25 +49,13 @@ std::vector<LatticeColumnPtr> perfFormColumns() {
             profit};
 }
 
-SuperRichText *perfFormFigure(QWidget *parent, const QString &name) {
-    SuperRichTextParams p;
-    p.style = textStyle(13);
-    p.style->height = 1.5;
-    auto *t = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(18, WidgetTheme::primary(), true))},
-                                QString(), p, parent);
-    t->setObjectName(name);
-    return t;
-}
 } // namespace
 
 PerformanceForm::PerformanceForm(QWidget *parent)
     : QWidget(parent), m_state(new perfreport::PerformanceListState(this)) {
     setObjectName(QStringLiteral("PerformanceForm"));
     auto *root = new QVBoxLayout(this);
-    auto *tools = new QHBoxLayout;
-    ModuleTitleBarParams tp;
-    tp.moduleId = kModuleId;
-    tools->addWidget(new ModuleTitleBar(tp), 1);
+    auto *tools = moduleTitleRow(kModuleId, this);
     m_sortButton = perfSortButton(m_state->sort.title(), [this] { openSortSheet(); }, this);
     tools->addWidget(m_sortButton);
     DateScopeComboParams dp;
@@ -84,8 +72,8 @@ PerformanceForm::PerformanceForm(QWidget *parent)
 
     auto *summary = new QHBoxLayout;
     auto *figures = new QVBoxLayout;
-    m_count = perfFormFigure(this, QStringLiteral("perfCount"));
-    m_sum = perfFormFigure(this, QStringLiteral("perfSum"));
+    m_count = perfFigure(QStringLiteral("perfCount"), this);
+    m_sum = perfFigure(QStringLiteral("perfSum"), this);
     figures->addWidget(m_count);
     figures->addWidget(m_sum);
     summary->addLayout(figures);

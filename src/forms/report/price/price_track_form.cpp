@@ -102,10 +102,7 @@ PriceTrackForm::PriceTrackForm(std::optional<qint64> goodsId, std::optional<qint
     : QWidget(parent), m_goodsId(goodsId), m_tpId(tpId), m_fields(pricetrack::goodsFieldKeys(BaseField::goodsFieldList())) {
     setObjectName(QStringLiteral("PriceTrackForm"));
     auto *root = new QVBoxLayout(this);
-    auto *title = new QHBoxLayout;
-    ModuleTitleBarParams tp;
-    tp.moduleId = kModuleId;
-    title->addWidget(new ModuleTitleBar(tp), 1);
+    auto *title = moduleTitleRow(kModuleId, this);
     m_pickers = new QHBoxLayout;
     title->addLayout(m_pickers);
     root->addLayout(title);
@@ -272,30 +269,27 @@ QCoro::Task<void> PriceTrackForm::clearTp() {
     co_await reloadDetail();
 }
 
-QCoro::Task<void> PriceTrackForm::goSelectGoods() {
+template <typename T>
+QCoro::Task<void> PriceTrackForm::takePicked(QCoro::Task<std::optional<T>> pick,
+                                             std::optional<T> pricetrack::Selection::*slot) {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<Json> picked =
-        (co_await self(priceTrackPickGoods(tt(QStringLiteral("商品列表"))))).value_or(std::nullopt);
-    if (!picked)
+    QCoro::Task<std::optional<std::optional<T>>> held = self(std::move(pick));
+    std::optional<std::optional<T>> picked = co_await std::move(held);
+    if (!picked || !*picked)
         co_return;
-    if (auto goods = GoodsInfoDataFromJson(*picked)) {
-        m_sel.goods = std::move(*goods);
-        redraw();
-        co_await reloadDetail();
-    }
+    m_sel.*slot = std::move(*picked);
+    redraw();
+    co_await reloadDetail();
+}
+
+QCoro::Task<void> PriceTrackForm::goSelectGoods() {
+    QCoro::Task<std::optional<GoodsInfoData>> pick = priceTrackPickGoods(tt(QStringLiteral("商品列表")));
+    co_await takePicked(std::move(pick), &pricetrack::Selection::goods);
 }
 
 QCoro::Task<void> PriceTrackForm::goSelectTp() {
-    const ScreenWork::Ticket self = work().alive();
-    const std::optional<Json> picked =
-        (co_await self(priceTrackPickTp(tt(QStringLiteral("往来单位"))))).value_or(std::nullopt);
-    if (!picked)
-        co_return;
-    if (auto tp = TpDataFromJson(*picked)) {
-        m_sel.tp = std::move(*tp);
-        redraw();
-        co_await reloadDetail();
-    }
+    QCoro::Task<std::optional<TpData>> pick = priceTrackPickTp(tt(QStringLiteral("往来单位")));
+    co_await takePicked(std::move(pick), &pricetrack::Selection::tp);
 }
 
 QCoro::Task<void> PriceTrackForm::editTrackPrice(std::optional<qint64> goodsId, std::optional<qint64> tpId, Json row) {

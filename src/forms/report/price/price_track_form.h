@@ -57,6 +57,10 @@ private:
     QCoro::Task<QList<nlohmann::ordered_json>> loadDetailPage(int page, int pageSize);
     QCoro::Task<bool> keyPressed(const LatticeKeyManagerEvent &event);
     QCoro::Task<void> reloadDetail();
+    // The picker's record into the selection, then the detail again; nothing when the picker
+    // closed without one or the form went meanwhile.
+    template <typename T>
+    QCoro::Task<void> takePicked(QCoro::Task<std::optional<T>> pick, std::optional<T> pricetrack::Selection::*slot);
     void redraw();
     // The rows of the record show its saved lines.
     void showSavedLines(const PriceTrackDetailData &record);

@@ -78,25 +78,12 @@ QString ExpireStatementDetailForm::headText() const {
 }
 
 nlohmann::ordered_json ExpireStatementDetailForm::loadedBills() const {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const LatticeRowPtr &row : m_gridCtrl->rows()) {
-        const nlohmann::ordered_json map = gridRowMap(*row);
-        if (const auto id = stmtcells::rowInt(map, "bill_id"))
-            list.push_back({{"id", *id}, {"typeId", stmtcells::rowInt(map, "bill_type_id").value_or(0)}});
-    }
-    return list;
+    return gridBillList(m_gridCtrl, "bill_id", "bill_type_id");
 }
 
 bool ExpireStatementDetailForm::openRow(const nlohmann::ordered_json &row) {
-    const auto id = stmtcells::rowInt(row, "bill_id");
-    const auto type = stmtcells::rowInt(row, "bill_type_id");
-    if (!id || !type)
-        return false;
-    BillFormOptions options;
-    options.billId = *id;
-    options.nextBillList = loadedBills();
-    FormRoutes::goBillForm(*type, options);
-    return true;
+    // A row without its bill's type opens nothing.
+    return stmtcells::rowInt(row, "bill_type_id") && openGridBill(m_gridCtrl, row, "bill_id", "bill_type_id");
 }
 
 #include "moc_expire_statement_detail_form.cpp"

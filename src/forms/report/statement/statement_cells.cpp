@@ -56,12 +56,7 @@ LatticeColumnPtr link(const QString &field, const QString &title, double width) 
     return LatticeColumn::create(field, title, LatticeColumnType::text(), o);
 }
 
-std::optional<qint64> rowInt(const nlohmann::ordered_json &row, const char *key) {
-    const auto it = row.is_object() ? row.find(key) : row.end();
-    if (!row.is_object() || it == row.end() || !it->is_number())
-        return std::nullopt;
-    return it->is_number_integer() ? it->get<qint64>() : qint64(it->get<double>());
-}
+std::optional<qint64> rowInt(const nlohmann::ordered_json &row, const char *key) { return rowWholeNumber(row, key); }
 
 QString rowText(const nlohmann::ordered_json &row, const char *key) {
     const auto it = row.is_object() ? row.find(key) : row.end();

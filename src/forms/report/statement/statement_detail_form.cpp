@@ -30,12 +30,6 @@
 namespace {
 using StmtJson = nlohmann::ordered_json;
 
-std::optional<qint64> stmtFormInt(const StmtJson &row, const char *key) {
-    const auto it = row.find(key);
-    if (it == row.end() || !it->is_number())
-        return std::nullopt;
-    return it->is_number_integer() ? it->get<qint64>() : qint64(it->get<double>());
-}
 bool stmtFormBillRow(const LatticeRow &row) {
     const QVariant id = row.value(QStringLiteral("id"));
     return id.isValid() && !id.isNull();
@@ -428,27 +422,8 @@ void StatementDetailForm::setShowSpec(bool on) {
     reloadGrid();
 }
 
-nlohmann::ordered_json StatementDetailForm::loadedBills() const {
-    StmtJson list = StmtJson::array();
-    if (!m_gridCtrl)
-        return list;
-    for (const LatticeRowPtr &row : m_gridCtrl->rows()) {
-        const StmtJson map = gridRowMap(*row);
-        if (const auto id = stmtFormInt(map, "id"))
-            list.push_back({{"id", *id}, {"typeId", stmtFormInt(map, "type_id").value_or(0)}});
-    }
-    return list;
-}
+nlohmann::ordered_json StatementDetailForm::loadedBills() const { return gridBillList(m_gridCtrl, "id", "type_id"); }
 
-bool StatementDetailForm::openRow(const nlohmann::ordered_json &row) {
-    const auto id = stmtFormInt(row, "id");
-    if (!id)
-        return false;
-    BillFormOptions options;
-    options.billId = *id;
-    options.nextBillList = loadedBills();
-    FormRoutes::goBillForm(stmtFormInt(row, "type_id").value_or(0), options);
-    return true;
-}
+bool StatementDetailForm::openRow(const nlohmann::ordered_json &row) { return openGridBill(m_gridCtrl, row, "id", "type_id"); }
 
 #include "moc_statement_detail_form.cpp"

@@ -89,10 +89,7 @@ StatementListForm::StatementListForm(int tpType, QWidget *parent)
             m_model->filter = std::make_shared<TpDrawerData>(std::move(*filter));
 
     auto *root = new QVBoxLayout(this);
-    auto *tools = new QHBoxLayout;
-    ModuleTitleBarParams tp;
-    tp.moduleId = customers() ? kCustomerModule : kSupplierModule;
-    tools->addWidget(new ModuleTitleBar(tp), 1);
+    auto *tools = moduleTitleRow(customers() ? kCustomerModule : kSupplierModule, this);
     m_search = addToolSearch(tools, 200, std::nullopt, [this](const QString &text) { search(text); }, this);
     ExIconButton *filter = filterButton([this] { openFilter(); });
     filter->setObjectName(QStringLiteral("statementListFilterButton"));

@@ -30,14 +30,6 @@ using BeqfJson = nlohmann::ordered_json;
 constexpr int kBatchExpModule = 409;
 constexpr int kBatchExpPageSize = 40;
 
-LatticeColumnType::DoubleOptions batchExpNumber(std::optional<int> decimals) {
-    LatticeColumnType::DoubleOptions o;
-    o.decimalPoint = decimals.value_or(2);
-    o.emptyZero = true;
-    o.negative = true;
-    return o;
-}
-
 BeqfJson batchExpRowJson(const StockBatchExpData &r) {
     return BeqfJson{{"batch_code", jsonOrNull(r.batchCode)}, {"exp_days", jsonOrNull(r.expDays)},
                     {"goods_code", jsonOrNull(r.goodsCode)}, {"goods_id", jsonOrNull(r.goodsId)},
@@ -54,20 +46,8 @@ BeqfJson batchExpRowJson(const StockBatchExpData &r) {
 BatchExpQueryForm::BatchExpQueryForm(int expState, QWidget *parent) : QWidget(parent), m_expState(expState) {
     setObjectName(QStringLiteral("BatchExpQueryForm"));
     auto *root = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout();
-    ModuleTitleBarParams title;
-    title.moduleId = kBatchExpModule;
-    bar->addWidget(new ModuleTitleBar(title, this), 1);
-    CheckBoxListParams states;
-    states.labels = BatchExpRules::stateTexts();
-    states.selectedIndex = m_expState;
-    states.onChanged = [this](const QList<int> &chosen) {
-        if (!chosen.isEmpty())
-            setExpState(chosen.first());
-    };
-    auto *stateBoxes = new CheckBoxList(states, this);
-    stateBoxes->setObjectName(QStringLiteral("batchExpStates"));
-    bar->addWidget(stateBoxes);
+    auto *bar = moduleTitleRow(kBatchExpModule, this);
+    bar->addWidget(batchExpStateBoxes(m_expState, [this](int state) { setExpState(state); }, this));
     addStockCodeNameSearch(bar, this, [this](const QString &s) { setSearch(s); });
     m_gridCtrl = addStockGridTools(bar, this, tt(QStringLiteral("批次保质期")), [this](qint64 id) { setWarehouse(id); });
     root->addLayout(bar);
@@ -122,7 +102,7 @@ BatchExpQueryForm::BatchExpQueryForm(int expState, QWidget *parent) : QWidget(pa
     cols.push_back(state);
     const auto number = [](const char *key, const char *t, std::optional<int> decimals) {
         auto c = LatticeColumn::create(QString::fromLatin1(key), tt(QString::fromUtf8(t)),
-                                       LCT::doubleType(batchExpNumber(decimals)), {.width = 80});
+                                       reportNumberType(decimals), {.width = 80});
         c->trueSort = true;
         return c;
     };

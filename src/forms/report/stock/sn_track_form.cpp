@@ -22,21 +22,12 @@ namespace {
 using SntJson = nlohmann::ordered_json;
 constexpr int kSnTrackModule = 410;
 constexpr int kSnTrackPageSize = 40;
-qint64 snTrackInt(const SntJson &row, const char *key) {
-    const auto it = row.find(key);
-    if (it == row.end() || !it->is_number())
-        return 0;
-    return it->is_number_integer() ? it->get<qint64>() : qint64(it->get<double>());
-}
 } // namespace
 
 SnTrackForm::SnTrackForm(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SnTrackForm"));
     auto *root = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout();
-    ModuleTitleBarParams title;
-    title.moduleId = kSnTrackModule;
-    bar->addWidget(new ModuleTitleBar(title, this), 1);
+    auto *bar = moduleTitleRow(kSnTrackModule, this);
     SearchEditor *searchField =
         addToolSearch(bar, 260, tt(QStringLiteral("此处输入或扫码序列号查询")), [this](const QString &s) { search(s); }, this);
     searchField->setObjectName(QStringLiteral("snTrackSearch"));
@@ -102,17 +93,17 @@ SntJson SnTrackForm::gridBills() const {
     SntJson list = SntJson::array();
     for (const LatticeRowPtr &r : m_gridCtrl->rows()) {
         const SntJson map = gridRowMap(*r);
-        list.push_back({{"id", snTrackInt(map, "id")}, {"typeId", snTrackInt(map, "type_id")}});
+        list.push_back({{"id", rowWholeNumber(map, "id").value_or(0)}, {"typeId", rowWholeNumber(map, "type_id").value_or(0)}});
     }
     return list;
 }
 
 void SnTrackForm::openRow(const SntJson &row) {
-    const qint64 type = snTrackInt(row, "type_id");
+    const qint64 type = rowWholeNumber(row, "type_id").value_or(0);
     if (billTypeOf(type) == BillType::Opening)
         return;
     BillFormOptions options;
-    options.billId = snTrackInt(row, "id");
+    options.billId = rowWholeNumber(row, "id").value_or(0);
     options.nextBillList = gridBills();
     FormRoutes::goBillForm(type, options);
 }

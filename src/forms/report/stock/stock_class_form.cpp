@@ -35,12 +35,6 @@ constexpr int kStockClassModule = 418;
 constexpr int kStockClassPageSize = 1000;
 constexpr int kStockClassBackIcon = 59322;
 constexpr int kStockClassRowIcon = 0xE6B1;
-qint64 stockClassInt(const ScfJson &row, const char *key) {
-    const auto it = row.find(key);
-    if (it == row.end() || !it->is_number())
-        return 0;
-    return it->is_number_integer() ? it->get<qint64>() : qint64(it->get<double>());
-}
 bool stockClassIsClass(const ScfJson &row) {
     const auto it = row.find("cls");
     return it != row.end() && it->is_boolean() && it->get<bool>();
@@ -54,22 +48,12 @@ ScfJson stockClassRowJson(const StockClassData &r) {
                    {"total", jsonOrNull(r.total)},     {"unit_name", jsonOrNull(r.unitName)},
                    {"dual_qty", r.dualQty}};
 }
-LatticeColumnType::DoubleOptions stockClassNumber(std::optional<int> decimals) {
-    LatticeColumnType::DoubleOptions o;
-    o.decimalPoint = decimals.value_or(2);
-    o.emptyZero = true;
-    o.negative = true;
-    return o;
-}
 } // namespace
 
 StockTotalClassForm::StockTotalClassForm(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("StockTotalClassForm"));
     auto *root = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout();
-    ModuleTitleBarParams title;
-    title.moduleId = kStockClassModule;
-    bar->addWidget(new ModuleTitleBar(title, this), 1);
+    auto *bar = moduleTitleRow(kStockClassModule, this);
     ExCheckBoxParams zero;
     zero.text = tt(QStringLiteral("零库存"));
     zero.value = m_showZero;
@@ -94,16 +78,16 @@ StockTotalClassForm::StockTotalClassForm(QWidget *parent) : QWidget(parent) {
     auto count = LatticeColumn::create(QStringLiteral("count"), tt(QStringLiteral("款数")), LCT::doubleType(whole), {.width = 100});
     count->showTotal = true;
     auto qty = LatticeColumn::create(QStringLiteral("qty"), tt(QStringLiteral("数量")),
-                                     LCT::doubleType(stockClassNumber(f.decimalQty)), {.width = 100});
+                                     reportNumberType(f.decimalQty), {.width = 100});
     qty->showTotal = true;
     auto dual = LatticeColumn::create(QStringLiteral("dual_qty"), tt(QStringLiteral("副单位")),
-                                      LCT::doubleType(stockClassNumber(f.decimalQty)), {.width = 100});
+                                      reportNumberType(f.decimalQty), {.width = 100});
     dual->showTotal = true;
     auto price = LatticeColumn::create(QStringLiteral("price"), tt(QStringLiteral("单价")),
-                                       LCT::doubleType(stockClassNumber(f.decimalPrice)), {.width = 120});
+                                       reportNumberType(f.decimalPrice), {.width = 120});
     ReportCostRule::apply(*price);
     auto total = LatticeColumn::create(QStringLiteral("total"), tt(QStringLiteral("金额")),
-                                       LCT::doubleType(stockClassNumber(f.decimalTotal)), {.width = 120});
+                                       reportNumberType(f.decimalTotal), {.width = 120});
     total->showTotal = true;
     // The stock cost price and value: hidden and not summed without the cost right.
     ReportCostRule::apply(*total);
@@ -165,11 +149,11 @@ void StockTotalClassForm::setWarehouse(qint64 whseId) {
 
 QCoro::Task<void> StockTotalClassForm::openRow(ScfJson row) {
     if (!stockClassIsClass(row)) {
-        StockQueryInfoForm::openGoods(stockClassInt(row, "id"), m_whseId, jsonString(row, "name"));
+        StockQueryInfoForm::openGoods(rowWholeNumber(row, "id").value_or(0), m_whseId, jsonString(row, "name"));
         co_return;
     }
     const ScreenWork::Ticket self = work().alive();
-    m_levels.enter(stockClassInt(row, "id"), stockClassInt(row, "par_id"));
+    m_levels.enter(rowWholeNumber(row, "id").value_or(0), rowWholeNumber(row, "par_id").value_or(0));
     if (co_await self(m_gridCtrl->buildGridData(true)))
         m_gridCtrl->setFocus();
 }

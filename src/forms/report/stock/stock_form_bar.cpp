@@ -1,7 +1,9 @@
 #include "forms/report/stock/stock_form_bar.h"
 #include "forms/report/report_grid_tools.h"
 
+#include "model/batch_exp_rules.h"
 #include "util/language.h"
+#include "widgets/button/ex_check_box.h"
 #include "widgets/button/export_excel_button.h"
 #include "widgets/button/menu_button.h"
 #include "widgets/button/print_report_button.h"
@@ -20,4 +22,17 @@ FormGridController *addStockGridTools(QBoxLayout *bar, QWidget *owner, const QSt
     auto *ctrl = new FormGridController(owner);
     addExportAndPrint(bar, ctrl, title);
     return ctrl;
+}
+
+CheckBoxList *batchExpStateBoxes(int state, std::function<void(int)> onPick, QWidget *parent) {
+    CheckBoxListParams states;
+    states.labels = BatchExpRules::stateTexts();
+    states.selectedIndex = state;
+    states.onChanged = [onPick = std::move(onPick)](const QList<int> &chosen) {
+        if (!chosen.isEmpty())
+            onPick(chosen.first());
+    };
+    auto *boxes = new CheckBoxList(states, parent);
+    boxes->setObjectName(QStringLiteral("batchExpStates"));
+    return boxes;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class CheckBoxList;
 class FormGridController;
 class QBoxLayout;
 class QWidget;
@@ -13,3 +14,6 @@ void addStockCodeNameSearch(QBoxLayout *bar, QWidget *owner, std::function<void(
 // returns the grid's controller, owned by `owner`.
 FormGridController *addStockGridTools(QBoxLayout *bar, QWidget *owner, const QString &title,
                                       std::function<void(qint64)> onWarehouse);
+// The batch expiry states, one picked (`state` first), named "batchExpStates"; a pick calls
+// `onPick` with its index (the desktop form and the compact page alike).
+CheckBoxList *batchExpStateBoxes(int state, std::function<void(int)> onPick, QWidget *parent);

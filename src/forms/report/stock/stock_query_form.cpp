@@ -1,5 +1,6 @@
 #include "forms/report/stock/stock_query_form.h"
 
+#include "forms/report/goods/goods_report_columns.h"
 #include "forms/report/report_grid_tools.h"
 #include "forms/report/stock/stock_query_info_form.h"
 #include "json/json_value.h"
@@ -41,19 +42,6 @@ const QString kSqfPackageKey = QStringLiteral("stockListShowPackage");
 const QString kSqfClassWidthKey = QStringLiteral("StockQueryFormClassWidth");
 const QStringList kSqfSkuFields = {"spec_name", "color_name", "size_name", "sn_code", "batch_code", "prod_date"};
 
-LatticeColumnType::DoubleOptions stockQueryNumber(std::optional<int> decimals, bool emptyZero = true) {
-    LatticeColumnType::DoubleOptions o;
-    o.decimalPoint = decimals.value_or(2);
-    o.emptyZero = emptyZero;
-    o.negative = true;
-    return o;
-}
-qint64 stockQueryInt(const SqfJson &row, const char *key) {
-    const auto it = row.find(key);
-    if (it == row.end() || !it->is_number())
-        return 0;
-    return it->is_number_integer() ? it->get<qint64>() : qint64(it->get<double>());
-}
 ExCheckBox *stockQuerySwitch(const QString &label, const QString &tip, bool value, std::function<void(bool)> onChanged,
                              QWidget *parent) {
     ExCheckBoxParams p;
@@ -81,16 +69,13 @@ StockQueryForm::StockQueryForm(QWidget *parent) : QWidget(parent) {
             continue;
         m_whseIds.append(*w.id);
         auto col = LatticeColumn::create(StockListRows::whseColumnKey(*w.id), w.name,
-                                         LatticeColumnType::doubleType(stockQueryNumber(f.decimalPrice)),
+                                         reportNumberType(f.decimalPrice),
                                          {.width = 80, .enableSorting = false});
         m_whseCols.push_back(col);
     }
 
     auto *root = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout();
-    ModuleTitleBarParams title;
-    title.moduleId = kStockQueryModule;
-    bar->addWidget(new ModuleTitleBar(title, this), 1);
+    auto *bar = moduleTitleRow(kStockQueryModule, this);
     bar->addWidget(stockQuerySwitch(QStringLiteral("零库存"), QStringLiteral("勾选会显示库存为0的数据"), m_showZero,
                                     [this](bool on) { setShowZero(on); }, this));
     bar->addWidget(stockQuerySwitch(QStringLiteral("展开明细"), QStringLiteral("勾选后将分行显示货品规格等sku的库存"), m_skuRows,
@@ -172,7 +157,7 @@ FormGrid *StockQueryForm::buildGrid() {
     cols.push_back(LatticeColumn::create(QStringLiteral("prod_date"), tt(QStringLiteral("生产日期")), LCT::date(),
                                          {.width = 120, .hide = !m_skuRows}));
     auto qty = LatticeColumn::create(QStringLiteral("stock_qty"), tt(QStringLiteral("实物库存")),
-                                     LCT::doubleType(stockQueryNumber(f.decimalQty, false)), {.width = 80});
+                                     reportNumberType(f.decimalQty, false), {.width = 80});
     qty->showTotal = true;
     qty->renderer = [](const LatticeRenderContext &c) -> QWidget * {
         if (!c.row)
@@ -184,29 +169,23 @@ FormGrid *StockQueryForm::buildGrid() {
     cols.push_back(LatticeColumn::create(QStringLiteral("multi_rate_str"), tt(QStringLiteral("多包装")), LCT::text(),
                                          {.width = 120, .hide = !m_packages, .enableSorting = false}));
     auto dual = LatticeColumn::create(QStringLiteral("stock_dual_qty"), tt(QStringLiteral("副单位")),
-                                      LCT::doubleType(stockQueryNumber(f.decimalQty)), {.width = 80, .hide = !dualUnit});
+                                      reportNumberType(f.decimalQty), {.width = 80, .hide = !dualUnit});
     dual->print = dualUnit;
     dual->showTotal = true;
-    dual->renderer = [](const LatticeRenderContext &c) -> QWidget * {
-        if (!c.row)
-            return nullptr;
-        return plainLabel(roundToQty(c.row->value(QStringLiteral("stock_dual_qty")).toDouble(), {.emptyZero = true}) +
-                              c.row->value(QStringLiteral("dual_name")).toString(),
-                          textStyle(13));
-    };
+    goodsreportui::dualQtyCell(*dual, "stock_dual_qty");
     cols.push_back(dual);
     cols.push_back(LatticeColumn::create(QStringLiteral("order_qty"), tt(QStringLiteral("订单库存")),
-                                         LCT::doubleType(stockQueryNumber(f.decimalQty)), {.width = 80}));
+                                         reportNumberType(f.decimalQty), {.width = 80}));
     auto sum = LatticeColumn::create(QStringLiteral("sum_qty"), tt(QStringLiteral("理论库存")),
-                                     LCT::doubleType(stockQueryNumber(f.decimalQty)), {.width = 80});
+                                     reportNumberType(f.decimalQty), {.width = 80});
     sum->showTotal = true;
     cols.push_back(sum);
     auto price = LatticeColumn::create(QStringLiteral("stock_price"), tt(QStringLiteral("成本均价")),
-                                       LCT::doubleType(stockQueryNumber(f.decimalPrice, false)), {.width = 80});
+                                       reportNumberType(f.decimalPrice, false), {.width = 80});
     ReportCostRule::apply(*price);
     cols.push_back(price);
     auto total = LatticeColumn::create(QStringLiteral("stock_total"), tt(QStringLiteral("成本金额")),
-                                       LCT::doubleType(stockQueryNumber(f.decimalTotal, false)), {.width = 80});
+                                       reportNumberType(f.decimalTotal, false), {.width = 80});
     total->showTotal = true;
     ReportCostRule::apply(*total);
     cols.push_back(total);
@@ -339,7 +318,7 @@ QCoro::Task<void> StockQueryForm::openFilter() {
 }
 
 void StockQueryForm::openRow(const Json &row) {
-    StockQueryInfoForm::openGoods(stockQueryInt(row, "id"), m_whseId, jsonString(row, "name"));
+    StockQueryInfoForm::openGoods(rowWholeNumber(row, "id").value_or(0), m_whseId, jsonString(row, "name"));
 }
 
 #include "moc_stock_query_form.cpp"

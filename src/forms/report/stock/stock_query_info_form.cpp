@@ -1,4 +1,5 @@
 #include "forms/report/stock/stock_query_info_form.h"
+#include "forms/report/goods/goods_report_columns.h"
 #include "forms/report/report_grid_tools.h"
 #include "json/json_value.h"
 
@@ -68,26 +69,11 @@ private:
 };
 
 QString sqifText(const std::optional<QString> &v) { return v.value_or(QString()); }
-qint64 sqifInt(const SqifJson &row, const char *key) {
-    const auto it = row.find(key);
-    if (it == row.end() || !it->is_number())
-        return 0;
-    return it->is_number_integer() ? it->get<qint64>() : qint64(it->get<double>());
-}
 QString sqifQty(double v) { return roundToQty(v); }
 QString sqifMoney(double v) {
     if (!ReportFigures::canViewCost())
         return QString::fromLatin1(ReportFigures::kHiddenCost);
     return firmFormat().currency + roundToTotal(v);
-}
-
-LatticeColumnType::DoubleOptions sqifNumber(std::optional<int> decimals, bool emptyZero, bool sign = false) {
-    LatticeColumnType::DoubleOptions o;
-    o.decimalPoint = decimals.value_or(2);
-    o.emptyZero = emptyZero;
-    o.showSign = sign;
-    o.negative = true;
-    return o;
 }
 
 QLabel *sqifValueLabel(const QString &title, const QString &value, const QString &name) {
@@ -214,7 +200,7 @@ FormGrid *StockQueryInfoForm::buildStockGrid() {
     cols.push_back(text("spec_qty", "多包装", 100, true));
     cols.push_back(text("unit_rate", "换算比", 55, true));
     auto qty = LatticeColumn::create(QStringLiteral("qty"), tt(QStringLiteral("实物库存")),
-                                     LCT::doubleType(sqifNumber(f.decimalQty, false)), {.width = 80});
+                                     reportNumberType(f.decimalQty, false), {.width = 80});
     qty->showTotal = true;
     qty->renderer = [](const LatticeRenderContext &c) -> QWidget * {
         if (!c.row)
@@ -224,12 +210,12 @@ FormGrid *StockQueryInfoForm::buildStockGrid() {
     cols.push_back(qty);
     for (const auto &[key, title] : {std::pair{"order_qty", "订单库存"}, std::pair{"sum_qty", "理论库存"}}) {
         auto c = LatticeColumn::create(QString::fromLatin1(key), tt(QString::fromUtf8(title)),
-                                       LCT::doubleType(sqifNumber(f.decimalQty, true)), {.width = 80});
+                                       reportNumberType(f.decimalQty, true), {.width = 80});
         c->showTotal = true;
         cols.push_back(c);
     }
     auto price = LatticeColumn::create(QStringLiteral("price"), tt(QStringLiteral("成本单价")),
-                                       LCT::doubleType(sqifNumber(f.decimalPrice, false)), {.width = 100});
+                                       reportNumberType(f.decimalPrice, false), {.width = 100});
     if (ReportFigures::canViewCost())
         price->renderer = [](const LatticeRenderContext &c) -> QWidget * {
             if (!c.row)
@@ -254,21 +240,15 @@ FormGrid *StockQueryInfoForm::buildStockGrid() {
     ReportCostRule::apply(*price);
     cols.push_back(price);
     auto total = LatticeColumn::create(QStringLiteral("total"), tt(QStringLiteral("成本金额")),
-                                       LCT::doubleType(sqifNumber(f.decimalTotal, false)), {.width = 80});
+                                       reportNumberType(f.decimalTotal, false), {.width = 80});
     total->showTotal = true;
     ReportCostRule::apply(*total);
     cols.push_back(total);
     auto dual = LatticeColumn::create(QStringLiteral("dual_qty"), tt(QStringLiteral("副单位")),
-                                      LCT::doubleType(sqifNumber(f.decimalQty, true)), {.width = 80, .hide = !dualUnit});
+                                      reportNumberType(f.decimalQty, true), {.width = 80, .hide = !dualUnit});
     dual->print = dualUnit;
     dual->showTotal = true;
-    dual->renderer = [](const LatticeRenderContext &c) -> QWidget * {
-        if (!c.row)
-            return nullptr;
-        return plainLabel(roundToQty(c.row->value(QStringLiteral("dual_qty")).toDouble(), {.emptyZero = true}) +
-                              c.row->value(QStringLiteral("dual_name")).toString(),
-                          textStyle(13));
-    };
+    goodsreportui::dualQtyCell(*dual, "dual_qty");
     cols.push_back(dual);
     cols.push_back(LatticeColumn::create(QStringLiteral("prod_date"), tt(QStringLiteral("生产日")), LCT::date(),
                                          {.width = 90, .hide = true}));
@@ -357,17 +337,17 @@ FormGrid *StockQueryInfoForm::buildBillGrid() {
                                          {.width = 120, .hide = true}));
     for (const auto &[key, title] : {std::pair{"qty", "实物库"}, std::pair{"order_qty", "订单库"}}) {
         auto c = LatticeColumn::create(QString::fromLatin1(key), tt(QString::fromUtf8(title)),
-                                       LCT::doubleType(sqifNumber(f.decimalQty, true, true)), {.width = 70});
+                                       reportNumberType(f.decimalQty, true, true), {.width = 70});
         c->showTotal = true;
         cols.push_back(c);
     }
     auto dual = LatticeColumn::create(QStringLiteral("dual_qty"), tt(QStringLiteral("副单位")),
-                                      LCT::doubleType(sqifNumber(f.decimalQty, true, true)), {.width = 60, .hide = !dualUnit});
+                                      reportNumberType(f.decimalQty, true, true), {.width = 60, .hide = !dualUnit});
     dual->print = dualUnit;
     dual->showTotal = true;
     cols.push_back(dual);
     auto total = LatticeColumn::create(QStringLiteral("total"), tt(QStringLiteral("库存金额")),
-                                       LCT::doubleType(sqifNumber(f.decimalTotal, true, true)), {.width = 70});
+                                       reportNumberType(f.decimalTotal, true, true), {.width = 70});
     total->showTotal = true;
     ReportCostRule::apply(*total);
     cols.push_back(total);
@@ -614,9 +594,9 @@ QCoro::Task<void> StockQueryInfoForm::openStockCell(Json row, QString field) {
     target.goodsName = sqifText(m_info.goodsName);
     target.whseId = m_selection.whseId;
     target.whseName = m_selection.whseName;
-    target.specId = sqifInt(row, "spec_id");
-    target.colorId = sqifInt(row, "color_id");
-    target.sizeId = sqifInt(row, "size_id");
+    target.specId = rowWholeNumber(row, "spec_id").value_or(0);
+    target.colorId = rowWholeNumber(row, "color_id").value_or(0);
+    target.sizeId = rowWholeNumber(row, "size_id").value_or(0);
     target.specName = jsonString(row, "spec_name");
     target.colorName = jsonString(row, "color_name");
     target.sizeName = jsonString(row, "size_name");
@@ -638,24 +618,24 @@ SqifJson StockQueryInfoForm::historyBills() const {
     SqifJson list = SqifJson::array();
     for (const LatticeRowPtr &r : m_billCtrl->rows()) {
         const SqifJson map = gridRowMap(*r);
-        if (sqifInt(map, "bill_id") != 0)
-            list.push_back({{"id", sqifInt(map, "bill_id")}, {"typeId", sqifInt(map, "bill_type_id")}});
+        if (rowWholeNumber(map, "bill_id").value_or(0) != 0)
+            list.push_back({{"id", rowWholeNumber(map, "bill_id").value_or(0)}, {"typeId", rowWholeNumber(map, "bill_type_id").value_or(0)}});
     }
     return list;
 }
 
 void StockQueryInfoForm::openHistoryRow(const Json &row) {
-    if (sqifInt(row, "bill_type_id") == 0) {
+    if (rowWholeNumber(row, "bill_type_id").value_or(0) == 0) {
         Toast::show(tt(QStringLiteral("期初库存是货品资料创建时生成的，无业务单据可查看")));
         return;
     }
-    const qint64 billId = sqifInt(row, "bill_id");
+    const qint64 billId = rowWholeNumber(row, "bill_id").value_or(0);
     if (billId == 0)
         return;
     BillFormOptions options;
     options.billId = billId;
     options.nextBillList = historyBills();
-    FormRoutes::goBillForm(sqifInt(row, "bill_type_id"), options);
+    FormRoutes::goBillForm(rowWholeNumber(row, "bill_type_id").value_or(0), options);
 }
 
 #include "moc_stock_query_info_form.cpp"

@@ -1,4 +1,5 @@
 #include "forms/report/stock/stock_trend_chart.h"
+#include "widgets/chart/chart_clear.h"
 
 #include "util/firm_format.h"
 #include "util/pub_function.h"
@@ -76,11 +77,7 @@ void StockTrendChart::placePlotArea() {
 
 void StockTrendChart::showChart(const TrendProjection::Chart &c, double reference, const QDate &today) {
     QChart *ch = chart();
-    ch->removeAllSeries();
-    for (QAbstractAxis *axis : ch->axes()) {
-        ch->removeAxis(axis);
-        delete axis;
-    }
+    clearChart(ch);
     m_line = nullptr;
     m_above = nullptr;
     m_below = nullptr;

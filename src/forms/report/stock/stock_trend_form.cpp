@@ -40,13 +40,6 @@ constexpr unsigned kStockTrendUp = 0xFF59B21E;
 constexpr unsigned kStockTrendDown = 0xFFFB7135;
 const QString kStockTrendDaysKey = QStringLiteral("futureDays");
 
-LatticeColumnType::DoubleOptions stockTrendNumber(std::optional<int> decimals) {
-    LatticeColumnType::DoubleOptions o;
-    o.decimalPoint = decimals.value_or(2);
-    o.emptyZero = true;
-    o.negative = true;
-    return o;
-}
 QDate stockTrendToday() { return TimeUtils::now().date(); }
 double stockTrendNum(const StfJson &row, const char *key) {
     const auto it = row.find(key);
@@ -136,10 +129,10 @@ StockTrendForm::StockTrendForm(QWidget *parent) : QWidget(parent) {
     auto name = column("name", "品名", LCT::text(), 140, true);
     name->frozen = LatticeColumnFrozen::start;
     cols = {code, name, column("unit_name", "单位", LCT::text(), 60, false),
-            column("upper_limit", "库上限", LCT::doubleType(stockTrendNumber(f.decimalQty)), 65, false),
-            column("lower_limit", "库下限", LCT::doubleType(stockTrendNumber(f.decimalQty)), 65, false),
-            column("stock_qty", "当前库存", LCT::doubleType(stockTrendNumber(f.decimalQty)), 100, false)};
-    auto avg = column("avg_sale", "日均销量", LCT::doubleType(stockTrendNumber(f.decimalTotal)), 70, true);
+            column("upper_limit", "库上限", reportNumberType(f.decimalQty), 65, false),
+            column("lower_limit", "库下限", reportNumberType(f.decimalQty), 65, false),
+            column("stock_qty", "当前库存", reportNumberType(f.decimalQty), 100, false)};
+    auto avg = column("avg_sale", "日均销量", reportNumberType(f.decimalTotal), 70, true);
     avg->renderer = [](const LatticeRenderContext &c) -> QWidget * {
         if (!c.row)
             return nullptr;
@@ -183,9 +176,8 @@ StockTrendForm::~StockTrendForm() {
 }
 
 LatticeColumnPtr StockTrendForm::dayColumn(int i, bool added) const {
-    using LCT = LatticeColumnType;
     auto c = LatticeColumn::create(TrendProjection::dayKey(i), TrendProjection::dayTitle(stockTrendToday(), i),
-                                   LCT::doubleType(stockTrendNumber(firmFormat().decimalTotal)),
+                                   reportNumberType(firmFormat().decimalTotal),
                                    {.width = added ? 70.0 : 65.0, .readOnly = true});
     c->trueSort = true;
     if (!added) {

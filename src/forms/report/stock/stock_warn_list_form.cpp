@@ -27,14 +27,6 @@ using SwlfJson = nlohmann::ordered_json;
 constexpr int kStockWarnModule = 408;
 constexpr int kStockWarnPageSize = 40;
 
-LatticeColumnType::DoubleOptions stockWarnQtyType() {
-    LatticeColumnType::DoubleOptions o;
-    o.decimalPoint = firmFormat().decimalQty.value_or(2);
-    o.emptyZero = true;
-    o.negative = true;
-    return o;
-}
-
 // The row as the rules read it, from the grid's cells.
 StockWarnListData stockWarnRowRecord(const LatticeRow &row) {
     StockWarnListData r;
@@ -80,10 +72,7 @@ StockWarnListForm::StockWarnListForm(std::optional<QString> warnType, QWidget *p
     : QWidget(parent), m_warnType(warnType.value_or(QString())) {
     setObjectName(QStringLiteral("StockWarnListForm"));
     auto *root = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout();
-    ModuleTitleBarParams title;
-    title.moduleId = kStockWarnModule;
-    bar->addWidget(new ModuleTitleBar(title, this), 1);
+    auto *bar = moduleTitleRow(kStockWarnModule, this);
     CheckBoxListParams kinds;
     kinds.labels = {tt(QStringLiteral("缺货")), tt(QStringLiteral("积压"))};
     kinds.multiple = true;
@@ -112,7 +101,7 @@ StockWarnListForm::StockWarnListForm(std::optional<QString> warnType, QWidget *p
         }
     }
     const auto qtyCol = [](const char *key, const char *t, double width) {
-        return LatticeColumn::create(QString::fromLatin1(key), tt(QString::fromUtf8(t)), LCT::doubleType(stockWarnQtyType()),
+        return LatticeColumn::create(QString::fromLatin1(key), tt(QString::fromUtf8(t)), reportNumberType(firmFormat().decimalQty),
                                      {.width = width});
     };
     cols.push_back(LatticeColumn::create(QStringLiteral("whse_name"), tt(QStringLiteral("仓库")), LCT::text(), {.width = 120}));

@@ -64,11 +64,7 @@ CustSaleInfoPage::CustSaleInfoPage(qint64 tpId, QString tel, QString name, QStri
     connect(&m_history, &ListPaging::listChanged, this, [this](int from) { showHistoryFrom(from); });
     connect(&m_history, &ListPaging::loadingChanged, this, [this] { rebuildHistoryFooter(); });
 
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    PageAppBarParams ap;
-    ap.title = plainLabel(tt(QStringLiteral("客户销售详情")), textStyle(16, {}, true));
-    root->addWidget(new PageAppBar(ap, this));
+    QVBoxLayout *root = reportbody::titledColumn(this, tt(QStringLiteral("客户销售详情")));
 
     auto *header = new ReportTapRow([this] { tapHeader(); }, this);
     header->setObjectName(QStringLiteral("custSaleHeader"));

@@ -1,4 +1,5 @@
 #include "pages/report/customer/customer_trend_page.h"
+#include "widgets/chart/chart_clear.h"
 
 #include "forms/form_routes.h"
 #include "model/cust_report_rules.h"
@@ -52,11 +53,7 @@ QWidget *trendPageCard(const QString &title, QLayout *body, QWidget *parent) {
 
 CustomerTrendPage::CustomerTrendPage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("CustomerTrendPage"));
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    PageAppBarParams ap;
-    ap.title = plainLabel(tt(QStringLiteral("客户趋势分析")), textStyle(16, {}, true));
-    root->addWidget(new PageAppBar(ap, this));
+    QVBoxLayout *root = reportbody::titledColumn(this, tt(QStringLiteral("客户趋势分析")));
     auto *head = new QHBoxLayout;
     head->setContentsMargins(10, 0, 10, 0);
     SuperRichTextParams hp;
@@ -206,12 +203,8 @@ void CustomerTrendPage::rebuild() {
 
 void CustomerTrendPage::rebuildChart() {
     QChart *chart = m_chart->chart();
-    chart->removeAllSeries();
+    clearChart(chart);
     m_bars = nullptr;
-    for (QAbstractAxis *axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
     m_chart->setVisible(!m_trend.isEmpty());
     if (m_trend.isEmpty())
         return;

@@ -28,20 +28,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace {
-
-SuperRichText *perfPageFigure(QWidget *parent, const QString &name) {
-    SuperRichTextParams p;
-    p.style = textStyle(13);
-    p.style->height = 1.5;
-    auto *t = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(18, WidgetTheme::primary(), true))},
-                                QString(), p, parent);
-    t->setObjectName(name);
-    return t;
-}
-
-} // namespace
-
 PerformancePage::PerformancePage(QWidget *parent)
     : QWidget(parent), m_state(new perfreport::PerformanceListState(this)) {
     setObjectName(QStringLiteral("PerformancePage"));
@@ -81,8 +67,8 @@ PerformancePage::PerformancePage(QWidget *parent)
     auto *summary = new QWidget(this);
     auto *sumRow = new QHBoxLayout(summary);
     auto *figures = new QVBoxLayout;
-    m_count = perfPageFigure(summary, QStringLiteral("perfCount"));
-    m_sum = perfPageFigure(summary, QStringLiteral("perfSum"));
+    m_count = perfFigure(QStringLiteral("perfCount"), summary);
+    m_sum = perfFigure(QStringLiteral("perfSum"), summary);
     figures->addWidget(m_count);
     figures->addWidget(m_sum);
     sumRow->addLayout(figures, 1);

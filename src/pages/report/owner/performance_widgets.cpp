@@ -84,3 +84,13 @@ RingChart *perfRing(double hole, QWidget *parent) {
     ring->setObjectName(QStringLiteral("perfRing"));
     return ring;
 }
+
+SuperRichText *perfFigure(const QString &name, QWidget *parent) {
+    SuperRichTextParams p;
+    p.style = textStyle(13);
+    p.style->height = 1.5;
+    auto *t = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(18, WidgetTheme::primary(), true))},
+                                QString(), p, parent);
+    t->setObjectName(name);
+    return t;
+}

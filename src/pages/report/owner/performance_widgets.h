@@ -10,6 +10,7 @@
 class ExIconButton;
 class QWidget;
 class RingChart;
+class SuperRichText;
 
 inline constexpr int kPerfSortIcon = 59378;
 
@@ -21,5 +22,8 @@ void perfSetSortTitle(ExIconButton *button, const QString &title);
 QCoro::Task<std::optional<int>> perfPickSort(QWidget *anchor, perfreport::SortChoice choice, bool blank);
 // One line of the sheet: the marked title over the tips, "点击反序" for the chosen option.
 QWidget *perfSortLine(const perfreport::SortOption &option, bool chosen, bool blank, QWidget *parent);
+// A figure of the summary (the count, the sums): 13 px, 1.5 high, its parts marked (┋) in bold
+// primary 18 px.
+SuperRichText *perfFigure(const QString &name, QWidget *parent);
 // The share ring: thickness 10, hole radius `hole`, gap 3, no labels.
 RingChart *perfRing(double hole, QWidget *parent);

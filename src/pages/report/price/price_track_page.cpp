@@ -98,7 +98,7 @@ QCoro::Task<std::optional<Json>> priceTrackPick(SuperSelectorParams p) {
 }
 } // namespace
 
-QCoro::Task<std::optional<Json>> priceTrackPickGoods(QString title) {
+QCoro::Task<std::optional<GoodsInfoData>> priceTrackPickGoods(QString title) {
     SuperSelectorParams p;
     p.apiPath = QStringLiteral("base/goods/list");
     if (Firm::config && Firm::config->defaultPriceLevelId)
@@ -111,10 +111,13 @@ QCoro::Task<std::optional<Json>> priceTrackPickGoods(QString title) {
     p.itemBuilder = [](QWidget *, const Json &row, const QString &search) {
         return priceTrackPickRow(priceTrackText(row, "code"), priceTrackText(row, "name"), search);
     };
-    co_return co_await priceTrackPick(std::move(p));
+    const std::optional<Json> picked = co_await priceTrackPick(std::move(p));
+    if (!picked)
+        co_return std::nullopt;
+    co_return GoodsInfoDataFromJson(*picked);
 }
 
-QCoro::Task<std::optional<Json>> priceTrackPickTp(QString title) {
+QCoro::Task<std::optional<TpData>> priceTrackPickTp(QString title) {
     SuperSelectorParams p;
     p.apiPath = QStringLiteral("base/tp/list");
     p.pageSize = 20;
@@ -125,7 +128,10 @@ QCoro::Task<std::optional<Json>> priceTrackPickTp(QString title) {
     p.itemBuilder = [](QWidget *, const Json &row, const QString &search) {
         return priceTrackPickRow(priceTrackText(row, "tel"), priceTrackText(row, "name"), search);
     };
-    co_return co_await priceTrackPick(std::move(p));
+    const std::optional<Json> picked = co_await priceTrackPick(std::move(p));
+    if (!picked)
+        co_return std::nullopt;
+    co_return TpDataFromJson(*picked);
 }
 
 PriceTrackPage::PriceTrackPage(qint64 goodsId, std::optional<qint64> tpId, bool allowOpenBill, QWidget *parent)
@@ -366,21 +372,16 @@ QStringList PriceTrackPage::listTexts() const {
 
 QCoro::Task<void> PriceTrackPage::goSelectGoods() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<Json> picked =
+    std::optional<GoodsInfoData> goods =
         (co_await self(priceTrackPickGoods(tt(QStringLiteral("商品列表"))))).value_or(std::nullopt);
-    if (!picked)
-        co_return;
-    if (auto goods = GoodsInfoDataFromJson(*picked))
+    if (goods)
         co_await m_state->chooseGoods(std::move(*goods));
 }
 
 QCoro::Task<void> PriceTrackPage::goSelectTp() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<Json> picked =
-        (co_await self(priceTrackPickTp(tt(QStringLiteral("客户/供应商"))))).value_or(std::nullopt);
-    if (!picked)
-        co_return;
-    if (auto tp = TpDataFromJson(*picked))
+    std::optional<TpData> tp = (co_await self(priceTrackPickTp(tt(QStringLiteral("客户/供应商"))))).value_or(std::nullopt);
+    if (tp)
         co_await m_state->chooseTp(std::move(*tp));
 }
 

@@ -20,9 +20,9 @@ class QVBoxLayout;
 
 // The pickers the price tracking screens share: the goods list selector ("base/goods/list"
 // with the firm's default price level) and the partner selector ("base/tp/list"). The picked
-// row's map, none when left without a choice.
-QCoro::Task<std::optional<nlohmann::ordered_json>> priceTrackPickGoods(QString title);
-QCoro::Task<std::optional<nlohmann::ordered_json>> priceTrackPickTp(QString title);
+// record, none when left without a choice or the row reads as none.
+QCoro::Task<std::optional<GoodsInfoData>> priceTrackPickGoods(QString title);
+QCoro::Task<std::optional<TpData>> priceTrackPickTp(QString title);
 
 class PriceTrackPage : public QWidget {
     Q_OBJECT

@@ -1,4 +1,6 @@
 #include "pages/report/sale_trend/sale_trend_page.h"
+#include "pages/report/report_body_parts.h"
+#include "widgets/chart/chart_clear.h"
 
 #include "forms/form_routes.h"
 #include "forms/report/finance/finance_cells.h"
@@ -48,11 +50,7 @@ private:
 
 SaleTrendPage::SaleTrendPage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SaleTrendPage"));
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    PageAppBarParams bar;
-    bar.title = plainLabel(tt(QStringLiteral("销售回款趋势")), textStyle(16, {}, true));
-    root->addWidget(new PageAppBar(bar, this));
+    QVBoxLayout *root = reportbody::titledColumn(this, tt(QStringLiteral("销售回款趋势")));
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -178,11 +176,7 @@ void SaleTrendPage::redraw() {
 
 void SaleTrendPage::redrawChart() {
     QChart *chart = m_chart->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
+    clearChart(chart);
     m_chart->setVisible(!m_pager.salesPoints.isEmpty());
     if (m_pager.salesPoints.isEmpty())
         return;

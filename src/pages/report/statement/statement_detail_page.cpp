@@ -1,4 +1,5 @@
 #include "pages/report/statement/statement_detail_page.h"
+#include "pages/report/report_body_parts.h"
 
 #include "entity/bill/bill_type.h"
 #include "forms/form_routes.h"
@@ -237,13 +238,7 @@ void StatementDetailPage::openSortSheet() {
         lay->addWidget(order);
         return w;
     };
-    const ScreenWork::Ticket self = work().alive();
-    [](ScreenWork::Ticket alive, StatementDetailPage *page, ListSheetOptions options) -> QCoro::Task<void> {
-        const std::optional<int> picked =
-            (co_await alive(showListSheet(SheetPosition::top, options, page))).value_or(std::nullopt);
-        if (picked)
-            co_await page->chooseSort(*picked);
-    }(self, this, o);
+    reportbody::sortFromSheet(this, work().alive(), o, [this](int index) { return chooseSort(index); });
 }
 
 QCoro::Task<void> StatementDetailPage::setSimpleMode(bool on) {

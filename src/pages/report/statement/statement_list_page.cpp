@@ -248,13 +248,7 @@ void StatementListPage::openSortSheet() {
                                   chosen ? kStmtListOrange : QColor(0xCC, 0xCC, 0xCC), 18));
         return w;
     };
-    const ScreenWork::Ticket self = work().alive();
-    [](ScreenWork::Ticket alive, StatementListPage *page, ListSheetOptions options) -> QCoro::Task<void> {
-        const std::optional<int> picked =
-            (co_await alive(showListSheet(SheetPosition::top, options, page))).value_or(std::nullopt);
-        if (picked)
-            co_await page->chooseSort(*picked);
-    }(self, this, o);
+    reportbody::sortFromSheet(this, work().alive(), o, [this](int index) { return chooseSort(index); });
 }
 
 QCoro::Task<void> StatementListPage::chooseSort(int index) {

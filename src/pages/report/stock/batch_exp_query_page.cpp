@@ -1,6 +1,7 @@
 #include "pages/report/stock/batch_exp_query_page.h"
 
 #include "forms/form_routes.h"
+#include "forms/report/stock/stock_form_bar.h"
 #include "model/batch_exp_rules.h"
 #include "model/report_figures.h"
 #include "model/stock_model.h"
@@ -63,16 +64,7 @@ QWidget *BatchExpQueryPage::listContainer(QWidget *list) {
     auto *box = new QWidget();
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(0, 0, 0, 0);
-    CheckBoxListParams states;
-    states.labels = BatchExpRules::stateTexts();
-    states.selectedIndex = m_expState;
-    states.onChanged = [this](const QList<int> &chosen) {
-        if (!chosen.isEmpty())
-            setExpState(chosen.first());
-    };
-    auto *boxes = new CheckBoxList(states, box);
-    boxes->setObjectName(QStringLiteral("batchExpStates"));
-    col->addWidget(boxes);
+    col->addWidget(batchExpStateBoxes(m_expState, [this](int state) { setExpState(state); }, box));
     col->addWidget(list, 1);
     return box;
 }
