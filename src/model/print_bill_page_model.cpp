@@ -170,13 +170,17 @@ QCoro::Task<void> PrintBillPageModel::refreshTemplateDetail(int index) {
     PrintPageType &row = PAGE_TYPES()[int(loaded->pageType)];
     writePageType(*loaded, row);
     m_currPageType = &row;
-    QCoro::Task<void> shown = showTemplate(ticket);
-    co_await std::move(shown);
+    if (!PrintModel::instance().initTemplate(*loaded))
+        co_return;
+    if (!co_await ticket(loadPrintData(true)))
+        co_return;
+    co_await buildPreviews();
+    if (ticket)
+        Q_EMIT changed();
 }
 
-QCoro::Task<void> PrintBillPageModel::reapplyTemplate() { return showTemplate(m_work.latest(slot::printTemplate)); }
-
-QCoro::Task<void> PrintBillPageModel::showTemplate(ScreenWork::Ticket ticket) {
+QCoro::Task<void> PrintBillPageModel::reapplyTemplate() {
+    const auto ticket = m_work.latest(slot::printTemplate);
     if (!m_template || !PrintModel::instance().initTemplate(*m_template))
         co_return;
     if (!co_await ticket(loadPrintData(true)))
@@ -343,10 +347,15 @@ QCoro::Task<void> PrintBillPageModel::applyPageConfig(PrintPageType *row) {
 }
 
 QCoro::Task<bool> PrintBillPageModel::topTemplate() {
+    const ScreenWork::Ticket self = m_work.alive();
     if (!m_template || !m_template->id)
         co_return false;
-    QCoro::Task<bool> change = PrintModel::instance().topTemplate(*m_template->id);
-    co_return co_await reloadTemplates(std::move(change));
+    const bool ok = co_await PrintModel::instance().topTemplate(*m_template->id);
+    if (!ok || !self)
+        co_return false;
+    m_tabIndex = 0;
+    co_await loadTemplateList();
+    co_return true;
 }
 
 QCoro::Task<bool> PrintBillPageModel::deleteTemplate() {
@@ -361,13 +370,7 @@ QCoro::Task<bool> PrintBillPageModel::deleteTemplate() {
     ask.content = tt(QStringLiteral("警告\n\n删除后件不可恢复！\n\n需要删除模板吗？"));
     if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(ask) || !self)
         co_return false;
-    QCoro::Task<bool> change = PrintModel::instance().deleteTemplate(*m_template->id);
-    co_return co_await reloadTemplates(std::move(change));
-}
-
-QCoro::Task<bool> PrintBillPageModel::reloadTemplates(QCoro::Task<bool> change) {
-    const ScreenWork::Ticket self = m_work.alive();
-    const bool ok = co_await std::move(change);
+    const bool ok = co_await PrintModel::instance().deleteTemplate(*m_template->id);
     if (!ok || !self)
         co_return false;
     m_tabIndex = 0;

@@ -143,10 +143,6 @@ private:
     QCoro::Task<void> buildPreviews();
     QCoro::Task<std::shared_ptr<PrintBillPageBill>> buildPreview(qint64 id, qint64 typeId, QString email);
     void adapterChanged(bool on);
-    // The current template's data and previews, told to the page while `ticket` holds.
-    QCoro::Task<void> showTemplate(ScreenWork::Ticket ticket);
-    // The list again, from its first tab, once the change on the service went through.
-    QCoro::Task<bool> reloadTemplates(QCoro::Task<bool> change);
 
     QPointer<BillListModel> m_list;
     // The opener's bill (single mode) may go while the page is open; the batch's own is a child.
