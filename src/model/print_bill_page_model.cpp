@@ -64,8 +64,6 @@ PrintBillPageModel::PrintBillPageModel(BM *bill, BillListModel *list, QObject *p
 }
 
 PrintBillPageModel::~PrintBillPageModel() {
-    for (const auto &c : std::as_const(m_subscriptions))
-        disconnect(c);
     for (const auto &p : std::as_const(m_previews))
         if (p->capture)
             p->capture->detach();
@@ -390,19 +388,7 @@ QString PrintBillPageModel::printCountText() const {
     return ttArgs(tt(QStringLiteral("已打印 %s 次")), {QString::number(m_billModel->printCount)});
 }
 
-PrintBillPageModel::PrintTap PrintBillPageModel::tapPrint() {
-    const MobilePrinter &p = MobilePrinter::inst();
-    if (p.connecting) {
-        if (++m_connectTaps > 1) {
-            m_connectTaps = 0;
-            return PrintTap::FailDialog;
-        }
-        return PrintTap::Toast;
-    }
-    if (p.connected)
-        return PrintTap::Print;
-    return PrintTap::Search;
-}
+PrintBillPageModel::PrintTap PrintBillPageModel::tapPrint() { return printjob::tapPrint(m_connectTaps); }
 
 printjob::ReceiptJobRequest PrintBillPageModel::jobRequest() const {
     printjob::ReceiptJobRequest r;
@@ -434,9 +420,8 @@ QCoro::Task<printjob::ReceiptJobResult> PrintBillPageModel::printData(printjob::
     auto busy = m_work.once(slot::print);
     if (!busy)
         co_return printjob::ReceiptJobResult{};
-    printjob::ReceiptJobRequest request = jobRequest();
-    request.progress = std::move(progress);
-    request.progressEnded = std::move(progressEnded);
+    printjob::ReceiptJobRequest request =
+        printjob::withProgress(jobRequest(), std::move(progress), std::move(progressEnded));
     // Commands print on the printer's fixed grid: the rows are built again for it; the preview
     // and the pictures keep the print font's widths.
     if (request.printMode == 0 && !MobilePrinter::inst().cloudDevice) {
@@ -516,39 +501,18 @@ QCoro::Task<std::optional<PrintBillPageModel::EmailParts>> PrintBillPageModel::e
 }
 
 void PrintBillPageModel::followBluetooth() {
-    BluetoothPrinterService *s = MobilePrinter::service();
-    if (!s || m_following)
-        return;
-    m_following = true;
-    m_subscriptions << connect(s, &BluetoothPrinterService::connectionChanged, this, [this](bool on) {
-        MobilePrinter &p = MobilePrinter::inst();
-        p.connected = on;
-        p.connecting = false;
-        Q_EMIT changed();
-    });
-    m_subscriptions << connect(s, &BluetoothPrinterService::adapterStateChanged, this,
-                               [this](bool on) { adapterChanged(on); });
+    m_follow.start(this, [this] { Q_EMIT changed(); }, [this](bool on) { adapterChanged(on); });
 }
 
 void PrintBillPageModel::adapterChanged(bool on) {
-    BluetoothPrinterService *s = MobilePrinter::service();
-    if (on && s && s->adapterOn())
+    if (!printjob::adapterLost(on))
         return;
-    MobilePrinter &p = MobilePrinter::inst();
-    p.connected = false;
-    p.connecting = false;
     [](QPointer<PrintBillPageModel>) -> QCoro::Task<void> {
         co_await printjob::pauseMs(2000);
         Toast::show(tt(QStringLiteral("蓝牙没有打开")));
     }(QPointer<PrintBillPageModel>(this));
 }
 
-QCoro::Task<void> PrintBillPageModel::close() {
-    for (const auto &c : std::as_const(m_subscriptions))
-        disconnect(c);
-    m_subscriptions.clear();
-    m_following = false;
-    co_await MobilePrinter::inst().disconnectBlueDevice();
-}
+QCoro::Task<void> PrintBillPageModel::close() { return m_follow.close(); }
 
 #include "moc_print_bill_page_model.cpp"

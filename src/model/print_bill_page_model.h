@@ -102,7 +102,7 @@ public:
     QString printButtonText() const;
     // "已打印 %s 次" in single mode with a count above 0, else empty.
     QString printCountText() const;
-    enum class PrintTap { Print, Toast, FailDialog, Search };
+    using PrintTap = printjob::PrintTap;
     // The print button's rule; counts the taps while the printer connects.
     PrintTap tapPrint();
     int connectTaps() const { return m_connectTaps; }
@@ -129,7 +129,7 @@ public:
     // ---- printer state
     // The Bluetooth printer's reports while the page is open (only when one was current at opening).
     void followBluetooth();
-    bool followingBluetooth() const { return m_following; }
+    bool followingBluetooth() const { return m_follow.active(); }
     // The page closes: the Bluetooth printer is released, a cloud printer stays bound.
     QCoro::Task<void> close();
 
@@ -160,8 +160,7 @@ private:
     bool m_allLoaded = false;
     bool m_loading = false;
     int m_connectTaps = 0;
-    bool m_following = false;
-    QList<QMetaObject::Connection> m_subscriptions;
+    printjob::BluetoothFollow m_follow;
     ScreenWork m_work;
     // The generation of the previews: a reset (template or paper) starts a new one, and a load
     // or rebuild of an older one drops what it built.

@@ -29,6 +29,57 @@ QCoro::Task<void> pauseMs(int ms) {
         co_await QCoro::sleepFor(std::chrono::milliseconds(ms));
 }
 
+PrintTap tapPrint(int &connectTaps, bool ask) {
+    const MobilePrinter &p = MobilePrinter::inst();
+    if (p.connecting) {
+        if (++connectTaps > 1) {
+            connectTaps = 0;
+            return PrintTap::FailDialog;
+        }
+        return PrintTap::Toast;
+    }
+    if (p.connected)
+        return ask ? PrintTap::Ask : PrintTap::Print;
+    return PrintTap::Search;
+}
+
+void BluetoothFollow::start(QObject *context, std::function<void()> changed, std::function<void(bool)> adapter) {
+    BluetoothPrinterService *s = MobilePrinter::service();
+    if (!s || m_active)
+        return;
+    m_active = true;
+    m_subscriptions << QObject::connect(s, &BluetoothPrinterService::connectionChanged, context,
+                                        [changed = std::move(changed)](bool on) {
+                                            MobilePrinter &p = MobilePrinter::inst();
+                                            p.connected = on;
+                                            p.connecting = false;
+                                            changed();
+                                        });
+    m_subscriptions << QObject::connect(s, &BluetoothPrinterService::adapterStateChanged, context, std::move(adapter));
+}
+
+void BluetoothFollow::drop() {
+    for (const auto &c : std::as_const(m_subscriptions))
+        QObject::disconnect(c);
+    m_subscriptions.clear();
+    m_active = false;
+}
+
+QCoro::Task<void> BluetoothFollow::close() {
+    drop();
+    co_await MobilePrinter::inst().disconnectBlueDevice();
+}
+
+bool adapterLost(bool on) {
+    BluetoothPrinterService *s = MobilePrinter::service();
+    if (on && s && s->adapterOn())
+        return false;
+    MobilePrinter &p = MobilePrinter::inst();
+    p.connected = false;
+    p.connecting = false;
+    return true;
+}
+
 namespace {
 void jobProgress(const QString &title) {
     if (DialogHooks::showProgress)

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QList>
+#include <QMetaObject>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +24,34 @@ namespace printjob {
 // Waits between cloud jobs; tests replace it.
 QCoro::Task<void> pauseMs(int ms);
 inline std::function<QCoro::Task<void>(int)> pauseHook;
+
+// What a press of the print button does with the printer as it stands: while it connects the
+// first press says so and the next offers the fail dialog; `ask`: a connected printer prints
+// only after a confirmation.
+enum class PrintTap { Print, Ask, Toast, FailDialog, Search };
+PrintTap tapPrint(int &connectTaps, bool ask = false);
+
+// A print page's watch on the Bluetooth printer while it is open: the connection reports set
+// the printer's state and call `changed`; the adapter reports go to `adapter`.
+class BluetoothFollow {
+public:
+    BluetoothFollow() = default;
+    BluetoothFollow(const BluetoothFollow &) = delete;
+    BluetoothFollow &operator=(const BluetoothFollow &) = delete;
+    ~BluetoothFollow() { drop(); }
+    void start(QObject *context, std::function<void()> changed, std::function<void(bool)> adapter);
+    bool active() const { return m_active; }
+    // Stops following and releases the printer.
+    QCoro::Task<void> close();
+
+private:
+    void drop();
+    bool m_active = false;
+    QList<QMetaObject::Connection> m_subscriptions;
+};
+// The adapter reported `on`: false while the printer can still be reached; true when it counts
+// as gone (no longer connected nor connecting).
+bool adapterLost(bool on);
 
 // One bill loaded on the print page: its id, its built rows (command mode) and the region that
 // paints its preview (graphic mode).
@@ -126,5 +155,13 @@ public:
     static constexpr int kCloudPauseMs = 500;
     static QCoro::Task<LabelJobResult> printLabel(LabelJobRequest request);
 };
+
+// The request with the page's panel for the job's steps.
+template <typename Request>
+Request withProgress(Request request, ReceiptJobProgress progress, std::function<void()> progressEnded) {
+    request.progress = std::move(progress);
+    request.progressEnded = std::move(progressEnded);
+    return request;
+}
 
 } // namespace printjob

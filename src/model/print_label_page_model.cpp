@@ -1,6 +1,7 @@
 #include "model/print_label_page_model.h"
 
 #include "model/mobile_printer.h"
+#include "model/receipt_print_settings.h"
 #include "util/language.h"
 #include "util/sp_util.h"
 #include "util/toast.h"
@@ -29,22 +30,13 @@ void LabelPrintSettings::save() const {
     SpUtil::putInt(QString::fromLatin1(kDpiKey), dpi);
 }
 
-namespace {
-bool labelSettingInRange(double value, int low, int high, int *out) {
-    if (!std::isfinite(value) || value < low || value > high)
-        return false;
-    *out = int(std::trunc(value));
-    return true;
-}
-} // namespace
-
 bool LabelPrintSettings::setPixelRatio(double value) {
-    return labelSettingInRange(value, kMinRatio, kMaxRatio, &pixelRatio);
+    return printSettingInRange(value, kMinRatio, kMaxRatio, &pixelRatio);
 }
 
 bool LabelPrintSettings::setThreshold(double value) {
     int t = 0;
-    if (!labelSettingInRange(value, kMinThreshold, kMaxThreshold, &t))
+    if (!printSettingInRange(value, kMinThreshold, kMaxThreshold, &t))
         return false;
     threshold = t;
     return true;
@@ -55,10 +47,7 @@ PrintLabelPageModel::PrintLabelPageModel(QList<LabelGoods> *entries, QObject *pa
     settings = LabelPrintSettings::load();
 }
 
-PrintLabelPageModel::~PrintLabelPageModel() {
-    for (const auto &c : std::as_const(m_subscriptions))
-        disconnect(c);
-}
+PrintLabelPageModel::~PrintLabelPageModel() = default;
 
 QCoro::Task<void> PrintLabelPageModel::start() {
     m_expand = SpUtil::getBool(QString::fromLatin1(kExpandKey), true);
@@ -156,17 +145,7 @@ QString PrintLabelPageModel::templateSizeText() const {
 }
 
 PrintLabelPageModel::PrintTap PrintLabelPageModel::tapPrint() {
-    const MobilePrinter &p = MobilePrinter::inst();
-    if (p.connected && !p.connecting)
-        return m_labelCount > kAskAbove ? PrintTap::Ask : PrintTap::Print;
-    if (p.connecting) {
-        if (++m_connectTaps > 1) {
-            m_connectTaps = 0;
-            return PrintTap::FailDialog;
-        }
-        return PrintTap::Toast;
-    }
-    return PrintTap::Search;
+    return printjob::tapPrint(m_connectTaps, m_labelCount > kAskAbove);
 }
 
 QString PrintLabelPageModel::askManyText() const {
@@ -193,30 +172,15 @@ QCoro::Task<printjob::LabelJobResult> PrintLabelPageModel::printLabel(printjob::
     auto busy = m_work.once(slot::print);
     if (!busy)
         co_return printjob::LabelJobResult{};
-    printjob::LabelJobRequest request = jobRequest();
-    request.progress = std::move(progress);
-    request.progressEnded = std::move(progressEnded);
+    printjob::LabelJobRequest request =
+        printjob::withProgress(jobRequest(), std::move(progress), std::move(progressEnded));
     co_return co_await printjob::LabelPrintJob::printLabel(std::move(request));
 }
 
 void PrintLabelPageModel::followBluetooth() {
-    BluetoothPrinterService *s = MobilePrinter::service();
-    if (!s || m_following)
-        return;
-    m_following = true;
-    m_subscriptions << connect(s, &BluetoothPrinterService::connectionChanged, this, [this](bool on) {
-        MobilePrinter &p = MobilePrinter::inst();
-        p.connecting = false;
-        p.connected = on;
-        Q_EMIT changed();
-    });
-    m_subscriptions << connect(s, &BluetoothPrinterService::adapterStateChanged, this, [this](bool on) {
-        BluetoothPrinterService *service = MobilePrinter::service();
-        if (on && service && service->adapterOn())
+    m_follow.start(this, [this] { Q_EMIT changed(); }, [this](bool on) {
+        if (!printjob::adapterLost(on))
             return;
-        MobilePrinter &p = MobilePrinter::inst();
-        p.connecting = false;
-        p.connected = false;
         [](ScreenWork::Ticket self, PrintLabelPageModel *model) -> QCoro::Task<void> {
             co_await printjob::pauseMs(2000);
             Toast::show(tt(QStringLiteral("蓝牙没有打开")));
@@ -226,12 +190,6 @@ void PrintLabelPageModel::followBluetooth() {
     });
 }
 
-QCoro::Task<void> PrintLabelPageModel::close() {
-    for (const auto &c : std::as_const(m_subscriptions))
-        disconnect(c);
-    m_subscriptions.clear();
-    m_following = false;
-    co_await MobilePrinter::inst().disconnectBlueDevice();
-}
+QCoro::Task<void> PrintLabelPageModel::close() { return m_follow.close(); }
 
 #include "moc_print_label_page_model.cpp"

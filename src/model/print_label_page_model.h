@@ -79,7 +79,7 @@ public:
     QString summaryText() const; // "共 ┋%s┋ 款货品 ┋%s┋ 张标签"
     QString templateSizeText() const;
 
-    enum class PrintTap { Print, Ask, Toast, FailDialog, Search };
+    using PrintTap = printjob::PrintTap;
     // The print button's rule; Ask: more than 100 labels, confirm before printing.
     PrintTap tapPrint();
     QString askManyText() const;
@@ -89,7 +89,7 @@ public:
                                                      std::function<void()> progressEnded = {});
 
     void followBluetooth();
-    bool followingBluetooth() const { return m_following; }
+    bool followingBluetooth() const { return m_follow.active(); }
     QCoro::Task<void> close();
 
 Q_SIGNALS:
@@ -103,7 +103,6 @@ private:
     QSet<qint64> m_goodsIds;
     bool m_expand = true;
     int m_connectTaps = 0;
-    bool m_following = false;
-    QList<QMetaObject::Connection> m_subscriptions;
+    printjob::BluetoothFollow m_follow;
     ScreenWork m_work;
 };

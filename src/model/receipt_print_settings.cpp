@@ -25,21 +25,19 @@ void ReceiptPrintSettings::save() const {
     SpUtil::putInt(QString::fromLatin1(kThresholdKey), threshold);
 }
 
-namespace {
-bool receiptSettingInRange(double value, int low, int high, int *out) {
+bool printSettingInRange(double value, int low, int high, int *out) {
     if (!std::isfinite(value) || value < low || value > high)
         return false;
     *out = int(std::trunc(value));
     return true;
 }
-} // namespace
 
 bool ReceiptPrintSettings::setPixelRatio(double value) {
-    return receiptSettingInRange(value, kMinRatio, kMaxRatio, &pixelRatio);
+    return printSettingInRange(value, kMinRatio, kMaxRatio, &pixelRatio);
 }
 
 bool ReceiptPrintSettings::setThreshold(double value) {
-    return receiptSettingInRange(value, kMinThreshold, kMaxThreshold, &threshold);
+    return printSettingInRange(value, kMinThreshold, kMaxThreshold, &threshold);
 }
 
 qint64 ReceiptConfigSave::lineCount(const QString &text) {

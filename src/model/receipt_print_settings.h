@@ -4,6 +4,10 @@
 #include <QCoroTask>
 #include <QString>
 
+// A typed or dragged slider value: true, with `out` set to it with its fraction dropped, when it
+// lies inside [low, high]; false and `out` unchanged otherwise.
+bool printSettingInRange(double value, int low, int high, int *out);
+
 struct ReceiptPrintSettings {
     static constexpr const char *kModeKey = "receiptPrintMode";
     static constexpr const char *kPixelRatioKey = "receiptPrintPixelRatio";

@@ -5,6 +5,7 @@
 #include "network/dio_utils.h"
 #include "pages/print/label_template_page.h"
 #include "pages/print/print_designer_ui.h"
+#include "pages/print/print_form_parts.h"
 #include "forms/form_routes.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
@@ -97,20 +98,10 @@ LabelSelectTemplateWidget::LabelSelectTemplateWidget(LabelGoods sample, QWidget 
     setObjectName(QStringLiteral("LabelSelectTemplateWidget"));
 }
 
-QWidget *LabelSelectTemplateWidget::title() {
-    QLabel *l = plainLabel(tt(QStringLiteral("标签模板")), textStyle(16, QColor(), true), QStringLiteral("pageTitle"));
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return l;
-}
+QWidget *LabelSelectTemplateWidget::title() { return printform::pickerTitle(tt(QStringLiteral("标签模板"))); }
 
 QList<QWidget *> LabelSelectTemplateWidget::buildHeaderActions() {
-    ExIconButtonParams p;
-    p.icon = 0xE6E0;
-    p.text = tt(QStringLiteral("添加"));
-    p.onPressedTask = [this] { return addTemplate(); };
-    auto *b = new ExIconButton(p);
-    b->setObjectName(QStringLiteral("addTemplate"));
-    return {b};
+    return {printform::pickerAddButton(QStringLiteral("addTemplate"), [this] { return addTemplate(); })};
 }
 
 void LabelSelectTemplateWidget::resizeEvent(QResizeEvent *e) {
@@ -148,10 +139,7 @@ QList<LabelPickerCard *> LabelSelectTemplateWidget::cards() const {
 
 QWidget *LabelSelectTemplateWidget::buildBody() {
     auto *body = new QWidget;
-    auto *grid = new QGridLayout(body);
-    grid->setContentsMargins(10, 10, 10, 10);
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(10);
+    QGridLayout *grid = printform::pickerGrid(body, 10);
     const double cell = qMax(0.0, (m_bodyWidth - 30) / 2);
     for (int i = 0; i < m_list.size(); ++i) {
         const LabelTemplateData &t = m_list[i];
@@ -221,15 +209,12 @@ QCoro::Task<void> LabelSelectTemplateWidget::copyTemplate(int index) {
         co_return;
     if (index < 0 || index >= m_list.size())
         co_return;
-    const ScreenWork::Ticket self = work().alive();
-    const LabelTemplateData t = m_list[index];
+    const LabelTemplateData &t = m_list[index];
     const QString question = ttArgs(QStringLiteral("确认复制%s模板及内容到一个新模板吗？"), {t.name});
-    if (!co_await printui::askConfirm(question) || !self || !t.id)
-        co_return;
-    const QString path = QStringLiteral("other/template/label/copy");
-    const bool ok = co_await sendTemplateId(Method::POST, path, *t.id);
-    if (ok && self)
-        co_await reload();
+    QCoro::Task<void> run = confirmAndSend(t.id, question, [](qint64 id) {
+        return sendTemplateId(Method::POST, QStringLiteral("other/template/label/copy"), id);
+    });
+    co_await std::move(run);
 }
 
 QCoro::Task<void> LabelSelectTemplateWidget::deleteTemplate(int index) {
@@ -239,13 +224,20 @@ QCoro::Task<void> LabelSelectTemplateWidget::deleteTemplate(int index) {
     // The last template cannot be deleted.
     if (index < 0 || index >= m_list.size() || m_list.size() <= 1)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
-    const LabelTemplateData t = m_list[index];
+    const LabelTemplateData &t = m_list[index];
     const QString question = ttArgs(QStringLiteral("确认删除%s模板吗？"), {t.name});
-    if (!co_await printui::askConfirm(question) || !self || !t.id)
+    QCoro::Task<void> run = confirmAndSend(t.id, question, [](qint64 id) {
+        return sendTemplateId(Method::DELETE, QStringLiteral("other/template/label/list"), id);
+    });
+    co_await std::move(run);
+}
+
+QCoro::Task<void> LabelSelectTemplateWidget::confirmAndSend(std::optional<qint64> id, QString question,
+                                                            std::function<QCoro::Task<bool>(qint64)> send) {
+    const ScreenWork::Ticket self = work().alive();
+    if (!co_await printui::askConfirm(question) || !self || !id)
         co_return;
-    const QString path = QStringLiteral("other/template/label/list");
-    const bool ok = co_await sendTemplateId(Method::DELETE, path, *t.id);
+    const bool ok = co_await send(*id);
     if (ok && self)
         co_await reload();
 }

@@ -6,7 +6,10 @@
 #include "model/print_label_model.h"
 #include "widgets/state_page/info_page_state.h"
 
+#include <QCoroTask>
 #include <QList>
+#include <functional>
+#include <optional>
 
 class LabelPickerCard;
 
@@ -38,6 +41,11 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    // Asks `question`; once confirmed, `send` with the template's id, and the list again when it
+    // went through.
+    QCoro::Task<void> confirmAndSend(std::optional<qint64> id, QString question,
+                                     std::function<QCoro::Task<bool>(qint64)> send);
+
     LabelGoods m_sample;
     QList<LabelTemplateData> m_list;
     bool m_loaded = false;

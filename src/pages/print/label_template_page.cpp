@@ -339,31 +339,23 @@ QCoro::Task<std::optional<qint64>> askLabelSize(QString title, qint64 current) {
 } // namespace
 
 QCoro::Task<void> LabelTemplatePage::editWidth() {
-    const ScreenWork::Ticket self = work().alive();
-    const auto v = co_await askLabelSize(tt(QStringLiteral("请输入新的标签宽度\n(单位:毫米)")), m_tmpl->width);
-    if (!self || !v)
-        co_return;
-    m_tmpl->width = *v;
-    calcTemplateSize();
-    redraw();
+    return editSize(tt(QStringLiteral("请输入新的标签宽度\n(单位:毫米)")), &LabelTemplateData::width);
 }
 
 QCoro::Task<void> LabelTemplatePage::editHeight() {
-    const ScreenWork::Ticket self = work().alive();
-    const auto v = co_await askLabelSize(tt(QStringLiteral("请输入新的标签高度\n(单位:毫米)")), m_tmpl->height);
-    if (!self || !v)
-        co_return;
-    m_tmpl->height = *v;
-    calcTemplateSize();
-    redraw();
+    return editSize(tt(QStringLiteral("请输入新的标签高度\n(单位:毫米)")), &LabelTemplateData::height);
 }
 
 QCoro::Task<void> LabelTemplatePage::editGap() {
+    return editSize(tt(QStringLiteral("请输入新的标签间隔距离\n(单位:毫米)")), &LabelTemplateData::gap);
+}
+
+QCoro::Task<void> LabelTemplatePage::editSize(QString title, qint64 LabelTemplateData::*side) {
     const ScreenWork::Ticket self = work().alive();
-    const auto v = co_await askLabelSize(tt(QStringLiteral("请输入新的标签间隔距离\n(单位:毫米)")), m_tmpl->gap);
+    const auto v = co_await askLabelSize(title, m_tmpl->*side);
     if (!self || !v)
         co_return;
-    m_tmpl->gap = *v;
+    m_tmpl->*side = *v;
     calcTemplateSize();
     redraw();
 }
@@ -406,6 +398,18 @@ void LabelTemplatePage::addChoice(const LabelFieldData &choice) {
     appendSelected(labeldesign::elementOfChoice(choice, &m_sample, m_tmpl->id));
 }
 
+namespace {
+// The add sheet's second question, dismissible; nothing when dismissed or no dialog is there.
+QCoro::Task<std::optional<int>> askElementChoice(QStringList buttons) {
+    if (!DialogHooks::showChoice)
+        co_return std::nullopt;
+    ChoiceRequest ask;
+    ask.buttons = std::move(buttons);
+    ask.dismissible = true;
+    co_return co_await DialogHooks::showChoice(ask);
+}
+} // namespace
+
 QCoro::Task<bool> LabelTemplatePage::addText() {
     const ScreenWork::Ticket self = work().alive();
     const auto typed = co_await printui::askLine(tt(QStringLiteral("请输入文字内容")), QString(), 100);
@@ -417,12 +421,9 @@ QCoro::Task<bool> LabelTemplatePage::addText() {
 
 QCoro::Task<bool> LabelTemplatePage::addQrCode() {
     const ScreenWork::Ticket self = work().alive();
-    if (!DialogHooks::showChoice)
-        co_return false;
-    ChoiceRequest ask;
-    ask.buttons = {tt(QStringLiteral("扫描或输入")), tt(QStringLiteral("选择字段"))};
-    ask.dismissible = true;
-    const std::optional<int> mode = co_await DialogHooks::showChoice(ask);
+    QCoro::Task<std::optional<int>> asked =
+        askElementChoice({tt(QStringLiteral("扫描或输入")), tt(QStringLiteral("选择字段"))});
+    const std::optional<int> mode = co_await std::move(asked);
     if (!self || !mode)
         co_return false;
     if (*mode == 0) {
@@ -479,13 +480,9 @@ QCoro::Task<bool> LabelTemplatePage::addQrCode() {
 
 QCoro::Task<bool> LabelTemplatePage::addBarcode() {
     const ScreenWork::Ticket self = work().alive();
-    if (!DialogHooks::showChoice)
-        co_return false;
-    ChoiceRequest ask;
-    ask.buttons = {tt(QStringLiteral("货品条码")), tt(QStringLiteral("货号")), tt(QStringLiteral("批号")),
-                   tt(QStringLiteral("序列号"))};
-    ask.dismissible = true;
-    const std::optional<int> picked = co_await DialogHooks::showChoice(ask);
+    QCoro::Task<std::optional<int>> asked = askElementChoice({tt(QStringLiteral("货品条码")), tt(QStringLiteral("货号")),
+                                                              tt(QStringLiteral("批号")), tt(QStringLiteral("序列号"))});
+    const std::optional<int> picked = co_await std::move(asked);
     static const QStringList keys{QStringLiteral("barcode"), QStringLiteral("code"), QStringLiteral("batch_code"),
                                   QStringLiteral("sn_list")};
     if (!self || !picked || *picked < 0 || *picked >= keys.size())
@@ -504,12 +501,9 @@ QCoro::Task<void> LabelTemplatePage::_selectImage(LabelTemplateDataFields *eleme
         co_return;
     QString path = picture.path.value_or(QString());
     if (!path.isEmpty()) {
-        QString error;
-        const auto kept = printui::keepPickedPicture(path, error);
-        if (!kept) {
-            Toast::show(error);
+        const auto kept = printui::keepPickedPicture(path);
+        if (!kept)
             co_return;
-        }
         path = *kept;
         // Only pictures picked in this run are stored when saving.
         m_saveState.pickedPaths.insert(path);
@@ -611,49 +605,57 @@ QCoro::Task<bool> LabelTemplatePage::saveLabelTemplate() {
 
 // ---- the property panel
 
-QCoro::Task<void> LabelTemplatePage::pickPanelField() {
-    const ScreenWork::Ticket self = work().alive();
-    if (!co_await self(loadFieldList()))
-        co_return;
+namespace {
+// A bottom sheet of one button per entry under an optional heading; with `checked` the buttons
+// are toggles and that one is on. The entry pressed, none when the sheet closed otherwise.
+QCoro::Task<std::optional<int>> pickInSheet(QStringList entries, QString name, QString heading,
+                                            std::optional<int> checked = std::nullopt) {
     auto *list = new QWidget;
     auto *col = new QVBoxLayout(list);
-    col->addWidget(new QLabel(tt(QStringLiteral("请选择添加的数据类型..."))));
-    for (int i = 0; i < m_choices.size(); ++i) {
-        auto *b = new QPushButton(m_choices[i].title);
-        b->setObjectName(QStringLiteral("panelChoice"));
+    if (!heading.isEmpty())
+        col->addWidget(new QLabel(heading));
+    for (int i = 0; i < entries.size(); ++i) {
+        auto *b = new QPushButton(entries[i]);
+        b->setObjectName(name);
+        if (checked) {
+            b->setCheckable(true);
+            b->setChecked(i == *checked);
+        }
         QObject::connect(b, &QPushButton::clicked, list, [list, i] { printui::closePage(list, i); });
         col->addWidget(b);
     }
     const QVariant r = co_await showBottomWidget(list);
-    if (!self || !r.isValid() || !selected())
+    if (!r.isValid() || r.toInt() < 0 || r.toInt() >= entries.size())
+        co_return std::nullopt;
+    co_return r.toInt();
+}
+} // namespace
+
+QCoro::Task<void> LabelTemplatePage::pickPanelField() {
+    const ScreenWork::Ticket self = work().alive();
+    if (!co_await self(loadFieldList()))
         co_return;
-    const int i = r.toInt();
-    if (i < 0 || i >= m_choices.size())
+    QStringList titles;
+    for (const LabelFieldData &c : std::as_const(m_choices))
+        titles << c.title;
+    QCoro::Task<std::optional<int>> picking =
+        pickInSheet(titles, QStringLiteral("panelChoice"), tt(QStringLiteral("请选择添加的数据类型...")));
+    const std::optional<int> i = co_await std::move(picking);
+    if (!self || !i || !selected() || *i >= m_choices.size())
         co_return;
-    labeldesign::applyChoice(*selected(), m_choices[i]);
+    labeldesign::applyChoice(*selected(), m_choices[*i]);
     redraw();
 }
 
 QCoro::Task<void> LabelTemplatePage::pickSymbology() {
     const ScreenWork::Ticket self = work().alive();
-    auto *list = new QWidget;
-    auto *col = new QVBoxLayout(list);
     const QString current = selected() ? labelpaint::symbology(selected()->exValue) : QStringLiteral("CODE128");
-    for (int i = 0; i < symbologies().size(); ++i) {
-        auto *b = new QPushButton(symbologies()[i]);
-        b->setObjectName(QStringLiteral("symbology"));
-        b->setCheckable(true);
-        b->setChecked(symbologies()[i] == current);
-        QObject::connect(b, &QPushButton::clicked, list, [list, i] { printui::closePage(list, i); });
-        col->addWidget(b);
-    }
-    const QVariant r = co_await showBottomWidget(list);
-    if (!self || !r.isValid() || !selected())
+    QCoro::Task<std::optional<int>> picking =
+        pickInSheet(symbologies(), QStringLiteral("symbology"), QString(), int(symbologies().indexOf(current)));
+    const std::optional<int> i = co_await std::move(picking);
+    if (!self || !i || !selected())
         co_return;
-    const int i = r.toInt();
-    if (i < 0 || i >= symbologies().size())
-        co_return;
-    selected()->exValue = symbologies()[i];
+    selected()->exValue = symbologies()[*i];
     redraw();
 }
 

@@ -40,6 +40,8 @@ public:
     QCoro::Task<void> editWidth();
     QCoro::Task<void> editHeight();
     QCoro::Task<void> editGap();
+    // One side of the label (width, height or gap) typed in millimetres.
+    QCoro::Task<void> editSize(QString title, qint64 LabelTemplateData::*side);
     QCoro::Task<void> _inputTextPrefix(QString initial);
     QCoro::Task<void> loadFieldList();
     QCoro::Task<void> addLabel();

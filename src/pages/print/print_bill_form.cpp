@@ -30,7 +30,6 @@
 #include <cmath>
 
 namespace {
-const QString kBillPrinterKey = QStringLiteral("desktopBillPrinter");
 const QString kBillTemplateKey = QStringLiteral("selectBillTemplateId");
 
 ExIconButton *billFormButton(const QString &text, const QString &tooltip, std::function<void()> onPressed,
@@ -97,15 +96,13 @@ private:
 };
 
 PrintBillForm::PrintBillForm(BM *bill, QWidget *parent)
-    : WindowState(parent), m_bill(bill), m_currPageType(&PAGE_TYPES()[0]) {
+    : PaperPrintForm(&PAGE_TYPES()[0], QStringLiteral("desktopBillPrinter"), parent), m_bill(bill) {
     if (bill) {
         m_billId = bill->id;
         m_typeId = bill->typeId;
         m_email = bill->tp.email;
     }
     PrintSettings::load();
-    if (const auto stored = SpUtil::getObject(kBillPrinterKey); stored && !stored->empty())
-        m_printer = PrinterDescription::fromJson(*stored);
     const ScreenWork::Ticket self = work().alive();
     QMetaObject::invokeMethod(
         this, [self, this] {
@@ -121,17 +118,6 @@ PrintBillForm::~PrintBillForm() {
         for (const PrtTemplateData &t : std::as_const(m_changed))
             PrintModel::instance().updateTemplate(t);
     delete m_preview;
-}
-
-void PrintBillForm::onWindowClose() { close(); }
-
-void PrintBillForm::close() {
-    for (WindowFrame *w : FormRoutes::windows())
-        if (w->page() == this && w->route()) {
-            w->route()->pop();
-            return;
-        }
-    Routes::inst().back();
 }
 
 std::optional<qint64> PrintBillForm::billId() const {
@@ -250,16 +236,7 @@ void PrintBillForm::onPageChanged(PrintPageType *paper) {
     if (!paper)
         return;
     m_currPageType = paper;
-    const qsizetype index = paper - PAGE_TYPES().data();
-    m_template.pageType = index;
-    m_template.printType = paper->printType;
-    m_template.marginLeft = paper->mLeft;
-    m_template.marginRight = paper->mRight;
-    m_template.marginTop = paper->mTop;
-    m_template.marginBottom = paper->mBottom;
-    m_template.pageDiv = paper->pageDiv;
-    m_template.landscape = paper->landscape;
-    m_template.pageNo = paper->pageNo;
+    PrintBillPageModel::copyPageType(*paper, m_template);
     if (m_template.id) {
         PrtTemplateData page = m_template;
         page.row.clear();
@@ -269,13 +246,6 @@ void PrintBillForm::onPageChanged(PrintPageType *paper) {
     if (m_paperPanel)
         m_paperPanel->setPageType(paper);
     _reBuildPreviewForm();
-}
-
-void PrintBillForm::onPrinterChanged(const PrinterDescription &printer) {
-    m_printer = printer;
-    SpUtil::putObject(kBillPrinterKey, printer.toJson());
-    if (m_printerPanel)
-        m_printerPanel->setPrinterName(printer.name);
 }
 
 QCoro::Task<void> PrintBillForm::chooseTemplate(qint64 templateId) {
@@ -422,60 +392,25 @@ QWidget *PrintBillForm::body() {
     QHBoxLayout *row = printform::bodyRow(root);
 
     m_settingsHost = new QWidget;
-    m_settingsLayout = new QVBoxLayout(m_settingsHost);
-    m_settingsLayout->setContentsMargins(0, 0, 0, 0);
+    m_settingsLayout = printform::settingsColumn(m_settingsHost);
     QVBoxLayout *leftCol = printform::settingsPane(row, 320, 5, m_settingsHost);
-    const ScreenWork::Ticket self = work().alive();
-    DesktopPrintButtonParams p;
-    p.printer = [self, this] { return self ? this->m_printer : std::nullopt; };
-    p.buildPdf = [self, this]() -> QCoro::Task<std::optional<PrintDocument>> {
-        if (!self)
-            co_return std::nullopt;
-        co_return co_await this->buildDocument();
-    };
-    p.landscape = [self, this] { return self && this->m_currPageType && this->m_currPageType->landscape; };
-    p.pageFormat = [self, this] {
-        return self && this->m_currPageType ? this->m_currPageType->getFormat() : PrintPageFormat{};
-    };
-    p.docName = [self, this] { return self ? this->docName() : QString(); };
-    p.email = [self, this] { return self ? this->m_email : std::nullopt; };
-    m_printButtons = new DesktopPrintButton(p);
-    leftCol->addWidget(m_printButtons);
+    leftCol->addWidget(newPrintButtons([this] { return buildDocument(); }, [this] { return docName(); },
+                                       [this] { return m_email; }));
 
-    auto *right = new QWidget;
-    right->setAutoFillBackground(true);
-    QPalette pal = right->palette();
-    pal.setColor(QPalette::Window, QColor(0x55, 0x55, 0x55));
-    right->setPalette(pal);
-    auto *rightRow = new QHBoxLayout(right);
-    m_previewScroll = new QScrollArea;
-    m_previewScroll->setFrameShape(QFrame::NoFrame);
-    m_previewScroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_previewScroll->setStyleSheet(QStringLiteral("background: transparent"));
-    auto *stack = new QWidget;
-    auto *stackCol = new QVBoxLayout(stack);
-    m_loading = new QLabel(tt(QStringLiteral("正在加载模板打印信息...")));
-    m_loading->setStyleSheet(QStringLiteral("color: white"));
-    m_loading->setAlignment(Qt::AlignCenter);
-    stackCol->addWidget(m_loading, 1);
-    stackCol->addWidget(m_previewScroll, 1);
-    m_previewScroll->hide();
+    const printform::PreviewSide side = printform::previewSide(QColor(0x55, 0x55, 0x55));
+    m_loading = side.loading;
+    m_previewScroll = side.scroll;
     m_previewBox = new PrintBillPreviewBox(m_previewScroll);
     m_previewScroll->setWidget(m_previewBox);
     m_previewScroll->viewport()->installEventFilter(this);
-    rightRow->addWidget(stack, 1);
-    auto *buttons = new QVBoxLayout;
     m_previewButtons << billFormButton(tt(QStringLiteral("关闭")), tt(QStringLiteral("关闭")), [this] { close(); }, true)
                      << billFormButton(QStringLiteral("＋"), tt(QStringLiteral("放大打印预览")), [this] { zoomIn(); }, true)
                      << billFormButton(QStringLiteral("－"), tt(QStringLiteral("缩小打印预览")), [this] { zoomOut(); }, true)
                      << billFormButton(tt(QStringLiteral("修改\n模板")), tt(QStringLiteral("编辑打印模板")),
                                        [this] { modifyTemplate(); }, true);
     m_previewButtons.last()->setFixedSize(60, 60);
-    for (auto *b : std::as_const(m_previewButtons))
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    rightRow->addLayout(buttons);
-    row->addWidget(right, 1);
+    printform::addSideButtons(side.row, m_previewButtons);
+    row->addWidget(side.panel, 1);
     buildSettingsNow();
     showPreview();
     return root;
@@ -547,14 +482,9 @@ void PrintBillForm::buildSettingsNow() {
     }
 
     if (m_template.id) {
-        m_paperPanel = new SelectPrintPaper(
-            m_currPageType, [this](PrintPageType *paper) { onPageChanged(paper); }, true);
-        col->addWidget(m_paperPanel);
+        col->addWidget(newPaperPanel(true));
     }
-    m_printerPanel = new SelectDeskTopPrinter(
-        m_printer ? std::optional<QString>(m_printer->name) : std::nullopt,
-        [this](const PrinterDescription &printer) { onPrinterChanged(printer); });
-    col->addWidget(m_printerPanel);
+    col->addWidget(newPrinterPanel());
     m_otherPanel = new DesktopOtherPrintSet([this] { _reBuildPreviewForm(); }, false);
     col->addWidget(m_otherPanel);
     col->addStretch(1);

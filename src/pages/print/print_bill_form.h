@@ -8,7 +8,7 @@
 #include "model/print_document.h"
 #include "model/print_page_type.h"
 #include "platform/print_service.h"
-#include "widgets/state_page/window_state.h"
+#include "pages/print/desktop_print_form.h"
 
 #include <QCoroTask>
 #include <QMap>
@@ -27,23 +27,18 @@ class DesktopOtherPrintSet;
 class DesktopPrintButton;
 class ExIconButton;
 
-class PrintBillForm : public WindowState {
+class PrintBillForm : public PaperPrintForm {
     Q_OBJECT
 public:
     explicit PrintBillForm(BM *bill, QWidget *parent = nullptr);
     ~PrintBillForm() override;
-
-    // The system's close request closes this window too.
-    void onWindowClose() override;
-    void close();
 
     // ---- the steps
     QCoro::Task<void> loadTemplateList();
     QCoro::Task<void> _loadTemplateDetail(qint64 templateId);
     QCoro::Task<void> _reBuildPrintData();
     void _reBuildPreviewForm();
-    void onPageChanged(PrintPageType *paper);
-    void onPrinterChanged(const PrinterDescription &printer);
+    void onPageChanged(PrintPageType *paper) override;
     QCoro::Task<void> chooseTemplate(qint64 templateId);
     QCoro::Task<void> deleteTemplate();
     QCoro::Task<void> modifyTemplate();
@@ -57,8 +52,6 @@ public:
     // ---- state
     const QList<TemplateListData> &templateList() const { return m_list; }
     const PrtTemplateData &currentTemplate() const { return m_template; }
-    PrintPageType *currPageType() const { return m_currPageType; }
-    const std::optional<PrinterDescription> &printer() const { return m_printer; }
     double zoom() const { return m_zoom; }
     // The zoom the preview is drawn at: the chosen one, less where the page would pass the
     // preview area's width.
@@ -75,10 +68,6 @@ public:
     int rebuildCount() const { return m_rebuilds; }
 
     // ---- controls (tests)
-    SelectPrintPaper *paperPanel() const { return m_paperPanel; }
-    SelectDeskTopPrinter *printerPanel() const { return m_printerPanel; }
-    DesktopOtherPrintSet *otherPanel() const { return m_otherPanel; }
-    DesktopPrintButton *printButtons() const { return m_printButtons; }
     QList<ExIconButton *> templateRows() const { return m_templateRows; }
     QList<ExIconButton *> previewButtons() const { return m_previewButtons; }
 
@@ -100,8 +89,6 @@ private:
     qint64 m_billId = 0;
     qint64 m_typeId = 0;
     std::optional<QString> m_email;
-    PrintPageType *m_currPageType;
-    std::optional<PrinterDescription> m_printer;
     QList<TemplateListData> m_list;
     PrtTemplateData m_template;
     QMap<qint64, PrtTemplateData> m_changed;
@@ -119,10 +106,6 @@ private:
     PrintBillPreviewBox *m_previewBox = nullptr;
     QLabel *m_loading = nullptr;
     QString m_loadError; // why no preview can come; empty while loading
-    SelectPrintPaper *m_paperPanel = nullptr;
-    SelectDeskTopPrinter *m_printerPanel = nullptr;
-    DesktopOtherPrintSet *m_otherPanel = nullptr;
-    DesktopPrintButton *m_printButtons = nullptr;
     QList<ExIconButton *> m_templateRows;
     QList<ExIconButton *> m_previewButtons;
 };

@@ -101,27 +101,6 @@ QWidget *PrintBillPage::title() {
     return box;
 }
 
-QList<QWidget *> PrintBillPage::buildHeaderActions() {
-    auto *b = new QPushButton;
-    b->setObjectName(QStringLiteral("switchPrinter"));
-    b->setFlat(true);
-    auto *col = new QVBoxLayout(b);
-    col->setContentsMargins(4, 0, 4, 0);
-    col->setSpacing(0);
-    m_printerName = new QLabel;
-    m_printerName->setFont(textStyle(10).font());
-    setTextColor(m_printerName, WidgetTheme::grey());
-    col->addWidget(m_printerName, 0, Qt::AlignHCenter);
-    col->addWidget(new QLabel(tt(QStringLiteral("切换打印机"))), 0, Qt::AlignHCenter);
-    b->setMinimumSize(90, 40);
-    const ScreenWork::Ticket self = work().alive();
-    connect(b, &QPushButton::clicked, this, [self, this] {
-        if (self)
-            this->goSearchPrint();
-    });
-    return {b};
-}
-
 QWidget *PrintBillPage::buildBody() {
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
@@ -362,30 +341,14 @@ void PrintBillPage::openHelp() { ImageUtils::openHttpUrl(QStringLiteral("mobile_
 
 // ---- printing ----
 
-QCoro::Task<void> PrintBillPage::printBill() {
-    switch (m_model->tapPrint()) {
-    case PrintBillPageModel::PrintTap::Print:
-        co_await printData();
-        break;
-    case PrintBillPageModel::PrintTap::Toast:
-        Toast::show(tt(QStringLiteral("正在连接,请稍后重试...")));
-        break;
-    case PrintBillPageModel::PrintTap::FailDialog:
-        co_await printFailDialog();
-        break;
-    case PrintBillPageModel::PrintTap::Search:
-        co_await goSearchPrint();
-        break;
-    }
-}
+QCoro::Task<void> PrintBillPage::printBill() { return answerTap(m_model->tapPrint(), [this] { return printData(); }); }
 
 // The job's steps in a panel whose "取消" (or Escape) stops it; the panel comes with the first
 // step and goes when the job ends. A panel closed from outside counts as a stop.
 QCoro::Task<void> PrintBillPage::printData() {
-    auto steps = stepsPanel();
-    // Made outside the co_await (g++ 12 may destroy its temporaries twice).
-    QCoro::Task<printjob::ReceiptJobResult> job = m_model->printData(std::move(steps.first), std::move(steps.second));
-    co_await std::move(job);
+    return runWithSteps([this](printjob::ReceiptJobProgress progress, std::function<void()> ended) {
+        return m_model->printData(std::move(progress), std::move(ended));
+    });
 }
 
 // ---- sharing ----
@@ -458,7 +421,6 @@ QCoro::Task<void> PrintBillPage::sendEmail() {
 // ---- templates ----
 
 QCoro::Task<void> PrintBillPage::editTemplate() {
-    const ScreenWork::Ticket self = work().alive();
     if (!Firm::data.modifyTemplate.value_or(false)) {
         Toast::show(tt(QStringLiteral("你没有权限修改打印模板")));
         co_return;
@@ -466,21 +428,25 @@ QCoro::Task<void> PrintBillPage::editTemplate() {
     // No template of this page has loaded: the engine's one is none of its templates.
     if (!m_model->currentTemplate())
         co_return;
-    const QVariant answer = co_await Routes::inst().to(new PrintEditTemplatePage(m_model->billTypeId()));
-    if (!self)
-        co_return;
-    if (answer.isValid() && answer.toLongLong() == 0 && answer.canConvert<qint64>())
-        co_await m_model->loadTemplateList();
-    else
-        co_await m_model->reapplyTemplate();
+    // The designer answers 0 when the template list changed.
+    QCoro::Task<void> run =
+        openTemplatePage(new PrintEditTemplatePage(m_model->billTypeId()), [](const QVariant &answer) {
+            return answer.isValid() && answer.toLongLong() == 0 && answer.canConvert<qint64>();
+        });
+    co_await std::move(run);
 }
 
 QCoro::Task<void> PrintBillPage::addTemplate() {
+    return openTemplatePage(new PrintSelectTemplatePage(m_model->billTypeId()),
+                            [](const QVariant &answer) { return answer.isValid() && !answer.isNull(); });
+}
+
+QCoro::Task<void> PrintBillPage::openTemplatePage(QWidget *page, bool (*listChanged)(const QVariant &)) {
     const ScreenWork::Ticket self = work().alive();
-    const QVariant answer = co_await Routes::inst().to(new PrintSelectTemplatePage(m_model->billTypeId()));
+    const QVariant answer = co_await Routes::inst().to(page);
     if (!self)
         co_return;
-    if (answer.isValid() && !answer.isNull())
+    if (listChanged(answer))
         co_await m_model->loadTemplateList();
     else
         co_await m_model->reapplyTemplate();

@@ -52,7 +52,6 @@ public:
     QTabBar *tabs() const { return m_tabs; }
     QPushButton *printButton() const { return m_printButton; }
     QLabel *printCountLabel() const { return m_countLabel; }
-    QLabel *printerLabel() const { return m_printerName; }
     QList<QWidget *> previewItems() const { return m_items; }
     QWidget *footer() const { return m_footer; }
     // The e-mail step: the composer unless a test puts its own here.
@@ -61,7 +60,6 @@ public:
 protected:
     QWidget *title() override;
     QWidget *buildBody() override;
-    QList<QWidget *> buildHeaderActions() override;
     QCoro::Task<void> initData() override;
     void onCancelInfo() override;
     void resizeEvent(QResizeEvent *e) override;
@@ -69,6 +67,9 @@ protected:
 private:
     // The opener's bill went: the page closes with the tips of a missing bill.
     QCoro::Task<void> closeWithoutBill();
+    // A template page over this one; its answer tells whether the template list changed (loaded
+    // again) or only the template (applied again).
+    QCoro::Task<void> openTemplatePage(QWidget *page, bool (*listChanged)(const QVariant &));
     void refresh() override;
     void refreshTabs();
     void fillPreview();
@@ -84,7 +85,6 @@ private:
     QVBoxLayout *m_previewColumn = nullptr;
     QList<QWidget *> m_items;
     QWidget *m_footer = nullptr;
-    QLabel *m_printerName = nullptr;
     QWidget *m_floating = nullptr;
     QPushButton *m_printButton = nullptr;
     QLabel *m_countLabel = nullptr;

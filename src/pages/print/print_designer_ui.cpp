@@ -7,6 +7,7 @@
 #include "util/image_utils.h"
 #include "util/language.h"
 #include "util/qr_renderer.h"
+#include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/mouse_moved_title.h"
 #include "widgets/dialog/dialog_function.h"
@@ -168,7 +169,7 @@ void LinePainterWidget::paintEvent(QPaintEvent *) {
     painter.paint(p, size());
 }
 
-std::optional<QString> keepPickedPicture(const QString &path, QString &error) {
+std::optional<QString> keepPickedPicture(const QString &path) {
     const QString dir = ImageUtils::tempImageDir();
     const QFileInfo info(path);
     QString target = path;
@@ -176,12 +177,54 @@ std::optional<QString> keepPickedPicture(const QString &path, QString &error) {
         const QString ext = info.suffix().isEmpty() ? QStringLiteral("png") : info.suffix().toLower();
         target = QDir(dir).filePath(ImageUtils::newFileName(ext));
         if (!QFile::copy(path, target)) {
-            error = ttArgs(QStringLiteral("无法读取图片%s"), {info.fileName()});
+            Toast::show(ttArgs(QStringLiteral("无法读取图片%s"), {info.fileName()}));
             return std::nullopt;
         }
     }
     PrintModel::instance().addLocalPicture(target);
     return target;
+}
+
+void storeRow(const PrintRowPtr &row, bool isNew, const QString &rowType) {
+    PrintModel &model = PrintModel::instance();
+    if (isNew) {
+        row->templateRow->rowType = rowType;
+        printdesign::shiftRowsForInsert(model.templateRowList, row->templateRow->rowOrder.value_or(0));
+        model.insertTemplateRow(row->cells, row);
+    } else {
+        model.editTemplateRow(row);
+    }
+}
+
+std::optional<int> fieldToDelete(const PrintRow &row) {
+    if (const auto sel = row.selectedIndex())
+        return sel;
+    if (row.templateRow->field.size() == 1)
+        return 0;
+    return std::nullopt;
+}
+
+QList<ExIconButton *> toolsIn(QWidget *content, const QString &bar) {
+    QList<ExIconButton *> out;
+    if (auto *row = content ? content->findChild<QWidget *>(bar) : nullptr)
+        out = row->findChildren<ExIconButton *>(Qt::FindDirectChildrenOnly);
+    return out;
+}
+
+ExIconButton *toolIn(QWidget *content, const QString &bar, const QString &name) {
+    for (ExIconButton *b : toolsIn(content, bar))
+        if (b->objectName() == name)
+            return b;
+    return nullptr;
+}
+
+QList<FieldChip *> chipsIn(QWidget *content) {
+    return content ? content->findChildren<FieldChip *>() : QList<FieldChip *>();
+}
+
+void TapTile::mouseReleaseEvent(QMouseEvent *e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
+        m_onTap();
 }
 
 QPointer<DialogRoute> pushPictureOrQrDialog(PictureOrQrDialog d) {

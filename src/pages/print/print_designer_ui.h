@@ -69,9 +69,34 @@ protected:
 };
 
 // A picked picture copied into the temporary image folder under a new name and registered
-// as picked in this run (the only local files a template save stores); none with the
-// failure's text in `error`.
-std::optional<QString> keepPickedPicture(const QString &path, QString &error);
+// as picked in this run (the only local files a template save stores); none, the failure told
+// in a toast, when it cannot be read.
+std::optional<QString> keepPickedPicture(const QString &path);
+
+// An edited row into the template: a new one as `rowType` at its order (the rows from there
+// move down), an existing one in place.
+void storeRow(const PrintRowPtr &row, bool isNew, const QString &rowType);
+
+// The field a delete takes: the selected one, or else the row's only field.
+std::optional<int> fieldToDelete(const PrintRow &row);
+
+// A designer page's tool buttons: those of the bar named `bar` in its content, one of them by
+// its name, and the field chips in the content.
+QList<ExIconButton *> toolsIn(QWidget *content, const QString &bar);
+ExIconButton *toolIn(QWidget *content, const QString &bar, const QString &name);
+QList<FieldChip *> chipsIn(QWidget *content);
+
+// A part of a designer page that answers a left click released over it.
+class TapTile : public QWidget {
+public:
+    explicit TapTile(std::function<void()> onTap) : m_onTap(std::move(onTap)) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    std::function<void()> m_onTap;
+};
 
 // The dialog that adds a picture or a QR code to a row: "直接上传本机图片" and the text a QR
 // code is made of. The press is handed the dialog's route (set once it is pushed), which it may

@@ -50,10 +50,10 @@ Qt::Alignment fieldPageAlign(const PrtTemplateDataRowField &f) {
 }
 
 // One text-like field as a tile 60 high, clipped, scaled about its alignment point.
-class FieldPageTile : public QWidget {
+class FieldPageTile : public printui::TapTile {
 public:
     FieldPageTile(PrtTemplateDataRowField f, bool selected, int maxChars, std::function<void()> onTap)
-        : m_f(std::move(f)), m_selected(selected), m_maxChars(maxChars), m_onTap(std::move(onTap)) {
+        : TapTile(std::move(onTap)), m_f(std::move(f)), m_selected(selected), m_maxChars(maxChars) {
         setFixedHeight(60);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         setObjectName(QStringLiteral("fieldTile"));
@@ -106,16 +106,11 @@ protected:
         p.setPen(ink);
         p.drawText(QRectF(rect()), text, opt);
     }
-    void mouseReleaseEvent(QMouseEvent *e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
 
 private:
     PrtTemplateDataRowField m_f;
     bool m_selected;
     int m_maxChars;
-    std::function<void()> m_onTap;
 };
 
 // A floating picture or QR code: tap selects it, a drag moves it and drops it on the row.
@@ -251,22 +246,14 @@ QString PrintEditFieldPage::tileText(const PrtTemplateDataRowField &f, int maxCh
 }
 
 QList<ExIconButton *> PrintEditFieldPage::tools() const {
-    QList<ExIconButton *> out;
-    if (auto *bar = m_content ? m_content->findChild<QWidget *>(QStringLiteral("fieldTools")) : nullptr)
-        out = bar->findChildren<ExIconButton *>(Qt::FindDirectChildrenOnly);
-    return out;
+    return printui::toolsIn(m_content, QStringLiteral("fieldTools"));
 }
 
 ExIconButton *PrintEditFieldPage::tool(const QString &tooltip) const {
-    for (ExIconButton *b : tools())
-        if (b->objectName() == tooltip)
-            return b;
-    return nullptr;
+    return printui::toolIn(m_content, QStringLiteral("fieldTools"), tooltip);
 }
 
-QList<printui::FieldChip *> PrintEditFieldPage::chips() const {
-    return m_content ? m_content->findChildren<printui::FieldChip *>() : QList<printui::FieldChip *>();
-}
+QList<printui::FieldChip *> PrintEditFieldPage::chips() const { return printui::chipsIn(m_content); }
 
 void PrintEditFieldPage::rebuild() {
     printui::dropLater(m_content);
@@ -582,12 +569,9 @@ QCoro::Task<void> PrintEditFieldPage::floatingDialog() {
                 a.flexValue = 0;
                 a.fileKey = ImageUtils::newFileName(QStringLiteral("png"));
                 if (!picked.path.value_or(QString()).isEmpty()) {
-                    QString error;
-                    const auto kept = printui::keepPickedPicture(*picked.path, error);
-                    if (!kept) {
-                        Toast::show(error);
+                    const auto kept = printui::keepPickedPicture(*picked.path);
+                    if (!kept)
                         co_return; // the dialog stays open
-                    }
                     a.exValue = *kept;
                 } else if (picked.bytes) {
                     a.bytes = *picked.bytes;
@@ -629,9 +613,7 @@ QCoro::Task<void> PrintEditFieldPage::deleteField() {
         printui::closePage(this);
         co_return;
     }
-    auto sel = m_row->selectedIndex();
-    if (!sel && m_row->templateRow->field.size() == 1)
-        sel = 0;
+    const auto sel = printui::fieldToDelete(*m_row);
     if (!sel)
         co_return;
     const PrtTemplateDataRowField f = m_row->templateRow->field[*sel];
@@ -647,14 +629,7 @@ QCoro::Task<void> PrintEditFieldPage::deleteField() {
 }
 
 QCoro::Task<void> PrintEditFieldPage::save() {
-    PrintModel &model = PrintModel::instance();
-    if (m_isNew) {
-        m_row->templateRow->rowType = QStringLiteral("text");
-        printdesign::shiftRowsForInsert(model.templateRowList, m_row->templateRow->rowOrder.value_or(0));
-        model.insertTemplateRow(m_row->cells, m_row);
-    } else {
-        model.editTemplateRow(m_row);
-    }
+    printui::storeRow(m_row, m_isNew, QStringLiteral("text"));
     printui::closePage(this);
     co_return;
 }

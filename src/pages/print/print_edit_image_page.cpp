@@ -80,10 +80,10 @@ void imagePagePaintItem(QPainter &p, const QRectF &share, const PrtTemplateDataR
     p.restore();
 }
 
-class ImagePageItem : public QWidget {
+class ImagePageItem : public printui::TapTile {
 public:
     ImagePageItem(PrtTemplateDataRowField f, QImage pic, bool selected, std::function<void()> onTap)
-        : m_f(std::move(f)), m_pic(std::move(pic)), m_selected(selected), m_onTap(std::move(onTap)) {
+        : TapTile(std::move(onTap)), m_f(std::move(f)), m_pic(std::move(pic)), m_selected(selected) {
         setObjectName(QStringLiteral("imageItem"));
         setProperty("selected", selected);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
@@ -95,16 +95,11 @@ protected:
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         imagePagePaintItem(p, QRectF(rect()), m_f, m_pic, m_selected);
     }
-    void mouseReleaseEvent(QMouseEvent *e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
 
 private:
     PrtTemplateDataRowField m_f;
     QImage m_pic;
     bool m_selected;
-    std::function<void()> m_onTap;
 };
 } // namespace
 
@@ -129,10 +124,7 @@ qint64 PrintEditImagePage::itemWidth() const {
 }
 
 QList<ExIconButton *> PrintEditImagePage::tools() const {
-    QList<ExIconButton *> out;
-    if (auto *bar = m_content ? m_content->findChild<QWidget *>(QStringLiteral("imageTools")) : nullptr)
-        out = bar->findChildren<ExIconButton *>(Qt::FindDirectChildrenOnly);
-    return out;
+    return printui::toolsIn(m_content, QStringLiteral("imageTools"));
 }
 
 QImage PrintEditImagePage::pictureOf(int index) const {
@@ -364,12 +356,9 @@ QCoro::Task<void> PrintEditImagePage::pickRowImage() {
     a.height = m_row->templateRow->field.isEmpty() ? 200 : m_row->templateRow->field.first().height;
     a.fileKey = ImageUtils::newFileName(QStringLiteral("png"));
     if (!picked.path.value_or(QString()).isEmpty()) {
-        QString error;
-        const auto kept = printui::keepPickedPicture(*picked.path, error);
-        if (!kept) {
-            Toast::show(error);
+        const auto kept = printui::keepPickedPicture(*picked.path);
+        if (!kept)
             co_return;
-        }
         a.value = *kept;
         a.exValue = *kept;
     } else if (picked.bytes) {
@@ -511,13 +500,7 @@ void PrintEditImagePage::updateRowImage() {
             m_row->rowImageBytes = png;
             m_row->templateRow->rowImage = path;
             model.addLocalPicture(path);
-            if (m_isNew) {
-                m_row->templateRow->rowType = QStringLiteral("image");
-                printdesign::shiftRowsForInsert(model.templateRowList, m_row->templateRow->rowOrder.value_or(0));
-                model.insertTemplateRow(m_row->cells, m_row);
-            } else {
-                model.editTemplateRow(m_row);
-            }
+            printui::storeRow(m_row, m_isNew, QStringLiteral("image"));
         }
     }
     printui::closePage(this, QVariant::fromValue(m_row));

@@ -159,22 +159,14 @@ QString PrintEditTablePage::selectedCols() const {
 }
 
 QList<ExIconButton *> PrintEditTablePage::tools() const {
-    QList<ExIconButton *> out;
-    if (auto *bar = m_content ? m_content->findChild<QWidget *>(QStringLiteral("tableTools")) : nullptr)
-        out = bar->findChildren<ExIconButton *>(Qt::FindDirectChildrenOnly);
-    return out;
+    return printui::toolsIn(m_content, QStringLiteral("tableTools"));
 }
 
 ExIconButton *PrintEditTablePage::tool(const QString &tooltip) const {
-    for (ExIconButton *b : tools())
-        if (b->objectName() == tooltip)
-            return b;
-    return nullptr;
+    return printui::toolIn(m_content, QStringLiteral("tableTools"), tooltip);
 }
 
-QList<printui::FieldChip *> PrintEditTablePage::chips() const {
-    return m_content ? m_content->findChildren<printui::FieldChip *>() : QList<printui::FieldChip *>();
-}
+QList<printui::FieldChip *> PrintEditTablePage::chips() const { return printui::chipsIn(m_content); }
 
 void PrintEditTablePage::rebuild() {
     printui::dropLater(m_content);
@@ -412,9 +404,7 @@ QCoro::Task<void> PrintEditTablePage::deleteColumn() {
         }
         co_return;
     }
-    auto target = m_row->selectedIndex();
-    if (!target && m_row->templateRow->field.size() == 1)
-        target = 0;
+    const auto target = printui::fieldToDelete(*m_row);
     if (!target)
         co_return;
     if (m_row->cells.size() <= 1) {
@@ -537,20 +527,20 @@ void PrintEditTablePage::toggleCapital() {
 }
 
 void PrintEditTablePage::setAlign(qint64 align) {
-    const PrtTemplateDataRowField *sel = selectedColumn();
-    if (sel && sel->type == QLatin1String("total"))
-        m_row->setSelectTotalFieldAlign(align, m_selectedCell.get());
-    else
-        m_row->setSelectFieldAlign(align);
-    rebuildTable(true, false);
+    setColumnValue(align, &PrintRow::setSelectTotalFieldAlign, &PrintRow::setSelectFieldAlign);
 }
 
 void PrintEditTablePage::setTextWrap(qint64 wrap) {
+    setColumnValue(wrap, &PrintRow::setSelectTotalFieldWrap, &PrintRow::setSelectFieldWrap);
+}
+
+void PrintEditTablePage::setColumnValue(qint64 value, void (PrintRow::*ofTotal)(qint64, const PrintCell *),
+                                        void (PrintRow::*ofField)(qint64)) {
     const PrtTemplateDataRowField *sel = selectedColumn();
     if (sel && sel->type == QLatin1String("total"))
-        m_row->setSelectTotalFieldWrap(wrap, m_selectedCell.get());
+        (m_row.get()->*ofTotal)(value, m_selectedCell.get());
     else
-        m_row->setSelectFieldWrap(wrap);
+        (m_row.get()->*ofField)(value);
     rebuildTable(true, false);
 }
 
@@ -573,11 +563,8 @@ QCoro::Task<void> PrintEditTablePage::totalTextTap(PrtTemplateDataRowField place
 QCoro::Task<void> PrintEditTablePage::save() {
     PrintModel &model = PrintModel::instance();
     if (m_isNew) {
-        if (!m_row->cells.isEmpty()) {
-            m_row->templateRow->rowType = QStringLiteral("table");
-            printdesign::shiftRowsForInsert(model.templateRowList, m_row->templateRow->rowOrder.value_or(0));
-            model.insertTemplateRow(m_row->cells, m_row);
-        }
+        if (!m_row->cells.isEmpty())
+            printui::storeRow(m_row, true, QStringLiteral("table"));
     } else {
         const auto selected = m_row->selectedIndex();
         for (int i = 0; i < m_row->cells.size(); ++i) {

@@ -74,6 +74,9 @@ private:
     QWidget *buildChips();
     const PrtTemplateDataRowField *selectedColumn() const;
     QString selectedCols() const;
+    // A value for the selected column: its total cell's when a total is selected.
+    void setColumnValue(qint64 value, void (PrintRow::*ofTotal)(qint64, const PrintCell *),
+                        void (PrintRow::*ofField)(qint64));
 
     QList<PrtFieldData> m_groups;
     PrintRowPtr m_row;

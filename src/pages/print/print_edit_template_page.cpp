@@ -116,21 +116,13 @@ QCoro::Task<void> PrintEditTemplatePage::loadFieldList() {
 }
 
 QList<ExIconButton *> PrintEditTemplatePage::insertButtons() const {
-    QList<ExIconButton *> out;
-    if (!m_content)
-        return out;
-    for (ExIconButton *b : m_content->findChildren<ExIconButton *>())
-        if (b->objectName() == QLatin1String("insertRow"))
-            out << b;
-    return out;
+    return m_content ? m_content->findChildren<ExIconButton *>(QStringLiteral("insertRow")) : QList<ExIconButton *>();
 }
 
 QList<QWidget *> PrintEditTemplatePage::rowButtons() const {
     QList<QWidget *> out;
-    if (!m_content)
-        return out;
-    for (ExIconButton *b : m_content->findChildren<ExIconButton *>())
-        if (b->objectName() == QLatin1String("templateRow"))
+    if (m_content)
+        for (ExIconButton *b : m_content->findChildren<ExIconButton *>(QStringLiteral("templateRow")))
             out << b;
     return out;
 }

@@ -121,7 +121,7 @@ private:
 };
 
 PrintLabelForm::PrintLabelForm(QList<LabelGoods> *entries, QWidget *parent)
-    : WindowState(parent), m_entries(entries) {
+    : DesktopPrintForm(parent), m_entries(entries) {
     setObjectName(QStringLiteral("PrintLabelForm"));
     m_dpi = int(SpUtil::getInt(kLabelDpiKey).value_or(203));
     m_expand = SpUtil::getBool(kExpandKey, true);
@@ -165,17 +165,6 @@ QCoro::Task<void> PrintLabelForm::open(QList<LabelGoods> entries) {
     ToOptions max;
     max.maxWindow = true;
     co_await Routes::inst().to(new PrintLabelForm(&entries), max);
-}
-
-void PrintLabelForm::onWindowClose() { close(); }
-
-void PrintLabelForm::close() {
-    for (WindowFrame *w : FormRoutes::windows())
-        if (w->page() == this && w->route()) {
-            w->route()->pop();
-            return;
-        }
-    Routes::inst().back();
 }
 
 double PrintLabelForm::mmDots() {
@@ -332,10 +321,8 @@ QCoro::Task<void> PrintLabelForm::print() {
 // ---- screen
 
 QWidget *PrintLabelForm::title() {
-    auto *row = new QWidget;
-    printform::backTitle(row, tt(QStringLiteral("标签打印预览")), [this] { close(); }, Qt::AlignLeft | Qt::AlignVCenter)
-        ->addStretch(1);
-    return row;
+    return printform::backTitleRow(tt(QStringLiteral("标签打印预览")), [this] { close(); },
+                                   Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 QWidget *PrintLabelForm::body() {
@@ -343,8 +330,7 @@ QWidget *PrintLabelForm::body() {
     QHBoxLayout *row = printform::bodyRow(root);
 
     auto *settings = new QWidget;
-    auto *col = new QVBoxLayout(settings);
-    col->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *col = printform::settingsColumn(settings);
 
     col->addWidget(labelFormHeader(tt(QStringLiteral("模板选择"))));
     {
@@ -425,38 +411,18 @@ QWidget *PrintLabelForm::body() {
     m_printButton->setObjectName(QStringLiteral("printLabels"));
     leftCol->addWidget(m_printButton);
 
-    auto *right = new QWidget;
-    right->setAutoFillBackground(true);
-    QPalette pal = right->palette();
-    pal.setColor(QPalette::Window, QColor(0, 0, 0, int(255 * 0.54)));
-    right->setPalette(pal);
-    auto *rightRow = new QHBoxLayout(right);
-    auto *stack = new QWidget;
-    auto *stackCol = new QVBoxLayout(stack);
-    m_loading = new QLabel(tt(QStringLiteral("正在加载模板打印信息...")));
+    const printform::PreviewSide side = printform::previewSide(QColor(0, 0, 0, int(255 * 0.54)));
+    m_loading = side.loading;
     m_loading->setObjectName(QStringLiteral("loadingText"));
-    m_loading->setStyleSheet(QStringLiteral("color: white"));
-    m_loading->setAlignment(Qt::AlignCenter);
-    stackCol->addWidget(m_loading, 1);
-    m_previewScroll = new QScrollArea;
-    m_previewScroll->setFrameShape(QFrame::NoFrame);
-    m_previewScroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_previewScroll->setStyleSheet(QStringLiteral("background: transparent"));
+    m_previewScroll = side.scroll;
     m_strip = new LabelPreviewStrip(m_previewScroll);
     m_strip->setObjectName(QStringLiteral("labelPreviewStrip"));
     m_previewScroll->setWidget(m_strip);
-    m_previewScroll->hide();
-    stackCol->addWidget(m_previewScroll, 1);
-    rightRow->addWidget(stack, 1);
-    auto *buttons = new QVBoxLayout;
     m_previewButtons << labelFormRound(tt(QStringLiteral("关闭")), tt(QStringLiteral("关闭")), [this] { close(); }, 44)
                      << labelFormRound(tt(QStringLiteral("修改\n模板")), tt(QStringLiteral("编辑打印模板")),
                                        [this] { editTemplate(); }, 60);
-    for (auto *b : std::as_const(m_previewButtons))
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    rightRow->addLayout(buttons);
-    row->addWidget(right, 1);
+    printform::addSideButtons(side.row, m_previewButtons);
+    row->addWidget(side.panel, 1);
     refreshSettings();
     showPreview();
     return root;

@@ -5,7 +5,7 @@
 // Windows edition. The entries belong to the caller and are changed in place.
 #include "entity/other/label_template_entity.h"
 #include "model/print_label_model.h"
-#include "widgets/state_page/window_state.h"
+#include "pages/print/desktop_print_form.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -22,7 +22,7 @@ class DesktopOtherPrintSet;
 class ExIconButton;
 class LabelPreviewStrip;
 
-class PrintLabelForm : public WindowState {
+class PrintLabelForm : public DesktopPrintForm {
     Q_OBJECT
 public:
     static constexpr int kAskAbove = 500;
@@ -34,9 +34,6 @@ public:
     // The route "PrintLabelForm" with "goodsId": the labels of that goods record (one entry per
     // colour, size and specification), held by the form itself; none without a goods id.
     static QWidget *fromRoute(const nlohmann::ordered_json &arguments);
-
-    void onWindowClose() override;
-    void close();
 
     // ---- the steps
     QCoro::Task<void> loadTemplate();

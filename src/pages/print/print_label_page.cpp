@@ -92,6 +92,20 @@ private:
     const LabelTemplateData *m_template;
 };
 
+// A whole-number slider of the settings dialog, one step a unit.
+SliderBarVert *labelPageSlider(const QString &title, int min, int max, double value,
+                               std::function<void(double)> onChanged) {
+    SliderBarVertParams p;
+    p.leading = new QLabel(title);
+    p.min = min;
+    p.max = max;
+    p.divisions = int(p.max - p.min);
+    p.value = value;
+    p.decimals = 0;
+    p.onChanged = std::move(onChanged);
+    return new SliderBarVert(p);
+}
+
 QString labelPageMarked(const QString &text) {
     // "┋" spans stand out.
     const QStringList parts = text.split(QStringLiteral("┋"));
@@ -124,23 +138,6 @@ QWidget *PrintLabelPage::title() {
     auto *label = new QLabel(tt(QStringLiteral("货品标签打印")));
     label->setFont(textStyle(16, {}, true).font());
     return label;
-}
-
-QList<QWidget *> PrintLabelPage::buildHeaderActions() {
-    auto *b = new QPushButton;
-    b->setObjectName(QStringLiteral("switchPrinter"));
-    b->setFlat(true);
-    auto *col = new QVBoxLayout(b);
-    col->setContentsMargins(4, 0, 4, 0);
-    col->setSpacing(0);
-    m_printerName = new QLabel;
-    m_printerName->setFont(textStyle(10).font());
-    setTextColor(m_printerName, WidgetTheme::grey());
-    col->addWidget(m_printerName, 0, Qt::AlignHCenter);
-    col->addWidget(new QLabel(tt(QStringLiteral("切换打印机"))), 0, Qt::AlignHCenter);
-    b->setMinimumSize(90, 40);
-    connect(b, &QPushButton::clicked, this, [this] { goSearchPrint(); });
-    return {b};
 }
 
 QWidget *PrintLabelPage::buildBody() {
@@ -261,37 +258,24 @@ void PrintLabelPage::refresh() {
 
 QCoro::Task<void> PrintLabelPage::printTap() {
     const ScreenWork::Ticket self = work().alive();
-    switch (m_model->tapPrint()) {
-    case PrintLabelPageModel::PrintTap::Ask: {
+    const printjob::PrintTap tap = m_model->tapPrint();
+    if (tap == printjob::PrintTap::Ask) {
         ConfirmRequest ask;
         ask.content = m_model->askManyText();
         if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(ask) || !self)
             co_return;
-        co_await printLabels();
-        break;
     }
-    case PrintLabelPageModel::PrintTap::Print:
-        co_await printLabels();
-        break;
-    case PrintLabelPageModel::PrintTap::Toast:
-        Toast::show(tt(QStringLiteral("正在连接,请稍后重试...")));
-        break;
-    case PrintLabelPageModel::PrintTap::FailDialog:
-        co_await printFailDialog();
-        break;
-    case PrintLabelPageModel::PrintTap::Search:
-        co_await goSearchPrint();
-        break;
-    }
+    // Made outside the co_await (g++ 12 may destroy its temporaries twice).
+    QCoro::Task<void> answer = answerTap(tap, [this] { return printLabels(); });
+    co_await std::move(answer);
 }
 
 // The job's steps in a panel whose "取消" (or Escape) stops it at its next label; the panel
 // comes with the first step and goes when the job ends.
 QCoro::Task<void> PrintLabelPage::printLabels() {
-    auto steps = stepsPanel();
-    // Made outside the co_await (g++ 12 may destroy its temporaries twice).
-    QCoro::Task<printjob::LabelJobResult> job = m_model->printLabel(std::move(steps.first), std::move(steps.second));
-    co_await std::move(job);
+    return runWithSteps([this](printjob::ReceiptJobProgress progress, std::function<void()> ended) {
+        return m_model->printLabel(std::move(progress), std::move(ended));
+    });
 }
 
 QCoro::Task<void> PrintLabelPage::moreTemplates() {
@@ -358,15 +342,10 @@ QCoro::Task<std::optional<LabelPrintSettings>> PrintLabelPage::runSettingsDialog
     auto *sliderCol = new QVBoxLayout(sliders);
     sliderCol->setContentsMargins(0, 0, 0, 0);
     auto *ratioRow = new QHBoxLayout;
-    SliderBarVertParams rp;
-    rp.leading = new QLabel(tt(QStringLiteral("清晰度")));
-    rp.min = LabelPrintSettings::kMinRatio;
-    rp.max = LabelPrintSettings::kMaxRatio;
-    rp.divisions = int(rp.max - rp.min);
-    rp.value = working->pixelRatio;
-    rp.decimals = 0;
-    rp.onChanged = [working](double v) { working->setPixelRatio(v); };
-    ratioRow->addWidget(new SliderBarVert(rp), 1);
+    ratioRow->addWidget(labelPageSlider(tt(QStringLiteral("清晰度")), LabelPrintSettings::kMinRatio,
+                                        LabelPrintSettings::kMaxRatio, working->pixelRatio,
+                                        [working](double v) { working->setPixelRatio(v); }),
+                        1);
     auto *ratioTick = new QCheckBox; // shown ticked, does nothing
     ratioTick->setObjectName(QStringLiteral("ratioTick"));
     ratioTick->setChecked(true);
@@ -375,15 +354,11 @@ QCoro::Task<std::optional<LabelPrintSettings>> PrintLabelPage::runSettingsDialog
     ratioRow->addWidget(ratioTick);
     sliderCol->addLayout(ratioRow);
     auto *densityRow = new QHBoxLayout;
-    SliderBarVertParams tp;
-    tp.leading = new QLabel(tt(QStringLiteral("浓度")));
-    tp.min = LabelPrintSettings::kMinThreshold;
-    tp.max = LabelPrintSettings::kMaxThreshold;
-    tp.divisions = int(tp.max - tp.min);
-    tp.value = working->threshold.value_or(LabelPrintSettings::kDefaultThreshold);
-    tp.decimals = 0;
-    tp.onChanged = [working](double v) { working->setThreshold(v); };
-    densityRow->addWidget(new SliderBarVert(tp), 1);
+    densityRow->addWidget(labelPageSlider(tt(QStringLiteral("浓度")), LabelPrintSettings::kMinThreshold,
+                                          LabelPrintSettings::kMaxThreshold,
+                                          working->threshold.value_or(LabelPrintSettings::kDefaultThreshold),
+                                          [working](double v) { working->setThreshold(v); }),
+                          1);
     auto *densityOn = new QCheckBox;
     densityOn->setChecked(bool(working->threshold));
     QObject::connect(densityOn, &QCheckBox::clicked, content, [working](bool on) { working->setDensity(on); });

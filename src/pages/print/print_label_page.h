@@ -39,13 +39,11 @@ public:
     QLabel *templateSize() const { return m_templateSize; }
     QPushButton *settingsButton() const { return m_settingsButton; }
     QCheckBox *expandBox() const { return m_expand; }
-    QLabel *printerLabel() const { return m_printerName; }
     int cardCount() const { return int(m_model->preview().cards.size()); }
 
 protected:
     QWidget *title() override;
     QWidget *buildBody() override;
-    QList<QWidget *> buildHeaderActions() override;
     QCoro::Task<void> initData() override;
     void onCancelInfo() override;
 
@@ -55,7 +53,6 @@ private:
 
     PrintLabelPageModel *m_model;
     bool m_closing = false;
-    QLabel *m_printerName = nullptr;
     QLabel *m_templateName = nullptr;
     QLabel *m_templateSize = nullptr;
     QLabel *m_modeText = nullptr;

@@ -26,7 +26,6 @@
 #include <limits>
 
 namespace {
-const QString kReportPrinterKey = QStringLiteral("desktopReportPrinter");
 
 PrintTableTextAlign reportFormAlign(LatticeColumnTextAlign a) {
     switch (a) {
@@ -190,9 +189,8 @@ PrintTableModel printTableOfGrid(const FormGridController &controller,
 }
 
 PrintReportForm::PrintReportForm(const PrintReportRequest &request, QWidget *parent)
-    : WindowState(parent), m_request(request), m_controller(request.controller), m_currPageType(&PAGE_TYPES()[4]) {
-    if (const auto stored = SpUtil::getObject(kReportPrinterKey); stored && !stored->empty())
-        m_printer = PrinterDescription::fromJson(*stored);
+    : PaperPrintForm(&PAGE_TYPES()[4], QStringLiteral("desktopReportPrinter"), parent), m_request(request),
+      m_controller(request.controller) {
     _initTableList();
     _loadData();
 }
@@ -205,17 +203,6 @@ PrintReportForm::~PrintReportForm() {
     // (which refer to the grid's) stay here.
     m_layoutRun.reset();
     reportLetGo(m_document, m_layout, std::move(m_table.rows));
-}
-
-void PrintReportForm::onWindowClose() { close(); }
-
-void PrintReportForm::close() {
-    for (WindowFrame *w : FormRoutes::windows())
-        if (w->page() == this && w->route()) {
-            w->route()->pop();
-            return;
-        }
-    Routes::inst().back();
 }
 
 void PrintReportForm::_initTableList() {
@@ -374,14 +361,9 @@ QCoro::Task<void> PrintReportForm::buildPanels(QPointer<QVBoxLayout> col) {
         if (!t || !col)
             co_return;
         if (panel == 0) {
-            m_paperPanel = new SelectPrintPaper(
-                m_currPageType, [this](PrintPageType *paper) { onPageChanged(paper); }, false);
-            col->addWidget(m_paperPanel);
+            col->addWidget(newPaperPanel(false));
         } else if (panel == 1) {
-            m_printerPanel = new SelectDeskTopPrinter(
-                m_printer ? std::optional<QString>(m_printer->name) : std::nullopt,
-                [this](const PrinterDescription &printer) { onPrinterChanged(printer); });
-            col->addWidget(m_printerPanel);
+            col->addWidget(newPrinterPanel());
         } else {
             m_otherPanel = new DesktopOtherPrintSet([this] { _loadData(); }, false);
             col->addWidget(m_otherPanel);
@@ -434,13 +416,6 @@ void PrintReportForm::onPageChanged(PrintPageType *paper) {
     _loadData();
 }
 
-void PrintReportForm::onPrinterChanged(const PrinterDescription &printer) {
-    m_printer = printer;
-    SpUtil::putObject(kReportPrinterKey, printer.toJson());
-    if (m_printerPanel)
-        m_printerPanel->setPrinterName(printer.name);
-}
-
 QCoro::Task<void> PrintReportForm::editColumns() {
     if (!m_controller)
         co_return;
@@ -453,9 +428,7 @@ QCoro::Task<void> PrintReportForm::editColumns() {
 }
 
 QWidget *PrintReportForm::title() {
-    auto *row = new QWidget;
-    printform::backTitle(row, tt(QStringLiteral("打印预览")), [this] { close(); })->addStretch(1);
-    return row;
+    return printform::backTitleRow(tt(QStringLiteral("打印预览")), [this] { close(); });
 }
 
 QWidget *PrintReportForm::body() {
@@ -463,27 +436,14 @@ QWidget *PrintReportForm::body() {
     QHBoxLayout *row = printform::bodyRow(root);
 
     auto *settings = new QWidget;
-    auto *col = new QVBoxLayout(settings);
-    col->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *col = printform::settingsColumn(settings);
     col->setSpacing(10);
     // The panels come a turn of the event loop each, so the window shows before they are all made.
     buildPanels(col);
     QVBoxLayout *leftCol = printform::settingsPane(row, 320, 40, settings);
 
-    const ScreenWork::Ticket self = work().alive();
-    DesktopPrintButtonParams p;
-    p.printer = [self, this] { return self ? this->m_printer : std::nullopt; };
-    p.buildPdf = [self, this]() -> QCoro::Task<std::optional<PrintDocument>> {
-        if (!self)
-            co_return std::nullopt;
-        QCoro::Task<std::optional<PrintDocument>> finished = this->finishedDocument();
-        co_return co_await std::move(finished);
-    };
-    p.landscape = [self, this] { return self && this->m_currPageType->landscape; };
-    p.pageFormat = [self, this] { return self ? this->m_currPageType->getFormat() : PrintPageFormat{}; };
-    p.docName = [self, this] { return self ? this->m_request.title : QString(); };
-    p.email = [self, this] { return self ? this->m_request.email : std::nullopt; };
-    m_printButtons = new DesktopPrintButton(p);
+    newPrintButtons([this] { return finishedDocument(); }, [this] { return m_request.title; },
+                    [this] { return m_request.email; });
     m_pageCount = new QLabel;
     m_pageCount->setObjectName(QStringLiteral("reportPageCount"));
     leftCol->addWidget(m_pageCount);

@@ -8,7 +8,7 @@
 #include "platform/print_service.h"
 #include "util/screen_work.h"
 #include "widgets/button/print_report_button.h"
-#include "widgets/state_page/window_state.h"
+#include "pages/print/desktop_print_form.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -55,14 +55,11 @@ private:
     PrintTableModel m_table;
 };
 
-class PrintReportForm : public WindowState {
+class PrintReportForm : public PaperPrintForm {
     Q_OBJECT
 public:
     explicit PrintReportForm(const PrintReportRequest &request, QWidget *parent = nullptr);
     ~PrintReportForm() override;
-
-    void onWindowClose() override;
-    void close();
 
     void _initTableList();
     QCoro::Task<void> _loadData();
@@ -70,14 +67,11 @@ public:
     std::optional<PrintDocument> _generatePdf();
     // The document of the finished layout, waiting for a layout that runs; none without a print font.
     QCoro::Task<std::optional<PrintDocument>> finishedDocument();
-    void onPageChanged(PrintPageType *paper);
-    void onPrinterChanged(const PrinterDescription &printer);
+    void onPageChanged(PrintPageType *paper) override;
     QCoro::Task<void> editColumns();
 
     const PrintTableModel &table() const { return m_table; }
     const std::optional<QByteArray> &pdf() const { return m_pdf; }
-    PrintPageType *currPageType() const { return m_currPageType; }
-    const std::optional<PrinterDescription> &printer() const { return m_printer; }
     int generations() const { return m_generations; }
     // Pages laid out by the running or last layout, and whether it has finished.
     int laidOutPages() const { return m_laidOut; }
@@ -86,10 +80,6 @@ public:
     int pdfPages() const { return m_pdf ? m_pdfPages : 0; }
     QLabel *pageCountLabel() const { return m_pageCount; }
     PdfPreviewCustom *preview() const { return m_preview; }
-    SelectPrintPaper *paperPanel() const { return m_paperPanel; }
-    SelectDeskTopPrinter *printerPanel() const { return m_printerPanel; }
-    DesktopOtherPrintSet *otherPanel() const { return m_otherPanel; }
-    DesktopPrintButton *printButtons() const { return m_printButtons; }
 
 protected:
     QWidget *title() override;
@@ -110,8 +100,6 @@ private:
     PrintReportRequest m_request;
     std::unique_ptr<GridPrintTable> m_tableRun; // a long grid's texts still being made
     QPointer<FormGridController> m_controller;
-    PrintPageType *m_currPageType;
-    std::optional<PrinterDescription> m_printer;
     PrintTableModel m_table;
     std::optional<QByteArray> m_pdf;
     int m_generations = 0;
@@ -127,8 +115,4 @@ private:
     QWidget *m_previewHost = nullptr;
     QVBoxLayout *m_previewLayout = nullptr;
     PdfPreviewCustom *m_preview = nullptr;
-    SelectPrintPaper *m_paperPanel = nullptr;
-    SelectDeskTopPrinter *m_printerPanel = nullptr;
-    DesktopOtherPrintSet *m_otherPanel = nullptr;
-    DesktopPrintButton *m_printButtons = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "network/dio_utils.h"
 #include "pages/print/print_designer_ui.h"
 #include "pages/print/print_edit_template_page.h"
+#include "pages/print/print_form_parts.h"
 #include "util/image_utils.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
@@ -101,19 +102,11 @@ PrintSelectTemplatePage::PrintSelectTemplatePage(qint64 billTypeId, QWidget *par
 }
 
 QWidget *PrintSelectTemplatePage::title() {
-    QLabel *l = plainLabel(tt(QStringLiteral("请选择打印模板")), textStyle(16, QColor(), true), QStringLiteral("pageTitle"));
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return l;
+    return printform::pickerTitle(tt(QStringLiteral("请选择打印模板")));
 }
 
 QList<QWidget *> PrintSelectTemplatePage::buildHeaderActions() {
-    ExIconButtonParams p;
-    p.icon = 0xE6E0;
-    p.text = tt(QStringLiteral("添加"));
-    p.onPressedTask = [this] { return addBlank(); };
-    auto *b = new ExIconButton(p);
-    b->setObjectName(QStringLiteral("addBlank"));
-    return {b};
+    return {printform::pickerAddButton(QStringLiteral("addBlank"), [this] { return addBlank(); })};
 }
 
 QList<QWidget *> PrintSelectTemplatePage::cards() const {
@@ -126,10 +119,7 @@ QList<QWidget *> PrintSelectTemplatePage::cards() const {
 
 QWidget *PrintSelectTemplatePage::buildBody() {
     auto *body = new QWidget;
-    auto *grid = new QGridLayout(body);
-    grid->setContentsMargins(10, 10, 10, 10);
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(30);
+    QGridLayout *grid = printform::pickerGrid(body, 30);
     for (int i = 0; i < m_list.size(); ++i) {
         auto *card = new SysTemplateCard(m_list[i], m_hovered && *m_hovered == i, [this, i] { hoverCard(i); },
                                          [this, i] { chooseCard(i); });

@@ -41,6 +41,18 @@ ExIconButton *otherSetButton(const QString &text, std::function<void()> onPresse
     return new ExIconButton(b);
 }
 
+// A row of a text and a button at its right: a choice's title (the button kept to the right) or
+// a font file's name filling the row; the text is listed in `titles`.
+void otherSetRow(QVBoxLayout *col, QStringList &titles, const QString &text, bool fill, ExIconButton *button) {
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(text), fill ? 1 : 0);
+    if (!fill)
+        row->addStretch(1);
+    row->addWidget(button);
+    col->addLayout(row);
+    titles << text;
+}
+
 // A stored font path as the row shows it: the file's name.
 QString otherSetFileName(const QString &path) {
     const int cut = int(qMax(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')));
@@ -143,41 +155,23 @@ void DesktopOtherPrintSet::build() {
         m_rowTitles << ratioTitle;
     }
 
-    const QString replaceTitle = tt(QStringLiteral("替换外部字体"));
-    auto *replace = new QHBoxLayout;
-    replace->addWidget(new QLabel(replaceTitle));
-    replace->addStretch(1);
-    replace->addWidget(otherSetButton(tt(QStringLiteral("选择字体")), [this] { replaceFont(); }));
-    col->addLayout(replace);
+    otherSetRow(col, m_rowTitles, tt(QStringLiteral("替换外部字体")), false,
+                otherSetButton(tt(QStringLiteral("选择字体")), [this] { replaceFont(); }));
     col->addWidget(otherSetHint(tt(QStringLiteral("必须是中文齐全的*.ttf文件"))));
-    m_rowTitles << replaceTitle;
 
-    if (!FontUtil::printFontPath.isEmpty()) {
-        auto *row = new QHBoxLayout;
-        const QString name = otherSetFileName(FontUtil::printFontPath);
-        row->addWidget(new QLabel(name), 1);
-        row->addWidget(otherSetButton(tt(QStringLiteral("还原默认字体")), [this] { restoreFont(); }));
-        col->addLayout(row);
-        m_rowTitles << name;
-    }
+    if (!FontUtil::printFontPath.isEmpty())
+        otherSetRow(col, m_rowTitles, otherSetFileName(FontUtil::printFontPath), true,
+                    otherSetButton(tt(QStringLiteral("还原默认字体")), [this] { restoreFont(); }));
 
     if (!m_labelMode) {
-        const QString appendTitle = tt(QStringLiteral("追加外部字体"));
-        auto *append = new QHBoxLayout;
-        append->addWidget(new QLabel(appendTitle));
-        append->addStretch(1);
-        append->addWidget(otherSetButton(tt(QStringLiteral("选择字体")), [this] { appendFont(); }));
-        col->addLayout(append);
+        otherSetRow(col, m_rowTitles, tt(QStringLiteral("追加外部字体")), false,
+                    otherSetButton(tt(QStringLiteral("选择字体")), [this] { appendFont(); }));
         col->addWidget(otherSetHint(
             tt(QStringLiteral("附加特殊语言符号字体ttf文件，主要用于解决特殊国家语言文字的显示和打印问题。"))));
-        m_rowTitles << appendTitle;
         for (const QString &path : std::as_const(FontUtil::appendFontPaths)) {
-            auto *row = new QHBoxLayout;
-            const QString name = otherSetFileName(path);
-            row->addWidget(new QLabel(name), 1);
-            row->addWidget(otherSetButton(tt(QStringLiteral("取消追加字体")), [this, path] { removeAppendedFont(path); }));
-            col->addLayout(row);
-            m_rowTitles << name;
+            ExIconButton *undo =
+                otherSetButton(tt(QStringLiteral("取消追加字体")), [this, path] { removeAppendedFont(path); });
+            otherSetRow(col, m_rowTitles, otherSetFileName(path), true, undo);
         }
     }
 }
