@@ -175,18 +175,20 @@ QList<QStringList> billSampleRows() {
 // counts the rows read and stops the read from its "取消".
 QCoro::Task<BillSheetUpload> readBillSheet() {
     auto panel = std::make_shared<QPointer<CancellableProgress>>();
-    co_return co_await ExcelModel::uploadBillSheet(
-        [panel](const XlsxProgress &p) {
-            if (!*panel)
-                *panel = CancellableProgress::open(tt(QStringLiteral("正在读取excel文件...")));
-            (*panel)->setText(ttArgs(QStringLiteral("正在读取excel文件，已读取%s行"), {QString::number(p.rows)}));
-            (*panel)->setProgress(p.done, p.total);
-            return !(*panel)->isCancelled();
-        },
-        [panel] {
-            if (*panel)
-                (*panel)->close();
-        });
+    // Named before the await: g++ 12 destroys temporaries of a co_await expression twice.
+    XlsxProgressFn progress = [panel](const XlsxProgress &p) {
+        if (!*panel)
+            *panel = CancellableProgress::open(tt(QStringLiteral("正在读取excel文件...")));
+        (*panel)->setText(ttArgs(QStringLiteral("正在读取excel文件，已读取%s行"), {QString::number(p.rows)}));
+        (*panel)->setProgress(p.done, p.total);
+        return !(*panel)->isCancelled();
+    };
+    std::function<void()> readEnded = [panel] {
+        if (*panel)
+            (*panel)->close();
+    };
+    BillSheetUpload upload = co_await ExcelModel::uploadBillSheet(std::move(progress), std::move(readEnded));
+    co_return std::move(upload);
 }
 
 namespace {
