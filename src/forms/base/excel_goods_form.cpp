@@ -175,7 +175,7 @@ QList<QStringList> billSampleRows() {
 // counts the rows read and stops the read from its "取消".
 QCoro::Task<BillSheetUpload> readBillSheet() {
     auto panel = std::make_shared<QPointer<CancellableProgress>>();
-    // Named before the await: g++ 12 destroys temporaries of a co_await expression twice.
+    // Started before the await: g++ 12 destroys temporaries of a co_await expression twice.
     XlsxProgressFn progress = [panel](const XlsxProgress &p) {
         if (!*panel)
             *panel = CancellableProgress::open(tt(QStringLiteral("正在读取excel文件...")));
@@ -187,7 +187,8 @@ QCoro::Task<BillSheetUpload> readBillSheet() {
         if (*panel)
             (*panel)->close();
     };
-    BillSheetUpload upload = co_await ExcelModel::uploadBillSheet(std::move(progress), std::move(readEnded));
+    QCoro::Task<BillSheetUpload> reading = ExcelModel::uploadBillSheet(std::move(progress), std::move(readEnded));
+    BillSheetUpload upload = co_await std::move(reading);
     co_return std::move(upload);
 }
 

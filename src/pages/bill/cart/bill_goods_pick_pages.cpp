@@ -312,7 +312,9 @@ QCoro::Task<QString> scanOneCode()
     BarcodeScannerService *scanner = platform<BarcodeScannerService>();
     if (!scanner || !scanner->available())
         co_return QString();
-    const QVariant code = co_await showScaffoldDialog(new CameraCodePage(scanner), ScaffoldDialogOptions{.title = tt("扫码")});
+    // Started before the await: g++ 12 destroys temporaries of a co_await expression twice.
+    QCoro::Task<QVariant> shown = showScaffoldDialog(new CameraCodePage(scanner), ScaffoldDialogOptions{.title = tt("扫码")});
+    const QVariant code = co_await std::move(shown);
     co_return code.toString();
 }
 
