@@ -2,6 +2,7 @@
 
 #include "entity/bill/bt.h"
 #include "util/dialog_hooks.h"
+#include "util/dialog_tips.h"
 #include "util/language.h"
 #include "util/sp_util.h"
 
@@ -65,7 +66,7 @@ QCoro::Task<void> BillPageController::loadData(std::optional<qint64> id, qint64 
         if (!*found) {
             if (DialogHooks::dismissToasts)
                 DialogHooks::dismissToasts();
-            if (co_await self(DialogHooks::showTips(TipsRequest{tt("单据不存在或已被删除")})) && closePage)
+            if (co_await self(DialogTips::show(tt("单据不存在或已被删除"))) && closePage)
                 closePage();
             co_return;
         }

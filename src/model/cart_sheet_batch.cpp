@@ -285,8 +285,9 @@ QCoro::Task<bool> CartBatchInState::delBatchInfo(qint64 batchId)
         co_return false;
     QPointer<CartGoods> guard(line);
     const auto alive = work.alive();
-    const std::optional<bool> yes =
-        co_await alive(DialogHooks::showConfirm(ConfirmRequest{.content = tt(QStringLiteral("确认删除当前批次吗？"))}));
+    // A named request: g++ 12 destroys a braced temporary of a co_await expression twice.
+    ConfirmRequest ask{.content = tt(QStringLiteral("确认删除当前批次吗？"))};
+    const std::optional<bool> yes = co_await alive(DialogHooks::showConfirm(std::move(ask)));
     if (!yes || !*yes || !guard)
         co_return false;
     GoodsSku *chosen = sku();

@@ -6,6 +6,7 @@
 #include "model/mobile_printer.h"
 #include "model/print_model.h"
 #include "util/dialog_hooks.h"
+#include "util/dialog_tips.h"
 #include "util/image_utils.h"
 #include "util/language.h"
 #include "util/toast.h"
@@ -447,10 +448,6 @@ QCoro::Task<bool> printPageAskPartial(int ticked, int loaded) {
     co_return DialogHooks::showConfirm && co_await DialogHooks::showConfirm(ask);
 }
 
-QCoro::Task<void> printPageOneBillTips() {
-    if (DialogHooks::showTips)
-        co_await DialogHooks::showTips(TipsRequest{tt(QStringLiteral("当前只能处理当前一张单据的数据"))});
-}
 } // namespace
 
 QCoro::Task<std::optional<QByteArray>> PrintBillPageModel::shareImage(double pixelRatio) {
@@ -482,7 +479,7 @@ QCoro::Task<std::optional<PrintBillPageModel::EmailParts>> PrintBillPageModel::e
     if (m_previews.isEmpty())
         co_return std::nullopt;
     if (m_batch && tickedCount() > 1) {
-        if (!co_await self(printPageOneBillTips()))
+        if (!co_await self(DialogTips::show(tt(QStringLiteral("当前只能处理当前一张单据的数据")))))
             co_return std::nullopt;
     }
     Toast::show(tt(QStringLiteral("正在构建图片......")), 10000);

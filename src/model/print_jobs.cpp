@@ -6,6 +6,7 @@
 #include "model/print_document.h"
 #include "model/print_label_model.h"
 #include "util/dialog_hooks.h"
+#include "util/dialog_tips.h"
 #include "util/image_utils.h"
 #include "util/language.h"
 #include "util/widgets_to_image.h"
@@ -89,11 +90,6 @@ void jobProgress(const QString &title) {
 void jobProgressEnd() {
     if (DialogHooks::hideProgress)
         DialogHooks::hideProgress();
-}
-
-QCoro::Task<void> jobTips(QString text) {
-    if (DialogHooks::showTips)
-        co_await DialogHooks::showTips(TipsRequest{std::move(text)});
 }
 
 // The capture made ready for a thermal printer: scaled to the dot width, thresholded, as PNG.
@@ -338,7 +334,7 @@ QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
     }
     if (failed) {
         stepsEnd();
-        co_await jobTips(tt(QStringLiteral("打印数据渲染失败")));
+        co_await DialogTips::show(tt(QStringLiteral("打印数据渲染失败")));
         co_return out;
     }
     if (step.stopped()) {
@@ -371,7 +367,7 @@ QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
                                           : PrintOutcome::failure(tt(QStringLiteral("没有可用的打印机")));
         stepsEnd();
         if (!done.ok) {
-            co_await jobTips(done.error);
+            co_await DialogTips::show(done.error);
             co_return out;
         }
         out.sent = true;
@@ -397,7 +393,7 @@ QCoro::Task<ReceiptJobResult> ReceiptPrintJob::printData(ReceiptJobRequest r) {
         const auto answer =
             co_await CloudPrintModel::printJob(png, jobFileName(), cloudJobFields(*cloud, line.width, line.height));
         if (!answer.error.isEmpty())
-            co_await jobTips(answer.error);
+            co_await DialogTips::show(answer.error);
         billOk = billOk && answer.ok;
         if (lastPiece) {
             if (billOk) {
@@ -437,7 +433,7 @@ QCoro::Task<LabelJobResult> LabelPrintJob::printLabel(LabelJobRequest r) {
             if (!built.error.isEmpty()) {
                 out.error = built.error;
                 step.end();
-                co_await jobTips(out.error);
+                co_await DialogTips::show(out.error);
                 co_return out;
             }
             out.lines = built.lines;
@@ -467,7 +463,7 @@ QCoro::Task<LabelJobResult> LabelPrintJob::printLabel(LabelJobRequest r) {
     if (!out.error.isEmpty()) {
         out.lines.clear();
         step.end();
-        co_await jobTips(out.error);
+        co_await DialogTips::show(out.error);
         co_return out;
     }
     // The Bluetooth hand-over is one call: a stop is honoured up to its start.
@@ -487,7 +483,7 @@ QCoro::Task<LabelJobResult> LabelPrintJob::printLabel(LabelJobRequest r) {
         step.end();
         if (!done.ok) {
             out.error = done.error;
-            co_await jobTips(out.error);
+            co_await DialogTips::show(out.error);
             co_return out;
         }
         out.sent = true;
@@ -505,7 +501,7 @@ QCoro::Task<LabelJobResult> LabelPrintJob::printLabel(LabelJobRequest r) {
         const auto answer = co_await CloudPrintModel::printJob(
             png, jobFileName(), cloudJobFields(*cloud, line.width, line.height, r.dpi, line.dmCopies));
         if (!answer.error.isEmpty())
-            co_await jobTips(answer.error);
+            co_await DialogTips::show(answer.error);
         if (answer.ok)
             ++out.cloudJobs;
         co_await pauseMs(kCloudPauseMs);

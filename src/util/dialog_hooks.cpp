@@ -1,4 +1,5 @@
 #include "util/dialog_hooks.h"
+#include "util/dialog_tips.h"
 
 #include <QDebug>
 
@@ -38,6 +39,14 @@ std::function<QCoro::Task<void>(BillRefusalRequest)> DialogHooks::showBillRefusa
 std::function<QCoro::Task<std::optional<Json>>(RecordPickRequest)> DialogHooks::pickRecord = noPick;
 std::function<QCoro::Task<bool>(WarningConfirmRequest)> DialogHooks::confirmWarning = noWarning;
 std::function<bool()> DialogHooks::hasScreen = [] { return false; };
+
+QCoro::Task<void> DialogTips::show(QString content) {
+    if (!DialogHooks::showTips)
+        co_return;
+    // A named request: g++ 12 destroys a braced temporary of a co_await expression twice.
+    TipsRequest request{std::move(content)};
+    co_await DialogHooks::showTips(std::move(request));
+}
 
 void DialogHooks::reset() {
     showTips = noTips;

@@ -19,6 +19,7 @@
 #include "model/goods_bill_checks.h"
 #include "ui/util/screen_work_ui.h"
 #include "util/dialog_hooks.h"
+#include "util/dialog_tips.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "util/sp_util.h"
@@ -88,11 +89,6 @@ QCoro::Task<bool> goodsBillAsk(QString content, bool defOk = true)
     co_return co_await DialogHooks::showConfirm(r);
 }
 
-QCoro::Task<void> goodsBillTips(QString content)
-{
-    if (DialogHooks::showTips)
-        co_await DialogHooks::showTips(TipsRequest{std::move(content)});
-}
 } // namespace
 
 GoodsBillActions GoodsBillActions::real()
@@ -286,7 +282,7 @@ QCoro::Task<bool> GoodsBillForm::checkGridRows(FormGridController *ctrl, bool se
         const GoodsBillCheckFailure &f = *side.failure;
         if (f.tips) {
             Toast::dismissAll();
-            if (!co_await self(goodsBillTips(f.text)))
+            if (!co_await self(DialogTips::show(f.text)))
                 co_return false;
         } else {
             Toast::show(f.text);
@@ -407,7 +403,7 @@ QCoro::Task<void> GoodsBillForm::rollbackBill()
     if (!busy)
         co_return;
     if (isOrderBill(billTypeOf(bm->typeId)) && bm->status == 2 && bm->hasForceEnd()) {
-        co_await goodsBillTips(tt(QStringLiteral("请先取消强制完成")));
+        co_await DialogTips::show(tt(QStringLiteral("请先取消强制完成")));
         co_return;
     }
     if (const auto go =
@@ -445,7 +441,7 @@ QCoro::Task<void> GoodsBillForm::executeOrder()
 {
     const ScreenWork::Ticket self = work().alive();
     if (!bm->tp.id || *bm->tp.id == 0) {
-        co_await goodsBillTips(tt(QStringLiteral("必须选择客户才能调入单据")));
+        co_await DialogTips::show(tt(QStringLiteral("必须选择客户才能调入单据")));
         co_return;
     }
     const std::optional<std::optional<QList<BillImportData>>> chosen =

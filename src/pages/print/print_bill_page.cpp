@@ -12,6 +12,7 @@
 #include "pages/print/receipt_config_page.h"
 #include "ui/util/screen_work_ui.h"
 #include "util/dialog_hooks.h"
+#include "util/dialog_tips.h"
 #include "util/image_utils.h"
 #include "util/language.h"
 #include "util/toast.h"
@@ -206,8 +207,7 @@ QCoro::Task<void> PrintBillPage::closeWithoutBill() {
     else
         Routes::inst().back();
     // The page may be gone from here on.
-    if (DialogHooks::showTips)
-        co_await DialogHooks::showTips(TipsRequest{tt(QStringLiteral("单据为空, 无法加载...."))});
+    co_await DialogTips::show(tt(QStringLiteral("单据为空, 无法加载....")));
 }
 
 void PrintBillPage::onCancelInfo() {
@@ -383,7 +383,7 @@ QCoro::Task<void> PrintBillPage::sharePdf() {
     if (!m_model->currentTemplate() || m_model->billGone())
         co_return;
     if (m_model->batch() && m_model->tickedCount() > 1 && DialogHooks::showTips) {
-        co_await DialogHooks::showTips(TipsRequest{tt(QStringLiteral("当前只能处理当前一张单据的数据"))});
+        co_await DialogTips::show(tt(QStringLiteral("当前只能处理当前一张单据的数据")));
         if (!self)
             co_return;
     }

@@ -6,6 +6,7 @@
 #include "ui/util/screen_work_ui.h"
 #include "ui/util/font_util.h"
 #include "util/dialog_hooks.h"
+#include "util/dialog_tips.h"
 #include "util/image_utils.h"
 #include "util/language.h"
 #include "util/sp_util.h"
@@ -67,11 +68,6 @@ QCoro::Task<std::optional<QString>> otherSetPickTtf() {
     if (files.isEmpty() || files.first().path.isEmpty())
         co_return std::nullopt;
     co_return files.first().path;
-}
-
-QCoro::Task<void> printButtonTips(QString text) {
-    if (DialogHooks::showTips)
-        co_await DialogHooks::showTips(TipsRequest{text});
 }
 
 // The PDF of "PDF" and "邮件", written off the window's thread. A long one shows its share of
@@ -327,7 +323,7 @@ QCoro::Task<void> DesktopPrintButton::printNow() {
         // Texts made outside the co_await (g++ 12 rejects a literal's array in its operand).
         const QString tips =
             tt(QStringLiteral("没有找到已安装的打印机，请先在系统中安装打印机。\n仍可用PDF按钮把打印内容输出到pdf文件。"));
-        co_await printButtonTips(tips);
+        co_await DialogTips::show(tips);
         co_return;
     }
     PrintJob job;
@@ -350,7 +346,7 @@ QCoro::Task<void> DesktopPrintButton::printNow() {
     panel->end();
     if (result.kind == PrintJobResult::Kind::Failed) {
         const QString tips = ttArgs(QStringLiteral("打印失败：%s"), {result.error});
-        co_await printButtonTips(tips);
+        co_await DialogTips::show(tips);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "widgets/print/print_widgets.h"
 
 #include "util/dialog_hooks.h"
+#include "util/dialog_tips.h"
 #include "util/language.h"
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
@@ -24,11 +25,6 @@ QLabel *paperPanelLabel(const QString &text) {
     auto *l = new QLabel(text);
     l->setMinimumWidth(70);
     return l;
-}
-
-QCoro::Task<void> paperPanelTips(QString text) {
-    if (DialogHooks::showTips)
-        co_await DialogHooks::showTips(TipsRequest{text});
 }
 
 // The sketch of a tile: paints DrawPrintPage into its size, a click taps the tile.
@@ -360,7 +356,7 @@ QCoro::Task<bool> SelectPrintPaper::chooseDivision(int division) {
     if (m_page->landscape && (division == 2 || division == 3)) {
         // Texts made outside the co_await (g++ 12 rejects a literal's array in its operand).
         const QString tips = ttArgs(QStringLiteral("现在的纸张方向是横向，不支持%s等分。"), {QString::number(division)});
-        co_await paperPanelTips(tips);
+        co_await DialogTips::show(tips);
         co_return false;
     }
     if (m_page->pageDiv == division)
@@ -379,7 +375,7 @@ QCoro::Task<bool> SelectPrintPaper::chooseLandscape(bool landscape) {
     if (m_page->isReceipt || m_page->pageDiv != 1) {
         const QString tips = m_page->isReceipt ? tt(QStringLiteral("连续打印类纸张不支持页面横向展示"))
                                                : tt(QStringLiteral("只有一等分才能实现横向纸张"));
-        co_await paperPanelTips(tips);
+        co_await DialogTips::show(tips);
         co_return false;
     }
     co_return _changePrintLandscape(true);

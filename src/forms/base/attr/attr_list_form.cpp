@@ -83,7 +83,8 @@ QCoro::Task<void> AttrListForm::addType() {
     const ScreenWork::Ticket self = work().alive();
     ToOptions options;
     options.width = 600;
-    const auto result = co_await self(Routes::inst().to(new AttrInfoPage(InfoAction::ADD, AttrTypeData{}), options));
+    auto *page = new AttrInfoPage(InfoAction::ADD, AttrTypeData());
+    const auto result = co_await self(Routes::inst().to(page, options));
     if (result && result->toBool())
         co_await m_controller->buildGridData(true);
 }

@@ -65,7 +65,8 @@ QCoro::Task<SaveAnswer<ShopListData>> ShopListForm::postShopInfo(ShopListData re
 
 QCoro::Task<void> ShopListForm::addShop() {
     const ScreenWork::Ticket self = work().alive();
-    const auto saved = co_await self(postShopInfo(ShopListData{}));
+    const ShopListData fresh;
+    const auto saved = co_await self(postShopInfo(fresh));
     if (!saved || !saved->accepted)
         co_return;
     if (saved->record)

@@ -148,7 +148,9 @@ QCoro::Task<bool> OwnerListPage::shareAccount(OwnerData record) {
     bool shared = false;
     if (service && service->available()) {
         const QString text = shareText(record);
-        shared = co_await service->shareText(WechatTextMessage{text, text, text});
+        // A named message: g++ 12 destroys a braced temporary of a co_await expression twice.
+        WechatTextMessage message{text, text, text};
+        shared = co_await service->shareText(std::move(message));
     }
     if (!shared && DialogHooks::showTips) {
         TipsRequest tips{tt(QStringLiteral("分享微信失败，请确认微信已安装或已打开"))};

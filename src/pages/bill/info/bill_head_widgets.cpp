@@ -335,8 +335,11 @@ QCoro::Task<void> BillHeadCustomer::openRecord()
     if (!m_bill->tp.id)
         co_return;
     const std::optional<CustomerData> found = co_await CustInfoModel::loadCustomerInfo(*m_bill->tp.id);
-    if (found)
-        co_await Routes::inst().to(new CustomerInfoPage(CustomerPageArgs{.record = found}));
+    if (!found)
+        co_return;
+    // Named arguments: g++ 12 destroys a braced temporary of a co_await expression twice.
+    CustomerPageArgs args{.record = found};
+    co_await Routes::inst().to(new CustomerInfoPage(std::move(args)));
 }
 
 void BillHeadCustomer::openStatement()

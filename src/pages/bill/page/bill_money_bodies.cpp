@@ -16,6 +16,7 @@
 #include "ui/util/number_field_width.h"
 #include "util/num_util.h"
 #include "util/dialog_hooks.h"
+#include "util/dialog_tips.h"
 #include "util/firm_format.h"
 #include "util/language.h"
 #include "util/pub_function.h"
@@ -435,7 +436,7 @@ QCoro::Task<void> BillExpenseInfo::post()
     BM *bill = m_args.bill;
     const ExpenseBodyRules::PostCheck check = ExpenseBodyRules::postCheck(*bill);
     if (!check.tips.isEmpty()) {
-        co_await DialogHooks::showTips(TipsRequest{check.tips});
+        co_await DialogTips::show(check.tips);
         co_return;
     }
     ConfirmRequest r;
