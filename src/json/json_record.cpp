@@ -358,6 +358,50 @@ template <class Src> QString toText(typename Src::Value v) {
     return jsonText(Src::toJson(v));
 }
 
+// The last short text each column (a line of a table) was given on this thread, bytes and
+// QString: the rows of a list repeat the same unit, warehouse or price name column by column,
+// and a text equal to the column's last one shares its QString (no allocation, one copy in
+// memory; a record that changes it detaches it as any QString does). Keyed by the bytes after
+// unescaping, so an escaped spelling of the same text shares too, and the text is always the
+// one utf8Text makes of them.
+class SharedTexts {
+public:
+    static constexpr std::size_t kLongest = 24;
+
+    QString text(const void *column, std::string_view s) {
+        if (s.empty() || s.size() > kLongest)
+            return utf8Text(s);
+        Entry &e = m_entries[(reinterpret_cast<std::uintptr_t>(column) >> 3) % kEntries];
+        if (e.column == column && JsonTableIndex::sameKey(std::string_view(e.bytes, e.size), s))
+            return e.text;
+        e.text = utf8Text(s);
+        e.column = column;
+        e.size = quint8(s.size());
+        std::memcpy(e.bytes, s.data(), s.size());
+        return e.text;
+    }
+
+private:
+    struct Entry {
+        const void *column = nullptr;
+        quint8 size = 0;
+        char bytes[kLongest];
+        QString text;
+    };
+    static constexpr std::size_t kEntries = 127;
+    Entry m_entries[kEntries];
+};
+
+// (The library is loaded with the program: its thread-locals sit in the initial block.)
+thread_local __attribute__((tls_model("initial-exec"))) SharedTexts t_sharedTexts;
+
+// A member's text: shared with the column's last one where they are equal (SharedTexts).
+template <class Src> QString columnText(typename Src::Value v, const void *column) {
+    if (Src::kind(v) == JsonValueKind::Text)
+        return t_sharedTexts.text(column, Src::text(v));
+    return jsonText(Src::toJson(v));
+}
+
 template <class Src> bool toBool(typename Src::Value v) {
     switch (Src::kind(v)) {
     case JsonValueKind::Bool:
@@ -559,7 +603,7 @@ template <class Src> struct Reader {
             if (!slot.present || isNull(slot.value))
                 continue;
             scope.setKey(f.key);
-            readMember(*f.type, base + f.offset, slot.value, f.isAny, scope);
+            readMember(*f.type, base + f.offset, slot.value, f.isAny, scope, &f);
         }
     }
 
@@ -592,21 +636,24 @@ template <class Src> struct Reader {
                 continue;
             const JsonFieldDesc &f = d.fields[ix.fieldOfSlot[std::size_t(s)]];
             scope.setKey(f.key);
-            readMember(*f.type, base + f.offset, value, f.isAny, scope);
+            readMember(*f.type, base + f.offset, value, f.isAny, scope, &f);
         }
     }
 
-    // One member from a present, non-null value.
-    static void readMember(const JsonType &t, void *member, V v, bool any, JsonReadScope &scope) {
+    // One member from a present, non-null value; column: its table line.
+    static void readMember(const JsonType &t, void *member, V v, bool any, JsonReadScope &scope, const void *column) {
         switch (t.kind) {
         case JsonKind::Record:
             readNested(t, member, v);
             return;
         case JsonKind::Optional:
-            readOptional(t, member, v, any, scope);
+            readOptional(t, member, v, any, scope, column);
             return;
         case JsonKind::List:
             readList(t, member, v, any, scope);
+            return;
+        case JsonKind::Text:
+            *static_cast<QString *>(member) = columnText<Src>(v, column);
             return;
         default:
             readLeaf(t.kind, v, any, [&](auto &&value) {
@@ -620,6 +667,10 @@ template <class Src> struct Reader {
     template <class Put> static bool readLeaf(JsonKind k, V v, bool any, Put &&put) {
         switch (k) {
         case JsonKind::Int:
+            if (Src::kind(v) == JsonValueKind::Int) { // most integers: no call into the rules
+                put(Src::int64(v));
+                return true;
+            }
             if (auto c = toInt<Src>(v)) {
                 put(*c);
                 return true;
@@ -692,8 +743,13 @@ template <class Src> struct Reader {
 
     // An optional member (or an element of a list with holes): set only by a value that
     // converts. An optional list is read like any list: it fails the reader when malformed.
-    static void readOptional(const JsonType &t, void *member, V v, bool any, JsonReadScope &scope) {
+    static void readOptional(const JsonType &t, void *member, V v, bool any, JsonReadScope &scope,
+                             const void *column = nullptr) {
         const JsonType &inner = *t.inner;
+        if (inner.kind == JsonKind::Text && column) {
+            *static_cast<QString *>(t.emplace(member)) = columnText<Src>(v, column);
+            return;
+        }
         switch (inner.kind) {
         case JsonKind::List:
             readList(inner, t.emplace(member), v, any, scope);
