@@ -552,7 +552,7 @@ void TestJsonAnswer::repeatedTextsShared() {
     };
     QByteArray body = R"({"retCode":0,"msg":"成功","data":[)";
     for (qsizetype i = 0; i < rows.size(); ++i)
-        body += (i ? "," : "") + (R"({"id":)" + QByteArray::number(i) + R"(,"unit_name":")" + rows[i].unit +
+        body += (i ? "," : "") + (R"({"id":)" + QByteArray::number(i) + R"(,"status":1,"create_time":"t","unit_name":")" + rows[i].unit +
                                   R"(","name":")" + rows[i].unit + R"(","whse_list":[{"whse_id":1,"whse_name":")" +
                                   rows[i].whse + R"("}]})");
     body += "]}";
@@ -573,6 +573,7 @@ void TestJsonAnswer::repeatedTextsShared() {
             QVERIFY(got[i].whseList && got[i].whseList->size() == 1);
             QCOMPARE(got[i].whseList->first().whseName, rows[i].whseRead);
         }
+        QVERIFY(written(read.data).front() == '{');
         QCOMPARE(written(read.data), written(tree->data));
         // Equal texts of a column share their storage; a shared one changed in one record is
         // that record's alone.
@@ -585,6 +586,27 @@ void TestJsonAnswer::repeatedTextsShared() {
         QCOMPARE(*got[1].unitName, QStringLiteral("个"));
         QCOMPARE(*changed.unitName, QStringLiteral("个!"));
     }
+    // Texts that differ row by row, then two that take turns: each row its own value, and the
+    // two shared once the column has seen them again.
+    QByteArray turns = R"({"retCode":0,"data":[)";
+    auto unitOf = [](int i) { return i < 40 ? "U" + QByteArray::number(i) : QByteArray(i % 2 ? "甲" : "乙"); };
+    for (int i = 0; i < 80; ++i)
+        turns += (i ? "," : "") + (R"({"id":)" + QByteArray::number(i) + R"(,"unit_name":")" + unitOf(i) +
+                                   R"(","whse_list":[{"whse_name":"总仓"},{"whse_name":"门店"}]})");
+    turns += "]}";
+    const auto turned = BaseEntity<GoodsListEntity>::decode(roomy(turns));
+    QVERIFY(turned.data && turned.data->data.size() == 80);
+    const QList<GoodsListData> &t = turned.data->data;
+    for (int i = 0; i < 80; ++i) {
+        QCOMPARE(t[i].unitName, std::optional<QString>(QString::fromUtf8(unitOf(i))));
+        QVERIFY(t[i].whseList && t[i].whseList->size() == 2);
+        QCOMPARE(t[i].whseList->at(0).whseName, QStringLiteral("总仓"));
+        QCOMPARE(t[i].whseList->at(1).whseName, QStringLiteral("门店"));
+    }
+    QCOMPARE(t[79].unitName->constData(), t[77].unitName->constData());
+    QCOMPARE(t[78].unitName->constData(), t[76].unitName->constData());
+    QCOMPARE(t[9].whseList->at(1).whseName.constData(), t[8].whseList->at(1).whseName.constData());
+
     // The next answer's first row after a text the column had in the last answer.
     const auto again = BaseEntity<GoodsListEntity>::decode(
         QByteArray(R"({"retCode":0,"data":[{"unit_name":"\u00e9\u00e9"},{"unit_name":"éè"}]})"));
