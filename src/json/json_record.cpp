@@ -379,7 +379,7 @@ public:
                     return e.text[w];
                 }
             }
-            // A column of texts that differ row by row (codes, names) keeps only every 16th:
+            // A column whose texts differ row by row (codes, names) keeps only every 16th:
             // keeping one costs two atomic counts, and a run of equal texts is still found.
             if (++e.misses > kMissesKept && (e.misses & 15) != 0)
                 return utf8Text(s);
@@ -396,7 +396,7 @@ public:
     }
 
 private:
-    static constexpr quint32 kMissesKept = 2;
+    static constexpr quint32 kMissesKept = 8;
     struct Entry {
         const void *column = nullptr;
         quint32 misses = 0; // texts in a row that were neither of the two kept
