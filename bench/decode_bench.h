@@ -10,7 +10,10 @@
 // made (the records, the parser with its tree). A fresh process is started several times for each
 // and the median is given. Also "data" first and last in the envelope, the growth from 20,000 to
 // 80,000 rows, and the peak RSS of a fresh process decoding 100,000 rows beside the heap its
-// records hold. Every time is given as wall time and as the process's CPU time: on a shared
+// records hold. The answers are made by a child of their own (with nlohmann trees, whose freed
+// blocks would slow every small allocation after them) and written to files; the measuring
+// process only reads the files, so its heap is the one a client has after start-up, and both
+// sides are timed on the same bytes in that heap. Every time is given as wall time and as the process's CPU time: on a shared
 // machine the wall time also counts the time slices of other programs on the same core, the CPU
 // time does not. Goals (CPU times, the anchor measured in the same run): the best decode of 20k
 // rows within 3 x simdjson's best parse, the first decode in a fresh process within 3 x the same
@@ -135,14 +138,6 @@ inline QByteArray readAnswerFile(const std::string &path) {
     return bytes;
 }
 
-inline std::string tempFile(const std::string &name, const std::string &text) {
-    const char *dir = std::getenv("TMPDIR");
-    const std::string path =
-        std::string(dir && *dir ? dir : "/tmp") + "/" + name + "." + std::to_string(getpid()) + ".json";
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
-
 // This program again with args (same core pinning), its first output line.
 inline std::string child(const std::string &args) {
     char exe[4096] = {};
@@ -186,6 +181,15 @@ template <class Entity> struct Bench {
             });
     }
 
+    // An answer of rows made by a child into a temporary file, its path; empty when it failed.
+    std::string madeAnswer(const std::string &name, int rows, bool dataFirst) const {
+        const char *dir = std::getenv("TMPDIR");
+        const std::string path =
+            std::string(dir && *dir ? dir : "/tmp") + "/" + name + "." + std::to_string(getpid()) + ".json";
+        const std::string size = child("--make '" + path + "' " + std::to_string(rows) + (dataFirst ? " first" : " last"));
+        return std::atoll(size.c_str()) > 0 ? path : std::string();
+    }
+
     Timing decodeMs(const std::string &answer, int runs, qsizetype expected) const {
         const QByteArray text = withRoom(answer);
         qsizetype rows = 0;
@@ -219,6 +223,13 @@ template <class Entity> struct Bench {
     // decodes, for a profiler.
     int runChild(int argc, char **argv) const {
         const std::string mode = argv[1];
+        if (mode == "--make" && argc > 4) {
+            // "--make FILE ROWS first|last": writes the answer, prints its size.
+            const std::string text = makeAnswer(std::atoi(argv[3]), std::string(argv[4]) == "first");
+            std::ofstream(argv[2], std::ios::binary) << text;
+            std::printf("%zu\n", text.size());
+            return 0;
+        }
         const std::size_t heapBefore = heapInUse();
         QByteArray text = readAnswerFile(argv[2]);
         if (mode == "--first") {
@@ -281,15 +292,23 @@ template <class Entity> struct Bench {
         constexpr double kGoalMemory = 2;
         constexpr double kBoundGrowth = 4.5;
         std::vector<std::string> failed;
-        const std::string last20 = makeAnswer(20000, false);
-        const std::string first20 = makeAnswer(20000, true);
-        const std::string last80 = makeAnswer(80000, false);
+        // The answers are made by a child and read back from their files: the trees that make
+        // them leave a heap behind them (thousands of freed small blocks) which is no part of
+        // decoding an answer the transport received.
+        const std::string file20 = madeAnswer("decode20k", 20000, false);
+        const std::string file20first = madeAnswer("decode20kfirst", 20000, true);
+        const std::string file80 = madeAnswer("decode80k", 80000, false);
+        const std::string file100 = madeAnswer("decode100k", 100000, false);
+        if (file20.empty() || file20first.empty() || file80.empty() || file100.empty()) {
+            std::printf("FAILED: the answers could not be made\n");
+            return 1;
+        }
+        const std::string last20 = readFile(file20);
+        const std::string first20 = readFile(file20first);
+        const std::string last80 = readFile(file80);
         const double mb20 = double(last20.size()) / (1024.0 * 1024.0);
         const double mb80 = double(last80.size()) / (1024.0 * 1024.0);
         std::printf("answers: 20000 rows %.2f MB, 80000 rows %.2f MB\n\n", mb20, mb80);
-
-        const std::string file20 = tempFile("decode20k", last20);
-        const std::string file80 = tempFile("decode80k", last80);
         // The median of kFresh fresh processes (each figure on its own), the two kinds taking turns.
         constexpr int kFresh = 5;
         auto median = [](std::vector<Timing> runs) {
@@ -374,7 +393,6 @@ template <class Entity> struct Bench {
         if (best80.cpu / best20.cpu > kBoundGrowth)
             failed.push_back("growth 20k -> 80k past its bound");
 
-        const std::string file100 = tempFile("decode100k", makeAnswer(100000, false));
         const std::string rss = child("--rss '" + file100 + "' 100000");
         long peakKb = 0;
         long recordsKb = 0;
@@ -392,6 +410,7 @@ template <class Entity> struct Bench {
             failed.push_back("peak memory past its goal");
         std::remove(file20.c_str());
         std::remove(file80.c_str());
+        std::remove(file20first.c_str());
         std::remove(file100.c_str());
         for (const std::string &f : failed)
             std::printf("FAILED: %s\n", f.c_str());

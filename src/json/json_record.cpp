@@ -358,6 +358,68 @@ template <class Src> QString toText(typename Src::Value v) {
     return jsonText(Src::toJson(v));
 }
 
+// The last two short texts each column (a line of a table) was given on this thread, bytes and
+// QString: the rows of a list repeat the same unit, warehouse or price name column by column
+// (or take turns between two), and a text equal to one of them shares its QString (no
+// allocation, one copy in memory; a record that changes it detaches it as any QString does).
+// Keyed by the bytes after unescaping, so an escaped spelling of the same text shares too, and
+// the text is always the one utf8Text makes of them.
+class SharedTexts {
+public:
+    static constexpr std::size_t kLongest = 24;
+
+    QString text(const void *column, std::string_view s) {
+        if (s.empty() || s.size() > kLongest)
+            return utf8Text(s);
+        Entry &e = m_entries[(reinterpret_cast<std::uintptr_t>(column) >> 3) % kEntries];
+        if (e.column == column) {
+            for (int w = 0; w < 2; ++w) {
+                if (JsonTableIndex::sameKey(std::string_view(e.bytes[w], e.size[w]), s)) {
+                    e.misses = 0;
+                    return e.text[w];
+                }
+            }
+            // A column whose texts differ row by row (codes, names) keeps only every 16th:
+            // keeping one costs two atomic counts, and a run of equal texts is still found.
+            if (++e.misses > kMissesKept && (e.misses & 15) != 0)
+                return utf8Text(s);
+        } else {
+            e = Entry{};
+            e.column = column;
+        }
+        const int w = e.older;
+        e.older ^= 1;
+        e.text[w] = utf8Text(s);
+        e.size[w] = quint8(s.size());
+        std::memcpy(e.bytes[w], s.data(), s.size());
+        return e.text[w];
+    }
+
+private:
+    static constexpr quint32 kMissesKept = 8;
+    struct Entry {
+        const void *column = nullptr;
+        quint32 misses = 0; // texts in a row that were neither of the two kept
+        quint8 older = 0;   // the way the next text replaces
+        quint8 size[2] = {0, 0};
+        char bytes[2][kLongest];
+        QString text[2];
+    };
+    static constexpr std::size_t kEntries = 127;
+    Entry m_entries[kEntries];
+};
+
+// (The library is loaded with the program: its thread-locals sit in the initial block.)
+thread_local __attribute__((tls_model("initial-exec"))) SharedTexts t_sharedTexts;
+
+// A member's text: shared with the column's last ones where equal (SharedTexts); texts: this
+// thread's, looked up once per record.
+template <class Src> QString columnText(typename Src::Value v, SharedTexts *texts, const void *column) {
+    if (Src::kind(v) == JsonValueKind::Text)
+        return texts->text(column, Src::text(v));
+    return jsonText(Src::toJson(v));
+}
+
 template <class Src> bool toBool(typename Src::Value v) {
     switch (Src::kind(v)) {
     case JsonValueKind::Bool:
@@ -551,6 +613,7 @@ template <class Src> struct Reader {
             after = quint32(s) + 1;
         });
         char *base = static_cast<char *>(record);
+        SharedTexts *const texts = &t_sharedTexts;
         for (quint32 i = 0; i < d.fieldCount; ++i) {
             const JsonFieldDesc &f = d.fields[i];
             if (!f.key)
@@ -559,7 +622,7 @@ template <class Src> struct Reader {
             if (!slot.present || isNull(slot.value))
                 continue;
             scope.setKey(f.key);
-            readMember(*f.type, base + f.offset, slot.value, f.isAny, scope);
+            readMember(*f.type, base + f.offset, slot.value, f.isAny, scope, texts, &f);
         }
     }
 
@@ -583,6 +646,7 @@ template <class Src> struct Reader {
             after = quint32(s) + 1;
         });
         char *base = static_cast<char *>(record);
+        SharedTexts *const texts = &t_sharedTexts;
         while (present) {
             const int s = std::countr_zero(present);
             present &= present - 1;
@@ -592,21 +656,25 @@ template <class Src> struct Reader {
                 continue;
             const JsonFieldDesc &f = d.fields[ix.fieldOfSlot[std::size_t(s)]];
             scope.setKey(f.key);
-            readMember(*f.type, base + f.offset, value, f.isAny, scope);
+            readMember(*f.type, base + f.offset, value, f.isAny, scope, texts, &f);
         }
     }
 
-    // One member from a present, non-null value.
-    static void readMember(const JsonType &t, void *member, V v, bool any, JsonReadScope &scope) {
+    // One member from a present, non-null value; column: its table line.
+    static void readMember(const JsonType &t, void *member, V v, bool any, JsonReadScope &scope, SharedTexts *texts,
+                           const void *column) {
         switch (t.kind) {
         case JsonKind::Record:
             readNested(t, member, v);
             return;
         case JsonKind::Optional:
-            readOptional(t, member, v, any, scope);
+            readOptional(t, member, v, any, scope, texts, column);
             return;
         case JsonKind::List:
             readList(t, member, v, any, scope);
+            return;
+        case JsonKind::Text:
+            *static_cast<QString *>(member) = columnText<Src>(v, texts, column);
             return;
         default:
             readLeaf(t.kind, v, any, [&](auto &&value) {
@@ -620,6 +688,10 @@ template <class Src> struct Reader {
     template <class Put> static bool readLeaf(JsonKind k, V v, bool any, Put &&put) {
         switch (k) {
         case JsonKind::Int:
+            if (Src::kind(v) == JsonValueKind::Int) { // most integers: no call into the rules
+                put(Src::int64(v));
+                return true;
+            }
             if (auto c = toInt<Src>(v)) {
                 put(*c);
                 return true;
@@ -692,8 +764,13 @@ template <class Src> struct Reader {
 
     // An optional member (or an element of a list with holes): set only by a value that
     // converts. An optional list is read like any list: it fails the reader when malformed.
-    static void readOptional(const JsonType &t, void *member, V v, bool any, JsonReadScope &scope) {
+    static void readOptional(const JsonType &t, void *member, V v, bool any, JsonReadScope &scope,
+                             SharedTexts *texts = nullptr, const void *column = nullptr) {
         const JsonType &inner = *t.inner;
+        if (inner.kind == JsonKind::Text && texts) {
+            *static_cast<QString *>(t.emplace(member)) = columnText<Src>(v, texts, column);
+            return;
+        }
         switch (inner.kind) {
         case JsonKind::List:
             readList(inner, t.emplace(member), v, any, scope);

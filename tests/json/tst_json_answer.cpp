@@ -120,6 +120,7 @@ private slots:
     void budgetStopsTheRead();
     void piecesAsWhole_data();
     void piecesAsWhole();
+    void repeatedTextsShared();
     void cleanupTestCase() { jsonSetAnswerPieces(1024 * 1024, 128 * 1024); }
 };
 
@@ -520,6 +521,98 @@ void TestJsonAnswer::piecesAsWhole() {
         QCOMPARE(written(pieces.data), written(whole.data));
     }
     jsonSetAnswerPieces(1024 * 1024, 128 * 1024);
+}
+
+// Rows repeat a column's text (a unit, a warehouse): a text equal to the column's last one is
+// shared with it, and any text that differs, however little, is its own, read whole and in
+// pieces, from the DOM and from a tree alike.
+void TestJsonAnswer::repeatedTextsShared() {
+    struct Row {
+        QByteArray unit;     // as written in the answer
+        QString unitRead;    // as the record must hold it
+        QByteArray whse;
+        QString whseRead;
+    };
+    const QString long24 = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWX");
+    const QList<Row> rows = {
+        {"个", QStringLiteral("个"), "总仓", QStringLiteral("总仓")},
+        {"个", QStringLiteral("个"), "总仓", QStringLiteral("总仓")},
+        {"\\u4e2a", QStringLiteral("个"), "总\\u4ed3", QStringLiteral("总仓")}, // escaped, the same text
+        {"盒", QStringLiteral("盒"), "总库", QStringLiteral("总库")},          // same length, last bytes differ
+        {"个", QStringLiteral("个"), "总仓A", QStringLiteral("总仓A")},
+        {"个", QStringLiteral("个"), "总仓B", QStringLiteral("总仓B")},        // differs in its last byte only
+        {"G1", QStringLiteral("G1"), long24.toUtf8(), long24},
+        {"G2", QStringLiteral("G2"), long24.toUtf8(), long24},
+        {"G2", QStringLiteral("G2"), long24.toUtf8() + "Y", long24 + QLatin1Char('Y')}, // past the shared length
+        {"G2", QStringLiteral("G2"), long24.toUtf8() + "Y", long24 + QLatin1Char('Y')},
+        {"\\u00e9", QStringLiteral("é"), "\xF0\x9F\x98\x80", QStringLiteral("\U0001F600")},
+        {"\xC3\xA9", QStringLiteral("é"), "\xF0\x9F\x98\x80", QStringLiteral("\U0001F600")},
+        {"\xC3\xA9\xC3\xA9", QStringLiteral("éé"), "x", QStringLiteral("x")},
+        {"", QString(), "x", QStringLiteral("x")},
+    };
+    QByteArray body = R"({"retCode":0,"msg":"成功","data":[)";
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        body += (i ? "," : "") + (R"({"id":)" + QByteArray::number(i) + R"(,"status":1,"create_time":"t","unit_name":")" + rows[i].unit +
+                                  R"(","name":")" + rows[i].unit + R"(","whse_list":[{"whse_id":1,"whse_name":")" +
+                                  rows[i].whse + R"("}]})");
+    body += "]}";
+    QString error;
+    const auto tree = viaTree<GoodsListEntity>(body, &error);
+    QVERIFY(tree && tree->data);
+    for (const qsizetype batch : {qsizetype(0), qsizetype(1), qsizetype(300)}) {
+        if (batch)
+            jsonSetAnswerPieces(0, batch);
+        const auto read = BaseEntity<GoodsListEntity>::decode(roomy(body));
+        jsonSetAnswerPieces(1024 * 1024, 128 * 1024);
+        QVERIFY(read.data);
+        const QList<GoodsListData> &got = read.data->data;
+        QCOMPARE(got.size(), rows.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QCOMPARE(got[i].unitName, std::optional<QString>(rows[i].unitRead));
+            QCOMPARE(got[i].name, rows[i].unitRead);
+            QVERIFY(got[i].whseList && got[i].whseList->size() == 1);
+            QCOMPARE(got[i].whseList->first().whseName, rows[i].whseRead);
+        }
+        QVERIFY(written(read.data).front() == '{');
+        QCOMPARE(written(read.data), written(tree->data));
+        // Equal texts of a column share their storage; a shared one changed in one record is
+        // that record's alone.
+        QCOMPARE(got[1].unitName->constData(), got[0].unitName->constData());
+        QCOMPARE(got[2].whseList->first().whseName.constData(), got[1].whseList->first().whseName.constData());
+        QCOMPARE(got[7].whseList->first().whseName.constData(), got[6].whseList->first().whseName.constData());
+        GoodsListData changed = got[1];
+        changed.unitName->append(QLatin1Char('!'));
+        QCOMPARE(*got[0].unitName, QStringLiteral("个"));
+        QCOMPARE(*got[1].unitName, QStringLiteral("个"));
+        QCOMPARE(*changed.unitName, QStringLiteral("个!"));
+    }
+    // Texts that differ row by row, then two that take turns: each row its own value, and the
+    // two shared once the column has seen them again.
+    QByteArray turns = R"({"retCode":0,"data":[)";
+    auto unitOf = [](int i) { return i < 40 ? "U" + QByteArray::number(i) : QByteArray(i % 2 ? "甲" : "乙"); };
+    for (int i = 0; i < 80; ++i)
+        turns += (i ? "," : "") + (R"({"id":)" + QByteArray::number(i) + R"(,"unit_name":")" + unitOf(i) +
+                                   R"(","whse_list":[{"whse_name":"总仓"},{"whse_name":"门店"}]})");
+    turns += "]}";
+    const auto turned = BaseEntity<GoodsListEntity>::decode(roomy(turns));
+    QVERIFY(turned.data && turned.data->data.size() == 80);
+    const QList<GoodsListData> &t = turned.data->data;
+    for (int i = 0; i < 80; ++i) {
+        QCOMPARE(t[i].unitName, std::optional<QString>(QString::fromUtf8(unitOf(i))));
+        QVERIFY(t[i].whseList && t[i].whseList->size() == 2);
+        QCOMPARE(t[i].whseList->at(0).whseName, QStringLiteral("总仓"));
+        QCOMPARE(t[i].whseList->at(1).whseName, QStringLiteral("门店"));
+    }
+    QCOMPARE(t[79].unitName->constData(), t[77].unitName->constData());
+    QCOMPARE(t[78].unitName->constData(), t[76].unitName->constData());
+    QCOMPARE(t[9].whseList->at(1).whseName.constData(), t[8].whseList->at(1).whseName.constData());
+
+    // The next answer's first row after a text the column had in the last answer.
+    const auto again = BaseEntity<GoodsListEntity>::decode(
+        QByteArray(R"({"retCode":0,"data":[{"unit_name":"\u00e9\u00e9"},{"unit_name":"éè"}]})"));
+    QVERIFY(again.data && again.data->data.size() == 2);
+    QCOMPARE(again.data->data[0].unitName, std::optional<QString>(QStringLiteral("éé")));
+    QCOMPARE(again.data->data[1].unitName, std::optional<QString>(QStringLiteral("éè")));
 }
 
 QTEST_GUILESS_MAIN(TestJsonAnswer)
