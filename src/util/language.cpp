@@ -405,7 +405,9 @@ QCoro::Task<void> Language::changeLan(std::optional<LanguageItem> item) {
     }
 
     setFrameTables(s.dataTable.tables());
-    SpUtil::putString(QStringLiteral("currLanguage"), code);
+    // Unchanged on most starts: a write there would sync the preferences file before the first frame.
+    if (SpUtil::getString(QStringLiteral("currLanguage")).value_or(QString()) != code)
+        SpUtil::putString(QStringLiteral("currLanguage"), code);
 
     const QStringList parts = code.split(u'_');
     TransController::changeLanguage(parts.first(), parts.size() >= 2 ? parts.last() : QString());
