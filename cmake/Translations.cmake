@@ -26,4 +26,6 @@ add_custom_command(OUTPUT ${ERP_TABLES}
   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/make-translations ${APP_SOURCES} ${ERP_HAND_TABLES} ${ERP_NAMED_TEXTS}
   COMMENT "Generating the Chinese translation tables"
   VERBATIM)
-qt_add_resources(${ERP_RESOURCE_TARGET} app_tables PREFIX "/" BASE ${ERP_TABLES_DIR} FILES ${ERP_TABLES})
+# Stored as they are: the current language's table is read before the first window, and
+# unpacking it cost more than the bytes it saved.
+qt_add_resources(${ERP_RESOURCE_TARGET} app_tables PREFIX "/" BASE ${ERP_TABLES_DIR} OPTIONS -no-compress FILES ${ERP_TABLES})

@@ -70,11 +70,19 @@ std::optional<QString> readAsset(const QString &path) {
     return Utils::loadBundleJsonString(path);
 }
 
+// A table's bytes as stored: the parser reads UTF-8, so the table is not widened to a QString first.
+std::optional<QByteArray> readTableAsset(const QString &path) {
+    if (Language::assetReader) {
+        const auto text = Language::assetReader(path);
+        return text ? std::optional<QByteArray>(text->toUtf8()) : std::nullopt;
+    }
+    return Utils::loadBundleFile(path);
+}
+
 // A table asset: a JSON object of texts. Anything else is a failure. The current language's
 // table is read before the sign-in window can paint, so it goes through the fast parser; a key
 // given twice keeps its last text.
-std::optional<TransMap> parseTable(const QString &text) {
-    const QByteArray utf8 = text.toUtf8();
+std::optional<TransMap> parseTable(const QByteArray &utf8) {
     simdjson::dom::parser parser;
     simdjson::dom::object object;
     if (parser.parse(utf8.constData(), std::size_t(utf8.size())).get_object().get(object) != simdjson::SUCCESS)
@@ -357,7 +365,7 @@ QCoro::Task<void> Language::init() {
     }
 
     if (!s.currLan.json.isEmpty()) {
-        const auto text = readAsset(tablePath(s.currLan.json));
+        const auto text = readTableAsset(tablePath(s.currLan.json));
         std::optional<TransMap> table;
         if (text && !s.currLan.code.isEmpty())
             table = parseTable(*text);
@@ -376,7 +384,7 @@ QCoro::Task<void> Language::changeLan(std::optional<LanguageItem> item) {
 
     if (!s.dataTable.contains(code)) {
         Toast::show(tt(QStringLiteral("正在加载语言...")));
-        const auto text = readAsset(tablePath(lan.json));
+        const auto text = readTableAsset(tablePath(lan.json));
         std::optional<TransMap> table;
         bool ok = text.has_value();
         if (ok && !code.isEmpty()) {
@@ -405,7 +413,9 @@ QCoro::Task<void> Language::changeLan(std::optional<LanguageItem> item) {
     }
 
     setFrameTables(s.dataTable.tables());
-    SpUtil::putString(QStringLiteral("currLanguage"), code);
+    // Unchanged on most starts: a write there would sync the preferences file before the first frame.
+    if (SpUtil::getString(QStringLiteral("currLanguage")).value_or(QString()) != code)
+        SpUtil::putString(QStringLiteral("currLanguage"), code);
 
     const QStringList parts = code.split(u'_');
     TransController::changeLanguage(parts.first(), parts.size() >= 2 ? parts.last() : QString());

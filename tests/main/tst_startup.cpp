@@ -5,6 +5,7 @@
 #include "main/my_app.h"
 #include "util/startup_hooks.h"
 #include "test_env.h"
+#include "ui/platform/desktop_services.h"
 #include "util/dialog_hooks.h"
 #include "util/env.h"
 
@@ -153,6 +154,39 @@ private Q_SLOTS:
         runStartup(view);
         QCOMPARE(ENV::fontScaleFactor, scale);
         Q_UNUSED(before);
+    }
+
+    // The real check reads the machine's links: only one that is up, running, carries an
+    // address and is not the loopback counts; none of them is "no connection".
+    void connectivityKindsOfLinks() {
+        const NetworkLink lo{QNetworkInterface::Loopback, true, true, true, true};
+        const NetworkLink eth{QNetworkInterface::Ethernet, true, true, false, true};
+        const NetworkLink wifi{QNetworkInterface::Wifi, true, true, false, true};
+        const NetworkLink tun{QNetworkInterface::Virtual, true, true, false, true};
+        NetworkLink cableOut = eth;
+        cableOut.running = false;
+        NetworkLink down = wifi;
+        down.up = false;
+        NetworkLink noAddress = eth;
+        noAddress.hasAddress = false;
+        using K = ConnectivityKind;
+        const struct {
+            const char *name;
+            QList<NetworkLink> links;
+            QList<K> kinds;
+        } cases[] = {
+            {"nothing", {}, {K::None}},
+            {"loopback only", {lo}, {K::None}},
+            {"cable out, wifi down, no address", {lo, cableOut, down, noAddress}, {K::None}},
+            {"ethernet", {lo, eth}, {K::Ethernet}},
+            {"wifi then ethernet, once each", {wifi, lo, eth, eth}, {K::Wifi, K::Ethernet}},
+            {"tunnel", {lo, tun}, {K::Other}},
+        };
+        for (const auto &c : cases) {
+            const QList<K> kinds = connectivityKindsOf(c.links);
+            if (kinds != c.kinds)
+                QFAIL(c.name);
+        }
     }
 
     void unknownPageShowsItsTexts() {

@@ -24,7 +24,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QNetworkInformation>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -242,31 +241,42 @@ std::shared_ptr<PlatformService> createDesktopService(const QString &key) {
     return std::make_shared<UnavailableService>(key);
 }
 
+QList<ConnectivityKind> connectivityKindsOf(const QList<NetworkLink> &links) {
+    QList<ConnectivityKind> kinds;
+    for (const NetworkLink &l : links) {
+        if (!l.up || !l.running || l.loopback || !l.hasAddress)
+            continue;
+        ConnectivityKind kind = ConnectivityKind::Other;
+        switch (l.type) {
+        case QNetworkInterface::Wifi:
+        case QNetworkInterface::Ieee80216:
+            kind = ConnectivityKind::Wifi;
+            break;
+        case QNetworkInterface::Ethernet:
+            kind = ConnectivityKind::Ethernet;
+            break;
+        default:
+            break;
+        }
+        if (!kinds.contains(kind))
+            kinds << kind;
+    }
+    if (kinds.isEmpty())
+        kinds << ConnectivityKind::None;
+    return kinds;
+}
+
+// The links are read from the kernel in a fraction of a millisecond; the system's
+// network-information backends cost a plugin load, a bus connection and a thread before the
+// first window, and at start-up only "no connection" is asked.
 QCoro::Task<QList<ConnectivityKind>> QtConnectivityService::checkConnectivity() {
-    if (!QNetworkInformation::instance()
-        && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-        co_return QList<ConnectivityKind>{}; // no backend: unknown, not "offline"
-    auto *info = QNetworkInformation::instance();
-    if (!info)
-        co_return QList<ConnectivityKind>{};
-    switch (info->reachability()) {
-    case QNetworkInformation::Reachability::Disconnected:
-        co_return QList<ConnectivityKind>{ConnectivityKind::None};
-    case QNetworkInformation::Reachability::Unknown:
-        co_return QList<ConnectivityKind>{};
-    default:
-        break;
+    QList<NetworkLink> links;
+    for (const QNetworkInterface &i : QNetworkInterface::allInterfaces()) {
+        const auto flags = i.flags();
+        links << NetworkLink{i.type(), flags.testFlag(QNetworkInterface::IsUp), flags.testFlag(QNetworkInterface::IsRunning),
+                             flags.testFlag(QNetworkInterface::IsLoopBack), !i.addressEntries().isEmpty()};
     }
-    switch (info->transportMedium()) {
-    case QNetworkInformation::TransportMedium::WiFi:
-        co_return QList<ConnectivityKind>{ConnectivityKind::Wifi};
-    case QNetworkInformation::TransportMedium::Ethernet:
-        co_return QList<ConnectivityKind>{ConnectivityKind::Ethernet};
-    case QNetworkInformation::TransportMedium::Cellular:
-        co_return QList<ConnectivityKind>{ConnectivityKind::Mobile};
-    default:
-        co_return QList<ConnectivityKind>{ConnectivityKind::Other};
-    }
+    co_return connectivityKindsOf(links);
 }
 
 QCoro::Task<QVariantMap> QtDeviceInfoService::deviceInfo() {

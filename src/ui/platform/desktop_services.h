@@ -3,6 +3,7 @@
 #include "platform/json_file_preferences.h"
 #include "platform/print_service.h"
 #include "platform/services.h"
+#include <QNetworkInterface>
 #include <QPointer>
 #include <QWidget>
 
@@ -14,6 +15,17 @@ QStringList desktopServiceKeys();
 // The service the host registers under a key: the real one where this platform has it,
 // else an unavailable stand-in.
 std::shared_ptr<PlatformService> createDesktopService(const QString &key);
+
+// One network link as the connectivity check reads it.
+struct NetworkLink {
+    QNetworkInterface::InterfaceType type = QNetworkInterface::Unknown;
+    bool up = false;
+    bool running = false;
+    bool loopback = false;
+    bool hasAddress = false;
+};
+// The kinds of the links that carry traffic, in the system's order; [None] when there is none.
+QList<ConnectivityKind> connectivityKindsOf(const QList<NetworkLink> &links);
 
 class QtConnectivityService : public ConnectivityService {
 public:
