@@ -8,6 +8,7 @@
 //   cmake --preset release -DERP_BUILD_BENCH=ON && cmake --build build/release --target bench_bill_page
 //   QT_QPA_PLATFORM=offscreen build/release/bin/bench_bill_page
 // Exits 1 above a target.
+#include "bench_verdict.h"
 #include "entity/bill/bill_info_entity.h"
 #include "model/bill_info_body.h"
 #include "model/bill_model.h"
@@ -25,6 +26,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 namespace {
 using BenchJson = nlohmann::ordered_json;
@@ -136,6 +138,35 @@ double benchEditLine(int lines)
     }
     return best;
 }
+// The first page, then 49 more appended; each append timed with the events it posts. Gives
+// the ms of page 2 and of page 50.
+std::pair<double, double> benchListPass()
+{
+    BillListPage page;
+    page.resize(480, 800);
+    page.show();
+    for (int i = 0; i < 200 && page.model()->isLoading; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    page.model()->billList = benchBillRows(0, 40);
+    page.appendRows(0);
+    QCoreApplication::processEvents();
+    double second = 0, last = 0;
+    for (int p = 1; p < 50; ++p) {
+        const int old = int(page.model()->billList.size());
+        page.model()->billList += benchBillRows(old, 40);
+        QElapsedTimer t;
+        t.start();
+        page.appendRows(old);
+        QCoreApplication::processEvents();
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        if (p == 1)
+            second = ms;
+        if (p == 49)
+            last = ms;
+    }
+    return {second, last};
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -157,29 +188,14 @@ int main(int argc, char **argv)
     firmFormat().decimalTotal = 2;
     firmFormat().decimalQty = 2;
 
-    BillListPage page;
-    page.resize(480, 800);
-    page.show();
-    for (int i = 0; i < 200 && page.model()->isLoading; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
-    // The first page, then 49 more appended; each append timed with the events it posts.
-    page.model()->billList = benchBillRows(0, 40);
-    page.appendRows(0);
-    QCoreApplication::processEvents();
-    double second = 0, last = 0;
-    for (int p = 1; p < 50; ++p) {
-        const int old = int(page.model()->billList.size());
-        page.model()->billList += benchBillRows(old, 40);
-        QElapsedTimer t;
-        t.start();
-        page.appendRows(old);
-        QCoreApplication::processEvents();
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        if (p == 1)
-            second = ms;
-        if (p == 49)
-            last = ms;
+    // One append is tens of ms with its layout and paint, and a single pass varies by half
+    // of that (the first appends of a process pay for caches), so the list is built three
+    // times on fresh pages and the best page 2 and page 50 of the passes compared.
+    double second = 1e300, last = 1e300;
+    for (int pass = 0; pass < 3; ++pass) {
+        const auto [p2, p50] = benchListPass();
+        second = std::min(second, p2);
+        last = std::min(last, p50);
     }
     const double listRatio = second > 0 ? last / second : 0;
     std::printf("bill list: page 2 %.2f ms, page 50 %.2f ms, ratio %.2f (target <= 2)\n", second, last, listRatio);
@@ -194,5 +210,9 @@ int main(int argc, char **argv)
     const double editRatio = editSmall > 0 ? editLarge / editSmall : 0;
     std::printf("line edit: 30 lines %.2f ms, 300 lines %.2f ms, ratio %.2f (target <= 2)\n", editSmall, editLarge,
                 editRatio);
-    return listRatio <= 2 && openRatio <= 12 && editRatio <= 2 ? 0 : 1;
+    BenchVerdict verdict;
+    verdict.within("bill list ratio", BenchVerdict::ratio(last, second), 2);
+    verdict.within("bill page ratio", BenchVerdict::ratio(large, small), 12);
+    verdict.within("line edit ratio", BenchVerdict::ratio(editLarge, editSmall), 2);
+    return verdict.exitCode();
 }

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -121,8 +122,13 @@ double snToggleMs(int stock, bool *reached) {
     const QString target = stockList.at(stock / 2 + 1);
     const qsizetype before = chosen.size();
     int presses = 0;
+    // Found before the taps: the user's finger needs no search of the page's thousands of
+    // buttons, and a search inside the timing grew with them on its own.
+    QPointer<QPushButton> found = page.findChild<QPushButton *>(QStringLiteral("sn_") + target);
     const double ms = bestMs(7, [&] {
-        if (auto *button = page.findChild<QPushButton *>(QStringLiteral("sn_") + target)) {
+        if (!found)
+            found = page.findChild<QPushButton *>(QStringLiteral("sn_") + target);
+        if (QPushButton *button = found) {
             // Pressed from the keyboard (the button may lie outside the scrolled view).
             button->click();
             ++presses;

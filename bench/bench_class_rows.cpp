@@ -1,7 +1,10 @@
 // The class list's rows: one open class with n children (and a few open grandchildren under
 // the first of them), then the insert-index search of an add beside that class and the
-// collapse that drops every descendant. Prints the median ms of each for 200 and 2,000
+// collapse that drops every descendant. Prints the median microseconds of each for 200 and 2,000
 // children and their ratio. Target: linear, ratio <= 12.
+// A single search of 200 rows takes a few microseconds, near the clock's own jitter, so each
+// sample is the mean of a batch of searches and of collapses (each on a fresh model), the same
+// batch for both sizes, after the same warm-up.
 #include "bench_verdict.h"
 #include "model/goods_class_rows.h"
 
@@ -52,17 +55,32 @@ struct Times {
     double collapse;
 };
 
+constexpr int kBatch = 50;
+constexpr int kSearches = 1000; // a search is about a microsecond
+
 Times measure(int children) {
     std::vector<double> ins, col;
-    for (int r = 0; r < 21; ++r) {
+    for (int r = -3; r < 21; ++r) { // the first three warm the caches and the allocator
         GoodsClassRows m = opened(children);
+        int sum = 0;
         auto t0 = std::chrono::steady_clock::now();
-        volatile int at = m.insertIndex(0);
-        (void)at;
-        ins.push_back(msSince(t0));
-        t0 = std::chrono::steady_clock::now();
-        m.collapse(0);
-        col.push_back(msSince(t0));
+        for (int k = 0; k < kSearches; ++k)
+            sum += m.insertIndex(0);
+        const double insertMs = msSince(t0) / kSearches;
+        volatile int keep = sum;
+        (void)keep;
+        double collapseMs = 0;
+        for (int k = 0; k < kBatch; ++k) {
+            GoodsClassRows fresh = opened(children);
+            t0 = std::chrono::steady_clock::now();
+            fresh.collapse(0);
+            collapseMs += msSince(t0);
+        }
+        collapseMs /= kBatch;
+        if (r < 0)
+            continue;
+        ins.push_back(insertMs);
+        col.push_back(collapseMs);
     }
     return {median(ins), median(col)};
 }
@@ -73,10 +91,10 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const Times small = measure(200);
     const Times big = measure(2000);
-    std::printf("insert index: 200 rows %.3f ms, 2000 rows %.3f ms, ratio %.1f (target <= 12)\n", small.insert, big.insert,
+    std::printf("insert index: 200 rows %.2f us, 2000 rows %.2f us, ratio %.1f (target <= 12)\n", small.insert * 1e3, big.insert * 1e3,
                 big.insert / std::max(small.insert, 1e-6));
-    std::printf("collapse:     200 rows %.3f ms, 2000 rows %.3f ms, ratio %.1f (target <= 12)\n", small.collapse,
-                big.collapse, big.collapse / std::max(small.collapse, 1e-6));
+    std::printf("collapse:     200 rows %.2f us, 2000 rows %.2f us, ratio %.1f (target <= 12)\n", small.collapse * 1e3,
+                big.collapse * 1e3, big.collapse / std::max(small.collapse, 1e-6));
     BenchVerdict verdict;
     verdict.within("insert index ratio", BenchVerdict::ratio(big.insert, small.insert), 12);
     verdict.within("collapse ratio", BenchVerdict::ratio(big.collapse, small.collapse), 12);

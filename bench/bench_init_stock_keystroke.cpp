@@ -65,13 +65,20 @@ double stockKeystrokeMs(int specs) {
     QApplication::processEvents();
     // The last row's cell: its entry is looked up past every other one.
     const QString row = c.rows.last().key;
+    // A keystroke on 600 rows is a few tens of microseconds, so each sample is the mean of a
+    // batch of them, and the first samples only warm the caches, for both sizes alike.
+    constexpr int kBatch = 20;
     std::vector<double> times;
-    for (int r = 0; r < 31; ++r) {
-        const QString text = QString::number(r % 2 ? 7 : 0);
+    for (int r = -3; r < 21; ++r) {
         const auto t0 = std::chrono::steady_clock::now();
-        c.setValue(row, QStringLiteral("5"), text.toDouble());
-        Q_EMIT w.grid()->cellChanged(QStringLiteral("5"), row, c.rows.size() - 1, text);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        for (int k = 0; k < kBatch; ++k) {
+            const QString text = QString::number(k % 2 ? 7 : 0);
+            c.setValue(row, QStringLiteral("5"), text.toDouble());
+            Q_EMIT w.grid()->cellChanged(QStringLiteral("5"), row, c.rows.size() - 1, text);
+        }
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (r >= 0)
+            times.push_back(ms / kBatch);
     }
     return stockKeystrokeMedian(times);
 }

@@ -58,11 +58,12 @@ double ptExpandMs(int lines) {
     for (const PtJson &r : ptRecords(50, lines))
         records << PriceTrackDetailDataFromJson(r).value_or(PriceTrackDetailData());
     std::vector<double> t;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = -2; i < 11; ++i) { // the first two warm the allocator, for both sizes alike
         QElapsedTimer e;
         e.start();
         const QList<PtJson> rows = pricetrack::expandRows(records);
-        t.push_back(double(e.nsecsElapsed()) / 1e6);
+        if (i >= 0)
+            t.push_back(double(e.nsecsElapsed()) / 1e6);
         if (rows.size() != 50 * lines)
             std::printf("wrong row count\n");
     }

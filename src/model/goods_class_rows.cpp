@@ -6,7 +6,7 @@
 #include "util/language.h"
 #include "util/toast.h"
 
-#include <QSet>
+#include <vector>
 
 GoodsClassRows::GoodsClassRows()
     : GoodsClassRows([](qint64 parId) { return GoodsClassModel::loadItemList(parId); }) {}
@@ -39,15 +39,20 @@ void GoodsClassRows::appendTop(QList<GoodsClassData> more) {
 int GoodsClassRows::insertIndex(int anchorIndex) const {
     if (anchorIndex < 0 || anchorIndex >= m_rows.size())
         return m_rows.size();
-    // The rows after the anchor are its descendants as long as each one's parent is the
-    // anchor or a row already seen.
-    QSet<qint64> inside{m_rows[anchorIndex].id.value_or(0)};
+    // The rows after the anchor are its descendants as long as each one's parent is on the
+    // path from the anchor down to the row before it (the rows stand in tree order), so a
+    // stack of that path does without hashing every id seen.
+    std::vector<qint64> path{m_rows[anchorIndex].id.value_or(0)};
     int i = anchorIndex + 1;
     for (; i < m_rows.size(); ++i) {
         const GoodsClassData &r = m_rows[i];
-        if (!r.parId || !inside.contains(*r.parId))
+        if (!r.parId)
             break;
-        inside.insert(r.id.value_or(0));
+        while (!path.empty() && path.back() != *r.parId)
+            path.pop_back();
+        if (path.empty())
+            break;
+        path.push_back(r.id.value_or(0));
     }
     return i;
 }

@@ -66,6 +66,13 @@ double total(const GoodsInfoModel &model, const GridEditorController &controller
     // Exact: a column of 0.1s must not show 0.30000000000000004. The cells are counted by spec
     // rate and quantity first and each exact product made once: a grid of thousands of rows
     // holds few distinct quantities, and this runs on every keystroke.
+    // The specs' rates by id, once: a scan of the spec list per row made a keystroke grow with
+    // rows times specs.
+    QHash<qint64, double> rates;
+    rates.reserve(model.selectUnit.specList.size());
+    for (const UnitDataSpecList &s : model.selectUnit.specList)
+        if (s.id && !rates.contains(*s.id))
+            rates.insert(*s.id, s.unitRate); // the first of a doubled id, as the scan took
     QHash<std::pair<double, double>, qint64> counts;
     for (const auto &[rowKey, cells] : controller.data) {
         double rate = 1;
@@ -73,11 +80,8 @@ double total(const GoodsInfoModel &model, const GridEditorController &controller
         if (comma > 0) {
             bool ok = false;
             const qint64 specId = QStringView(rowKey).left(comma).toLongLong(&ok);
-            for (const UnitDataSpecList &s : model.selectUnit.specList)
-                if (ok && s.id == specId) {
-                    rate = s.unitRate;
-                    break;
-                }
+            if (ok)
+                rate = rates.value(specId, 1.0);
         }
         for (const auto &[column, v] : cells)
             if (v != 0)

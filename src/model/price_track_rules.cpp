@@ -39,6 +39,10 @@ void appendExpandedRows(QList<Json> &out, const PriceTrackDetailData &record) {
 
 QList<Json> expandRows(const QList<PriceTrackDetailData> &records) {
     QList<Json> out;
+    qsizetype rows = 0;
+    for (const PriceTrackDetailData &r : records)
+        rows += r.detail.size();
+    out.reserve(rows); // a grown list moves every row it holds again
     for (const PriceTrackDetailData &r : records)
         appendExpandedRows(out, r);
     return out;
