@@ -31,6 +31,8 @@ target_include_directories(TestSupport PUBLIC ${CMAKE_SOURCE_DIR}/tests/support 
 target_link_libraries(TestSupport PUBLIC AppCore Qt6::Test)
 # The printer tests use the Bluetooth module's service itself.
 target_link_libraries(TestSupport PUBLIC erp_module_bluetooth)
+# The core loads its own modules by path, so they are built before any test runs.
+add_dependencies(TestSupport ${ERP_CORE_MODULES})
 if(TARGET Standin)
   target_link_libraries(TestSupport PUBLIC Standin)
 endif()

@@ -1,6 +1,6 @@
 # The modules the program loads when a screen or service first needs them (src/util/loaded_module.h):
 # each is a shared library in lib/quenlo-erp/ beside the program's bin/, loaded by that full path.
-# The program does not link them, so their libraries (Qt WebEngine, Qt Multimedia, Qt PDF, Qt Bluetooth, libcurl and
+# The program does not link them, so their libraries (Qt WebEngine, Qt Multimedia, Qt PDF, Qt Bluetooth, libcurl, libxlsxwriter, libcrypto and
 # what those pull in) cost nothing at start. Tests that use a module's classes link it directly.
 set(ERP_MODULE_DIR ${CMAKE_BINARY_DIR}/lib/quenlo-erp)
 set(ERP_LOADED_MODULES)
@@ -39,3 +39,15 @@ erp_loaded_module(bluetooth SOURCES ${bluetooth_sources} LINK AppCore Qt6::Bluet
 
 # The PDF preview's rasteriser (Qt PDF).
 erp_loaded_module(pdf SOURCES src/modules/pdf_module.cpp LINK AppUi Qt6::Pdf)
+
+# The xlsx export's writer (libxlsxwriter, which pulls in libcrypto and minizip).
+list(TRANSFORM ERP_XLSX_WRITER_MODULE_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE xlsx_writer_sources)
+erp_loaded_module(xlsx_writer SOURCES ${xlsx_writer_sources} LINK AppCore PkgConfig::XLSXWRITER)
+
+# The credentials' cipher (libcrypto), first used at sign-in, after the window is painted.
+list(TRANSFORM ERP_CIPHER_MODULE_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE cipher_sources)
+erp_loaded_module(cipher SOURCES ${cipher_sources} LINK Qt6::Core OpenSSL::Crypto)
+target_include_directories(erp_module_cipher PRIVATE ${CMAKE_SOURCE_DIR}/src)
+
+# Modules the core itself loads (the export, the cipher): its tests and benchmarks load them too.
+set(ERP_CORE_MODULES erp_module_xlsx_writer erp_module_cipher)

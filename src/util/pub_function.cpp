@@ -1,8 +1,10 @@
 #include "util/pub_function.h"
 
+#include "util/aes_cipher.h"
 #include "util/currency.h"
 #include "util/decimal.h"
 #include "util/firm_format.h"
+#include "util/loaded_module.h"
 #include "util/num_util.h"
 #include "util/service_config.h"
 
@@ -12,7 +14,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <openssl/evp.h>
 
 using Json = nlohmann::ordered_json;
 
@@ -314,21 +315,16 @@ QString encryptStr(const QString &text) {
         qWarning("encryptStr: the credential key and IV settings must be 16 bytes each");
         return QString();
     }
-    const QByteArray plain = text.toUtf8();
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    QByteArray out(plain.size() + 16, '\0');
-    int len1 = 0;
-    int len2 = 0;
-    const auto *k = reinterpret_cast<const unsigned char *>(key.constData());
-    const auto *v = reinterpret_cast<const unsigned char *>(iv.constData());
-    auto *o = reinterpret_cast<unsigned char *>(out.data());
-    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, k, v) != 1 ||
-        EVP_EncryptUpdate(ctx.get(), o, &len1, reinterpret_cast<const unsigned char *>(plain.constData()),
-                          int(plain.size())) != 1 ||
-        EVP_EncryptFinal_ex(ctx.get(), o + len1, &len2) != 1) {
+    static const AesCipher::Encrypt encrypt =
+        LoadedModule::function<AesCipher::Encrypt>(AesCipher::kModule, AesCipher::kEncrypt);
+    if (!encrypt) {
+        qWarning("encryptStr: the cipher module is missing (%s)", qPrintable(LoadedModule::path(AesCipher::kModule)));
+        return QString();
+    }
+    QByteArray out;
+    if (!encrypt(key, iv, text.toUtf8(), &out)) {
         qWarning("encryptStr: encryption failed");
         return QString();
     }
-    out.resize(len1 + len2);
     return QString::fromLatin1(out.toBase64());
 }

@@ -1,9 +1,11 @@
 // labels: gui
-// The modules the program loads on first use (web view, media, mail, Bluetooth, PDF): found in the
-// program's own lib folder with their entry functions, and their services are the desktop's.
+// The modules the program loads on first use (web view, media, mail, Bluetooth, PDF, the xlsx
+// writer, the cipher): found in the program's own lib folder with their entry functions, and their
+// services are the desktop's.
 #include "widget_test_main.h"
 #include "test_env.h"
 #include "pages/web_view_module.h"
+#include "model/xlsx_writer.h"
 #include "platform/barcode_scanner_service.h"
 #include "platform/bluetooth_module.h"
 #include "platform/bluetooth_printer_service.h"
@@ -13,6 +15,7 @@
 #include "ui/platform/camera_barcode_scanner.h"
 #include "ui/platform/desktop_services.h"
 #include "ui/platform/media_module.h"
+#include "util/aes_cipher.h"
 #include "util/loaded_module.h"
 #include "util/smtp_transfer.h"
 #include "widgets/print/pdf_module.h"
@@ -41,6 +44,8 @@ private Q_SLOTS:
         QTest::newRow("pdf") << QString::fromLatin1(PdfModule::kModule) << QString::fromLatin1(PdfModule::kCreate);
         QTest::newRow("web view") << QString::fromLatin1(WebViewModule::kModule)
                                   << QString::fromLatin1(WebViewModule::kCreate);
+        QTest::newRow("xlsx writer") << QString::fromLatin1(XlsxWriter::kModule) << QString::fromLatin1(XlsxWriter::kWrite);
+        QTest::newRow("cipher") << QString::fromLatin1(AesCipher::kModule) << QString::fromLatin1(AesCipher::kEncrypt);
     }
     void entries() {
         QFETCH(QString, module);
