@@ -37,8 +37,10 @@ QCoro::Task<void> BillPageController::loadData(std::optional<qint64> id, qint64 
     bm->status = m_args.status.value_or(0);
     bm->typeId = typeId;
     if (!id) {
+        // Named options: g++ 12 destroys a braced temporary of a co_await expression twice.
+        const NewBillOptions options{std::nullopt, std::nullopt, m_args.tpAddrId};
         if (!co_await self(bm->newBillData(typeId, m_args.owner, m_args.shopId, m_args.shopName, m_args.whse,
-                                           m_args.tpId, NewBillOptions{std::nullopt, std::nullopt, m_args.tpAddrId})))
+                                           m_args.tpId, options)))
             co_return;
         if (m_args.onInit) {
             if (!co_await self(m_args.onInit(bm)))

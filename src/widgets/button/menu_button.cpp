@@ -210,8 +210,10 @@ PopMenuButton::PopMenuButton(std::function<QList<QWidget *>()> entries, QWidget 
 
 QCoro::Task<void> PopMenuButton::open() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<int>> index = co_await self(
-        showPopupMenu(m_button, m_entries ? m_entries() : QList<QWidget *>{}, QColor::fromRgba(0xAA000000), m_radius));
+    // Made before the await: g++ 12 mishandles a braced temporary or ?: in a co_await expression.
+    const QList<QWidget *> entries = m_entries ? m_entries() : QList<QWidget *>();
+    const std::optional<std::optional<int>> index =
+        co_await self(showPopupMenu(m_button, entries, QColor::fromRgba(0xAA000000), m_radius));
     if (index && *index && m_onSelected)
         m_onSelected(**index);
 }

@@ -120,8 +120,9 @@ QCoro::Task<QList<ExpireListJson>> ExpireStatementListForm::loadPage(int page, i
                                                                     std::optional<bool> asc) {
     const std::optional<qint64> term = m_term;
     const QString search = m_searchText;
-    const QList<StatementExpireData> rows = co_await StatementListModel::loadExpireList(
-        term, page, pageSize, search, StatementListModel::GridSort{field, asc});
+    // A named sort: g++ 12 destroys a braced temporary of a co_await expression twice.
+    const StatementListModel::GridSort sort{field, asc};
+    const QList<StatementExpireData> rows = co_await StatementListModel::loadExpireList(term, page, pageSize, search, sort);
     QList<ExpireListJson> maps;
     for (const StatementExpireData &row : rows)
         maps.append(StatementListModel::expireRow(row));

@@ -133,8 +133,10 @@ QCoro::Task<QList<StmtListJson>> StatementListForm::loadPage(int page, int pageS
                                                              std::optional<bool> asc) {
     const ScreenWork::Ticket self = work().alive();
     const std::shared_ptr<StatementListModel> model = m_model;
-    const std::optional<QList<StatementListData>> rows = co_await self(
-        model->loadList(page, pageSize, m_tpType, m_searchText, StatementListModel::GridSort{field, asc}));
+    // A named sort: g++ 12 destroys a braced temporary of a co_await expression twice.
+    const StatementListModel::GridSort sort{field, asc};
+    const std::optional<QList<StatementListData>> rows =
+        co_await self(model->loadList(page, pageSize, m_tpType, m_searchText, sort));
     QList<StmtListJson> maps;
     if (!rows)
         co_return maps;

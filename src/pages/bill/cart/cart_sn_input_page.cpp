@@ -74,8 +74,9 @@ CartSnInputPage::CartSnInputPage(QStringList *snList, QStringList stockSnList, b
             return;
         const ScreenWork::Ticket self = work().alive();
         [](ScreenWork::Ticket alive, CartSnInputPage *page) -> QCoro::Task<void> {
-            const bool yes = co_await DialogHooks::showConfirm(
-                ConfirmRequest{.content = tt(QStringLiteral("确认清空所有序列号吗?"))});
+            // A named request: g++ 12 destroys a braced temporary of a co_await expression twice.
+            ConfirmRequest ask{.content = tt(QStringLiteral("确认清空所有序列号吗?"))};
+            const bool yes = co_await DialogHooks::showConfirm(std::move(ask));
             if (!alive || !yes)
                 co_return;
             page->state.snList->clear();
