@@ -41,11 +41,13 @@ void excelBenchGoods(standin::Server &server) {
     server.store().seed(QStringLiteral("bill_goods"), rows);
 }
 
-// `dataRows` rows over the goods and their specs, with quantities and prices.
+// `dataRows` rows over the goods and their specs, with quantities and prices. Both sizes draw on
+// all the goods evenly, so a row of the small file costs the stand-in's match what one of the
+// large file does (the first 49 goods alone would be found sooner).
 QString excelBenchFile(const QTemporaryDir &dir, int dataRows) {
     QList<ExcelModel::Row> rows{ExcelModel::billSheetHeader(7)};
     for (int r = 0; r < dataRows; ++r) {
-        const int g = r % kGoods + 1;
+        const int g = (r * std::max(1, kGoods / dataRows)) % kGoods + 1;
         ExcelModel::Row row{QStringLiteral("G%1").arg(g), QStringLiteral("货品%1").arg(g), QStringLiteral("个"),
                             QStringLiteral("S%1").arg(r % 3), 1, QString(), QString(), double(r % 7 + 1), 9.5};
         while (row.size() < ExcelModel::kBillSheetColumns)
