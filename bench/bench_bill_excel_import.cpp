@@ -3,7 +3,9 @@
 // steps, the line-added callback. Prints ms in all and per row. Run by hand:
 //   cmake --preset release -DERP_BUILD_BENCH=ON && cmake --build build/release --target bench_bill_excel_import
 //   build/release/bin/bench_bill_excel_import
-// Exits 1 when a row is lost or more than one match request is sent.
+// Also 50 rows, for the growth. Target: linear, ratio 500/50 rows <= 12. Exits 1 past it, when a
+// row is lost or more than one match request is sent.
+#include "bench_verdict.h"
 #include "model/bill_excel_import.h"
 #include "model/bill_model.h"
 #include "model/excel_model.h"
@@ -18,7 +20,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 using BenchJson = nlohmann::ordered_json;
@@ -37,18 +41,20 @@ void excelBenchGoods(standin::Server &server) {
     server.store().seed(QStringLiteral("bill_goods"), rows);
 }
 
-// 499 data rows over the goods and their specs, with quantities and prices.
-QString excelBenchFile(const QTemporaryDir &dir) {
+// `dataRows` rows over the goods and their specs, with quantities and prices. Both sizes draw on
+// all the goods evenly, so a row of the small file costs the stand-in's match what one of the
+// large file does (the first 49 goods alone would be found sooner).
+QString excelBenchFile(const QTemporaryDir &dir, int dataRows) {
     QList<ExcelModel::Row> rows{ExcelModel::billSheetHeader(7)};
-    for (int r = 0; r < 499; ++r) {
-        const int g = r % kGoods + 1;
+    for (int r = 0; r < dataRows; ++r) {
+        const int g = (r * std::max(1, kGoods / dataRows)) % kGoods + 1;
         ExcelModel::Row row{QStringLiteral("G%1").arg(g), QStringLiteral("货品%1").arg(g), QStringLiteral("个"),
                             QStringLiteral("S%1").arg(r % 3), 1, QString(), QString(), double(r % 7 + 1), 9.5};
         while (row.size() < ExcelModel::kBillSheetColumns)
             row << QString();
         rows << row;
     }
-    const QString path = dir.filePath(QStringLiteral("bill_500.xlsx"));
+    const QString path = dir.filePath(QStringLiteral("bill_%1.xlsx").arg(dataRows + 1));
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(ExcelModel::encodeXlsx(rows)) <= 0)
         std::abort();
@@ -94,11 +100,29 @@ int main(int argc, char **argv) {
     firmFormat().decimalTotal = 2;
 
     excelBenchGoods(server);
-    const QString path = excelBenchFile(dir);
-    int lines = 0, matches = 0;
-    excelBenchRun(server, path, &lines, &matches); // warm-up
-    const double ms = excelBenchRun(server, path, &lines, &matches);
-    std::printf("bill-line import of 500 rows: %.1f ms, %.3f ms per row (%d lines, %d match requests)\n", ms, ms / 499,
-                lines, matches);
-    return lines == 499 && matches == 1 ? 0 : 1;
+    BenchVerdict verdict;
+    // Median of 5 runs for each size after one warm-up of each.
+    auto measure = [&](int dataRows) {
+        const QString path = excelBenchFile(dir, dataRows);
+        int lines = 0, matches = 0;
+        excelBenchRun(server, path, &lines, &matches);
+        std::vector<double> ms;
+        bool whole = true;
+        for (int r = 0; r < 5; ++r) {
+            ms.push_back(excelBenchRun(server, path, &lines, &matches));
+            whole = whole && lines == dataRows && matches == 1;
+        }
+        std::sort(ms.begin(), ms.end());
+        const double median = ms[ms.size() / 2];
+        std::printf("bill-line import of %d rows: %.1f ms, %.3f ms per row (%d lines, %d match requests)\n",
+                    dataRows + 1, median, median / dataRows, lines, matches);
+        verdict.step(qPrintable(QStringLiteral("every one of %1 rows added with one match request").arg(dataRows)), whole);
+        return median;
+    };
+    const double small = measure(49);
+    const double large = measure(499);
+    const double ratio = BenchVerdict::ratio(large, small);
+    std::printf("500 rows against 50: %.2f (target: linear, <= 12)\n", ratio);
+    verdict.within("import ratio 500/50 rows", ratio, 12);
+    return verdict.exitCode();
 }

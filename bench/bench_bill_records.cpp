@@ -1,8 +1,11 @@
 // Reads and writes one saved bill of 2,000 goods lines with 3 SKU details each (one batch per
-// detail, two money lines): ms for each direction, best of several runs. Run by hand:
+// detail, two money lines): ms for each direction, best of several runs. Goal: the read from text
+// within 3 x simdjson's best DOM parse of the same bytes, measured in the same run; exits 1 past
+// it or when a step fails. Run by hand:
 //   cmake --preset release -DERP_BUILD_BENCH=ON && cmake --build build/release --target bench_bill_records
 //   build/release/bin/bench_bill_records
 #include "decode_bench.h"
+#include "bench_verdict.h"
 #include "entity/bill/bill_info_entity.h"
 
 namespace {
@@ -166,5 +169,21 @@ int main() {
     report("  of which records from parsed JSON", readMs, mb);
     report("write: records to text", writeTextMs, mb);
     report("  of which records to JSON", writeMs, mb);
-    return 0;
+    BenchVerdict verdict;
+#ifdef ERP_HAVE_SIMDJSON
+    const simdjson::padded_string padded(text);
+    simdjson::dom::parser parser;
+    bool parsedAll = true;
+    const double anchorMs = bestMs(7, [&] {
+        simdjson::dom::element root;
+        parsedAll = parsedAll && !parser.parse(padded).get(root);
+    });
+    verdict.step("simdjson parses the answer", parsedAll);
+    const double ratio = BenchVerdict::ratio(decodeMs, anchorMs);
+    std::printf("simdjson DOM parse (anchor)          %9.2f ms; read against it %.2f x (goal <= 3)\n", anchorMs, ratio);
+    verdict.within("read against simdjson's parse", ratio, 3);
+#else
+    verdict.step("built with simdjson for the anchor", false);
+#endif
+    return verdict.exitCode();
 }

@@ -1,6 +1,7 @@
 // The coupon list over the stand-in (run by hand): 5,000 coupons paged at 50, the first page,
 // every page to the end, and the export table of the 5,000 rows written to a workbook.
-// Prints the median ms of each.
+// Prints the median ms of each. Target: paging linear, all 100 pages within 120 x the first page
+// (the same 1.2 per unit of work as the 10-fold benches' 12); exits 1 past it or on a failed step.
 #include "bench_verdict.h"
 #include "forms/mall/promote_list_form.h"
 #include "model/excel_model.h"
@@ -38,11 +39,12 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QTemporaryDir dir;
     standin::Server server;
-    if (!startStandinBenchSession(server, dir))
-        return 1;
+    BenchVerdict verdict;
+    if (!verdict.step("the stand-in session starts", startStandinBenchSession(server, dir)))
+        return verdict.exitCode();
     standin::installMallRoutes(server);
-    if (!server.loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/mall/coupons_5000.json")))
-        return 1;
+    if (!verdict.step("the 5,000 coupons load", server.loadFixtureFile(QStringLiteral(STANDIN_FIXTURES "/mall/coupons_5000.json"))))
+        return verdict.exitCode();
     DialogHooks::showConfirm = [](ConfirmRequest) -> QCoro::Task<bool> { co_return true; };
     FirmData firm;
     firm.firmId = 1001;
@@ -56,8 +58,8 @@ int main(int argc, char **argv) {
     FormGridController *ctrl = form.controller();
     couponBenchWait([&] { return ctrl->initialized() && !ctrl->isLoading() && ctrl->rows().size() >= 50; });
 
+    verdict.step("the first page loads", ctrl->rows().size() >= 50);
     std::vector<double> first, all, exported;
-    BenchVerdict verdict;
     for (int r = 0; r < 5; ++r) {
         QElapsedTimer e;
         e.start();
@@ -83,5 +85,8 @@ int main(int argc, char **argv) {
     std::printf("coupon list of 5,000 at 50 a page: first page %.1f ms, all 100 pages %.1f ms, export of "
                 "5,000 rows %.1f ms\n",
                 couponBenchMedian(first), couponBenchMedian(all), couponBenchMedian(exported));
+    const double ratio = BenchVerdict::ratio(couponBenchMedian(all), couponBenchMedian(first));
+    std::printf("all 100 pages against the first: %.1f (target: linear, <= 120)\n", ratio);
+    verdict.within("paging ratio 100 pages/first page", ratio, 120);
     return verdict.exitCode();
 }

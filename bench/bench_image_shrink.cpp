@@ -1,7 +1,11 @@
 // Shrinks a 4000 x 3000 photo-like JPEG (over 1 MiB) the way pictures are shrunk before upload:
 // shorter side 1440, JPEG quality 50. Prints the time per shrink (median of the runs), the
 // sizes before and after, and the peak resident memory of the process (VmHWM) above the
-// level before the first shrink.
+// level before the first shrink. Anchor, in the same run: the plain way (decode the whole photo,
+// scale it smoothly, save at quality 50), median of the same runs. Target: the shrink no slower
+// than the plain way (ratio <= 1) and its peak memory below a full RGBA decode (45.8 MiB); exits 1
+// past either or when a shrink fails.
+#include "bench_verdict.h"
 #include "util/image_utils.h"
 
 #include <QBuffer>
@@ -27,6 +31,13 @@ long peakKiB() {
     return 0;
 }
 
+// Lowers the peak to the present resident size (Linux): the photo made above had raised it past
+// anything the shrink would reach, which hid the shrink's own peak.
+bool resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
 // Gradients with noise: compresses about like a photo.
 QByteArray photo(int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);
@@ -44,12 +55,28 @@ QByteArray photo(int w, int h) {
     img.save(&b, "JPEG", 92);
     return out;
 }
+
+// The plain shrink: the whole photo decoded, then scaled to shorter side 1440.
+QByteArray plainShrink(const QByteArray &input) {
+    const QImage full = QImage::fromData(input, "JPEG");
+    if (full.isNull())
+        return {};
+    const QImage small = full.width() > full.height() ? full.scaledToHeight(1440, Qt::SmoothTransformation)
+                                                      : full.scaledToWidth(1440, Qt::SmoothTransformation);
+    QByteArray out;
+    QBuffer b(&out);
+    b.open(QIODevice::WriteOnly);
+    small.save(&b, "JPEG", 50);
+    return out;
+}
 } // namespace
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     constexpr int kRuns = 10;
+    BenchVerdict verdict;
     const QByteArray input = photo(4000, 3000);
+    verdict.step("the peak memory mark resets", resetPeak());
     const long before = peakKiB();
     QList<double> ms;
     QByteArray out;
@@ -58,10 +85,8 @@ int main(int argc, char **argv) {
         t.start();
         const auto jpeg = ImageUtils::resizeImageToJpgNow(input);
         ms << t.nsecsElapsed() / 1e6;
-        if (!jpeg) {
-            std::fprintf(stderr, "shrink failed\n");
-            return 1;
-        }
+        if (!verdict.step("the shrink works", bool(jpeg)))
+            return verdict.exitCode();
         out = *jpeg;
     }
     std::sort(ms.begin(), ms.end());
@@ -76,5 +101,23 @@ int main(int argc, char **argv) {
     std::printf("peak memory: %.1f MiB above the %.1f MiB before the first shrink (a full 4000x3000 RGBA decode is "
                 "45.8 MiB)\n",
                 (peakKiB() - before) / 1024.0, before / 1024.0);
-    return 0;
+    const double peakMiB = (peakKiB() - before) / 1024.0;
+
+    // The anchor after the peak is read, so its full decode does not count in the shrink's memory.
+    QList<double> plain;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const QByteArray jpeg = plainShrink(input);
+        plain << t.nsecsElapsed() / 1e6;
+        if (!verdict.step("the plain shrink (anchor) works", !jpeg.isEmpty()))
+            return verdict.exitCode();
+    }
+    std::sort(plain.begin(), plain.end());
+    const double ratio = BenchVerdict::ratio(ms[kRuns / 2], plain[kRuns / 2]);
+    std::printf("plain decode, scale and save (anchor): median %.1f ms; shrink against it %.2f (target <= 1)\n",
+                plain[kRuns / 2], ratio);
+    verdict.within("shrink time against the plain way", ratio, 1);
+    verdict.below("shrink peak MiB against a full RGBA decode", peakMiB, 45.8);
+    return verdict.exitCode();
 }

@@ -1,7 +1,10 @@
 // Grids write numbers and translate texts per cell: ns per call of numToStr, tt and the
-// exact money sum over 1,000,000 values each. Run by hand:
+// exact money sum over 1,000,000 values each, the median of 5 passes. Anchor, in the same run:
+// Qt's own QString::number(v, 'f', 2) over the same values. Target: the money text (numToStr
+// with 2 places, separators) within 3 x the anchor; exits 1 past it. Run by hand:
 //   cmake --preset release -DERP_BUILD_BENCH=ON && cmake --build build/release --target bench_number_text
 //   build/release/bin/bench_number_text
+#include "bench_verdict.h"
 #include "util/currency.h"
 #include "util/firm_format.h"
 #include "util/language.h"
@@ -11,19 +14,27 @@
 
 #include <QCoreApplication>
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 namespace {
 constexpr int kCalls = 1000000;
 
-template <class F> void measure(const char *name, F &&f) {
-    const auto start = std::chrono::steady_clock::now();
+// ns per call, the median of 5 passes over the values.
+template <class F> double measure(const char *name, F &&f) {
+    std::vector<double> passes;
     size_t sink = 0;
-    for (int i = 0; i < kCalls; ++i)
-        sink += f(i);
-    const auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%-40s %8.1f ns/call  (%zu)\n", name, ns / kCalls, sink % 10);
+    for (int p = 0; p < 5; ++p) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kCalls; ++i)
+            sink += f(i);
+        passes.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kCalls);
+    }
+    std::sort(passes.begin(), passes.end());
+    std::printf("%-40s %8.1f ns/call  (%zu)\n", name, passes[2], sink % 10);
+    return passes[2];
 }
 } // namespace
 
@@ -38,7 +49,10 @@ int main(int argc, char **argv) {
     firmFormat().currencyStyle = 1;
     firmFormat().decimalTotal = 2;
     Currency::init();
-    measure("numToStr len 2, style 1", [&](int i) { return size_t(numToStr(values[i], {.len = 2}).size()); });
+    const double anchor =
+        measure("QString::number 'f' 2 (anchor)", [&](int i) { return size_t(QString::number(values[i], 'f', 2).size()); });
+    const double moneyNs =
+        measure("numToStr len 2, style 1", [&](int i) { return size_t(numToStr(values[i], {.len = 2}).size()); });
     firmFormat().zeroPadding = true;
     measure("numToStr len 2, style 1, padded", [&](int i) { return size_t(numToStr(values[i], {.len = 2}).size()); });
     measure("numToStr shortest text", [&](int i) { return size_t(numToStr(values[i]).size()); });
@@ -70,5 +84,9 @@ int main(int argc, char **argv) {
     firmFormat().dateFormat = QStringLiteral("yyyy-MM-dd");
     measure("timeToDate", [&](int i) { return size_t(timeToDate(days[i % 1000]).size()); });
     std::printf("sum of the column: %s\n", qPrintable(sum.toString()));
-    return 0;
+    const double ratio = BenchVerdict::ratio(moneyNs, anchor);
+    std::printf("money text against QString::number: %.2f (target <= 3)\n", ratio);
+    BenchVerdict verdict;
+    verdict.within("money text against QString::number", ratio, 3);
+    return verdict.exitCode();
 }

@@ -1,11 +1,14 @@
 // Reads and writes back a bill print template of 20 rows by 40 cells (every cell with all its
-// keys, each table row with a total line) 1,000 times. Prints the ms of the whole loop and per
-// cycle.
+// keys, each table row with a total line) 1,000 times, and one of 200 rows 100 times. Prints the
+// ms per cycle of each. Target: linear, ratio 200/20 rows <= 12; exits 1 past it or on a failed step.
+#include "bench_verdict.h"
 #include "entity/other/prt_template_entity.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -58,36 +61,48 @@ Json makeTemplate(int rows, int cells) {
     return *PrtTemplateDataToJson(t);
 }
 
+// ms of one read/write cycle of a template of `rows` rows by 40 cells, median of 7 loops of
+// `cycles`; false when a read, a write or the round trip fails.
+bool templateCycleMs(int rows, int cycles, double *ms) {
+    const Json source = makeTemplate(rows, 40);
+    const std::string text = jsonDump(source);
+    const auto back = PrtTemplateDataFromJson(source);
+    if (!back || jsonDump(*PrtTemplateDataToJson(*back)) != text)
+        return false;
+    std::vector<double> loops;
+    std::size_t bytes = 0;
+    for (int l = 0; l < 7; ++l) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < cycles; ++i) {
+            const auto t = PrtTemplateDataFromJson(source);
+            if (!t)
+                return false;
+            const auto out = PrtTemplateDataToJson(*t);
+            if (!out)
+                return false;
+            bytes += out->size();
+        }
+        loops.push_back(double(timer.nsecsElapsed()) / 1e6 / cycles);
+    }
+    std::sort(loops.begin(), loops.end());
+    *ms = loops[loops.size() / 2];
+    std::printf("template: %d rows x 40 cells, %.1f KB of JSON: %.3f ms per read/write cycle (median of 7 x %d)\n",
+                rows, double(text.size()) / 1024.0, *ms, cycles);
+    return bytes > 0;
+}
+
 } // namespace
 
 int main() {
     QLoggingCategory::setFilterRules(QStringLiteral("erp.json.debug=false"));
-    const Json source = makeTemplate(20, 40);
-    const std::string text = jsonDump(source);
-    std::printf("template: 20 rows x 40 cells, %.1f KB of JSON\n", double(text.size()) / 1024.0);
-
-    const int cycles = 1000;
-    std::size_t bytes = 0;
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < cycles; ++i) {
-        const auto t = PrtTemplateDataFromJson(source);
-        if (!t) {
-            std::printf("read failed\n");
-            return 1;
-        }
-        const auto out = PrtTemplateDataToJson(*t);
-        if (!out) {
-            std::printf("write failed\n");
-            return 1;
-        }
-        bytes += out->size();
-    }
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    std::printf("%d read/write cycles: %.1f ms (%.3f ms per cycle)\n", cycles, ms, ms / cycles);
-    if (jsonDump(*PrtTemplateDataToJson(*PrtTemplateDataFromJson(source))) != text) {
-        std::printf("round trip differs\n");
-        return 1;
-    }
-    return bytes ? 0 : 1;
+    BenchVerdict verdict;
+    double small = 0, large = 0;
+    // The same total work for both sizes, so each loop is well above the timer's resolution.
+    verdict.step("20-row template reads, writes and round-trips", templateCycleMs(20, 1000, &small));
+    verdict.step("200-row template reads, writes and round-trips", templateCycleMs(200, 100, &large));
+    const double ratio = BenchVerdict::ratio(large, small);
+    std::printf("200 rows against 20: %.2f (target: linear, <= 12)\n", ratio);
+    verdict.within("template cycle ratio 200/20 rows", ratio, 12);
+    return verdict.exitCode();
 }

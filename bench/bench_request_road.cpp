@@ -1,7 +1,10 @@
 // The request road: signing and serialising a large bill body, and sequential requests
-// against the stand-in firm service on loopback. Prints its figures.
+// against the stand-in firm service on loopback. Prints its figures. Target: signing and
+// serialising linear in the lines, ratio 2000/200 lines <= 12; exits 1 past it, when a sign is
+// malformed or when a request goes unanswered.
 //   cmake --preset release -DERP_BUILD_BENCH=ON && cmake --build build/release --target bench_request_road
 //   build/release/bin/bench_request_road
+#include "bench_verdict.h"
 #include "standin_bench.h"
 #include "network/dio_utils.h"
 #include "network/json_writer.h"
@@ -13,7 +16,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using Json = nlohmann::ordered_json;
 
@@ -64,38 +69,60 @@ Json billBody(int lines) {
     b["goods_list"] = list;
     return b;
 }
+
+// ms per sign plus serialise of a bill of `lines`, the best of 5 loops of `runs` (the first
+// loops of a size pay its first touch of memory).
+double signAndWriteMs(int lines, int runs, BenchVerdict &verdict) {
+    const Json body = billBody(lines);
+    qsizetype size = 0;
+    bool signed32 = true;
+    std::vector<double> loops;
+    double signMs = 0, writeMs = 0;
+    for (int l = 0; l < 5; ++l) {
+        qint64 signNs = 0, writeNs = 0;
+        QElapsedTimer t;
+        for (int i = 0; i < runs; ++i) {
+            Json query = Json::object();
+            query["print"] = 1;
+            t.start();
+            const QString sign = DioUtils::getSign(query, body);
+            signNs += t.nsecsElapsed();
+            t.start();
+            const QByteArray bytes = JsonWriter::bytes(body);
+            writeNs += t.nsecsElapsed();
+            size = bytes.size();
+            signed32 = signed32 && sign.size() == 32;
+        }
+        loops.push_back((signNs + writeNs) / 1e6 / runs);
+        if (loops.size() == 1 || loops.back() <= *std::min_element(loops.begin(), loops.end() - 1)) {
+            signMs = signNs / 1e6 / runs;
+            writeMs = writeNs / 1e6 / runs;
+        }
+    }
+    verdict.step("every sign is 32 characters", signed32);
+    const double best = *std::min_element(loops.begin(), loops.end());
+    std::printf("%d-line bill (%.2f MB): sign %.2f ms, serialise %.2f ms, both %.3f ms (best of 5 x %d)\n", lines,
+                double(size) / 1e6, signMs, writeMs, best, runs);
+    return best;
+}
 } // namespace
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
 
-    // 1. Sign and serialise a bill of 2,000 lines.
-    const Json body = billBody(2000);
-    const int runs = 20;
-    qsizetype size = 0;
+    // 1. Sign and serialise bills of 200 and 2,000 lines.
+    BenchVerdict verdict;
     QElapsedTimer t;
-    qint64 signNs = 0;
-    qint64 writeNs = 0;
-    for (int i = 0; i < runs; ++i) {
-        Json query = Json::object();
-        query["print"] = 1;
-        t.start();
-        const QString sign = DioUtils::getSign(query, body);
-        signNs += t.nsecsElapsed();
-        t.start();
-        const QByteArray bytes = JsonWriter::bytes(body);
-        writeNs += t.nsecsElapsed();
-        size = bytes.size();
-        if (sign.size() != 32)
-            return 1;
-    }
-    std::printf("2000-line bill (%.2f MB): sign %.2f ms, serialise %.2f ms, both %.2f ms\n", double(size) / 1e6,
-                signNs / 1e6 / runs, writeNs / 1e6 / runs, (signNs + writeNs) / 1e6 / runs);
+    const double small = signAndWriteMs(200, 200, verdict);
+    const double large = signAndWriteMs(2000, 20, verdict);
+    const double ratio = BenchVerdict::ratio(large, small);
+    std::printf("sign and serialise, 2000 lines against 200: %.2f (target: linear, <= 12)\n", ratio);
+    verdict.within("sign and serialise ratio 2000/200 lines", ratio, 12);
 
     // 2. 1,000 sequential requests against the stand-in.
     standin::Server server;
-    if (!server.start(0))
-        return 1;
+    if (!verdict.step("the stand-in starts", server.start(0)))
+        return verdict.exitCode();
     QTemporaryDir dir;
     pointClientAtStandin(server, dir);
     const int n = 1000;
@@ -110,5 +137,6 @@ int main(int argc, char **argv) {
     }
     const double secs = double(t.elapsed()) / 1000.0;
     std::printf("%d sequential requests: %d answered, %.0f requests/s\n", n, ok, n / secs);
-    return ok == n ? 0 : 1;
+    verdict.step("every request answered", ok == n);
+    return verdict.exitCode();
 }
