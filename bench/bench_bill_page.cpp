@@ -12,6 +12,7 @@
 #include "entity/bill/bill_info_entity.h"
 #include "model/bill_info_body.h"
 #include "model/bill_model.h"
+#include "model/bill_model_total.h"
 #include "model/firm.h"
 #include "pages/bill/info/bill_normal_info.h"
 #include "pages/bill/page/bill_list_page.h"
@@ -119,6 +120,11 @@ double benchEditLine(int lines)
         info.resize(480, 900);
         QImage image(info.size(), QImage::Format_ARGB32);
         info.render(&image);
+        // What the build left queued (layout requests, updates) is what an event loop would
+        // already have handled before a key is typed; left queued, it grows with the lines
+        // and every deleted widget scans it.
+        QCoreApplication::sendPostedEvents();
+        info.render(&image);
         BillGoodsCard *card = nullptr;
         for (BillGoodsCard *c : info.findChildren<BillGoodsCard *>())
             if (!card || c->index() < card->index())
@@ -129,8 +135,9 @@ double benchEditLine(int lines)
         }
         QElapsedTimer t;
         t.start();
+        // What the card does on a typed quantity.
         BillCardText::setLineQty(*card->line(), 7 + run);
-        bill->refreshTotal();
+        BillTotals::refreshAfter(*bill, *card->line());
         info.lineEdited(card);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         info.render(&image);

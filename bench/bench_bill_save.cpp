@@ -21,7 +21,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 BM *benchSaveBill(int lines)
@@ -63,25 +65,31 @@ struct BenchSaveFigures {
     double saveMs = 0;
 };
 
+double benchMedian(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The median of the runs: a mean lets one run that met a page fault or the scheduler carry
+// the figure.
 BenchSaveFigures benchSave(int lines, int runs)
 {
-    BenchSaveFigures f;
+    std::vector<double> bodies, saves;
     QElapsedTimer t;
     for (int r = 0; r < runs; ++r) {
         std::unique_ptr<BM> bill(benchSaveBill(lines));
         t.start();
         const auto body = bill->billSaveBody(0, BillSaveParts{});
-        f.bodyMs += double(t.nsecsElapsed()) / 1e6;
+        bodies.push_back(double(t.nsecsElapsed()) / 1e6);
         if (body.size() != 33)
             std::abort();
         t.start();
         if (!QCoro::waitFor(bill->saveBill(0)))
             std::abort();
-        f.saveMs += double(t.nsecsElapsed()) / 1e6;
+        saves.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    f.bodyMs /= runs;
-    f.saveMs /= runs;
-    return f;
+    return {benchMedian(std::move(bodies)), benchMedian(std::move(saves))};
 }
 } // namespace
 
@@ -112,9 +120,12 @@ int main(int argc, char **argv)
     firmFormat().decimalTotal = 2;
     firmFormat().decimalDiscount = 2;
 
-    benchSave(50, 2); // warm-up
-    const BenchSaveFigures small = benchSave(50, 10);
-    const BenchSaveFigures large = benchSave(500, 10);
+    // Both sizes warm up alike: the heap then holds room for the larger body, and neither
+    // size pays for growing it inside its timed runs.
+    benchSave(50, 3);
+    benchSave(500, 3);
+    const BenchSaveFigures small = benchSave(50, 21);
+    const BenchSaveFigures large = benchSave(500, 21);
     std::printf("50 lines: body %.2f ms, save %.2f ms\n", small.bodyMs, small.saveMs);
     std::printf("500 lines: body %.2f ms, save %.2f ms\n", large.bodyMs, large.saveMs);
     std::printf("ratio 500/50: body %.1fx, save %.1fx (limit 12x)\n", large.bodyMs / small.bodyMs,

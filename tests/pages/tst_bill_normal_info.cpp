@@ -368,6 +368,24 @@ private Q_SLOTS:
             QCOMPARE(TypedNumber::parse(initial).toDouble(), before);
     }
 
+    // A quantity typed on one card recomputes that line alone; the bill's figures must still
+    // be those of a whole recompute.
+    void typedQuantityKeepsBillTotals() {
+        BillBodyProvider body;
+        BillNormalInfo page(nullptr, &body, nullptr, m_bill.get());
+        BillGoodsCard *card = page.findChildren<BillGoodsCard *>().value(1);
+        QVERIFY(card);
+        QVERIFY(m_bill->cartGoodsList.size() > 1);
+        m_dialogs->inputAnswers << QStringLiteral("4");
+        testenv::wait(card->editQty());
+        QCOMPARE(m_bill->cartGoodsList.at(1)->qty, 4.0);
+        const double qty = m_bill->sumQty, total = m_bill->sumTotal, final = m_bill->finalTotal;
+        m_bill->refreshTotal();
+        QCOMPARE(qty, m_bill->sumQty);
+        QCOMPARE(total, m_bill->sumTotal);
+        QCOMPARE(final, m_bill->finalTotal);
+    }
+
     void gridEditors() {
         m_bill->cartGoodsList.clear();
         auto *l = new CartGoods(m_bill.get());

@@ -9,6 +9,7 @@
 #include "model/base_field.h"
 #include "model/bill_math.h"
 #include "model/bill_model.h"
+#include "model/bill_model_total.h"
 #include "model/bill_status.h"
 #include "model/firm.h"
 #include "model/stock_model.h"
@@ -271,7 +272,8 @@ void BillGoodsCard::revealDelete(bool on)
 
 void BillGoodsCard::notify()
 {
-    m_bill->refreshTotal();
+    // Every edit here is of this card's line alone: the other lines' figures stand.
+    BillTotals::refreshAfter(*m_bill, *m_goods);
     if (onLineEdited)
         onLineEdited(this);
     else if (m_provider)
