@@ -65,6 +65,9 @@ add_library(TestSupportUi STATIC ${CMAKE_SOURCE_DIR}/tests/support/widgets/widge
 target_include_directories(TestSupportUi PUBLIC ${CMAKE_SOURCE_DIR}/tests/support/widgets)
 # Units that test the camera's scanner itself (or a fake built on it) use the media module's classes.
 target_link_libraries(TestSupportUi PUBLIC erp_module_media)
+# The trend screens and the chart views are the chart module's; the print tests drive the
+# print module's service into a PDF printer.
+target_link_libraries(TestSupportUi PUBLIC erp_module_chart Qt6::Charts erp_module_print Qt6::PrintSupport)
 target_link_libraries(TestSupportUi PUBLIC TestSupport AppUi HostLib)
 target_precompile_headers(TestSupportUi PUBLIC ${CMAKE_SOURCE_DIR}/src/ui_pch.h <QtTest>
                           ${CMAKE_SOURCE_DIR}/tests/support/widgets/widget_test_main.h)

@@ -1,7 +1,8 @@
 # The modules the program loads when a screen or service first needs them (src/util/loaded_module.h):
 # each is a shared library in lib/quenlo-erp/ beside the program's bin/, loaded by that full path.
-# The program does not link them, so their libraries (Qt WebEngine, Qt Multimedia, Qt PDF, Qt Bluetooth, libcurl, libxlsxwriter, libcrypto and
-# what those pull in) cost nothing at start. Tests that use a module's classes link it directly.
+# The program does not link them, so their libraries (Qt WebEngine, Qt Multimedia, Qt PDF, Qt Bluetooth,
+# Qt Charts, Qt PrintSupport, libcurl, libxlsxwriter, libcrypto and what those pull in) cost nothing
+# at start. Tests that use a module's classes link it directly.
 set(ERP_MODULE_DIR ${CMAKE_BINARY_DIR}/lib/quenlo-erp)
 set(ERP_LOADED_MODULES)
 
@@ -39,6 +40,14 @@ erp_loaded_module(bluetooth SOURCES ${bluetooth_sources} LINK AppCore Qt6::Bluet
 
 # The PDF preview's rasteriser (Qt PDF).
 erp_loaded_module(pdf SOURCES src/modules/pdf_module.cpp LINK AppUi Qt6::Pdf)
+
+# The trend screens and the dashboard's charts (Qt Charts).
+list(TRANSFORM ERP_CHART_MODULE_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE chart_sources)
+erp_loaded_module(chart SOURCES ${chart_sources} LINK AppUi Qt6::Charts)
+
+# The system print service (Qt PrintSupport).
+list(TRANSFORM ERP_PRINT_MODULE_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE print_sources)
+erp_loaded_module(print SOURCES ${print_sources} LINK AppUi Qt6::PrintSupport)
 
 # The xlsx export's writer (libxlsxwriter, which pulls in libcrypto and minizip).
 list(TRANSFORM ERP_XLSX_WRITER_MODULE_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE xlsx_writer_sources)

@@ -1,4 +1,5 @@
 #include "forms/form_routes_list.h"
+#include "widgets/chart/chart_kit.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "pages/bill/page/bill_list_page.h"
 #include "pages/base/combo/combo_goods_info_page.h"
@@ -14,12 +15,10 @@
 #include "forms/report/finance/account_balance_form.h"
 #include "forms/report/finance/finance_cash_form.h"
 #include "forms/report/finance/finance_form.h"
-#include "forms/report/finance/sale_trend_form.h"
 #include "forms/report/stock/sn_track_form.h"
 #include "forms/report/stock/stock_class_form.h"
 #include "forms/report/stock/stock_query_form.h"
 #include "forms/report/stock/batch_exp_query_form.h"
-#include "forms/report/stock/stock_trend_form.h"
 #include "forms/report/stock/stock_warn_list_form.h"
 #include "forms/base/excel_goods_form.h"
 #include "forms/base/combo/combo_goods_list_form.h"
@@ -43,7 +42,6 @@
 #include "forms/report/goods/goods_total_class_form.h"
 #include "forms/report/goods/goods_total_list_form.h"
 #include "forms/report/goods/stock_analysis_form.h"
-#include "forms/report/customer/customer_trend_form.h"
 #include "forms/report/statement/expire_statement_list_form.h"
 #include "forms/report/statement/statement_list_form.h"
 #include "forms/report/owner/performance_form.h"
@@ -77,7 +75,6 @@
 #include "pages/base/attribute/attr_info_page.h"
 #include "pages/base/sku/sku_info_page.h"
 #include "pages/report/customer/customer_trend_detail_page.h"
-#include "pages/report/customer/customer_trend_page.h"
 #include "pages/report/finance/finance_cash_page.h"
 #include "pages/report/goods/goods_detail_page.h"
 #include "pages/report/goods/goods_totals_page.h"
@@ -96,7 +93,6 @@
 #include "util/pub_enums.h"
 #include "pages/report/price/price_track_page.h"
 #include "pages/report/sale_trend/sale_trend_detail_page.h"
-#include "pages/report/sale_trend/sale_trend_page.h"
 #include "util/language.h"
 
 #include <QLabel>
@@ -189,6 +185,12 @@ struct PrintLabelEntries : QObject {
 
 template <class Page> RouteBuilder page() {
     return [](QWidget *, const RouteArgs &) -> QWidget * { return new Page(); };
+}
+
+// A trend screen, in the chart module: loaded with the first one opened.
+RouteBuilder chartScreen(const RouteName &name) {
+    const QString text = name.text();
+    return [text](QWidget *, const RouteArgs &) -> QWidget * { return ChartModule::screen(text); };
 }
 
 // A bill form through its route: no callback and no list of bills.
@@ -290,8 +292,8 @@ RouteTable buildRoutes() {
     t.add(route::FeedBackPage, page<FeedBackPage>());
     t.add(route::AboutPage, page<AboutPage>());
     t.add(route::MultiDeviceDetailPage, page<MultiDeviceDetailPage>());
-    t.add(route::SaleTrendForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new SaleTrendForm(); });
-    t.add(route::CustomerTrendForm, page<CustomerTrendForm>());
+    t.add(route::SaleTrendForm, chartScreen(route::SaleTrendForm));
+    t.add(route::CustomerTrendForm, chartScreen(route::CustomerTrendForm));
     t.add(route::PerformanceForm, page<PerformanceForm>());
     t.add(route::MallHomeDesignPage, page<MallHomeDesignPage>());
     t.add(route::MallSelectionDesignPage, page<MallSelectionDesignPage>());
@@ -371,7 +373,7 @@ RouteTable buildRoutes() {
         r.requiredInt("typeId");
         return r.ok ? new OrderTotalForm(r.out["typeId"].get<qint64>()) : nullptr;
     });
-    t.add(route::StockTrendForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new StockTrendForm(); });
+    t.add(route::StockTrendForm, chartScreen(route::StockTrendForm));
     t.add(route::StockAnalysisForm, page<StockAnalysisForm>());
     t.add(route::ModuleListPage, page<ModuleListPage>());
     t.add(route::EmailConfigPage, page<EmailConfigPage>());
@@ -381,7 +383,7 @@ RouteTable buildRoutes() {
     t.add(route::UnitInfoPage, [](QWidget *, const RouteArgs &arguments) { return UnitInfoPage::fromRoute(arguments); });
     t.add(route::SkuInfoPage, [](QWidget *, const RouteArgs &arguments) { return SkuInfoPage::fromRoute(arguments); });
     t.add(route::AttrInfoPage, [](QWidget *, const RouteArgs &arguments) { return AttrInfoPage::fromRoute(arguments); });
-    t.add(route::CustomerTrendPage, page<CustomerTrendPage>());
+    t.add(route::CustomerTrendPage, chartScreen(route::CustomerTrendPage));
     // The three texts of a count; a missing one is empty (no range, nothing matches).
     t.add(route::CustomerTrendDetailPage, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         const auto text = [&arguments](const char *key) {
@@ -393,7 +395,7 @@ RouteTable buildRoutes() {
         return new CustomerTrendDetailPage(text("dateType"), text("date"), text("type"));
     });
     t.add(route::FinanceCashPage, page<FinanceCashPage>());
-    t.add(route::SaleTrendPage, page<SaleTrendPage>());
+    t.add(route::SaleTrendPage, chartScreen(route::SaleTrendPage));
     // The period as the home blocks write it, the kind and the amount shown in the head.
     t.add(route::SaleTrendDetailPage, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
         ArgReader r{arguments};

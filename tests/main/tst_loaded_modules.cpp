@@ -1,6 +1,6 @@
 // labels: gui
 // The modules the program loads on first use (web view, media, mail, Bluetooth, PDF, the xlsx
-// writer, the cipher): found in the program's own lib folder with their entry functions, and their
+// writer, the cipher, the charts, printing): found in the program's own lib folder with their entry functions, and their
 // services are the desktop's.
 #include "widget_test_main.h"
 #include "test_env.h"
@@ -17,13 +17,17 @@
 #include "ui/platform/media_module.h"
 #include "util/aes_cipher.h"
 #include "util/loaded_module.h"
+#include "util/route_names.h"
 #include "util/smtp_transfer.h"
+#include "forms/report/finance/sale_trend_form.h"
+#include "widgets/chart/chart_kit.h"
 #include "widgets/print/pdf_module.h"
 #include "widgets/print/pdf_preview_custom.h"
 
 #include <QDir>
 #include <QBuffer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QtTest>
@@ -46,6 +50,8 @@ private Q_SLOTS:
                                   << QString::fromLatin1(WebViewModule::kCreate);
         QTest::newRow("xlsx writer") << QString::fromLatin1(XlsxWriter::kModule) << QString::fromLatin1(XlsxWriter::kWrite);
         QTest::newRow("cipher") << QString::fromLatin1(AesCipher::kModule) << QString::fromLatin1(AesCipher::kEncrypt);
+        QTest::newRow("chart") << QString::fromLatin1(ChartModule::kModule) << QString::fromLatin1(ChartModule::kKit);
+        QTest::newRow("print") << QString::fromLatin1(PrintModule::kModule) << QString::fromLatin1(PrintModule::kCreate);
     }
     void entries() {
         QFETCH(QString, module);
@@ -104,6 +110,56 @@ private Q_SLOTS:
         QVERIFY(!rasteriser->open("not a document", &error));
         QVERIFY(!error.isEmpty());
         rasteriser->close();
+    }
+
+    // The trend screens come from the chart module, the system printers from the print module's
+    // service behind the one registered at start.
+    void chartsAndPrintingAreTheModules() {
+        const std::unique_ptr<QWidget> screen(ChartModule::screen(route::SaleTrendForm.text()));
+        QVERIFY(qobject_cast<SaleTrendForm *>(screen.get()));
+        const std::shared_ptr<PlatformService> service = createDesktopService(QStringLiteral("PrintingPlugin"));
+        auto *printing = dynamic_cast<PrintService *>(service.get());
+        QVERIFY(printing);
+        QVERIFY(!dynamic_cast<QtPrintService *>(printing));
+        const QList<PrinterDescription> printers = printing->printers(); // the system's, maybe none
+        QCOMPARE(printers.size(), QtPrintService().printers().size());
+    }
+
+    // Where a module's file is missing the user is told so where its screen, chart or job
+    // would be; nothing crashes and nothing reads as done.
+    void missingModuleSaysSo_data() {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("print job") << QStringLiteral("print job");
+        QTest::newRow("printer list") << QStringLiteral("printer list");
+        QTest::newRow("trend screen") << QStringLiteral("trend screen");
+    }
+    void missingModuleSaysSo() {
+        QFETCH(QString, what);
+        const char *missing = "no_such_module";
+        QVERIFY(!QFileInfo::exists(LoadedModule::path(missing)));
+        if (what == QLatin1String("print job")) {
+            ModulePrintService service(missing);
+            PrintJob job;
+            job.name = QStringLiteral("单据");
+            const PrintJobResult result = testenv::wait(service.print(std::move(job)));
+            QCOMPARE(int(result.kind), int(PrintJobResult::Kind::Failed));
+            QVERIFY2(result.error.contains(QStringLiteral("打印组件缺失")), qPrintable(result.error));
+        } else if (what == QLatin1String("printer list")) {
+            ModulePrintService service(missing);
+            QVERIFY(service.printers().isEmpty());
+        } else {
+            QVERIFY(!ChartModule::kit(missing));
+            const std::unique_ptr<QWidget> page(ChartModule::screen(route::SaleTrendForm.text(), missing));
+            QVERIFY(page);
+            QVERIFY(!qobject_cast<SaleTrendForm *>(page.get()));
+            page->resize(400, 300);
+            page->show();
+            QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+            auto *reason = page->findChild<QLabel *>(QStringLiteral("chartMissing"));
+            QVERIFY(reason);
+            QVERIFY(reason->isVisible());
+            QVERIFY2(reason->text().contains(QStringLiteral("图表组件缺失")), qPrintable(reason->text()));
+        }
     }
 
     // The service registered at start hands a job on to the module's: with no printer linked it

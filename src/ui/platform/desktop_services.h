@@ -6,6 +6,7 @@
 #include <QNetworkInterface>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 class QPrinter;
 class QSoundEffect;
@@ -85,8 +86,33 @@ private:
     bool m_preventClose = false;
 };
 
-// The system print service: the printers of QPrinterInfo, the system print dialog with the
-// remembered printer preselected, and the document's painter drawing into the QPrinter.
+// The seam of the system print service: Qt PrintSupport lives in the module "print", loaded
+// with the first printer list or job (see util/loaded_module.h).
+namespace PrintModule {
+inline constexpr const char *kModule = "print";
+inline constexpr const char *kCreate = "erpCreatePrintService";
+// The module's QtPrintService, for the caller to own.
+using Create = PrintService *(*)();
+} // namespace PrintModule
+
+// The print service registered at start: the first call loads the module and hands on to its
+// service; without the module there is no printer and a job fails with the reason.
+class ModulePrintService : public PrintService {
+public:
+    explicit ModulePrintService(const char *module = PrintModule::kModule) : m_module(module) {}
+    QList<PrinterDescription> printers() override;
+    QCoro::Task<PrintJobResult> print(PrintJob job) override;
+
+private:
+    PrintService *real();
+    const char *m_module;
+    bool m_tried = false;
+    std::unique_ptr<PrintService> m_real;
+};
+
+// The system print service (in the print module): the printers of QPrinterInfo, the system
+// print dialog with the remembered printer preselected, and the document's painter drawing
+// into the QPrinter.
 class QtPrintService : public PrintService {
 public:
     QList<PrinterDescription> printers() override;

@@ -1,6 +1,6 @@
 #pragma once
 // What the block views of the dashboard share: the tap opener, small text and switch
-// buttons, the chart view and the load-then-redraw step. Private to the block sources.
+// buttons, the charts and the load-then-redraw step. Private to the block sources.
 #include "model/dashboard_blocks.h"
 #include "pages/home/block/home_block_state.h"
 #include "util/screen_work.h"
@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-class QChartView;
+class ChartKit;
 class QLabel;
 class QPushButton;
 
@@ -22,8 +22,9 @@ namespace homeblock {
 void open(const dashboard::TapTarget &t);
 QLabel *blockLabel(const QString &text, QWidget *parent, const QString &name = QString());
 QPushButton *tabButton(const QString &text, bool on, QWidget *parent, std::function<void()> onClick);
-// A chart view without frame, legend or background of its own; changes animate 150 ms.
-QChartView *blockChartView(int height, QWidget *parent, const QString &name);
+// A chart the chart module draws under the block (see widgets/chart/chart_kit.h), the module
+// loaded with the first; the reason in its place when the module is missing.
+QWidget *chartOrReason(QWidget *block, const std::function<QWidget *(ChartKit &)> &draw);
 
 inline const QColor kBlockOrange = QColor::fromRgba(0xFFFF9800);
 

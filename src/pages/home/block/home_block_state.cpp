@@ -14,18 +14,10 @@
 #include "util/pub_function.h"
 #include "widgets/image/load_image.h"
 #include "widgets/widget_theme.h"
+#include "widgets/chart/chart_kit.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
-#include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QSplineSeries>
-#include <QValueAxis>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -105,25 +97,10 @@ QPushButton *tabButton(const QString &text, bool on, QWidget *parent, std::funct
     return b;
 }
 
-// A chart view without frame, legend or background of its own.
-QChartView *blockChartView(int height, QWidget *parent, const QString &name) {
-    auto *view = new QChartView(new QChart(), parent);
-    view->setObjectName(name);
-    view->setFixedHeight(height);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setFrameShape(QFrame::NoFrame);
-    view->setStyleSheet(QStringLiteral("background:transparent;"));
-    QChart *chart = view->chart();
-    chart->legend()->hide();
-    chart->setBackgroundVisible(false);
-    chart->setMargins(QMargins(0, 0, 0, 0));
-    chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->setAnimationOptions(QChart::SeriesAnimations);
-    chart->setAnimationDuration(150);
-    chart->setAnimationEasingCurve(QEasingCurve::Linear);
-    return view;
+QWidget *chartOrReason(QWidget *block, const std::function<QWidget *(ChartKit &)> &draw) {
+    ChartKit *kit = ChartModule::kit();
+    return kit ? draw(*kit) : ChartModule::missingChart(block);
 }
-
 
 // A 30 x 30 ring: light grey track, orange value, the share text in its centre (9 px).
 class ShareRing : public QWidget {
@@ -288,7 +265,12 @@ private:
             }));
         body()->addLayout(tabs);
         if (m_model->getList == 1 && !m_model->bars.isEmpty()) {
-            body()->addWidget(barChart());
+            body()->addWidget(chartOrReason(this, [this](ChartKit &k) {
+                return k.performanceBars(this, *m_model, [this](int index) {
+                    if (m_model->tapBar(index))
+                        periodDetail();
+                });
+            }));
         } else {
             auto *chart = new QPushButton(tt(QStringLiteral("趋势分析")), this);
             chart->setObjectName(QStringLiteral("trendButton"));
@@ -306,49 +288,6 @@ private:
         sum->setFlat(true);
         connect(sum, &QPushButton::clicked, this, [this] { periodDetail(); });
         body()->addWidget(sum);
-    }
-    // One orange 18-px bar per group at its position, the value tip above it, the month or
-    // quarter below; a tap on a bar opens that month's detail.
-    QChartView *barChart() {
-        QChartView *view = blockChartView(100, this, QStringLiteral("performanceChart"));
-        QChart *chart = view->chart();
-        auto *set = new QBarSet(QString());
-        set->setColor(kBlockOrange);
-        set->setBorderColor(kBlockOrange);
-        set->setLabelColor(WidgetTheme::grey());
-        QFont tip = font();
-        tip.setPixelSize(10);
-        set->setLabelFont(tip);
-        QStringList labels;
-        for (const BarGroup &g : std::as_const(m_model->bars)) {
-            set->append(g.value);
-            labels << m_model->barLabel(g.x);
-        }
-        auto *series = new QBarSeries();
-        series->append(set);
-        series->setLabelsVisible(true);
-        series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-        series->setLabelsPrecision(firmFormat().decimalTotal.value_or(2) + 6);
-        series->setBarWidth(std::min(0.9, 18.0 * std::max<qsizetype>(1, m_model->bars.size()) / std::max(1, width() - 20)));
-        chart->addSeries(series);
-        auto *x = new QBarCategoryAxis();
-        x->append(labels);
-        x->setGridLineVisible(false);
-        x->setLinePen(QPen(QColor(0xE0, 0xE0, 0xE0), 1));
-        x->setLabelsFont(tip);
-        x->setLabelsColor(WidgetTheme::grey());
-        auto *y = new QValueAxis();
-        y->setRange(std::min(0.0, m_model->minValue), m_model->maxValue > 0 ? m_model->maxValue * 1.25 : 1);
-        y->setVisible(false);
-        chart->addAxis(x, Qt::AlignBottom);
-        chart->addAxis(y, Qt::AlignLeft);
-        series->attachAxis(x);
-        series->attachAxis(y);
-        connect(series, &QBarSeries::released, this, [this](int index, QBarSet *) {
-            if (m_model->tapBar(index))
-                periodDetail();
-        });
-        return view;
     }
     QCoro::Task<void> periodDetail() {
         const ScreenWork::Ticket self = work().alive();
@@ -394,45 +333,7 @@ private:
         sums->addWidget(blockLabel(tt(QStringLiteral("累计回款")) + QLatin1Char('\n') + roundToCurrency(m_model->cashSum), this,
                               QStringLiteral("trendCash")));
         body()->addLayout(sums);
-        body()->addWidget(lineChart());
-    }
-    // Sales in the primary colour and receipts in orange, curved 2-px lines; labels on the
-    // left and one below every x; a dark bottom and a light left border, grid both ways.
-    QChartView *lineChart() {
-        QChartView *view = blockChartView(200, this, QStringLiteral("trendChart"));
-        view->setAttribute(Qt::WA_TransparentForMouseEvents); // a tap opens the report
-        QChart *chart = view->chart();
-        auto *x = new QCategoryAxis();
-        x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        QFont small = font();
-        small.setPixelSize(12);
-        x->setLabelsFont(small);
-        for (int i = 0; i < m_model->points.size(); ++i)
-            x->append(m_model->label(i), double(i));
-        x->setRange(0, double(std::max<qsizetype>(1, m_model->points.size() - 1)));
-        x->setLabelsVisible(!m_model->points.isEmpty());
-        x->setLinePen(QPen(Qt::darkGray, 1));
-        auto *y = new QValueAxis();
-        y->setRange(m_model->bottom.value_or(-1), m_model->top.value_or(1));
-        y->setLabelFormat(QStringLiteral("%.0f"));
-        y->setLinePen(QPen(QColor(0xE0, 0xE0, 0xE0), 1));
-        y->setLabelsFont(small);
-        chart->addAxis(x, Qt::AlignBottom);
-        chart->addAxis(y, Qt::AlignLeft);
-        const auto line = [&](const QList<QPointF> &points, const QColor &colour, const QString &name) {
-            if (points.isEmpty())
-                return;
-            auto *series = new QSplineSeries();
-            series->setName(name);
-            series->append(points);
-            series->setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            chart->addSeries(series);
-            series->attachAxis(x);
-            series->attachAxis(y);
-        };
-        line(m_model->saleSeries, RGB::primary, QStringLiteral("sale"));
-        line(m_model->cashSeries, kBlockOrange, QStringLiteral("cash"));
-        return view;
+        body()->addWidget(chartOrReason(this, [this](ChartKit &k) { return k.saleTrendLines(this, *m_model); }));
     }
 };
 

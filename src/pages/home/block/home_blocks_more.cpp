@@ -38,11 +38,8 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
+#include "widgets/chart/chart_kit.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -50,13 +47,9 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedBarSeries>
 #include <QUrl>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 namespace homeblock {
@@ -222,7 +215,7 @@ private:
             space->setFixedHeight(160);
             right->addWidget(space);
         } else {
-            right->addWidget(ringChart());
+            right->addWidget(chartOrReason(this, [this](ChartKit &k) { return k.stockRatioRing(this, *m_model); }));
         }
         auto *totals = new QHBoxLayout;
         totals->addWidget(switchButton(tt(QStringLiteral("金额")), m.totalType == QLatin1String("total"),
@@ -232,27 +225,6 @@ private:
         right->addLayout(totals);
         card->addLayout(right, 1);
         body()->addLayout(card);
-    }
-    // A ring with a hole of radius 35 and sections 15 thick; a 0 group is a slice of 1.
-    QChartView *ringChart() {
-        QChartView *view = blockChartView(160, this, QStringLiteral("ratioChart"));
-        letClicksThrough(view);
-        auto *series = new QPieSeries();
-        series->setPieSize(100.0 / 160.0);
-        series->setHoleSize(70.0 / 160.0);
-        const dashboard::StockRatioModel &m = *m_model;
-        if (m.grandTotal != 0) {
-            for (int i = 0; i < m.groups.size(); ++i) {
-                auto *slice = series->append(QString(), m.groups[i].value == 0 ? 1 : m.groups[i].value);
-                slice->setColor(QColor::fromRgba(dashboard::StockRatioModel::paletteColor(i)));
-                // The gap between sections is drawn in the card's colour.
-                slice->setBorderColor(WidgetTheme::card());
-                slice->setBorderWidth(2);
-                slice->setLabelVisible(false);
-            }
-        }
-        view->chart()->addSeries(series);
-        return view;
     }
 };
 
@@ -627,65 +599,8 @@ private:
             space->setFixedHeight(200);
             body()->addWidget(space);
         } else {
-            body()->addWidget(barChart());
+            body()->addWidget(chartOrReason(this, [this](ChartKit &k) { return k.customerTrendBars(this, *m_model); }));
         }
-    }
-    // Dormant, trading and the rest stacked per period; the scale tops at the newest total.
-    QChartView *barChart() {
-        QChartView *view = blockChartView(200, this, QStringLiteral("custTrendChart"));
-        QChart *chart = view->chart();
-        const dashboard::CustTrendModel &m = *m_model;
-        QList<QBarSet *> sets;
-        for (int i = 0; i < 3; ++i) {
-            auto *set = new QBarSet(QString());
-            sets << set;
-        }
-        QStringList labels;
-        for (const CustomerTrendData &row : m.rows) {
-            const QList<dashboard::TrendSegment> seg = dashboard::trendSegments(row);
-            for (int i = 0; i < 3; ++i) {
-                sets[i]->append(std::max(0.0, seg[i].to - seg[i].from));
-                const QColor c = seg[i].color ? QColor::fromRgba(seg[i].color) : WidgetTheme::primary();
-                sets[i]->setColor(c);
-                sets[i]->setBorderColor(c);
-            }
-            labels << dashboard::trendLabel(m.dateType, row.date);
-        }
-        auto *series = new QStackedBarSeries();
-        for (QBarSet *s : sets)
-            series->append(s);
-        chart->addSeries(series);
-        auto *x = new QBarCategoryAxis();
-        x->append(labels);
-        x->setGridLineVisible(false);
-        x->setLinePen(QPen(QColor::fromRgba(0xFF353535), 1));
-        auto *y = new QValueAxis();
-        y->setRange(0, m.allCount > 0 ? m.allCount : 1);
-        y->setGridLineVisible(false);
-        y->setLinePen(QPen(QColor::fromRgba(0xFFBBBBBB), 1));
-        y->setLabelFormat(QStringLiteral("%.0f"));
-        chart->addAxis(x, Qt::AlignBottom);
-        chart->addAxis(y, Qt::AlignLeft);
-        series->attachAxis(x);
-        series->attachAxis(y);
-        auto *tip = new QLabel(view);
-        tip->setObjectName(QStringLiteral("trendTip"));
-        tip->setStyleSheet(QStringLiteral("background:rgba(0,0,0,170);color:white;padding:4px;border-radius:4px;"));
-        tip->hide();
-        const QList<CustomerTrendData> rows = m.rows;
-        connect(series, &QStackedBarSeries::hovered, tip, [tip, view, rows](bool on, int index, QBarSet *) {
-            if (!on || index < 0 || index >= rows.size()) {
-                tip->hide();
-                return;
-            }
-            tip->setText(dashboard::trendTip(rows[index]));
-            tip->adjustSize();
-            const QPoint at = view->mapFromGlobal(QCursor::pos());
-            tip->move(std::clamp(at.x() + 8, 0, std::max(0, view->width() - tip->width())), 4);
-            tip->show();
-            tip->raise();
-        });
-        return view;
     }
     QWidget *m_head = nullptr;
 };
