@@ -15,6 +15,7 @@
 #include "ui/platform/camera_barcode_scanner.h"
 #include "ui/platform/desktop_services.h"
 #include "ui/platform/media_module.h"
+#include "forms/form_routes_list.h"
 #include "util/aes_cipher.h"
 #include "util/loaded_module.h"
 #include "util/route_names.h"
@@ -112,11 +113,25 @@ private Q_SLOTS:
         rasteriser->close();
     }
 
-    // The trend screens come from the chart module, the system printers from the print module's
-    // service behind the one registered at start.
-    void chartsAndPrintingAreTheModules() {
-        const std::unique_ptr<QWidget> screen(ChartModule::screen(route::SaleTrendForm.text()));
-        QVERIFY(qobject_cast<SaleTrendForm *>(screen.get()));
+    // The trend routes, as the dashboard's blocks and the menus open them, give the chart
+    // module's screens.
+    void trendRoutesOpenTheModulesScreens_data() {
+        QTest::addColumn<QString>("route");
+        for (const RouteName *r : {&route::CustomerTrendPage, &route::CustomerTrendForm, &route::SaleTrendPage,
+                                   &route::SaleTrendForm, &route::StockTrendForm})
+            QTest::newRow(qPrintable(r->text())) << r->text();
+    }
+    void trendRoutesOpenTheModulesScreens() {
+        QFETCH(QString, route);
+        const RouteBuilder *build = FormRouteList::pageRoutes().find(QLatin1Char('/') + route);
+        QVERIFY(build);
+        const std::unique_ptr<QWidget> screen((*build)(nullptr, RouteArgs()));
+        QVERIFY(screen);
+        QCOMPARE(QString::fromLatin1(screen->metaObject()->className()), route);
+    }
+
+    // The system printers come from the print module's service behind the one registered at start.
+    void printingIsTheModules() {
         const std::shared_ptr<PlatformService> service = createDesktopService(QStringLiteral("PrintingPlugin"));
         auto *printing = dynamic_cast<PrintService *>(service.get());
         QVERIFY(printing);
