@@ -1,16 +1,7 @@
 #pragma once
-// The dashboard blocks' charts, in the chart module (widgets/chart/chart_kit.h): each drawn
-// from its block's model under the block, which gives the font and the width.
-#include <QString>
-#include <functional>
-
-class QWidget;
-namespace dashboard {
-class CustTrendModel;
-class MyPerformanceModel;
-class SaleTrendModel;
-class StockRatioModel;
-} // namespace dashboard
+// The dashboard blocks' charts behind the chart module's kit: each drawn from its block's
+// model under the block, which gives the font and the width.
+#include "widgets/chart/chart_kit.h"
 
 namespace homeblock {
 QWidget *stockRatioRing(QWidget *block, const dashboard::StockRatioModel &m);
