@@ -1,5 +1,5 @@
 // One keystroke in the opening-stock grid: the typed quantity reaches the table and the
-// record's entries, the total is counted again and the section shows it. 30 specs × 20
+// record's entries, the total follows from the edited row and the section shows it. 30 specs × 20
 // colours × 10 sizes (6,000 rows) against 3 specs (600 rows), over 5 warehouses. Prints the
 // median ms of a keystroke and the ratio 6,000 / 600 rows. Target: ratio <= 12.
 #include "bench_verdict.h"
@@ -65,9 +65,10 @@ double stockKeystrokeMs(int specs) {
     QApplication::processEvents();
     // The last row's cell: its entry is looked up past every other one.
     const QString row = c.rows.last().key;
-    // A keystroke on 600 rows is a few tens of microseconds, so each sample is the mean of a
-    // batch of them, and the first samples only warm the caches, for both sizes alike.
-    constexpr int kBatch = 20;
+    // A keystroke counts its own row only, a few microseconds: each sample is the mean of a
+    // batch long enough (milliseconds) that a tick of the scheduler does not decide it, and the
+    // first samples only warm the caches, for both sizes alike.
+    constexpr int kBatch = 500;
     std::vector<double> times;
     for (int r = -3; r < 21; ++r) {
         const auto t0 = std::chrono::steady_clock::now();

@@ -47,6 +47,25 @@ GoodsInfoDataIniStock newIniStockEntry(std::optional<qint64> goodsId, qint64 whs
     e.qty = qty;
     return e;
 }
+
+// The row's cells other than 0, each with the rate of the row's spec (1 for a key that names
+// none).
+QList<std::pair<double, double>> initStockRowCells(const QHash<qint64, double> &rates, const QString &rowKey,
+                                                   const GridCells &cells) {
+    QList<std::pair<double, double>> out;
+    double rate = 1;
+    const qsizetype comma = rowKey.indexOf(QLatin1Char(','));
+    if (comma > 0) {
+        bool ok = false;
+        const qint64 specId = QStringView(rowKey).left(comma).toLongLong(&ok);
+        if (ok)
+            rate = rates.value(specId, 1.0);
+    }
+    for (const auto &[column, v] : cells)
+        if (v != 0)
+            out.append({rate, v});
+    return out;
+}
 } // namespace
 
 void publishUpdate(const GoodsInfoModel &model) {
@@ -63,34 +82,57 @@ bool singleMode(const GoodsInfoModel &model) {
 }
 
 double total(const GoodsInfoModel &model, const GridEditorController &controller) {
-    // Exact: a column of 0.1s must not show 0.30000000000000004. The cells are counted by spec
-    // rate and quantity first and each exact product made once: a grid of thousands of rows
-    // holds few distinct quantities, and this runs on every keystroke.
+    StockTotal count;
+    count.recount(model, controller);
+    return count.value();
+}
+
+void StockTotal::recount(const GoodsInfoModel &model, const GridEditorController &controller) {
     // The specs' rates by id, once: a scan of the spec list per row made a keystroke grow with
     // rows times specs.
-    QHash<qint64, double> rates;
-    rates.reserve(model.selectUnit.specList.size());
+    m_rates.clear();
+    m_rates.reserve(model.selectUnit.specList.size());
     for (const UnitDataSpecList &s : model.selectUnit.specList)
-        if (s.id && !rates.contains(*s.id))
-            rates.insert(*s.id, s.unitRate); // the first of a doubled id, as the scan took
-    QHash<std::pair<double, double>, qint64> counts;
+        if (s.id && !m_rates.contains(*s.id))
+            m_rates.insert(*s.id, s.unitRate); // the first of a doubled id, as the scan took
+    m_rows.clear();
+    m_sum = Decimal();
+    m_unreadable = 0;
+    // Exact: a column of 0.1s must not show 0.30000000000000004. The cells are counted by spec
+    // rate and quantity first and each exact product made once: a grid of thousands of rows
+    // holds few distinct quantities.
+    QHash<Cell, qint64> counts;
     for (const auto &[rowKey, cells] : controller.data) {
-        double rate = 1;
-        const int comma = rowKey.indexOf(QLatin1Char(','));
-        if (comma > 0) {
-            bool ok = false;
-            const qint64 specId = QStringView(rowKey).left(comma).toLongLong(&ok);
-            if (ok)
-                rate = rates.value(specId, 1.0);
-        }
-        for (const auto &[column, v] : cells)
-            if (v != 0)
-                ++counts[{rate, v}];
+        QList<Cell> row = initStockRowCells(m_rates, rowKey, cells);
+        if (row.isEmpty())
+            continue;
+        for (const Cell &c : std::as_const(row))
+            ++counts[c];
+        m_rows.insert(rowKey, std::move(row));
     }
-    Decimal sum;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        sum += Decimal::fromDouble(it.key().first) * Decimal::fromDouble(it.key().second) * Decimal(it.value());
-    return sum.isValid() ? sum.toDouble() : 0.0;
+        add(it.key(), int(it.value()));
+}
+
+void StockTotal::rowChanged(const GridEditorController &controller, const QString &rowKey) {
+    for (const Cell &c : m_rows.take(rowKey))
+        add(c, -1);
+    const GridCells *cells = controller.data.find(rowKey);
+    QList<Cell> row = cells ? initStockRowCells(m_rates, rowKey, *cells) : QList<Cell>{};
+    for (const Cell &c : std::as_const(row))
+        add(c, 1);
+    if (!row.isEmpty())
+        m_rows.insert(rowKey, std::move(row));
+}
+
+double StockTotal::value() const { return m_unreadable == 0 && m_sum.isValid() ? m_sum.toDouble() : 0.0; }
+
+void StockTotal::add(const Cell &cell, int times) {
+    const Decimal product = Decimal::fromDouble(cell.first) * Decimal::fromDouble(cell.second);
+    if (!product.isValid())
+        m_unreadable += times;
+    else
+        m_sum += product * Decimal(times);
 }
 
 QString singleText(const GoodsInfoModel &model) {

@@ -3,8 +3,13 @@
 // shows, and how a typed quantity reaches both the stock grid's table and the record's list of
 // opening-stock entries (the grid is rebuilt from that list whenever the unit, its specs, the
 // colours or the sizes change, so the two must agree).
+#include "util/decimal.h"
+
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
+#include <utility>
 
 class GoodsInfoModel;
 class GridEditorController;
@@ -22,6 +27,25 @@ bool concerns(const QVariant &value, const GoodsInfoModel &model);
 bool singleMode(const GoodsInfoModel &model);
 // The stock grid's quantities in the unit's base quantity (each row × its spec's rate).
 double total(const GoodsInfoModel &model, const GridEditorController &controller);
+
+// That total kept between keystrokes: counted whole when the grid is built, then again for
+// the rows whose cells changed only, so a keystroke costs its row, not the grid. It is the
+// figure total() gives as long as every changed row is told.
+class StockTotal {
+public:
+    void recount(const GoodsInfoModel &model, const GridEditorController &controller);
+    void rowChanged(const GridEditorController &controller, const QString &rowKey);
+    double value() const;
+
+private:
+    using Cell = std::pair<double, double>; // the row's spec rate and a quantity other than 0
+    void add(const Cell &cell, int times);
+
+    QHash<qint64, double> m_rates;
+    QHash<QString, QList<Cell>> m_rows; // as last counted
+    Decimal m_sum;
+    qsizetype m_unreadable = 0; // cells that are no number: the total is 0 while any is there
+};
 // What the single field shows when the section is put on screen.
 QString singleText(const GoodsInfoModel &model);
 // The single field's text changed. Nothing is recorded when there is no warehouse or spec to

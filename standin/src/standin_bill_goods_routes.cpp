@@ -3,6 +3,7 @@
 #include "standin_query.h"
 #include "standin_server.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 
@@ -303,48 +304,71 @@ bool mayModifyBill(const Request &req, Server &s) {
     return account && (account->firm.value("admin", false) || account->firm.value("modify_bill", false));
 }
 
+// The first stored goods of each code, of each name and of each code with name (letter case
+// ignored), so that a row is matched without a walk over every goods.
+struct GoodsMatchIndex {
+    QHash<QString, qsizetype> byCode, byName, byBoth;
+
+    explicit GoodsMatchIndex(const QList<Json> &goods) {
+        for (qsizetype i = 0; i < goods.size(); ++i) {
+            const QString code = txt(goods[i].value("code", Json(""))).toUpper();
+            const QString name = txt(goods[i].value("name", Json(""))).toUpper();
+            const auto first = [i](QHash<QString, qsizetype> &map, const QString &key) {
+                if (!map.contains(key))
+                    map.insert(key, i);
+            };
+            first(byCode, code);
+            first(byName, name);
+            first(byBoth, code + QChar(0) + name);
+        }
+    }
+    // An empty code or name matches by the other alone; a row without either matches nothing.
+    std::optional<qsizetype> find(const QString &code, const QString &name) const {
+        if (code.isEmpty() && name.isEmpty())
+            return std::nullopt;
+        const QHash<QString, qsizetype> &map = code.isEmpty() ? byName : name.isEmpty() ? byCode : byBoth;
+        const auto it = map.constFind(code.isEmpty() ? name : name.isEmpty() ? code : code + QChar(0) + name);
+        return it == map.cend() ? std::nullopt : std::optional<qsizetype>(*it);
+    }
+};
+
 // Spreadsheet rows {code, name, whse_id} matched to the stored goods by code and name
-// (letter case ignored): one entry per goods recognised, in the rows' order.
+// (letter case ignored): one entry per goods recognised, in the rows' order; a row whose
+// first match was given already adds none.
 Reply excelImportGoods(const Request &req, Server &s) {
     const Json body = req.json();
     const Json list = body.is_object() ? body.value("import_list", Json()) : Json();
     if (!list.is_array())
         return refused();
+    const QList<Json> &stored = s.store().collection(kBillGoodsStore).rows;
+    const GoodsMatchIndex index(stored);
     Json out = Json::array();
     QSet<QString> given;
     for (const Json &row : list) {
         if (!row.is_object() || !row.value("code", Json()).is_string() || !row.value("name", Json()).is_string() ||
             !(row.value("whse_id", Json()).is_null() || row.value("whse_id", Json()).is_number_integer()))
             return refused();
-        const QString code = txt(row["code"]).toUpper();
-        const QString name = txt(row["name"]).toUpper();
-        for (const Json &goods : s.store().collection(kBillGoodsStore).rows) {
-            // An empty code or name matches by the other alone; a row without either matches nothing.
-            if (code.isEmpty() && name.isEmpty())
-                break;
-            if ((!code.isEmpty() && txt(goods.value("code", Json(""))).toUpper() != code) ||
-                (!name.isEmpty() && txt(goods.value("name", Json(""))).toUpper() != name))
-                continue;
-            const QString id = txt(goods.value("id", Json()));
-            if (given.contains(id))
-                break;
-            given.insert(id);
-            Json entry = Json::object();
-            for (const char *k : {"id", "code", "name", "unit_id", "unit_name", "unit_type", "dual_name",
-                                  "default_spec_id", "default_spec_name", "batch_state", "exp_state", "exp_days",
-                                  "sn_state"})
-                if (goods.contains(k))
-                    entry[k] = goods[k];
-            Json specs = Json::array();
-            for (const Json &sp : goods.value("spec", Json::array()))
-                specs.push_back(Json{{"id", sp.value("id", Json())}, {"name", sp.value("name", Json(""))},
-                                     {"unit_rate", sp.value("unit_rate", Json(1.0))}});
-            entry["spec_list"] = specs;
-            entry["color_list"] = goods.value("color", Json::array());
-            entry["size_list"] = goods.value("size", Json::array());
-            out.push_back(entry);
-            break;
-        }
+        const std::optional<qsizetype> at = index.find(txt(row["code"]).toUpper(), txt(row["name"]).toUpper());
+        if (!at)
+            continue;
+        const Json &goods = stored[*at];
+        const QString id = txt(goods.value("id", Json()));
+        if (given.contains(id))
+            continue;
+        given.insert(id);
+        Json entry = Json::object();
+        for (const char *k : {"id", "code", "name", "unit_id", "unit_name", "unit_type", "dual_name", "default_spec_id",
+                              "default_spec_name", "batch_state", "exp_state", "exp_days", "sn_state"})
+            if (goods.contains(k))
+                entry[k] = goods[k];
+        Json specs = Json::array();
+        for (const Json &sp : goods.value("spec", Json::array()))
+            specs.push_back(Json{{"id", sp.value("id", Json())}, {"name", sp.value("name", Json(""))},
+                                 {"unit_rate", sp.value("unit_rate", Json(1.0))}});
+        entry["spec_list"] = specs;
+        entry["color_list"] = goods.value("color", Json::array());
+        entry["size_list"] = goods.value("size", Json::array());
+        out.push_back(entry);
     }
     // The service answers in an order of its own.
     std::reverse(out.begin(), out.end());

@@ -7,11 +7,18 @@
 #include <QHttpServerResponder>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+
+#ifdef Q_OS_LINUX
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
 
 namespace standin {
 
@@ -107,6 +114,34 @@ Reply Reply::envelope(int retCode, const QString &msg, const Json &data) {
 
 // ---- Server -----------------------------------------------------------------------------
 
+namespace {
+// Connections that send at once and acknowledge what they read at once. On loopback one
+// segment holds a whole 16 KB write, so a delayed acknowledgement held the client's next
+// write of the same request (its Nagle wait) for 40 ms, and our own answers the same way.
+class PromptTcpServer : public QTcpServer {
+public:
+    using QTcpServer::QTcpServer;
+
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto *socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+#ifdef Q_OS_LINUX
+        // Quick acknowledgement is no lasting mode: the kernel drops it once we answer.
+        connect(socket, &QTcpSocket::readyRead, socket, [descriptor] {
+            const int on = 1;
+            ::setsockopt(int(descriptor), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+        });
+#endif
+        addPendingConnection(socket);
+    }
+};
+} // namespace
+
 struct Server::Pending {
     std::unique_ptr<QHttpServerResponder> responder;
     QPointer<QTcpSocket> socket;
@@ -127,7 +162,14 @@ Server::~Server() {
 }
 
 bool Server::start(quint16 port) {
-    m_port = listen(QHostAddress::LocalHost, port);
+    auto *tcp = new PromptTcpServer(this);
+    if (tcp->listen(QHostAddress::LocalHost, port)) {
+        bind(tcp);
+        m_port = tcp->serverPort();
+    } else {
+        delete tcp;
+        m_port = 0;
+    }
     if (m_port == 0)
         qWarning("standin: cannot listen on 127.0.0.1:%u", unsigned(port));
     return m_port != 0;

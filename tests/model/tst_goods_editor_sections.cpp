@@ -25,6 +25,7 @@
 
 #include <QScopeGuard>
 #include <QtTest>
+#include <limits>
 
 namespace tst_goods_editor_sections {
 
@@ -198,6 +199,36 @@ private Q_SLOTS:
         for (const char *row : {"105,0,0", "105,1,0", "105,2,0"})
             c.setValue(QString::fromLatin1(row), QStringLiteral("1"), 0.1);
         QCOMPARE(InitGoodsStock::total(m, c), 0.3);
+    }
+
+    // The kept total, told one row at a time, stays the whole count through a row's cells
+    // changed, cleared, set to a quantity that is no number and back, and a row of no spec.
+    void keptTotalIsTheWholeCount() {
+        Firm::warehouseList = {sectionWhse(1), sectionWhse(2)};
+        GoodsInfoModel m;
+        m.selectUnit = sectionUnit(4, 3, {sectionSpec(105, "支", 1), sectionSpec(106, "打", 12)});
+        GridEditorController c;
+        c.buildStockData(m);
+        c.setValue(QStringLiteral("105,0,0"), QStringLiteral("1"), 0.1);
+        c.setValue(QStringLiteral("106,0,0"), QStringLiteral("2"), 2);
+        InitGoodsStock::StockTotal kept;
+        kept.recount(m, c);
+        QCOMPARE(kept.value(), 24.1);
+        struct Edit {
+            const char *row, *column;
+            double v;
+        };
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const Edit edits[] = {{"105,0,0", "2", 0.1}, {"105,0,0", "1", 0.1}, {"106,0,0", "1", 0.7},
+                              {"106,0,0", "2", 0},   {"107,0,0", "1", 5},   {"x", "1", 0.2},
+                              {"105,0,0", "2", nan}, {"105,0,0", "2", 0.3}, {"106,0,0", "1", 0}};
+        for (const Edit &e : edits) {
+            c.setValue(QString::fromLatin1(e.row), QString::fromLatin1(e.column), e.v);
+            kept.rowChanged(c, QString::fromLatin1(e.row));
+            QCOMPARE(kept.value(), InitGoodsStock::total(m, c));
+        }
+        QCOMPARE(kept.value(), 5.6); // 0.1 + 0.3 + 5 + 0.2, exactly
+        Firm::warehouseList.clear();
     }
 
     void gridCellKeepsEntries_data() {

@@ -19,6 +19,7 @@
 #include "test_env.h"
 #include "util/currency.h"
 #include "util/firm_format.h"
+#include "util/pub_function.h"
 #include "util/state_notify.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
@@ -135,6 +136,54 @@ private Q_SLOTS:
         InitGoodsStock::publishUpdate(m);
         QVERIFY(c.changed);
         QCOMPARE(w.totalLabel()->text(), QStringLiteral("5"));
+        Firm::warehouseList.clear();
+    }
+
+    // The total follows each keystroke from the edited rows alone and stays the whole grid's
+    // count, also for a cell the grid writes back rounded as its editor leaves it (a stored
+    // 1.2345 in a grid of 2 decimals).
+    void openingStockTotalFollowsTheKeys() {
+        Firm::warehouseList = {sectionPagesWhse(1), sectionPagesWhse(2)};
+        GoodsInfoModel m = sectionPagesGoods();
+        UnitDataSpecList box;
+        box.id = 104;
+        box.name = QStringLiteral("箱");
+        box.unitRate = 3;
+        box.select = true;
+        m.selectUnit.specList << box;
+        GoodsInfoDataIniStock stored;
+        stored.whseId = 1;
+        stored.specId = 104;
+        stored.colorId = 0;
+        stored.sizeId = 0;
+        stored.qty = 1.2345;
+        m.iniStockList << stored;
+        GridEditorController c;
+        c.buildStockData(m);
+        InitGoodsStockWidget w(&m, &c);
+        w.resize(600, 400);
+        w.show();
+        const auto whole = [&] { return roundToQty(InitGoodsStock::total(m, c)); };
+        QCOMPARE(w.totalLabel()->text(), whole());
+        qobject_cast<ExIconButton *>(w.toggleButton())->click();
+        QTRY_VERIFY(w.grid() && w.grid()->isVisible());
+        GridEditor *grid = w.grid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(2, 1).center());
+        QCOMPARE(c.editRowKey, QStringLiteral("104,0,0"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(1, 2).center());
+        QCOMPARE(c.value(QStringLiteral("104,0,0"), QStringLiteral("1")), 1.23);
+        QTest::keyClicks(grid->cellEditor(), QStringLiteral("0.1"));
+        QCOMPARE(InitGoodsStock::total(m, c), 3.79);
+        QCOMPARE(w.totalLabel()->text(), whole());
+        // Enter goes on to the next row's cell; what is typed there replaces its quantity.
+        QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
+        QCOMPARE(c.editRowKey, QStringLiteral("104,0,0"));
+        QTest::keyClick(grid->cellEditor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(grid->cellEditor(), QStringLiteral("2"));
+        QCOMPARE(InitGoodsStock::total(m, c), 6.1);
+        QCOMPARE(w.totalLabel()->text(), whole());
+        QTest::keyClick(grid->cellEditor(), Qt::Key_Backspace);
+        QCOMPARE(w.totalLabel()->text(), whole());
         Firm::warehouseList.clear();
     }
 

@@ -4,6 +4,7 @@
 // save) and answer the list's switches with the fields they name.
 #include "model/core_wiring.h"
 #include "network/dio_utils.h"
+#include "standin_bill_goods_routes.h"
 #include "standin_fixture.h"
 #include "standin_goods_list_routes.h"
 #include "test_env.h"
@@ -38,6 +39,7 @@ private Q_SLOTS:
         m_prefs = std::make_unique<testenv::PrefsFixture>();
         m_standin = std::make_unique<testenv::StandinFixture>();
         standin::installGoodsListRoutes(m_standin->server());
+        standin::installBillGoodsRoutes(m_standin->server());
         m_standin->signIn();
         m_standin->server().store().collection("goods").rows = {
             Json{{"id", 1}, {"name", "T恤"}, {"class_id", 3}, {"class_name", "上衣"}, {"stock_qty", 5},
@@ -96,6 +98,31 @@ private Q_SLOTS:
         QVERIFY(call(Method::POST, QStringLiteral("mina/share/save"), Json::object(), body).value("retCode", 0) < 0);
         const Json prices = call(Method::GET, QStringLiteral("mina/share/price"), Json{{"id_list", "1"}});
         QVERIFY(prices.value("retCode", 0) < 0); // neither a level nor a scene
+    }
+
+    // The spreadsheet match: each row takes the first goods of its code and name (letter case
+    // ignored, an empty one matching by the other alone); a row whose first goods was given
+    // already adds none, though a later goods would match it too.
+    void excelMatchTakesTheFirstGoods() {
+        const auto goods = [](int id, const char *code, const char *name) {
+            return Json{{"id", id}, {"code", code}, {"name", name}, {"spec", Json::array({{{"id", id * 10}, {"name", "S"}}})}};
+        };
+        m_standin->server().store().collection("bill_goods").rows = {
+            goods(1, "A1", "Pen"), goods(2, "a1", "Ink"), goods(3, "B2", "pen"), goods(4, "", "Cap"), goods(5, "C3", "Cap")};
+        Json rows = Json::array();
+        for (const auto &[code, name] : std::vector<std::pair<const char *, const char *>>{
+                 {"A1", "INK"}, {"a1", ""}, {"", "PEN"}, {"B2", "Pen"}, {"", "CAP"}, {"C3", "CAP"}, {"X", "PEN"}, {"", ""}, {"A1", "PEN"}})
+            rows.push_back(Json{{"code", code}, {"name", name}, {"whse_id", 1}});
+        const Json answer =
+            call(Method::POST, QStringLiteral("bill/goods/excel_import"), Json::object(), Json{{"import_list", rows}});
+        QList<int> ids;
+        for (const Json &entry : answer.value("data", Json::array()))
+            ids << entry.value("id", 0);
+        QCOMPARE(ids, (QList<int>{5, 4, 3, 1, 2})); // the service's own order: the rows' reversed
+        QCOMPARE(answer["data"][0]["spec_list"], Json::parse(R"([{"id":50,"name":"S","unit_rate":1.0}])"));
+        rows.push_back(Json{{"code", 7}, {"name", "Pen"}, {"whse_id", 1}});
+        QVERIFY(call(Method::POST, QStringLiteral("bill/goods/excel_import"), Json::object(), Json{{"import_list", rows}})
+                    .value("retCode", 0) < 0);
     }
 };
 

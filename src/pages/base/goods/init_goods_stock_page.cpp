@@ -14,6 +14,7 @@
 #include "widgets/common_widget/painted_marks.h"
 #include "widgets/grid/grid_editor.h"
 
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QHBoxLayout>
@@ -52,6 +53,7 @@ void InitGoodsStockWidget::setOpen(bool open) {
 
 void InitGoodsStockWidget::rebuild() {
     goodsSectionClear(m_layout);
+    m_count.recount(*m_model, *m_controller);
     m_single = nullptr;
     m_total = nullptr;
     m_grid = nullptr;
@@ -93,6 +95,7 @@ void InitGoodsStockWidget::rebuild() {
         showTotal();
     }
     m_layout->addWidget(line);
+    m_left.clear();
     if (m_open) {
         GridEditorStyle style;
         style.valueFont = textStyle(14, WidgetTheme::primary(), true).font();
@@ -107,19 +110,39 @@ void InitGoodsStockWidget::rebuild() {
                 [this](const QString &column, const QString &rowKey, int, const QString &text) {
                     cellChanged(column, rowKey, text);
                 });
+        m_grid->viewport()->installEventFilter(this);
+        m_grid->cellEditor()->installEventFilter(this);
         m_layout->addWidget(m_grid);
     }
 }
 
+// A tap on another cell or Enter writes the edited cell's text back into the table without a
+// change signal (a stored value with more decimals than the grid's comes back rounded): that
+// row is counted again with the next keystroke's.
+bool InitGoodsStockWidget::eventFilter(QObject *watched, QEvent *event) {
+    const bool leaves = event->type() == QEvent::MouseButtonPress ||
+                        (event->type() == QEvent::KeyPress &&
+                         (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return ||
+                          static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter));
+    if (leaves && m_grid && !m_controller->editRowKey.isEmpty())
+        m_left.insert(m_controller->editRowKey);
+    return QWidget::eventFilter(watched, event);
+}
+
 void InitGoodsStockWidget::cellChanged(const QString &columnKey, const QString &rowKey, const QString &text) {
     InitGoodsStock::gridChanged(*m_model, *m_controller, columnKey, rowKey, text);
-    // The grid keeps its editor; only what depends on the quantities is drawn again.
+    // The grid keeps its editor; only what depends on the quantities is drawn again, from the
+    // rows that changed.
+    m_left.insert(rowKey);
+    for (const QString &row : std::as_const(m_left))
+        m_count.rowChanged(*m_controller, row);
+    m_left.clear();
     showTotal();
 }
 
 void InitGoodsStockWidget::showTotal() {
     if (m_total)
-        m_total->setText(roundToQty(InitGoodsStock::total(*m_model, *m_controller)));
+        m_total->setText(roundToQty(m_count.value()));
 }
 
 #include "moc_init_goods_stock_page.cpp"

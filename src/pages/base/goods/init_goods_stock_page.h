@@ -2,6 +2,9 @@
 // The opening stock of the goods edit page: one quantity field while there is one place to
 // put stock, else the total with the stock grid on demand. It follows every change of the
 // unit, specs, colours and sizes (the event "updateInitStockWidget").
+#include "model/init_goods_stock_rules.h"
+
+#include <QSet>
 #include <QWidget>
 
 class GoodsInfoModel;
@@ -26,6 +29,9 @@ public:
     GridEditor *grid() const { return m_grid; }
     QWidget *toggleButton() const { return m_toggle; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void cellChanged(const QString &columnKey, const QString &rowKey, const QString &text);
     void showTotal();
@@ -39,4 +45,6 @@ private:
     QLabel *m_total = nullptr;
     GridEditor *m_grid = nullptr;
     QWidget *m_toggle = nullptr;
+    InitGoodsStock::StockTotal m_count;
+    QSet<QString> m_left; // rows the grid may write again as its editor leaves them
 };
