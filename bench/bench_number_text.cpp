@@ -1,7 +1,8 @@
 // Grids write numbers and translate texts per cell: ns per call of numToStr, tt and the
 // exact money sum over 1,000,000 values each, the median of 5 passes. Anchor, in the same run:
-// Qt's own QString::number(v, 'f', 2) over the same values. Target: the money text (numToStr
-// with 2 places, separators) within 3 x the anchor; exits 1 past it. Run by hand:
+// Qt's own QString::number(v, 'f', 2) over the same values, its passes taken in turn with the
+// money text's. Target: the money text (numToStr with 2 places, separators) within 3 x the
+// anchor, the median of the 5 pairs' ratios; exits 1 past it. Run by hand:
 //   cmake --preset release -DERP_BUILD_BENCH=ON && cmake --build build/release --target bench_number_text
 //   build/release/bin/bench_number_text
 #include "bench_verdict.h"
@@ -22,19 +23,44 @@
 namespace {
 constexpr int kCalls = 1000000;
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// ns per call of one pass over the values.
+template <class F> double pass(F &&f, size_t &sink) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kCalls; ++i)
+        sink += f(i);
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kCalls;
+}
+
 // ns per call, the median of 5 passes over the values.
 template <class F> double measure(const char *name, F &&f) {
     std::vector<double> passes;
     size_t sink = 0;
+    for (int p = 0; p < 5; ++p)
+        passes.push_back(pass(f, sink));
+    const double ns = median(passes);
+    std::printf("%-40s %8.1f ns/call  (%zu)\n", name, ns, sink % 10);
+    return ns;
+}
+
+// The goal's ratio: passes of the figure and of its anchor taken in turn, so that a burst of
+// load on a shared machine lands on both sides of one pair, not on the anchor's five passes
+// alone; the median of the pairs' ratios.
+template <class A, class F> double measureAgainst(const char *anchorName, A &&anchor, const char *name, F &&f) {
+    std::vector<double> anchorPasses, passes, ratios;
+    size_t sink = 0;
     for (int p = 0; p < 5; ++p) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kCalls; ++i)
-            sink += f(i);
-        passes.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kCalls);
+        anchorPasses.push_back(pass(anchor, sink));
+        passes.push_back(pass(f, sink));
+        ratios.push_back(BenchVerdict::ratio(passes.back(), anchorPasses.back()));
     }
-    std::sort(passes.begin(), passes.end());
-    std::printf("%-40s %8.1f ns/call  (%zu)\n", name, passes[2], sink % 10);
-    return passes[2];
+    std::printf("%-40s %8.1f ns/call  (%zu)\n", anchorName, median(anchorPasses), sink % 10);
+    std::printf("%-40s %8.1f ns/call\n", name, median(passes));
+    return median(ratios);
 }
 } // namespace
 
@@ -49,10 +75,9 @@ int main(int argc, char **argv) {
     firmFormat().currencyStyle = 1;
     firmFormat().decimalTotal = 2;
     Currency::init();
-    const double anchor =
-        measure("QString::number 'f' 2 (anchor)", [&](int i) { return size_t(QString::number(values[i], 'f', 2).size()); });
-    const double moneyNs =
-        measure("numToStr len 2, style 1", [&](int i) { return size_t(numToStr(values[i], {.len = 2}).size()); });
+    const double ratio = measureAgainst(
+        "QString::number 'f' 2 (anchor)", [&](int i) { return size_t(QString::number(values[i], 'f', 2).size()); },
+        "numToStr len 2, style 1", [&](int i) { return size_t(numToStr(values[i], {.len = 2}).size()); });
     firmFormat().zeroPadding = true;
     measure("numToStr len 2, style 1, padded", [&](int i) { return size_t(numToStr(values[i], {.len = 2}).size()); });
     measure("numToStr shortest text", [&](int i) { return size_t(numToStr(values[i]).size()); });
@@ -84,8 +109,7 @@ int main(int argc, char **argv) {
     firmFormat().dateFormat = QStringLiteral("yyyy-MM-dd");
     measure("timeToDate", [&](int i) { return size_t(timeToDate(days[i % 1000]).size()); });
     std::printf("sum of the column: %s\n", qPrintable(sum.toString()));
-    const double ratio = BenchVerdict::ratio(moneyNs, anchor);
-    std::printf("money text against QString::number: %.2f (target <= 3)\n", ratio);
+    std::printf("money text against QString::number: %.2f (target <= 3; the median of 5 paired passes)\n", ratio);
     BenchVerdict verdict;
     verdict.within("money text against QString::number", ratio, 3);
     return verdict.exitCode();

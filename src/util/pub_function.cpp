@@ -11,9 +11,12 @@
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 
 using Json = nlohmann::ordered_json;
 
@@ -65,6 +68,91 @@ QString NumValue::textForm() const {
 
 namespace {
 double parseOrZero(QStringView text) { return Currency::format().parse(text).value_or(0.0); }
+
+// The real nearest to the finite v's shortest text rounded half away from zero at `places`
+// decimals: what Decimal::fromDouble(v).rounded(places).toDouble() gives, without a big
+// integer. The shortest text has at most 17 digits, so the digits and the cut fit in 64
+// bits; the rounded digits q over 10^places is one correctly rounded division while q and
+// 10^places are both exact reals. Nothing else is decided here: nullopt sends the value to
+// the exact path.
+std::optional<double> roundedShortest(double v, int places) {
+    if (places < 0 || places > 22)
+        return std::nullopt;
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    // buf: [-]d[.ddd]e[+-]xx
+    const char *p = buf;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    std::uint64_t digits = 0;
+    int fraction = 0;
+    bool point = false;
+    for (; p < r.ptr && *p != 'e'; ++p) {
+        if (*p == '.') {
+            point = true;
+            continue;
+        }
+        digits = digits * 10 + std::uint64_t(*p - '0');
+        fraction += point;
+    }
+    if (p == r.ptr)
+        return std::nullopt;
+    ++p;
+    int exp10 = 0;
+    if (*p == '+')
+        ++p;
+    if (std::from_chars(p, r.ptr, exp10).ec != std::errc())
+        return std::nullopt;
+    const int e = exp10 - fraction; // v's text is digits × 10^e
+    if (digits == 0)
+        return 0.0; // -0 too: a decimal zero has no sign
+    if (e >= -places)
+        return v; // no finer than asked: the text reads back as v
+    const int cut = -places - e;
+    // digits < 10^17, so a cut of 18 or more leaves less than half of the last place.
+    if (cut >= 18)
+        return 0.0;
+    static constexpr std::uint64_t kPow10[] = {1ull,
+                                               10ull,
+                                               100ull,
+                                               1000ull,
+                                               10000ull,
+                                               100000ull,
+                                               1000000ull,
+                                               10000000ull,
+                                               100000000ull,
+                                               1000000000ull,
+                                               10000000000ull,
+                                               100000000000ull,
+                                               1000000000000ull,
+                                               10000000000000ull,
+                                               100000000000000ull,
+                                               1000000000000000ull,
+                                               10000000000000000ull,
+                                               100000000000000000ull};
+    static constexpr double kPow10Real[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const std::uint64_t unit = kPow10[cut];
+    std::uint64_t q = digits / unit;
+    const std::uint64_t rest = digits % unit;
+    if (rest >= unit - rest)
+        ++q; // half away from zero: the sign is put back below
+    if (q == 0)
+        return 0.0;
+    if (q > (std::uint64_t(1) << 53))
+        return std::nullopt;
+    const double out = double(q) / kPow10Real[places];
+    return negative ? -out : out;
+}
+
+// The finite v rounded on its decimal value at `places` decimals (as the bill rounds).
+double roundedOnDecimal(double v, int places) {
+    if (const auto fast = roundedShortest(v, places))
+        return *fast;
+    return Decimal::fromDouble(v).rounded(places).toDouble();
+}
 } // namespace
 
 qint64 strToInt(const std::optional<QString> &text) {
@@ -144,8 +232,7 @@ QString numToStr(const NumValue &value, const NumToStrOptions &o) {
         f.minimumFractionDigits = firmFormat().zeroPadding ? *o.len : 0;
         // Rounded on the decimal value, as the bill rounds: 2.675 shows 2.68, not the 2.67 of
         // the binary value below it. The rounded real then formats to the same digits.
-        const Decimal exact = Decimal::fromDouble(v);
-        out = f.format(exact.isValid() && *o.len <= 15 ? exact.rounded(*o.len).toDouble() : v);
+        out = f.format(*o.len <= 15 ? roundedOnDecimal(v, *o.len) : v);
     }
     if (o.sign && v > 0)
         out.prepend(u'+');
@@ -186,13 +273,12 @@ QString roundToCurrency(const NumValue &value, const NumToStrOptions &o) {
 
 QString fixedTotalText(double value, bool symbol) {
     const int places = std::clamp(firmFormat().decimalTotal.value_or(2), 0, 15);
-    const Decimal exact = Decimal::fromDouble(value);
-    if (!exact.isValid())
+    if (!std::isfinite(value))
         return QString();
     NumberFormat f = Currency::format();
     f.maximumFractionDigits = places;
     f.minimumFractionDigits = places;
-    const QString t = f.format(exact.rounded(places).toDouble());
+    const QString t = f.format(roundedOnDecimal(value, places));
     if (!symbol)
         return t;
     const QString sign = Currency::code();
@@ -206,7 +292,7 @@ double roundTo(const NumValue &value, int n) {
     if (!std::isfinite(v))
         return v;
     // On the decimal value, as the bill rounds (2.675 gives 2.68).
-    return Decimal::fromDouble(v).rounded(std::clamp(n, 0, 20)).toDouble();
+    return roundedOnDecimal(v, std::clamp(n, 0, 20));
 }
 
 int digitLen(double value) {

@@ -1,12 +1,16 @@
 // Number reading and writing: the firm's seven styles, decimals, masks and rounding.
 #include "util/currency.h"
+#include "util/decimal.h"
 #include "util/firm_format.h"
 #include "util/pub_function.h"
 #include "util/worker.h"
 
 #include <QtTest>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace tst_pub_function {
 
@@ -90,6 +94,20 @@ private Q_SLOTS:
         row("tiny negative", -0.001, 0, false, 2, "0");
         row("huge", 1e20, 1, false, 2, "100,000,000,000,000,000,000");
         row("negative len", 1.5, 0, false, -2, "d", "d");
+        row("-2.675 tie", -2.675, 1, false, 2, "-2.68");
+        row("-0.005 tie", -0.005, 0, false, 2, "-0.01");
+        row("below a tie", 0.0049999999, 0, false, 2, "0");
+        row("tie at 3", 1234.0005, 1, true, 3, "1,234.001");
+        row("long tie", 123456789012.345, 1, false, 2, "123,456,789,012.35");
+        row("cents near 2^53", 90071992547409.94, 1, false, 2, "90,071,992,547,409.94");
+        row("whole past 2^53", 12345678901234567890.0, 0, false, 2, "12345678901234567168");
+        row("tiny", 5e-324, 0, true, 2, "0.00");
+        row("tiny negative padded", -1e-300, 0, true, 2, "0.00");
+        row("15 decimals", 0.1 + 0.2, 0, false, 15, "0.3");
+        row("15 decimals up", 1.0000000000000016, 0, false, 15, "1.000000000000002");
+        row("16 decimals", 0.1 + 0.2, 0, false, 16, "0.3");
+        row("20 decimals", 0.1, 0, false, 20, "0.10000000000000000555");
+        row("len 0 grouped", -1234567.5, 6, false, 0, "-12,34,568");
         // The seven styles, the Part's example, zero padding off.
         row("style 0", 12345678.55555, 0, false, 2, "12345678.56");
         row("style 1", 12345678.55555, 1, false, 2, "12,345,678.56");
@@ -301,13 +319,92 @@ private Q_SLOTS:
         QTest::newRow("huge") << NumValue(1e20) << 2 << 1e20;
         QTest::newRow("negative n") << NumValue(2.5) << -1 << 3.0;
         QTest::newRow("0.1+0.2") << NumValue(0.1 + 0.2) << 2 << 0.3;
+        QTest::newRow("-0") << NumValue(-0.0) << 2 << 0.0;
+        QTest::newRow("to zero negative") << NumValue(-0.004) << 2 << 0.0;
+        QTest::newRow("20 places") << NumValue(0.1 + 0.2) << 20 << 0.30000000000000004;
+        QTest::newRow("cents near 2^53") << NumValue(90071992547409.94) << 2 << 90071992547409.94;
     }
     void roundTo() {
         QFETCH(NumValue, value);
         QFETCH(int, n);
         QFETCH(double, expected);
         const double got = ::roundTo(value, n);
-        QVERIFY2(got == expected, qPrintable(bits(got)));
+        QVERIFY2(got == expected && std::signbit(got) == std::signbit(expected), qPrintable(bits(got)));
+    }
+
+    // Amounts are rounded on their decimal value without a big integer where 64 bits decide it.
+    // Against the exact path (the decimal read of the real, rounded, read back, then the
+    // binary value's digits), over cents, ties, every magnitude and raw bit patterns.
+    void roundingMatchesExactDecimal() {
+        useStyle(1, false);
+        std::mt19937_64 rng(20261229);
+        std::uniform_int_distribution<int> places(0, 15), placesRound(0, 20), exp10(-14, 22);
+        std::uniform_real_distribution<double> unit(1, 10), cents(-1e6, 1e7);
+        std::uniform_int_distribution<std::int64_t> whole(-1000000000, 1000000000);
+        int tiePlaces = 0;
+        auto value = [&](int kind) -> double {
+            switch (kind) {
+            case 0:
+                return std::round(cents(rng) * 100) / 100;
+            case 1: { // a tie at the decimals asked, its text as a user types it
+                tiePlaces = int(rng() % 9);
+                return (double(whole(rng)) + 0.5) / std::pow(10.0, tiePlaces);
+            }
+            case 2:
+                return (rng() % 2 ? -1 : 1) * unit(rng) * std::pow(10.0, exp10(rng));
+            case 3: { // next to 2^53 scaled down by a power of ten
+                const double edge = 9007199254740992.0 / std::pow(10.0, int(rng() % 16));
+                return std::nextafter(edge, rng() % 2 ? 0.0 : 1e300) * (rng() % 2 ? -1 : 1);
+            }
+            default: {
+                double d = 0;
+                const std::uint64_t b = rng();
+                std::memcpy(&d, &b, sizeof d);
+                return std::isfinite(d) ? d : 1.5;
+            }
+            }
+        };
+        // The binary value's digits at n decimals, at least minFrac kept, grouped by three.
+        auto exactText = [](double d, int n, int minFrac) {
+            std::string digits = fixedDigitsHalfAway(d, n);
+            const size_t point = digits.find('.');
+            std::string whole = digits.substr(0, point);
+            std::string frac = point == std::string::npos ? std::string() : digits.substr(point + 1);
+            const bool zero = digits.find_first_not_of("0.") == std::string::npos;
+            while (int(frac.size()) > minFrac && frac.back() == '0')
+                frac.pop_back();
+            for (int at = int(whole.size()) - 3; at > 0; at -= 3)
+                whole.insert(size_t(at), ",");
+            QString out = QString::fromStdString(whole);
+            if (!frac.empty())
+                out += u'.' + QString::fromStdString(frac);
+            return d < 0 && !zero ? u'-' + out : out;
+        };
+        auto exactRound = [](double v, int n) { return Decimal::fromDouble(v).rounded(n).toDouble(); };
+        int wrong = 0;
+        for (int i = 0; i < 100000 && wrong < 10; ++i) {
+            const double v = value(i % 5);
+            const int n = i % 5 == 1 ? tiePlaces : places(rng);
+            const bool pad = i % 3 == 0;
+            firmFormat().zeroPadding = pad;
+            const QString want = exactText(exactRound(v + 0.0, n), n, pad ? n : 0);
+            const QString got = ::numToStr(v, {.len = n});
+            firmFormat().decimalTotal = n;
+            const QString total = fixedTotalText(v);
+            const QString totalWant = exactText(exactRound(v, n), n, n);
+            const int m = placesRound(rng);
+            const double r = ::roundTo(v, m), rWant = exactRound(v, m);
+            auto f = *Currency::getFormat(1, m);
+            const QString direct = f.format(v), directWant = exactText(v, m, pad ? m : 0);
+            if (got != want || total != totalWant || !(r == rWant && std::signbit(r) == std::signbit(rWant)) ||
+                direct != directWant) {
+                ++wrong;
+                qWarning("%s at %d: %s / %s, total %s / %s, roundTo %d: %s / %s, format %s / %s", qPrintable(bits(v)), n,
+                         qPrintable(got), qPrintable(want), qPrintable(total), qPrintable(totalWant), m,
+                         qPrintable(bits(r)), qPrintable(bits(rWant)), qPrintable(direct), qPrintable(directWant));
+            }
+        }
+        QCOMPARE(wrong, 0);
     }
 
     void digitLen_data() {
