@@ -1,7 +1,8 @@
 // The goods list loader's own work per page: a page of 100 goods rows (10 level prices, 10
 // attribute types, 20 warehouses each) appended to the loaded rows and turned into row maps
 // with "lvl_", "attr_" and "stk_" keys, until 20,000 rows are loaded. Prints the ms of each
-// page and the ratio page 200 / page 1 (and of the means of the last and first five pages).
+// page (its fastest of five rounds) and the ratio page 200 / page 1 (and of the means of the
+// last and first five pages).
 // Target: ratio <= 1.5, a page costs the same however many rows are loaded.
 #include "bench_verdict.h"
 #include "model/goods_list_columns.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -19,6 +21,7 @@ constexpr int kBenchAttrTypes = 10;
 constexpr int kBenchWhses = 20;
 constexpr int kBenchPage = 100;
 constexpr int kBenchPages = 200;
+constexpr int kBenchRounds = 5;
 
 double benchMsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -70,18 +73,27 @@ int main(int argc, char **argv) {
     for (int p = 0; p < kBenchPages; ++p)
         pages.push_back(benchPage(p));
 
-    GoodsListModel model;
-    std::vector<double> ms;
+    // The whole load is run kBenchRounds times, each into a fresh model, and each page keeps its
+    // fastest time: a page another process took the core from in one round does not count as
+    // work, while a cost that comes with the rows loaded comes at the same page in every round.
+    // It also leaves page 1 without the first round's cold heap.
+    std::vector<double> ms(size_t(kBenchPages), std::numeric_limits<double>::infinity());
     size_t keys = 0;
-    for (int p = 0; p < kBenchPages; ++p) {
-        const auto t0 = std::chrono::steady_clock::now();
-        model.goodsList.append(pages[size_t(p)]);
-        QList<nlohmann::ordered_json> maps;
-        maps.reserve(kBenchPage);
-        for (const GoodsListData &g : pages[size_t(p)])
-            maps << goodslistcols::rowMap(g, levels, types, whses);
-        ms.push_back(benchMsSince(t0));
-        keys += maps.isEmpty() ? 0 : maps.first().size();
+    qsizetype loaded = 0;
+    for (int round = 0; round < kBenchRounds; ++round) {
+        GoodsListModel model;
+        keys = 0;
+        for (int p = 0; p < kBenchPages; ++p) {
+            const auto t0 = std::chrono::steady_clock::now();
+            model.goodsList.append(pages[size_t(p)]);
+            QList<nlohmann::ordered_json> maps;
+            maps.reserve(kBenchPage);
+            for (const GoodsListData &g : pages[size_t(p)])
+                maps << goodslistcols::rowMap(g, levels, types, whses);
+            ms[size_t(p)] = std::min(ms[size_t(p)], benchMsSince(t0));
+            keys += maps.isEmpty() ? 0 : maps.first().size();
+        }
+        loaded = model.goodsList.size();
     }
     for (int p = 0; p < kBenchPages; ++p)
         std::printf("page %3d: %.3f ms\n", p + 1, ms[size_t(p)]);
@@ -90,13 +102,13 @@ int main(int argc, char **argv) {
         first += ms[size_t(i)];
         last += ms[size_t(kBenchPages - 1 - i)];
     }
-    std::printf("rows loaded %lld, keys per row %zu\n", static_cast<long long>(model.goodsList.size()),
+    std::printf("rows loaded %lld, keys per row %zu\n", static_cast<long long>(loaded),
                 keys / size_t(kBenchPages));
     std::printf("ratio page 200 / page 1: %.2f; last five / first five: %.2f (target <= 1.5)\n",
                 ms.back() / std::max(ms.front(), 1e-6), last / std::max(first, 1e-6));
     BenchVerdict verdict;
     // Judged on the means of five pages: one page of 100 rows is too short a time to judge alone.
     verdict.within("last five / first five pages", BenchVerdict::ratio(last, first), 1.5);
-    verdict.step("every page loaded", model.goodsList.size() == qsizetype(kBenchPages) * kBenchPage);
+    verdict.step("every page loaded", loaded == qsizetype(kBenchPages) * kBenchPage);
     return verdict.exitCode();
 }

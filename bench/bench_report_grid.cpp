@@ -1,5 +1,6 @@
 // The finance and stock report grids at scale (run by hand). Prints, for each case, the times
-// and their ratio:
+// and their ratio (the cash journal, stock query and sale totals judged on each size's best
+// round, the sizes run in turn):
 // - the money account journal with single bills ("明细"): 10,000 and 100,000 lines decoded from
 //   the answer text, turned into grid rows, filtered to one account, footed in exact decimals
 //   and written as a spreadsheet. Target: 100,000 / 10,000 <= 12x.
@@ -196,6 +197,9 @@ double trendChartMs() {
 
 // ---- stock grids against a stand-in ----
 constexpr int kRgWarehouses = 30;
+// Rounds of each size (see main): the journal is cheap, a form of 100,000 rows is not.
+constexpr int kRgCashRounds = 3;
+constexpr int kRgFormRounds = 2;
 
 standin::Reply rgEnvelope(const BenchJson &data) { return standin::Reply::envelope(0, QStringLiteral("ok"), data); }
 
@@ -667,8 +671,16 @@ int main(int argc, char **argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // figures show as they come
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const double small = cashJournalMs(10000, dir.path());
-    const double large = cashJournalMs(100000, dir.path());
+    // Each size keeps its best of a few rounds, the sizes taken in turn: on a shared machine a
+    // size measured once meets whatever else runs at that moment, and the ratio of two such
+    // single figures swung by half its bound between runs of the same code.
+    double small = 0, large = 0;
+    for (int round = 0; round < kRgCashRounds; ++round) {
+        const double s = cashJournalMs(10000, dir.path());
+        const double l = cashJournalMs(100000, dir.path());
+        small = round == 0 ? s : std::min(small, s);
+        large = round == 0 ? l : std::min(large, l);
+    }
     std::printf("cash journal with bills: 10,000 lines %.1f ms, 100,000 lines %.1f ms, ratio %.2f (target <= 12)\n",
                 small, large, large / small);
     // Every ratio against its bound; one past it fails the run.
@@ -727,12 +739,20 @@ int main(int argc, char **argv) {
                     "export %.0f ms, search (first page and totals, %zu rows) %.0f ms, together %.0f ms\n",
                     q.rows, q.columns, q.load, q.exportXlsx, q.shown, q.filter, q.load + q.exportXlsx + q.filter);
     };
-    const RgQueryTimes tenK = rgQueryForm(svc, 10000, dir.path());
-    printQuery(tenK);
-    const RgQueryTimes hundredK = rgQueryForm(svc, 100000, dir.path());
-    printQuery(hundredK);
-    const double tenKAll = tenK.load + tenK.exportXlsx + tenK.filter;
-    const double hundredKAll = hundredK.load + hundredK.exportXlsx + hundredK.filter;
+    const auto queryAll = [](const RgQueryTimes &q) { return q.load + q.exportXlsx + q.filter; };
+    RgQueryTimes tenK{}, hundredK{};
+    for (int round = 0; round < kRgFormRounds; ++round) {
+        const RgQueryTimes s = rgQueryForm(svc, 10000, dir.path());
+        printQuery(s);
+        const RgQueryTimes l = rgQueryForm(svc, 100000, dir.path());
+        printQuery(l);
+        if (round == 0 || queryAll(s) < queryAll(tenK))
+            tenK = s;
+        if (round == 0 || queryAll(l) < queryAll(hundredK))
+            hundredK = l;
+    }
+    const double tenKAll = queryAll(tenK);
+    const double hundredKAll = queryAll(hundredK);
     std::printf("stock query form: ratio 100,000 / 10,000 rows %.2f (target <= 12)\n", hundredKAll / tenKAll);
     within("stock query form", hundredKAll / tenKAll, 12);
 
@@ -742,11 +762,18 @@ int main(int argc, char **argv) {
                     "search (first page, %zu rows) %.0f ms\n",
                     s.rows, s.load, s.footer, s.exportXlsx, s.shown, s.filter);
     };
-    const RgSaleTimes saleTenK = rgSaleTotalsForm(svc, 10000, dir.path());
-    printSale(saleTenK);
-    const RgSaleTimes saleHundredK = rgSaleTotalsForm(svc, 100000, dir.path());
-    printSale(saleHundredK);
     const auto saleAll = [](const RgSaleTimes &s) { return s.load + s.filter + s.footer + s.exportXlsx; };
+    RgSaleTimes saleTenK{}, saleHundredK{};
+    for (int round = 0; round < kRgFormRounds; ++round) {
+        const RgSaleTimes s = rgSaleTotalsForm(svc, 10000, dir.path());
+        printSale(s);
+        const RgSaleTimes l = rgSaleTotalsForm(svc, 100000, dir.path());
+        printSale(l);
+        if (round == 0 || saleAll(s) < saleAll(saleTenK))
+            saleTenK = s;
+        if (round == 0 || saleAll(l) < saleAll(saleHundredK))
+            saleHundredK = l;
+    }
     std::printf("sale totals form: ratio 100,000 / 10,000 lines %.2f (target <= 12)\n",
                 saleAll(saleHundredK) / saleAll(saleTenK));
     within("sale totals form", saleAll(saleHundredK) / saleAll(saleTenK), 12);

@@ -269,6 +269,40 @@ private Q_SLOTS:
         QCOMPARE(model.selectedIds()[99], id7);
     }
 
+    // The loaded list grows page by page, moved as bytes where it is alone and copied where the
+    // selection shares it: every record, its prices and stock included, reads back as loaded.
+    void loadedRowsSurviveGrowth() {
+        const auto record = [](int n) {
+            GoodsListData g;
+            g.id = n;
+            g.name = QStringLiteral("货品%1").arg(n);
+            g.createTime = QStringLiteral("2026-01-01 09:00:%1").arg(n % 60);
+            g.price = QList<GoodsListDataPrice>{{n * 1.5, 1, QStringLiteral("零售价")}, {std::nullopt, 2, QStringLiteral("批发价")}};
+            g.whseList = QList<GoodsListDataWhseList>{{double(n), 3, QStringLiteral("仓%1").arg(n)}};
+            return g;
+        };
+        GoodsListModel model;
+        for (int page = 0; page < 40; ++page) {
+            QList<GoodsListData> rows;
+            for (int i = 0; i < 100; ++i)
+                rows << record(page * 100 + i);
+            model.goodsList.append(rows);
+            if (page == 9)
+                model.selectLoadedRows();
+        }
+        QCOMPARE(model.goodsList.size(), 4000);
+        for (int n = 0; n < 4000; ++n) {
+            const GoodsListData &g = model.goodsList.at(n);
+            QCOMPARE(g.id, std::optional<qint64>(n));
+            QCOMPARE(g.name, QStringLiteral("货品%1").arg(n));
+            QCOMPARE(g.price->size(), 2);
+            QCOMPARE(g.price->at(0).price, std::optional<double>(n * 1.5));
+            QCOMPARE(g.whseList->at(0).whseName, QStringLiteral("仓%1").arg(n));
+        }
+        QCOMPARE(model.selectedList().size(), 1000);
+        QCOMPARE(model.selectedList().last().name, QStringLiteral("货品999"));
+    }
+
     void countFailureIsZero() {
         GoodsListModel model;
         server().addFault({.kind = standin::Fault::Kind::NegativeCode, .path = QStringLiteral("base/goods/count")});

@@ -3,11 +3,14 @@
 // passed around (grid rows, selector results, saved filters under "goods_list").
 #include "json/json_envelope.h"
 
+// The records hold no pointer into themselves: a growing list of them is moved as bytes, not
+// record by record (a loaded list of many pages would pay it at every growth).
 struct GoodsListDataPrice {
     std::optional<double> price;
     qint64 priceId = 0;
     QString priceName;
 };
+Q_DECLARE_TYPEINFO(GoodsListDataPrice, Q_RELOCATABLE_TYPE);
 JSON_RECORD_DECL(GoodsListDataPrice);
 
 struct GoodsListDataAttrList {
@@ -15,6 +18,7 @@ struct GoodsListDataAttrList {
     QString name;
     qint64 typeId = 0;
 };
+Q_DECLARE_TYPEINFO(GoodsListDataAttrList, Q_RELOCATABLE_TYPE);
 JSON_RECORD_DECL(GoodsListDataAttrList);
 
 struct GoodsListDataWhseList {
@@ -22,6 +26,7 @@ struct GoodsListDataWhseList {
     qint64 whseId = 0;
     QString whseName;
 };
+Q_DECLARE_TYPEINFO(GoodsListDataWhseList, Q_RELOCATABLE_TYPE);
 JSON_RECORD_DECL(GoodsListDataWhseList);
 
 struct GoodsListData {
@@ -70,6 +75,7 @@ struct GoodsListData {
     std::optional<QList<GoodsListDataAttrList>> attrList;
     std::optional<QList<GoodsListDataWhseList>> whseList;
 };
+Q_DECLARE_TYPEINFO(GoodsListData, Q_RELOCATABLE_TYPE);
 JSON_RECORD_DECL(GoodsListData);
 
 using GoodsListEntity = JsonEnvelopeOf<QList<GoodsListData>, std::optional<QString>, std::optional<qint64>>;
