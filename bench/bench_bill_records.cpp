@@ -145,11 +145,22 @@ int main() {
     const double mb = double(text.size()) / (1024.0 * 1024.0);
     std::printf("bill: %d goods lines x %d SKUs, %.2f MB\n", kLines, kSkus, mb);
 
+    // The records are let go after the clock stopped, as the anchor's tree is never freed in its
+    // runs: neither side counts the freeing of what it made.
     qsizetype lines = 0;
-    const double decodeMs = bestMs(7, [&] {
-        const auto e = BaseEntity<BillInfoEntity>::decode(QByteArrayView(text.data(), qsizetype(text.size())));
-        lines = (e.data && e.data->data && e.data->data->rows) ? e.data->data->rows->size() : -1;
-    });
+    std::optional<BaseEntity<BillInfoEntity>> decoded;
+    const double decodeMs = decodebench::bestTiming(
+                                7,
+                                [&] {
+                                    decoded.emplace(BaseEntity<BillInfoEntity>::decode(
+                                        QByteArrayView(text.data(), qsizetype(text.size()))));
+                                },
+                                [&] {
+                                    const auto &e = *decoded;
+                                    lines = (e.data && e.data->data && e.data->data->rows) ? e.data->data->rows->size() : -1;
+                                    decoded.reset();
+                                })
+                                .wall;
     if (lines != kLines) {
         std::printf("read failed (%lld lines)\n", qlonglong(lines));
         return 1;

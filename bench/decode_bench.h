@@ -79,6 +79,14 @@ struct Timing {
     long faults = 0;
 };
 
+// The heap finishes what the frees before asked of it: blocks freed into its fast lists are
+// merged only by the next request of 1 KiB or more, which would otherwise be the next timed run's
+// (the freeing of the run before counted against it).
+inline void settleHeap() {
+    void *volatile block = std::malloc(4096);
+    std::free(block);
+}
+
 // after (when given) runs once the clocks stopped: it lets go of what fn made (the records, a
 // parser with its tree), so that neither side counts the freeing of its own result.
 inline Timing bestTiming(int runs, const std::function<void()> &fn, const std::function<void()> &after = {}) {
@@ -97,6 +105,7 @@ inline Timing bestTiming(int runs, const std::function<void()> &fn, const std::f
         }
         if (after)
             after();
+        settleHeap();
     }
     return best;
 }

@@ -296,6 +296,7 @@ struct AnswerCut {
 // elements are checked in the short gaps between them.
 struct Marks {
     quint64 quote = 0, backslash = 0, bracket = 0; // bracket: [ ] { }
+    quint64 closing = 0;                            // ] or } (or another byte that is no bracket)
 };
 
 Marks marksOf(const char *p) {
@@ -310,6 +311,8 @@ Marks marksOf(const char *p) {
             m.backslash |= bit;
         else if (char(c | 0x20) == '{' || char(c | 0x20) == '}')
             m.bracket |= bit;
+        if ((c & 0x06) == 0x04)
+            m.closing |= bit;
     }
 #else
     // Brackets and braces differ by 0x20 alone.
@@ -322,6 +325,8 @@ Marks marksOf(const char *p) {
         m.bracket |= bits(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')),
                                        _mm_cmpeq_epi8(folded, _mm_set1_epi8('}'))))
                      << (16 * k);
+        // Of the brackets, the closing ones have 0x04 set and 0x02 clear, the opening ones the reverse.
+        m.closing |= bits(_mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(0x06)), _mm_set1_epi8(0x04))) << (16 * k);
     }
 #endif
     return m;
@@ -391,6 +396,12 @@ const char *cutList(const char *start, const char *open, const char *end, Answer
         const quint64 inside = prefixXor(m.quote) ^ (inString ? ~quint64(0) : 0);
         inString = inside >> 63;
         quint64 marks = m.bracket & ~inside;
+        // Where the block's closing marks cannot bring the depth down to the list's elements, it
+        // holds no element's bounds: only the depth changes (most blocks inside a row's lists).
+        if (const int closing = std::popcount(marks & m.closing); marks && depth > std::size_t(closing) + 1) {
+            depth = depth + std::size_t(std::popcount(marks)) - 2 * std::size_t(closing);
+            continue;
+        }
         while (marks) {
             const int i = std::countr_zero(marks);
             marks &= marks - 1;

@@ -195,6 +195,43 @@ std::optional<qint64> parseWhole(std::string_view s) {
     return v;
 }
 
+// A plain decimal ("10.0", "-3.75", "12"), the form prices come in, without from_chars: its
+// digits as a whole number over a power of ten. While both are exact doubles (at most 2^53, and
+// at most 10^22) the one division is correctly rounded, so the value is from_chars's own. Absent
+// for any other form (exponent, more digits, a bare point), which from_chars then reads.
+std::optional<double> plainDecimal(std::string_view s) {
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10,
+                                       1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20};
+    const char *p = s.data();
+    const char *const end = p + s.size();
+    const bool negative = p < end && *p == '-';
+    if (negative)
+        ++p;
+    quint64 whole = 0;
+    int digits = 0;
+    int fraction = -1; // digits after the point; -1: no point
+    for (; p < end; ++p) {
+        const unsigned d = unsigned(*p) - '0';
+        if (d < 10) {
+            if (++digits > 19)
+                return std::nullopt;
+            whole = whole * 10 + d;
+            if (fraction >= 0)
+                ++fraction;
+        } else if (*p == '.' && fraction < 0 && digits > 0) {
+            fraction = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0 || fraction == 0 || whole > (quint64(1) << 53))
+        return std::nullopt;
+    double v = double(whole);
+    if (fraction > 0)
+        v /= kTens[fraction];
+    return negative ? -v : v;
+}
+
 // A finite decimal number, exponent allowed ("12", "-3.7", "1e5", ".5").
 std::optional<double> parseDecimal(std::string_view s) {
     s = trimmed(s);
@@ -202,6 +239,8 @@ std::optional<double> parseDecimal(std::string_view s) {
         s.remove_prefix(1);
     if (s.empty() || s.front() == '+')
         return std::nullopt;
+    if (auto plain = plainDecimal(s))
+        return plain;
     double v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
     if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
@@ -277,9 +316,16 @@ template <class Src> std::optional<double> toDouble(typename Src::Value v, QStri
     default:
         break;
     }
+    // A text is parsed where it lies; only other kinds take their text form first.
+    if (Src::kind(v) == JsonValueKind::Text) {
+        if (auto d = parseDecimal(Src::text(v)))
+            return d;
+    }
     const std::string text = textOf<Src>(v);
-    if (auto d = parseDecimal(text))
-        return d;
+    if (Src::kind(v) != JsonValueKind::Text) {
+        if (auto d = parseDecimal(text))
+            return d;
+    }
     if (error)
         *error = QStringLiteral("FormatException: Invalid double %1").arg(QString::fromStdString(text));
     return std::nullopt;
@@ -766,9 +812,11 @@ template <class Src> struct Reader {
     // converts. An optional list is read like any list: it fails the reader when malformed.
     static void readOptional(const JsonType &t, void *member, V v, bool any, JsonReadScope &scope,
                              SharedTexts *texts = nullptr, const void *column = nullptr) {
+        // A leaf's kind names its C++ type (JsonTypeOf), so its optional is set in place, without
+        // a call through the type's table.
         const JsonType &inner = *t.inner;
         if (inner.kind == JsonKind::Text && texts) {
-            *static_cast<QString *>(t.emplace(member)) = columnText<Src>(v, texts, column);
+            *static_cast<std::optional<QString> *>(member) = columnText<Src>(v, texts, column);
             return;
         }
         switch (inner.kind) {
@@ -790,7 +838,7 @@ template <class Src> struct Reader {
             return; // refused by the table check
         default:
             readLeaf(inner.kind, v, any, [&](auto &&value) {
-                *static_cast<std::remove_cvref_t<decltype(value)> *>(t.emplace(member)) = std::move(value);
+                *static_cast<std::optional<std::remove_cvref_t<decltype(value)>> *>(member) = std::move(value);
             });
         }
     }

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+#include <array>
 #include <string_view>
 
 enum class JsonValueKind : quint8 { Null, Bool, Int, UInt, Real, Text, Array, Object };
@@ -58,26 +59,23 @@ struct SimdSource {
     using Value = simdjson::dom::element;
     static constexpr bool isNlohmann = false;
 
+    // (By a table of the tape's type characters: a switch costs a branch per value, taken
+    // differently member by member.)
     [[gnu::always_inline]] static JsonValueKind kind(Value v) {
-        using T = simdjson::dom::element_type;
-        switch (v.type()) {
-        case T::BOOL:
-            return JsonValueKind::Bool;
-        case T::INT64:
-            return JsonValueKind::Int;
-        case T::UINT64:
-            return JsonValueKind::UInt;
-        case T::DOUBLE:
-            return JsonValueKind::Real;
-        case T::STRING:
-            return JsonValueKind::Text;
-        case T::ARRAY:
-            return JsonValueKind::Array;
-        case T::OBJECT:
-            return JsonValueKind::Object;
-        default:
-            return JsonValueKind::Null;
-        }
+        static constexpr std::array<JsonValueKind, 256> kinds = [] {
+            using T = simdjson::dom::element_type;
+            std::array<JsonValueKind, 256> k{};
+            k.fill(JsonValueKind::Null);
+            k[quint8(T::BOOL)] = JsonValueKind::Bool;
+            k[quint8(T::INT64)] = JsonValueKind::Int;
+            k[quint8(T::UINT64)] = JsonValueKind::UInt;
+            k[quint8(T::DOUBLE)] = JsonValueKind::Real;
+            k[quint8(T::STRING)] = JsonValueKind::Text;
+            k[quint8(T::ARRAY)] = JsonValueKind::Array;
+            k[quint8(T::OBJECT)] = JsonValueKind::Object;
+            return k;
+        }();
+        return kinds[quint8(v.type())];
     }
     // (Flattened: simdjson's getters are too large for the compiler to inline on its own, and
     // a call per value through the library's table of symbols costs more than the read.)

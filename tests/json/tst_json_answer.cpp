@@ -475,6 +475,13 @@ void TestJsonAnswer::piecesAsWhole_data() {
             runs += (i ? "," : "") + (R"({"id":)" + QByteArray::number(i) + R"(,"name":")" + QByteArray(i % 67, 'y') +
                                       QByteArray(2 * (i % 5), '\\') + R"(\"}{[","code":"\\"})");
         QTest::newRow("backslash runs across blocks") << (ok + runs + "]}");
+        // Lists in rows of every depth from 1 to 70, so whole blocks lie inside a row and its end
+        // falls at every place of a block, alone or after a run of closing brackets.
+        QByteArray deep = "[";
+        for (int i = 0; i < 150; ++i)
+            deep += (i ? "," : "") + (R"({"id":)" + QByteArray::number(i) + R"(,"name":")" + QByteArray(i % 61, 'z') +
+                                      R"(","code":)" + nested(1 + i % 70) + R"(,"price":[{"price":"1"}]})");
+        QTest::newRow("deep lists in rows across blocks") << (ok + deep + "]}");
         QTest::newRow("scalars in the list") << (ok + QByteArray("[1, \"a,]\" ,{}]}"));
         QTest::newRow("a list in the list") << (ok + QByteArray("[{\"id\":1},[{\"id\":2}],{\"id\":3}]}"));
         QTest::newRow("a text between rows") << (ok + QByteArray("[{\"id\":1},\"{\",{\"id\":3}]}"));

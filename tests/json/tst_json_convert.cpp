@@ -9,6 +9,9 @@
 
 #include <QtTest>
 
+#include <charconv>
+#include <cstring>
+
 namespace tst_json_convert {
 
 namespace {
@@ -50,6 +53,8 @@ private slots:
     void convertReturnsValueOfTargetTypeUnchanged();
     void typedAndNamedConversionAgree();
     void listConversion();
+    void decimalTextReadsAsFromChars_data();
+    void decimalTextReadsAsFromChars();
     void textIsDecodedAsFromUtf8_data();
     void textIsDecodedAsFromUtf8();
     void everyShortByteSequenceDecodesAsFromUtf8();
@@ -166,6 +171,58 @@ void TestJsonConvert::typedAndNamedConversionAgree() {
         QCOMPARE(jsonConvert().convert<bool>(v), std::any_cast<bool>(*jsonConvert().convert(QStringLiteral("bool"), v)));
         QCOMPARE(jsonConvert().convert<QString>(v),
                  std::any_cast<QString>(*jsonConvert().convert(QStringLiteral("String"), v)));
+    }
+}
+
+void TestJsonConvert::decimalTextReadsAsFromChars_data() {
+    QTest::addColumn<QByteArray>("text");
+    // Plain decimals, read without from_chars, and the forms next to them that it still reads.
+    for (const char *t : {"10.0", "-3.75", "0.1", "0.3", "-0", "-0.0", "007.50", "12", "9007199254740992",
+                          "9007199254740993", "900719925474099.3", "0.30000000000000004", "1234567890123456789",
+                          "12345678901234567890", "0.0000000000000000001", "5.", ".5", "-.5", "1.2.3", "1-2",
+                          "1e5", "--1", "-", " 2.5 ", "+2.5"})
+        QTest::newRow(t) << QByteArray(t);
+}
+
+void TestJsonConvert::decimalTextReadsAsFromChars() {
+    // The value must be from_chars's to the last bit, for the listed texts and for a sweep of
+    // prices with up to 17 digits.
+    auto expected = [](std::string_view s) -> std::optional<double> {
+        while (!s.empty() && s.front() == ' ')
+            s.remove_prefix(1);
+        while (!s.empty() && s.back() == ' ')
+            s.remove_suffix(1);
+        if (!s.empty() && s.front() == '+')
+            s.remove_prefix(1);
+        double v = 0;
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (s.empty() || s.front() == '+' || ec != std::errc() || end != s.data() + s.size())
+            return std::nullopt;
+        return v;
+    };
+    auto same = [](std::optional<double> a, std::optional<double> b) {
+        return a.has_value() == b.has_value() && (!a || std::memcmp(&*a, &*b, sizeof(double)) == 0);
+    };
+    QFETCH(QByteArray, text);
+    const std::string t = text.toStdString();
+    QVERIFY2(same(jsonconv::toDouble(Json(t), nullptr), expected(t)), text.constData());
+    if (QByteArrayView(QTest::currentDataTag()) != "10.0")
+        return;
+    quint64 seed = 88172645463325252ull;
+    for (int i = 0; i < 200000; ++i) {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        const quint64 digits = seed % 100000000000000000ull >> (seed % 40);
+        std::string s = std::to_string(digits);
+        const std::size_t point = std::size_t(seed >> 59) % (s.size() + 1);
+        if (point < s.size())
+            s.insert(s.size() - point, ".");
+        else
+            s.insert(0, "0.");
+        if (seed & 1)
+            s.insert(0, "-");
+        QVERIFY2(same(jsonconv::toDouble(Json(s), nullptr), expected(s)), s.c_str());
     }
 }
 
