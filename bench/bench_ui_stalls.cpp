@@ -24,8 +24,16 @@
 //    program is built with the tests in this build folder:
 //      cmake --preset release -DERP_BUILD_BENCH=ON -DERP_BUILD_TESTS=ON
 //      cmake --build build/release --target bench_ui_stalls tests_roads
-//    Its gaps include the stand-in's answers (it runs on the same thread) and the roads' own
-//    waits on outside programs (pdftotext). A build without the tests skips this part.
+//    The stand-in answers on the road program's thread: the probe leaves each answer out (the
+//    stand-in tells it when its own work on a request begins and ends), as it leaves out the
+//    roads' waits on a child program of their own (roads::NotTheProgram). Outside programs the
+//    roads wait for (pdftotext, python) are waited for with the loop turning. A build without
+//    the tests skips this part.
+// A stall is the program's own time on the window's thread: working, waiting (on a lock, a file,
+// a worker) or ready while one of the program's other threads holds the core. Time the core gave
+// to another process meanwhile (the machine's other work, a child program of a road, a profiler)
+// is left out, read from the thread's run-queue wait beyond what the program's other threads
+// ran; the wall-clock gap is printed beside it for the works above.
 // Target: no stall over 100 ms. Exits 1 above it.
 #include "../tests/support/fake_bluetooth_printer.h"
 #include "../tests/support/stall_probe.h"
@@ -98,6 +106,7 @@ struct StallFigure {
     qint64 longestMs = 0;
     double totalMs = 0;
     bool ok = false;
+    qint64 wallMs = 0; // the longest gap on the wall clock, nothing left out
 };
 
 // Starts `work` from the event loop with the probe ticking and turns the loop until `done`.
@@ -110,12 +119,12 @@ StallFigure stallRun(const std::function<void()> &work, const std::function<bool
     while (!done() && clock.elapsed() < timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     probe.stop();
-    return {probe.longestMs(), double(clock.nsecsElapsed()) / 1e6, done()};
+    return {probe.longestMs(), double(clock.nsecsElapsed()) / 1e6, done(), probe.longestWallMs()};
 }
 
 void stallPrint(const char *work, const StallFigure &f) {
-    std::printf("%-58s longest stall %6lld ms in %8.1f ms%s\n", work, static_cast<long long>(f.longestMs), f.totalMs,
-                f.ok ? (f.longestMs > kStallLimitMs ? "  (over 100 ms)" : "") : "  (failed or did not finish)");
+    std::printf("%-58s longest stall %6lld ms (wall %lld) in %8.1f ms%s\n", work, static_cast<long long>(f.longestMs),
+                static_cast<long long>(f.wallMs), f.totalMs, f.ok ? (f.longestMs > kStallLimitMs ? "  (over 100 ms)" : "") : "  (failed or did not finish)");
 }
 
 // The window opened over the grid until the preview shows the whole document.
@@ -124,7 +133,7 @@ StallFigure reportWindowOpening(const PrintReportRequest &r) {
     probe.start();
     const ReportWindowTimes t = reportWindowBenchOpen(r);
     probe.stop();
-    return {probe.longestMs(), t.drawnMs, t.finished};
+    return {probe.longestMs(), t.drawnMs, t.finished, probe.longestWallMs()};
 }
 
 std::pair<StallFigure, StallFigure> reportWindowStall(int rows, int columns) {
@@ -248,7 +257,7 @@ StallFigure statementPictureStall(int bills, int lines) {
     auto png = std::make_shared<std::optional<QByteArray>>();
     const StallFigure f = stallRun([picture, png] { statementEncode(picture, png); },
                                    [png] { return png->has_value(); });
-    return {f.longestMs, f.totalMs, f.ok && !png->value_or(QByteArray()).isEmpty()};
+    return {f.longestMs, f.totalMs, f.ok && !png->value_or(QByteArray()).isEmpty(), f.wallMs};
 }
 // The bill print page over the stand-in: its templates for sales bills, the 80 mm one with a
 // goods table; a Bluetooth printer that takes every job at once; the cloud box of the stand-in.

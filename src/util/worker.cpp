@@ -1,12 +1,21 @@
 #include "util/worker.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <exception>
 
 namespace {
+struct WorkPool : QThreadPool {
+    WorkPool() {
+        setObjectName(QStringLiteral("work"));
+        setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+    }
+};
+Q_GLOBAL_STATIC(WorkPool, g_workPool)
+
 // How often a running work's owner is looked at: a screen closed mid-work stops it this soon.
 constexpr int kWorkerOwnerLookMs = 50;
 
@@ -76,7 +85,7 @@ void worker_detail::start(const std::shared_ptr<Run> &run, QThreadPool *pool, st
     }
     if (run->owner)
         workerWatchOwner(run);
-    (pool ? pool : QThreadPool::globalInstance())->start([run, body = std::move(body)]() mutable {
+    (pool ? pool : workPool())->start([run, body = std::move(body)]() mutable {
         workerRunBody(*run, body);
         // Posted after all the progress the work told, so it arrives after it.
         QMetaObject::invokeMethod(
@@ -106,12 +115,14 @@ WorkEnd worker_detail::endOf(const Run &run) {
     return WorkEnd::done;
 }
 
+QThreadPool *workPool() { return g_workPool(); }
+
 void handToWorker(std::function<void()> work, QThreadPool *pool) {
     if (!QCoreApplication::instance()) {
         work();
         return;
     }
-    (pool ? pool : QThreadPool::globalInstance())->start([work = std::move(work)]() mutable {
+    (pool ? pool : workPool())->start([work = std::move(work)]() mutable {
         try {
             work();
         } catch (const std::exception &e) {

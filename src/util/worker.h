@@ -26,7 +26,7 @@ class QThreadPool;
 enum class WorkEnd { done, cancelled, failed, gone };
 
 struct WorkOptions {
-    // None: Qt's global pool.
+    // None: the program's work pool (workPool()).
     QThreadPool *pool = nullptr;
     // Once it lapses (the owner gone, or a newer start of its slot) the work is told to stop,
     // and its progress and answer are dropped.
@@ -174,6 +174,12 @@ template <class F> auto runOnWorker(F work, WorkOptions how = {}) {
 
 // Work whose end nobody awaits (freeing what the caller is done with, off its thread).
 void handToWorker(std::function<void()> work, QThreadPool *pool = nullptr);
+
+// The pool of the program's work when a caller names none. Not Qt's global pool: the window's
+// own painting hands parts of big fills and smooth scaling to that one and waits for them
+// (one thread on a one-core machine), so any long work there, a decode, a font read, a mail
+// sent, held the window until it ended.
+QThreadPool *workPool();
 
 template <class T>
 QCoro::Task<WorkOutcome<T>> worker_detail::outcomeOf(std::shared_ptr<TypedRun<T>> run, bool take) {

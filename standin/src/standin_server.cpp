@@ -7,6 +7,7 @@
 #include <QHttpServerResponder>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -360,6 +361,12 @@ std::optional<Fault> Server::takeFault(const QString &path, const QString &metho
 }
 
 bool Server::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) {
+    if (m_workHook)
+        m_workHook(true);
+    const auto worked = qScopeGuard([this] {
+        if (m_workHook)
+            m_workHook(false);
+    });
     Request req;
     req.method = methodName(request.method());
     req.headers = request.headers();
@@ -429,8 +436,13 @@ void Server::respond(QHttpServerResponder &&responder, QTcpSocket *socket, Reque
                 return;
             std::unique_ptr<Pending> mine = std::move(*it);
             m_pending.erase(it);
-            if (mine->socket && mine->socket->state() == QAbstractSocket::ConnectedState)
+            if (mine->socket && mine->socket->state() == QAbstractSocket::ConnectedState) {
+                if (m_workHook)
+                    m_workHook(true);
                 write(*mine->responder, mine->reply);
+                if (m_workHook)
+                    m_workHook(false);
+            }
             // The timer that called us goes with mine; let the event loop finish first.
             mine->timer.release()->deleteLater();
         });

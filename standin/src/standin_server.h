@@ -190,6 +190,10 @@ public:
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     qint64 now() const;
 
+    // Told true when the server starts its own work on a request (checks, answer, write) and
+    // false when it ends: a probe of the thread it shares with the client leaves that out.
+    void setWorkHook(std::function<void(bool working)> hook) { m_workHook = std::move(hook); }
+
     QByteArray aesKeyBytes() const { return m_config.aesKey.toUtf8(); }
     QByteArray aesIvBytes() const { return m_config.aesIv.toUtf8(); }
 
@@ -239,6 +243,7 @@ private:
     QHash<QString, QString> m_sessions;     // refresh token → account code
     bool m_refuseRefresh = false;
     std::function<qint64()> m_clock;
+    std::function<void(bool)> m_workHook;
     std::list<std::unique_ptr<Pending>> m_pending;
     struct SentCode {
         QString code;

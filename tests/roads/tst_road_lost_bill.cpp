@@ -296,7 +296,11 @@ private Q_SLOTS:
         const QJsonObject before = QJsonDocument::fromJson(out.mid(at + 7, end - at - 7)).object();
         QCOMPARE(before[QStringLiteral("rows")].toArray().size(), 2);
         ::kill(pid_t(child.processId()), SIGKILL);
-        QVERIFY(child.waitForFinished(30000));
+        {
+            // The test's own wait for its killed child: no stall of the program.
+            const roads::NotTheProgram waiting;
+            QVERIFY(child.waitForFinished(30000));
+        }
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
         // The program again, on the same preferences.
@@ -429,7 +433,11 @@ private Q_SLOTS:
         QVERIFY2(before[0].contains(QStringLiteral("G2001")) && before[1].contains(QStringLiteral("G2003")),
                  qPrintable(before.join(QLatin1Char('|'))));
         ::kill(pid_t(child.processId()), SIGKILL);
-        QVERIFY(child.waitForFinished(30000));
+        {
+            // The test's own wait for its killed child: no stall of the program.
+            const roads::NotTheProgram waiting;
+            QVERIFY(child.waitForFinished(30000));
+        }
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
         // The program again, on the same preferences: the new sale asks at once.

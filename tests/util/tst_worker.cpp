@@ -6,6 +6,10 @@
 #include "test_env.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QThreadPool>
 #include <QSemaphore>
 #include <QThread>
 #include <QTimer>
@@ -242,6 +246,40 @@ private Q_SLOTS:
         handToWorker([held = std::move(held)]() mutable { held.reset(); });
         QTRY_VERIFY(freedOn->load() != nullptr);
         QVERIFY(freedOn->load() != QThread::currentThread());
+    }
+
+    // Qt's painting hands parts of a big blended fill to its global pool and waits for them
+    // there (one thread on a one-core machine): the program's work runs on a pool of its own,
+    // so a long one leaves that pool free and the window paints while it runs.
+    void longWorkLeavesQtsPoolFree() {
+        QThreadPool *global = QThreadPool::globalInstance();
+        QVERIFY(workPool() != global);
+        const int threads = global->maxThreadCount();
+        global->setMaxThreadCount(1);
+        const auto restore = qScopeGuard([&] { global->setMaxThreadCount(threads); });
+        auto gate = std::make_shared<QSemaphore>();
+        auto running = std::make_shared<QSemaphore>();
+        std::optional<WorkerJob<void>> held = startOnWorker([gate, running] {
+            running->release();
+            gate->acquire();
+        });
+        const auto open = qScopeGuard([&] {
+            gate->release();
+            QTRY_COMPARE(workPool()->activeThreadCount(), 0);
+        });
+        QVERIFY(running->tryAcquire(1, 10000));
+        handToWorker([gate] { gate->acquire(); });
+        QCOMPARE(global->activeThreadCount(), 0);
+        QImage image(1200, 900, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.fillRect(image.rect(), QColor(0, 0, 0, 128));
+        }
+        QCOMPARE(image.pixelColor(600, 450).red(), image.pixelColor(0, 0).red());
+        QVERIFY(image.pixelColor(600, 450).red() < 200);
+        QCOMPARE(workPool()->activeThreadCount(), qMin(2, workPool()->maxThreadCount()));
+        gate->release(); // the handed work's
     }
 };
 

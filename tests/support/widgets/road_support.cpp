@@ -54,6 +54,14 @@ void roadStallStart() {
         const char *road = QTest::currentTestFunction();
         return road ? QString::fromLatin1(road) : QStringLiteral("(between roads)");
     });
+    // ERP_STALL_PROBE=trace also prints each gap over 50 ms with its place on the monotonic
+    // clock, to be matched with a profiler's samples (perf record -k CLOCK_MONOTONIC).
+    if (qgetenv("ERP_STALL_PROBE") == "trace")
+        roadStallProbe()->setGapHook(50, [](qint64 beginMs, qint64 endMs, qint64 gapMs) {
+            const char *road = QTest::currentTestFunction();
+            std::printf("road gap: %s %lld %lld %lld\n", road ? road : "(between roads)", static_cast<long long>(gapMs),
+                        static_cast<long long>(beginMs), static_cast<long long>(endMs));
+        });
     roadStallProbe()->start();
 }
 
@@ -95,6 +103,16 @@ template <class Match> QWidget *roadFind(const QWidget *root, Match match) {
 
 // ---- the program ----
 
+NotTheProgram::NotTheProgram() {
+    if (auto &probe = roadStallProbe())
+        probe->hold();
+}
+
+NotTheProgram::~NotTheProgram() {
+    if (auto &probe = roadStallProbe())
+        probe->release();
+}
+
 App::App() { roadStallStart(); }
 
 App::~App() {
@@ -133,9 +151,15 @@ void App::start(const AppOptions &options) {
         m_standin = std::make_unique<testenv::StandinFixture>(demo);
         standin::installAllRoutes(server());
         QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
-        // The stand-in's set-up is the test's, not the program's: no stall of the road.
-        if (roadStallProbe())
+        // The stand-in's set-up and its answers are the test's work on this thread, not the
+        // program's: they are no stall of the road.
+        if (roadStallProbe()) {
             roadStallProbe()->skipGap();
+            server().setWorkHook([](bool working) {
+                if (auto &probe = roadStallProbe())
+                    working ? probe->hold() : probe->release();
+            });
+        }
     }
 
     m_window = std::make_unique<MainHostWindow>();

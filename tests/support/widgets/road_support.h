@@ -33,6 +33,16 @@ inline const QString kDemoPassword = QStringLiteral("test123");
 
 // ---- the program ----
 
+// Over its life the road's stall probe leaves the thread's time out: for a test's own blocking
+// wait (a child program it waits for), which is no stall of the program.
+class NotTheProgram {
+public:
+    NotTheProgram();
+    ~NotTheProgram();
+    NotTheProgram(const NotTheProgram &) = delete;
+    NotTheProgram &operator=(const NotTheProgram &) = delete;
+};
+
 struct AppOptions {
     // Folder of the preferences and caches (kept across a restart); empty: a fresh one.
     QString home;

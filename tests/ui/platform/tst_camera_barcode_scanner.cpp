@@ -5,6 +5,7 @@
 #include "widget_test_main.h"
 #include "ui/platform/camera_barcode_scanner.h"
 #include "util/barcode_frame_reader.h"
+#include "util/worker.h"
 
 #include <QImage>
 #include <QRandomGenerator>
@@ -128,8 +129,8 @@ private Q_SLOTS:
         scanner->takeFrame(frame);
         QVERIFY(scanner->decoding());
         scanner.reset();
-        QVERIFY2(QThreadPool::globalInstance()->activeThreadCount() > 0, "the closing waited for the read");
-        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 60000);
+        QVERIFY2(workPool()->activeThreadCount() > 0, "the closing waited for the read");
+        QTRY_COMPARE_WITH_TIMEOUT(workPool()->activeThreadCount(), 0, 60000);
         QTest::qWait(20); // its end comes to the window and touches nothing
     }
 
