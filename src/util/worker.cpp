@@ -8,13 +8,23 @@
 #include <exception>
 
 namespace {
+void drainWorkPool();
+
 struct WorkPool : QThreadPool {
     WorkPool() {
         setObjectName(QStringLiteral("work"));
         setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+        // Drained while the application still exists, as Qt drains its global pool: a work
+        // still running must not post its end to an application being torn down.
+        qAddPostRoutine(drainWorkPool);
     }
 };
 Q_GLOBAL_STATIC(WorkPool, g_workPool)
+
+void drainWorkPool() {
+    if (g_workPool.exists())
+        g_workPool->waitForDone();
+}
 
 // How often a running work's owner is looked at: a screen closed mid-work stops it this soon.
 constexpr int kWorkerOwnerLookMs = 50;
