@@ -299,7 +299,7 @@ struct Marks {
     quint64 closing = 0;                            // ] or } (or another byte that is no bracket)
 };
 
-Marks marksOf(const char *p) {
+[[gnu::always_inline]] inline Marks marksOf(const char *p) {
     Marks m;
 #if !defined(__SSE2__)
     for (int i = 0; i < 64; ++i) {
@@ -351,7 +351,7 @@ quint64 escapedBy(quint64 backslash, bool &carry) {
 }
 
 // Bit i set where an odd number of the bits 0..i are: inside a text, from its opening quote on.
-quint64 prefixXor(quint64 x) {
+[[gnu::always_inline]] inline quint64 prefixXor(quint64 x) {
     x ^= x << 1;
     x ^= x << 2;
     x ^= x << 4;
@@ -375,6 +375,13 @@ bool oneComma(const char *p, const char *end) {
 // The list whose '[' is at open, a list of maps: each element's bounds into cut, past its ']'
 // returned. Null when it does not end in the text, or an element is no map (the whole answer's
 // reader then takes it), or what lies between elements is not one comma.
+// (Also built for processors that count bits in one instruction, chosen when the library loads:
+// the baseline's bit count is a call, made twice for every block.)
+#if defined(__x86_64__) && !defined(__POPCNT__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+#endif
 const char *cutList(const char *start, const char *open, const char *end, AnswerCut &cut) {
     std::size_t depth = 0;
     bool inString = false;

@@ -48,6 +48,11 @@ struct JsonTableIndex {
     // follow the lines' order, so a row's present keys can be read from a bit mask.
     bool oneLinePerSlot = false;
     std::vector<quint16> fieldOfSlot;
+    // With oneLinePerSlot: how the slot's member is read when its value is of the member's own
+    // kind (most are), and where the member lies; anything else takes the general road.
+    enum class Leaf : quint8 { Int, OptInt, Real, OptReal, Flag, OptFlag, Text, OptText, Other };
+    std::vector<Leaf> leafOfSlot;
+    std::vector<quint32> offsetOfSlot;
 
     static constexpr quint16 kNoSlot = 0xFFFF;
 
@@ -112,6 +117,26 @@ std::mutex &indexLock() {
     return lock;
 }
 
+JsonTableIndex::Leaf leafOf(const JsonType *t) {
+    using L = JsonTableIndex::Leaf;
+    const bool optional = t && t->kind == JsonKind::Optional;
+    const JsonType *leaf = optional ? t->inner : t;
+    if (!leaf)
+        return L::Other;
+    switch (leaf->kind) {
+    case JsonKind::Int:
+        return optional ? L::OptInt : L::Int;
+    case JsonKind::Real:
+        return optional ? L::OptReal : L::Real;
+    case JsonKind::Flag:
+        return optional ? L::OptFlag : L::Flag;
+    case JsonKind::Text:
+        return optional ? L::OptText : L::Text;
+    default:
+        return L::Other;
+    }
+}
+
 const JsonTableIndex *buildIndex(const JsonRecordDesc &d) {
     auto *ix = new JsonTableIndex; // kept for the life of the process, like the table
     ix->slotOfField.assign(d.fieldCount, JsonTableIndex::kNoSlot);
@@ -134,9 +159,16 @@ const JsonTableIndex *buildIndex(const JsonRecordDesc &d) {
     ix->oneLinePerSlot = ix->slotCount <= 64 && std::find(ix->repeated.begin(), ix->repeated.end(), true) == ix->repeated.end();
     if (ix->oneLinePerSlot) {
         ix->fieldOfSlot.assign(ix->slotCount, 0);
-        for (quint32 i = 0; i < d.fieldCount; ++i)
-            if (ix->slotOfField[i] != JsonTableIndex::kNoSlot)
-                ix->fieldOfSlot[ix->slotOfField[i]] = quint16(i);
+        ix->leafOfSlot.assign(ix->slotCount, JsonTableIndex::Leaf::Other);
+        ix->offsetOfSlot.assign(ix->slotCount, 0);
+        for (quint32 i = 0; i < d.fieldCount; ++i) {
+            const quint16 s = ix->slotOfField[i];
+            if (s == JsonTableIndex::kNoSlot)
+                continue;
+            ix->fieldOfSlot[s] = quint16(i);
+            ix->offsetOfSlot[s] = d.fields[i].offset;
+            ix->leafOfSlot[s] = leafOf(d.fields[i].type);
+        }
     }
     quint32 buckets = 4;
     while (buckets < 2 * ix->slotCount)
@@ -698,12 +730,83 @@ template <class Src> struct Reader {
             present &= present - 1;
             V value;
             std::memcpy(&value, raw + std::size_t(s) * sizeof(V), sizeof(V));
-            if (isNull(value))
+            const JsonValueKind k = Src::kind(value);
+            if (k == JsonValueKind::Null)
                 continue;
+            if constexpr (!Src::isNlohmann) {
+                if (readLeafInPlace(ix.leafOfSlot[std::size_t(s)], base + ix.offsetOfSlot[std::size_t(s)], value, k,
+                                    texts, &d.fields[ix.fieldOfSlot[std::size_t(s)]]))
+                    continue;
+            }
             const JsonFieldDesc &f = d.fields[ix.fieldOfSlot[std::size_t(s)]];
             scope.setKey(f.key);
             readMember(*f.type, base + f.offset, value, f.isAny, scope, texts, &f);
         }
+    }
+
+    // A leaf member whose value is of a kind it takes as it stands (an integer for an int, a
+    // number or a plain decimal text for a double, a boolean or an integer for a flag, a text
+    // for a text): written in
+    // place, as readMember would write it, without the walk through its type. False for any
+    // other member or value, which readMember then reads.
+    [[gnu::always_inline]] static bool readLeafInPlace(JsonTableIndex::Leaf leaf, char *m, V v, JsonValueKind k,
+                                                       SharedTexts *texts, const void *column) {
+        using L = JsonTableIndex::Leaf;
+        switch (leaf) {
+        case L::Int:
+        case L::OptInt:
+            if (k != JsonValueKind::Int)
+                return false;
+            if (leaf == L::Int)
+                *reinterpret_cast<qint64 *>(m) = Src::int64(v);
+            else
+                *reinterpret_cast<std::optional<qint64> *>(m) = Src::int64(v);
+            return true;
+        case L::Real:
+        case L::OptReal: {
+            double d;
+            if (k == JsonValueKind::Real)
+                d = Src::real(v);
+            else if (k == JsonValueKind::Int)
+                d = double(Src::int64(v));
+            else if (const auto plain = k == JsonValueKind::Text ? jsonconv::plainDecimal(Src::text(v)) : std::nullopt)
+                d = *plain; // a price as a text ("10.0"): what parseDecimal makes of it
+            else
+                return false;
+            if (leaf == L::Real)
+                *reinterpret_cast<double *>(m) = d;
+            else
+                *reinterpret_cast<std::optional<double> *>(m) = d;
+            return true;
+        }
+        case L::Flag:
+        case L::OptFlag: {
+            bool b;
+            if (k == JsonValueKind::Bool)
+                b = Src::boolean(v);
+            else if (k == JsonValueKind::Int)
+                b = Src::int64(v) == 1;
+            else
+                return false;
+            if (leaf == L::Flag)
+                *reinterpret_cast<bool *>(m) = b;
+            else
+                *reinterpret_cast<std::optional<bool> *>(m) = b;
+            return true;
+        }
+        case L::Text:
+        case L::OptText:
+            if (k != JsonValueKind::Text)
+                return false;
+            if (leaf == L::Text)
+                *reinterpret_cast<QString *>(m) = texts->text(column, Src::text(v));
+            else
+                *reinterpret_cast<std::optional<QString> *>(m) = texts->text(column, Src::text(v));
+            return true;
+        case L::Other:
+            break;
+        }
+        return false;
     }
 
     // One member from a present, non-null value; column: its table line.

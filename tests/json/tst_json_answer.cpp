@@ -221,6 +221,21 @@ void TestJsonAnswer::recordsAsFromTree_data() {
     QTest::newRow("wrong kinds keep defaults, with their log lines")
         << QByteArray(R"({"retCode":0,"data":[{"id":"x","def_price":"abc","price":[{"price":"y"}],"on_shelves":"1",)"
                       R"("unit_rate":true,"name":12.0,"code":{"a":[1,"b"]},"status":2.9,"create_time":5}]})");
+    // Every number, flag and text member from every kind of value, optional and plain alike:
+    // those of the member's own kind are written in place, the others go by the rules.
+    QTest::newRow("scalars from each kind of value")
+        << QByteArray(R"({"retCode":0,"data":[)"
+                      R"({"class_id":7,"unit_name":"个","code":"G1","def_price":2.5,"id":-3,"name":"水","on_shelves":true,)"
+                      R"("status":0,"stock_qty":-4,"unit_rate":3,"type":-9223372036854775808,"batch_state":1,)"
+                      R"("exp_state":false,"stock_warn":2,"qty":1.0e2,"spec_count":9223372036854775807,"create_time":"t"},)"
+                      R"({"class_id":18446744073709551615,"unit_name":5,"code":2.0,"def_price":"1.25","id":4.9,)"
+                      R"("name":[1],"on_shelves":"1","status":"12","stock_qty":"x","unit_rate":true,"type":"-2.5",)"
+                      R"("batch_state":1.0,"exp_state":"true","stock_warn":-1,"qty":18446744073709551615,)"
+                      R"("spec_count":false,"upper_limit":{"a":1},"moq":[],"sort_data":false,"create_time":"t"},)"
+                      R"({"class_id":null,"unit_name":null,"code":null,"def_price":null,"id":0,"name":"","on_shelves":0,)"
+                      R"("status":1,"create_time":"t","stock_qty":0,"unit_rate":-0.0,"type":0,"stock_warn":"1","qty":-0,)"
+                      R"("stock_price":" 1.5","share_price":"+2","moq":"1e2","stock_dual_qty":"-0","stock_order_qty":"3."})"
+                      R"(]})");
     QTest::newRow("repeated keys count with their last value")
         << QByteArray(R"({"retCode":0,"data":[{"id":1,"name":"a","id":"2","price":3,"price":[]}],"data":[{"id":3}]})");
     QTest::newRow("malformed row") << (R"({"retCode":0,"data":)" + goodsRows(5, R"({"id":3,"price":[null]})", 3) + "}");
