@@ -35,6 +35,11 @@ struct JsonType {
     void *(*make)(void *, qsizetype n) = nullptr; // the list becomes n value-initialised elements; their data
     const void *(*data)(const void *) = nullptr;
     quint32 elementSize = 0;
+    // List, its elements made as they are read: reserve gives the list (owning nothing) room for
+    // n elements and none yet, their data; grow makes it n value-initialised elements (n within
+    // that room, at least its size).
+    void *(*reserve)(void *, qsizetype n) = nullptr;
+    void (*grow)(void *, qsizetype n) = nullptr;
 };
 
 extern const JsonType jsonTypeInt;      // qint64
@@ -94,7 +99,9 @@ namespace jsonrec {
 constexpr std::size_t kLargeListBytes = 4 * 1024 * 1024;
 // Asks the system to back the fresh block [data, data + bytes) with large pages where it can:
 // a long answer's rows then cost a few page faults instead of one per 4 KiB. Only a hint.
-void adviseLargeStorage(void *data, std::size_t bytes);
+// writtenWhole: the block will be written whole, so the small pages at its ends (outside any
+// large one) are made present at once, in one call, rather than faulted in one by one.
+void adviseLargeStorage(void *data, std::size_t bytes, bool writtenWhole = false);
 } // namespace jsonrec
 
 // The type descriptor of a member type: leaves, records, and optionals and lists of these.
@@ -156,16 +163,28 @@ template <class T> struct JsonTypeOf<QList<T>> {
             return const_cast<T *>(l->constData()); // not shared: it was just made
         }
         // The same list as L(n), its block advised between its allocation and its elements.
+        void *elements = reserve(p, n);
+        grow(p, n);
+        return elements;
+    }
+    static void *reserve(void *p, qsizetype n) {
+        if (static_cast<L *>(p)->capacity() != 0)
+            jsonrec::refuseFilledList();
         auto *l = ::new (p) L();
         l->reserve(n);
-        jsonrec::adviseLargeStorage(l->data(), std::size_t(n) * sizeof(T));
+        if (std::size_t(n) * sizeof(T) >= jsonrec::kLargeListBytes)
+            jsonrec::adviseLargeStorage(l->data(), std::size_t(n) * sizeof(T), true);
+        return const_cast<T *>(l->constData()); // not shared: it was just made
+    }
+    static void grow(void *p, qsizetype n) {
+        auto *l = static_cast<L *>(p);
         l->resize(n);
-        l->squeeze(); // size is capacity: no copy, only the reserved mark goes
-        return l->data();
+        if (n == l->capacity())
+            l->squeeze(); // size is capacity: no copy, only the reserved mark goes
     }
     static const void *data(const void *p) { return static_cast<const L *>(p)->constData(); }
     static constexpr JsonType desc{JsonKind::List, JsonElementTypeOf<T>::type, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                   &size, &make, &data, quint32(sizeof(T))};
+                                   &size, &make, &data, quint32(sizeof(T)), &reserve, &grow};
     static constexpr const JsonType *type = &desc;
 };
 

@@ -8,6 +8,7 @@
 #include "json/json_source.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -184,16 +185,22 @@ const JsonTableIndex *buildIndex(const JsonRecordDesc &d) {
     return ix;
 }
 
-const JsonTableIndex &indexOf(const JsonRecordDesc &d) {
+[[gnu::noinline]] const JsonTableIndex &builtIndexOf(const JsonRecordDesc &d) {
     std::atomic_ref<const JsonTableIndex *> slot(*d.index);
-    if (const JsonTableIndex *ix = slot.load(std::memory_order_acquire))
-        return *ix;
     const std::lock_guard lock(indexLock());
     if (const JsonTableIndex *ix = slot.load(std::memory_order_relaxed))
         return *ix;
     const JsonTableIndex *ix = buildIndex(d);
     slot.store(ix, std::memory_order_release);
     return *ix;
+}
+
+// (Inline: it is asked once per record read; only the first asks build it.)
+[[gnu::always_inline]] inline const JsonTableIndex &indexOf(const JsonRecordDesc &d) {
+    std::atomic_ref<const JsonTableIndex *> slot(*d.index);
+    if (const JsonTableIndex *ix = slot.load(std::memory_order_acquire))
+        return *ix;
+    return builtIndexOf(d);
 }
 
 } // namespace
@@ -488,7 +495,25 @@ private:
 };
 
 // (The library is loaded with the program: its thread-locals sit in the initial block.)
-thread_local __attribute__((tls_model("initial-exec"))) SharedTexts t_sharedTexts;
+// Reached by a pointer that needs no initialisation: a thread-local with a constructor is asked
+// through a guard of its own on every access, which the library's thread-locals reach by a call.
+thread_local __attribute__((tls_model("initial-exec"))) SharedTexts *t_sharedTexts = nullptr;
+
+[[gnu::noinline]] SharedTexts *madeSharedTexts() {
+    struct Owner {
+        std::unique_ptr<SharedTexts> texts = std::make_unique<SharedTexts>();
+        ~Owner() { t_sharedTexts = nullptr; }
+    };
+    static thread_local Owner owner;
+    t_sharedTexts = owner.texts.get();
+    return t_sharedTexts;
+}
+
+[[gnu::always_inline]] inline SharedTexts *sharedTexts() {
+    if (SharedTexts *texts = t_sharedTexts) [[likely]]
+        return texts;
+    return madeSharedTexts();
+}
 
 // A member's text: shared with the column's last ones where equal (SharedTexts); texts: this
 // thread's, looked up once per record.
@@ -646,6 +671,10 @@ private:
 // ---------------------------------------------------------------------------------------------
 // The reader.
 
+// From this size a list's elements are made as they are read (JsonType::grow): a list made
+// whole first would leave the cache before its elements are written.
+constexpr std::size_t kGrownFrom = 256 * 1024;
+
 template <class Src> struct Reader {
     using V = typename Src::Value;
 
@@ -691,7 +720,7 @@ template <class Src> struct Reader {
             after = quint32(s) + 1;
         });
         char *base = static_cast<char *>(record);
-        SharedTexts *const texts = &t_sharedTexts;
+        SharedTexts *const texts = sharedTexts();
         for (quint32 i = 0; i < d.fieldCount; ++i) {
             const JsonFieldDesc &f = d.fields[i];
             if (!f.key)
@@ -704,12 +733,11 @@ template <class Src> struct Reader {
         }
     }
 
-    // readTable for a table whose slots are its lines: the values kept in raw storage (only
-    // the present ones are written) and the present slots read in order from a bit mask.
-    static void readByMask(const JsonRecordDesc &d, const JsonTableIndex &ix, void *record, V object, quint16 *follow,
-                           JsonReadScope &scope) {
-        static_assert(std::is_trivially_copyable_v<V>);
-        alignas(V) unsigned char raw[64 * sizeof(V)];
+    // The present keys of an object as slot bits, each one's value at its slot in raw. (A call
+    // of its own, flattened: the step from member to member is then no call, which it would be
+    // inside the reader, too large for the compiler to take in the library's step.)
+    [[gnu::flatten, gnu::noinline]] static quint64 collectByMask(const JsonTableIndex &ix, V object, quint16 *follow,
+                                                               unsigned char *raw) {
         quint64 present = 0;
         quint32 after = 0;
         Src::forEachMember(object, [&](std::string_view key, V value) {
@@ -723,8 +751,18 @@ template <class Src> struct Reader {
             present |= quint64(1) << s;
             after = quint32(s) + 1;
         });
+        return present;
+    }
+
+    // readTable for a table whose slots are its lines: the values kept in raw storage (only
+    // the present ones are written) and the present slots read in order from a bit mask.
+    static void readByMask(const JsonRecordDesc &d, const JsonTableIndex &ix, void *record, V object, quint16 *follow,
+                           JsonReadScope &scope) {
+        static_assert(std::is_trivially_copyable_v<V>);
+        alignas(V) unsigned char raw[64 * sizeof(V)];
+        quint64 present = collectByMask(ix, object, follow, raw);
         char *base = static_cast<char *>(record);
-        SharedTexts *const texts = &t_sharedTexts;
+        SharedTexts *const texts = sharedTexts();
         while (present) {
             const int s = std::countr_zero(present);
             present &= present - 1;
@@ -969,13 +1007,23 @@ template <class Src> struct Reader {
         const JsonType &e = *t.inner;
         const std::size_t n = Src::arraySize(v);
         JsonReadBudget::charge(quint64(n) * t.elementSize, n); // before a record of it is made
-        char *entry = static_cast<char *>(t.make(list, qsizetype(n)));
+        // A long list's elements are made one by one, each as its reader comes to it, so that it
+        // is written while in the cache, not all made first and written again once evicted.
+        const bool grown = t.grow && std::size_t(n) * t.elementSize >= kGrownFrom;
+        char *entry = static_cast<char *>(grown ? t.reserve(list, qsizetype(n)) : t.make(list, qsizetype(n)));
+        // (A failure leaves the list at its full length, as one made whole would be.)
+        const auto whole = qScopeGuard([&] {
+            if (grown)
+                t.grow(list, qsizetype(n));
+        });
         // The rows of a list of records come with their keys in one order, mostly: each row
         // finds its keys where the row before had them, and hashes a key only where it differs.
         KeyOrder order(e.kind == JsonKind::Record && n > 1 && !e.record->handRead ? indexOf(*e.record).slotCount : 0);
         qsizetype i = 0;
         Src::forEachElement(v, [&](V el) {
             scope.setIndex(i++);
+            if (grown)
+                t.grow(list, i);
             void *at = entry;
             entry += t.elementSize;
             switch (e.kind) {
@@ -1114,10 +1162,16 @@ struct JsonListInPieces::State {
     JsonReadScope scope;
     const JsonType *list = nullptr;
     const JsonRecordDesc *element = nullptr;
+    void *member = nullptr; // the list
     char *entry = nullptr;
     std::size_t total = 0;
     KeyOrder order;
     State(const char *type, quint32 slotCount) : scope(type), order(slotCount) {}
+    // (Its elements are made as they are read: what is not read when it goes is made then.)
+    ~State() {
+        if (entry)
+            list->grow(member, qsizetype(total));
+    }
 
     template <class Src> void read(typename Src::Value elements, std::size_t &next) {
         using R = Reader<Src>;
@@ -1127,6 +1181,7 @@ struct JsonListInPieces::State {
             scope.setIndex(qsizetype(next));
             void *at = entry + next * list->elementSize;
             ++next;
+            list->grow(member, qsizetype(next));
             if (!R::isObject(el))
                 jsonrec::throwAt(notAMap<Src>(el));
             R::readRecord(*element, at, el, order.follow());
@@ -1175,7 +1230,8 @@ JsonListInPieces::JsonListInPieces(const JsonRecordDesc &desc, const JsonFieldDe
         JsonReadBudget::charge(quint64(total) * list->elementSize, total); // before a record of it is made
         if (t->kind == JsonKind::Optional)
             member = t->emplace(member);
-        m_state->entry = static_cast<char *>(list->make(member, qsizetype(total)));
+        m_state->member = member;
+        m_state->entry = static_cast<char *>(list->reserve(member, qsizetype(total)));
     } catch (...) {
         delete m_state;
         throw;
@@ -1262,19 +1318,42 @@ void jsonReadRecordList(const JsonRecordDesc &desc, const Json &array, void *lis
     }
 }
 
-void jsonrec::adviseLargeStorage(void *data, std::size_t bytes) {
+void jsonrec::adviseLargeStorage(void *data, std::size_t bytes, bool writtenWhole) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     // Only the whole large pages inside the block: the pages it shares with its neighbours
     // keep their own advice.
     constexpr std::uintptr_t kLargePage = 2 * 1024 * 1024;
+    constexpr std::uintptr_t kPage = 4096;
     const auto at = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t begin = (at + kLargePage - 1) & ~(kLargePage - 1);
     const std::uintptr_t end = (at + bytes) & ~(kLargePage - 1);
     if (end > begin)
         (void)madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#if defined(MADV_POPULATE_WRITE)
+    // The small pages at either end, which no large page covers (up to 1,024 of them): one call
+    // each instead of a fault per page. Pages the block shares with its neighbours are already
+    // present or will be; an older kernel refuses the advice, and the writes fault them in.
+    if (writtenWhole) {
+        const auto populate = [](std::uintptr_t from, std::uintptr_t to) {
+            from &= ~(kPage - 1);
+            to = (to + kPage - 1) & ~(kPage - 1);
+            if (to > from)
+                (void)madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+        };
+        if (end > begin) {
+            populate(at, begin);
+            populate(end, at + bytes);
+        } else {
+            populate(at, at + bytes);
+        }
+    }
+#else
+    (void)writtenWhole;
+#endif
 #else
     (void)data;
     (void)bytes;
+    (void)writtenWhole;
 #endif
 }
 
