@@ -315,7 +315,8 @@ struct Marks {
             m.closing |= bit;
     }
 #else
-    // Brackets and braces differ by 0x20 alone.
+    // Brackets and braces differ by 0x20 alone. (Unrolled: the shifts are then constants.)
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
         const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));

@@ -52,8 +52,12 @@ struct JsonTableIndex {
     // With oneLinePerSlot: how the slot's member is read when its value is of the member's own
     // kind (most are), and where the member lies; anything else takes the general road.
     enum class Leaf : quint8 { Int, OptInt, Real, OptReal, Flag, OptFlag, Text, OptText, Other };
-    std::vector<Leaf> leafOfSlot;
-    std::vector<quint32> offsetOfSlot;
+    struct SlotRead {
+        const JsonFieldDesc *line;
+        quint32 offset;
+        Leaf leaf;
+    };
+    std::vector<SlotRead> readOfSlot;
 
     static constexpr quint16 kNoSlot = 0xFFFF;
 
@@ -160,15 +164,13 @@ const JsonTableIndex *buildIndex(const JsonRecordDesc &d) {
     ix->oneLinePerSlot = ix->slotCount <= 64 && std::find(ix->repeated.begin(), ix->repeated.end(), true) == ix->repeated.end();
     if (ix->oneLinePerSlot) {
         ix->fieldOfSlot.assign(ix->slotCount, 0);
-        ix->leafOfSlot.assign(ix->slotCount, JsonTableIndex::Leaf::Other);
-        ix->offsetOfSlot.assign(ix->slotCount, 0);
+        ix->readOfSlot.assign(ix->slotCount, {nullptr, 0, JsonTableIndex::Leaf::Other});
         for (quint32 i = 0; i < d.fieldCount; ++i) {
             const quint16 s = ix->slotOfField[i];
             if (s == JsonTableIndex::kNoSlot)
                 continue;
             ix->fieldOfSlot[s] = quint16(i);
-            ix->offsetOfSlot[s] = d.fields[i].offset;
-            ix->leafOfSlot[s] = leafOf(d.fields[i].type);
+            ix->readOfSlot[s] = {&d.fields[i], d.fields[i].offset, leafOf(d.fields[i].type)};
         }
     }
     quint32 buckets = 4;
@@ -379,21 +381,30 @@ QString utf8Text(std::string_view s) {
     const std::size_t n = s.size();
     if (n == 0)
         return QString::fromUtf8(s.data(), 0);
+    // UTF-16 units: one per lead byte, two for a four-byte sequence; counted in the same pass
+    // that looks for bytes past ASCII, eight bytes at a time (each byte's top bit as its mark).
+    constexpr quint64 kTops = 0x8080808080808080ull;
+    const auto marksIn = [](quint64 tops) { return qsizetype(((tops >> 7) * 0x0101010101010101ull) >> 56); };
     quint64 high = 0;
+    qsizetype continuations = 0, fourByteLeads = 0;
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         quint64 w;
         std::memcpy(&w, p + i, sizeof w);
         high |= w;
+        if (w & kTops) {
+            continuations += marksIn(w & ~(w << 1) & kTops);                       // 10xxxxxx
+            fourByteLeads += marksIn(w & (w << 1) & (w << 2) & (w << 3) & kTops); // 1111xxxx
+        }
     }
-    for (; i < n; ++i)
+    for (; i < n; ++i) {
         high |= p[i];
-    if ((high & 0x8080808080808080ull) == 0)
+        continuations += (p[i] & 0xC0) == 0x80;
+        fourByteLeads += p[i] >= 0xF0;
+    }
+    if ((high & kTops) == 0)
         return QString::fromLatin1(s.data(), qsizetype(n));
-    // UTF-16 units: one per lead byte, two for a four-byte sequence.
-    qsizetype units = 0;
-    for (i = 0; i < n; ++i)
-        units += ((p[i] & 0xC0) != 0x80) + (p[i] >= 0xF0);
+    const qsizetype units = qsizetype(n) - continuations + fourByteLeads;
     QString out(units, Qt::Uninitialized);
     char16_t *d = reinterpret_cast<char16_t *>(out.data());
     char16_t *const end = d + units;
@@ -772,8 +783,8 @@ template <class Src> struct Reader {
             if (k == JsonValueKind::Null)
                 continue;
             if constexpr (!Src::isNlohmann) {
-                if (readLeafInPlace(ix.leafOfSlot[std::size_t(s)], base + ix.offsetOfSlot[std::size_t(s)], value, k,
-                                    texts, &d.fields[ix.fieldOfSlot[std::size_t(s)]]))
+                const JsonTableIndex::SlotRead &r = ix.readOfSlot[std::size_t(s)];
+                if (readLeafInPlace(r.leaf, base + r.offset, value, k, texts, r.line))
                     continue;
             }
             const JsonFieldDesc &f = d.fields[ix.fieldOfSlot[std::size_t(s)]];
