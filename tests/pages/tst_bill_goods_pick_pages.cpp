@@ -568,6 +568,8 @@ private Q_SLOTS:
             if (page->model().rows.at(i).id == 603)
                 batch = i;
         QVERIFY(batch >= 0);
+        const QList<QWidget *> rowsBefore = page->rowWidgets();
+        QVERIFY(rowsBefore.size() >= 2);
         auto *editor = page->rowWidgets().at(batch)->findChild<QtyEditor *>(QStringLiteral("rowQty"));
         QTest::mouseClick(editor->plusButton(), Qt::LeftButton);
         QWidget *sheet = nullptr;
@@ -586,6 +588,14 @@ private Q_SLOTS:
                     sheet->findChild<QtyEditor *>(QStringLiteral("batchQty_0"))->qty() == 1.0);
         QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("sheetClose")), Qt::LeftButton);
         QTRY_VERIFY(!DialogRoute::top() || DialogRoute::top()->isClosed());
+        // Back on the list: the batch goods' row shows what the sheet took, and the other rows
+        // are the ones drawn before (the sheet moved one row's quantity, not the list).
+        QTRY_COMPARE(page->rowWidgets().at(batch)->findChild<QtyEditor *>(QStringLiteral("rowQty"))->qty(), 1.0);
+        QCOMPARE(page->rowWidgets().size(), rowsBefore.size());
+        for (int i = 0; i < rowsBefore.size(); ++i)
+            if (i != batch)
+                QCOMPARE(page->rowWidgets().at(i), rowsBefore.at(i));
+        QTRY_COMPARE(page->findChild<QLabel *>(QStringLiteral("sumQty"))->property("plain").toString(), QStringLiteral("1"));
         testenv::wait(page->save());
         QCOMPARE(m_bill->cartGoodsList.size(), 1);
         const CartGoods *line = m_bill->cartGoodsList.first();

@@ -514,7 +514,8 @@ QCoro::Task<void> BillSelectGoodsPage::chooseRowById(qint64 goodsId)
     if (!co_await self(m_model.choose(goodsId)))
         co_return;
     didPopNext();
-    rebuild();
+    // The sheet moved quantities only: the rows it moved are drawn again, not the whole list.
+    cartChanged();
 }
 
 QCoro::Task<void> BillSelectGoodsPage::reloadFromTop()
