@@ -1,7 +1,7 @@
 // The goods list selection.
 // The model: select-all over the loaded rows, 1,000 single toggles, then adding every loaded
-// row again (all already chosen). Prints the median ms for 2,000 and 20,000 loaded rows and
-// their ratio. Target: linear, ratio <= 12.
+// row again (all already chosen). Prints the median ms for 2,000 and 20,000 loaded rows, run
+// in turn, each from cold caches, and their ratio. Target: linear, ratio <= 12.
 // The shop-mode form over the stand-in, with 1,000, 2,000 and 5,000 loaded rows checked by
 // the header box: "清空选择", a successful "上架" (from "确认上架" to the rows patched and
 // unchecked) and "下架" (confirmed). Prints the median ms and the 5,000 / 1,000 ratio of each.
@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -52,33 +53,59 @@ struct Phases {
     double all = 0, toggles = 0, again = 0;
 };
 
-double measure(int rows, Phases *phases = nullptr) {
-    std::vector<double> times;
-    for (int r = 0; r < 9; ++r) {
-        GoodsListModel model;
-        model.goodsList.reserve(rows);
-        for (int i = 0; i < rows; ++i) {
-            GoodsListData g;
-            g.id = 100000 + i;
-            g.name = QStringLiteral("货品%1").arg(i);
-            model.goodsList.append(g);
-        }
-        const auto t0 = std::chrono::steady_clock::now();
-        model.selectLoadedRows();
-        const double all = msSince(t0);
-        for (int t = 0; t < 1000; ++t)
-            model.selectSingleGoods((qsizetype(t) * 7919) % rows);
-        const double toggles = msSince(t0) - all;
-        model.selectLoadedRows();
-        times.push_back(msSince(t0));
-        if (phases)
-            *phases = {all, toggles, times.back() - all - toggles};
-        if (model.selectedList().size() != rows) {
-            std::printf("FAILED: unexpected selection size %lld\n", static_cast<long long>(model.selectedList().size()));
-            std::exit(1);
-        }
+// Memory written over between the building of a list and its timing, twice the size of the
+// machine's last cache: both sizes start from memory, as a list loaded a while before the
+// click does. Timed straight after its building, a list of 2,000 rows (2 MB) was read from a
+// cache still warm while one of 20,000 (20 MB) was read from memory, the more so the busier
+// the other cores: the ratio then followed the machine's load, not the rows.
+void coolCaches() {
+    static std::vector<char> sweep(64u << 20);
+    static char pass = 0;
+    ++pass;
+    // A store a line, not memset: a memset this large writes past the caches.
+    for (std::size_t i = 0; i < sweep.size(); i += 64)
+        sweep[i] = pass;
+}
+
+// One run over a fresh model of `rows` loaded goods: the select-all, toggles and select-all
+// again, in ms.
+double measureOnce(int rows, Phases *phases) {
+    GoodsListModel model;
+    model.goodsList.reserve(rows);
+    for (int i = 0; i < rows; ++i) {
+        GoodsListData g;
+        g.id = 100000 + i;
+        g.name = QStringLiteral("货品%1").arg(i);
+        model.goodsList.append(g);
     }
-    return median(times);
+    coolCaches();
+    const auto t0 = std::chrono::steady_clock::now();
+    model.selectLoadedRows();
+    const double all = msSince(t0);
+    for (int t = 0; t < 1000; ++t)
+        model.selectSingleGoods((qsizetype(t) * 7919) % rows);
+    const double toggles = msSince(t0) - all;
+    model.selectLoadedRows();
+    const double total = msSince(t0);
+    *phases = {all, toggles, total - all - toggles};
+    if (model.selectedList().size() != rows) {
+        std::printf("FAILED: unexpected selection size %lld\n", static_cast<long long>(model.selectedList().size()));
+        std::exit(1);
+    }
+    return total;
+}
+
+// The two sizes run in turn, one of each per round, so both medians come from the same spells
+// of the machine's load: run as two blocks one after the other, a busy spell met by one block
+// only moved the ratio by itself.
+void measurePair(int small, int big, double &smallMs, double &bigMs, Phases &ps, Phases &pb) {
+    std::vector<double> a, b;
+    for (int r = 0; r < 15; ++r) {
+        a.push_back(measureOnce(small, &ps));
+        b.push_back(measureOnce(big, &pb));
+    }
+    smallMs = median(a);
+    bigMs = median(b);
 }
 
 bool waitUntil(const std::function<bool()> &done, int timeoutMs = 120000) {
@@ -217,8 +244,8 @@ int main(int argc, char **argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
     Phases ps, pb;
-    const double small = measure(2000, &ps);
-    const double big = measure(20000, &pb);
+    double small = 0, big = 0;
+    measurePair(2000, 20000, small, big, ps, pb);
     std::printf("phases (select-all, toggles, again): 2000 rows %.2f %.2f %.2f ms, 20000 rows %.2f %.2f %.2f ms\n", ps.all,
                 ps.toggles, ps.again, pb.all, pb.toggles, pb.again);
     std::printf("selection: 2000 rows %.3f ms, 20000 rows %.3f ms, ratio %.1f (target <= 12)\n", small, big,

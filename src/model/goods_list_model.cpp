@@ -9,6 +9,7 @@
 #include "util/time_utils.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 namespace {
 const QString kList = QStringLiteral("base/goods/list");
@@ -204,24 +205,33 @@ QCoro::Task<void> GoodsListModel::selectAllGoods(bool on) {
 void GoodsListModel::selectLoadedRows() { selectRows(goodsList); }
 
 void GoodsListModel::selectRows(const QList<GoodsListData> &rows) {
-    // Room for the rows not chosen yet only: select-all pressed again over a chosen list would
-    // otherwise make room for every chosen row again.
-    qsizetype added = 0;
-    for (const GoodsListData &row : rows)
-        added += m_live.contains(row.id.value_or(-1)) ? 0 : 1;
-    if (added > 0) {
-        // Toggled-off entries make room in place first.
-        compact();
-        // The rows' list is kept shared, not copied record by record; select-all pressed
-        // again over the same loaded list keeps it once.
-        if (m_sources.isEmpty() || !m_sources.constLast().isSharedWith(rows))
-            m_sources.append(rows);
-        const qsizetype source = m_sources.size() - 1;
-        m_chosen.reserve(m_chosen.size() + added);
-        m_live.reserve(m_live.size() + added);
-        for (qsizetype i = 0; i < rows.size(); ++i)
-            if (!m_live.contains(rows.at(i).id.value_or(-1)))
-                addSelected(source, i);
+    // Toggled-off entries make room in place first; from there every entry is live, one per id.
+    compact();
+    // Room for the larger of the chosen and the offered rows only, a bound the selection
+    // reaches: select-all pressed again over a chosen list makes no room twice.
+    const qsizetype room = std::max(m_live.size(), rows.size());
+    if (room > m_live.capacity())
+        m_live.reserve(room);
+    m_chosen.reserve(room);
+    // One pass, one look-up per row: each record is read once, which is what the cost of a
+    // large list is made of.
+    qsizetype source = -1;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const qint64 id = rows.at(i).id.value_or(-1);
+        const qsizetype before = m_live.size();
+        quint64 &serial = m_live[id];
+        if (m_live.size() == before)
+            continue;
+        if (source < 0) {
+            // The rows' list is kept shared, not copied record by record; select-all pressed
+            // again over the same loaded list keeps it once.
+            if (m_sources.isEmpty() || !m_sources.constLast().isSharedWith(rows))
+                m_sources.append(rows);
+            source = m_sources.size() - 1;
+            m_selectedMade = false;
+        }
+        serial = ++m_nextSerial;
+        m_chosen.append({id, serial, source, i});
     }
     selectCount = m_live.size();
     Q_EMIT changed();

@@ -54,6 +54,8 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QtTest>
+#include <algorithm>
+#include <functional>
 
 #include <ZXing/BarcodeFormat.h>
 #include <ZXing/BitMatrix.h>
@@ -366,6 +368,53 @@ private Q_SLOTS:
         SpUtil::putBool(QStringLiteral("showSideClass"), true);
     }
 
+    // A list of more than a few rows is shown a few rows a turn: the first with the list, the
+    // others on the loop's next turns, all of them in the end; a key on the page meets the whole
+    // list at once.
+    void selectionRowsShownInTurns() {
+        auto &store = server().store().collection(QStringLiteral("bill_goods")).rows;
+        for (int id = 640; id < 652; ++id)
+            store << Json{{"id", id}, {"code", QStringLiteral("G%1").arg(id).toStdString()},
+                          {"name", QStringLiteral("货品%1").arg(id).toStdString()}, {"unit_name", "个"}, {"unit_type", 0},
+                          {"type", 0}, {"default_spec_id", id * 10}, {"default_spec_name", "个"}, {"price", 2.0},
+                          {"spec", {{{"id", id * 10}, {"name", "个"}, {"price", 2.0}, {"discount", 1.0}, {"unit_rate", 1.0}}}}};
+        const auto restore = qScopeGuard([this] {
+            server().store().collection(QStringLiteral("bill_goods")).rows.removeIf([](const Json &g) {
+                const int id = g.value("id", 0);
+                return id >= 640 && id < 652;
+            });
+        });
+        BillSelectGoodsPage page(m_bill.get(), false);
+        page.resize(800, 700);
+        page.show();
+        QTRY_VERIFY(page.model().rows.size() >= 12 && !page.model().loading);
+        const auto placed = [&page] {
+            QList<bool> shown;
+            for (QWidget *row : page.rowWidgets())
+                shown << row->isVisibleTo(&page);
+            return shown;
+        };
+        const auto allShown = [&] { return !placed().contains(false); };
+        QTRY_VERIFY(allShown());
+        // Drawn anew (the side bar switched): the first rows at once, the others later, in order.
+        page.toggleSideClass();
+        // The rows placed shown come with the posted events; the later ones wait for timers.
+        QCoreApplication::sendPostedEvents();
+        QList<bool> first = placed();
+        QVERIFY2(first.first() && !first.last(), qPrintable(QString::number(first.count(true))));
+        QVERIFY(std::is_sorted(first.begin(), first.end(), std::greater<bool>()));
+        QTRY_VERIFY(allShown());
+        for (QWidget *row : page.rowWidgets())
+            QTRY_VERIFY(row->isVisible());
+        // A key on the page while rows are still to come: every row is there for it.
+        page.toggleSideClass();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!allShown());
+        QTest::keyClick(&page, Qt::Key_Down);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(allShown());
+    }
+
     // A scanned code narrows the list under the banner; while a sheet lies over the page the
     // listener is off, and on again after.
     void selectionScanBannerAndListener() {
@@ -568,6 +617,8 @@ private Q_SLOTS:
             if (page->model().rows.at(i).id == 603)
                 batch = i;
         QVERIFY(batch >= 0);
+        const QList<QWidget *> rowsBefore = page->rowWidgets();
+        QVERIFY(rowsBefore.size() >= 2);
         auto *editor = page->rowWidgets().at(batch)->findChild<QtyEditor *>(QStringLiteral("rowQty"));
         QTest::mouseClick(editor->plusButton(), Qt::LeftButton);
         QWidget *sheet = nullptr;
@@ -586,6 +637,14 @@ private Q_SLOTS:
                     sheet->findChild<QtyEditor *>(QStringLiteral("batchQty_0"))->qty() == 1.0);
         QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("sheetClose")), Qt::LeftButton);
         QTRY_VERIFY(!DialogRoute::top() || DialogRoute::top()->isClosed());
+        // Back on the list: the batch goods' row shows what the sheet took, and the other rows
+        // are the ones drawn before (the sheet moved one row's quantity, not the list).
+        QTRY_COMPARE(page->rowWidgets().at(batch)->findChild<QtyEditor *>(QStringLiteral("rowQty"))->qty(), 1.0);
+        QCOMPARE(page->rowWidgets().size(), rowsBefore.size());
+        for (int i = 0; i < rowsBefore.size(); ++i)
+            if (i != batch)
+                QCOMPARE(page->rowWidgets().at(i), rowsBefore.at(i));
+        QTRY_COMPARE(page->findChild<QLabel *>(QStringLiteral("sumQty"))->property("plain").toString(), QStringLiteral("1"));
         testenv::wait(page->save());
         QCOMPARE(m_bill->cartGoodsList.size(), 1);
         const CartGoods *line = m_bill->cartGoodsList.first();

@@ -17,6 +17,7 @@ class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class GoodsClassSideBar;
+class PartsInTurns;
 class SuperRichText;
 
 namespace GoodsPick {
@@ -63,6 +64,9 @@ private:
     // The rows on screen still are the model's rows (same goods, same filter).
     bool rowsAsShown() const;
     QWidget *buildRow(int index);
+    // The rows past the first few, shown a few a turn of the loop.
+    void showRowsInTurns();
+    static constexpr int kRowsPerTurn = 4;
     QCoro::Task<void> chooseRowById(qint64 goodsId);
     QCoro::Task<void> reloadFromTop();
 
@@ -78,6 +82,7 @@ private:
     QVBoxLayout *m_list = nullptr;
     QVBoxLayout *m_footer = nullptr;
     QList<QWidget *> m_rowWidgets;
+    QPointer<PartsInTurns> m_rowParts;
     // What each row was drawn with, to see which rows a cart change touches.
     struct ShownRow {
         qint64 goodsId = 0;

@@ -8,6 +8,7 @@
 #include "model/cart_sheet_model.h"
 #include "model/firm.h"
 #include "pages/bill/cart/bill_goods_pick_widgets.h"
+#include "ui/util/parts_in_turns.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/pub_function.h"
@@ -337,8 +338,13 @@ void BillSelectGoodsPage::rebuild()
     for (int i = 0; i < m_model.rows.size(); ++i) {
         QWidget *row = buildRow(i);
         m_rowWidgets << row;
+        // Placed hidden past the first few and shown a few a turn: the first layout of a row
+        // measures all its texts, and a list shown whole measured every row in one go.
+        if (i >= kRowsPerTurn)
+            row->hide();
         m_list->addWidget(row);
     }
+    showRowsInTurns();
     // Below the rows: the count and the button for a new goods.
     auto *last = new QWidget();
     auto *lastLay = new QVBoxLayout(last);
@@ -368,6 +374,20 @@ void BillSelectGoodsPage::rebuild()
     lastLay->addWidget(add);
     m_list->addWidget(last);
     refreshFooter();
+}
+
+void BillSelectGoodsPage::showRowsInTurns()
+{
+    if (m_rowParts)
+        m_rowParts->deleteLater();
+    QList<PartsInTurns::Part> parts;
+    for (int from = kRowsPerTurn; from < m_rowWidgets.size(); from += kRowsPerTurn)
+        parts << [this, from] {
+            // The rows there now: one drawn again meanwhile stands in for the one placed.
+            return m_rowWidgets.mid(from, kRowsPerTurn);
+        };
+    // A key on the page meets the whole list; a list drawn anew stops the turns of this one.
+    m_rowParts = new PartsInTurns(this, this, nullptr, work().latest(slot::rows), std::move(parts));
 }
 
 void BillSelectGoodsPage::refreshFooter()
@@ -404,6 +424,10 @@ void BillSelectGoodsPage::refreshRow(int index)
     }
     QWidget *old = m_rowWidgets.at(index);
     QWidget *row = buildRow(index);
+    // A row whose turn has not come stays hidden until it does (each turn shows the rows of
+    // one part; the first rows were shown with the list).
+    if (m_rowParts && m_rowParts->building() && index >= kRowsPerTurn * (m_rowParts->built() + 1))
+        row->hide();
     delete m_list->replaceWidget(old, row);
     m_rowWidgets[index] = row;
     // Out of the list at once, deleted later (its click handler may still run).
@@ -514,7 +538,8 @@ QCoro::Task<void> BillSelectGoodsPage::chooseRowById(qint64 goodsId)
     if (!co_await self(m_model.choose(goodsId)))
         co_return;
     didPopNext();
-    rebuild();
+    // The sheet moved quantities only: the rows it moved are drawn again, not the whole list.
+    cartChanged();
 }
 
 QCoro::Task<void> BillSelectGoodsPage::reloadFromTop()
