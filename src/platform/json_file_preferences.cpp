@@ -5,6 +5,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 JsonFilePreferencesService::JsonFilePreferencesService(QString filePath) : m_path(std::move(filePath)) {
     if (m_path.isEmpty())
@@ -50,4 +58,37 @@ bool JsonFilePreferencesService::save(const QByteArray &image) {
         return false;
     }
     return true;
+}
+
+QString JsonFilePreferencesService::writeBeside(const QString &path, const QByteArray &image, QString *error) {
+    QTemporaryFile f(path + QStringLiteral(".XXXXXX"));
+    f.setAutoRemove(false);
+    if (!f.open()) {
+        *error = f.errorString();
+        return {};
+    }
+    bool ok = f.write(image) == image.size() && f.flush();
+#ifdef Q_OS_UNIX
+    // On disk before it replaces the old file, as a commit of QSaveFile is: a power cut leaves
+    // the one or the other, never an empty file.
+    ok = ok && ::fsync(f.handle()) == 0;
+#endif
+    if (!ok)
+        *error = f.errorString();
+    f.close();
+    if (!ok) {
+        f.remove();
+        return {};
+    }
+    return f.fileName();
+}
+
+bool JsonFilePreferencesService::putInPlace(const QString &written, const QString &path, QString *error) {
+    std::error_code failed;
+    std::filesystem::rename(std::filesystem::path(written.toStdU16String()), std::filesystem::path(path.toStdU16String()), failed);
+    if (!failed)
+        return true;
+    *error = QString::fromStdString(failed.message());
+    QFile::remove(written);
+    return false;
 }

@@ -305,13 +305,18 @@ void LeftMenuWidget::fitRail() {
         m_roomyNeed = need;
         m_roomyWidth = sizeHint().width();
     }
-    // Rebuilt on the next turn: this runs inside a resize or a build.
+    // Rebuilt on a later turn: this runs inside a resize or a build. A timer's turn, not a
+    // posted call, so the window's own timers and paint come first: the first layout of the
+    // main form, which brings this, is long enough.
     // Too low or too narrow for the captions: the buttons show their icons only (the tooltip
     // names them), closer together.
     const bool compact = height() < m_roomyNeed || (m_expanded && width() < m_roomyWidth);
     if (compact != m_compactRail && height() > 0) {
         m_compactRail = compact;
-        QTimer::singleShot(0, this, [this] { build(); });
+        inTurns(this, m_work.latest(slot::layout), [this] {
+            build();
+            return false;
+        });
         return;
     }
     m_logoArea->setVisible(height() >= need + m_logoArea->sizeHint().height());

@@ -2,6 +2,7 @@
 // The module menu down the left of the main form: one button per module group; pointing at or
 // clicking a group shows its panel of entries in columns. The entries, their texts, rights and
 // forms come from the firm's module list; the menu fixes only groups, columns and order.
+#include "util/screen_work.h"
 #include "widgets/list/overlay_sheet.h"
 
 #include <QColor>
@@ -111,4 +112,5 @@ private:
     int m_roomyWidth = 0; // the rail's width with them
     QLabel *m_version = nullptr;
     mutable OverlayEntrySheet m_sheet;
+    ScreenWork m_work; // the rail built again a turn later
 };
