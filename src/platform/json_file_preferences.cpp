@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -26,6 +27,12 @@ bool JsonFilePreferencesService::open() {
         qWarning("preferences: cannot create %s", qPrintable(fi.absolutePath()));
         return false;
     }
+    // A write cut short (the program ended before it was put in place) leaves its part file.
+    static const QRegularExpression part(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+    const QDir dir = fi.absoluteDir();
+    for (const QString &name : dir.entryList({fi.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden))
+        if (part.match(name.mid(fi.fileName().size())).hasMatch())
+            QFile::remove(dir.filePath(name));
     return true;
 }
 

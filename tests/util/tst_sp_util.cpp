@@ -308,6 +308,14 @@ private Q_SLOTS:
         QTRY_COMPARE(dir.entryList(QDir::Files), QStringList{QStringLiteral("preferences.json")});
         prefs.reopen();
         QCOMPARE(SpUtil::getString(QStringLiteral("k")), std::optional<QString>(QStringLiteral("newer-19")));
+        // A write the program's end cut short leaves its part file: the next start removes it,
+        // and keeps a bad file set aside.
+        writeFile(prefs.filePath() + QStringLiteral(".Ab3xY9"), "{\"k\": \"cut\"}");
+        writeFile(prefs.filePath() + QStringLiteral(".bad-20260101-000000"), "{bad");
+        prefs.reopen();
+        QCOMPARE(dir.entryList(QDir::Files),
+                 (QStringList{QStringLiteral("preferences.json"), QStringLiteral("preferences.json.bad-20260101-000000")}));
+        QCOMPARE(SpUtil::getString(QStringLiteral("k")), std::optional<QString>(QStringLiteral("newer-19")));
     }
 
     void failedWriteIsReported() {

@@ -94,6 +94,8 @@ protected:
 
 private:
     void build();
+    // Built again on a timer's turn, after what the window has waiting.
+    void buildSoon();
     // In a low or narrow window the logo gives way and the group buttons close up, so each
     // shows its whole icon.
     void fitRail();
