@@ -52,6 +52,7 @@ protected:
 private:
     QCoro::Task<void> reloadModules();
     void buildPages();
+    void buildPagesAhead();
     QWidget *makePage(int index);
     void placePages(double position);
     void pageShown(int page);
