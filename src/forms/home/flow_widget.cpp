@@ -203,29 +203,9 @@ FlowWidget::FlowWidget(QWidget *parent) : QWidget(parent) {
     loadData();
     pageShown(0);
     StateNotify::inst().listen(QStringLiteral("refreshOftenModule"), this, [this](const QVariant &) { reloadModules(); });
-    // The pages name the firm's colour and size types: built ahead once its settings are in.
-    if (Firm::config)
-        buildPagesAhead();
-    StateNotify::inst().listen(QStringLiteral("refreshHomePage"), this, [this](const QVariant &) { buildPagesAhead(); });
 }
 
-FlowWidget::~FlowWidget() {
-    StateNotify::inst().cancel(QStringLiteral("refreshOftenModule"), this);
-    StateNotify::inst().cancel(QStringLiteral("refreshHomePage"), this);
-}
-
-void FlowWidget::buildPagesAhead() {
-    // Hidden, one a turn: the first look at a page then only lays it out (built on the click,
-    // it held the window for as long again).
-    inTurns(this, work().latest(slot::page), [this] {
-        for (int i = 1; i < m_pages.size(); ++i)
-            if (!m_pages[i]) {
-                pageWidget(i);
-                return true;
-            }
-        return false;
-    });
-}
+FlowWidget::~FlowWidget() { StateNotify::inst().cancel(QStringLiteral("refreshOftenModule"), this); }
 
 void FlowWidget::buildPages() {
     // Page 0: the often-used modules, filled by loadData.

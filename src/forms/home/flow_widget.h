@@ -52,7 +52,6 @@ protected:
 private:
     QCoro::Task<void> reloadModules();
     void buildPages();
-    void buildPagesAhead();
     QWidget *makePage(int index);
     void placePages(double position);
     void pageShown(int page);
