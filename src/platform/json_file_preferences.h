@@ -12,6 +12,12 @@ public:
     bool save(const QByteArray &image) override;
     QString filePath() const { return m_path; }
 
+    // The slow half of a save, for any thread: the image written and flushed to disk in a new
+    // file beside `path`, whose name is given (empty on failure, with the reason in `error`).
+    static QString writeBeside(const QString &path, const QByteArray &image, QString *error);
+    // The fast half: that file put in place of `path` at once; on failure it is removed.
+    static bool putInPlace(const QString &written, const QString &path, QString *error);
+
 private:
     QString m_path;
 };

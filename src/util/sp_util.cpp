@@ -1,11 +1,15 @@
 #include "util/sp_util.h"
 #include "json/json_value.h"
 
+#include "platform/json_file_preferences.h"
 #include "platform/services.h"
+#include "util/screen_work.h"
 #include "util/secret_store.h"
+#include "util/worker.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
+#include <QFile>
 #include <QFuture>
 #include <QPromise>
 #include <QTimer>
@@ -93,13 +97,71 @@ SpUtil::SecretStoreOpener &opener() {
     return o;
 }
 
+QByteArray preferencesImage(const Store &s) {
+    const std::string text = s.values.dump(1);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+void warnUnwritten(const QString &path, const QString &error) {
+    qWarning("preferences: write of %s failed: %s", qPrintable(path), qPrintable(error));
+    qWarning("preferences: changes could not be written; they are kept in memory for this run");
+}
+
+// The file's writes after a change go to disk off the window's thread: the flush to disk
+// took from under a millisecond to half a second on a busy disk, all of it a stall of the
+// window. Each write is put in place only while it is the newest: a later write, a flush
+// (written at once) or a reset makes the ones still under way stale.
+constexpr ScreenWork::Slot kPreferencesWrite{"preferencesWrite"};
+ScreenWork &preferencesWrites() {
+    static auto *writes = new ScreenWork; // kept to the end: a write may come back after statics go
+    return *writes;
+}
+
+QCoro::Task<void> writeOffThread(QString path, QByteArray image) {
+    const ScreenWork::Ticket newest = preferencesWrites().latest(kPreferencesWrite);
+    QCoro::Task<WorkOutcome<std::pair<QString, QString>>> writing = runOnWorker([path, image = std::move(image)] {
+        QString error;
+        QString written = JsonFilePreferencesService::writeBeside(path, image, &error);
+        return std::pair{written, error};
+    });
+    WorkOutcome<std::pair<QString, QString>> out = co_await std::move(writing);
+    if (!out)
+        co_return;
+    auto [written, error] = *out;
+    if (written.isEmpty()) {
+        warnUnwritten(path, error);
+        co_return;
+    }
+    if (!newest.valid()) {
+        QFile::remove(written);
+        co_return;
+    }
+    if (!JsonFilePreferencesService::putInPlace(written, path, &error))
+        warnUnwritten(path, error);
+}
+
+void writeSoon() {
+    auto &s = store();
+    if (!s.saveScheduled) // written at once meanwhile
+        return;
+    s.saveScheduled = false;
+    if (!s.open || !s.backend)
+        return;
+    auto *file = dynamic_cast<JsonFilePreferencesService *>(s.backend.get());
+    if (!file) {
+        SpUtil::flush();
+        return;
+    }
+    writeOffThread(file->filePath(), preferencesImage(s));
+}
+
 void scheduleSave() {
     auto &s = store();
     if (s.saveScheduled)
         return;
     s.saveScheduled = true;
     if (QCoreApplication::instance())
-        QTimer::singleShot(0, [] { SpUtil::flush(); });
+        QTimer::singleShot(0, [] { writeSoon(); });
 }
 } // namespace
 
@@ -121,6 +183,7 @@ void SpUtil::reset() {
     ++s_generation;
     delete s.instance;
     s = Store{};
+    preferencesWrites().drop(kPreferencesWrite);
 }
 
 bool SpUtil::isOpen() { return store().open; }
@@ -428,10 +491,10 @@ void SpUtil::clearRecentObject(const QString &key) { putObjectList(key, {}); }
 bool SpUtil::flush() {
     auto &s = store();
     s.saveScheduled = false;
+    preferencesWrites().drop(kPreferencesWrite); // this image is newer than any under way
     if (!s.open || !s.backend)
         return false;
-    const std::string text = s.values.dump(1);
-    const bool ok = s.backend->save(QByteArray(text.data(), qsizetype(text.size())));
+    const bool ok = s.backend->save(preferencesImage(s));
     if (!ok)
         qWarning("preferences: changes could not be written; they are kept in memory for this run");
     return ok;

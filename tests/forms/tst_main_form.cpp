@@ -69,6 +69,7 @@
 #include "forms/home/right_block_widget.h"
 #include "pages/config/firm_info_page.h"
 #include "pages/base/goods/goods_edit_page.h"
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include "util/time_utils.h"
@@ -698,6 +699,46 @@ private Q_SLOTS:
         QApplication::sendEvent(btn, &enter);
         QTRY_VERIFY(menu->panel());
         QTRY_COMPARE(menu->panel()->mapTo(win, QPoint(0, 0)), QPoint(right + 2, top));
+    }
+
+    // A tab opened or closed keeps the heads of the others; a kept head's × closes its own
+    // tab after tabs before it went.
+    void tabsKeepTheirHeadsAndCloseTheirOwnTab() {
+        LeftMenuWidget *menu = m_form->menu();
+        FormTabController *tabs = m_form->tabController();
+        HomeTabView *view = m_form->tabView();
+        menu->showGroup(0);
+        click(menu, QStringLiteral("货品资料"));
+        QTRY_VERIFY(view->tabHead(1));
+        const QPointer<QWidget> home = view->tabHead(0);
+        const QPointer<QWidget> goods = view->tabHead(1);
+        menu->showGroup(0);
+        click(menu, QStringLiteral("计量单位"));
+        QCOMPARE(tabs->count(), 3);
+        QTRY_VERIFY(view->tabHead(2));
+        QCOMPARE(view->tabHead(0), home.data());
+        QCOMPARE(view->tabHead(1), goods.data());
+        const QPointer<QWidget> units = view->tabHead(2);
+        auto *closeGoods = goods->findChild<QToolButton *>(QStringLiteral("tabClose"));
+        QVERIFY(closeGoods);
+        QTest::mouseClick(closeGoods, Qt::LeftButton);
+        QTRY_COMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabs()[1].text, QStringLiteral("计量单位"));
+        QTRY_VERIFY(!goods);
+        QCOMPARE(view->tabHead(1), units.data());
+        QCOMPARE(view->tabHead(0), home.data());
+        // Selected: the tab before the closed one, drawn so.
+        QCOMPARE(tabs->selectedIndex(), 0);
+        QVERIFY(home->styleSheet().contains(WidgetTheme::card().name()));
+        QVERIFY(!units->styleSheet().contains(WidgetTheme::card().name()));
+        auto *closeUnits = units->findChild<QToolButton *>(QStringLiteral("tabClose"));
+        QVERIFY(closeUnits);
+        QTest::mouseClick(closeUnits, Qt::LeftButton);
+        QTRY_COMPARE(tabs->count(), 1);
+        QCOMPARE(tabs->tabs()[0].text, QStringLiteral("首页  "));
+        QTRY_VERIFY(!units);
+        QCOMPARE(view->tabHead(0), home.data());
+        QVERIFY(!view->closeAllButton()->isVisibleTo(view));
     }
 
     void modulesOpenAsTabsAndTheHomeTabStays() {

@@ -287,6 +287,37 @@ private Q_SLOTS:
         QCOMPARE(SpUtil::getInt(QStringLiteral("after")).value(), 3);
     }
 
+    // A change reaches the file without a flush; a flush while that write is under way is
+    // what stays, and no part file is left beside it.
+    void changesReachTheFileAndTheNewestStays() {
+        testenv::PrefsFixture prefs;
+        SpUtil::putString(QStringLiteral("k"), QStringLiteral("first"));
+        QTRY_VERIFY(prefs.fileText().contains("first"));
+        for (int round = 0; round < 20; ++round) {
+            const QString older = QStringLiteral("older-%1").arg(round);
+            const QString newer = QStringLiteral("newer-%1").arg(round);
+            SpUtil::putString(QStringLiteral("k"), older);
+            QTest::qWait(round % 3); // the write of older under way, or not yet begun
+            SpUtil::putString(QStringLiteral("k"), newer);
+            QVERIFY(SpUtil::flush());
+            QVERIFY(prefs.fileText().contains(newer.toUtf8()));
+            QTest::qWait(20);
+            QVERIFY2(prefs.fileText().contains(newer.toUtf8()), prefs.fileText().constData());
+        }
+        const QDir dir = QFileInfo(prefs.filePath()).dir();
+        QTRY_COMPARE(dir.entryList(QDir::Files), QStringList{QStringLiteral("preferences.json")});
+        prefs.reopen();
+        QCOMPARE(SpUtil::getString(QStringLiteral("k")), std::optional<QString>(QStringLiteral("newer-19")));
+        // A write the program's end cut short leaves its part file: the next start removes it,
+        // and keeps a bad file set aside.
+        writeFile(prefs.filePath() + QStringLiteral(".Ab3xY9"), "{\"k\": \"cut\"}");
+        writeFile(prefs.filePath() + QStringLiteral(".bad-20260101-000000"), "{bad");
+        prefs.reopen();
+        QCOMPARE(dir.entryList(QDir::Files),
+                 (QStringList{QStringLiteral("preferences.json"), QStringLiteral("preferences.json.bad-20260101-000000")}));
+        QCOMPARE(SpUtil::getString(QStringLiteral("k")), std::optional<QString>(QStringLiteral("newer-19")));
+    }
+
     void failedWriteIsReported() {
         testenv::PrefsFixture prefs;
         QFile::remove(prefs.filePath());

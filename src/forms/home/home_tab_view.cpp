@@ -48,65 +48,110 @@ HomeTabView::HomeTabView(QWidget *parent) : QWidget(parent) {
     connect(m_controller, &FormTabController::changed, this, &HomeTabView::sync);
     // A new theme repaints the strip at once, not at the next opened or closed tab.
     if (ThemeProvider *theme = ThemeProvider::instance())
-        connect(theme, &ThemeProvider::changed, this, &HomeTabView::sync);
-    StateNotify::inst().listen(QStringLiteral("refreshHomePage"), this, [this](const QVariant &) { sync(); });
+        connect(theme, &ThemeProvider::changed, this, [this] { syncHeads(true); });
+    StateNotify::inst().listen(QStringLiteral("refreshHomePage"), this, [this](const QVariant &) { syncHeads(true); });
     connect(m_controller, &QObject::destroyed, this, [this] { m_controller = nullptr; });
     sync();
 }
 
 QWidget *HomeTabView::tabHead(int index) const { return m_headList.value(index); }
 
-void HomeTabView::sync() {
+void HomeTabView::sync() { syncHeads(false); }
+
+QWidget *HomeTabView::makeHead(const FormTab &t) {
+    auto *head = new QWidget(m_strip);
+    head->setObjectName(QStringLiteral("tabHead"));
+    head->setAttribute(Qt::WA_StyledBackground, true);
+    head->setProperty("tabContent", QVariant::fromValue(static_cast<QObject *>(t.content.data())));
+    head->setProperty("tabText", t.text);
+    head->setProperty("tabClosable", t.closable);
+    head->setCursor(Qt::PointingHandCursor);
+    auto *hl = new QHBoxLayout(head);
+    hl->setContentsMargins(10, 4, 4, 4);
+    hl->setSpacing(4);
+    // Many tabs share the strip: a caption gives way down to its ellipsis, never cut bare.
+    SuperRichTextParams tp;
+    tp.softWrap = false;
+    tp.overflow = TextOverflow::ellipsis;
+    tp.maxLines = 1;
+    auto *label = new SuperRichText({}, t.text, tp, head);
+    label->setObjectName(QStringLiteral("tabTitle"));
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2);
+    label->setMaximumWidth(160);
+    label->setToolTip(plainToolTip(t.text));
+    hl->addWidget(label);
+    if (t.closable) {
+        auto *close = new QToolButton(head);
+        close->setObjectName(QStringLiteral("tabClose"));
+        close->setAutoRaise(true);
+        close->setText(QStringLiteral("×"));
+        close->setToolTip(tt(QStringLiteral("鼠标右键关闭")));
+        // The index asked when pressed: the head stays while tabs before it come and go.
+        connect(close, &QToolButton::clicked, this, [this, head] { closeTab(head->property("tabIndex").toInt()); });
+        hl->addWidget(close);
+    }
+    head->installEventFilter(this);
+    return head;
+}
+
+void HomeTabView::syncHeads(bool anew) {
     if (!m_controller)
         return;
-    for (QWidget *h : m_headList)
-        h->deleteLater();
-    m_headList.clear();
     const bool dark = WidgetTheme::isDark();
-    m_strip->setAttribute(Qt::WA_StyledBackground, true);
-    m_strip->setStyleSheet(dark ? QStringLiteral("#tabStrip{background:#1E1E1E;}") : QStringLiteral("#tabStrip{background:#EDEFF3;}"));
+    // Heads of tabs still open are kept: building every head again on each opened or closed
+    // tab cost a style sheet and a text layout per open tab, all on one turn. A new theme or
+    // language builds them all again, as their colours and words come from then.
+    QList<QWidget *> old = m_headList;
+    if (anew || dark != m_headsDark)
+        old.clear();
+    QList<QWidget *> gone = m_headList;
+    m_headsDark = dark;
+    const QString stripSheet = dark ? QStringLiteral("#tabStrip{background:#1E1E1E;}") : QStringLiteral("#tabStrip{background:#EDEFF3;}");
+    if (m_strip->styleSheet() != stripSheet) {
+        m_strip->setAttribute(Qt::WA_StyledBackground, true);
+        m_strip->setStyleSheet(stripSheet);
+    }
     bool anyClosable = false;
     const QList<FormTab> &tabs = m_controller->tabs();
+    QList<QWidget *> heads;
+    heads.reserve(tabs.size());
     for (int i = 0; i < tabs.size(); ++i) {
         const FormTab &t = tabs[i];
         anyClosable = anyClosable || t.closable;
-        auto *head = new QWidget(m_strip);
-        head->setObjectName(QStringLiteral("tabHead"));
-        head->setAttribute(Qt::WA_StyledBackground, true);
+        QWidget *head = nullptr;
+        for (qsizetype k = 0; k < old.size(); ++k) {
+            QWidget *h = old[k];
+            if (h->property("tabContent").value<QObject *>() == t.content.data() && h->property("tabText").toString() == t.text &&
+                h->property("tabClosable").toBool() == t.closable) {
+                head = h;
+                old.removeAt(k);
+                gone.removeOne(h);
+                break;
+            }
+        }
+        if (!head)
+            head = makeHead(t);
+        head->setProperty("tabIndex", i);
         const bool sel = i == m_controller->selectedIndex();
         const QString bg = sel ? WidgetTheme::card().name() : (dark ? QStringLiteral("#2B2B2B") : QStringLiteral("#DDE1E8"));
-        head->setStyleSheet(QStringLiteral("#tabHead{background:%1;border-top-left-radius:6px;border-top-right-radius:6px;}").arg(bg));
-        head->setProperty("tabIndex", i);
-        head->setCursor(Qt::PointingHandCursor);
-        auto *hl = new QHBoxLayout(head);
-        hl->setContentsMargins(10, 4, 4, 4);
-        hl->setSpacing(4);
-        // Many tabs share the strip: a caption gives way down to its ellipsis, never cut bare.
-        SuperRichTextParams tp;
-        tp.softWrap = false;
-        tp.overflow = TextOverflow::ellipsis;
-        tp.maxLines = 1;
-        auto *label = new SuperRichText({}, t.text, tp, head);
-        label->setObjectName(QStringLiteral("tabTitle"));
-        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2);
-        label->setMaximumWidth(160);
-        label->setToolTip(plainToolTip(t.text));
-        hl->addWidget(label);
-        if (t.closable) {
-            auto *close = new QToolButton(head);
-            close->setObjectName(QStringLiteral("tabClose"));
-            close->setAutoRaise(true);
-            close->setText(QStringLiteral("×"));
-            close->setToolTip(tt(QStringLiteral("鼠标右键关闭")));
-            connect(close, &QToolButton::clicked, this, [this, i] { closeTab(i); });
-            hl->addWidget(close);
-        }
-        head->installEventFilter(this);
-        m_heads->addWidget(head);
-        m_headList << head;
+        const QString sheet = QStringLiteral("#tabHead{background:%1;border-top-left-radius:6px;border-top-right-radius:6px;}").arg(bg);
+        if (head->styleSheet() != sheet)
+            head->setStyleSheet(sheet);
+        heads << head;
         if (t.content && m_pages->indexOf(t.content) < 0)
             m_pages->addWidget(t.content);
     }
+    for (QWidget *h : gone) {
+        m_heads->removeWidget(h);
+        h->hide();
+        h->deleteLater();
+    }
+    for (int i = 0; i < heads.size(); ++i)
+        if (m_heads->indexOf(heads[i]) != i) {
+            m_heads->removeWidget(heads[i]);
+            m_heads->insertWidget(i, heads[i]);
+        }
+    m_headList = heads;
     m_closeAll->setVisible(anyClosable);
     if (QWidget *c = m_controller->selectedContent())
         m_pages->setCurrentWidget(c);

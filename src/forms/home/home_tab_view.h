@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class FormTabController;
+struct FormTab;
 class QHBoxLayout;
 class QStackedWidget;
 class QToolButton;
@@ -31,10 +32,14 @@ protected:
 
 private:
     void sync();
+    // anew: every head built again, none kept.
+    void syncHeads(bool anew);
+    QWidget *makeHead(const FormTab &tab);
     FormTabController *m_controller = nullptr;
     QWidget *m_strip = nullptr;
     QHBoxLayout *m_heads = nullptr;
     QList<QWidget *> m_headList;
+    bool m_headsDark = false; // the theme the heads were built in
     QToolButton *m_closeAll = nullptr;
     QStackedWidget *m_pages = nullptr;
     ScreenWork m_work; // its end drops every answer still on the way

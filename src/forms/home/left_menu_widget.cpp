@@ -183,15 +183,24 @@ LeftMenuWidget::LeftMenuWidget(QWidget *parent) : QWidget(parent) {
     m_rail->setContentsMargins(4, 8, 4, 8);
     m_rail->setSpacing(4);
     build();
+    // On a turn of its own: the firm's data, which brings this at sign-in, comes while the home
+    // tab is being built.
     StateNotify::inst().listen(QStringLiteral("refreshHomePage"), this, [this](const QVariant &) {
         if (isVisible())
-            build();
+            buildSoon();
     });
 }
 
 LeftMenuWidget::~LeftMenuWidget() {
     m_sheet.close();
     StateNotify::inst().cancel(QStringLiteral("refreshHomePage"), this);
+}
+
+void LeftMenuWidget::buildSoon() {
+    inTurns(this, m_work.latest(slot::layout), [this] {
+        build();
+        return false;
+    });
 }
 
 void LeftMenuWidget::build() {
@@ -305,13 +314,13 @@ void LeftMenuWidget::fitRail() {
         m_roomyNeed = need;
         m_roomyWidth = sizeHint().width();
     }
-    // Rebuilt on the next turn: this runs inside a resize or a build.
+    // Rebuilt on a later turn: this runs inside a resize or a build.
     // Too low or too narrow for the captions: the buttons show their icons only (the tooltip
     // names them), closer together.
     const bool compact = height() < m_roomyNeed || (m_expanded && width() < m_roomyWidth);
     if (compact != m_compactRail && height() > 0) {
         m_compactRail = compact;
-        QTimer::singleShot(0, this, [this] { build(); });
+        buildSoon();
         return;
     }
     m_logoArea->setVisible(height() >= need + m_logoArea->sizeHint().height());

@@ -2,6 +2,7 @@
 // The module menu down the left of the main form: one button per module group; pointing at or
 // clicking a group shows its panel of entries in columns. The entries, their texts, rights and
 // forms come from the firm's module list; the menu fixes only groups, columns and order.
+#include "util/screen_work.h"
 #include "widgets/list/overlay_sheet.h"
 
 #include <QColor>
@@ -93,6 +94,8 @@ protected:
 
 private:
     void build();
+    // Built again on a timer's turn, after what the window has waiting.
+    void buildSoon();
     // In a low or narrow window the logo gives way and the group buttons close up, so each
     // shows its whole icon.
     void fitRail();
@@ -111,4 +114,5 @@ private:
     int m_roomyWidth = 0; // the rail's width with them
     QLabel *m_version = nullptr;
     mutable OverlayEntrySheet m_sheet;
+    ScreenWork m_work; // the rail built again a turn later
 };
