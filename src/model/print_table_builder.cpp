@@ -201,7 +201,7 @@ QCoro::Task<QList<PrintRowPtr>> PrintModel::buildTableData(PrintRowPtr row, Json
         tr.field[b.fieldPos[j]].count = count;
     }
     if (!entity.isEmpty() && moduleData.is_object() && moduleData.contains(entity.toStdString()))
-        moduleData[entity.toStdString()] = list;
+        moduleData[entity.toStdString()] = std::move(list); // no longer read here: no copy of the whole list
 
     _insertTableTotal(*row, b.P);
     const QList<PrintCellPtr> headCells = tableRowList.isEmpty() ? QList<PrintCellPtr>{} : tableRowList.first()->cells;
