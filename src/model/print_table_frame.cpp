@@ -31,6 +31,9 @@ bool isTotalRow(const PrintRowPtr &r) {
     return type && *type == kTotal;
 }
 
+// How far ahead a pass over the built rows asks for the next row's memory.
+constexpr qsizetype kRowsAhead = 4;
+
 bool isTotalField(const PrtTemplateDataRowField &f) { return f.type && *f.type == kTotal; }
 } // namespace
 
@@ -285,6 +288,10 @@ void PrintModel::_insertTableBorderChar(const PrintRow &row) {
         std::optional<QString> rules[3];
         const char16_t *const junctions[3] = {u"┻", u"┳", u"╋"};
         for (qsizetype i = 0; i < R.size(); ++i) {
+            // The rows of a long bill are far apart in memory and long out of the cache: each is
+            // asked for a few rows ahead, so its flag is there when it is read.
+            if (i + kRowsAhead < R.size())
+                __builtin_prefetch(R[i + kRowsAhead].get());
             if (i > 0) {
                 const int k = R[i]->levelDetailRow ? 0 : R[i - 1]->levelDetailRow ? 1 : 2;
                 if (!rules[k])
