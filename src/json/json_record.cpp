@@ -1079,6 +1079,50 @@ template <class Src> struct Reader {
 
 Json writeRecord(const JsonRecordDesc &d, const void *record);
 
+// A text as a JSON string, its UTF-8 encoded straight into the string the tree keeps: the bytes
+// of QString::toStdString without its QByteArray between (one allocation a text, not three). A
+// surrogate, paired or not, is left to toStdString, so the bytes are always the same.
+Json textValue(const QString &s) {
+    const char16_t *const p = reinterpret_cast<const char16_t *>(s.constData());
+    const qsizetype n = s.size();
+    std::size_t bytes = 0;
+    bool ascii = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i];
+        if (u < 0x80)
+            ++bytes;
+        else if (u < 0x800)
+            bytes += 2, ascii = false;
+        else if (u < 0xD800 || u >= 0xE000)
+            bytes += 3, ascii = false;
+        else
+            return Json(s.toStdString());
+    }
+    Json out(Json::value_t::string);
+    std::string &text = *out.get_ptr<Json::string_t *>();
+    text.resize(bytes);
+    char *d = text.data();
+    if (ascii) {
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = char(p[i]);
+        return out;
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned u = p[i];
+        if (u < 0x80) {
+            *d++ = char(u);
+        } else if (u < 0x800) {
+            *d++ = char(0xC0 | (u >> 6));
+            *d++ = char(0x80 | (u & 0x3F));
+        } else {
+            *d++ = char(0xE0 | (u >> 12));
+            *d++ = char(0x80 | ((u >> 6) & 0x3F));
+            *d++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
 Json writeValue(const JsonType &t, const void *m) {
     switch (t.kind) {
     case JsonKind::Int:
@@ -1086,7 +1130,7 @@ Json writeValue(const JsonType &t, const void *m) {
     case JsonKind::Real:
         return *static_cast<const double *>(m);
     case JsonKind::Text:
-        return jsonStdString(*static_cast<const QString *>(m));
+        return textValue(*static_cast<const QString *>(m));
     case JsonKind::Flag:
         return *static_cast<const bool *>(m);
     case JsonKind::DateTime:

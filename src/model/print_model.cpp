@@ -243,8 +243,9 @@ QCoro::Task<void> PrintModel::buildPrintRowListLocked() {
             std::string entity = "goods";
             if (!tr->field.isEmpty() && tr->field.first().entity && !tr->field.first().entity->isEmpty())
                 entity = tr->field.first().entity->toStdString();
-            const Json list = moduleData.contains(entity) ? moduleData[entity] : Json::array();
-            const QList<PrintRowPtr> built = co_await buildTableData(row, list, QString::fromStdString(entity));
+            Json list = moduleData.contains(entity) ? moduleData[entity] : Json::array();
+            const QString entityName = QString::fromStdString(entity);
+            const QList<PrintRowPtr> built = co_await buildTableData(row, std::move(list), entityName);
             printRowList << built;
             continue;
         }

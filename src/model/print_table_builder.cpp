@@ -201,7 +201,7 @@ QCoro::Task<QList<PrintRowPtr>> PrintModel::buildTableData(PrintRowPtr row, Json
         tr.field[b.fieldPos[j]].count = count;
     }
     if (!entity.isEmpty() && moduleData.is_object() && moduleData.contains(entity.toStdString()))
-        moduleData[entity.toStdString()] = list;
+        moduleData[entity.toStdString()] = std::move(list); // no longer read here: no copy of the whole list
 
     _insertTableTotal(*row, b.P);
     const QList<PrintCellPtr> headCells = tableRowList.isEmpty() ? QList<PrintCellPtr>{} : tableRowList.first()->cells;
@@ -228,8 +228,13 @@ QCoro::Task<QList<PrintRowPtr>> PrintModel::buildTableData(PrintRowPtr row, Json
         }
         tableRowList = std::move(withExtras);
     }
-    for (const PrintRowPtr &r : std::as_const(tableRowList))
-        r->tableHeadCells = headCells;
+    // (Each row asked for a few ahead: the rows of a long bill are long out of the cache.)
+    constexpr qsizetype kAhead = 4;
+    for (qsizetype i = 0; i < tableRowList.size(); ++i) {
+        if (i + kAhead < tableRowList.size())
+            __builtin_prefetch(tableRowList[i + kAhead].get());
+        tableRowList[i]->tableHeadCells = headCells;
+    }
     co_return tableRowList;
 }
 

@@ -25,8 +25,16 @@ QList<int> colsOf(const TmpDataRowTotal &t) {
 }
 
 bool isTotalRow(const PrintRowPtr &r) {
-    return !r->cells.isEmpty() && r->cells.first()->field.type.value_or(QString()) == kTotal;
+    if (r->cells.isEmpty())
+        return false;
+    const std::optional<QString> &type = r->cells.first()->field.type;
+    return type && *type == kTotal;
 }
+
+// How far ahead a pass over the built rows asks for the next row's memory.
+constexpr qsizetype kRowsAhead = 4;
+
+bool isTotalField(const PrtTemplateDataRowField &f) { return f.type && *f.type == kTotal; }
 } // namespace
 
 QString PrintModel::formatTotalPrint(const Json &value, const QString &kind) {
@@ -232,12 +240,19 @@ void PrintModel::_insertTableBorderChar(const PrintRow &row) {
         return getHorzTableChar(
             cells, {QString::fromUtf16(l), QString::fromUtf16(m), QString::fromUtf16(r), QString::fromUtf16(j)});
     };
-    const auto totalRow = [&]() -> PrintRowPtr {
+    // The first total row, found once: the rules put in below are never one. Without a column of
+    // the total kind no goods row can be one, so it can only be the total line, the last row:
+    // a walk over every row of a long bill touched each row's first cell again.
+    const PrintRowPtr total = [&]() -> PrintRowPtr {
+        if (std::none_of(tableFieldList.cbegin(), tableFieldList.cend(), isTotalField) &&
+            std::none_of(tableSkuFieldList.cbegin(), tableSkuFieldList.cend(), isTotalField))
+            return isTotalRow(R.last()) ? R.last() : nullptr;
         for (const auto &r : std::as_const(R))
             if (isTotalRow(r))
                 return r;
         return nullptr;
-    };
+    }();
+    const auto totalRow = [&] { return total; };
 
     if (border == qint64(TableBorderStyle::LINE)) {
         const QString s = QString(u'━').repeated(maxCharLength.value_or(0) / 2);
@@ -267,12 +282,21 @@ void PrintModel::_insertTableBorderChar(const PrintRow &row) {
     } else if (border == qint64(TableBorderStyle::FULL)) {
         // A rule between every two rows, built into a new list: inserting each into the list
         // moved every row after it, which grew with the square of the bill's lines.
+        // The rule's text depends only on its junction: made once each, shared by the rows.
         QList<PrintRowPtr> ruled;
         ruled.reserve(R.size() * 2);
+        std::optional<QString> rules[3];
+        const char16_t *const junctions[3] = {u"┻", u"┳", u"╋"};
         for (qsizetype i = 0; i < R.size(); ++i) {
+            // The rows of a long bill are far apart in memory and long out of the cache: each is
+            // asked for a few rows ahead, so its flag is there when it is read.
+            if (i + kRowsAhead < R.size())
+                __builtin_prefetch(R[i + kRowsAhead].get());
             if (i > 0) {
-                const char16_t *j = R[i]->levelDetailRow ? u"┻" : R[i - 1]->levelDetailRow ? u"┳" : u"╋";
-                ruled.append(line(horz(H, u"┣", u"━", u"┫", j)));
+                const int k = R[i]->levelDetailRow ? 0 : R[i - 1]->levelDetailRow ? 1 : 2;
+                if (!rules[k])
+                    rules[k] = horz(H, u"┣", u"━", u"┫", junctions[k]);
+                ruled.append(line(*rules[k]));
             }
             ruled.append(R[i]);
         }

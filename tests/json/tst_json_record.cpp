@@ -228,6 +228,8 @@ private slots:
     void tableCheckFindsFaults_data();
     void tableCheckFindsFaults();
     void optionalListsOfTexts();
+    void writtenTextIsItsUtf8_data();
+    void writtenTextIsItsUtf8();
     void longLists_data();
     void longLists();
     void longTopLevelList();
@@ -400,6 +402,38 @@ void TestJsonRecord::optionalListsOfTexts() {
     QCOMPARE(error, QStringLiteral("a list element gives no String (null) at ProbeLists.names[1]"));
     QVERIFY(!recordFromJson<ProbeLists>(j(R"({"names":"a"})"), &error));
     QCOMPARE(error, QStringLiteral("type 'String' is not a subtype of type 'List<dynamic>' at ProbeLists.names"));
+}
+
+void TestJsonRecord::writtenTextIsItsUtf8_data() {
+    QTest::addColumn<QString>("text");
+    const auto units = [](std::initializer_list<char16_t> u) { return QString(reinterpret_cast<const QChar *>(u.begin()), qsizetype(u.size())); };
+    QTest::newRow("empty") << QString();
+    QTest::newRow("ascii") << QStringLiteral("key_12");
+    QTest::newRow("ascii past the short-string buffer") << QStringLiteral("a text of more than fifteen bytes");
+    QTest::newRow("two-byte") << QStringLiteral("café ±");
+    QTest::newRow("three-byte") << QStringLiteral("一级明细");
+    QTest::newRow("three-byte, long") << QStringLiteral("合计数量合计数量合计数量");
+    QTest::newRow("unit edges") << units({0x7F, 0x80, 0x7FF, 0x800, 0xD7FF, 0xE000, 0xFFFD, 0xFFFF});
+    QTest::newRow("surrogate pair") << units({u'a', 0xD83D, 0xDE00, u'b'});
+    QTest::newRow("lone high surrogate") << units({u'a', 0xD83D, u'b'});
+    QTest::newRow("lone low surrogate at the end") << units({u'x', 0xDE00});
+    QTest::newRow("nul inside") << units({u'a', 0, u'b'});
+}
+
+// The writer's bytes of a text are QString::toStdString's, for every kind of unit.
+void TestJsonRecord::writtenTextIsItsUtf8() {
+    QFETCH(QString, text);
+    ProbeRecord r;
+    r.rawName = text;
+    r.id = 1;
+    r.tags = {text, QStringLiteral("x")};
+    const auto out = ProbeRecordToJson(r);
+    QVERIFY(out);
+    QCOMPARE((*out)["name"].get<std::string>(), text.toStdString());
+    QCOMPARE((*out)["tags"][0].get<std::string>(), text.toStdString());
+    const auto back = ProbeRecordFromJson(*out);
+    QVERIFY(back);
+    QCOMPARE(back->rawName, QString::fromUtf8(text.toUtf8()));
 }
 
 void TestJsonRecord::longLists_data() {
