@@ -13,7 +13,8 @@
 // - the stock query form with SKU rows and 30 warehouse columns on: 10,000 and 100,000 rows
 //   paged in 40 at a time as the grid asks on scrolling, with the service's totals for the
 //   footer; all of them exported as a spreadsheet; then a search matching a tenth of the names
-//   (its first page and totals). Target: load + export + search, 100,000 / 10,000 <= 12x.
+//   (its first page and totals); both sizes are served from one catalogue of 100,000 rows.
+//   Target: load + export + search, 100,000 / 10,000 <= 12x.
 //   The whole catalogue cannot come in one answer: the client refuses an answer that large.
 // - the sale totals form with "明细" on: 10,000 and 100,000 SKU lines paged in 50 at a time,
 //   the footer from the service's totals, a search matching a tenth of the names, and all the
@@ -291,7 +292,12 @@ BenchJson rgStockRows(int rows) {
 
 struct RgService {
     BenchJson info = BenchJson::object();
+    // The catalogue of the largest size, made once; the service answers its first
+    // stockRows rows. Each size then meets the same service and heap: a catalogue made anew
+    // for each size left the larger one alone with a service several times the size, whose
+    // pages and scans came from memory spread over a heap the smaller size never had.
     BenchJson rows = BenchJson::array();
+    size_t stockRows = 0;
     BenchJson saleRows = BenchJson::array();
 };
 
@@ -310,6 +316,8 @@ BenchJson rgSaleRows(int rows) {
     }
     return out;
 }
+
+size_t rgStockCount(const RgService &svc) { return std::min(svc.stockRows, svc.rows.size()); }
 
 bool rgMatches(const BenchJson &row, const std::string &q) {
     return q.empty() || row.value("name", std::string()).find(q) != std::string::npos;
@@ -330,12 +338,13 @@ void rgInstallStock(standin::Server &server, RgService &svc) {
                           const std::string q = req.queryValue(QStringLiteral("barcode")).value_or(QString()).toStdString();
                           BenchJson shown = BenchJson::array();
                           if (q.empty()) {
-                              for (size_t i = size_t((page - 1) * size); i < svc.rows.size() && int(shown.size()) < size; ++i)
+                              for (size_t i = size_t((page - 1) * size); i < rgStockCount(svc) && int(shown.size()) < size; ++i)
                                   shown.push_back(svc.rows[i]);
                               return rgEnvelope(shown);
                           }
                           int skipped = 0;
-                          for (const BenchJson &r : svc.rows) {
+                          for (size_t i = 0; i < rgStockCount(svc); ++i) {
+                              const BenchJson &r = svc.rows[i];
                               if (int(shown.size()) == size)
                                   break;
                               if (!rgMatches(r, q))
@@ -354,8 +363,8 @@ void rgInstallStock(standin::Server &server, RgService &svc) {
                           const std::string q = req.queryValue(QStringLiteral("barcode")).value_or(QString()).toStdString();
                           double qty = 0, total = 0, sum = 0;
                           qint64 count = 0;
-                          for (const BenchJson &r : svc.rows)
-                              if (rgMatches(r, q)) {
+                          for (size_t i = 0; i < rgStockCount(svc); ++i)
+                              if (const BenchJson &r = svc.rows[i]; rgMatches(r, q)) {
                                   qty += r.value("stock_qty", 0.0);
                                   total += r.value("stock_total", 0.0);
                                   sum += r.value("sum_qty", 0.0);
@@ -501,7 +510,7 @@ struct RgQueryTimes {
 };
 
 RgQueryTimes rgQueryForm(RgService &svc, int rows, const QString &dir) {
-    svc.rows = BenchJson::array();
+    svc.stockRows = 0;
     StockQueryForm form;
     form.resize(1600, 900);
     form.show();
@@ -512,7 +521,7 @@ RgQueryTimes rgQueryForm(RgService &svc, int rows, const QString &dir) {
     rgWaitUntil([&] { return !ctrl->isLoading(); });
     form.setWhseColumns(true);
     rgWaitUntil([&] { return !ctrl->isLoading(); });
-    svc.rows = rgStockRows(rows);
+    svc.stockRows = size_t(rows);
 
     RgQueryTimes out{};
     QElapsedTimer t;
@@ -740,6 +749,7 @@ int main(int argc, char **argv) {
                     q.rows, q.columns, q.load, q.exportXlsx, q.shown, q.filter, q.load + q.exportXlsx + q.filter);
     };
     const auto queryAll = [](const RgQueryTimes &q) { return q.load + q.exportXlsx + q.filter; };
+    svc.rows = rgStockRows(100000);
     RgQueryTimes tenK{}, hundredK{};
     for (int round = 0; round < kRgFormRounds; ++round) {
         const RgQueryTimes s = rgQueryForm(svc, 10000, dir.path());
@@ -751,6 +761,7 @@ int main(int argc, char **argv) {
         if (round == 0 || queryAll(l) < queryAll(hundredK))
             hundredK = l;
     }
+    svc.rows = BenchJson::array(); // the later forms meet no catalogue left over
     const double tenKAll = queryAll(tenK);
     const double hundredKAll = queryAll(hundredK);
     std::printf("stock query form: ratio 100,000 / 10,000 rows %.2f (target <= 12)\n", hundredKAll / tenKAll);
