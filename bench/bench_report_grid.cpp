@@ -201,6 +201,10 @@ constexpr int kRgWarehouses = 30;
 // Rounds of each size (see main): the journal is cheap, a form of 100,000 rows is not.
 constexpr int kRgCashRounds = 3;
 constexpr int kRgFormRounds = 2;
+// The stock query form a round more: its small size lasts 2 s and its large one 25 s, and
+// beside other builds on the machine the best of two short rounds found a quiet moment far
+// more often than the best of two long ones (the same code's ratio ran from 9.3 to 12.5).
+constexpr int kRgQueryRounds = 3;
 
 standin::Reply rgEnvelope(const BenchJson &data) { return standin::Reply::envelope(0, QStringLiteral("ok"), data); }
 
@@ -751,7 +755,7 @@ int main(int argc, char **argv) {
     const auto queryAll = [](const RgQueryTimes &q) { return q.load + q.exportXlsx + q.filter; };
     svc.rows = rgStockRows(100000);
     RgQueryTimes tenK{}, hundredK{};
-    for (int round = 0; round < kRgFormRounds; ++round) {
+    for (int round = 0; round < kRgQueryRounds; ++round) {
         const RgQueryTimes s = rgQueryForm(svc, 10000, dir.path());
         printQuery(s);
         const RgQueryTimes l = rgQueryForm(svc, 100000, dir.path());
