@@ -1,6 +1,6 @@
 // The finance and stock report grids at scale (run by hand). Prints, for each case, the times
-// and their ratio (the cash journal, stock query and sale totals judged on each size's best
-// round, the sizes run in turn):
+// and their ratio (every case but the stock detail grid and the chart judged on each size's
+// best round, the sizes run in turn):
 // - the money account journal with single bills ("明细"): 10,000 and 100,000 lines decoded from
 //   the answer text, turned into grid rows, filtered to one account, footed in exact decimals
 //   and written as a spreadsheet. Target: 100,000 / 10,000 <= 12x.
@@ -705,8 +705,14 @@ int main(int argc, char **argv) {
         }
     };
     within("cash journal", large / small, 12);
-    const double few = balanceMs(200);
-    const double many = balanceMs(2000);
+    // Rounds in turn here too: a size of a few ms met once could meet a neighbour's burst alone.
+    double few = 0, many = 0;
+    for (int round = 0; round < 7; ++round) {
+        const double f = balanceMs(200);
+        const double m = balanceMs(2000);
+        few = round == 0 ? f : std::min(few, f);
+        many = round == 0 ? m : std::min(many, m);
+    }
     std::printf("subject balances: 200 lines %.2f ms, 2,000 lines %.2f ms, ratio %.2f (target <= 12)\n", few, many,
                 many / few);
     within("subject balances", many / few, 12);
@@ -795,16 +801,23 @@ int main(int argc, char **argv) {
     BenchJson jxcLines = BenchJson::array();
     rgInstallJxc(server, jxcLines);
     auto printJxc = [](const RgJxcTimes &j) {
-        std::printf("jxc detail form, %zu lines: load with sums, 50 a page %.0f ms (peak %.0f MiB), footer %.2f ms, "
-                    "export %.0f ms (peak %.0f MiB), search (%zu lines) %.0f ms (peak %.0f MiB)\n",
+        std::printf("jxc detail form, %zu lines: load with sums, 50 a page %.0f ms (process peak so far %.0f MiB), "
+                    "footer %.2f ms, export %.0f ms (peak %.0f MiB), search (%zu lines) %.0f ms (peak %.0f MiB)\n",
                     j.rows, j.load, j.loadMiB, j.footer, j.exportXlsx, j.exportMiB, j.found, j.search, j.searchMiB);
     };
-    const RgJxcTimes jxcTen = rgJxcForm(jxcLines, 10000, dir.path());
-    printJxc(jxcTen);
-    const RgJxcTimes jxcHundred = rgJxcForm(jxcLines, 100000, dir.path());
-    printJxc(jxcHundred);
-    const double jxcRatio = (jxcHundred.load + jxcHundred.search + jxcHundred.exportXlsx) /
-                            (jxcTen.load + jxcTen.search + jxcTen.exportXlsx);
+    const auto jxcAll = [](const RgJxcTimes &j) { return j.load + j.search + j.exportXlsx; };
+    RgJxcTimes jxcTen{}, jxcHundred{};
+    for (int round = 0; round < kRgFormRounds; ++round) {
+        const RgJxcTimes s = rgJxcForm(jxcLines, 10000, dir.path());
+        printJxc(s);
+        const RgJxcTimes l = rgJxcForm(jxcLines, 100000, dir.path());
+        printJxc(l);
+        if (round == 0 || jxcAll(s) < jxcAll(jxcTen))
+            jxcTen = s;
+        if (round == 0 || jxcAll(l) < jxcAll(jxcHundred))
+            jxcHundred = l;
+    }
+    const double jxcRatio = jxcAll(jxcHundred) / jxcAll(jxcTen);
     std::printf("jxc detail form: ratio 100,000 / 10,000 lines %.2f (target <= 12)\n", jxcRatio);
     within("jxc detail form", jxcRatio, 12);
     const bool rowsRead = saleTenK.rows > 0 && saleHundredK.rows == 10 * saleTenK.rows && jxcTen.rows > 0 &&
