@@ -198,8 +198,10 @@ double trendChartMs() {
 
 // ---- stock grids against a stand-in ----
 constexpr int kRgWarehouses = 30;
-// Rounds of each size (see main): the journal is cheap, a form of 100,000 rows is not.
-constexpr int kRgCashRounds = 3;
+// Rounds of each size (see main): the journal is cheap, a form of 100,000 rows is not. Five of
+// the journal: with three, a neighbour's build at its memory-heaviest kept every 100,000-line
+// round slow once and put the ratio at 12.4.
+constexpr int kRgCashRounds = 5;
 constexpr int kRgFormRounds = 2;
 // The stock query form a round more: its small size lasts 2 s and its large one 25 s, and
 // beside other builds on the machine the best of two short rounds found a quiet moment far
