@@ -2,8 +2,9 @@
 // on loopback. Run by hand:
 //   cmake --preset release -DERP_BUILD_BENCH=ON && cmake --build build/release --target bench_bill_import
 //   build/release/bin/bench_bill_import
-// - BM::importGoods of 6 bills x 100 rows x 5 details against 6 x 10 x 5: at most 12 times as
-//   long, and one goods-record request per new goods (not per detail or per bill).
+// - BM::importGoods of 6 bills x 100 rows x 5 details against 6 x 10 x 5 (each size's best of
+//   7 rounds, the sizes in turn): at most 12 times as long, and one goods-record request per
+//   new goods (not per detail or per bill).
 // - appending page 250 of a select-all list (10,000 rows loaded) against page 25: at most 12x.
 // Exits 1 when a limit is broken.
 #include "model/bill_list_model.h"
@@ -19,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -117,9 +119,18 @@ int main(int argc, char **argv) {
 
     importBenchGoods(server, 100);
     int smallRequests = 0, largeRequests = 0;
-    importBenchMs(server, 10, &smallRequests); // warm-up
-    const double small = importBenchMs(server, 10, &smallRequests);
-    const double large = importBenchMs(server, 100, &largeRequests);
+    // Each size keeps its best of a few rounds, the sizes taken in turn, both warmed by the
+    // rounds before: the small import lasts a few ms, and measured once (the large one cold,
+    // the small one after a warm-up of its own) the ratio of the same code ran from 6.9 to 12.5.
+    double small = 0, large = 0;
+    bool requestsOk = true;
+    for (int round = 0; round < 7; ++round) {
+        const double s = importBenchMs(server, 10, &smallRequests);
+        const double l = importBenchMs(server, 100, &largeRequests);
+        requestsOk = requestsOk && smallRequests == 10 && largeRequests == 100;
+        small = round == 0 ? s : std::min(small, s);
+        large = round == 0 ? l : std::min(large, l);
+    }
     std::printf("import 6 x 10 x 5: %.2f ms (%d goods requests), 6 x 100 x 5: %.2f ms (%d goods requests), ratio %.1f "
                 "(limit 12)\n",
                 small, smallRequests, large, largeRequests, large / small);
@@ -134,6 +145,6 @@ int main(int argc, char **argv) {
     std::printf("select-all list: append page 25 %.2f ms, page 250 %.2f ms, ratio %.1f (limit 12)\n", page25, page250,
                 page250 / page25);
 
-    const bool ok = large <= 12 * small && smallRequests == 10 && largeRequests == 100 && page250 <= 12 * page25;
+    const bool ok = large <= 12 * small && requestsOk && page250 <= 12 * page25;
     return ok ? 0 : 1;
 }

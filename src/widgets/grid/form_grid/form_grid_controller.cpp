@@ -76,6 +76,37 @@ QList<CalcListItem> readCalcList(const Json &o) {
     return out;
 }
 
+// A page's rows built against one column list, one set of keys and one field index: a row
+// built on its own copied the columns twice, made each key again and grew a hash of every
+// field, all of it freed when the grid took the row, among the rows a long scroll keeps.
+struct PageRowParts {
+    std::vector<LatticeColumnPtr> columns;
+    std::vector<std::string> keys;
+    LatticeFieldIndexPtr index = LatticeFieldIndex::create();
+    explicit PageRowParts(std::vector<LatticeColumnPtr> cols) : columns(std::move(cols)) {
+        keys.reserve(columns.size());
+        for (const auto &c : columns)
+            keys.push_back(c->field.toStdString());
+    }
+};
+
+LatticeRowPtr pageRow(const PageRowParts &parts, const Json &map, int number) {
+    auto row = std::make_shared<LatticeRow>(parts.index);
+    for (size_t i = 0; i < parts.columns.size(); ++i) {
+        const LatticeColumn &c = *parts.columns[i];
+        if (c.field == FormGridFields::rowNumber) {
+            row->setCell(c.field, qint64(number));
+            continue;
+        }
+        QVariant v;
+        if (map.is_object())
+            if (auto it = map.find(parts.keys[i]); it != map.end())
+                v = jsonToCellValue(*it);
+        row->setCell(c.field, v);
+    }
+    return row;
+}
+
 LatticeColumnTextAlign alignOf(qint64 i) {
     return i >= 0 && i <= 4 ? LatticeColumnTextAlign(i) : LatticeColumnTextAlign::start;
 }
@@ -541,28 +572,19 @@ void FormGridController::refreshFormulaCells(LatticeRow &row, const QString &fie
 }
 
 LatticeRowPtr FormGridController::buildRow(const Json &map, int number) const {
-    auto row = std::make_shared<LatticeRow>();
-    for (const auto &c : columns()) {
-        if (c->field == FormGridFields::rowNumber) {
-            row->setCell(c->field, qint64(number));
-            continue;
-        }
-        QVariant v;
-        if (map.is_object())
-            if (auto it = map.find(key(c->field)); it != map.end())
-                v = jsonToCellValue(*it);
-        row->setCell(c->field, v);
-    }
-    return row;
+    return pageRow(PageRowParts(columns()), map, number);
 }
 
 std::vector<LatticeRowPtr> FormGridController::buildRows(const QList<Json> &maps) const {
     std::vector<LatticeRowPtr> out;
     out.reserve(size_t(maps.size()));
+    const PageRowParts parts(columns());
     for (int i = 0; i < maps.size(); ++i) {
-        auto row = buildRow(maps[i], i + (m_page - 2) * m_pageSize + 1);
-        fillFormulaCells(*row);
-        out.push_back(row);
+        LatticeRowPtr row = pageRow(parts, maps[i], i + (m_page - 2) * m_pageSize + 1);
+        for (const auto &c : parts.columns)
+            if (!c->calcList.isEmpty())
+                row->setCell(c->field, getCalcColumnValue(*c, *row));
+        out.push_back(std::move(row));
     }
     return out;
 }
@@ -773,9 +795,14 @@ QList<ExcelModel::Row> FormGridController::dataRows() const {
             }
         header << title;
     }
+    const std::vector<LatticeRowPtr> shown = m_state->rows();
+    // Each list in one block of its final size: a line grown a cell at a time left the
+    // blocks it outgrew among the sheet's.
+    out.reserve(qsizetype(shown.size()) + 2);
     out << header;
-    for (const auto &row : m_state->rows()) {
+    for (const auto &row : shown) {
         ExcelModel::Row line;
+        line.reserve(qsizetype(cols.size()));
         for (const auto &c : cols) {
             const LatticeCell *cell = row->cell(c->field);
             if (c->hideCost || c->maskInExport)
