@@ -99,7 +99,11 @@ void scheduleSave() {
         return;
     s.saveScheduled = true;
     if (QCoreApplication::instance())
-        QTimer::singleShot(0, [] { SpUtil::flush(); });
+        QTimer::singleShot(0, [] {
+            // A flush asked for meanwhile wrote it already: the file is not written twice.
+            if (store().saveScheduled)
+                SpUtil::flush();
+        });
 }
 } // namespace
 
