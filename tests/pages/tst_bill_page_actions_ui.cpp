@@ -129,9 +129,8 @@ private Q_SLOTS:
         QCOMPARE(sent.first().json()["bill_id_list"], nlohmann::ordered_json::array({4242}));
         QVERIFY(m_bill->isSaved);
         QCOMPARE(m_bill->id, 0);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        auto *panel = page.findChild<BillOkButtonList *>();
-        QVERIFY(panel);
+        BillOkButtonList *panel = nullptr; // the column is built again a turn later
+        QTRY_VERIFY((panel = page.findChild<BillOkButtonList *>()));
         QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("resultTips"))->text(), QStringLiteral("订单已强制完成"));
         QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("resultCode"))->text(), QStringLiteral("XD-0042"));
         // Opened from the list, never saved here: nothing to view.

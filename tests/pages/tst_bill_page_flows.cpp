@@ -364,6 +364,8 @@ private Q_SLOTS:
         testenv::wait(page.actionBar()->runEntry(SheetEntry::Copy));
         QCOMPARE(bill->id, 0);
         QVERIFY(bill->code.isEmpty());
+        // The column is built again a turn after the copy.
+        QTRY_VERIFY(lines().filter(QStringLiteral("打印次数")).isEmpty());
         const QStringList after = lines();
         QVERIFY(!after.isEmpty());
         QVERIFY(after.filter(QStringLiteral("打印次数")).isEmpty());

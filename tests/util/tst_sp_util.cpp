@@ -39,6 +39,17 @@ QString texts(std::initializer_list<const char *> ts) {
     return QString::fromStdString(arr.dump());
 }
 
+// The preferences file, counting its writes.
+class CountedFile : public JsonFilePreferencesService {
+public:
+    using JsonFilePreferencesService::JsonFilePreferencesService;
+    bool save(const QByteArray &image) override {
+        ++writes;
+        return JsonFilePreferencesService::save(image);
+    }
+    int writes = 0;
+};
+
 void writeFile(const QString &path, const QByteArray &text) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -316,6 +327,27 @@ private Q_SLOTS:
         QCOMPARE(dir.entryList(QDir::Files),
                  (QStringList{QStringLiteral("preferences.json"), QStringLiteral("preferences.json.bad-20260101-000000")}));
         QCOMPARE(SpUtil::getString(QStringLiteral("k")), std::optional<QString>(QStringLiteral("newer-19")));
+    }
+
+    // A change written at once (the unsaved bill's tick) is not written again a turn later: each
+    // write of the file waits for the disk.
+    void flushedChangeIsWrittenOnce() {
+        testenv::PrefsFixture prefs;
+        auto file = std::make_shared<CountedFile>(prefs.filePath());
+        SpUtil::setBackend(file);
+        SpUtil::putObject(QStringLiteral("lost"), Json{{"goods", Json::array({1, 2})}});
+        QVERIFY(SpUtil::flush());
+        QTest::qWait(20);
+        QCOMPARE(file->writes, 1);
+        // Unflushed, a change is still written once, a turn later.
+        SpUtil::putInt(QStringLiteral("n"), 1);
+        SpUtil::putInt(QStringLiteral("n"), 2);
+        QTRY_COMPARE(file->writes, 2);
+        QTest::qWait(20);
+        QCOMPARE(file->writes, 2);
+        prefs.reopen();
+        QCOMPARE(SpUtil::getInt(QStringLiteral("n")).value(), 2);
+        QCOMPARE(SpUtil::getObject(QStringLiteral("lost"))->dump(), std::string(R"({"goods":[1,2]})"));
     }
 
     void failedWriteIsReported() {

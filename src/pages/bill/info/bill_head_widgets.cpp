@@ -245,7 +245,10 @@ void BillHeadCustomer::refresh()
     const bool focused = m_field->editor()->editor()->fieldHasFocus();
     if (!focused && !m_bill->tpExpanded && m_ctrl->text() != name)
         m_ctrl->setText(name);
-    rebuildBelow();
+    // An open candidate list is built by the list's own steps (a tap, typing, paging, a pin):
+    // a change told from outside leaves it standing, under the user's pointer.
+    if (!m_bill->tpExpanded || !m_listScroll)
+        rebuildBelow();
 }
 
 void BillHeadCustomer::notifyBody()

@@ -40,6 +40,7 @@
 #include "widgets/list/bottom_data_sheet.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCoroCore>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -1062,10 +1063,25 @@ BillNormalInfo::BillNormalInfo(BillHeadProvider *head, BillBodyProvider *body, B
     connect(m_top, &QPushButton::clicked, this, [this] { m_scroll->verticalScrollBar()->setValue(0); });
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &BillNormalInfo::listenScroll);
     if (m_body)
-        connect(m_body, &BillChangeNotifier::changed, this, &BillNormalInfo::rebuild);
+        connect(m_body, &BillChangeNotifier::changed, this, &BillNormalInfo::rebuildSoon);
     if (m_head)
-        connect(m_head, &BillChangeNotifier::changed, this, &BillNormalInfo::rebuild);
+        connect(m_head, &BillChangeNotifier::changed, this, &BillNormalInfo::rebuildSoon);
     rebuild();
+}
+
+// A load tells the body and then the head, a pick the head and the body: each change built
+// the whole column at once, two or three times in one turn.
+void BillNormalInfo::rebuildSoon()
+{
+    // A card never outlives its line: a line taken away builds the column at once.
+    if (std::any_of(m_lines.cbegin(), m_lines.cend(), [this](const CartGoods *line) { return !m_bill->hasLine(line); })) {
+        rebuild();
+        return;
+    }
+    inTurns(this, work().latest(slot::body), [this] {
+        rebuild();
+        return false;
+    });
 }
 
 void BillNormalInfo::listenScroll(int offset)
@@ -1277,6 +1293,7 @@ void BillNormalInfo::lineEdited(BillGoodsCard *card)
 
 void BillNormalInfo::rebuild()
 {
+    work().drop(slot::body); // built now: a rebuild asked for before has nothing left to do
     const int offset = m_scroll->verticalScrollBar()->value();
     auto *content = new QWidget;
     m_column = new QVBoxLayout(content);

@@ -135,6 +135,8 @@ public:
     BillNormalInfo(BillHeadProvider *head, BillBodyProvider *body, BillFooterProvider *footer, BM *bill,
                    QWidget *parent = nullptr);
     void rebuild();
+    // The column built again a turn later, once for all the changes told before it.
+    void rebuildSoon();
     bool linesShown = true;
     bool backToTop() const { return m_backToTop; }
     QScrollArea *scrollArea() const { return m_scroll; }

@@ -41,9 +41,9 @@ BillReceiptInfo::BillReceiptInfo(BillHeadProvider *head, BillBodyProvider *body,
     m_barLay->setSpacing(10);
     lay->addWidget(m_bar);
     if (m_head)
-        connect(m_head, &BillChangeNotifier::changed, this, &BillReceiptInfo::rebuild);
+        connect(m_head, &BillChangeNotifier::changed, this, &BillReceiptInfo::rebuildSoon);
     if (m_body) {
-        connect(m_body, &BillChangeNotifier::changed, this, &BillReceiptInfo::rebuild);
+        connect(m_body, &BillChangeNotifier::changed, this, &BillReceiptInfo::rebuildSoon);
         connect(m_body, &BillChangeNotifier::changed, this, &BillReceiptInfo::rebuildBar);
     }
     if (m_footer)
@@ -52,8 +52,18 @@ BillReceiptInfo::BillReceiptInfo(BillHeadProvider *head, BillBodyProvider *body,
     rebuildBar();
 }
 
+// A load tells the body and the head: the column is built once for both.
+void BillReceiptInfo::rebuildSoon()
+{
+    inTurns(this, m_work.latest(slot::body), [this] {
+        rebuild();
+        return false;
+    });
+}
+
 void BillReceiptInfo::rebuild()
 {
+    m_work.drop(slot::body);
     const int offset = m_scroll->verticalScrollBar()->value();
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);

@@ -28,6 +28,8 @@ public:
                     std::function<void()> onDeleted = {}, std::function<void(const EffectBillData &)> onChanged = {},
                     QWidget *parent = nullptr);
     void rebuild();
+    // The column built again a turn later, once for all the changes told before it.
+    void rebuildSoon();
     void rebuildBar();
     QPushButton *button(BillPageActions::ReceiptButton which) const { return m_buttons.value(which); }
     QCoro::Task<void> press(BillPageActions::ReceiptButton which);

@@ -124,7 +124,7 @@ BillInfoPage::BillInfoPage(BillPageArgs args, QWidget *parent)
             return;
         this->rebuildTitle();
         if (auto *normal = qobject_cast<BillNormalInfo *>(this->m_body))
-            normal->rebuild();
+            normal->rebuildSoon();
         else if (auto *money = qobject_cast<BillMoneyBodyBase *>(this->m_body))
             money->rebuild();
     };

@@ -112,15 +112,25 @@ BillMoneyBodyBase::BillMoneyBodyBase(BillBodyArgs args, QWidget *parent) : QWidg
     m_barLay = new QHBoxLayout(m_bar);
     lay->addWidget(m_bar);
     if (m_args.body)
-        connect(m_args.body, &BillChangeNotifier::changed, this, &BillMoneyBodyBase::rebuild);
+        connect(m_args.body, &BillChangeNotifier::changed, this, &BillMoneyBodyBase::rebuildSoon);
     if (m_args.head)
-        connect(m_args.head, &BillChangeNotifier::changed, this, &BillMoneyBodyBase::rebuild);
+        connect(m_args.head, &BillChangeNotifier::changed, this, &BillMoneyBodyBase::rebuildSoon);
     if (m_args.footer)
-        connect(m_args.footer, &BillChangeNotifier::changed, this, &BillMoneyBodyBase::rebuild);
+        connect(m_args.footer, &BillChangeNotifier::changed, this, &BillMoneyBodyBase::rebuildSoon);
+}
+
+// A load tells the body, the head and the footer: the parts are built once for all three.
+void BillMoneyBodyBase::rebuildSoon()
+{
+    inTurns(this, work().latest(slot::body), [this] {
+        rebuild();
+        return false;
+    });
 }
 
 void BillMoneyBodyBase::rebuild()
 {
+    work().drop(slot::body);
     // Widgets are dropped later: a rebuild may come from a click of one of them.
     while (QLayoutItem *item = m_column->takeAt(0)) {
         if (QWidget *w = item->widget()) {

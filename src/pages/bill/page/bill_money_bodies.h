@@ -32,6 +32,8 @@ class BillMoneyBodyBase : public QWidget {
 public:
     explicit BillMoneyBodyBase(BillBodyArgs args, QWidget *parent = nullptr);
     void rebuild();
+    // Built again a turn later, once for all the changes told before it.
+    void rebuildSoon();
     QWidget *actionBar() const { return m_bar; }
 
 protected:
