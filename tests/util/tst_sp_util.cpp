@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QFile>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace tst_sp_util {
 
@@ -335,16 +336,24 @@ private Q_SLOTS:
         testenv::PrefsFixture prefs;
         auto file = std::make_shared<CountedFile>(prefs.filePath());
         SpUtil::setBackend(file);
+        // Every write puts a new file in place: its inode tells a write from none.
+        const auto fileId = [&prefs] {
+            struct stat st {};
+            return ::stat(QFile::encodeName(prefs.filePath()).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+        };
         SpUtil::putObject(QStringLiteral("lost"), Json{{"goods", Json::array({1, 2})}});
         QVERIFY(SpUtil::flush());
+        const ino_t flushed = fileId();
         QTest::qWait(20);
         QCOMPARE(file->writes, 1);
-        // Unflushed, a change is still written once, a turn later.
+        QCOMPARE(fileId(), flushed);
+        // Unflushed, a change is still written once, a turn later (off the window's thread).
         SpUtil::putInt(QStringLiteral("n"), 1);
         SpUtil::putInt(QStringLiteral("n"), 2);
-        QTRY_COMPARE(file->writes, 2);
+        QTRY_VERIFY(fileId() != flushed);
+        const ino_t written = fileId();
         QTest::qWait(20);
-        QCOMPARE(file->writes, 2);
+        QCOMPARE(fileId(), written);
         prefs.reopen();
         QCOMPARE(SpUtil::getInt(QStringLiteral("n")).value(), 2);
         QCOMPARE(SpUtil::getObject(QStringLiteral("lost"))->dump(), std::string(R"({"goods":[1,2]})"));
