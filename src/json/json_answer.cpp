@@ -377,8 +377,18 @@ bool oneComma(const char *p, const char *end) {
 // returned. Null when it does not end in the text, or an element is no map (the whole answer's
 // reader then takes it), or what lies between elements is not one comma.
 // (Also built for processors that count bits in one instruction, chosen when the library loads:
-// the baseline's bit count is a call, made twice for every block.)
-#if defined(__x86_64__) && !defined(__POPCNT__) && defined(__has_attribute)
+// the baseline's bit count is a call, made twice for every block. Not in a sanitized build: the
+// loader runs the chooser before the sanitizer's runtime is up, and an instrumented chooser
+// crashes there.)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ERP_SANITIZED_BUILD 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ERP_SANITIZED_BUILD 1
+#endif
+#if defined(__x86_64__) && !defined(__POPCNT__) && !defined(ERP_SANITIZED_BUILD) && defined(__has_attribute)
 #if __has_attribute(target_clones)
 __attribute__((target_clones("popcnt", "default")))
 #endif
