@@ -72,6 +72,15 @@ target_link_libraries(TestSupportUi PUBLIC TestSupport AppUi HostLib)
 target_precompile_headers(TestSupportUi PUBLIC ${CMAKE_SOURCE_DIR}/src/ui_pch.h <QtTest>
                           ${CMAKE_SOURCE_DIR}/tests/support/widgets/widget_test_main.h)
 
+# Units run on the shipped config with its service addresses moved to a closed port of
+# 127.0.0.1: a screen a unit opens without the stand-in then fails at once, on this machine,
+# instead of asking the outside world's resolver and failing whenever it answers.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/config/service.json)
+file(READ ${CMAKE_SOURCE_DIR}/config/service.json erp_test_config)
+string(REGEX REPLACE "(\"area\\.[a-z]+\\.apiUrl\": \")https://[^\"]*\"" "\\1http://127.0.0.1:1/\"" erp_test_config "${erp_test_config}")
+string(REGEX REPLACE "(\"cloudPrint\\.apiUrl\": \")https://[^\"]*\"" "\\1http://127.0.0.1:1/api/\"" erp_test_config "${erp_test_config}")
+file(WRITE ${CMAKE_BINARY_DIR}/test-service.json "${erp_test_config}")
+
 # Registers one unit as a CTest test running COMMAND, with its labels and its own home folders.
 function(erp_add_unit_test name src)
   file(STRINGS ${src} label_line REGEX "^// labels:" LIMIT_COUNT 1)
@@ -90,7 +99,7 @@ function(erp_add_unit_test name src)
   endif()
   add_test(NAME ${name} COMMAND ${ARGN})
   set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT ${timeout}
-    ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${timeout}000;QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;ERP_TEST=1;ERP_CONFIG=${CMAKE_SOURCE_DIR}/config/service.json;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/config;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/cache;QT_LOGGING_RULES=qt.multimedia*=false")
+    ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${timeout}000;QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;ERP_TEST=1;ERP_CONFIG=${CMAKE_BINARY_DIR}/test-service.json;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/config;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/cache;QT_LOGGING_RULES=qt.multimedia*=false")
 endfunction()
 
 # A test declares its one QObject class in its own source and includes the .moc, whose slots

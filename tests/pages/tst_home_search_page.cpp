@@ -106,6 +106,10 @@ private Q_SLOTS:
     }
 
     void resultsOpenOnTheCompactLayout() {
+        // The shop list opened below asks the service for its shops.
+        testenv::StandinFixture standin;
+        standin::installStaffRoutes(standin.server());
+        standin.signIn();
         HomeSearchPage *page = openPage();
         page->searchField()->setText(QStringLiteral("总"));
         QList<ExIconButton *> results = page->resultButtons();
@@ -120,6 +124,7 @@ private Q_SLOTS:
         QVERIFY(top);
         // The shops' result opens the shop list itself, not a stand-in.
         QVERIFY(qobject_cast<ShopListForm *>(top));
+        QTRY_COMPARE(standin->requestsTo(QStringLiteral("base/shop/list")).size(), 1);
         const QList<Json> visits = SpUtil::getObjectList(QStringLiteral("searchHomeItem")).value_or(QList<Json>());
         QCOMPARE(visits.first().value("key", std::string()), std::string("机构"));
         Routes::inst().back();
