@@ -461,9 +461,11 @@ void TextEditor::focusChanged(QWidget *now) {
         if (m_p.onFocus)
             m_p.onFocus();
         // Select all, or (the field itself selects on Tab) nothing; once more after the
-        // click or key that focused the field has been handled.
-        auto select = [this] {
-            if (!m_hasFocus)
+        // click or key that focused the field has been handled, unless keys typed meanwhile
+        // changed the text: a selection then would let the next key replace what was typed.
+        const QString focusedOn = m_line ? m_line->text() : m_plain->toPlainText();
+        auto select = [this, focusedOn] {
+            if (!m_hasFocus || (m_line ? m_line->text() : m_plain->toPlainText()) != focusedOn)
                 return;
             if (m_line) {
                 if (m_p.autoSelection)

@@ -344,6 +344,27 @@ private Q_SLOTS:
         QCOMPARE(log, (QStringList{"focus", "blur:12.50"}));
     }
 
+    void keysRightAfterTheFocusAreKept_data() {
+        QTest::addColumn<bool>("byClick");
+        QTest::newRow("clicked") << true;
+        QTest::newRow("tabbed") << false;
+    }
+    // Keys that come before the loop's next turn (a scanner, a fast typist) stay: the selection
+    // the focus makes a turn later must not cover them, or the next key replaces them.
+    void keysRightAfterTheFocusAreKept() {
+        QFETCH(bool, byClick);
+        TextEditor *e = add({});
+        if (byClick)
+            QTest::mouseClick(e->field(), Qt::LeftButton, {}, QPoint(3, e->field()->height() / 2));
+        else
+            e->field()->setFocus(Qt::TabFocusReason);
+        QVERIFY(e->fieldHasFocus());
+        QTest::keyClicks(e->field(), QStringLiteral("69"));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(e->field(), QStringLiteral("01"));
+        QCOMPARE(e->text(), QStringLiteral("6901"));
+    }
+
     void submitMovesToTheNextFieldOnlyWithNext() {
         QStringList submitted;
         TextEditorParams next;
