@@ -1,4 +1,5 @@
 #include "pages/login/page_parts.h"
+#include "ui/util/select_on_focus.h"
 
 #include "util/language.h"
 #include "widgets/state_page/page_app_bar.h"
@@ -6,14 +7,13 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace LoginPageParts {
 
 void SelectingEdit::focusInEvent(QFocusEvent *e) {
     QLineEdit::focusInEvent(e);
-    QTimer::singleShot(0, this, [this] { selectAll(); });
+    selectAllNextTurn(this);
 }
 
 QVBoxLayout *frame(QWidget *page, const QString &title, QColor background) {

@@ -13,6 +13,7 @@
 #include "pages/bill/info/bill_info_tap.h"
 #include "platform/barcode_scanner_service.h"
 #include "platform/platform_services.h"
+#include "ui/util/select_on_focus.h"
 #include "util/dialog_hooks.h"
 #include "util/image_utils.h"
 #include "util/language.h"
@@ -545,10 +546,7 @@ bool BillSearchGoodsPage::eventFilter(QObject *watched, QEvent *event)
 {
     // The field's text is chosen whole when it takes the focus: the next search replaces it.
     if (watched == m_field && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, m_field, [field = QPointer<QLineEdit>(m_field)] {
-            if (field)
-                field->selectAll();
-        });
+        selectAllNextTurn(m_field);
     return QWidget::eventFilter(watched, event);
 }
 
