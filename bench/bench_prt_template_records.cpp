@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <algorithm>
+#include <malloc.h>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -64,61 +65,88 @@ Json makeTemplate(int rows, int cells) {
     return *PrtTemplateDataToJson(t);
 }
 
-// ms of one read/write cycle of a template of `rows` rows by 40 cells, median of 7 loops of
-// `cycles`; false when a read, a write or the round trip fails. The bound is about growth with
-// the rows, not the caches: a 20-row template alone stays in the caches where a 200-row one
-// cannot, so a smaller template is read from `group` copies in turn and the results of the last
-// `group` cycles are kept, each freed `group` cycles after it was made. Every size then reads,
-// writes and frees the same amount of memory per round, as one 200-row template does.
-bool templateCycleMs(int rows, int cycles, double *ms) {
-    const int group = std::max(1, kLargeRows / rows);
-    std::vector<Json> sources;
-    for (int g = 0; g < group; ++g)
-        sources.push_back(makeTemplate(rows, 40));
-    const std::string text = jsonDump(sources.front());
-    const auto back = PrtTemplateDataFromJson(sources.front());
-    if (!back || jsonDump(*PrtTemplateDataToJson(*back)) != text)
-        return false;
+// One size's read/write cycles of a template of `rows` rows by 40 cells. The bound is about
+// growth with the rows, not the caches: a 20-row template alone stays in the caches where a
+// 200-row one cannot, so a smaller template is read from `group` copies in turn and the results
+// of the last `group` cycles are kept, each freed `group` cycles after it was made. Every size
+// then reads, writes and frees the same amount of memory per round, as one 200-row template does.
+class TemplateCycles {
+public:
+    TemplateCycles(int rows, int cycles) : m_rows(rows), m_cycles(cycles), m_group(std::max(1, kLargeRows / rows)) {
+        for (int g = 0; g < m_group; ++g)
+            m_sources.push_back(makeTemplate(rows, 40));
+        m_text = jsonDump(m_sources.front());
+        const auto back = PrtTemplateDataFromJson(m_sources.front());
+        m_ok = back && jsonDump(*PrtTemplateDataToJson(*back)) == m_text;
+        m_kept.resize(std::size_t(m_group));
+    }
+    // One loop of `cycles`: false when a read or a write fails.
+    bool loop() {
+        if (!m_ok)
+            return false;
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < m_cycles; ++i) {
+            Made &slot = m_kept[std::size_t(i % m_group)];
+            slot = Made{};
+            slot.record = PrtTemplateDataFromJson(m_sources[std::size_t(i % m_group)]);
+            if (!slot.record)
+                return m_ok = false;
+            slot.json = PrtTemplateDataToJson(*slot.record);
+            if (!slot.json || slot.json->empty())
+                return m_ok = false;
+        }
+        m_loops.push_back(double(timer.nsecsElapsed()) / 1e6 / m_cycles);
+        return true;
+    }
+    // ms per cycle, the median of the loops run.
+    double ms() const {
+        std::vector<double> loops = m_loops;
+        std::sort(loops.begin(), loops.end());
+        return loops.empty() ? 0 : loops[loops.size() / 2];
+    }
+    void print() const {
+        std::printf("template: %d rows x 40 cells, %.1f KB of JSON, %d in turn: %.3f ms per read/write cycle (median of %zu x %d)\n",
+                    m_rows, double(m_text.size()) / 1024.0, m_group, ms(), m_loops.size(), m_cycles);
+    }
+
+private:
     struct Made {
         decltype(PrtTemplateDataFromJson(std::declval<const Json &>())) record;
         decltype(PrtTemplateDataToJson(std::declval<const PrtTemplateData &>())) json;
     };
-    std::vector<Made> kept(group);
-    std::vector<double> loops;
-    std::size_t bytes = 0;
-    for (int l = 0; l < 7; ++l) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < cycles; ++i) {
-            Made &slot = kept[i % group];
-            slot = Made{};
-            slot.record = PrtTemplateDataFromJson(sources[i % group]);
-            if (!slot.record)
-                return false;
-            slot.json = PrtTemplateDataToJson(*slot.record);
-            if (!slot.json)
-                return false;
-            bytes += slot.json->size();
-        }
-        loops.push_back(double(timer.nsecsElapsed()) / 1e6 / cycles);
-    }
-    std::sort(loops.begin(), loops.end());
-    *ms = loops[loops.size() / 2];
-    std::printf("template: %d rows x 40 cells, %.1f KB of JSON, %d in turn: %.3f ms per read/write cycle (median of 7 x %d)\n",
-                rows, double(text.size()) / 1024.0, group, *ms, cycles);
-    return bytes > 0;
-}
+    int m_rows, m_cycles, m_group;
+    std::vector<Json> m_sources;
+    std::string m_text;
+    bool m_ok = false;
+    std::vector<Made> m_kept;
+    std::vector<double> m_loops;
+};
 
 } // namespace
 
 int main() {
     QLoggingCategory::setFilterRules(QStringLiteral("erp.json.debug=false"));
+    // No fast lists in the heap: freeing a 200-row result leaves ~10 times the small blocks
+    // of a 20-row one there, and the allocator merges them all at the next large request, a
+    // cost of the heap's history (about a tenth of a large cycle) that hid the code's growth.
+    mallopt(M_MXFAST, 0);
     BenchVerdict verdict;
-    double small = 0, large = 0;
-    // The same total work for both sizes, so each loop is well above the timer's resolution.
-    verdict.step("20-row template reads, writes and round-trips", templateCycleMs(20, 1000, &small));
-    verdict.step("200-row template reads, writes and round-trips", templateCycleMs(kLargeRows, 100, &large));
-    const double ratio = BenchVerdict::ratio(large, small);
+    // The same total work for both sizes, so each loop is well above the timer's resolution;
+    // the sizes take turns, so a change of the machine's pace meets both alike.
+    TemplateCycles small(20, 1000), large(kLargeRows, 100);
+    bool smallOk = true, largeOk = true;
+    for (int l = 0; l < 7; ++l) {
+        smallOk = smallOk && small.loop();
+        largeOk = largeOk && large.loop();
+    }
+    if (smallOk)
+        small.print();
+    if (largeOk)
+        large.print();
+    verdict.step("20-row template reads, writes and round-trips", smallOk);
+    verdict.step("200-row template reads, writes and round-trips", largeOk);
+    const double ratio = BenchVerdict::ratio(large.ms(), small.ms());
     std::printf("200 rows against 20: %.2f (target: linear, <= 12)\n", ratio);
     verdict.within("template cycle ratio 200/20 rows", ratio, 12);
     return verdict.exitCode();
