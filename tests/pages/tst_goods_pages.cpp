@@ -423,8 +423,9 @@ private Q_SLOTS:
         testenv::wait(std::move(picking));
     }
 
-    // The editor's cards come a turn apart: a key typed into the first field while they are
-    // coming meets the whole editor, and Tab then walks down it card by card to the last.
+    // The editor's cards come a turn apart: text typed into the first field while they are
+    // coming is kept, the first Tab meets the whole editor, and Tab walks down it card by card
+    // to the last.
     void editorTabWalksDownItsCards() {
         std::optional<QCoro::Task<QVariant>> result;
         result.emplace(Routes::inst().to(new GoodsEditPage(GoodsEditParams{})));
@@ -447,23 +448,29 @@ private Q_SLOTS:
                 typedInto = page->nameCtrl();
         QVERIFY(typedInto);
         const QString before = typedInto->text();
+        // Typed text waits for no card: the field takes each key while the cards still come.
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("soap"));
-        QVERIFY(!page->bodyBuilding());
-        QVERIFY(page->bodyWidget()->findChild<QWidget *>(QStringLiteral("statusBar")));
+        QCOMPARE(typedInto->text(), before + QStringLiteral("soap"));
         QTRY_VERIFY(page->loaded());
         // What was typed stays, in the field and in the goods.
         QCOMPARE(typedInto->text(), before + QStringLiteral("soap"));
-        QWidget *body = page->bodyWidget();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QStringList walked;
         int top = -1;
         bool reachedLast = false;
-        auto *other = body->findChild<QWidget *>(QStringLiteral("statusBar"));
-        QVERIFY(other);
+        QWidget *body = nullptr;
+        QWidget *other = nullptr;
         for (int i = 0; i < 200 && !reachedLast; ++i) {
             QWidget *f = QApplication::focusWidget();
             QVERIFY(f);
             QTest::keyClick(f, Qt::Key_Tab);
+            if (!body) {
+                // The first Tab meets the whole editor, its last card included.
+                QVERIFY(!page->bodyBuilding());
+                body = page->bodyWidget();
+                other = body->findChild<QWidget *>(QStringLiteral("statusBar"));
+                QVERIFY(other);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            }
             f = QApplication::focusWidget();
             if (!f || !body->isAncestorOf(f))
                 continue;

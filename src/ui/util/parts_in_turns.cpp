@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QWidget>
 
 PartsInTurns::PartsInTurns(QObject *owner, QWidget *scope, QWidget *tabRoot, ScreenWork::Ticket ticket,
@@ -47,11 +48,44 @@ void PartsInTurns::buildNext() {
         onDone();
 }
 
+namespace {
+// Text typed into a field that takes text: the field takes it whatever parts are still to
+// come. Building them all for each such key stalled the typing as long as the whole screen
+// takes to build (a body built again under the typing, a scanner's burst).
+// (The field is the one with the focus: the window's shortcut check may be sent to the window.)
+bool typedIntoAField(const QKeyEvent *key) {
+    const QWidget *field = QApplication::focusWidget();
+    if (!field || !field->testAttribute(Qt::WA_InputMethodEnabled))
+        return false;
+    // A modifier on its own: the key that comes with it decides.
+    switch (key->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+        return true;
+    default:
+        break;
+    }
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = key->text();
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (!c.isPrint())
+            return false;
+    return true;
+}
+} // namespace
+
 bool PartsInTurns::eventFilter(QObject *watched, QEvent *event) {
     if (building() && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
         auto *target = qobject_cast<QWidget *>(watched);
         if (target && (target == m_scope || m_scope->isAncestorOf(target) ||
-                       (wholeWindow && target->window() == m_scope->window())))
+                       (wholeWindow && target->window() == m_scope->window())) &&
+            !typedIntoAField(static_cast<QKeyEvent *>(event)))
             buildAll();
     }
     return QObject::eventFilter(watched, event);

@@ -2,7 +2,8 @@
 // A screen built a part at a time over turns of the loop, so opening it never stalls the
 // window. Each part places its own widgets and returns them; they are shown at once and go
 // in the Tab order after the parts before. A key pressed on the screen while parts are still
-// to come builds them all first, so the key meets the whole screen.
+// to come builds them all first, so the key meets the whole screen; text typed into a field
+// does not (the field takes it, and the parts go on coming in turns).
 #include "util/screen_work.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 // labels: gui
 // A screen built in parts: the parts come a turn apart and in order, a key pressed meanwhile
-// meets the whole screen, Tab walks the parts in the order they are shown whatever was made
+// meets the whole screen (text typed into a field waits for no part), Tab walks the parts in the order they are shown whatever was made
 // in between, and a screen built again stops the parts of the one before.
 #include "widget_test_main.h"
 #include "ui/util/parts_in_turns.h"
@@ -95,6 +95,65 @@ private Q_SLOTS:
             walked << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
         }
         QCOMPARE(walked, (QStringList{"p1.0", "p1.1", "p2.0", "p2.1", "p3.0", "p3.1", "after"}));
+    }
+
+    // Which keys on the screen build the rest at once: text typed into a field that takes it
+    // does not (the parts keep their turns, and a body built again under the typing does not
+    // stall each key); Tab, Enter, a key with Ctrl or Alt, or text on a read-only field do.
+    void keysThatNeedTheWholeScreen_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("buildsAll");
+        QTest::newRow("letter") << int(Qt::Key_A) << int(Qt::NoModifier) << false << false;
+        QTest::newRow("capital") << int(Qt::Key_A) << int(Qt::ShiftModifier) << false << false;
+        QTest::newRow("space") << int(Qt::Key_Space) << int(Qt::NoModifier) << false << false;
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << false << true;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << false << true;
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier) << false << true;
+        QTest::newRow("Alt+S") << int(Qt::Key_S) << int(Qt::AltModifier) << false << true;
+        QTest::newRow("F5") << int(Qt::Key_F5) << int(Qt::NoModifier) << false << true;
+        QTest::newRow("letter on a read-only field") << int(Qt::Key_A) << int(Qt::NoModifier) << true << true;
+    }
+    void keysThatNeedTheWholeScreen() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, readOnly);
+        QFETCH(bool, buildsAll);
+        PitScreen s;
+        s.first->setReadOnly(readOnly);
+        s.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        s.first->setFocus();
+        QTRY_VERIFY(s.first->hasFocus());
+        ScreenWork work;
+        QList<int> built;
+        auto *parts = new PartsInTurns(s.body, &s.window, s.body, work.latest(slot::body), s.parts(3, &built));
+        QTest::keyClick(s.first, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(!parts->building(), buildsAll);
+        QCOMPARE(built.size(), buildsAll ? 3 : 0);
+        QTRY_VERIFY(!parts->building());
+        QCOMPARE(built, (QList<int>{1, 2, 3}));
+    }
+
+    // A burst typed while the parts come: every key lands in the field, in order, and the parts
+    // still come one a turn.
+    void burstTypedWhileThePartsCome() {
+        PitScreen s;
+        s.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+        s.first->clear();
+        s.first->setFocus();
+        QTRY_VERIFY(s.first->hasFocus());
+        ScreenWork work;
+        QList<int> built;
+        auto *parts = new PartsInTurns(s.body, &s.window, s.body, work.latest(slot::body), s.parts(3, &built));
+        QTest::keyClicks(s.first, QStringLiteral("6901234567892"));
+        QVERIFY(parts->building());
+        QCOMPARE(s.first->text(), QStringLiteral("6901234567892"));
+        QTRY_VERIFY(!parts->building());
+        QCOMPARE(built, (QList<int>{1, 2, 3}));
+        QVERIFY(s.first->hasFocus());
     }
 
     // A key elsewhere (another window) builds nothing ahead of its turn.
