@@ -300,18 +300,21 @@ void BM::saveBillLostCache()
         orders.push_back(order);
     lostCache[kLostOrdersKey] = std::move(orders); // the advance comes back with its orders
 
-    // The preferences file is replaced whole (QSaveFile): the disk holds the previous record
-    // or this one, never a broken one.
+    // Written off the window's thread, as every change of the preferences: each tick waited for
+    // the disk here. The file is replaced whole, so the disk holds the previous record or this
+    // one, never a broken one.
     SpUtil::putObject(lostCacheKey(), lostCache);
-    SpUtil::flush();
     m_lostWritten = true;
     if (!m_quitHooked) {
         if (QCoreApplication *app = QCoreApplication::instance()) {
             m_quitHooked = true;
-            // An orderly quit (also kill, logout, shutdown) keeps the edits since the last tick.
+            // An orderly quit (also kill, logout, shutdown) keeps the edits since the last tick;
+            // the loop is ending, so they are written at once.
             connect(app, &QCoreApplication::aboutToQuit, this, [this] {
-                if (m_lostWritten)
+                if (m_lostWritten) {
                     saveBillLostCache();
+                    SpUtil::flush();
+                }
             });
         }
     }
@@ -417,7 +420,7 @@ bool BM::restoreBillLostCache()
     expCash.refreshMoney();
     refreshTotal();
 
-    // Stored again at once as this bill's record, so a crash before the next tick keeps it;
+    // Stored again now as this bill's record, so a crash before the next tick keeps it;
     // a record without goods lines leaves nothing to keep.
     lostCache = Json::object();
     if (lostCacheWorthy())

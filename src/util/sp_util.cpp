@@ -109,50 +109,52 @@ void warnUnwritten(const QString &path, const QString &error) {
 
 // The file's writes after a change go to disk off the window's thread: the flush to disk
 // took from under a millisecond to half a second on a busy disk, all of it a stall of the
-// window. Each write is put in place only while it is the newest: a later write, a flush
-// (written at once) or a reset makes the ones still under way stale.
+// window. One write runs at a time, with the image of when it starts: changes that come
+// faster than the disk takes them make fewer writes, and each write still lands. A flush
+// (written at once) or a reset makes the write under way stale: it is not put in place.
 constexpr ScreenWork::Slot kPreferencesWrite{"preferencesWrite"};
+constexpr ScreenWork::Slot kPreferencesWriting{"preferencesWriting"};
 ScreenWork &preferencesWrites() {
     static auto *writes = new ScreenWork; // kept to the end: a write may come back after statics go
     return *writes;
 }
 
-QCoro::Task<void> writeOffThread(QString path, QByteArray image) {
-    const ScreenWork::Ticket newest = preferencesWrites().latest(kPreferencesWrite);
-    QCoro::Task<WorkOutcome<std::pair<QString, QString>>> writing = runOnWorker([path, image = std::move(image)] {
+QCoro::Task<void> writeSoon() {
+    ScreenWork &writes = preferencesWrites();
+    co_await writes.whenFree(kPreferencesWriting);
+    auto &s = store();
+    if (!s.saveScheduled) // written at once meanwhile, or by the write before this one's turn
+        co_return;
+    s.saveScheduled = false;
+    if (!s.open || !s.backend)
+        co_return;
+    auto *file = dynamic_cast<JsonFilePreferencesService *>(s.backend.get());
+    if (!file) {
+        SpUtil::flush();
+        co_return;
+    }
+    const ScreenWork::Busy writing = writes.once(kPreferencesWriting);
+    const ScreenWork::Ticket newest = writes.latest(kPreferencesWrite);
+    const QString path = file->filePath();
+    QCoro::Task<WorkOutcome<std::pair<QString, QString>>> written = runOnWorker([path, image = preferencesImage(s)] {
         QString error;
-        QString written = JsonFilePreferencesService::writeBeside(path, image, &error);
-        return std::pair{written, error};
+        QString name = JsonFilePreferencesService::writeBeside(path, image, &error);
+        return std::pair{name, error};
     });
-    WorkOutcome<std::pair<QString, QString>> out = co_await std::move(writing);
+    WorkOutcome<std::pair<QString, QString>> out = co_await std::move(written);
     if (!out)
         co_return;
-    auto [written, error] = *out;
-    if (written.isEmpty()) {
+    auto [name, error] = *out;
+    if (name.isEmpty()) {
         warnUnwritten(path, error);
         co_return;
     }
     if (!newest.valid()) {
-        QFile::remove(written);
+        QFile::remove(name);
         co_return;
     }
-    if (!JsonFilePreferencesService::putInPlace(written, path, &error))
+    if (!JsonFilePreferencesService::putInPlace(name, path, &error))
         warnUnwritten(path, error);
-}
-
-void writeSoon() {
-    auto &s = store();
-    if (!s.saveScheduled) // written at once meanwhile
-        return;
-    s.saveScheduled = false;
-    if (!s.open || !s.backend)
-        return;
-    auto *file = dynamic_cast<JsonFilePreferencesService *>(s.backend.get());
-    if (!file) {
-        SpUtil::flush();
-        return;
-    }
-    writeOffThread(file->filePath(), preferencesImage(s));
 }
 
 void scheduleSave() {

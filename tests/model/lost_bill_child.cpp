@@ -17,6 +17,9 @@
 
 #include <QCoreApplication>
 #include <QCoroTask>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -69,6 +72,18 @@ int main(int argc, char **argv)
     }
     bill->refreshTotal();
     bill->saveBillLostCache();
+    {
+        // The record goes to disk off this thread: "written" once the file holds it.
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&loop, path = args[1]] {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains("billLostCache/1001/7"))
+                loop.quit();
+        });
+        poll.start(5);
+        loop.exec();
+    }
     std::printf("written\n");
     std::fflush(stdout);
     if (saved) {

@@ -276,9 +276,10 @@ private Q_SLOTS:
         auto bill = newBill();
         fillDraft(*bill);
         bill->saveBillLostCache();
-        // On disk at once (flushed), under this firm and user.
-        const QByteArray text = m_prefs->fileText();
-        QVERIFY(text.contains("billLostCache/1001/7"));
+        // Not by the window's thread, which a busy disk held for each tick: the file follows
+        // a turn later, under this firm and user.
+        QVERIFY(!m_prefs->fileText().contains("billLostCache/1001/7"));
+        QTRY_VERIFY(m_prefs->fileText().contains("billLostCache/1001/7"));
         m_prefs->reopen();
         const auto record = storedRecord();
         QVERIFY(record);

@@ -24,6 +24,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -56,6 +57,24 @@ QJsonObject lostBillScreen(GoodsBillForm *form)
 
 // The unsaved-bill record of the signed-in user as it stands in the preferences.
 std::optional<nlohmann::ordered_json> lostBillRecord() { return SpUtil::getObject(BM::lostCacheKey()); }
+
+// The same record as the preferences file holds it: the program writes it off the window's
+// thread, so a kill waits for the disk, not for the tick.
+std::optional<nlohmann::ordered_json> lostBillOnDisk()
+{
+    QFile file(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/preferences.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = file.readAll();
+    const auto all = nlohmann::ordered_json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
+    const auto it = all.is_object() ? all.find(BM::lostCacheKey().toStdString()) : all.end();
+    if (!all.is_object() || it == all.end() || !it->is_string())
+        return std::nullopt;
+    auto record = nlohmann::ordered_json::parse(it->get<std::string>(), nullptr, false);
+    if (record.is_discarded())
+        return std::nullopt;
+    return record;
+}
 
 // The goods lines a bill window shows, as "code name" texts in order of the bill.
 QStringList windowLinesShown(BillInfoPage *window)
@@ -228,6 +247,7 @@ private Q_SLOTS:
         QVERIFY(made);
         QTRY_VERIFY_WITH_TIMEOUT(lostBillRecord() && (*lostBillRecord())["goods"].size() == 2, 10000);
         QTest::qWait(2 * kShortTick);
+        QTRY_VERIFY_WITH_TIMEOUT(lostBillOnDisk() == lostBillRecord(), 10000);
         std::printf("lines %s\n", qPrintable(windowLinesShown(made).join(QLatin1Char('|'))));
         std::fflush(stdout);
         QTest::qWait(120000); // the parent kills it long before
@@ -256,6 +276,7 @@ private Q_SLOTS:
         const qint64 written = QDateTime::currentMSecsSinceEpoch();
         QTest::qWait(2 * kShortTick);
         QVERIFY(QDateTime::currentMSecsSinceEpoch() > written);
+        QTRY_VERIFY_WITH_TIMEOUT(lostBillOnDisk() == lostBillRecord(), 10000);
         std::printf("screen %s\n", QJsonDocument(screen).toJson(QJsonDocument::Compact).constData());
         std::fflush(stdout);
         QTest::qWait(120000); // the parent kills it long before

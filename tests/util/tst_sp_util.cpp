@@ -330,8 +330,8 @@ private Q_SLOTS:
         QCOMPARE(SpUtil::getString(QStringLiteral("k")), std::optional<QString>(QStringLiteral("newer-19")));
     }
 
-    // A change written at once (the unsaved bill's tick) is not written again a turn later: each
-    // write of the file waits for the disk.
+    // A change written at once (a saved bill's record cleared) is not written again a turn later:
+    // each write of the file waits for the disk.
     void flushedChangeIsWrittenOnce() {
         testenv::PrefsFixture prefs;
         auto file = std::make_shared<CountedFile>(prefs.filePath());
@@ -357,6 +357,24 @@ private Q_SLOTS:
         prefs.reopen();
         QCOMPARE(SpUtil::getInt(QStringLiteral("n")).value(), 2);
         QCOMPARE(SpUtil::getObject(QStringLiteral("lost"))->dump(), std::string(R"({"goods":[1,2]})"));
+    }
+
+    // Changes a turn apart, faster than the disk takes them (a scanner's burst of goods, each
+    // kept in the recent searches): one write at a time, each with the image of its start, and
+    // the last holds the newest change, with no part file left.
+    void burstOfChangesEndsWithTheNewest() {
+        testenv::PrefsFixture prefs;
+        for (int i = 0; i < 60; ++i) {
+            SpUtil::putInt(QStringLiteral("n"), i);
+            QCoreApplication::processEvents();
+            if (i % 20 == 0)
+                QTest::qWait(1);
+        }
+        QTRY_VERIFY(prefs.fileText().contains("\"n\": 59"));
+        const QDir dir = QFileInfo(prefs.filePath()).dir();
+        QTRY_COMPARE(dir.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("preferences.json")});
+        prefs.reopen();
+        QCOMPARE(SpUtil::getInt(QStringLiteral("n")).value(), 59);
     }
 
     void failedWriteIsReported() {
