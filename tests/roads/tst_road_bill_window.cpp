@@ -244,10 +244,14 @@ private Q_SLOTS:
         roads::click(ledgerRows(stock).at(int(ledgerCodes(stock).indexOf(m_codes[0]))));
         BillInfoPage *bill = shownBillWindow(m_codes[0]);
         QVERIFY(bill);
+        // The window's, the list's and the new bill's icons are drawn as icons, not as code
+        // points in the text font.
+        QCOMPARE(roads::iconCodesShownAsText(bill), QStringList());
         roads::click(roads::findByName(QStringLiteral("billList"), bill));
         QWidget *list = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((list = roads::topDialog() ? roads::topDialog()->findChild<QWidget *>(QStringLiteral("BillListPage")) : nullptr), 15000);
         QVERIFY(roads::settle(m_app.server()));
+        QCOMPARE(roads::iconCodesShownAsText(list), QStringList());
         QPointer<DialogRoute> listRoute = roads::topDialog();
         roads::click(roads::findByName(QStringLiteral("billNew"), list));
         // No type for new bills yet: the type chooser asks for one.
@@ -257,6 +261,7 @@ private Q_SLOTS:
         BillInfoPage *made = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((made = roads::topDialog() ? roads::topDialog()->findChild<BillInfoPage *>() : nullptr) && !made->controller()->bm->id, 15000);
         QVERIFY(roads::settle(m_app.server()));
+        QCOMPARE(roads::iconCodesShownAsText(made), QStringList());
         pickCustomer(made);
         if (QTest::currentTestFailed())
             return;

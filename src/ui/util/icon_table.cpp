@@ -65,6 +65,7 @@ constexpr IconEntry kIcons[] = {
     {0xE696, 0xE8E5, "trending_up"},
     {0xE698, 0xE14D, "content_copy"},
     {0xE69E, 0xF1B6, "request_quote"},
+    {0xE6A0, 0xE8B3, "restore"},
     {0xE6A9, 0xE147, "add_circle"},
     {0xE6AA, 0xE80D, "share"},
     {0xE6AB, 0xE5C9, "cancel"},

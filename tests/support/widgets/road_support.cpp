@@ -11,6 +11,7 @@
 #include "model/firm.h"
 #include "platform/platform_services.h"
 #include "standin_all_routes.h"
+#include "ui/util/icon_provider.h"
 #include "ui/util/toast_widget.h"
 #include "util/secret_store.h"
 #include "util/sp_util.h"
@@ -33,6 +34,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace roads {
@@ -300,6 +302,22 @@ QStringList shownTexts(const QWidget *root) {
             out << e->text();
         else if (auto *b = qobject_cast<QAbstractButton *>(w); b && !b->text().isEmpty())
             out << b->text();
+    }
+    return out;
+}
+
+QStringList iconCodesShownAsText(const QWidget *root) {
+    QStringList out;
+    if (!root)
+        return out;
+    const QString iconFamily = IconProvider::font(16).family();
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(root) || (!qobject_cast<QLabel *>(w) && !qobject_cast<QAbstractButton *>(w)))
+            continue;
+        const QString text = shownText(w);
+        const bool privateUse = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF; });
+        if (privateUse && w->font().family() != iconFamily)
+            out << w->objectName() + QStringLiteral(": ") + text;
     }
     return out;
 }

@@ -100,6 +100,10 @@ QString shownText(const QWidget *w);
 // What the user reads under root, in widget order: every visible label and edit, and the
 // buttons' captions that are not empty (the caption of an icon button is its label).
 QStringList shownTexts(const QWidget *root);
+// The shown labels and buttons under root whose text holds an icon font's code point (the
+// private-use area) in a font other than the icon font: a box or another font's glyph to the
+// user. As "objectName: text".
+QStringList iconCodesShownAsText(const QWidget *root);
 // The first visible widget under root (every top-level window when null) showing exactly text.
 QWidget *findByText(const QString &text, const QWidget *root = nullptr);
 // The first visible widget under root (every top-level window when null) of that object name.

@@ -6,6 +6,7 @@
 #include "model/bill_model.h"
 #include "model/bill_status.h"
 #include "model/firm.h"
+#include "ui/util/icon_provider.h"
 #include "ui/util/theme_provider.h"
 #include "util/firm_format.h"
 #include "util/language.h"
@@ -209,10 +210,11 @@ QWidget *gbcNameCell(const LatticeRenderContext &ctx, const GbcSession &s, std::
             tag->setFixedWidth(30);
             mark = tag;
         } else {
-            QToolButton *b = gbcButton(QString(QChar(char16_t(0xE79A))), tt("打开窗口，多选或新增货品"));
-            QFont f(QStringLiteral("iconfont"));
-            f.setPixelSize(14);
-            b->setFont(f);
+            // From the icon font: as text the code point showed a box, found by searching
+            // every installed font.
+            QToolButton *b = gbcButton(QString(), tt("打开窗口，多选或新增货品"));
+            b->setIcon(IconProvider::icon(0xE79A, RGB::primary, 14));
+            b->setIconSize(QSize(14, 14));
             b->setStyleSheet(QStringLiteral("QToolButton{color:%1;background:%2;border:none;border-radius:10px;}")
                                  .arg(RGB::primary.name(), RGB::lightPrimary.name()));
             b->setFixedSize(20, 20);
@@ -319,7 +321,7 @@ QWidget *gbcWhseItem(const QVariantMap &item, bool isCurrent, bool checkMark)
         l->setFont(f);
         l->setStyleSheet(QStringLiteral("color:%1;").arg(RGB::primary.name()));
         if (checkMark)
-            text += QStringLiteral(" ") + QString(QChar(char16_t(0xE61A)));
+            text += QStringLiteral(" ✓"); // in the screen's fonts, where an icon code point is not
     }
     l->setText(text);
     return l;

@@ -7,8 +7,10 @@
 #include "pages/bill/info/bill_normal_info.h"
 #include "pages/bill/info/bill_receipt_info.h"
 #include "pages/bill/page/bill_money_bodies.h"
+#include "ui/util/icon_provider.h"
 #include "util/language.h"
 #include "widgets/dialog/dialog_function.h"
+#include "widgets/widget_theme.h"
 
 #include <QCoroCore>
 #include <QHBoxLayout>
@@ -37,6 +39,16 @@ QPushButton *billInfoBarButton(const QString &name, const QString &text, const Q
     b->setObjectName(name);
     b->setToolTip(hint);
     b->setFlat(true);
+    return b;
+}
+
+// An icon is drawn from the icon font: as text in the screen's font it showed another font's
+// glyph or a box, and its measure searched every installed font for the code point.
+QPushButton *billInfoBarButton(const QString &name, char32_t icon, const QString &hint, QWidget *parent)
+{
+    auto *b = billInfoBarButton(name, QString(), hint, parent);
+    b->setIcon(IconProvider::icon(icon, WidgetTheme::icon(), 20));
+    b->setIconSize(QSize(20, 20));
     return b;
 }
 } // namespace
@@ -95,7 +107,7 @@ BillInfoPage::BillInfoPage(BillPageArgs args, QWidget *parent)
     connect(m_code, &QPushButton::clicked, this, [this] { m_ctrl->editCode(); });
     titles->addWidget(m_code);
     bar->addLayout(titles, 1);
-    m_lost = billInfoBarButton(QStringLiteral("lostBill"), QString(QChar(0xE6A0)), tt("未保存单据"), this);
+    m_lost = billInfoBarButton(QStringLiteral("lostBill"), char32_t(0xE6A0), tt("未保存单据"), this);
     connect(m_lost, &QPushButton::clicked, this, [this] { m_ctrl->offerLostBill(); });
     bar->addWidget(m_lost);
     m_prev = billInfoBarButton(QStringLiteral("previousBill"), QStringLiteral("‹‹"), tt("上一张单据"), this);
@@ -104,7 +116,7 @@ BillInfoPage::BillInfoPage(BillPageArgs args, QWidget *parent)
     m_next = billInfoBarButton(QStringLiteral("nextBill"), QStringLiteral("››"), tt("下一张单据"), this);
     connect(m_next, &QPushButton::clicked, this, [this] { m_ctrl->stepNext(); });
     bar->addWidget(m_next);
-    auto *list = billInfoBarButton(QStringLiteral("billList"), QString(QChar(0xE6B3)), tt("单据列表"), this);
+    auto *list = billInfoBarButton(QStringLiteral("billList"), char32_t(0xE6B3), tt("单据列表"), this);
     connect(list, &QPushButton::clicked, this, [this] {
         RouteArgs a{{"typeIdList", {m_ctrl->bm->typeId}}};
         Routes::inst().to(FormRouteList::buildForm(route::BillListPage, a));

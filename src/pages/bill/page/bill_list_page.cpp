@@ -15,11 +15,13 @@
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/pub_function.h"
+#include "ui/util/icon_provider.h"
 #include "util/time_utils.h"
 #include "widgets/dialog/business_dialogs.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/list/group_list_view.h"
 #include "widgets/list/super_selector.h"
+#include "widgets/widget_theme.h"
 
 #include <QCheckBox>
 #include <QCoroCore>
@@ -92,10 +94,15 @@ BillListPage::BillListPage(BillListPageArgs args, QWidget *parent)
     m_title->setObjectName(QStringLiteral("billListTitle"));
     m_title->setFlat(true);
     m_title->setStyleSheet(QStringLiteral("font-weight:bold;"));
+    m_title->setIcon(IconProvider::icon(char32_t(59266), WidgetTheme::icon(), 16));
     connect(m_title, &QPushButton::clicked, this, [this] { chooseTypes(); });
     bar->addWidget(m_title, 1);
+    // Icons come from the icon font, never as text in the screen's font (a box or another
+    // font's glyph, found by searching every installed font).
     const auto action = [this, bar](const char *name, int icon, const QString &hint, auto slot) {
-        auto *b = new QPushButton(QString(QChar(icon)), this);
+        auto *b = new QPushButton(this);
+        b->setIcon(IconProvider::icon(char32_t(icon), WidgetTheme::icon(), 20));
+        b->setIconSize(QSize(20, 20));
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(hint);
         b->setFlat(true);
@@ -114,6 +121,7 @@ BillListPage::BillListPage(BillListPageArgs args, QWidget *parent)
     m_sort = new QPushButton(this);
     m_sort->setObjectName(QStringLiteral("billSort"));
     m_sort->setFlat(true);
+    m_sort->setLayoutDirection(Qt::RightToLeft); // the arrow after the order's name
     connect(m_sort, &QPushButton::clicked, this, [this] { chooseSort(); });
     sumRow->addWidget(m_sort);
     lay->addLayout(sumRow);
@@ -132,19 +140,20 @@ BillListPage::BillListPage(BillListPageArgs args, QWidget *parent)
     bl->addWidget(m_all);
     m_count = billListLabel(QStringLiteral("selectCount"), QString(), m_bar);
     bl->addWidget(m_count);
-    const auto batch = [this, bl](const char *name, const QString &text, auto slot) {
+    const auto batch = [this, bl](const char *name, const QString &text, auto slot) -> QPushButton * {
         auto *b = new QPushButton(text, m_bar);
         b->setObjectName(QString::fromLatin1(name));
         connect(b, &QPushButton::clicked, this, slot);
         bl->addWidget(b);
+        return b;
     };
     batch("batchProcess", tt("下单\n发货"), [this] { batchProcess(); });
     batch("batchPrint", tt("批量\n打印"), [this] { batchPrint(); });
     batch("mergeCopy", tt("合并\n复制"), [this] { mergeCopy(); });
-    batch("closeMulti", QString(QChar(59123)), [this] {
+    batch("closeMulti", QString(), [this] {
         m_model->multiSelect = false;
         rebuild();
-    });
+    })->setIcon(IconProvider::icon(char32_t(59123), WidgetTheme::icon(), 16));
     lay->addWidget(m_bar);
     rebuild();
     loadData(m_args.typeIdList);
@@ -200,11 +209,12 @@ QList<QWidget *> BillListPage::rowWidgets() const
 
 void BillListPage::rebuild()
 {
-    m_title->setText(QString(QChar(59266)) + QStringLiteral(" ") + m_model->title);
+    m_title->setText(m_model->title);
     m_totals->setText(billListMarked(BillListPageRules::totalsText(m_sum)));
     const BlpJson entry = m_model->sortList.value(m_model->sortIndex);
     const QString sortTitle = entry.is_object() ? QString::fromStdString(entry.value("title", std::string())) : QString();
-    m_sort->setText(tt(sortTitle) + QStringLiteral(" ") + QString(QChar(m_model->sortAsc ? 59377 : 59378)));
+    m_sort->setText(tt(sortTitle));
+    m_sort->setIcon(IconProvider::icon(char32_t(m_model->sortAsc ? 59377 : 59378), WidgetTheme::icon(), 16));
     int scroll = 0;
     if (m_list) {
         scroll = m_list->verticalScrollBar()->value();
@@ -281,8 +291,8 @@ QWidget *BillListPage::buildRow(QWidget *context, const BillListData &row, int i
     auto *titleRow = new QHBoxLayout();
     titleRow->addWidget(t);
     if (BillListPageRules::isNew(row, TimeUtils::now())) {
-        auto *mark = billListLabel(QStringLiteral("newMark"), QString(QChar(58957)), w);
-        mark->setStyleSheet(QStringLiteral("color:red;"));
+        auto *mark = billListLabel(QStringLiteral("newMark"), QString(), w);
+        mark->setPixmap(IconProvider::pixmap(char32_t(58957), 18, QColor(Qt::red), mark->devicePixelRatioF()));
         titleRow->addWidget(mark);
     }
     titleRow->addStretch(1);

@@ -13,6 +13,7 @@
 #include "model/shop_model.h"
 #include "model/subject_model.h"
 #include "pages/bill/info/bill_normal_info.h"
+#include "ui/util/icon_provider.h"
 #include "ui/util/number_field_width.h"
 #include "util/num_util.h"
 #include "util/dialog_hooks.h"
@@ -22,6 +23,7 @@
 #include "util/pub_function.h"
 #include "util/time_utils.h"
 #include "widgets/tovana/tp_search_page.h"
+#include "widgets/widget_theme.h"
 
 #include <QCoroCore>
 #include <QHBoxLayout>
@@ -71,7 +73,7 @@ QWidget *moneyBodyLine(const QString &name, const QString &under, const QString 
         names->addWidget(moneyBodyLabel(QStringLiteral("lineShop"), under, row));
     h->addLayout(names);
     if (withDelete) {
-        auto *del = new QPushButton(QString(QChar(0xE771)), row);
+        auto *del = new QPushButton(IconProvider::icon(0xE771, WidgetTheme::grey(), 16), QString(), row);
         del->setObjectName(QStringLiteral("lineDelete"));
         del->setToolTip(tt("删除"));
         del->setFlat(true);
@@ -90,6 +92,15 @@ QPushButton *moneyBodyButton(const QString &name, const QString &text, QWidget *
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
+    return b;
+}
+
+// The icon from the icon font: as text in the screen's font it showed a box or another font's
+// glyph, found by searching every installed font.
+QPushButton *moneyBodyButton(const QString &name, char32_t icon, const QString &text, QWidget *parent)
+{
+    auto *b = moneyBodyButton(name, text, parent);
+    b->setIcon(IconProvider::icon(icon, WidgetTheme::primary(), 16));
     return b;
 }
 } // namespace
@@ -314,7 +325,7 @@ void BillExpenseInfo::buildParts(QVBoxLayout *column)
     top->addWidget(moneyBodyLabel(QStringLiteral("billTotal"), moneyBodyTotalHtml(bill->expenses.sumMoney), card, true));
     top->addStretch(1);
     if (draft()) {
-        auto *add = moneyBodyButton(QStringLiteral("addItems"), QString(QChar(0xE6E0)) + QStringLiteral(" ") + e +
+        auto *add = moneyBodyButton(QStringLiteral("addItems"), 0xE6E0, e +
                                                                     QStringLiteral(" ") + tt("类型"),
                                     card);
         connect(add, &QPushButton::clicked, this, [this] { openItems(); });
@@ -501,7 +512,7 @@ void BillAccountInfo::buildParts(QVBoxLayout *column)
     top->addStretch(1);
     if (draft()) {
         auto *add = moneyBodyButton(QStringLiteral("chooseAccounts"),
-                                    QString(QChar(0xE6E0)) + QStringLiteral(" ") + tt("选择账户"), card);
+                                    0xE6E0, tt("选择账户"), card);
         connect(add, &QPushButton::clicked, this, [this] { chooseAccounts(); });
         top->addWidget(add);
     }
@@ -604,7 +615,7 @@ AccountInfoPage::AccountInfoPage(BM *bill, std::shared_ptr<Result> result, QWidg
     auto *title = moneyBodyLabel(QStringLiteral("pageTitle"), AccountPageRules::title(bill->typeId), this);
     title->setStyleSheet(QStringLiteral("font-weight:bold;"));
     bar->addWidget(title, 1);
-    auto *tick = moneyBodyButton(QStringLiteral("confirmAccounts"), QString(QChar(0xE61A)), this);
+    auto *tick = moneyBodyButton(QStringLiteral("confirmAccounts"), 0xE61A, QString(), this);
     tick->setToolTip(tt("确定"));
     connect(tick, &QPushButton::clicked, this, &AccountInfoPage::confirm);
     bar->addWidget(tick);

@@ -1,7 +1,9 @@
 #include "pages/mall/promote/reach_info_page.h"
 
 #include "pages/mall/promote/promote_rows.h"
+#include "ui/util/icon_provider.h"
 #include "util/dialog_hooks.h"
+#include "widgets/widget_theme.h"
 #include "widgets/button/ex_check_box.h"
 
 #include <QHBoxLayout>
@@ -90,7 +92,7 @@ QWidget *ReachInfoPage::buildBody() {
                                          QStringLiteral("reduce%1").arg(i), PromoteMoney::totalDecimals(), 10,
                                          m_edit.reduceHint(i)),
                       1);
-        auto *del = new QPushButton(QString(QChar(0xE6AB)));
+        auto *del = new QPushButton(IconProvider::icon(0xE6AB, WidgetTheme::grey(), 16), QString());
         del->setObjectName(QStringLiteral("removeStep%1").arg(i));
         QObject::connect(del, &QPushButton::clicked, this, [this, i] { removeStep(i); });
         ll->addWidget(del);

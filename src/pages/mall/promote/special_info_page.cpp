@@ -6,7 +6,9 @@
 #include "widgets/common_widget/tap_card.h"
 
 #include "util/dialog_hooks.h"
+#include "ui/util/icon_provider.h"
 #include "util/pub_function.h"
+#include "widgets/widget_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -113,11 +115,11 @@ QWidget *SpecialInfoPage::buildBody() {
     heading->setStyleSheet(QStringLiteral("color: grey;"));
     hl->addWidget(heading, 1);
     if (!m_rows.isEmpty()) {
-        auto *clear = new QPushButton(QString(QChar(0xE6AB)));
+        auto *clear = new QPushButton(IconProvider::icon(0xE6AB, WidgetTheme::grey(), 16), QString());
         clear->setObjectName(QStringLiteral("clearGoods"));
         QObject::connect(clear, &QPushButton::clicked, this, [this] { clearGoods(); });
         hl->addWidget(clear);
-        auto *add = new QPushButton(QString(QChar(0xE622)));
+        auto *add = new QPushButton(IconProvider::icon(0xE622, WidgetTheme::primary(), 16), QString());
         add->setObjectName(QStringLiteral("addGoods"));
         QObject::connect(add, &QPushButton::clicked, this, [this] { addGoods(); });
         hl->addWidget(add);
@@ -138,7 +140,7 @@ QWidget *SpecialInfoPage::buildBody() {
         auto *il = new QVBoxLayout(item);
         il->setContentsMargins(10, 6, 10, 6);
         auto *top = new QHBoxLayout;
-        auto *del = new QPushButton(QString(QChar(0xE6AB)));
+        auto *del = new QPushButton(IconProvider::icon(0xE6AB, WidgetTheme::grey(), 16), QString());
         del->setObjectName(QStringLiteral("removeGoods"));
         QObject::connect(del, &QPushButton::clicked, this, [this, gid] { removeGoods(gid); });
         top->addWidget(del);
