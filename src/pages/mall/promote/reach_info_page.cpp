@@ -3,8 +3,8 @@
 #include "pages/mall/promote/promote_rows.h"
 #include "ui/util/icon_provider.h"
 #include "util/dialog_hooks.h"
-#include "widgets/widget_theme.h"
 #include "widgets/button/ex_check_box.h"
+#include "widgets/widget_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

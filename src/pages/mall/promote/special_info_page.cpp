@@ -5,8 +5,8 @@
 #include "widgets/common_widget/label_card.h"
 #include "widgets/common_widget/tap_card.h"
 
-#include "util/dialog_hooks.h"
 #include "ui/util/icon_provider.h"
+#include "util/dialog_hooks.h"
 #include "util/pub_function.h"
 #include "widgets/widget_theme.h"
 
