@@ -230,6 +230,8 @@ private Q_SLOTS:
                     bulb = w;
             return bulb != nullptr;
         }());
+        // The line's icon and the picker's icon cells are drawn in the icon font.
+        QCOMPARE(roads::iconCodesShownAsText(grid), QStringList());
         roads::click(bulb);
         QPointer<DialogRoute> window = roads::waitForDialog();
         QVERIFY(window);
@@ -239,6 +241,7 @@ private Q_SLOTS:
         QVERIFY(goods);
         QTRY_VERIFY_WITH_TIMEOUT(!roads::gridCells(goods).rows.isEmpty(), 15000);
         QVERIFY(roads::settle(m_app.server()));
+        QCOMPARE(roads::iconCodesShownAsText(picker), QStringList());
         // Every row names its goods, as the list has them.
         const QStringList names = roads::gridCells(goods).column(QStringLiteral("name"));
         QTRY_COMPARE(roads::drawnColumn(goods, QStringLiteral("name"), int(std::min<qsizetype>(names.size(), 5))),
