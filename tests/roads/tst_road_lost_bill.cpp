@@ -19,6 +19,7 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -148,6 +149,14 @@ class TstRoadLostBill : public QObject {
     Q_OBJECT
     roads::App m_app;
     std::unique_ptr<QTemporaryDir> m_home; // outlives the program's last write
+
+    // A killed child leaves its temporary files behind: they go into the home this test removes.
+    QString childTempDir() const
+    {
+        const QString path = m_home->filePath(QStringLiteral("tmp"));
+        QDir().mkpath(path);
+        return path;
+    }
 
     // A new sale from the menu, two goods lines typed.
     GoodsBillForm *typeTwoLines()
@@ -294,6 +303,7 @@ private Q_SLOTS:
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kChildHome), m_home->path());
+        env.insert(QStringLiteral("TMPDIR"), childTempDir());
         env.insert(QString::fromLatin1(kChildTyping), burst ? QStringLiteral("burst") : QStringLiteral("paced"));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -426,6 +436,7 @@ private Q_SLOTS:
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kWindowChildHome), m_home->path());
+        env.insert(QStringLiteral("TMPDIR"), childTempDir());
         env.insert(QString::fromLatin1(kChildTyping), burst ? QStringLiteral("burst") : QStringLiteral("paced"));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
