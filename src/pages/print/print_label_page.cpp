@@ -208,14 +208,19 @@ QWidget *PrintLabelPage::buildBody() {
     bandRow->addStretch(1);
     col->addWidget(band);
 
-    m_printButton = new QPushButton;
-    m_printButton->setObjectName(QStringLiteral("printButton"));
-    m_printButton->setFixedSize(100, 100);
-    m_printButton->setStyleSheet(QStringLiteral("QPushButton{border-radius:50px;background:%1;color:white;}")
-                                     .arg(WidgetTheme::primary().name()));
-    connect(m_printButton, &QPushButton::clicked, this, [this] { runPressTask(m_printButton, printTap()); });
-    col->addWidget(m_printButton, 0, Qt::AlignRight);
+    // The print button floats at the window's lower right over the previews: a long run of
+    // labels must not push it out of sight. The room under the last label lets it scroll clear.
+    if (!m_printButton) {
+        m_printButton = new QPushButton(this);
+        m_printButton->setObjectName(QStringLiteral("printButton"));
+        m_printButton->setFixedSize(100, 100);
+        m_printButton->setStyleSheet(QStringLiteral("QPushButton{border-radius:50px;background:%1;color:white;}")
+                                         .arg(WidgetTheme::primary().name()));
+        connect(m_printButton, &QPushButton::clicked, this, [this] { runPressTask(m_printButton, printTap()); });
+    }
+    col->addSpacing(m_printButton->height() + 2 * kPrintButtonMargin);
     col->addStretch(1);
+    placePrintButton();
     refresh();
     return body;
 }
@@ -231,6 +236,20 @@ void PrintLabelPage::onCancelInfo() {
     m_closing = true;
     m_model->close();
     InfoPageState::onCancelInfo();
+}
+
+void PrintLabelPage::placePrintButton() {
+    if (!m_printButton)
+        return;
+    m_printButton->move(width() - m_printButton->width() - kPrintButtonMargin,
+                        height() - m_printButton->height() - kPrintButtonMargin);
+    m_printButton->show();
+    m_printButton->raise();
+}
+
+void PrintLabelPage::resizeEvent(QResizeEvent *e) {
+    MobilePrintPage::resizeEvent(e);
+    placePrintButton();
 }
 
 void PrintLabelPage::refresh() {

@@ -46,9 +46,12 @@ protected:
     QWidget *buildBody() override;
     QCoro::Task<void> initData() override;
     void onCancelInfo() override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
+    static constexpr int kPrintButtonMargin = 16;
     void refresh() override;
+    void placePrintButton();
     static QCoro::Task<std::optional<LabelPrintSettings>> runSettingsDialog(LabelPrintSettings working);
 
     PrintLabelPageModel *m_model;

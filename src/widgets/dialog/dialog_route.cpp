@@ -133,7 +133,10 @@ DialogRoute *DialogRoute::push(QWidget *content, const DialogRouteOptions &optio
     route->show();
     route->raise();
     route->relayout();
-    route->focusFirst();
+    // A page that chose its own focus while being shown keeps it.
+    const QWidget *chosen = QApplication::focusWidget();
+    if (!chosen || !route->isAncestorOf(chosen))
+        route->focusFirst();
     return route;
 }
 

@@ -1016,12 +1016,16 @@ CartSheetPage::CartSheetPage(bool expand, CartGoods *line, BM *bill, QWidget *pa
     const auto cell = [&](QLabel *&value, const QString &caption, const QString &name, int stretch) -> QPushButton * {
         auto *b = new QPushButton;
         b->setFlat(true);
-        b->setMinimumHeight(60);
         auto *bl = new QVBoxLayout(b);
+        // A button sizes itself by its own text, not by the labels laid on it: the cell is
+        // kept as wide and high as its figure and caption need, or a narrow sheet cuts them.
+        bl->setSizeConstraint(QLayout::SetMinimumSize);
         value = label(QString(), nullptr, name);
+        value->setWordWrap(false);
         value->setAlignment(Qt::AlignCenter);
         value->setTextFormat(Qt::RichText);
         auto *cap = label(caption);
+        cap->setWordWrap(false);
         cap->setAlignment(Qt::AlignCenter);
         cap->setStyleSheet(QStringLiteral("color: grey"));
         bl->addWidget(value);

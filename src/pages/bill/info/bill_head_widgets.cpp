@@ -350,7 +350,8 @@ void BillHeadCustomer::openStatement()
     StatementListData partner;
     partner.id = m_bill->tp.id;
     partner.name = m_bill->tp.name;
-    partner.type = m_bill->tp.type;
+    // A loaded bill may carry no partner kind: this head's partner is a customer.
+    partner.type = m_bill->tp.type.value_or(1);
     BillPages::factory().openStatementDetail(partner);
 }
 
@@ -726,7 +727,8 @@ BillHeadSupplier::BillHeadSupplier(BillHeadProvider *head, BM *bill, QWidget *pa
                 StatementListData partner;
                 partner.id = held->tp.id;
                 partner.name = held->tp.name;
-                partner.type = held->tp.type;
+                // A loaded bill may carry no partner kind: this head's partner is a supplier.
+                partner.type = held->tp.type.value_or(0);
                 BillPages::factory().openStatementDetail(partner);
             };
             th->addWidget(history, 1);

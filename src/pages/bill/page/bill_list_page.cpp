@@ -274,6 +274,8 @@ QWidget *BillListPage::buildRow(QWidget *context, const BillListData &row, int i
     w->setFlat(true);
     w->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *h = new QHBoxLayout(w);
+    // A button sizes itself by its own (empty) text: the row takes the height its texts need.
+    h->setSizeConstraint(QLayout::SetMinimumSize);
     if (m_model->multiSelect) {
         auto *check = new QCheckBox(w);
         check->setObjectName(QStringLiteral("rowCheck"));

@@ -358,10 +358,24 @@ void ExpensesInfoPage::rebuild()
         col->addWidget(buildGrid(1, body));
     }
     col->addStretch();
+    // The control that has the focus goes with the old body (an account tick rebuilds at
+    // once): the same control of the new body takes it, or Escape and the keys after it would
+    // reach no one in the window.
+    QString focusName;
+    qsizetype focusIndex = -1;
+    if (QWidget *f = QApplication::focusWidget(); m_body && f && m_body->isAncestorOf(f)) {
+        focusName = f->objectName();
+        focusIndex = m_body->findChildren<QWidget *>(focusName).indexOf(f);
+    }
     const int scrolled = m_scroll->verticalScrollBar()->value();
     m_scroll->setWidget(body); // the old body goes with it
     m_scroll->verticalScrollBar()->setValue(scrolled);
     m_body = body;
+    if (focusIndex >= 0 && !QApplication::focusWidget()) {
+        const QList<QWidget *> same = body->findChildren<QWidget *>(focusName);
+        if (focusIndex < same.size())
+            same[focusIndex]->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QWidget *ExpensesInfoPage::buildGrid(int group, QWidget *parent)
