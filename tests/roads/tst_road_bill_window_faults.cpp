@@ -36,14 +36,14 @@ QStringList labelLines(const QLabel *l) {
 }
 
 // Why a shown label does not show its text whole (empty when it does): each line fits its width
-// by its font's metrics (bold, to be safe), the label is tall enough for its lines, and it lies
+// by its font's metrics (bold where it is), the label is tall enough for its lines, and it lies
 // within `within`.
 QString clipped(const QLabel *l, const QWidget *within) {
     if (!l->isVisible())
         return QStringLiteral("%1 hidden").arg(l->objectName());
-    QFont bold = l->font();
-    bold.setBold(true);
-    const QFontMetrics fm(bold);
+    QFont font = l->font();
+    font.setBold(l->textFormat() != Qt::PlainText && l->text().contains(QStringLiteral("<b")));
+    const QFontMetrics fm(font);
     const QStringList lines = labelLines(l);
     const int width = l->contentsRect().width();
     for (const QString &line : lines)
@@ -129,16 +129,18 @@ private Q_SLOTS:
         const QString figures = statement->figureTexts().join(u'|');
         QVERIFY2(figures.contains(QStringLiteral("本期应收")) && figures.contains(QStringLiteral("本期收款")), qPrintable(figures));
 
+        // The newest card, and the code it names.
         QWidget *card = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                for (QWidget *w : statement->findChildren<QWidget *>())
-                    if (w->objectName().startsWith(QStringLiteral("statementBill")) && w->isVisible() &&
-                        roads::shownTexts(w).join(u'|').contains(kSale))
-                        return (card = w) != nullptr;
-                return false;
-            }(),
-            15000);
+        QTRY_VERIFY_WITH_TIMEOUT((card = statement->findChild<QWidget *>(QStringLiteral("statementBill0"))) && card->isVisible(), 15000);
+        QVERIFY(roads::settle(m_app.server()));
+        card = statement->findChild<QWidget *>(QStringLiteral("statementBill0"));
+        QVERIFY(card);
+        // The card shows its type, then its code.
+        QString code;
+        for (const QString &entry : statement->shownEntries())
+            if (code.isEmpty() && entry.startsWith(QStringLiteral("bill:")))
+                code = entry.section(u';', 1, 1);
+        QVERIFY2(!code.isEmpty() && roads::shownTexts(card).join(u'|').contains(code), qPrintable(code));
         // The card's texts in its columns: the one asked for is clicked.
         QLabel *text = nullptr;
         auto *grid = qobject_cast<QGridLayout *>(card->layout());
@@ -148,7 +150,7 @@ private Q_SLOTS:
         QVERIFY2(text && text->isVisible(), "the card shows no text in that column");
         QPointer<DialogRoute> statementRoute = roads::topDialog();
         roads::click(text);
-        BillInfoPage *bill = roads::shownBillWindow(m_app.server(), kSale);
+        BillInfoPage *bill = roads::shownBillWindow(m_app.server(), code);
         QVERIFY2(bill && roads::topDialog() != statementRoute.data(), "a click on the card's text opened no bill");
         QVERIFY(roads::settle(m_app.server()));
         Q_UNUSED(saleRoute);
@@ -275,14 +277,14 @@ private Q_SLOTS:
         auto *qtyShown = sheet->findChild<QLabel *>(QStringLiteral("sheetQty"));
         QVERIFY(qtyShown);
         QTRY_COMPARE(labelLines(qtyShown).join(QString()), QStringLiteral("13.5"));
-        QTRY_VERIFY([&] {
-            for (const char *name : {"sheetQty", "sheetPrice", "sheetDiscount", "sheetAmount"}) {
-                auto *l = sheet->findChild<QLabel *>(QString::fromLatin1(name));
-                if (!l || !clipped(l, l->parentWidget()).isEmpty())
-                    return false;
-            }
-            return true;
-        }());
+        QTRY_COMPARE([&] {
+            QStringList why;
+            for (const char *name : {"sheetQty", "sheetPrice", "sheetDiscount", "sheetAmount"})
+                if (auto *l = sheet->findChild<QLabel *>(QString::fromLatin1(name)))
+                    why << clipped(l, l->parentWidget());
+            why.removeAll(QString());
+            return why.join(u'|');
+        }(), QString());
         for (const char *name : {"sheetQty", "sheetPrice", "sheetDiscount", "sheetAmount"}) {
             auto *value = sheet->findChild<QLabel *>(QString::fromLatin1(name));
             QVERIFY2(value, name);

@@ -385,10 +385,10 @@ QWidget *StatementDetailPage::billCard(qsizetype index) {
     }
     for (int c = 0; c < 4; ++c)
         grid->setColumnStretch(c, c == 0 ? 4 : 3);
-    // Rich-text labels take the mouse release themselves: a click anywhere on the card's
-    // texts must reach the card.
+    // Rich-text labels take the mouse release themselves (for their links): a click anywhere
+    // on the card's texts must reach the card.
     for (QLabel *l : card->findChildren<QLabel *>())
-        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->setTextInteractionFlags(Qt::NoTextInteraction);
     m_entries << QStringLiteral("bill:") + texts.join(QLatin1Char(';'));
     return card;
 }
