@@ -291,7 +291,7 @@ private Q_SLOTS:
         QCOMPARE(s->entries().size(), 40);
         QCOMPARE(s->footer()->text(), QStringLiteral("全部共40条数据"));
         // Cells already built stay through the next page and a tap.
-        QTest::qWait(10);
+        QTest::qWait(10); // cells that must not be built again: a fixed wait is the check
         QCOMPARE(s->cells().value(0), first.data());
         QWidget *fifth = s->cells().at(5);
         s->tapEntry(5);

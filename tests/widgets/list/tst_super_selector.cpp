@@ -222,7 +222,7 @@ private Q_SLOTS:
         QCOMPARE(requests(), 3);
         QCOMPARE(s->footer()->text(), QStringLiteral("全部共12条数据"));
         QTest::mouseClick(s->rowWidgets().at(7), Qt::LeftButton);
-        QTest::qWait(10);
+        QTest::qWait(10); // rows that must not be built again: a fixed wait is the check
         QCOMPARE(s->rowWidgets().value(0), first.data());
         QCOMPARE(s->rowWidgets().at(7)->property("selected").toBool(), true);
         QCOMPARE(s->rowWidgets().size(), 12);
