@@ -458,7 +458,8 @@ private Q_SLOTS:
         press();
         // The delete sends one request per ticked draft, one after the other.
         const int expected = entry == QStringLiteral("删除草稿") ? 2 : 1;
-        QTest::qWait(1500);
+        QTRY_COMPARE_WITH_TIMEOUT(sent(), expected, 10000);
+        QTest::qWait(300); // no request beyond those: a fixed wait is the check
         QCOMPARE(sent(), expected);
         QCOMPARE(m_dialogs->confirms.size() + m_pages.mergeTypes.size(), qsizetype(1));
     }

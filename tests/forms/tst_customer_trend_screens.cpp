@@ -260,9 +260,8 @@ private Q_SLOTS:
         page->resize(420, 800);
         page->show();
         QTRY_VERIFY(page->bars());
-        QTest::qWait(300);
-        QVERIFY(drawn(page->chartView(), QColor::fromRgba(0xFF3BD26B)) > 20);
-        QVERIFY(drawn(page->chartView(), QColor::fromRgba(0xFFFB7135)) > 20);
+        QTRY_VERIFY_WITH_TIMEOUT(drawn(page->chartView(), QColor::fromRgba(0xFF3BD26B)) > 20, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(drawn(page->chartView(), QColor::fromRgba(0xFFFB7135)) > 20, 10000);
 
         RingChartParams p;
         p.values = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};

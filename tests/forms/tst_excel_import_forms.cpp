@@ -219,7 +219,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_standin->server().requestsTo(path).size(), qsizetype(1));
         QTest::mouseClick(upload, Qt::LeftButton);
         QVERIFY(answerDialog());
-        QTest::qWait(100);
+        QTest::qWait(100); // a second upload that must not be sent: a fixed wait is the check
         QCOMPARE(m_standin->server().requestsTo(path).size(), qsizetype(1));
         while (DialogRoute *top = DialogRoute::top())
             top->pop();

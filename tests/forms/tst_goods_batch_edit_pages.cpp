@@ -145,7 +145,7 @@ private Q_SLOTS:
             QCOMPARE(testenv::wait(std::move(routed)), QVariant(true));
             QVERIFY(!page);
         } else {
-            QTest::qWait(100);
+            QTest::qWait(100); // a close that must not come: a fixed wait is the check
             QVERIFY(page && page->isVisible());
             // The input stays for a retry.
             QTRY_VERIFY(page->previewTexts().size() == 3);

@@ -383,7 +383,7 @@ private Q_SLOTS:
         QTest::mouseClick(yes, Qt::LeftButton);
         testenv::wait(form.confirm());
         QTRY_VERIFY(yes->isEnabled());
-        QTest::qWait(350);
+        QTest::qWait(350); // a second save that must not be sent: a fixed wait is the check
         QCOMPARE(server().requestsTo(QStringLiteral("base/goods/batch_edit_mall")).size(), qsizetype(1));
     }
 

@@ -12,6 +12,7 @@
 #include "model/firm.h"
 #include "model/login_model.h"
 #include "network/dio_utils.h"
+#include "network/http_transport.h"
 #include "road_support.h"
 #include "standin_fixture.h"
 #include "standin_admin_routes.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QtTest>
+#include <algorithm>
 
 namespace tst_login_form {
 
@@ -55,9 +57,14 @@ private:
 };
 
 void closeDialogs() {
-    for (DialogRoute *r : DialogRoute::stack())
+    QList<QPointer<DialogRoute>> closing;
+    for (DialogRoute *r : DialogRoute::stack()) {
+        closing.append(r);
         r->pop();
-    QTest::qWait(20);
+    }
+    if (!QTest::qWaitFor([&] { return std::all_of(closing.cbegin(), closing.cend(), [](const auto &r) { return !r; }); },
+                    10000))
+        qWarning("a dialog stayed open");
 }
 
 template <class T> T *dialogContent() {
@@ -77,11 +84,16 @@ class TstLoginForm : public QObject {
 
     LoginForm *freshForm() {
         closeDialogs();
-        Routes::inst().removeUntil(new LoginForm);
-        QTest::qWait(20);
-        QPointer<LoginForm> form = qobject_cast<LoginForm *>(Routes::navigator()->currentWidget());
-        for (int i = 0; i < 500 && form && !form->ready(); ++i)
-            QTest::qWait(20);
+        // A sign-in the form before started (by itself, from a remembered account) lands first:
+        // its answer would otherwise replace the fresh form.
+        QPointer<LoginForm> before = qobject_cast<LoginForm *>(Routes::navigator()->currentWidget());
+        if (!QTest::qWaitFor([&] { return !before || !before->busy(); }, 10000))
+            return nullptr;
+        QPointer<LoginForm> form = new LoginForm;
+        Routes::inst().removeUntil(form);
+        if (!QTest::qWaitFor([&] { return form && Routes::navigator()->currentWidget() == form && form->ready(); },
+                             10000))
+            return nullptr;
         return form;
     }
     QString current() const {
@@ -181,7 +193,7 @@ private Q_SLOTS:
         server().clearRequests();
         form = freshForm();
         QVERIFY(form->passwordField()->text().isEmpty());
-        QTest::qWait(400);
+        QTest::qWait(400); // a sign-in that must not start: a fixed wait is the check
         QVERIFY(server().requestsTo(QStringLiteral("sys/login/app")).isEmpty());
         QCOMPARE(current(), QStringLiteral("LoginForm"));
     }
@@ -200,12 +212,12 @@ private Q_SLOTS:
         QTest::mouseClick(form->mainButton(), Qt::LeftButton);
         form->passwordField()->setFocus();
         QTest::keyClick(form->passwordField(), Qt::Key_Return);
-        QTest::qWait(50);
+        QTest::qWait(50); // a second sign-in that must not start: a fixed wait is the check
         QCOMPARE(server().requestsTo(QStringLiteral("sys/login/app")).size(), 1);
         server().clearFaults();
         server().releaseStalled();
         QTRY_COMPARE_WITH_TIMEOUT(current(), QStringLiteral("MainForm"), 5000);
-        QTest::qWait(50);
+        QTest::qWait(50); // nothing more may be sent: a fixed wait is the check
         QCOMPARE(server().requestsTo(QStringLiteral("sys/login/app")).size(), 1);
     }
 
@@ -245,8 +257,9 @@ private Q_SLOTS:
         LoginSmsForm *sms = dialogContent<LoginSmsForm>();
         QTest::mouseClick(sms->enterButton(), Qt::LeftButton); // before the code
         QTRY_VERIFY(dialogContent<QLabel>() && DialogRoute::stack().size() == 2);
-        DialogRoute::top()->pop();
-        QTest::qWait(20);
+        QPointer<DialogRoute> message = DialogRoute::top();
+        message->pop();
+        QTRY_VERIFY(!message);
         type(sms->smsCtrl(), server().sentCode(second, QStringLiteral("login")).value_or(QString()));
         QTRY_VERIFY(sms->verified());
         type(sms->passwordField(), QStringLiteral("second1"));
@@ -292,7 +305,7 @@ private Q_SLOTS:
         QVERIFY(!sms->passwordField()->isVisible());
         QTest::mouseClick(sms->enterButton(), Qt::LeftButton);
         QTRY_VERIFY(dialogContent<QLabel>() && DialogRoute::stack().size() == 2);
-        QTest::qWait(50);
+        QTest::qWait(50); // a reset that must not be sent: a fixed wait is the check
         QVERIFY(server().requestsTo(QStringLiteral("sys/login/reset_password")).isEmpty());
         closeDialogs();
     }
@@ -430,7 +443,7 @@ private Q_SLOTS:
         QVERIFY(!reset->passwordField()->isVisibleTo(reset));
         QTest::mouseClick(reset->confirmButton(), Qt::LeftButton);
         QTRY_COMPARE(ToastWidget::current() ? ToastWidget::current()->text() : QString(), QStringLiteral("新密码不能为空"));
-        QTest::qWait(50);
+        QTest::qWait(50); // a reset that must not be sent: a fixed wait is the check
         QVERIFY(server().requestsTo(QStringLiteral("sys/login/reset_password")).isEmpty());
         QCOMPARE(server().account(kCode)->password, kPassword);
         closeDialogs();
@@ -454,10 +467,11 @@ private Q_SLOTS:
                            .delayMs = 700});
         server().clearRequests();
         type(reg->smsCtrl(), wrong);
-        QTest::qWait(100);
+        QTRY_COMPARE(int(server().requestsTo(QStringLiteral("sys/login/verify_sms_code")).size()), 1);
         type(reg->smsCtrl(), right);
         QTRY_VERIFY(reg->verified());
-        QTest::qWait(900);
+        // The older check is answered after the newer one; both answers are in when nothing is held.
+        QTRY_VERIFY_WITH_TIMEOUT(server().heldAnswers() == 0 && HttpTransport::inFlight() == 0, 10000);
         QVERIFY(roads::settle(server()));
         QCOMPARE(int(server().requestsTo(QStringLiteral("sys/login/verify_sms_code")).size()), 2);
         QVERIFY(reg->verified());
@@ -472,11 +486,12 @@ private Q_SLOTS:
         LoginForm *form = freshForm();
         server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("sys/login/search_code"),
                            .delayMs = 900});
+        const qsizetype searched = server().requestsTo(QStringLiteral("sys/login/search_code")).size();
         type(form->accountField(), kCode); // exists with a password, answered late
-        QTest::qWait(400);
+        QTRY_VERIFY(server().requestsTo(QStringLiteral("sys/login/search_code")).size() > searched);
         type(form->accountField(), QStringLiteral("13800000099")); // unknown, answered at once
         QTRY_COMPARE(form->mode(), 1);
-        QTest::qWait(900);
+        QTRY_VERIFY_WITH_TIMEOUT(server().heldAnswers() == 0 && HttpTransport::inFlight() == 0, 10000);
         QCOMPARE(form->mode(), 1);
         QCOMPARE(form->mainButtonText(), QStringLiteral("注册新用户"));
         // Text that is no account keeps the mode but shows the neutral caption.
@@ -574,7 +589,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!server().requestsTo(QStringLiteral("sys/login/app")).isEmpty(), 5000);
         QVERIFY(server().requestsTo(QStringLiteral("sys/login/sms_code")).isEmpty());
         QVERIFY(server().requestsTo(QStringLiteral("sys/login/email_code")).isEmpty());
-        QTest::qWait(100);
+        QPointer<LoginForm> signing = form;
+        QTRY_VERIFY_WITH_TIMEOUT(!signing || !signing->busy(), 10000);
         closeDialogs();
     }
 
@@ -603,7 +619,7 @@ private Q_SLOTS:
         QTest::keyClick(form->passwordField(), Qt::Key_Return);
         QTest::mouseClick(form->mainButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(current(), QStringLiteral("MainForm"), 5000);
-        QTest::qWait(100);
+        QTest::qWait(100); // a second sign-in that must not come: a fixed wait is the check
         QCOMPARE(server().requestsTo(QStringLiteral("sys/login/app")).size(), 1);
         QCOMPARE(Routes::navigator()->count(), 1);
     }

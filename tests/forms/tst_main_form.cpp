@@ -72,6 +72,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QVariantAnimation>
 #include "util/time_utils.h"
 #include "widgets/button/ex_check_box.h"
 #include "forms/report/finance/finance_cash_form.h"
@@ -120,6 +121,23 @@ QList<qint64> entryIds(const QList<MenuEntry *> &entries) {
     return out;
 }
 
+// The menu's panel is on screen at its full size: its grow-in has ended.
+bool panelGrown(const LeftMenuWidget *menu) {
+    const QWidget *panel = menu->panel();
+    if (!panel || !panel->isVisible() || !panel->parentWidget())
+        return false;
+    for (const QVariantAnimation *a : panel->parentWidget()->findChildren<QVariantAnimation *>())
+        if (a->state() == QAbstractAnimation::Running)
+            return false;
+    return true;
+}
+
+// The context menu has faded in: its route no longer fades.
+bool fadedIn(const QWidget *menu) {
+    const ModalRoute *route = ModalRoute::of(menu);
+    return route && !route->opacityEffect();
+}
+
 MenuEntry *entryOf(LeftMenuWidget *menu, const QString &text) {
     for (MenuEntry *e : menu->panelEntries())
         if (e->text() == text)
@@ -131,7 +149,7 @@ MenuEntry *entryOf(LeftMenuWidget *menu, const QString &text) {
 void click(LeftMenuWidget *menu, const QString &text) {
     MenuEntry *e = entryOf(menu, text);
     QVERIFY(e);
-    QTest::qWait(200); // the grow-in of 160 ms
+    QTRY_VERIFY_WITH_TIMEOUT(panelGrown(menu), 10000);
     QVERIFY(e->isVisible() && e->width() > 0);
     QTest::mouseClick(e, Qt::LeftButton);
 }
@@ -403,7 +421,7 @@ private Q_SLOTS:
         DioUtils::reset();
         signInAndOpen(demoFirm);
         QCOMPARE(Firm::isTestAccount(), demoFirm);
-        QTest::qWait(300); // what starts late
+        QTest::qWait(300); // a window for what starts late: each of those is checked below
         QStringList unanswered;
         for (const standin::Request &r : server().requests())
             if (r.status == 404 || r.verdict != QLatin1String("ok"))
@@ -501,7 +519,7 @@ private Q_SLOTS:
         QTest::mouseClick(grid, Qt::RightButton, {}, grid->cellRect(0, *column)->center().toPoint());
         ContextMenuWidget *shown = nullptr;
         QTRY_VERIFY((shown = m_frame->app->findChild<ContextMenuWidget *>()) && shown->isVisible());
-        QTest::qWait(ModalRoute::kTransitionMs + 100); // faded in
+        QTRY_VERIFY_WITH_TIMEOUT(fadedIn(shown), 10000);
         QVERIFY(shown->entries().size() >= 4);
         const QImage window = m_frame->app->grab().toImage();
         int withText = 0;
@@ -550,7 +568,7 @@ private Q_SLOTS:
         FormTabController *tabs = m_form->tabController();
         const LatticeColumn *column = firstShownColumn(grid);
         QVERIFY(column);
-        QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
+        QTest::qWait(LatticeGrid::kDoubleTapMs + 50); // apart from any tap before: time itself must pass
         const QPoint at = grid->cellRect(0, *column)->center().toPoint();
         QTest::mouseClick(grid, Qt::LeftButton, {}, at);
         QTest::mouseDClick(grid, Qt::LeftButton, {}, at);
@@ -584,7 +602,7 @@ private Q_SLOTS:
         QTest::mouseClick(grid, Qt::RightButton, {}, grid->cellRect(0, *column)->center().toPoint());
         ContextMenuWidget *shown = nullptr;
         QTRY_VERIFY((shown = m_frame->app->findChild<ContextMenuWidget *>()) && shown->isVisible());
-        QTest::qWait(ModalRoute::kTransitionMs + 100); // faded in
+        QTRY_VERIFY_WITH_TIMEOUT(fadedIn(shown), 10000);
         ExButton *pressed = nullptr;
         QStringList texts;
         for (ExButton *b : shown->findChildren<ExButton *>(QStringLiteral("tpMenuEntry"))) {
@@ -650,17 +668,17 @@ private Q_SLOTS:
         Firm::moduleList.find(107)->power = false;  // the demo's owner has every right
         LeftMenuWidget *menu = m_form->menu();
         menu->showGroup(0);
-        QTest::qWait(200); // the grow-in of 160 ms
+        QTRY_VERIFY_WITH_TIMEOUT(panelGrown(menu), 10000);
         const auto hold = [menu](const QString &text) {
             MenuEntry *e = entryOf(menu, text);
             QVERIFY2(e, qPrintable(text));
             QTest::mousePress(e, Qt::LeftButton);
-            QTest::qWait(ExIconButton::kLongPressMs + 100);
+            QTest::qWait(ExIconButton::kLongPressMs + 100); // held past a long press on purpose
             QTest::mouseRelease(e, Qt::LeftButton);
         };
         hold(QStringLiteral("货品分类"));
         hold(QStringLiteral("属性"));
-        QTest::qWait(50);
+        QTest::qWait(50); // a dialog or a request that must not come: a fixed wait is the check
         QVERIFY(!DialogRoute::top());
         QVERIFY(server().requestsTo(QStringLiteral("sys/module/to_often")).isEmpty());
 
@@ -802,7 +820,7 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), first);
         QTest::keyClick(win, Qt::Key_Return);
         QTRY_VERIFY(menu->panel() && menu->panel()->isAncestorOf(QApplication::focusWidget()));
-        QTest::qWait(200); // the grow-in
+        QTRY_VERIFY_WITH_TIMEOUT(panelGrown(menu), 10000);
         // The entry the keyboard is on is framed in the primary colour; the others are not.
         auto *focused = qobject_cast<MenuEntry *>(QApplication::focusWidget());
         QVERIFY(focused);
@@ -817,7 +835,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), groupButton);
         QTest::keyClick(win, Qt::Key_Return);
         QTRY_VERIFY(menu->panel() && menu->panel()->isAncestorOf(QApplication::focusWidget()));
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(panelGrown(menu), 10000);
         QTest::keyClick(win, Qt::Key_Return);
         QTRY_COMPARE(tabs->count(), 2);
         menu->showGroup(0);
@@ -848,7 +866,7 @@ private Q_SLOTS:
     // form reads like a class name ("FlowWidget").
     void homeTabShowsNoClassName() {
         const QRegularExpression className(QStringLiteral("^[A-Z][a-z]+(?:[A-Z][a-z]+)+$"));
-        QTest::qWait(50);
+        QTest::qWait(50); // a label that must not show: a fixed wait is the check
         for (QLabel *l : m_form->findChildren<QLabel *>())
             if (l->isVisible())
                 QVERIFY2(!className.match(l->text().trimmed()).hasMatch(), qPrintable(l->text()));
@@ -955,7 +973,7 @@ private Q_SLOTS:
         m_frame->app->setGeometry(40, 50, 1100, 760);
         m_wm->closeRequested();
         answer(false);
-        QTest::qWait(50);
+        QTest::qWait(50); // a quit that must not come: a fixed wait is the check
         QVERIFY(m_quits.isEmpty());
         QVERIFY(!SpUtil::getObject(QStringLiteral("windowPosition")));
         QVERIFY(m_form);
@@ -1270,10 +1288,10 @@ private Q_SLOTS:
         const QColor before = m_frame->app->grab().toImage().pixelColor(at * m_frame->app->devicePixelRatioF());
         QTest::mouseClick(m_form->firmNameButton(), Qt::LeftButton);
         QTRY_VERIFY(DialogRoute::top());
-        QTest::qWait(300); // the fade-in
-        const QImage shot = m_frame->app->grab().toImage();
-        const QColor under = shot.pixelColor(at * m_frame->app->devicePixelRatioF());
-        // Dimmed by the half-black barrier: darker than before, not another colour.
+        const auto shownUnder = [&] { return m_frame->app->grab().toImage().pixelColor(at * m_frame->app->devicePixelRatioF()); };
+        // Dimmed by the half-black barrier once it is painted: darker than before, not another colour.
+        QTRY_VERIFY_WITH_TIMEOUT(shownUnder() != before, 10000);
+        const QColor under = shownUnder();
         QVERIFY2(qAbs(under.red() - before.red() / 2) <= 12 && qAbs(under.blue() - before.blue() / 2) <= 12,
                  qPrintable(before.name() + QStringLiteral(" -> ") + under.name()));
         DialogRoute::top()->pop();
@@ -1549,7 +1567,7 @@ private Q_SLOTS:
         QVERIFY(view);
         const QString name = grid->stateManager().refRows()[0]->value(QStringLiteral("name")).toString();
         QVERIFY(!name.isEmpty());
-        QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
+        QTest::qWait(LatticeGrid::kDoubleTapMs + 50); // apart from any tap before: time itself must pass
         QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(0, *view)->center().toPoint());
         FormTabController *tabs = m_form->tabController();
         QTRY_COMPARE(tabs->count(), 3);
@@ -1569,7 +1587,7 @@ private Q_SLOTS:
         const qint64 id = grid->stateManager().refRows()[0]->value(QStringLiteral("id")).toLongLong();
         const std::optional<Json> stored = server().store().find(QStringLiteral("goods_info"), QString::number(id));
         QVERIFY2(stored, "the listed goods has no record");
-        QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
+        QTest::qWait(LatticeGrid::kDoubleTapMs + 50); // apart from any tap before: time itself must pass
         const QPoint at = grid->cellRect(0, *column)->center().toPoint();
         QTest::mouseClick(grid, Qt::LeftButton, {}, at);
         QTest::mouseDClick(grid, Qt::LeftButton, {}, at);
@@ -1681,7 +1699,7 @@ private Q_SLOTS:
         const qint64 id = grid->stateManager().refRows()[0]->value(QStringLiteral("id")).toLongLong();
         QVERIFY(id > 0);
         QVERIFY(!grid->stateManager().currentCell());
-        QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
+        QTest::qWait(LatticeGrid::kDoubleTapMs + 50); // apart from any tap before: time itself must pass
         QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(0, *pencil)->center().toPoint());
         GoodsEditPage *page = nullptr;
         QTRY_VERIFY((page = m_frame->app->findChild<GoodsEditPage *>()) && page->isVisible());

@@ -189,7 +189,7 @@ private Q_SLOTS:
         QVERIFY(pan);
         pan->dragUpdate(QPointF(0, 30));
         pan->dragEnd(QPointF());
-        QTest::qWait(50);
+        QTest::qWait(50); // a reload that must not start: a fixed wait is the check
         QVERIFY(allLoaded(col, 1));
         server().clearRequests();
         pan->dragUpdate(QPointF(0, 50));

@@ -228,7 +228,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_dialogs->confirms.size(), 1);
         QCOMPARE(m_dialogs->confirmRequests[0].content, QStringLiteral("确认放弃输入的内容吗？"));
         QCOMPARE(m_dialogs->confirmRequests[0].cancel, QStringLiteral("返回"));
-        QTest::qWait(50);
+        QTest::qWait(50); // a close that must not come: a fixed wait is the check
         QCOMPARE(openedSkuPage(), page);
         m_dialogs->confirmAnswers = {true};
         page->cancel();

@@ -141,9 +141,7 @@ class TstStaffPriceScreens : public QObject {
         const Json map = gridRowMap(*form.detailController()->rows()[row]);
         form.editTrackPrice(jsonInt(map, "goods_id"), jsonInt(map, "tp_id"), map);
         const auto shown = [] { return DialogRoute::top() ? DialogRoute::top()->findChild<PriceTrackEditPage *>() : nullptr; };
-        for (int i = 0; i < 300 && !shown(); ++i)
-            QTest::qWait(10);
-        return shown();
+        return QTest::qWaitFor([&] { return shown() != nullptr; }, 10000) ? shown() : nullptr;
     }
     // The price dialog of the editor's first price button.
     static PriceTrackPriceDialog *openPrices(PriceTrackEditPage &page) {
@@ -151,9 +149,7 @@ class TstStaffPriceScreens : public QObject {
             return nullptr;
         page.priceButtons().first()->click();
         const auto shown = [] { return DialogRoute::top() ? DialogRoute::top()->findChild<PriceTrackPriceDialog *>() : nullptr; };
-        for (int i = 0; i < 300 && !shown(); ++i)
-            QTest::qWait(10);
-        return shown();
+        return QTest::qWaitFor([&] { return shown() != nullptr; }, 10000) ? shown() : nullptr;
     }
     static void typePrice(TextEditor *editor, const QString &text) {
         editor->lineEdit()->setFocus();
@@ -329,7 +325,7 @@ private Q_SLOTS:
         QTRY_COMPARE(requests("report/performance/list").size(), 1);
         testenv::wait(page->pickSort(1)); // ascending by quantity
         QCOMPARE(page->state()->rows.last().id, std::optional<qint64>(12));
-        QTest::qWait(600);
+        QTest::qWait(600); // an order that must not change: a fixed wait is the check
         QCOMPARE(page->state()->rows.last().id, std::optional<qint64>(12));
         QVERIFY(page->sumText().startsWith(QStringLiteral("销售数量")));
     }
@@ -342,8 +338,7 @@ private Q_SLOTS:
         SwipePageView *view = page->pageView();
         const qsizetype first = requests("report/performance/list").size();
         dragAcross(view->currentWidget(), 400);
-        QTest::qWait(SwipePageView::kSettleMs + 100);
-        QCOMPARE(view->position(), 0.0);
+        QTRY_COMPARE_WITH_TIMEOUT(view->position(), 0.0, 10000);
         QCOMPARE(requests("report/performance/list").size(), first);
 
         page->periodSelector()->chooseKind(QStringLiteral("本月"));
@@ -364,14 +359,14 @@ private Q_SLOTS:
         QTRY_COMPARE(view->position(), double(index - 1));
         QCOMPARE(page->periodSelector()->pageBar()->offset(), double(index - 1));
         QVERIFY(DialogRoute::stack().isEmpty()); // no detail page opened
-        QTest::qWait(SwipePageView::kSettleMs);
+        QTest::qWait(SwipePageView::kSettleMs); // a load that must not start: a fixed wait is the check
         QCOMPARE(requests("report/performance/list").size(), chosen + 1);
 
         QTRY_COMPARE(page->cardTexts().size(), 3);
         dragAcross(view->currentWidget()->findChild<QWidget *>(QStringLiteral("perfCard")), -60);
         // A short drag springs back to the page it started on.
         QTRY_COMPARE(view->position(), double(index - 1));
-        QTest::qWait(SwipePageView::kSettleMs + 100);
+        QTest::qWait(SwipePageView::kSettleMs + 100); // a load that must not start: a fixed wait is the check
         QCOMPARE(requests("report/performance/list").size(), chosen + 1);
 
         // The arrow keys turn the pages as well.

@@ -540,7 +540,7 @@ private Q_SLOTS:
         QPointer<QWidget> first = page->findChild<QWidget *>(QStringLiteral("statementBill0"));
         testenv::wait(page->loadMore());
         QTRY_COMPARE(page->model()->billRows.size(), 25);
-        QTest::qWait(20);
+        QTest::qWait(20); // the shown rows must not be built again: a fixed wait is the check
         QVERIFY(first);
         QCOMPARE(page->findChildren<QWidget *>(QStringLiteral("statementBill0")).size(), 1);
         QVERIFY(page->findChild<QWidget *>(QStringLiteral("statementBill24")));

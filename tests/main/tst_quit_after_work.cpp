@@ -33,9 +33,7 @@ namespace {
 const char *kQuitChildVar = "TST_QUIT_AFTER_WORK_CHILD";
 
 template <class F> bool quitWaitFor(F done, int ms = 30000) {
-    for (int waited = 0; waited < ms && !done(); waited += 20)
-        QTest::qWait(20);
-    return done();
+    return QTest::qWaitFor(done, ms);
 }
 
 // Signs in as the demo administrator and opens the main form; none when it did not open.

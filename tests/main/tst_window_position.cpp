@@ -33,9 +33,7 @@ const char *kChildVar = "TST_WINDOW_POSITION_CHILD";
 const char *kMoveVar = "TST_WINDOW_POSITION_MOVE";
 
 template <class F> bool waitFor(F done, int ms = 20000) {
-    for (int waited = 0; waited < ms && !done(); waited += 20)
-        QTest::qWait(20);
-    return done();
+    return QTest::qWaitFor(done, ms);
 }
 
 // Network threads of this process still running: named after their client.

@@ -170,7 +170,7 @@ private Q_SLOTS:
         QVERIFY(!firmFormat().decimalPrice);
         QCOMPARE(Firm::data.userName, QString());
         // A late answer of the ended session is dropped.
-        QTest::qWait(1700);
+        QTest::qWait(1700); // an answer that must not land: a fixed wait is the check
         QVERIFY(Firm::warehouseList.isEmpty());
     }
 

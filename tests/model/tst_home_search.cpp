@@ -116,7 +116,7 @@ private Q_SLOTS:
         m->loadData(QStringLiteral("a"));
         m->loadData(QStringLiteral("ab"));
         QCOMPARE(shownName(*m), QStringLiteral("ab"));
-        QTest::qWait(150);
+        QTest::qWait(150); // past the older answer, which must not be shown: a fixed wait is the check
         QCOMPARE(m_asked, (QStringList{QStringLiteral("a"), QStringLiteral("ab")}));
         QCOMPARE(shownName(*m), QStringLiteral("ab"));
 

@@ -231,7 +231,7 @@ private Q_SLOTS:
         // A late answer for a text that is gone changes nothing.
         road.setAccountText(kKnown);
         road.setAccountText(QStringLiteral("x"));
-        QTest::qWait(300);
+        QTest::qWait(300); // a late answer that must change nothing: a fixed wait is the check
         QCOMPARE(road.btnText(), QStringLiteral("注册 / 登录"));
     }
 

@@ -249,7 +249,7 @@ private Q_SLOTS:
         unsaved.imageUrl = QStringLiteral("mall/1001/never.png");
         record.imageList << unsaved;
         const bool ok = testenv::wait(MallElementEdit::deleteSwiper(record, home));
-        QTest::qWait(200);
+        QTest::qWait(200); // a request that must not follow: a fixed wait is the check
         QCOMPARE(ok, code == 0);
         const Json body = server().requestsTo(QStringLiteral("mall/widget/status")).last().json();
         QCOMPARE(body, (Json{{"id", 5}, {"status", 2}}));

@@ -589,7 +589,7 @@ private Q_SLOTS:
         }
         page->save();
         QTRY_VERIFY(m_bill->cartGoodsList.size() == 2);
-        QTest::qWait(400);
+        QTest::qWait(400); // lines that must not be added: a fixed wait is the check
         QCOMPARE(m_bill->cartGoodsList.size(), 2);
         QCOMPARE(count(QStringLiteral("base/goods/combo/detail")), 1);
         QCOMPARE(m_bill->sumQty, 3.0);

@@ -1039,7 +1039,7 @@ private Q_SLOTS:
         QTRY_VERIFY((view = sheetShown<CameraCodePage>()));
         QTest::mouseClick(view->findChild<QPushButton *>(QStringLiteral("scanCancel")), Qt::LeftButton);
         QTRY_VERIFY(!sheetShown<CameraCodePage>());
-        QTest::qWait(20);
+        QTest::qWait(20); // a code that must not be added: a fixed wait is the check
         QCOMPARE(list, QStringList{QStringLiteral("SN-77")});
         QVERIFY(!camera->running());
         QVERIFY(guard && guard->isVisible());

@@ -297,7 +297,7 @@ private Q_SLOTS:
         QVERIFY(!goodsLists()[2].queryValue(QStringLiteral("q")));
         for (const auto &check : due)
             check();
-        QTest::qWait(20);
+        QTest::qWait(20); // a load that must not start: a fixed wait is the check
         QCOMPARE(goodsLists().size(), qsizetype(3));
 
         QTRY_COMPARE(page->rows.size(), qsizetype(3));

@@ -33,6 +33,7 @@
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QtTest>
+#include <algorithm>
 
 namespace tst_compact_sign_in {
 
@@ -54,9 +55,14 @@ private:
 };
 
 void closeDialogs() {
-    for (DialogRoute *r : DialogRoute::stack())
+    QList<QPointer<DialogRoute>> closing;
+    for (DialogRoute *r : DialogRoute::stack()) {
+        closing.append(r);
         r->pop();
-    QTest::qWait(20);
+    }
+    if (!QTest::qWaitFor([&] { return std::all_of(closing.cbegin(), closing.cend(), [](const auto &r) { return !r; }); },
+                    10000))
+        qWarning("a dialog stayed open");
 }
 template <class T> T *dialogContent() {
     DialogRoute *top = DialogRoute::top();
@@ -79,7 +85,8 @@ class TstCompactSignIn : public QObject {
     }
     template <class P> P *open(P *page) {
         Routes::inst().to(page);
-        QTest::qWait(20);
+        if (!QTest::qWaitFor([page] { return Routes::navigator()->currentWidget() == page; }, 10000))
+            qWarning("the page did not show");
         return page;
     }
     void type(QLineEdit *field, const QString &text) {
@@ -89,8 +96,10 @@ class TstCompactSignIn : public QObject {
     }
     void resetStack() {
         closeDialogs();
-        Routes::inst().removeUntil(new QWidget);
-        QTest::qWait(20);
+        QPointer<QWidget> blank = new QWidget;
+        Routes::inst().removeUntil(blank);
+        if (!QTest::qWaitFor([&] { return blank && Routes::navigator()->currentWidget() == blank; }, 10000))
+            qWarning("the blank page did not show");
     }
 
 private Q_SLOTS:
@@ -154,7 +163,7 @@ private Q_SLOTS:
         QCOMPARE(page->accountField()->text(), kCode);
         QTRY_COMPARE(page->mainButtonText(), QStringLiteral("登录"));
         QVERIFY(!page->listButton()->isVisible()); // one remembered account
-        QTest::qWait(300);
+        QTest::qWait(300); // a sign-in that must not start: a fixed wait is the check
         QVERIFY(server().requestsTo(QStringLiteral("sys/login/app")).isEmpty());
         QCOMPARE(current(), QStringLiteral("LoginPage"));
     }
@@ -298,7 +307,7 @@ private Q_SLOTS:
         [](SmsCodePage *p, std::optional<QVariant> *out) -> QCoro::Task<void> {
             *out = co_await Routes::inst().to(p);
         }(page, &result);
-        QTest::qWait(20);
+        QTRY_VERIFY(Routes::navigator()->currentWidget() == page);
         const auto boxes = page->boxes();
         QTRY_VERIFY(boxes[0]->hasFocus());
         QTest::keyClicks(boxes[0], QStringLiteral("1"));
@@ -327,7 +336,7 @@ private Q_SLOTS:
         [](SmsCodePage *p, std::optional<QVariant> *out) -> QCoro::Task<void> {
             *out = co_await Routes::inst().to(p);
         }(page, &result);
-        QTest::qWait(20);
+        QTRY_VERIFY(Routes::navigator()->currentWidget() == page);
         QCOMPARE(page->findChild<QLabel *>(QStringLiteral("pageTitle"))->text(), QStringLiteral("邮箱验证"));
         for (int i = 0; i < 4; ++i)
             page->boxes()[i]->setText(QString::number(i));
@@ -343,7 +352,7 @@ private Q_SLOTS:
         [](InputPasswordPage *p, std::optional<QVariant> *out) -> QCoro::Task<void> {
             *out = co_await Routes::inst().to(p);
         }(page, &result);
-        QTest::qWait(20);
+        QTRY_VERIFY(Routes::navigator()->currentWidget() == page);
         page->repeatField()->setText(QStringLiteral("abc123"));
         page->next();
         QCOMPARE(toastText(), QStringLiteral("密码不能为空！"));
@@ -407,8 +416,7 @@ private Q_SLOTS:
         server().accounts().append(demo);
         auto *page = open(new SelectTradePage(QString(), QString()));
         QTest::mouseClick(page->tradeButtons()[1], Qt::LeftButton);
-        QTest::qWait(20);
-        QCOMPARE(page->selected(), 1);
+        QTRY_COMPARE(page->selected(), 1);
         QCOMPARE(page->tradeButtons().size(), Firm::tradeList.size());
         server().clearRequests();
         QTest::mouseClick(page->enterButton(), Qt::LeftButton);

@@ -242,7 +242,7 @@ private Q_SLOTS:
         QTRY_COMPARE(keys(page->workingList()), (QStringList{"货号", "品名", "条码", "主图", "备注", "说明"}));
         drag.reset(model->mimeData({model->index(0)}));
         model->dropMimeData(drag.get(), Qt::CopyAction, 5, 0, QModelIndex());
-        QTest::qWait(20);
+        QTest::qWait(20); // a move that must not happen: a fixed wait is the check
         QCOMPARE(keys(page->workingList()).first(), QStringLiteral("货号"));
         // A rename reaches the session's record at once; an empty title is refused at saving.
         m_dialogs->inputAnswers << QString();

@@ -227,7 +227,7 @@ private Q_SLOTS:
         TimePeriodList periods = {TimePeriod{QString(), from, to}};
         testenv::wait(page->changePeriod(periods, 0, TimeScopeType::scope));
         testenv::wait(std::move(more));
-        QTest::qWait(400);
+        QTest::qWait(400); // a reset of the period that must not come: a fixed wait is the check
         QCOMPARE(model->filter->startTime.value_or(QDateTime()), from);
         QCOMPARE(model->filter->endTime.value_or(QDateTime()), to);
         QVERIFY(!page->history().rows.isEmpty());

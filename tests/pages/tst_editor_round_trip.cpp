@@ -14,6 +14,7 @@
 #include "model/goods_info_model.h"
 #include "model/base_field.h"
 #include "model/select_unit_rules.h"
+#include "network/http_transport.h"
 #include "pages/base/customer/customer_info_page.h"
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/base/supplier/supplier_info_page.h"
@@ -371,7 +372,7 @@ class TstEditorRoundTrip : public QObject {
         grid->stateManager().scroll()->jumpVertical(0);
         QPoint at;
         pointOf(clicked, &at);
-        QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
+        QTest::qWait(LatticeGrid::kDoubleTapMs + 50); // apart from any tap before: time itself must pass
         QTest::mouseClick(grid, Qt::LeftButton, {}, at);
         if (doubleClick) {
             QTest::mouseDClick(grid, Qt::LeftButton, {}, at);
@@ -379,7 +380,7 @@ class TstEditorRoundTrip : public QObject {
             return;
         }
         pointOf(how == QStringLiteral("改") ? FormGridFields::modify : how, &at);
-        QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
+        QTest::qWait(LatticeGrid::kDoubleTapMs + 50); // apart from any tap before: time itself must pass
         QTest::mouseClick(grid, Qt::LeftButton, {}, at);
     }
 
@@ -532,7 +533,7 @@ class TstEditorRoundTrip : public QObject {
         pressSave(page, QStringLiteral("Alt+S"));
         QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
         testenv::wait(page->save());
-        QTest::qWait(50);
+        QTest::qWait(50); // a write that must not be sent: a fixed wait is the check
         return guard && writes(path).isEmpty() ? save : nullptr;
     }
 
@@ -1019,7 +1020,7 @@ private Q_SLOTS:
         ExIconButton *edit = nullptr;
         QTRY_VERIFY((edit = roundTripButton(form, opened)));
         QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
-        QTest::qWait(50);
+        QTest::qWait(50); // an editor that must not open: a fixed wait is the check
         QVERIFY(!templateEditor());
         QCOMPARE(writes(savePath).size(), 0);
         auto *bill = qobject_cast<PrintBillForm *>(form);
@@ -1100,11 +1101,11 @@ private Q_SLOTS:
         QTRY_COMPARE(server().requestsTo(QStringLiteral("base/customer/list")).size(), lists + 1);
         // A second press while the load runs starts no second load.
         pressRow(2, QStringLiteral("改"));
-        QTest::qWait(50);
+        QTest::qWait(50); // a second load that must not start: a fixed wait is the check
         QCOMPARE(server().requestsTo(QStringLiteral("base/customer/list")).size(), lists + 1);
         m_form.reset();
         server().releaseStalled();
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(server().heldAnswers() == 0 && HttpTransport::inFlight() == 0, 10000); // the late answer is in
         QVERIFY(!roundTripEditor());
         QCOMPARE(writes(QStringLiteral("base/customer/list")).size(), 0);
     }

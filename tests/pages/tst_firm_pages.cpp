@@ -95,10 +95,11 @@ class TstFirmPages : public QObject {
     // Types (or pastes) the account into the prompt and presses Enter; the field's text.
     QString answerAccount(const QString &account, bool paste) {
         TextEditor *editor = nullptr;
-        for (int i = 0; i < 1000 && !editor; ++i) { // the prompt comes after a request
-            QTest::qWait(10);
+        if (!QTest::qWaitFor([&] { // the prompt comes after a request
             editor = DialogRoute::top() ? DialogRoute::top()->findChild<TextEditor *>() : nullptr;
-        }
+            return editor != nullptr;
+        }, 10000))
+            qWarning("the prompt did not open");
         if (!editor)
             return QStringLiteral("<no prompt>");
         QLineEdit *line = editor->lineEdit();

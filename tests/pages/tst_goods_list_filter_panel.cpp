@@ -37,10 +37,11 @@ class TstGoodsListFilterPanel : public QObject {
     GoodsListFilter *open(std::shared_ptr<GoodsListDrawerData> record, std::optional<QCoro::Task<bool>> &task) {
         task.emplace(showGoodsListFilter(std::move(record), kKey));
         GoodsListFilter *panel = nullptr;
-        for (int i = 0; i < 300 && !panel; ++i) {
-            QTest::qWait(10);
+        if (!QTest::qWaitFor([&] {
             panel = DialogRoute::top() ? DialogRoute::top()->findChild<GoodsListFilter *>() : nullptr;
-        }
+            return panel != nullptr;
+        }, 10000))
+            qWarning("the filter did not open");
         return panel;
     }
     static void type(QLineEdit *line, const QString &text) {

@@ -299,7 +299,7 @@ private Q_SLOTS:
         DialogRoute::top()->findChild<QAbstractButton *>(QStringLiteral("confirmButton"))->click();
         QTRY_VERIFY(std::any_of(page->model()->selectUnit.specList.cbegin(), page->model()->selectUnit.specList.cend(),
                                 [](const UnitDataSpecList &s) { return s.name == QStringLiteral("大盒"); }));
-        QTest::qWait(50);
+        QTest::qWait(50); // a request that must not be sent: a fixed wait is the check
         QVERIFY(server().requestsTo(QStringLiteral("base/goods/spec")).isEmpty());
         for (const Json &r : rows(QStringLiteral("goods_info")))
             if (r.value("id", 0) == 1)
@@ -392,7 +392,7 @@ private Q_SLOTS:
         Routes::inst().back();
         QTRY_VERIFY(!held);
         testenv::wait(std::move(saving));
-        QTest::qWait(100);
+        QTest::qWait(100); // a second save that must not be sent: a fixed wait is the check
         int puts = 0;
         for (const standin::Request &r : server().requestsTo(QStringLiteral("base/goods/info")))
             puts += r.method == QLatin1String("PUT");
@@ -539,7 +539,7 @@ private Q_SLOTS:
         auto *edit = page->findChild<QAbstractButton *>(QStringLiteral("editButton"));
         QVERIFY(edit);
         edit->click();
-        QTest::qWait(50);
+        QTest::qWait(50); // a page that must not open: a fixed wait is the check
         QVERIFY(!goodsPagesOpened<GoodsEditPage>());
         QTRY_COMPARE(page->loadsDone(), 1);
         edit->click();
@@ -645,7 +645,10 @@ private Q_SLOTS:
         page->nameCtrl()->setText(name);
         m_dialogs->confirmAnswers = {false};
         QTest::keyClick(page, Qt::Key_Escape);
-        QTest::qWait(50);
+        if (asks)
+            QTRY_COMPARE(m_dialogs->confirms.size(), 1);
+        else
+            QTest::qWait(50); // a question that must not come: a fixed wait is the check
         QCOMPARE(m_dialogs->confirms.size(), asks ? 1 : 0);
         QCOMPARE(goodsPagesOpened<GoodsEditPage>() != nullptr, asks);
         if (asks) {
@@ -824,7 +827,7 @@ private Q_SLOTS:
             if (saving) {
                 QTRY_VERIFY2(deleted().contains(key), qPrintable(m_dialogs->toasts.join('|')));
             } else {
-                QTest::qWait(50);
+                QTest::qWait(50); // a delete that must not be sent: a fixed wait is the check
                 QVERIFY(deleted().isEmpty());
             }
         }

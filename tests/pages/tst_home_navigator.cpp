@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QtTest>
+#include <algorithm>
 
 namespace tst_home_navigator {
 
@@ -40,9 +41,14 @@ namespace {
 const QString kCode = QStringLiteral("13800000001");
 
 void closeDialogs() {
-    for (DialogRoute *r : DialogRoute::stack())
+    QList<QPointer<DialogRoute>> closing;
+    for (DialogRoute *r : DialogRoute::stack()) {
+        closing.append(r);
         r->pop();
-    QTest::qWait(20);
+    }
+    if (!QTest::qWaitFor([&] { return std::all_of(closing.cbegin(), closing.cend(), [](const auto &r) { return !r; }); },
+                    10000))
+        qWarning("a dialog stayed open");
 }
 template <class T> T *dialogContent() {
     DialogRoute *top = DialogRoute::top();
@@ -103,7 +109,10 @@ class TstHomeNavigator : public QObject {
     HomeNavigator *openNavigator() {
         auto *nav = new HomeNavigator;
         Routes::inst().removeUntil(nav);
-        QTest::qWait(30);
+        // Shown, and its start-up has run: the push service is registered first.
+        if (!QTest::qWaitFor([this, nav] { return Routes::navigator()->currentWidget() == nav && !m_push.isEmpty(); },
+                             10000))
+            qWarning("the navigator did not start");
         return nav;
     }
 
@@ -144,8 +153,9 @@ private Q_SLOTS:
     }
     void cleanup() {
         closeDialogs();
-        Routes::inst().removeUntil(new QWidget);
-        QTest::qWait(20);
+        QPointer<QWidget> blank = new QWidget;
+        Routes::inst().removeUntil(blank);
+        QTRY_VERIFY(blank && Routes::navigator()->currentWidget() == blank);
     }
     void cleanupTestCase() {
         JPushUtils::client.reset();
@@ -173,10 +183,9 @@ private Q_SLOTS:
         signIn(Json{{"set_password", true}, {"push_msg", false}});
         Toast::show(QStringLiteral("正在进入系统...")); // the sign-in's toast goes with the start-up
         openNavigator();
-        QTest::qWait(100);
-        QVERIFY(toastText() != QStringLiteral("正在进入系统..."));
+        QTRY_VERIFY(toastText() != QStringLiteral("正在进入系统..."));
+        QTRY_COMPARE(m_push, (QStringList{"register", "stop"}));
         QVERIFY(!dialogContent<ConfirmDialog>());
-        QCOMPARE(m_push, (QStringList{"register", "stop"}));
         QVERIFY(m_timers.isEmpty());
     }
 
@@ -283,7 +292,7 @@ private Q_SLOTS:
         QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<ExIconButton *>(QStringLiteral("blockSheetConfirm")));
         QTest::mouseClick(DialogRoute::top()->findChild<ExIconButton *>(QStringLiteral("blockSheetConfirm")), Qt::LeftButton);
         QTRY_COMPARE(toastText(), QStringLiteral("首页最多设置10个栏目"));
-        QTest::qWait(50);
+        QTest::qWait(50); // a save that must not be sent: a fixed wait is the check
         QCOMPARE(m_posts, 1);
     }
 
@@ -307,7 +316,7 @@ private Q_SLOTS:
         const int h = moved->height();
         QTest::mousePress(moved, Qt::LeftButton, {}, QPoint(30, h / 2));
         QTest::mouseRelease(moved, Qt::LeftButton, {}, QPoint(30, h + h / 2));
-        QTest::qWait(20);
+        QTest::qWait(20); // an order that must not change: a fixed wait is the check
         QCOMPARE(titles(), (QStringList{"块101", "块102", "块104", "块103"}));
         // 104 by its handle one row down: the list reports 4, the row lands on 3.
         moved = row(2);

@@ -54,7 +54,8 @@ class TstHomeSearchPage : public QObject {
         // The wait after typing ends at once.
         page->model()->debounce()->startTimer = [](int, std::function<void()> fire) { fire(); };
         Routes::inst().to(page);
-        QTest::qWait(30);
+        if (!QTest::qWaitFor([page] { return Routes::navigator()->currentWidget() == page; }, 10000))
+            qWarning("the page did not show");
         return page;
     }
 
@@ -119,7 +120,7 @@ private Q_SLOTS:
         QCOMPARE(SpUtil::getStringList(QStringLiteral("searchHomeName")).first(), QStringLiteral("总"));
         // The page stays under what it opened on the compact layout.
         QTest::mouseClick(page->resultButtons().at(1), Qt::LeftButton);
-        QTest::qWait(30);
+        QTRY_VERIFY(Routes::navigator()->currentWidget() != page);
         QWidget *top = Routes::navigator()->currentWidget();
         QVERIFY(top);
         // The shops' result opens the shop list itself, not a stand-in.
@@ -128,8 +129,7 @@ private Q_SLOTS:
         const QList<Json> visits = SpUtil::getObjectList(QStringLiteral("searchHomeItem")).value_or(QList<Json>());
         QCOMPARE(visits.first().value("key", std::string()), std::string("机构"));
         Routes::inst().back();
-        QTest::qWait(20);
-        QCOMPARE(Routes::navigator()->currentWidget(), page);
+        QTRY_COMPARE(Routes::navigator()->currentWidget(), page);
         Routes::inst().back();
         QTest::qWait(20);
     }
@@ -174,12 +174,14 @@ private Q_SLOTS:
         QTRY_COMPARE(standin->requestsTo(path).size(), 1);
         const QStringList pair = query.split(QLatin1Char('='));
         QCOMPARE(standin->requestsTo(path).first().queryValue(pair[0]), std::optional<QString>(pair[1]));
-        QTest::qWait(50);
-        QWidget *top = Routes::navigator()->currentWidget();
+        QWidget *top = nullptr;
         if (opened.isEmpty()) {
+            // The answer is handled once its toast shows; the page stays.
+            QTRY_COMPARE(ToastWidget::current() ? ToastWidget::current()->text() : QString(), toast);
+            top = Routes::navigator()->currentWidget();
             QCOMPARE(top, page);
         } else {
-            QVERIFY(top && top != page);
+            QTRY_VERIFY((top = Routes::navigator()->currentWidget()) && top != page);
             QCOMPARE(QString::fromLatin1(top->metaObject()->className()), opened);
             Routes::inst().back();
             QTest::qWait(20);

@@ -68,7 +68,7 @@ private Q_SLOTS:
         // No answer yet and no earlier figures: empty count, "0" quantity and amount.
         auto *sale = block.findChild<SuperRichText *>(QStringLiteral("headerSale"));
         QVERIFY(sale);
-        QTest::qWait(100);
+        QTest::qWait(100); // figures that must not come without an answer: a fixed wait is the check
         QCOMPARE(sale->plainText(), QStringLiteral("今日销售  笔，数量 0\n金额 0"));
     }
 

@@ -96,8 +96,8 @@ class TstMallAlbumPage : public QObject {
     QCoro::Task<void> chooseInMenu(AlbumViewPage *p, int index, const QString &entry) {
         auto menu = p->rowMenu(index);
         QPushButton *b = nullptr;
-        for (int i = 0; i < 100 && !(b = shownNamed<QPushButton>(entry)); ++i)
-            QTest::qWait(20);
+        if (!QTest::qWaitFor([&] { return (b = shownNamed<QPushButton>(entry)) != nullptr; }, 10000))
+            qWarning("the menu entry did not show");
         if (b)
             QTest::mouseClick(b, Qt::LeftButton);
         co_await std::move(menu);

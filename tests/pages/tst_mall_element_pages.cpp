@@ -213,7 +213,7 @@ private Q_SLOTS:
         m_dialogs->confirmAnswers << true;
         testenv::wait(p->deleteWhole());
         QCOMPARE(m_dialogs->confirms.value(0), QStringLiteral("确认删除当前轮播图？"));
-        QTest::qWait(100);
+        QTest::qWait(100); // a close or a delete that must not come: a fixed wait is the check
         QVERIFY(page<SwiperViewPage>());
         QCOMPARE(server().requestsTo(QStringLiteral("other/cos/delete")).size(), qsizetype(0));
         m_dialogs->confirmAnswers << true;

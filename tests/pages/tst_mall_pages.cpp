@@ -244,7 +244,7 @@ private Q_SLOTS:
         QTest::mouseClick(confirm, Qt::LeftButton);
         QTRY_COMPARE(server().requestsTo(QStringLiteral("mall/shelves/goods")).size(), qsizetype(1));
         QTest::mouseClick(confirm, Qt::LeftButton);
-        QTest::qWait(500);
+        QTest::qWait(500); // a second question or save that must not come: a fixed wait is the check
         QCOMPARE(m_dialogs->confirms.size(), 1);
         QCOMPARE(server().requestsTo(QStringLiteral("mall/shelves/goods")).size(), qsizetype(1));
     }

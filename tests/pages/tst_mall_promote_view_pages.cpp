@@ -228,7 +228,7 @@ private Q_SLOTS:
         QTRY_VERIFY(page<SpecialInfoPage>());
         DialogRoute::top()->pop();
         QTRY_VERIFY(!page<SpecialInfoPage>());
-        QTest::qWait(100);
+        QTest::qWait(100); // a close that must not come: a fixed wait is the check
         QVERIFY(sheet());
         QVERIFY(!record.id);
     }

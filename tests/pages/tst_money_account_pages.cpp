@@ -238,7 +238,7 @@ private Q_SLOTS:
         name->setFocus();
         name->insert(QStringLiteral("支付宝"));
         QTest::keyClick(name, Qt::Key_Return); // no save from the name of a money account
-        QTest::qWait(50);
+        QTest::qWait(50); // a save that must not be sent: a fixed wait is the check
         QVERIFY(saves().isEmpty());
         page->save();
         const QVariant saved = testenv::wait(std::move(account));
@@ -314,7 +314,7 @@ private Q_SLOTS:
             ExIconButton *row = nullptr;
             QTRY_VERIFY((row = zero.findChild<ExIconButton *>(QStringLiteral("amountRow"))) && row->isVisible());
             QTest::mouseClick(row, Qt::LeftButton);
-            QTest::qWait(20);
+            QTest::qWait(20); // a page that must not open: a fixed wait is the check
             QCOMPARE(nav.count(), 1);
         }
         SubjectInfoPage page(cash, QStringLiteral("10"), false, m_frame->app.get());
@@ -348,7 +348,6 @@ private Q_SLOTS:
         SubjectInfoPage *page = nullptr;
         QTRY_VERIFY((page = openedPage<SubjectInfoPage>()));
         QTRY_VERIFY(!server().requestsTo(QStringLiteral("base/subject/shop_init_acnt")).isEmpty());
-        QTest::qWait(50);
         QTRY_COMPARE(page->failedParts(), QStringList{QStringLiteral("期初余额")});
         QVERIFY(!page->appBar()->findChild<QWidget *>(QStringLiteral("saveButton"))->isEnabled());
         testenv::wait(page->save());

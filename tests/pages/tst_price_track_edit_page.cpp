@@ -50,9 +50,7 @@ class TstPriceTrackEditPage : public QObject {
         const auto shown = [] {
             return DialogRoute::top() ? DialogRoute::top()->findChild<PriceTrackPriceDialog *>() : nullptr;
         };
-        for (int i = 0; i < 300 && !shown(); ++i)
-            QTest::qWait(10);
-        return shown();
+        return QTest::qWaitFor([&] { return shown() != nullptr; }, 10000) ? shown() : nullptr;
     }
     static void type(TextEditor *editor, const QString &text) {
         editor->lineEdit()->setFocus();

@@ -40,8 +40,7 @@ private Q_SLOTS:
         WebPage page(url, QStringLiteral("用户协议"));
         page.resize(800, 600);
         page.show();
-        QTest::qWait(50);
-        QCOMPARE(page.findChild<QLabel *>(QStringLiteral("webTitle"))->text(), QStringLiteral("用户协议"));
+        QTRY_COMPARE(page.findChild<QLabel *>(QStringLiteral("webTitle"))->text(), QStringLiteral("用户协议"));
         if (WebPage::embedded()) {
             QObject *view = page.findChild<QWidget *>(QStringLiteral("webView"));
             QVERIFY(view);

@@ -588,7 +588,7 @@ private Q_SLOTS:
         const auto result = testenv::wait(m->printData());
         QVERIFY(result.sent);
         QCOMPARE(result.logged, QList<qint64>{1});
-        QTest::qWait(50);
+        QTest::qWait(50); // a log that must not come: a fixed wait is the check
         QCOMPARE(loggedBills(), QList<qint64>{1});
     }
 

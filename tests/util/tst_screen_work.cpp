@@ -453,7 +453,7 @@ private Q_SLOTS:
         QTRY_COMPARE(ticksAtPart.size(), 5);
         for (qsizetype i = 1; i < ticksAtPart.size(); ++i)
             QVERIFY2(ticksAtPart[i] > ticksAtPart[i - 1], qPrintable(QString::number(i)));
-        QTest::qWait(20);
+        QTest::qWait(20); // a part that must not come: a fixed wait is the check
         QCOMPARE(ticksAtPart.size(), 5);
     }
     void partsStop_data() {

@@ -402,7 +402,7 @@ private Q_SLOTS:
         QFETCH(qint64, warehouse);
         QFETCH(int, heads);
         QTRY_COMPARE(m_bill->warehouse.id, std::optional<qint64>(warehouse));
-        QTest::qWait(50);
+        QTest::qWait(50); // a notice that must not come: a fixed wait is the check
         QCOMPARE(notified, heads);
         delete picker;
     }

@@ -255,9 +255,9 @@ private Q_SLOTS:
         QTest::mousePress(button.get(), Qt::LeftButton);
         QTest::qWait(hold ? ExIconButton::kLongPressMs + 100 : 20);
         QTest::mouseRelease(button.get(), Qt::LeftButton);
-        QTest::qWait(20);
-        QCOMPARE(tapped, taps);
-        QCOMPARE(held, holds);
+        QTest::qWait(20); // a tap or hold that must not come has had its time; the others are waited for
+        QTRY_COMPARE(tapped, taps);
+        QTRY_COMPARE(held, holds);
         // The next short press is a tap again.
         if (enabled) {
             QTest::mouseClick(button.get(), Qt::LeftButton);

@@ -85,7 +85,7 @@ template <class T> T finish(QCoro::Task<T> &task) {
 }
 
 bool settlesOpen(const auto &task) {
-    QTest::qWait(30);
+    QTest::qWait(30); // a close that must not come: a fixed wait is the check
     return !task.isReady() && DialogRoute::top();
 }
 
@@ -463,8 +463,7 @@ private Q_SLOTS:
         auto task = showCertainDialog(QStringLiteral("完成"));
         QCOMPARE(DialogRoute::stack().size(), 2);
         SimpleProgressDialog::dismiss(frame->app.get());
-        QTest::qWait(1);
-        QCOMPARE(DialogRoute::stack().size(), 1);
+        QTRY_COMPARE(DialogRoute::stack().size(), 1);
         QVERIFY(DialogRoute::top()->findChild<QWidget *>(QStringLiteral("CertainDialog")));
         SimpleProgressDialog::dismiss(frame->app.get()); // nothing left to dismiss
         QCOMPARE(DialogRoute::stack().size(), 1);

@@ -471,9 +471,8 @@ private Q_SLOTS:
         QTest::keyClicks(scan->lineEdit(), QStringLiteral("690601"), Qt::NoModifier, 2);
         QTest::keyClick(scan->lineEdit(), Qt::Key_Return);
         QTRY_COMPARE(opened, 2);
-        QTest::qWait(50);
-        QString mismatch = gridMatchesBill(form, ctrl);
-        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        QString mismatch;
+        QTRY_VERIFY2_WITH_TIMEOUT((mismatch = gridMatchesBill(form, ctrl)).isEmpty(), qPrintable(mismatch), 10000);
         form->bm->refreshTotal();
         double shown = 0;
         for (const LatticeRowPtr &r : ctrl->rows())
@@ -492,10 +491,8 @@ private Q_SLOTS:
             lineRow->setCell(QStringLiteral("sku_cart_price"), QStringLiteral("8"));
             ctrl->stateManager()->callbacks().onCellSubmitted(LatticeGridOnCellSubmittedEvent{
                 price.get(), lineRow, lineRow->cell(QStringLiteral("sku_cart_price")), QStringLiteral("8")});
-            QTest::qWait(20);
         }
-        mismatch = gridMatchesBill(form, ctrl);
-        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        QTRY_VERIFY2_WITH_TIMEOUT((mismatch = gridMatchesBill(form, ctrl)).isEmpty(), qPrintable(mismatch), 10000);
         for (const LatticeRowPtr &r : ctrl->rows())
             if (skuOfRow.contains(r->key()))
                 QCOMPARE(gbfInt(r, "sku_auto_id"), skuOfRow.value(r->key()));
@@ -981,10 +978,11 @@ private Q_SLOTS:
         m_dialogs->confirms.clear();
         m_dialogs->confirmAnswers = {true, true};
         QTest::mouseClick(press, Qt::LeftButton);
-        QTest::qWait(100);
+        QTest::qWait(100); // a close that must not come: a fixed wait is the check
         QVERIFY(press && press->isVisible());
         QTest::mouseClick(press, Qt::LeftButton);
-        QTest::qWait(900);
+        // The late answer is in, and no second request came after it.
+        QTRY_VERIFY_WITH_TIMEOUT(server().heldAnswers() == 0 && HttpTransport::inFlight() == 0, 10000);
         int sent = 0;
         for (const standin::Request &r : server().requestsTo(path))
             sent += r.method == method;
@@ -1216,7 +1214,7 @@ private Q_SLOTS:
         QCOMPARE(form->lostCacheTimer()->interval(), 10000);
         testenv::wait(form->_addSelectGoods(form->firstGridCtrl, gbfPicked(801, "茶杯", 91)));
         form->bm->cartGoodsList.first()->itemList.first()->setQty(3);
-        QTest::qWait(3000);
+        QTest::qWait(3000); // edits within the interval must not restart the tick: time itself must pass
         QVERIFY(form->lostCacheTimer()->remainingTime() > 0);
         FormRoutes::formTabController().removeAt(gbfTabIndex(form));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -1282,7 +1280,7 @@ private Q_SLOTS:
             QCOMPARE(pages.billLists, choice == 4 ? 1 : 0);
         } else if (choice == 3) {
             QTRY_VERIFY(form->bm->cartGoodsList.isEmpty());
-            QTest::qWait(300);
+            QTest::qWait(300); // a record that must not be written: a fixed wait is the check
             QVERIFY(!form->headBar()->findChild<ExIconButton *>(QStringLiteral("lostBillButton")));
             QCOMPARE(gbfStoredRecord(), Json::object());
             // The next bill is kept again, under its own token.
@@ -1296,7 +1294,7 @@ private Q_SLOTS:
             return;
         } else {
             QTRY_VERIFY(form->bm->id > 0); // the saved draft, loaded
-            QTest::qWait(300);
+            QTest::qWait(300); // a record that must not be written: a fixed wait is the check
             QCOMPARE(gbfStoredRecord(), Json::object());
             FormRoutes::formTabController().removeAt(gbfTabIndex(form));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -1306,7 +1304,7 @@ private Q_SLOTS:
         QCOMPARE(posts(), 1);
         QPointer<GoodsBillForm> next = open(4, 7);
         QVERIFY(next);
-        QTest::qWait(50);
+        QTest::qWait(50); // a button that must not show: a fixed wait is the check
         QVERIFY(!next->headBar()->findChild<ExIconButton *>(QStringLiteral("lostBillButton")));
     }
 
@@ -1456,7 +1454,7 @@ private Q_SLOTS:
         const Json written = gbfStoredRecord();
         QPointer<GoodsBillForm> b = open(4, 7);
         QVERIFY(b);
-        QTest::qWait(50);
+        QTest::qWait(50); // a button that must not show: a fixed wait is the check
         QVERIFY(!b->headBar()->findChild<ExIconButton *>(QStringLiteral("lostBillButton")));
         // Even asked directly, "放弃" leaves the live record alone.
         b->bm->lostCache = written;
@@ -1499,7 +1497,7 @@ private Q_SLOTS:
         m_dialogs->confirmAnswers = {false};
         QTest::mouseClick(view.tabHead(at), Qt::RightButton);
         QTRY_COMPARE(m_dialogs->confirms, QStringList{QStringLiteral("确认放弃录入的数据，退出单据吗？")});
-        QTest::qWait(50);
+        QTest::qWait(50); // a close that must not come: a fixed wait is the check
         QVERIFY(form);
         QCOMPARE(gbfTabIndex(form), at);
         QTRY_VERIFY(view.tabHead(at));

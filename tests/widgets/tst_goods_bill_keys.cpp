@@ -549,11 +549,11 @@ private Q_SLOTS:
 
         QVERIFY(key(ctrl, Qt::Key_Delete, LatticeKeyManagerEvent::Kind::up));
         QVERIFY(key(ctrl, Qt::Key_Return, LatticeKeyManagerEvent::Kind::up));
-        QTest::qWait(20);
+        QTest::qWait(20); // a question that must not come: a fixed wait is the check
         QVERIFY(m_dialogs->confirms.isEmpty());
         ctrl->setFocusCell(QStringLiteral("spec_name"), ctrl->rows().front());
         QVERIFY(key(ctrl, Qt::Key_Delete));
-        QTest::qWait(20);
+        QTest::qWait(20); // a question that must not come: a fixed wait is the check
         QVERIFY(m_dialogs->confirms.isEmpty());
         QCOMPARE(form->bm->cartGoodsList.size(), 2);
 
@@ -631,7 +631,7 @@ private Q_SLOTS:
         QVERIFY(inView > 0 && inView < 29);
         // The rows in view, one more for a row part shown; none below.
         QTRY_COMPARE(overlay->rowWidgets().size(), inView + 1);
-        QTest::qWait(50);
+        QTest::qWait(50); // rows that must not be added: a fixed wait is the check
         QCOMPARE(overlay->rowWidgets().size(), inView + 1);
         auto *list = overlay->findChild<QScrollArea *>(QStringLiteral("overlayList"));
         QVERIFY(list);
@@ -756,13 +756,13 @@ private Q_SLOTS:
         press(Qt::Key_Return);
         if (service == QLatin1String("failing")) {
             QTRY_VERIFY(!m_dialogs->toasts.isEmpty());
-            QTest::qWait(400);
+            QTest::qWait(400); // a line that must not be added: a fixed wait is the check
             QVERIFY(form->bm->cartGoodsList.isEmpty());
             QCOMPARE(state->currentColumnField(), std::optional<QString>(QStringLiteral("code")));
             QCOMPARE(state->currentRowIdx(), std::optional<int>(int(ctrl->rows().size()) - 1));
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(qtyOf(form, 815), 3.0, 3000);
-            QTest::qWait(400);
+            QTest::qWait(400); // a second line that must not be added: a fixed wait is the check
             QCOMPARE(form->bm->cartGoodsList.size(), 1);
             QCOMPARE(qtyOf(form, 815), 3.0);
         }
@@ -794,7 +794,7 @@ private Q_SLOTS:
                                      form->overlay()->model()->listText() == QLatin1String("K8156"),
                                  5000);
         press(Qt::Key_Return);
-        QTest::qWait(300);
+        QTest::qWait(300); // a line that must not be added: a fixed wait is the check
         QVERIFY(form->bm->cartGoodsList.isEmpty());
         server().clearFaults();
     }
@@ -991,7 +991,7 @@ private Q_SLOTS:
             QTest::qWait(5);
         }
         QCOMPARE(state->currentRowIdx(), std::optional<int>(2));
-        QTest::qWait(100);
+        QTest::qWait(100); // lines that must not be added: a fixed wait is the check
         QCOMPARE(form->bm->cartGoodsList.size(), 3);
         QCOMPARE(a->goods->itemList.size(), 1);
         QCOMPARE(b->goods->itemList.size(), 1);
@@ -1006,7 +1006,7 @@ private Q_SLOTS:
         QVERIFY(focusGrid(form, QStringLiteral("code"), row816));
         type(QStringLiteral("K817"));
         press(Qt::Key_Return);
-        QTest::qWait(100);
+        QTest::qWait(100); // lines that must not be added: a fixed wait is the check
         QCOMPARE(form->bm->cartGoodsList.size(), 3);
         QCOMPARE(qtyOf(form, 816), 3.0);
         QCOMPARE(qtyOf(form, 817), 0.0);
@@ -1063,20 +1063,21 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->setText(text);
         QTRY_VERIFY(QApplication::focusWidget());
         press(Qt::Key_V, Qt::ControlModifier);
-        QTest::qWait(50);
+        QTest::qWait(50); // a value that must stay has had time to go wrong; the others are waited for
         for (const QString &pair : expect.split(QLatin1Char(';'))) {
             const QString k = pair.section(QLatin1Char('='), 0, 0);
             const double v = pair.section(QLatin1Char('='), 1).toDouble();
             if (k == QLatin1String("toast"))
-                QVERIFY2(m_dialogs->toasts.contains(QStringLiteral("必须输入数量")), qPrintable(m_dialogs->toasts.join('|')));
+                QTRY_VERIFY2_WITH_TIMEOUT(m_dialogs->toasts.contains(QStringLiteral("必须输入数量")),
+                                          qPrintable(m_dialogs->toasts.join('|')), 10000);
             else if (k == QLatin1String("lines"))
-                QCOMPARE(form->bm->cartGoodsList.size(), int(v));
+                QTRY_COMPARE_WITH_TIMEOUT(form->bm->cartGoodsList.size(), int(v), 10000);
             else if (k == QLatin1String("price"))
-                QCOMPARE(form->bm->cartGoodsList.first()->itemList.first()->cartPrice, v);
+                QTRY_COMPARE_WITH_TIMEOUT(form->bm->cartGoodsList.first()->itemList.first()->cartPrice, v, 10000);
             else if (k == QLatin1String("total"))
-                QCOMPARE(form->bm->cartGoodsList.first()->itemList.first()->cartTotal, v);
+                QTRY_COMPARE_WITH_TIMEOUT(form->bm->cartGoodsList.first()->itemList.first()->cartTotal, v, 10000);
             else
-                QCOMPARE(qtyOf(form, k.toLongLong()), v);
+                QTRY_COMPARE_WITH_TIMEOUT(qtyOf(form, k.toLongLong()), v, 10000);
         }
         if (row < 0)
             QVERIFY(target->value(field).isNull() || target->value(field).toString().isEmpty());

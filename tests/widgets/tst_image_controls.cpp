@@ -185,7 +185,7 @@ private Q_SLOTS:
         }
         click(&b); // the picker answers nothing: no change
         QCOMPARE(m_picker->calls, pickerCalls);
-        QTest::qWait(50);
+        QTest::qWait(50); // a change that must not come: a fixed wait is the check
         QCOMPARE(Firm::data.logo, logo);
         QVERIFY(!b.busy());
         QCOMPARE(server().requestsTo(QStringLiteral("sys/firm/update")).size(), 0);

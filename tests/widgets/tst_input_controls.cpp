@@ -115,7 +115,7 @@ private Q_SLOTS:
         QTest::keyClicks(field(), QStringLiteral("typed"));
         // A click beside does not cancel; Escape does, as "取消" would.
         QTest::mouseClick(DialogRoute::top(), Qt::LeftButton, {}, QPoint(3, 3));
-        QTest::qWait(20);
+        QTest::qWait(20); // a cancel that must not come: a fixed wait is the check
         QVERIFY(!task.isReady());
         QTest::keyClick(field(), Qt::Key_Escape);
         QTRY_VERIFY(task.isReady());
@@ -311,7 +311,7 @@ private Q_SLOTS:
         QTest::keyClick(rate, Qt::Key_Backspace);
         QTest::keyClick(rate, Qt::Key_Return);
         QCOMPARE(toastText(), QStringLiteral("换算倍数不能为空！"));
-        QTest::qWait(20);
+        QTest::qWait(20); // an answer that must not come: a fixed wait is the check
         QVERIFY(!typed.isReady());
         QTest::keyClicks(rate, QStringLiteral("12"));
         QTest::keyClick(rate, Qt::Key_Return);
@@ -556,7 +556,7 @@ private Q_SLOTS:
         QCOMPARE(m->actions().size(), 3);
         QTest::keyClick(m, Qt::Key_Escape);
         QTRY_VERIFY(!QApplication::activePopupWidget());
-        QTest::qWait(10);
+        QTest::qWait(10); // a choice that must not come: a fixed wait is the check
         QVERIFY(got.isEmpty());
         QCOMPARE(b.captionText(), QStringLiteral("本周"));
 

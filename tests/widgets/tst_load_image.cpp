@@ -146,7 +146,7 @@ private Q_SLOTS:
         QVERIFY(first->findChild<QWidget *>(QStringLiteral("downloadButton")));
         leave(a);
         enter(a); // the same picture again: not shown twice
-        QTest::qWait(300);
+        QTest::qWait(300); // a second preview that must not come: a fixed wait is the check
         QCOMPARE(sheet.entry(), first);
 
         // Another cell replaces it.

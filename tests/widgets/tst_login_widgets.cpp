@@ -170,7 +170,7 @@ private Q_SLOTS:
         QTRY_COMPARE(server().requestsTo(QStringLiteral("sys/login/trade")).size(), 3);
         QCOMPARE(DioUtils::baseUrl(), base);
         QTest::mouseClick(chooser->testButton(), Qt::LeftButton); // within 10 s: nothing
-        QTest::qWait(100);
+        QTest::qWait(100); // a test that must not start: a fixed wait is the check
         QCOMPARE(server().requestsTo(QStringLiteral("sys/login/trade")).size(), 3);
         QTRY_VERIFY(chooser->responseLabel(0)->text().contains(QStringLiteral("较快")));
         delete chooser;

@@ -650,7 +650,7 @@ private Q_SLOTS:
         QVERIFY(press && press->isVisible());
         QTest::mouseClick(press, Qt::LeftButton);
         QTest::keyClick(press, Qt::Key_Space);
-        QTest::qWait(900);
+        QTest::qWait(900); // a second save that must not be sent: a fixed wait is the check
         QCOMPARE(sent(), 1);
         QCOMPARE(m_dialogs->confirms.size(), qsizetype(1));
     }
@@ -677,7 +677,7 @@ private Q_SLOTS:
         form->save(1);
         form->save(1);
         QTRY_VERIFY2(mbfSentBills(server()).size() == 1, qPrintable(said()));
-        QTest::qWait(300);
+        QTest::qWait(300); // a second save that must not be sent: a fixed wait is the check
         QCOMPARE(mbfSentBills(server()).size(), 1);
         QVERIFY2(m_dialogs->confirms.value(0).startsWith(QStringLiteral("入账后，将更新财务收支信息")),
                  qPrintable(m_dialogs->confirms.value(0)));
@@ -744,7 +744,7 @@ private Q_SLOTS:
         QPointer<AccountBillForm> guard(form);
         QTRY_VERIFY(guard && guard->firstGridCtrl->initialized() && guard->firstGridCtrl->rows().size() == 1);
         LatticeRowPtr first = form->firstGridCtrl->rows()[0];
-        QTest::qWait(100);
+        QTest::qWait(100); // rows that must not be built again: a fixed wait is the check
         QCOMPARE(form->firstGridCtrl->rows().size(), size_t(1));
         first = form->firstGridCtrl->rows()[0];
         testenv::wait(form->shopButton(first));

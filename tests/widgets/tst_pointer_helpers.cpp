@@ -239,7 +239,7 @@ private Q_SLOTS:
         QTRY_COMPARE(heights.size(), 1);
         QCOMPARE(heights.first(), 37.0);
         child->setFixedHeight(60);
-        QTest::qWait(20);
+        QTest::qWait(20); // a report that must not come: a fixed wait is the check
         QCOMPARE(heights.size(), 1);
         delete g;
         // Removed before its first frame ends: never reports.

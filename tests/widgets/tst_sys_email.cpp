@@ -122,7 +122,7 @@ private Q_SLOTS:
         img.fill(Qt::red);
         const QByteArray png = testenv::pngBytes(img);
         SendEmailPanel::sendTpEmail(png, nullptr, QStringLiteral("a@example.com"), QStringLiteral("page"), QStringLiteral("png"));
-        QTest::qWait(20);
+        QTRY_VERIFY(DialogRoute::top() && DialogRoute::top()->findChild<SendEmailPanel *>());
         auto *panel = DialogRoute::top()->findChild<SendEmailPanel *>();
         QVERIFY(panel);
         auto *preview = qobject_cast<QLabel *>(panel->preview());

@@ -234,7 +234,7 @@ private Q_SLOTS:
         testenv::LogCapture json;
         signInAndOpen(kAdmin);
         QTRY_VERIFY(!server().requestsTo(QStringLiteral("home/block/list")).isEmpty());
-        QTest::qWait(300);
+        QTest::qWait(300); // a window for the late loads, each checked below: a fixed wait is the check
         for (const standin::Request &r : server().requestsTo(QStringLiteral("home/block/list")))
             if (r.method == QLatin1String("GET"))
                 QCOMPARE(r.queryValue(QStringLiteral("user_id")), std::optional<QString>(QStringLiteral("3001")));

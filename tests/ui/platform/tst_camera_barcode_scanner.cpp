@@ -97,7 +97,7 @@ private Q_SLOTS:
         scanner.takeFrame(frame);
         scanner.pause();
         QTRY_VERIFY(!scanner.decoding());
-        QTest::qWait(50);
+        QTest::qWait(50); // a code that must be held back: a fixed wait is the check
         QCOMPARE(codes.size(), 2);
     }
 
@@ -110,7 +110,7 @@ private Q_SLOTS:
             scanner.takeFrame(frame);
         QCOMPARE(scanner.decodesStarted(), 1);
         QTRY_VERIFY(!scanner.decoding());
-        QTest::qWait(100);
+        QTest::qWait(100); // a decode that must not start: a fixed wait is the check
         QCOMPARE(scanner.decodesStarted(), 1);
         QCOMPARE(codes.size(), 1);
     }

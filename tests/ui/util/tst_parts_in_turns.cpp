@@ -197,7 +197,7 @@ private Q_SLOTS:
             QTest::keyClick(s.first, Qt::Key_Tab);
         }
         const qsizetype stopped = built.size();
-        QTest::qWait(40);
+        QTest::qWait(40); // parts that must not be built: a fixed wait is the check
         QCOMPARE(built.size(), stopped);
         QVERIFY(stopped < 500);
     }

@@ -49,7 +49,7 @@ private Q_SLOTS:
         auto *go = tips->findChild<ExIconButton *>(QStringLiteral("button"));
         QCOMPARE(captionOf(go), QStringLiteral("继续"));
         QTest::mouseClick(tips, Qt::LeftButton, {}, QPoint(5, 5)); // not dismissible
-        QTest::qWait(20);
+        QTest::qWait(20); // a close that must not come: a fixed wait is the check
         QCOMPARE(DialogRoute::top(), tips);
         QTest::mouseClick(go, Qt::LeftButton);
         QTRY_VERIFY(DialogRoute::top() && DialogRoute::top() != tips);

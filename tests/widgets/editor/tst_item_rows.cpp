@@ -147,7 +147,7 @@ private Q_SLOTS:
             QVERIFY(!e->findChild<ExIcon *>(QStringLiteral("check")));
         QTest::keyClick(sheet->entries().at(0), Qt::Key_Escape);
         QTRY_VERIFY(DialogRoute::stack().isEmpty());
-        QTest::qWait(10);
+        QTest::qWait(10); // a choice that must not come: a fixed wait is the check
         QCOMPARE(chosen, QList<int>({3}));
     }
 

@@ -460,7 +460,7 @@ private Q_SLOTS:
         // Half way down nothing more is asked for.
         QTRY_VERIFY(h.maxScrollVertical() > 0);
         h.vertical.jumpTo(h.maxScrollVertical() / 2);
-        QTest::qWait(60);
+        QTest::qWait(60); // a page that must not be asked for: a fixed wait is the check
         QCOMPARE(m_calls, 1);
         // At the end, and wiggling there while the page loads: page 2 once.
         const double end = h.maxScrollVertical();
@@ -468,7 +468,7 @@ private Q_SLOTS:
         h.vertical.jumpTo(end - 1);
         h.vertical.jumpTo(end);
         QTRY_COMPARE(s.refRows().length(), 100);
-        QTest::qWait(60);
+        QTest::qWait(60); // a page that must not be asked for: a fixed wait is the check
         QCOMPARE(m_pages, (QList<int>{1, 2}));
         QCOMPARE(s.refRows()[50]->value("grid_form_column_row_number").toLongLong(), 51);
         QVERIFY(!g.controller->isLastPage());
@@ -542,7 +542,7 @@ private Q_SLOTS:
         auto &h = g.grid->grid()->scrollHolder();
         QTRY_VERIFY(h.maxScrollVertical() > 0);
         h.vertical.jumpTo(h.maxScrollVertical());
-        QTest::qWait(30);
+        QTest::qWait(30); // a page that must not be asked for: a fixed wait is the check
         QCOMPARE(m_calls, 1);
     }
 

@@ -89,7 +89,7 @@ private Q_SLOTS:
         controller->buildGridData(true); // asked twice: runs once
         QTRY_VERIFY(!controller->isLoading() && m_rowCalls.size() >= 1 && m_sumCalls == 2);
         QTRY_COMPARE(grid->grid()->stateManager().refRows().originalLength(), 50);
-        QTest::qWait(50);
+        QTest::qWait(50); // a second load that must not start: a fixed wait is the check
         QCOMPARE(m_rowCalls, QStringList{QStringLiteral("new:1")});
         QCOMPARE(shownFilters(*grid), QStringList{QStringLiteral("new")});
         QCOMPARE(m_sumsShown, QStringList{QStringLiteral("new")}); // the first reload's sums are dropped
@@ -147,7 +147,7 @@ private Q_SLOTS:
         controller->buildGridData(true);
         QTRY_COMPARE(m_rowCalls.size(), 3);
         QTRY_VERIFY(!controller->isLoading());
-        QTest::qWait(30);
+        QTest::qWait(30); // a load that must not start: a fixed wait is the check
         QCOMPARE(m_rowCalls, (QStringList{QStringLiteral("old:1"), QStringLiteral("old:2"), QStringLiteral("new:1")}));
         QCOMPARE(shownFilters(*grid), QStringList{QStringLiteral("new")});
         QCOMPARE(grid->grid()->stateManager().refRows().originalLength(), 50);
@@ -175,7 +175,7 @@ private Q_SLOTS:
         QVERIFY(controller->isLastPage());
         QCOMPARE(grid->grid()->stateManager().refRows().originalLength(), rowsShown);
         controller->buildGridData(false);
-        QTest::qWait(30);
+        QTest::qWait(30); // a page that must not be asked for: a fixed wait is the check
         QCOMPARE(m_rowCalls.size(), failPage);
     }
 
@@ -195,7 +195,7 @@ private Q_SLOTS:
         QTRY_VERIFY(controller->isLoading());
         grid.reset();
         delete controller;
-        QTest::qWait(150);
+        QTest::qWait(150); // a page that must not be asked for: a fixed wait is the check
         QCOMPARE(m_rowCalls.size(), 2);
     }
 };

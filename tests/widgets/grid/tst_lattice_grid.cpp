@@ -195,8 +195,7 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), '1');
         QTest::keyClick(QApplication::focusWidget(), '2');
         QTRY_VERIFY(grid->editor());
-        QTest::qWait(20);
-        QCOMPARE(grid->editor()->text(), QStringLiteral("12"));
+        QTRY_COMPARE(grid->editor()->text(), QStringLiteral("12"));
         QCOMPARE(row2->value("qty").toInt(), 12);
     }
 

@@ -314,13 +314,13 @@ private Q_SLOTS:
         QCOMPARE(submitted.first().column->field, QString("day"));
         QCOMPARE(s.currentCell(), row->cell("note"));
         QCOMPARE(changes, 0);
-        QTest::qWait(10);
+        QTest::qWait(10); // a second submit that must not come: a fixed wait is the check
         QCOMPARE(submitted.size(), 1);
 
         // A dismissed calendar changes nothing.
         LatticeDatePicker::setPicker([](QWidget *, QDate) -> QCoro::Task<QList<QDate>> { co_return QList<QDate>{}; });
         QTest::mouseClick(grid.get(), Qt::LeftButton, {}, centre(*grid->dateButtonRect(0, col(*grid, "day"))));
-        QTest::qWait(10);
+        QTest::qWait(10); // a change that must not come: a fixed wait is the check
         QCOMPARE(row->value("day").toString(), QString("09/03/2024"));
         QCOMPARE(submitted.size(), 1);
         LatticeDatePicker::setPicker({});

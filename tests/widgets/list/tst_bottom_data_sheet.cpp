@@ -7,6 +7,7 @@
 #include "network/dio_utils.h"
 #include "standin_fixture.h"
 #include "../widget_fixture.h"
+#include "network/http_transport.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
@@ -248,7 +249,7 @@ private Q_SLOTS:
         QTest::keyClick(edit, Qt::Key_Return);
         QTRY_VERIFY(s->searchText() == QStringLiteral("p3") && requests() == 2 && !s->loading());
         m_standin->server().releaseStalled();
-        QTest::qWait(100);
+        QTRY_VERIFY_WITH_TIMEOUT(m_standin->server().heldAnswers() == 0 && HttpTransport::inFlight() == 0, 10000); // the late answer is in
         // p3, p30..p39 and nothing of the first page.
         QList<qint64> shownIds;
         for (const auto &e : s->entries())
@@ -290,7 +291,7 @@ private Q_SLOTS:
         QCOMPARE(s->entries().size(), 40);
         QCOMPARE(s->footer()->text(), QStringLiteral("全部共40条数据"));
         // Cells already built stay through the next page and a tap.
-        QTest::qWait(10);
+        QTest::qWait(10); // cells that must not be built again: a fixed wait is the check
         QCOMPARE(s->cells().value(0), first.data());
         QWidget *fifth = s->cells().at(5);
         s->tapEntry(5);

@@ -8,6 +8,7 @@
 #include "standin_fixture.h"
 #include "standin_partner_routes.h"
 #include "../widget_fixture.h"
+#include "network/http_transport.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/list/combo_selector.h"
@@ -315,7 +316,7 @@ private Q_SLOTS:
         QTRY_COMPARE(requests(), 2);
         QTRY_VERIFY(c->popupOpen() && !c->loading());
         server().releaseStalled();
-        QTest::qWait(150);
+        QTRY_VERIFY_WITH_TIMEOUT(server().heldAnswers() == 0 && HttpTransport::inFlight() == 0, 10000); // the late answer is in
         QCOMPARE(ids(c->rows()), QList<qint64>{2});
         QCOMPARE(c->rowWidgets().size(), 1);
     }
@@ -347,7 +348,7 @@ private Q_SLOTS:
         QVERIFY(!c->popupOpen());
         const int openings = c->popupOpenings();
         server().releaseStalled();
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(server().heldAnswers() == 0 && HttpTransport::inFlight() == 0, 10000); // the late answer is in
         QVERIFY(!c->popupOpen());
         QCOMPARE(c->popupOpenings(), openings);
         QCOMPARE(c->rows().size(), enter ? 1 : 9);

@@ -4,6 +4,7 @@
 #include "widget_test_main.h"
 #include "forms/form_routes.h"
 #include "standin_fixture.h"
+#include "network/http_transport.h"
 #include "util/sp_util.h"
 #include "ui/util/toast_widget.h"
 #include "../widget_fixture.h"
@@ -145,7 +146,7 @@ private Q_SLOTS:
         QCOMPARE(rowNames(s), (QStringList{QStringLiteral("ab1"), QStringLiteral("ab2")}));
 
         m_standin->server().releaseStalled();
-        QTest::qWait(150);
+        QTRY_VERIFY_WITH_TIMEOUT(m_standin->server().heldAnswers() == 0 && HttpTransport::inFlight() == 0, 10000); // the late answer is in
         QCOMPARE(rowNames(s), (QStringList{QStringLiteral("ab1"), QStringLiteral("ab2")}));
         QCOMPARE(s->rowWidgets().size(), 2);
         QCOMPARE(s->searchText(), QStringLiteral("ab"));
@@ -221,7 +222,7 @@ private Q_SLOTS:
         QCOMPARE(requests(), 3);
         QCOMPARE(s->footer()->text(), QStringLiteral("全部共12条数据"));
         QTest::mouseClick(s->rowWidgets().at(7), Qt::LeftButton);
-        QTest::qWait(10);
+        QTest::qWait(10); // rows that must not be built again: a fixed wait is the check
         QCOMPARE(s->rowWidgets().value(0), first.data());
         QCOMPARE(s->rowWidgets().at(7)->property("selected").toBool(), true);
         QCOMPARE(s->rowWidgets().size(), 12);

@@ -5,6 +5,7 @@
 #include "widget_test_main.h"
 #include "forms/form_routes.h"
 #include "standin_fixture.h"
+#include "network/http_transport.h"
 #include "util/sp_util.h"
 #include "../widget_fixture.h"
 #include "widgets/button/ex_icon_button.h"
@@ -173,7 +174,7 @@ private Q_SLOTS:
         QCOMPARE(requests().last().queryValue(QStringLiteral("page")), std::optional<QString>(QStringLiteral("1")));
         QTRY_VERIFY(!p->loading());
         server().releaseStalled();
-        QTest::qWait(150);
+        QTRY_VERIFY_WITH_TIMEOUT(server().heldAnswers() == 0 && HttpTransport::inFlight() == 0, 10000); // the late answer is in
         QCOMPARE(p->rows().size(), 2);
         QCOMPARE(typesOf(p), QSet<qint64>{0});
 
@@ -202,7 +203,7 @@ private Q_SLOTS:
         QCOMPARE(requests().last().queryValue(QStringLiteral("q")), std::optional<QString>(QStringLiteral("cust1")));
         QTRY_VERIFY(!p->loading());
         server().releaseStalled();
-        QTest::qWait(150);
+        QTRY_VERIFY_WITH_TIMEOUT(server().heldAnswers() == 0 && HttpTransport::inFlight() == 0, 10000); // the late answer is in
         QCOMPARE(p->rows().size(), 4); // cust1, cust10, cust11, cust12
         for (const auto &r : p->rows())
             QVERIFY(r.name->startsWith(QStringLiteral("cust1")));
