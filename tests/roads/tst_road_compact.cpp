@@ -9,6 +9,8 @@
 #include "pages/bill/page/bill_info_page.h"
 #include "model/bill_page_controller.h"
 #include "model/bill_model.h"
+#include "model/firm.h"
+#include "model/login_model.h"
 #include "pages/home/home_page.h"
 #include "pages/login/input_password_page.h"
 #include "pages/login/login_page.h"
@@ -44,6 +46,8 @@ class TstRoadCompact : public QObject {
     // A fresh program and stand-in on the compact sign-in page (a first start: consent and region).
     void startFresh() {
         m_app.reset();
+        // As a new process: no code sent a minute ago.
+        LoginModel::codeLocked = false;
         m_app = std::make_unique<roads::App>();
         roads::AppOptions o;
         o.compact = true;
@@ -158,12 +162,15 @@ private Q_SLOTS:
         QVERIFY(roads::settle(m_app->server()));
         QPointer<DialogRoute> before = roads::topDialog();
         roads::click(roads::findByName(QStringLiteral("billNew"), list));
-        DialogRoute *types = roads::waitForDialog(10000, before);
-        QVERIFY(types);
-        roads::clickText(QStringLiteral("销售单"), types);
+        // The first new bill asks for its type; the list keeps the one chosen for the next.
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<BillInfoPage *>(m_app->screen()) || (roads::topDialog() && roads::topDialog() != before),
+                                 10000);
+        if (DialogRoute *types = roads::topDialog(); types && types != before)
+            roads::clickText(QStringLiteral("销售单"), types);
         QPointer<BillInfoPage> made;
         QTRY_VERIFY_WITH_TIMEOUT((made = qobject_cast<BillInfoPage *>(m_app->screen())) && !made->controller()->bm->id,
                                  15000);
+        QCOMPARE(made->controller()->bm->typeId, qint64(4));
         QVERIFY(roads::settle(m_app->server()));
 
         // The customer typed into the head and taken from its list.
@@ -221,7 +228,7 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(sheet->findChild<QtyEditor *>(QStringLiteral("qty_0"))->qty(), 3.0);
         roads::click(roads::findByName(QStringLiteral("sheetClose"), sheet));
-        QTRY_VERIFY(!roads::topDialog());
+        QTRY_VERIFY2(!roads::topDialog(), qPrintable(roads::topDialog() ? roads::shownTexts(roads::topDialog()).join(QLatin1Char('|')) + QLatin1Char(' ') + (roads::topDialog()->content() ? roads::topDialog()->content()->objectName() : QString()) : QString()));
         roads::click(roads::findByName(QStringLiteral("saveButton"), select));
         QTRY_VERIFY_WITH_TIMEOUT(m_app->screen() == made.data(), 15000);
         QTRY_COMPARE(made->controller()->bm->cartGoodsList.size(), qsizetype(1));
@@ -282,7 +289,15 @@ private Q_SLOTS:
         else
             roads::type(kCode);
         InputPasswordPage *pwd = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((pwd = qobject_cast<InputPasswordPage *>(m_app->screen())), 10000);
+        const auto boxTexts = [&] {
+            QStringList texts;
+            if (auto *p = qobject_cast<SmsCodePage *>(m_app->screen()))
+                for (QLineEdit *b : p->boxes())
+                    texts << b->text();
+            return m_app->screen()->objectName() + QLatin1Char(' ') + texts.join(QLatin1Char(',')) + QLatin1Char(' ') +
+                   roads::shownToast();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT((pwd = qobject_cast<InputPasswordPage *>(m_app->screen())), qPrintable(boxTexts()), 10000);
         roads::click(pwd->passwordField());
         typeField(QStringLiteral("abc123"), burst);
         QTRY_COMPARE(roads::focused(), static_cast<QWidget *>(pwd->repeatField()));
@@ -291,8 +306,14 @@ private Q_SLOTS:
         roads::settle(m_app->server());
         // The password was set on the service and the code sign-in went through with it.
         QVERIFY(!roads::sentBodies(m_app->server(), QStringLiteral("sys/login/reset_password")).isEmpty());
-        if (DialogRoute *asked = roads::topDialog())
-            asked->pop(); // the question to set a password, when the record still says there is none
+        // The sign-in record still says there is no password (the stand-in's record carries
+        // no "set_password"): its question declined.
+        if (Firm::data.setPassword != true) {
+            DialogRoute *asked = roads::waitForDialog();
+            QVERIFY(asked);
+            roads::clickText(QStringLiteral("放弃"), asked);
+            QTRY_VERIFY(!roads::topDialog());
+        }
         checkHomeTabs();
     }
 };

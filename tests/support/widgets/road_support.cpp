@@ -239,6 +239,14 @@ void App::compactSignIn(const QString &account, const QString &password, bool as
         press(Qt::Key_Return);
     }
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<HomeNavigator *>(screen()) && screen()->isVisible(), 20000);
+    // A sign-in record that says the account has no password brings the question to set one:
+    // declined, as the road goes on to other things.
+    if (Firm::data.setPassword != true) {
+        DialogRoute *asked = waitForDialog();
+        QVERIFY2(asked, "no question to set a password");
+        clickText(QStringLiteral("放弃"), asked);
+        QTRY_VERIFY(!topDialog());
+    }
     settle(server());
 }
 
