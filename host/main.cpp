@@ -3,6 +3,7 @@
 #include "main/wire_application.h"
 #include "main_host_window.h"
 #include "util/app_config.h"
+#include "util/env.h"
 #include "util/service_config.h"
 #include "util/quit_signals.h"
 
@@ -36,7 +37,8 @@ int main(int argc, char *argv[]) {
     auto window = std::make_unique<MainHostWindow>();
     window->awakeFromNib();
     window->show(); // ordered in, kept off screen until the application shows it
-    auto started = appMain();
+    // "--compact" starts the compact layout (stacked pages, bottom tabs) instead of the desktop's.
+    auto started = appMain(ENV::layoutOf(QCoreApplication::arguments()));
     const int code = app.exec();
     endHostRun(std::move(window));
     return code;

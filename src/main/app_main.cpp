@@ -18,25 +18,26 @@ bool envTakeOfflineTips();
 
 namespace {
 void storeWindowPositionAndQuit(WindowManagerService *wm) {
-    if (QWidget *w = wm->window())
+    // The record is the desktop window's: a compact run leaves it as it was.
+    if (QWidget *w = wm->window(); w && ENV::isDesktop)
         storeWindowPosition(*w);
     SpUtil::flush();
     QCoreApplication::exit(0);
 }
 } // namespace
 
-QCoro::Task<void> appMain() {
-    co_await ENV::initEnvironment();
+QCoro::Task<void> appMain(ENV::Layout layout) {
+    co_await ENV::initEnvironment(layout);
     co_await ENV::initOtherInfo();
 
     auto *wm = platform<WindowManagerService>();
     if (wm)
         co_await wm->ensureInitialized();
     const auto record = SpUtil::getObject(QStringLiteral("windowPosition")).value_or(SpUtil::Json::object());
-    const WindowGeometry g = computeWindowGeometry(record);
+    const WindowGeometry g = ENV::isDesktop ? computeWindowGeometry(record) : compactWindowGeometry(record);
     if (wm) {
         wm->setPosition(g.pos.toPoint());
-        wm->setMinimumSize(QSize(680, 480));
+        wm->setMinimumSize(ENV::isDesktop ? QSize(680, 480) : kCompactMinimumSize);
         WindowOptions options;
         options.size = g.size.toSize();
         wm->waitUntilReadyToShow(options, [wm] {

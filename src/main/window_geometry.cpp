@@ -50,6 +50,10 @@ WindowGeometry computeWindowGeometry(const Json &record) {
     return {QSizeF(w, h), QPointF(x, y)};
 }
 
+WindowGeometry compactWindowGeometry(const Json &record) {
+    return {QSizeF(kCompactWindowSize), computeWindowGeometry(record).pos};
+}
+
 Json windowPositionRecord(const QWidget &window) {
     const QPoint frame = window.pos();
     const QSize client = window.size();

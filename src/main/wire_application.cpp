@@ -93,7 +93,11 @@ void wireApplication() {
     startup.initPrintFonts = [] { FontUtil::initDesktopPrintFont(); };
     startup.applyTheme = [](QWidget *frame) { ThemeProvider::applyTheme(frame); };
     startup.installRoutes = [] { Routes::routesList = FormRouteList::pageRoutes(); };
-    startup.firstScreen = [](QWidget *parent) -> QWidget * { return new LoginForm(parent); };
+    startup.firstScreen = [](QWidget *parent) -> QWidget * {
+        if (ENV::isDesktop)
+            return new LoginForm(parent);
+        return new LoginPage(parent);
+    };
 
     // A finished sign-in elsewhere (a code or registration dialog) opens the main form as
     // well; the stack is replaced, so the form that asked is gone afterwards.

@@ -23,8 +23,12 @@ bool envTakeOfflineTips() {
     return pending;
 }
 
-QCoro::Task<void> ENV::initEnvironment() {
-    isDesktop = true;
+ENV::Layout ENV::layoutOf(const QStringList &arguments) {
+    return arguments.contains(QStringLiteral("--compact")) ? Layout::compact : Layout::desktop;
+}
+
+QCoro::Task<void> ENV::initEnvironment(Layout layout) {
+    isDesktop = layout == Layout::desktop;
     co_await SpUtil::getInstance();
     auto &h = startupHooks();
     h.initServerArea();

@@ -4,10 +4,16 @@
 #include <QColor>
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class ENV {
 public:
+    // The two layouts of the program; the desktop one unless the start asks for the other.
+    enum class Layout { desktop, compact };
+    // The layout a command line asks for: "--compact" chooses the compact one.
+    static Layout layoutOf(const QStringList &arguments);
+
     static inline bool isDesktop = false;
     static inline bool isDarkMode = false;
     // The service reviews this build: sign-in offers the password only. Only ever set true.
@@ -17,7 +23,9 @@ public:
     static inline std::optional<QString> tempDir;
     static inline std::optional<QString> tempImageDir;
 
-    static QCoro::Task<void> initEnvironment();
+    // Sets the desktop flag from the layout chosen at start-up, then the stores, region, fonts
+    // and languages.
+    static QCoro::Task<void> initEnvironment(Layout layout = Layout::desktop);
     static QCoro::Task<void> initOtherInfo();
     // Dark flag, theme colours and text-style colours from "sysThemeMode" and "sysThemeColor".
     static void resetDarkValue();

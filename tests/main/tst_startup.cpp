@@ -109,6 +109,35 @@ private Q_SLOTS:
         QVERIFY(view.findChild<LoginPlaceholder *>());
     }
 
+    // "--compact" on the command line: the desktop flag unset, no desktop print fonts, the window
+    // at a phone's proportions with a minimum that lets it be so; closing it leaves the desktop
+    // window's record as it was.
+    void compactFromTheCommandLine() {
+        PrefsFixture prefs;
+        const SpUtil::Json record = {{"width", 1300}, {"height", 800}, {"x", 40}, {"y", 30}};
+        SpUtil::putObject(QStringLiteral("windowPosition"), record);
+        QVERIFY(ENV::layoutOf({QStringLiteral("quenlo-erp")}) == ENV::Layout::desktop);
+        const ENV::Layout layout = ENV::layoutOf({QStringLiteral("quenlo-erp"), QStringLiteral("--compact")});
+        QVERIFY(layout == ENV::Layout::compact);
+        AppView view;
+        QWidget window;
+        m_wm->w = &window;
+        QCoro::waitFor(appMain(layout));
+        QTRY_VERIFY(m_wm->shown);
+        QVERIFY(!ENV::isDesktop);
+        QCOMPARE(m_trace, (QStringList{"initServerArea", "createCos", "initLanguage", "loadTradeList", "installRoutes",
+                                       "firstScreen"}));
+        QCOMPARE(m_wm->calls, (QStringList{"ensureInitialized", "setPosition 40,30", "setMinimumSize 320x480",
+                                           "waitUntilReadyToShow 420x860", "show", "focus"}));
+        window.resize(420, 860);
+        QVERIFY(m_wm->onCloseRequested);
+        m_wm->onCloseRequested();
+        QCOMPARE(SpUtil::getObject(QStringLiteral("windowPosition")).value_or(SpUtil::Json()), record);
+        m_wm->onCloseRequested = nullptr;
+        m_wm->w = nullptr;
+        ENV::isDesktop = true;
+    }
+
     void offlineShowsTipsOverTheFirstScreenAndNoTradeList() {
         PrefsFixture prefs;
         m_net->kinds = {ConnectivityKind::None};

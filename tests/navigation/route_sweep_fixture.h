@@ -5,6 +5,7 @@
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "forms/home/main_form.h"
+#include "pages/home/home_navigator.h"
 #include "model/firm.h"
 #include "model/login_model.h"
 #include "network/dio_utils.h"
@@ -95,19 +96,32 @@ inline QStringList routes() {
     return out;
 }
 
+// The routes the compact layout opens: its pages (the forms are the desktop's tabs).
+inline QStringList compactRoutes() {
+    QStringList out;
+    for (const QString &name : routes())
+        if (name.endsWith(QLatin1String("Page")))
+            out << name;
+    return out;
+}
+
 class Sweep {
 public:
     std::unique_ptr<widgettest::Frame> frame;
     std::unique_ptr<testenv::StandinFixture> standin;
     std::shared_ptr<SweepWm> wm;
     QPointer<MainForm> form;
+    // The compact layout: its home navigator at the bottom and every page pushed over it by the
+    // compact navigator (set before start).
+    bool compact = false;
+    QPointer<HomeNavigator> home;
 
     standin::Server &server() { return standin->server(); }
 
     void start() {
-        ENV::isDesktop = true;
         MainForm::quit = [](int) {};
         frame = std::make_unique<widgettest::Frame>();
+        ENV::isDesktop = !compact;
         ToastWidget::setHost(frame->app.get());
         PlatformServices::instance().clear();
         wm = std::make_shared<SweepWm>();
@@ -126,9 +140,15 @@ public:
         // Every screen is opened, whatever right the demo user lacks: the checks are the menu's.
         for (auto &[id, module] : Firm::moduleList)
             module.power = true;
-        form = new MainForm;
-        Routes::inst().removeUntil(form);
-        QTRY_VERIFY(form->isVisible());
+        if (compact) {
+            home = new HomeNavigator;
+            Routes::inst().removeUntil(home);
+            QTRY_VERIFY(home->isVisible());
+        } else {
+            form = new MainForm;
+            Routes::inst().removeUntil(form);
+            QTRY_VERIFY(form->isVisible());
+        }
         settle(300);
         dropDialogs();
     }
@@ -143,11 +163,13 @@ public:
     void stop() {
         reset();
         delete form;
+        delete home;
         Firm::reset();
         standin.reset();
         PlatformServices::instance().clear();
         frame.reset();
         settle(0);
+        ENV::isDesktop = true;
     }
 
     // Opens the route as its openers do: a form as a tab, a page in a window.

@@ -264,6 +264,8 @@ LoginPage::LoginPage(QWidget *parent) : QWidget(parent) {
     connect(m_account, &QLineEdit::returnPressed, this, [this] {
         if (m_passwordRow->isVisible())
             m_password->setFocus();
+        else
+            m_enterFor = m_account->text();
     });
     connect(m_password, &QLineEdit::textChanged, this, [this](const QString &t) { m_road->setPasswordText(t); });
     connect(m_password, &QLineEdit::returnPressed, this, [this] { pressMain(); });
@@ -291,6 +293,12 @@ void LoginPage::refreshView() {
     m_listButton->setVisible(accounts.size() >= 2);
     m_passwordRow->setVisible(m_road->showPassword());
     m_caption->setText(Language::trans(m_road->btnText()));
+    if (m_enterFor && *m_enterFor != m_account->text())
+        m_enterFor.reset();
+    if (m_enterFor && m_road->showPassword() && m_account->hasFocus()) {
+        m_enterFor.reset();
+        m_password->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void LoginPage::pressMain() {

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class ExIconButton;
 class QLabel;
@@ -51,6 +52,9 @@ private:
     ExIconButton *m_mainButton = nullptr;
     ExIconButton *m_forgot = nullptr;
     QLabel *m_caption = nullptr;
+    // The account text an Enter was pressed on while its look-up had not shown the password
+    // row yet: the row, once shown for that text, takes the focus as the Enter asked.
+    std::optional<QString> m_enterFor;
 
 public:
     // The work it starts: its continuations end with it.

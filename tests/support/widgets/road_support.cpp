@@ -7,6 +7,9 @@
 #include "forms/home/main_form.h"
 #include "forms/login/login_form.h"
 #include "main/app_main.h"
+#include "pages/home/home_navigator.h"
+#include "pages/login/login_page.h"
+#include "road_bill_support.h"
 #include "model/bill_model.h"
 #include "model/firm.h"
 #include "platform/platform_services.h"
@@ -165,16 +168,86 @@ void App::start(const AppOptions &options) {
     }
 
     m_window = std::make_unique<MainHostWindow>();
-    m_window->resize(options.windowSize);
+    if (!options.compact)
+        m_window->resize(options.windowSize);
     m_window->awakeFromNib();
     m_window->show();
-    auto started = appMain();
+    // The layout as main reads it from its command line.
+    QStringList arguments = QCoreApplication::arguments();
+    if (options.compact)
+        arguments << QStringLiteral("--compact");
+    auto started = appMain(ENV::layoutOf(arguments));
     QTRY_VERIFY_WITH_TIMEOUT(started.isReady() && m_window->isVisible(), 20000);
-    m_window->resize(options.windowSize);
+    if (!options.compact)
+        m_window->resize(options.windowSize);
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     activate();
-    if (!options.account.isEmpty())
+    if (options.account.isEmpty())
+        return;
+    if (options.compact)
+        compactSignIn(options.account, options.password);
+    else
         signIn(options.account, options.password);
+}
+
+LoginPage *App::compactLoginPage() {
+    QPointer<LoginPage> page;
+    [&] {
+        QTRY_VERIFY_WITH_TIMEOUT((page = qobject_cast<LoginPage *>(screen())), 20000);
+        // A first start asks for the consent, then for the region: the user agrees and picks the first.
+        const auto ready = [&] { return page && page->startState() == 1 && page->accountField()->isVisible(); };
+        for (int step = 0; step < 3 && !ready(); ++step) {
+            QTRY_VERIFY_WITH_TIMEOUT(ready() || findByName(QStringLiteral("guideAgree")) ||
+                                         findByName(QStringLiteral("area_china")),
+                                     20000);
+            if (QWidget *agree = findByName(QStringLiteral("guideAgree"))) {
+                QTest::qWait(250); // the dialog's fade-in
+                click(agree);
+                QTRY_VERIFY(!findByName(QStringLiteral("guideAgree")));
+            } else if (QWidget *area = findByName(QStringLiteral("area_china"))) {
+                QTest::qWait(250); // the sheet's slide-in
+                click(area);
+                QTRY_VERIFY(!findByName(QStringLiteral("area_china")));
+            }
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
+    }();
+    return QTest::currentTestFailed() ? nullptr : page.data();
+}
+
+void App::compactSignIn(const QString &account, const QString &password, bool asBurst) {
+    QPointer<LoginPage> page = compactLoginPage();
+    QVERIFY(page);
+    activate();
+    click(page->accountField());
+    QTRY_COMPARE(focused(), static_cast<QWidget *>(page->accountField()));
+    press(Qt::Key_A, Qt::ControlModifier);
+    if (asBurst)
+        burst(account + QLatin1Char('\r'));
+    else
+        type(account);
+    // Once the service knows the account, the password row shows; Enter moves into it.
+    QTRY_VERIFY_WITH_TIMEOUT(page && page->passwordField()->isVisible(), 10000);
+    if (!asBurst)
+        press(Qt::Key_Return);
+    QTRY_COMPARE(focused(), static_cast<QWidget *>(page->passwordField()));
+    press(Qt::Key_A, Qt::ControlModifier);
+    if (asBurst)
+        burst(password + QLatin1Char('\r'));
+    else {
+        type(password);
+        press(Qt::Key_Return);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<HomeNavigator *>(screen()) && screen()->isVisible(), 20000);
+    // A sign-in record that says the account has no password brings the question to set one:
+    // declined, as the road goes on to other things.
+    if (Firm::data.setPassword != true) {
+        DialogRoute *asked = waitForDialog();
+        QVERIFY2(asked, "no question to set a password");
+        clickText(QStringLiteral("放弃"), asked);
+        QTRY_VERIFY(!topDialog());
+    }
+    settle(server());
 }
 
 void App::signIn(const QString &account, const QString &password) {
@@ -215,6 +288,12 @@ void App::closeScreens() {
     if (mainForm())
         while (FormRoutes::formTabController().count() > 1)
             FormRoutes::formTabController().removeAt(1);
+    // The compact layout's pages over its home go as the back button takes them.
+    if (QStackedWidget *nav = Routes::navigator(); nav && !ENV::isDesktop)
+        for (int i = 0; i < 20 && nav->count() > 1 && !qobject_cast<HomeNavigator *>(nav->currentWidget()); ++i) {
+            Routes::inst().back();
+            QCoreApplication::processEvents();
+        }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     // A bill closed this way leaves its unsaved-bill record, as a program that ended does: the

@@ -21,6 +21,7 @@
 
 class DialogRoute;
 class LatticeGrid;
+class LoginPage;
 class MainForm;
 
 namespace roads {
@@ -50,6 +51,9 @@ struct AppOptions {
     QString account = kDemoAccount;
     QString password = kDemoPassword;
     QSize windowSize = QSize(1400, 900);
+    // Started as main starts it with "--compact": the compact sign-in page first, the window at
+    // the size the program gives it (windowSize unused), signed in on that page.
+    bool compact = false;
 };
 
 // The stand-in with every route and the demo data on 127.0.0.1, and the program on it as main
@@ -71,6 +75,12 @@ public:
     // Types account and password into the sign-in form on screen and presses Enter; waits for
     // the main form.
     void signIn(const QString &account, const QString &password);
+    // The compact sign-in page once it takes an account: a first start's consent agreed to and
+    // its region question answered by taps.
+    LoginPage *compactLoginPage();
+    // Types account and password into the compact sign-in page (each field as one burst when
+    // asBurst) with Enter after each; waits for the compact home navigator.
+    void compactSignIn(const QString &account, const QString &password, bool asBurst = false);
 
     standin::Server &server() { return m_standin->server(); }
     MainHostWindow *window() const { return m_window.get(); }

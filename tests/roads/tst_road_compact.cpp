@@ -1,0 +1,325 @@
+// labels: integration gui
+// timeout: 900
+// A day in the compact layout, the program started as main starts it with "--compact" against the
+// stand-in with the demo firm: the compact sign-in page in a phone-sized window, the sign-in by
+// account and password and by a code, the home navigator's bottom tabs, the account switch from
+// its drawer.
+#include "forms/form_routes.h"
+#include "pages/home/home_navigator.h"
+#include "pages/bill/page/bill_info_page.h"
+#include "model/bill_page_controller.h"
+#include "model/bill_model.h"
+#include "model/firm.h"
+#include "model/login_model.h"
+#include "pages/home/home_page.h"
+#include "pages/login/input_password_page.h"
+#include "pages/login/login_page.h"
+#include "pages/login/sms_code_page.h"
+#include "pages/page_routes.h"
+#include "road_bill_support.h"
+#include "util/env.h"
+#include "widget_test_main.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/editor/qty_editor.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+namespace tst_road_compact {
+
+using Json = nlohmann::ordered_json;
+
+// The demo account that has no password yet: it signs in by this code.
+const QString kCodeAccount = QStringLiteral("13900000002");
+const QString kCode = QStringLiteral("2468");
+const QString kCustomer = QStringLiteral("李氏批发");
+const QString kGoods = QStringLiteral("矿泉水");
+constexpr qint64 kGoodsId = 2001;
+
+qint64 cents(double v) { return qRound64(v * 100); }
+
+class TstRoadCompact : public QObject {
+    Q_OBJECT
+    std::unique_ptr<roads::App> m_app;
+
+    // A fresh program and stand-in on the compact sign-in page (a first start: consent and region).
+    void startFresh() {
+        m_app.reset();
+        // As a new process: no code sent a minute ago.
+        LoginModel::codeLocked = false;
+        m_app = std::make_unique<roads::App>();
+        roads::AppOptions o;
+        o.compact = true;
+        o.account.clear();
+        m_app->start(o);
+    }
+
+    HomeNavigator *home() const { return qobject_cast<HomeNavigator *>(m_app->screen()); }
+
+    // Types text into the focused field as the row says: key by key, or as one burst with its Enter.
+    static void typeField(const QString &text, bool asBurst) {
+        if (asBurst) {
+            roads::burst(text + QLatin1Char('\r'));
+            return;
+        }
+        roads::type(text);
+        roads::press(Qt::Key_Return);
+    }
+
+    // The home navigator with its five bottom tabs, each tapped shows its page; back on the first.
+    void checkHomeTabs() {
+        QPointer<HomeNavigator> nav = home();
+        QVERIFY(nav);
+        QCOMPARE(nav->tabButtons().size(), 5);
+        const QStringList titles = {QStringLiteral("首页"), QStringLiteral("单据"), QStringLiteral("商城"),
+                                    QStringLiteral("统计"), QStringLiteral("我的")};
+        for (int i = 0; i < titles.size(); ++i)
+            QVERIFY2(roads::findByText(titles[i], nav->tabButtons()[i]), qPrintable(titles[i]));
+        QVERIFY(nav->homePage() && nav->homePage()->isVisible());
+        for (int i : {1, 2, 3, 4, 0}) {
+            roads::click(nav->tabButtons()[i]);
+            QTRY_COMPARE(nav->currentPage()->index(), i);
+            QTRY_VERIFY2(nav->page(i)->isVisible(), qPrintable(titles[i]));
+        }
+        // No page of the compact layout reads "not found" or stands in for a missing one.
+        QVERIFY(!roads::findByText(QStringLiteral("模块没有找到或不支持在此处使用"), nav));
+    }
+
+    // From the home navigator's drawer, "切换账号" back to the compact sign-in page.
+    void switchAccount() {
+        QPointer<HomeNavigator> nav = home();
+        QVERIFY(nav);
+        roads::click(roads::findByName(QStringLiteral("drawerButton"), nav));
+        QTRY_VERIFY(nav->drawerOpen());
+        QTRY_VERIFY(nav->drawer()->switchButton()->isVisible());
+        QTest::qWait(350); // the drawer's slide
+        roads::click(nav->drawer()->switchButton());
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(m_app->screen()), 10000);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { startFresh(); }
+    void cleanupTestCase() { m_app.reset(); }
+    void cleanup() {
+        roads::setTyping(roads::Typing::paced);
+        if (m_app)
+            m_app->closeScreens();
+    }
+
+    // "--compact": the compact navigator serves the routes, the compact sign-in page is the first
+    // screen, in a window of a phone's proportions that can be resized.
+    void startsInTheCompactLayout() {
+        QVERIFY(!ENV::isDesktop);
+        QVERIFY(dynamic_cast<PageRoutes *>(&Routes::inst()));
+        LoginPage *page = m_app->compactLoginPage();
+        QVERIFY(page);
+        QVERIFY(page->isVisible());
+        QCOMPARE(m_app->screen(), static_cast<QWidget *>(page));
+        QVERIFY(page->mainButton()->isVisible());
+        QCOMPARE(page->mainButtonText(), QStringLiteral("注册 / 登录"));
+        MainHostWindow *w = m_app->window();
+        QCOMPARE(w->size(), QSize(420, 860));
+        QVERIFY(w->minimumWidth() <= 420 && w->minimumHeight() <= 860);
+        w->resize(480, 800);
+        QTRY_COMPARE(w->size(), QSize(480, 800));
+        QTRY_COMPARE(page->width(), w->centralWidget()->width());
+        w->resize(420, 860);
+        QTRY_COMPARE(w->size(), QSize(420, 860));
+    }
+
+    // Account and password through the compact door to the home navigator and its tabs; then the
+    // drawer's account switch leads back, and the next start signs in no more by itself.
+    void signInByPassword_data() { roads::typingWays(); }
+    void signInByPassword() {
+        QFETCH(bool, burst);
+        if (home())
+            switchAccount();
+        m_app->compactSignIn(roads::kDemoAccount, roads::kDemoPassword, burst);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(home());
+        checkHomeTabs();
+        if (QTest::currentTestFailed())
+            return;
+        switchAccount();
+        QVERIFY(qobject_cast<LoginPage *>(m_app->screen()));
+    }
+
+    // A sale from the home navigator's bill tab: a new sales bill, its customer typed, goods
+    // tapped in the goods selection and counted on the cart sheet, saved on the bill page; the
+    // stored bill holds what was tapped, its amount to the cent.
+    void saleThroughSelectionAndCart_data() { roads::typingWays(); }
+    void saleThroughSelectionAndCart() {
+        QFETCH(bool, burst);
+        if (!home())
+            m_app->compactSignIn(roads::kDemoAccount, roads::kDemoPassword);
+        QPointer<HomeNavigator> nav = home();
+        QVERIFY(nav);
+        roads::click(nav->tabButtons()[1]);
+        QWidget *list = nav->page(1);
+        QTRY_VERIFY(list->isVisible());
+        QVERIFY(roads::settle(m_app->server()));
+        QPointer<DialogRoute> before = roads::topDialog();
+        roads::click(roads::findByName(QStringLiteral("billNew"), list));
+        // The first new bill asks for its type; the list keeps the one chosen for the next.
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<BillInfoPage *>(m_app->screen()) || (roads::topDialog() && roads::topDialog() != before),
+                                 10000);
+        if (DialogRoute *types = roads::topDialog(); types && types != before)
+            roads::clickText(QStringLiteral("销售单"), types);
+        QPointer<BillInfoPage> made;
+        QTRY_VERIFY_WITH_TIMEOUT((made = qobject_cast<BillInfoPage *>(m_app->screen())) && !made->controller()->bm->id,
+                                 15000);
+        QCOMPARE(made->controller()->bm->typeId, qint64(4));
+        QVERIFY(roads::settle(m_app->server()));
+
+        // The customer typed into the head and taken from its list.
+        QWidget *customer = roads::findByName(QStringLiteral("BillHeadCustomer"), made);
+        QVERIFY(customer);
+        QLineEdit *field = customer->findChild<QLineEdit *>();
+        QVERIFY(field);
+        roads::click(field);
+        QTRY_COMPARE(roads::focused(), static_cast<QWidget *>(field));
+        if (burst)
+            roads::burst(QStringLiteral("李氏"));
+        else
+            roads::type(QStringLiteral("李氏"));
+        QWidget *candidate = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (QWidget *w : customer->findChildren<QWidget *>(QStringLiteral("candidateName")))
+                    if (w->isVisible() && roads::shownText(w).contains(kCustomer))
+                        return (candidate = w) != nullptr;
+                return false;
+            }(),
+            15000);
+        roads::click(candidate);
+        QTRY_COMPARE_WITH_TIMEOUT(made->controller()->bm->tp.name.value_or(QString()), kCustomer, 15000);
+        QVERIFY(roads::settle(m_app->server()));
+
+        // The goods selection, the row tapped, three counted on the cart sheet with its "+".
+        roads::click(roads::findByName(QStringLiteral("goodsSelect"), made));
+        QWidget *select = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((select = m_app->screen()) && select->objectName() == QLatin1String("BillSelectGoodsPage"),
+                                 15000);
+        QVERIFY(roads::settle(m_app->server()));
+        QWidget *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (QWidget *r : select->findChildren<QWidget *>())
+                    if (r->isVisible() && r->objectName().startsWith(QStringLiteral("goodsRow_")) &&
+                        roads::shownTexts(r).join(QString()).contains(kGoods))
+                        return (row = r) != nullptr;
+                return false;
+            }(),
+            15000);
+        QPointer<DialogRoute> none = roads::topDialog();
+        roads::click(row);
+        DialogRoute *sheetRoute = roads::waitForDialog(10000, none);
+        QVERIFY(sheetRoute);
+        QWidget *sheet = nullptr;
+        QTRY_VERIFY((sheet = sheetRoute->findChild<QWidget *>(QStringLiteral("cartSheetPage"))));
+        QVERIFY(roads::settle(m_app->server()));
+        QTRY_VERIFY(sheet->findChild<QtyEditor *>(QStringLiteral("qty_0")));
+        for (int i = 0; i < 3; ++i) {
+            roads::click(sheet->findChild<QtyEditor *>(QStringLiteral("qty_0"))->plusButton());
+            if (!burst)
+                QTRY_COMPARE(sheet->findChild<QtyEditor *>(QStringLiteral("qty_0"))->qty(), double(i + 1));
+        }
+        QTRY_COMPARE(sheet->findChild<QtyEditor *>(QStringLiteral("qty_0"))->qty(), 3.0);
+        roads::click(roads::findByName(QStringLiteral("sheetClose"), sheet));
+        QTRY_VERIFY2(!roads::topDialog(), qPrintable(roads::topDialog() ? roads::shownTexts(roads::topDialog()).join(QLatin1Char('|')) + QLatin1Char(' ') + (roads::topDialog()->content() ? roads::topDialog()->content()->objectName() : QString()) : QString()));
+        roads::click(roads::findByName(QStringLiteral("saveButton"), select));
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->screen() == made.data(), 15000);
+        QTRY_COMPARE(made->controller()->bm->cartGoodsList.size(), qsizetype(1));
+        QTRY_VERIFY(roads::shownTexts(made).join(QLatin1Char('|')).contains(QStringLiteral("G2001") + kGoods));
+        const CartGoods *line = made->controller()->bm->cartGoodsList.first();
+        QVERIFY(line);
+        const double lineTotal = line->total;
+        QVERIFY(lineTotal > 0);
+
+        // Saved from the page's action bar; the stored bill is what was tapped.
+        const QString type = QStringLiteral("4");
+        const qsizetype was = roads::storedWhere(m_app->server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), type).size();
+        roads::click(roads::findByName(QStringLiteral("saveFirst"), made));
+        for (int i = 0; i < 5 && roads::storedWhere(m_app->server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), type).size() == was; ++i)
+            if (roads::waitForDialog(3000))
+                roads::answerDialog(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            roads::storedWhere(m_app->server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), type).size(), was + 1,
+            15000);
+        const Json saved = roads::storedWhere(m_app->server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), type).last();
+        QCOMPARE(saved.value("tp_name", std::string()), kCustomer.toStdString());
+        const Json rows = saved.value("rows", Json::array());
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows[0].value("goods_id", qint64(0)), kGoodsId);
+        QCOMPARE(rows[0].value("qty", 0.0), 3.0);
+        // The amount the page showed for the line, to the cent, and three times its price.
+        QCOMPARE(cents(rows[0].value("total", 0.0)), cents(lineTotal));
+        const Json details = rows[0].value("details", Json::array());
+        QVERIFY(!details.empty());
+        QCOMPARE(cents(details[0].value("price", 0.0) * 3), cents(lineTotal));
+        QTRY_VERIFY_WITH_TIMEOUT(made->controller()->bm->isSaved, 10000);
+    }
+
+    // An account without a password signs in by the code sent to it: the code page, then the
+    // password it sets, then the home navigator. A fresh stand-in each time: afterwards the
+    // account has a password.
+    void signInByCode_data() { roads::typingWays(); }
+    void signInByCode() {
+        QFETCH(bool, burst);
+        startFresh();
+        QPointer<LoginPage> page = m_app->compactLoginPage();
+        QVERIFY(page);
+        roads::click(page->accountField());
+        QTRY_COMPARE(roads::focused(), static_cast<QWidget *>(page->accountField()));
+        roads::press(Qt::Key_A, Qt::ControlModifier);
+        if (burst)
+            roads::burst(kCodeAccount);
+        else
+            roads::type(kCodeAccount);
+        QTRY_COMPARE_WITH_TIMEOUT(page->mainButtonText(), QStringLiteral("获取验证码登录"), 10000);
+        QVERIFY(!page->passwordRow()->isVisible());
+        roads::click(page->mainButton());
+        SmsCodePage *sms = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((sms = qobject_cast<SmsCodePage *>(m_app->screen())), 10000);
+        QTRY_COMPARE(roads::focused(), static_cast<QWidget *>(sms->boxes().first()));
+        if (burst)
+            roads::burst(kCode);
+        else
+            roads::type(kCode);
+        InputPasswordPage *pwd = nullptr;
+        const auto boxTexts = [&] {
+            QStringList texts;
+            if (auto *p = qobject_cast<SmsCodePage *>(m_app->screen()))
+                for (QLineEdit *b : p->boxes())
+                    texts << b->text();
+            return m_app->screen()->objectName() + QLatin1Char(' ') + texts.join(QLatin1Char(',')) + QLatin1Char(' ') +
+                   roads::shownToast();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT((pwd = qobject_cast<InputPasswordPage *>(m_app->screen())), qPrintable(boxTexts()), 10000);
+        roads::click(pwd->passwordField());
+        typeField(QStringLiteral("abc123"), burst);
+        QTRY_COMPARE(roads::focused(), static_cast<QWidget *>(pwd->repeatField()));
+        typeField(QStringLiteral("abc123"), burst);
+        QTRY_VERIFY_WITH_TIMEOUT(home() && home()->isVisible(), 20000);
+        roads::settle(m_app->server());
+        // The password was set on the service and the code sign-in went through with it.
+        QVERIFY(!roads::sentBodies(m_app->server(), QStringLiteral("sys/login/reset_password")).isEmpty());
+        // The sign-in record still says there is no password (the stand-in's record carries
+        // no "set_password"): its question declined.
+        if (Firm::data.setPassword != true) {
+            DialogRoute *asked = roads::waitForDialog();
+            QVERIFY(asked);
+            roads::clickText(QStringLiteral("放弃"), asked);
+            QTRY_VERIFY(!roads::topDialog());
+        }
+        checkHomeTabs();
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstRoadCompact)
+
+#include "tst_road_compact.moc"
+
+} // namespace tst_road_compact
