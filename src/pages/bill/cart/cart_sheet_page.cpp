@@ -1184,8 +1184,8 @@ QCoro::Task<void> CartSheetPage::chooseWarehouse(bool second)
             if (!l)
                 co_return;
             co_await l->refreshStock();
+            const SkuIdMap allSkus;
             if (l && (l->batchState || l->expState))
-                const SkuIdMap allSkus;
                 co_await l->fillStockBatchList(allSkus, chosen);
             if (l)
                 Q_EMIT l->changed();
