@@ -207,8 +207,9 @@ QCoro::Task<bool> commonLongPost(QString path, QString notice, CommonModel::Json
     Toast::show(notice, 1000 * 1000, ToastPosition::Center);
     bool ok = false;
     SuccessCallback<CommonModel::Json> onSuccess = [&ok](const CommonModel::Json &, std::optional<qint64>) { ok = true; };
+    const ErrorCallback<CommonModel::Json> noErr;
     co_await DioUtils::requestNetwork<CommonModel::Json>(Method::POST, path, std::nullopt, std::move(body), onSuccess,
-                                                         {}, false);
+                                                         noErr, false);
     if (ok)
         Toast::dismissAll();
     co_return ok;

@@ -62,20 +62,22 @@ QCoro::Task<std::optional<ExcelImportAnswer>> sendImport(PickedFile file, QStrin
     form.addFile(QStringLiteral("file"), file.path, file.name);
     std::optional<ExcelImportAnswer> answer;
     std::optional<QString> refused;
-    co_await DioUtils::uploadFile<Json>(
-        std::move(form),
-        [&refused](std::optional<qint64>, std::optional<QString> message) { refused = message.value_or(QString()); },
-        [&answer](const Json &data, std::optional<QString> message, std::optional<qint64> code) {
-            ExcelImportAnswer a;
-            a.code = code.value_or(0);
-            a.message = message.value_or(QString());
-            if (data.is_object()) {
-                if (auto it = data.find("data"); it != data.end() && it->is_string())
-                    a.data = QString::fromStdString(it->get<std::string>());
-            }
-            answer = a;
-        },
-        path, std::move(query));
+    // Named first: g++ 12 destroys a lambda built inside a co_await expression twice.
+    UploadErrorCallback onErr = [&refused](std::optional<qint64>, std::optional<QString> message) {
+        refused = message.value_or(QString());
+    };
+    UploadSuccessCallback<Json> onSuccess = [&answer](const Json &data, std::optional<QString> message,
+                                                      std::optional<qint64> code) {
+        ExcelImportAnswer a;
+        a.code = code.value_or(0);
+        a.message = message.value_or(QString());
+        if (data.is_object()) {
+            if (auto it = data.find("data"); it != data.end() && it->is_string())
+                a.data = QString::fromStdString(it->get<std::string>());
+        }
+        answer = a;
+    };
+    co_await DioUtils::uploadFile<Json>(std::move(form), std::move(onErr), std::move(onSuccess), path, std::move(query));
     if (refused) {
         DialogHooks::hideProgress();
         TipsRequest tips;

@@ -430,8 +430,9 @@ QCoro::Task<bool> Firm::initFirm(QString code, FirmInitOptions o) {
         }
     };
     // Deleting a firm's data can take long: no time-out.
+    const ErrorCallback<Json> noErr;
     co_await DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("sys/firm/init"), std::nullopt, body,
-                                            onSuccess, {}, false);
+                                            onSuccess, noErr, false);
     co_return ok;
 }
 

@@ -278,8 +278,9 @@ QCoro::Task<bool> GoodsListModel::batchEditShelves(bool dstShelves, std::optiona
     bool done = false;
     SuccessCallback<Json> onSuccess = [&done](const Json &, std::optional<qint64>) { done = true; };
     const ScreenWork::Ticket self = m_work.alive();
+    const ErrorCallback<Json> noErr;
     const bool held = co_await self(DioUtils::requestNetwork<Json>(Method::POST, QStringLiteral("base/goods/batch_edit_mall"),
-                                                                   queryParams, body, onSuccess, {}, false));
+                                                                   queryParams, body, onSuccess, noErr, false));
     if (!done || !held)
         co_return done;
     const QString now = timeToDateTime(QDateTime::currentDateTime(), TimeUtils::dateTimeFormat());

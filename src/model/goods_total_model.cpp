@@ -18,7 +18,8 @@ template <class Entity, class Record> QCoro::Task<std::optional<Record>> goodsTo
 
 // The "data" object of the awaited answer; {} without one or on failure.
 QCoro::Task<GtmJson> goodsTotalSums(QString path, GtmJson query) {
-    const std::optional<GtmJson> answer = co_await DioUtils::requestData<GtmJson>(Method::GET, path, {}, query);
+    const SuccessCallback<GtmJson> noCallback;
+    const std::optional<GtmJson> answer = co_await DioUtils::requestData<GtmJson>(Method::GET, path, noCallback, query);
     GtmJson sums = GtmJson::object();
     if (answer && answer->is_object())
         if (const auto data = answer->find("data"); data != answer->end() && data->is_object())
@@ -235,8 +236,9 @@ QCoro::Task<QList<GoodsTpTotalData>> GoodsTotalModel::GoodsTpTotalList(qint64 go
 QCoro::Task<std::optional<GoodsTpCountData>> GoodsTotalModel::getGoodsTpCount(qint64 goodsId) {
     Json query = Json::object();
     query["id"] = goodsId;
+    const SuccessCallback<GoodsTpCountEntity> noCallback;
     const std::optional<GoodsTpCountEntity> answer = co_await DioUtils::requestData<GoodsTpCountEntity>(
-        Method::GET, QStringLiteral("report/goods_sale/tp_count"), {}, query);
+        Method::GET, QStringLiteral("report/goods_sale/tp_count"), noCallback, query);
     co_return answer ? answer->data : std::nullopt;
 }
 

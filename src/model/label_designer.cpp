@@ -304,7 +304,8 @@ QCoro::Task<bool> saveLabelTemplate(LabelTemplateData *tmpl, QString name, SaveS
             Method::PUT, QStringLiteral("other/template/label/list"), std::nullopt, body, onSuccess);
         co_return ok;
     };
-    const bool ok = co_await ImageUtils::storeAndSave({}, std::move(uploads), save);
+    const QStringList noDeletes;
+    const bool ok = co_await ImageUtils::storeAndSave(noDeletes, std::move(uploads), save);
     if (!ok)
         co_return false; // the editor keeps its paths and bytes for another try
     tmpl->name = name;

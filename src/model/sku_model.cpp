@@ -45,8 +45,9 @@ QCoro::Task<Json> SkuModel::saveData(InfoAction action, std::optional<qint64> gr
         result["msg"] = message.value_or(QString()).toStdString();
         result["code"] = code ? Json(*code) : Json();
     };
+    const SuccessCallback<Json> noSuccess;
     co_await DioUtils::requestNetwork<Json>(action == InfoAction::ADD ? Method::POST : Method::PUT, kSkuList,
-                                            std::nullopt, body, {}, onErr);
+                                            std::nullopt, body, noSuccess, onErr);
     co_return result;
 }
 
@@ -65,7 +66,8 @@ QCoro::Task<void> SkuModel::deleteSkuGroup(qint64 typeId, qint64 groupId) {
                 data = *it;
         }
     };
-    co_await DioUtils::requestNetwork<Json>(Method::DELETE, kSkuList, std::nullopt, body, {}, onErr);
+    const SuccessCallback<Json> noSuccess;
+    co_await DioUtils::requestNetwork<Json>(Method::DELETE, kSkuList, std::nullopt, body, noSuccess, onErr);
     if (!refusal)
         co_return;
     const std::optional<qint64> billId = jsonInt(data, "id");

@@ -41,8 +41,9 @@ QCoro::Task<std::optional<StatementDetailData>> statementDetail(nlohmann::ordere
                                                                  std::optional<qint64>) {
         answer = e.data.value_or(StatementDetailData{});
     };
+    const ErrorCallback<StatementDetailEntity> noErr;
     co_await DioUtils::requestNetwork<StatementDetailEntity>(Method::GET, QString::fromLatin1(kStatementPath),
-                                                             std::move(query), std::nullopt, onSuccess, {}, false);
+                                                             std::move(query), std::nullopt, onSuccess, noErr, false);
     co_return answer;
 }
 

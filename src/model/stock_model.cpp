@@ -271,7 +271,8 @@ QCoro::Task<QList<StockHistoryData>> StockModel::loadStockHistory(qint64 goodsId
 
 QCoro::Task<StockModel::Json> StockModel::loadStockHistorySum(qint64 goodsId, qint64 whseId) {
     Json sums = Json::object();
-    const std::optional<Json> answer = co_await DioUtils::requestData<Json>(Method::GET, kStockHistorySumPath, {},
+    const SuccessCallback<Json> noCallback;
+    const std::optional<Json> answer = co_await DioUtils::requestData<Json>(Method::GET, kStockHistorySumPath, noCallback,
                                                                             stockHistorySumQuery(goodsId, whseId));
     // With Json the whole answer comes back; the sums are its "data".
     if (answer && answer->is_object())

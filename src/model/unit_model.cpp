@@ -17,8 +17,9 @@ Json idsJson(const QList<qint64> &ids) {
 }
 
 QCoro::Task<std::optional<GoodsUseUnitData>> goodsUse(QString path, Json query) {
+    const SuccessCallback<GoodsUseUnitEntity> noCallback;
     const std::optional<GoodsUseUnitEntity> answer =
-        co_await DioUtils::requestData<GoodsUseUnitEntity>(Method::GET, path, {}, std::move(query));
+        co_await DioUtils::requestData<GoodsUseUnitEntity>(Method::GET, path, noCallback, std::move(query));
     std::optional<GoodsUseUnitData> out;
     if (answer && answer->data)
         out = *answer->data;

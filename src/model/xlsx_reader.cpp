@@ -35,7 +35,14 @@ const XlsxCell &emptyCell() {
     return cell;
 }
 
-QString unreadableSheetText() { return tt(QStringLiteral("excel文件读取失败！请确认是否为xlsx格式的文件")); }
+// A message before translation: its source text and the words for its "%s".
+struct TextAndArgs {
+    TextAndArgs(QString source, QStringList words = {}) : text(std::move(source)), args(std::move(words)) {}
+    QString text;
+    QStringList args;
+};
+
+QString unreadableSheetText() { return QStringLiteral("excel文件读取失败！请确认是否为xlsx格式的文件"); }
 
 // The folder part of a part name, with its slash ("xl/").
 QString folderOf(const QString &part) {
@@ -162,6 +169,7 @@ struct XlsxReader::Job::State {
     unzFile zip = nullptr;
     Phase phase = Phase::start;
     std::optional<XlsxError> error;
+    QStringList errorArgs;
 
     // The part being read.
     bool partOpen = false;
@@ -200,7 +208,7 @@ struct XlsxReader::Job::State {
     void keepBytes(qint64 n) {
         keptBytes += n;
         if (keptBytes > limits.maxKeptBytes)
-            fail(Kind::sharedStrings, tt(QStringLiteral("excel文件的文本过多，无法读取")));
+            fail(Kind::sharedStrings, QStringLiteral("excel文件的文本过多，无法读取"));
     }
     struct Pending {
         qint64 row;
@@ -223,12 +231,16 @@ struct XlsxReader::Job::State {
         }
     }
 
-    void fail(Kind kind, QString message) {
-        if (!error)
-            error = XlsxError{kind, std::move(message)};
+    // The text is kept untranslated with its arguments: the job may run on a worker, and the
+    // language tables belong to the window's thread, which words it (Job::worded).
+    void fail(Kind kind, TextAndArgs text) {
+        if (!error) {
+            error = XlsxError{kind, std::move(text.text)};
+            errorArgs = std::move(text.args);
+        }
     }
     void xmlFail(const QString &what) {
-        fail(Kind::xml, ttArgs(QStringLiteral("excel文件内容格式错误：%s（%s 第%s行）"),
+        fail(Kind::xml, TextAndArgs(QStringLiteral("excel文件内容格式错误：%s（%s 第%s行）"),
                                {what, partName, QString::number(scanning ? scanLines : xml.lineNumber())}));
     }
 
@@ -238,24 +250,24 @@ struct XlsxReader::Job::State {
     void open() {
         const QFileInfo info(path);
         if (!info.exists() || !info.isFile())
-            return fail(Kind::io, ttArgs(QStringLiteral("无法读取文件：%s"), {info.fileName()}));
+            return fail(Kind::io, TextAndArgs(QStringLiteral("无法读取文件：%s"), {info.fileName()}));
         if (info.size() > limits.maxFileBytes)
-            return fail(Kind::tooLarge, ttArgs(QStringLiteral("excel文件太大（%s MB），不能超过 %s MB"),
+            return fail(Kind::tooLarge, TextAndArgs(QStringLiteral("excel文件太大（%s MB），不能超过 %s MB"),
                                                {QString::number(info.size() / 1048576.0, 'f', 1),
                                                 QString::number(limits.maxFileBytes / 1048576)}));
         fileBytes = info.size();
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
-            return fail(Kind::io, ttArgs(QStringLiteral("无法读取文件：%s"), {f.errorString()}));
+            return fail(Kind::io, TextAndArgs(QStringLiteral("无法读取文件：%s"), {f.errorString()}));
         const QByteArray head = f.read(8);
         f.close();
         if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
-            return fail(Kind::xlsFile, tt(QStringLiteral("不支持xls格式的文件，请在excel中另存为xlsx格式后再导入")));
+            return fail(Kind::xlsFile, QStringLiteral("不支持xls格式的文件，请在excel中另存为xlsx格式后再导入"));
         if (!head.startsWith("PK\x03\x04") && !head.startsWith("PK\x05\x06"))
-            return fail(Kind::notZip, tt(QStringLiteral("文件不是xlsx格式的excel文件")));
+            return fail(Kind::notZip, QStringLiteral("文件不是xlsx格式的excel文件"));
         zip = unzOpen64(QFile::encodeName(path).constData());
         if (!zip)
-            return fail(Kind::truncated, tt(QStringLiteral("excel文件已损坏或不完整")));
+            return fail(Kind::truncated, QStringLiteral("excel文件已损坏或不完整"));
         phase = Phase::rootRels;
     }
 
@@ -266,15 +278,15 @@ struct XlsxReader::Job::State {
             return false;
         unz_file_info64 fi{};
         if (unzGetCurrentFileInfo64(zip, &fi, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
-            fail(Kind::truncated, tt(QStringLiteral("excel文件已损坏或不完整")));
+            fail(Kind::truncated, QStringLiteral("excel文件已损坏或不完整"));
             return false;
         }
         if ((fi.flag & 1) != 0 || (fi.compression_method != 0 && fi.compression_method != Z_DEFLATED)) {
-            fail(Kind::unsupported, tt(QStringLiteral("excel文件已加密或使用了不支持的压缩方式")));
+            fail(Kind::unsupported, QStringLiteral("excel文件已加密或使用了不支持的压缩方式"));
             return false;
         }
         if (qint64(fi.compressed_size) > fileBytes) {
-            fail(Kind::truncated, tt(QStringLiteral("excel文件已损坏或不完整")));
+            fail(Kind::truncated, QStringLiteral("excel文件已损坏或不完整"));
             return false;
         }
         // What the directory declares is checked first; what is inflated is counted anyway.
@@ -283,7 +295,7 @@ struct XlsxReader::Job::State {
             return false;
         }
         if (unzOpenCurrentFile(zip) != UNZ_OK) {
-            fail(Kind::truncated, tt(QStringLiteral("excel文件已损坏或不完整")));
+            fail(Kind::truncated, QStringLiteral("excel文件已损坏或不完整"));
             return false;
         }
         partOpen = true;
@@ -297,9 +309,7 @@ struct XlsxReader::Job::State {
         return true;
     }
 
-    QString inflateText() const {
-        return ttArgs(QStringLiteral("excel文件内容过大，无法读取：%s"), {partName});
-    }
+    TextAndArgs inflateText() const { return {QStringLiteral("excel文件内容过大，无法读取：%s"), {partName}}; }
 
     // The part's document has ended: the rest of the entry must inflate and check out too (its
     // CRC is tested on close).
@@ -308,14 +318,14 @@ struct XlsxReader::Job::State {
         const int closed = unzCloseCurrentFile(zip);
         partOpen = false;
         if (more < 0 || closed != UNZ_OK)
-            fail(Kind::truncated, tt(QStringLiteral("excel文件已损坏或不完整")));
+            fail(Kind::truncated, QStringLiteral("excel文件已损坏或不完整"));
     }
 
     // Inflates one chunk into the XML reader and handles its tokens; true when the part is done.
     template <class OnToken> bool feedPart(OnToken &&onToken) {
         const int n = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()));
         if (n < 0) {
-            fail(Kind::truncated, tt(QStringLiteral("excel文件已损坏或不完整")));
+            fail(Kind::truncated, QStringLiteral("excel文件已损坏或不完整"));
             return true;
         }
         if (n > 0) {
@@ -779,7 +789,7 @@ struct XlsxReader::Job::State {
             scanBuffer.resize(scanTail + chunk);
         const int n = unzReadCurrentFile(zip, scanBuffer.data() + scanTail, unsigned(chunk));
         if (n < 0) {
-            fail(Kind::truncated, tt(QStringLiteral("excel文件已损坏或不完整")));
+            fail(Kind::truncated, QStringLiteral("excel文件已损坏或不完整"));
             return true;
         }
         inflated += n;
@@ -1120,7 +1130,7 @@ struct XlsxReader::Job::State {
             }
             siText.clear();
             if (++siIndex > limits.maxSharedStrings)
-                fail(Kind::sharedStrings, tt(QStringLiteral("excel文件的文本过多，无法读取")));
+                fail(Kind::sharedStrings, QStringLiteral("excel文件的文本过多，无法读取"));
         }
     }
 
@@ -1234,13 +1244,21 @@ XlsxReader::Job::~Job() = default;
 
 bool XlsxReader::Job::step() { return d->step(); }
 
-XlsxResult XlsxReader::Job::result() {
+XlsxReader::Job::Unworded XlsxReader::Job::take() {
     if (d->error)
-        return *d->error;
+        return {*d->error, d->errorArgs};
     if (d->phase != State::Phase::done)
-        return XlsxError{Kind::io, tt(QStringLiteral("excel文件读取未完成"))};
-    return std::move(d->sheet);
+        return {XlsxError{Kind::io, QStringLiteral("excel文件读取未完成")}, {}};
+    return {std::move(d->sheet), {}};
 }
+
+XlsxResult XlsxReader::Job::worded(Unworded out) {
+    if (auto *e = std::get_if<XlsxError>(&out.result); e && !e->message.isEmpty())
+        e->message = ttArgs(e->message, out.args);
+    return std::move(out.result);
+}
+
+XlsxResult XlsxReader::Job::result() { return worded(take()); }
 
 XlsxResult XlsxReader::readNow(const QString &path, const XlsxLimits &limits) {
     Job job(path, limits);
@@ -1271,27 +1289,28 @@ QCoro::Task<XlsxResult> XlsxReader::read(QString path, XlsxLimits limits, XlsxPr
             if (!cancelled->load() && !progress(now))
                 cancelled->store(true);
         };
-    QCoro::Task<WorkOutcome<XlsxResult>> reading = runOnWorker<XlsxProgress>(
-        [path, limits](const WorkerSide<XlsxProgress> &side) -> XlsxResult {
+    // The worker reads; the error's words are made here, where the language tables live.
+    QCoro::Task<WorkOutcome<Job::Unworded>> reading = runOnWorker<XlsxProgress>(
+        [path, limits](const WorkerSide<XlsxProgress> &side) -> Job::Unworded {
             Job job(path, limits);
             QElapsedTimer clock;
             clock.start();
             while (job.step()) {
                 if (side.stopped())
-                    return XlsxError{Kind::cancelled, QString()};
+                    return {XlsxError{Kind::cancelled, QString()}, {}};
                 if (clock.elapsed() >= kProgressEveryMs) {
                     side.progress(job.progress());
                     clock.restart();
                 }
             }
-            return job.result();
+            return job.take();
         },
         std::move(told), {.cancel = cancelled});
-    WorkOutcome<XlsxResult> out = co_await std::move(reading);
+    WorkOutcome<Job::Unworded> out = co_await std::move(reading);
     if (cancelled->load())
         co_return XlsxError{Kind::cancelled, tt(QStringLiteral("已取消导入，未导入任何货品"))};
     if (!out.value)
         co_return XlsxError{Kind::io, out.error};
-    XlsxResult result = std::move(*out.value);
+    XlsxResult result = Job::worded(std::move(*out.value));
     co_return result;
 }

@@ -9,6 +9,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -134,9 +135,18 @@ public:
     ~Job();
     Job(const Job &) = delete;
     Job &operator=(const Job &) = delete;
-    // False once finished; result() then holds the outcome.
+    // False once finished; result() then holds the outcome, its message in the language of the
+    // calling thread's users.
     bool step();
     XlsxResult result();
+    // The outcome on a worker: an error's message is its untranslated text, the words for its
+    // "%s" beside it; worded() makes the message, on the thread that owns the language tables.
+    struct Unworded {
+        XlsxResult result;
+        QStringList args;
+    };
+    Unworded take();
+    static XlsxResult worded(Unworded out);
     XlsxProgress progress() const;
 
 private:

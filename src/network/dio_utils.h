@@ -209,13 +209,17 @@ template <class T> void DioUtils::_makeFit(BaseEntity<T> &entity, const QString 
 
 template <class T> QCoro::Task<BaseEntity<T>> DioUtils::_decode(QByteArray body, QString url) {
     BaseEntity<T> entity;
-    ExceptionHandle::errorMap(); // built here, in the language of this thread's users
-    co_await _offThread(body.size(), [&entity, &body, &url] {
+    // Only the reading runs on the worker: the messages are made after it, on this thread,
+    // which owns the language tables. Named first: g++ 12 destroys a lambda built inside a
+    // co_await expression twice.
+    const qsizetype bytes = body.size();
+    std::function<void()> read = [&entity, &body] {
         entity = BaseEntity<T>::decode(std::move(body));
-        _makeFit(entity, url);
         // The parsed tree is not handed on: it goes here rather than on the caller's thread.
         entity.rawMap.reset();
-    });
+    };
+    co_await _offThread(bytes, std::move(read));
+    _makeFit(entity, url);
     co_return entity;
 }
 
@@ -227,7 +231,8 @@ QCoro::Task<std::optional<T>> DioUtils::requestData(Method method, QString url, 
         if (callback)
             callback(data, code);
     };
-    co_await requestNetwork<T>(method, url, std::move(param), std::nullopt, inner, {}, true);
+    const ErrorCallback<T> noErr; // (named: g++ 12 destroys a braced temporary of a co_await expression twice)
+    co_await requestNetwork<T>(method, url, std::move(param), std::nullopt, inner, noErr, true);
     co_return result;
 }
 

@@ -81,7 +81,8 @@ QCoro::Task<QString> TencentCos::getCosSign(QString key) {
     Json query = Json::object();
     query["cos_name"] = key.toStdString();
     query["method"] = "PUT";
-    const auto answer = co_await DioUtils::requestData<Json>(Method::GET, QStringLiteral("other/cos/sign"), {}, query);
+    const SuccessCallback<Json> noCallback;
+    const auto answer = co_await DioUtils::requestData<Json>(Method::GET, QStringLiteral("other/cos/sign"), noCallback, query);
     if (!answer)
         co_return QString();
     co_return textAt(*answer, "data", "sign").value_or(QString());
@@ -93,8 +94,9 @@ QCoro::Task<std::optional<QHash<QString, QString>>> TencentCos::getCosSignList(Q
     Json query = Json::object();
     query["cos_name_list"] = keys.join(QLatin1Char(',')).toStdString();
     query["method"] = "PUT";
+    const SuccessCallback<Json> noCallback;
     const auto answer =
-        co_await DioUtils::requestData<Json>(Method::GET, QStringLiteral("other/cos/sign_list"), {}, query);
+        co_await DioUtils::requestData<Json>(Method::GET, QStringLiteral("other/cos/sign_list"), noCallback, query);
     if (!answer)
         co_return QHash<QString, QString>{};
     const auto data = answer->find("data");

@@ -500,13 +500,15 @@ std::optional<QDateTime> TimeUtils::checkToDate(const std::optional<QString> &te
 }
 
 // --- conversions ----------------------------------------------------------------------------
+// A pattern given is used alone: the firm's formats are read only when none is (workers format
+// with their own pattern while the window's thread may change the firm's).
 
 QString timeToDate(const std::optional<QDateTime> &date, const std::optional<QString> &forceFmt) {
-    return date ? formatDate(*date, forceFmt.value_or(TimeUtils::dateFormat())) : QString();
+    return date ? formatDate(*date, forceFmt ? *forceFmt : TimeUtils::dateFormat()) : QString();
 }
 
 QString timeToDateTime(const std::optional<QDateTime> &date, const std::optional<QString> &forceFmt) {
-    return date ? formatDate(*date, forceFmt.value_or(TimeUtils::dateTimeFormat())) : QString();
+    return date ? formatDate(*date, forceFmt ? *forceFmt : TimeUtils::dateTimeFormat()) : QString();
 }
 
 QString timeToTime(const QDateTime &date) { return formatDate(date, TimeUtils::timeFormat()); }
@@ -520,7 +522,7 @@ std::optional<QDateTime> strToDate(const std::optional<QString> &text, const std
         return std::nullopt;
     if (auto iso = parseIsoDate(*text))
         return iso;
-    return parseDate(*text, format.value_or(TimeUtils::dateFormat()));
+    return parseDate(*text, format ? *format : TimeUtils::dateFormat());
 }
 
 std::optional<QDateTime> strToTime(const std::optional<QString> &text, const std::optional<QString> &format) {
@@ -528,21 +530,21 @@ std::optional<QDateTime> strToTime(const std::optional<QString> &text, const std
         return std::nullopt;
     if (auto iso = parseIsoDate(*text))
         return iso;
-    return parseDate(*text, format.value_or(TimeUtils::dateTimeFormat()));
+    return parseDate(*text, format ? *format : TimeUtils::dateTimeFormat());
 }
 
 QString timeStrToDate(const std::optional<QString> &text, const std::optional<QString> &forceFmt) {
     if (!text || text->isEmpty())
         return {};
     const auto d = strToDate(text);
-    return d ? formatDate(*d, forceFmt.value_or(TimeUtils::dateFormat())) : QString();
+    return d ? formatDate(*d, forceFmt ? *forceFmt : TimeUtils::dateFormat()) : QString();
 }
 
 QString timeStrToDateTime(const std::optional<QString> &text, const std::optional<QString> &forceFmt) {
     if (!text || text->isEmpty())
         return {};
     const auto d = strToTime(text);
-    return d ? formatDate(*d, forceFmt.value_or(TimeUtils::dateTimeFormat())) : QString();
+    return d ? formatDate(*d, forceFmt ? *forceFmt : TimeUtils::dateTimeFormat()) : QString();
 }
 
 QString timeStrToTime(const std::optional<QString> &text, const std::optional<QString> &forceFmt) {
@@ -554,7 +556,7 @@ QString timeStrToTime(const std::optional<QString> &text, const std::optional<QS
         TimeUtils::timeFormatMap().isEmpty() ? TimeUtils::builtInTimeFormats() : TimeUtils::timeFormatMap();
     for (const auto &[example, pattern] : formats) {
         if (const auto d = strToTime(today + u' ' + *text, dateFmt + u' ' + pattern))
-            return formatDate(*d, forceFmt.value_or(TimeUtils::timeFormat()));
+            return formatDate(*d, forceFmt ? *forceFmt : TimeUtils::timeFormat());
     }
     return {};
 }

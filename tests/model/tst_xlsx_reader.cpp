@@ -3,6 +3,7 @@
 #include "model/core_wiring.h"
 #include "model/excel_model.h"
 #include "model/xlsx_reader.h"
+#include "util/language.h"
 #include "test_env.h"
 
 #include <QElapsedTimer>
@@ -679,6 +680,51 @@ private Q_SLOTS:
         QCOMPARE(sheet->rows.size(), qsizetype(XlsxLimits::kImportKeepRows));
         QCOMPARE(sheet->text(501, 1), QStringLiteral("501"));
         QVERIFY(ticks > 5);
+    }
+
+    // Files are read on workers while the window's thread switches the language's tables: the
+    // error is worded on this thread, by the tables it holds then.
+    void readsOnWorkersWhileTheLanguageChanges() {
+        const QString path = newPath();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("no workbook at all");
+        f.close();
+        const QString notZip = QStringLiteral("文件不是xlsx格式的excel文件");
+        const QStringList words{QStringLiteral("Not a workbook"), QStringLiteral("No workbook")};
+        Language::setFrameLocale(FrameLocale{QStringLiteral("en"), QString(), QString()});
+        const auto restore = qScopeGuard([] {
+            Language::setFrameLocale(std::nullopt);
+            Language::setFrameTables({});
+        });
+        const auto swapTables = [&](int i) {
+            // A new table each time: the one before it is freed.
+            auto table = std::make_shared<TransMap>();
+            table->insert(notZip, words[i % 2]);
+            Language::setFrameTables({{QStringLiteral("en"), table}});
+        };
+        swapTables(0);
+        int wrong = 0;
+        for (int round = 0; round < 8; ++round) {
+            std::vector<QCoro::Task<XlsxResult>> reads;
+            for (int i = 0; i < 16; ++i)
+                reads.push_back(XlsxReader::read(path));
+            const auto running = [&reads] {
+                return std::any_of(reads.begin(), reads.end(), [](const auto &r) { return !r.isReady(); });
+            };
+            for (int i = 1; running(); ++i) {
+                swapTables(i);
+                if (i % 8 == 0)
+                    QCoreApplication::processEvents();
+            }
+            for (auto &read : reads) {
+                const XlsxResult out = QCoro::waitFor(std::move(read));
+                const auto *error = std::get_if<XlsxError>(&out);
+                if (!error || error->kind != XlsxError::Kind::notZip || !words.contains(error->message))
+                    ++wrong;
+            }
+        }
+        QCOMPARE(wrong, 0);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "entity/home/firm_info_entity.h"
 #include "model/core_wiring.h"
 #include "network/dio_utils.h"
+#include "util/language.h"
 #include "standin_fixture.h"
 #include "test_env.h"
 #include "scripted_dialogs.h"
@@ -704,6 +705,46 @@ private Q_SLOTS:
         QVERIFY(!anyCallback);
         QCOMPARE(m_dialogs->toasts.size(), 1);
         QCOMPARE(server().requests().size(), 0);
+    }
+
+    // Large answers are read on workers while the window's thread switches the language's
+    // tables: each message is worded on this thread, by the tables it holds then.
+    void decodesOnWorkersWhileTheLanguageChanges() {
+        QByteArray body = "{\"retCode\":0,\"msg\":\"ok\",\"data\":[{}";
+        for (int i = 1; i < 200000; ++i)
+            body += ",{}";
+        body += "]}";
+        const QString tooMuch = QStringLiteral("服务器返回的数据过多，已停止读取");
+        const QStringList words{QStringLiteral("Too much data"), QStringLiteral("Far too much data")};
+        Language::setFrameLocale(FrameLocale{QStringLiteral("en"), QString(), QString()});
+        const auto restore = qScopeGuard([] {
+            Language::setFrameLocale(std::nullopt);
+            Language::setFrameTables({});
+        });
+        const auto swapTables = [&](int i) {
+            // A new table each time: the one before it is freed.
+            auto table = std::make_shared<TransMap>();
+            table->insert(tooMuch, words[i % 2]);
+            Language::setFrameTables({{QStringLiteral("en"), table}});
+        };
+        swapTables(0);
+        const QString url = QStringLiteral("test/echo");
+        std::vector<QCoro::Task<BaseEntity<GoodsListEntity>>> reads;
+        for (int i = 0; i < 24; ++i)
+            reads.push_back(DioUtils::_decode<GoodsListEntity>(body, url));
+        const auto running = [&reads] {
+            return std::any_of(reads.begin(), reads.end(), [](const auto &r) { return !r.isReady(); });
+        };
+        for (int i = 1; running(); ++i) {
+            swapTables(i);
+            if (i % 32 == 0)
+                QCoreApplication::processEvents();
+        }
+        for (auto &read : reads) {
+            const BaseEntity<GoodsListEntity> e = QCoro::waitFor(std::move(read));
+            QCOMPARE(e.code, std::optional<qint64>(-1001));
+            QVERIFY2(words.contains(e.message.value_or(QString())), qPrintable(e.message.value_or(QString())));
+        }
     }
 };
 

@@ -355,6 +355,44 @@ private Q_SLOTS:
             QCOMPARE(*out, 0);
         }
     }
+
+    // Workers convert with a pattern of their own while the window's thread changes the firm's
+    // date format: the given pattern is all they read.
+    void givenPatternsOnWorkersWhileTheFirmChanges() {
+        const QDateTime when = dt(2024, 8, 31, 13, 45);
+        auto work = [when](int seed) {
+            return [when, seed] {
+                int wrong = 0;
+                for (int i = 0; i < 20000; ++i) {
+                    const QString pattern = (i + seed) % 2 ? QStringLiteral("yyyy/MM/dd") : QStringLiteral("dd.MM.yyyy");
+                    const QString date = timeToDate(when, pattern);
+                    if (date != formatDate(when, pattern) || timeToDateTime(when, pattern + QStringLiteral(" HH:mm")) !=
+                                                                 date + QStringLiteral(" 13:45"))
+                        ++wrong;
+                    if (strToDate(date, pattern) != dt(2024, 8, 31))
+                        ++wrong;
+                }
+                return wrong;
+            };
+        };
+        std::vector<WorkerJob<int>> jobs;
+        for (int seed = 0; seed < 4; ++seed)
+            jobs.push_back(startOnWorker(work(seed)));
+        const auto running = [&jobs] {
+            return std::any_of(jobs.begin(), jobs.end(), [](const WorkerJob<int> &j) { return !j.finished(); });
+        };
+        // Each text made anew, so every change frees the one before it.
+        for (int i = 0; running(); ++i) {
+            firm(QString::fromLatin1(i % 2 ? "dd/MM/yyyy" : "yyyy-MM-dd"), QString::fromLatin1("HH:mm"));
+            if (i % 64 == 0)
+                QCoreApplication::processEvents();
+        }
+        for (const WorkerJob<int> &job : jobs) {
+            const WorkOutcome<int> out = QCoro::waitFor(job.take());
+            QVERIFY(out.done());
+            QCOMPARE(*out, 0);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TstTimeUtils)

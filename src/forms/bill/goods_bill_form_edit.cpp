@@ -201,7 +201,8 @@ QCoro::Task<QStringList> goodsBillSnInput(QStringList list, QStringList inStock,
 {
     auto working = std::make_shared<QStringList>(std::move(list));
     auto *page = new CartSnInputPage(working.get(), std::move(inStock), stockOut, editable);
-    co_await showScaffoldDialog(page, {});
+    const ScaffoldDialogOptions dialogOptions;
+    co_await showScaffoldDialog(page, dialogOptions);
     co_return *working;
 }
 

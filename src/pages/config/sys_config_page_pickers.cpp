@@ -176,7 +176,8 @@ QCoro::Task<void> SysConfigPage::pickCurrency() {
 
 QCoro::Task<void> SysConfigPage::pickGoodsClass() {
     const ScreenWork::Ticket self = InfoPageState::work().alive();
-    const std::optional<GoodsClassData> chosen = (co_await self(showClassSheet(this, Firm::defaultGoodsClass, {}))).value_or(std::nullopt);
+    const ClassSheetStyle classStyle{};
+    const std::optional<GoodsClassData> chosen = (co_await self(showClassSheet(this, Firm::defaultGoodsClass, classStyle))).value_or(std::nullopt);
     if (!chosen || !SysConfigModel::applyDefaultGoodsClass(*chosen))
         co_return;
     m_work.className = chosen->name;

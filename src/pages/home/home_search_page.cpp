@@ -296,7 +296,9 @@ QCoro::Task<void> HomeSearchPage::open(HomeSearchAction a) {
         break;
     case K::Supplier: {
         SupplierListModel model;
-        const QList<SupplierData> found = co_await model.loadList(1, {.id = a.id});
+        SupplierListModel::LoadArgs args;
+        args.id = a.id;
+        const QList<SupplierData> found = co_await model.loadList(1, args);
         if (!found.isEmpty())
             show(new SupplierInfoPage(SupplierPageArgs{.record = found.first()}));
         break;

@@ -170,7 +170,8 @@ QCoro::Task<std::optional<BillGoodsData>> appendDesktopBarcodeGoodsDialog(QStrin
         if (priceGuard)
             priceGuard->editor()->setFocus(Qt::OtherFocusReason);
     });
-    const QVariant answer = co_await showScaffoldDialog(form, {});
+    const ScaffoldDialogOptions dialogOptions;
+    const QVariant answer = co_await showScaffoldDialog(form, dialogOptions);
     if (!answer.toBool())
         co_return std::nullopt;
     // The code shown in the barcode field is saved (as code and barcode); emptied, the loaded one.

@@ -112,13 +112,17 @@ QCoro::Task<void> GoodsJxcListForm::reloadForSharedPeriod() {
 }
 
 QCoro::Task<void> GoodsJxcListForm::loadSums() {
-    co_await controller()->loadSums([this] { return m_model->getGoodsJxcListSum(std::nullopt, searchText()); },
-                                    [this](const nlohmann::ordered_json &sums) {
-                                        m_sums = sums;
-                                        if (LatticeGridStateManager *state = controller()->stateManager()) {
-                                            state->notifyListeners();
-                                        }
-                                    });
+    // Named first: g++ 12 destroys a lambda built inside a co_await expression twice.
+    std::function<QCoro::Task<nlohmann::ordered_json>()> load = [this] {
+        return m_model->getGoodsJxcListSum(std::nullopt, searchText());
+    };
+    std::function<void(const nlohmann::ordered_json &)> apply = [this](const nlohmann::ordered_json &sums) {
+        m_sums = sums;
+        if (LatticeGridStateManager *state = controller()->stateManager()) {
+            state->notifyListeners();
+        }
+    };
+    co_await controller()->loadSums(std::move(load), std::move(apply));
 }
 
 GoodsJxcInfoForm *GoodsJxcListForm::openHistory(const nlohmann::ordered_json &row) {

@@ -165,13 +165,15 @@ void StockAnalysisForm::applyGroupColumns() {
 }
 
 QCoro::Task<void> StockAnalysisForm::loadSums() {
-    co_await controller()->loadSums([this] { return m_model->goodsJxcAnalysisSum(); },
-                                    [this](const nlohmann::ordered_json &sums) {
-                                        m_sums = sums;
-                                        if (LatticeGridStateManager *state = controller()->stateManager()) {
-                                            state->notifyListeners();
-                                        }
-                                    });
+    // Named first: g++ 12 destroys a lambda built inside a co_await expression twice.
+    std::function<QCoro::Task<nlohmann::ordered_json>()> load = [this] { return m_model->goodsJxcAnalysisSum(); };
+    std::function<void(const nlohmann::ordered_json &)> apply = [this](const nlohmann::ordered_json &sums) {
+        m_sums = sums;
+        if (LatticeGridStateManager *state = controller()->stateManager()) {
+            state->notifyListeners();
+        }
+    };
+    co_await controller()->loadSums(std::move(load), std::move(apply));
 }
 
 QCoro::Task<void> StockAnalysisForm::setGroups(QList<int> groups) {

@@ -132,13 +132,17 @@ QCoro::Task<QList<ExpireListJson>> ExpireStatementListForm::loadPage(int page, i
 // The grid is the form's child: its sum callbacks never outlive the form. They capture the
 // form only (the compiler lost reference counts of copies captured for a coroutine).
 QCoro::Task<void> ExpireStatementListForm::loadSums() {
-    co_await m_gridCtrl->loadSums([this] { return StatementListModel::loadExpireSum(m_term, m_searchText); },
-                                  [this](const ExpireListJson &sums) {
-                                      m_sums = sums;
-                                      if (LatticeGridStateManager *state = m_gridCtrl->stateManager()) {
-                                          state->notifyListeners();
-                                      }
-                                  });
+    // Named first: g++ 12 destroys a lambda built inside a co_await expression twice.
+    std::function<QCoro::Task<ExpireListJson>()> load = [this] {
+        return StatementListModel::loadExpireSum(m_term, m_searchText);
+    };
+    std::function<void(const ExpireListJson &)> apply = [this](const ExpireListJson &sums) {
+        m_sums = sums;
+        if (LatticeGridStateManager *state = m_gridCtrl->stateManager()) {
+            state->notifyListeners();
+        }
+    };
+    co_await m_gridCtrl->loadSums(std::move(load), std::move(apply));
 }
 
 QCoro::Task<void> ExpireStatementListForm::setTermTicked(bool ticked) {

@@ -153,8 +153,10 @@ QCoro::Task<QList<StmtListJson>> StatementListForm::loadPage(int page, int pageS
 // The grid is the form's child: its sum callbacks never outlive the form. They capture the
 // form only (the compiler lost reference counts of copies captured for a coroutine).
 QCoro::Task<void> StatementListForm::loadSums() {
-    co_await m_gridCtrl->loadSums([this] { return m_model->loadListSum(m_tpType, m_searchText); },
-                                  [this](const StmtListJson &sums) { showSums(sums); });
+    // Named first: g++ 12 destroys a lambda built inside a co_await expression twice.
+    std::function<QCoro::Task<StmtListJson>()> load = [this] { return m_model->loadListSum(m_tpType, m_searchText); };
+    std::function<void(const StmtListJson &)> apply = [this](const StmtListJson &sums) { showSums(sums); };
+    co_await m_gridCtrl->loadSums(std::move(load), std::move(apply));
 }
 
 void StatementListForm::showSums(const StmtListJson &sums) {

@@ -359,7 +359,8 @@ QCoro::Task<void> CartNormal::openSn(int row)
         co_return;
     auto list = std::make_shared<QStringList>(state.vList.at(row).snList);
     auto *page = new CartSnInputPage(list.get(), *stock, state.snCheckStock(), bill->status == 0);
-    if (!co_await self(showScaffoldDialog(page, {})) || !line)
+    const ScaffoldDialogOptions dialogOptions;
+    if (!co_await self(showScaffoldDialog(page, dialogOptions)) || !line)
         co_return;
     state.finishSnEntry(row, *list);
 }
@@ -822,7 +823,8 @@ QCoro::Task<void> CartBatchIn::openGoodsBatchInput(GoodsBatch *batch)
     const ScreenWork::Ticket self = work().alive();
     auto *form = new CartBatchInput(state.line, batch, state.idMap, state.nameMap);
     QPointer<CartBatchInput> formGuard(form);
-    if (!co_await self(showScaffoldDialog(form, {})))
+    const ScaffoldDialogOptions dialogOptions;
+    if (!co_await self(showScaffoldDialog(form, dialogOptions)))
         co_return;
     state.afterBatchInput(formGuard ? formGuard->state.handBack : nullptr);
 }
@@ -1186,8 +1188,9 @@ QCoro::Task<void> CartSheetPage::chooseWarehouse(bool second)
             if (!l)
                 co_return;
             co_await l->refreshStock();
+            const SkuIdMap allSkus;
             if (l && (l->batchState || l->expState))
-                co_await l->fillStockBatchList({}, chosen);
+                co_await l->fillStockBatchList(allSkus, chosen);
             if (l)
                 Q_EMIT l->changed();
         }(QPointer<CartGoods>(line), whse.id);

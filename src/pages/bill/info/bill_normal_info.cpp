@@ -672,7 +672,8 @@ QCoro::Task<void> BillGoodsCard::gridInputSn(GoodsSku *sku)
     auto list = std::make_shared<QStringList>(sku->snList);
     auto *page = new CartSnInputPage(list.get(), *stock, BillDetailGrid::snCheckStock(*sku, m_bill->typeId, m_expand),
                                      editable());
-    if (!co_await self(showScaffoldDialog(page, {})) || !goods || !(sku = goods->findSkuFromAutoId(skuId)))
+    const ScaffoldDialogOptions dialogOptions;
+    if (!co_await self(showScaffoldDialog(page, dialogOptions)) || !goods || !(sku = goods->findSkuFromAutoId(skuId)))
         co_return;
     sku->snList = *list;
     BillDetailGrid::finishSnEntry(*sku);

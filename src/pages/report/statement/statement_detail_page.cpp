@@ -205,7 +205,10 @@ QCoro::Task<void> StatementDetailPage::askSearch() {
         text = (co_await self(DialogHooks::showInput(r))).value_or(std::nullopt);
     if (!text)
         co_return;
-    if ((co_await self(m_model->loadList(true, {.q = *text}))).has_value())
+    // A named value: g++ 12 destroys a braced temporary of a co_await expression twice.
+    StatementModel::LoadOptions options;
+    options.q = *text;
+    if ((co_await self(m_model->loadList(true, options))).has_value())
         redraw();
 }
 
@@ -252,14 +255,18 @@ QCoro::Task<void> StatementDetailPage::setSimpleMode(bool on) {
 QCoro::Task<void> StatementDetailPage::setShowGoods(bool on) {
     const ScreenWork::Ticket self = work().alive();
     m_model->showGoods = on;
-    if ((co_await self(m_model->loadList(true, {.containDetail = on}))).has_value())
+    StatementModel::LoadOptions options;
+    options.containDetail = on;
+    if ((co_await self(m_model->loadList(true, options))).has_value())
         redraw();
 }
 
 QCoro::Task<void> StatementDetailPage::setShowSpec(bool on) {
     const ScreenWork::Ticket self = work().alive();
     m_model->showSpec = on;
-    if ((co_await self(m_model->loadList(true, {.containDetail = m_model->showGoods}))).has_value())
+    StatementModel::LoadOptions options;
+    options.containDetail = m_model->showGoods;
+    if ((co_await self(m_model->loadList(true, options))).has_value())
         redraw();
 }
 
