@@ -6,6 +6,7 @@
 #include "standin_tp_routes.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -201,12 +202,25 @@ Reply saveCustomer(const Request &req, Server &s) {
         row["debt"] = member(body, "ini_debt");
     row = id.is_null() ? s.store().create(kCustomerTp, row) : *s.store().update(kCustomerTp, row);
     const Json tpId = row.value("id", Json());
-    // The addresses sent with the record are its addresses.
-    s.store().collection(kAddress).rows.removeIf(
-        [&](const Json &a) { return Store::text(a.value("tp_id", Json())) == Store::text(tpId); });
+    // The addresses sent with the record are its addresses: one of its own keeps its id (a bill
+    // names it), one without an id of this customer's is new, the ones not sent go.
+    QSet<QString> kept;
+    for (const Json &a : member(body, "addr_list")) {
+        const QString own = Store::text(a.value("id", Json()));
+        const auto stored = own.isEmpty() ? std::nullopt : s.store().find(kAddress, own);
+        if (stored && Store::text(stored->value("tp_id", Json())) == Store::text(tpId))
+            kept.insert(own);
+    }
+    s.store().collection(kAddress).rows.removeIf([&](const Json &a) {
+        return Store::text(a.value("tp_id", Json())) == Store::text(tpId) && !kept.contains(Store::text(a.value("id", Json())));
+    });
     for (Json a : member(body, "addr_list")) {
-        a.erase("id");
         a["tp_id"] = tpId;
+        if (kept.contains(Store::text(a.value("id", Json())))) {
+            s.store().update(kAddress, a);
+            continue;
+        }
+        a.erase("id");
         s.store().create(kAddress, a);
     }
     Json answer = row;

@@ -331,7 +331,7 @@ Json &systemConfig(Server &s) {
                          {"decimal_qty", 2},
                          {"decimal_price", 2},
                          {"decimal_total", 2},
-                         {"decimal_discount", 1},
+                         {"decimal_discount", 2},
                          {"decimal_end_zero", false},
                          {"default_class_id", 1},
                          {"default_owner_id", 1},

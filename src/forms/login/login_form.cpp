@@ -228,9 +228,12 @@ QWidget *LoginForm::body() {
     al->addWidget(m_listButton);
     cl->addWidget(underlined(accountRow, m_card));
     connect(m_account, &QLineEdit::textChanged, this, &LoginForm::onAccountChanged);
+    // Enter moves on to the password; pressed before the service has told whether the account
+    // has one, it moves there once the password row shows.
     connect(m_account, &QLineEdit::returnPressed, this, [this] {
-        if (m_passwordRow->isVisible())
-            m_password->setFocus();
+        m_enterForPassword = !m_passwordRow->isVisible();
+        if (!m_enterForPassword)
+            m_password->setFocus(Qt::TabFocusReason);
     });
 
     // Password row (mode 3), else a band of the same height.
@@ -338,8 +341,10 @@ void LoginForm::refreshView() {
     if (m_passwordRow->parentWidget())
         m_passwordRow->parentWidget()->setVisible(withPassword);
     m_passwordGap->setVisible(!withPassword);
-    if (withPassword && m_ready && m_password->isVisible() && !m_account->hasFocus())
-        m_password->setFocus();
+    if (withPassword && m_ready && m_password->isVisible() && (!m_account->hasFocus() || m_enterForPassword))
+        m_password->setFocus(Qt::TabFocusReason);
+    if (m_password->isVisible())
+        m_enterForPassword = false;
     QString text = Language::trans(m_btnText);
     if (m_codeSent && m_countdown > 0)
         text = tt(QStringLiteral("等待")) + QString::number(m_countdown) + tt(QStringLiteral("秒后再试"));
@@ -407,14 +412,8 @@ QCoro::Task<void> LoginForm::_initLogin() {
     }
     m_ready = true;
     refreshView();
-    // The form opens with the typing in a field: the password when an account is filled in,
-    // else the account.
-    if (QWidget *f = QApplication::focusWidget(); !f || !isAncestorOf(f)) {
-        if (m_passwordRow->isVisibleTo(this) && !m_account->text().isEmpty())
-            m_password->setFocus(Qt::OtherFocusReason);
-        else
-            m_account->setFocus(Qt::OtherFocusReason);
-    }
+    if (QWidget *f = QApplication::focusWidget(); !f || !isAncestorOf(f))
+        focusFirstField();
     QTimer::singleShot(0, this, [this] { afterFirstFrame(); });
 }
 
@@ -427,6 +426,9 @@ QCoro::Task<void> LoginForm::afterFirstFrame() {
         if (!self)
             co_return;
         refreshView();
+        // The card shows only now: the typing goes into its field, not the title row's buttons.
+        if (m_account->isVisible())
+            focusFirstField();
     }
     if (!co_await self(DeviceUtils::init()))
         co_return;
@@ -436,9 +438,18 @@ QCoro::Task<void> LoginForm::afterFirstFrame() {
     co_await _loginSystem();
 }
 
+void LoginForm::focusFirstField() {
+    // The password when an account is filled in, else the account.
+    if (m_passwordRow->isVisibleTo(this) && !m_account->text().isEmpty())
+        m_password->setFocus(Qt::OtherFocusReason);
+    else
+        m_account->setFocus(Qt::OtherFocusReason);
+}
+
 void LoginForm::onAccountChanged(const QString &text) {
     if (text == QLatin1String(" "))
         return;
+    m_enterForPassword = false;
     // A remembered password belongs to its own account only.
     if (!m_filledFor.isEmpty() && text != m_filledFor && m_password->text() == m_filledPassword) {
         m_password->clear();

@@ -62,6 +62,8 @@ private:
     void onAccountChanged(const QString &text);
     void setMode(int mode, const QString &text);
     void refreshView();
+    // The field the user types into first (the sign-in card is shown).
+    void focusFirstField();
     // The card's texts again in the language now chosen.
     void retranslate();
     void startCountdown(int total);
@@ -79,6 +81,8 @@ private:
     bool m_isTel = false;
     bool m_isEmail = false;
     bool m_remember = false;
+    // Enter was pressed in the account before its password row showed.
+    bool m_enterForPassword = false;
     QStringList m_accounts;
     // The remembered password put into the field and the account it belongs to.
     QString m_filledPassword;

@@ -170,7 +170,8 @@ void InfoPageState::applyPartsState() {
 void InfoPageState::cancel() { onCancelInfo(); }
 
 KeyEventResult InfoPageState::handleKey(QWidget *, QKeyEvent *e) {
-    if (e->key() == Qt::Key_S && (e->modifiers() & Qt::AltModifier)) {
+    // Ctrl+S is the key people try first; it saves wherever Alt+S does.
+    if (e->key() == Qt::Key_S && (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
         // A held key repeats; one press saves once.
         if (!e->isAutoRepeat())
             save();

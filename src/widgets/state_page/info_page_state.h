@@ -1,6 +1,6 @@
 #pragma once
 // The base of the detail and edit pages: a title bar with header actions (by default one save
-// button), a scrolling body, Alt+S to save and Escape to cancel. On the desktop the page lies
+// button), a scrolling body, Alt+S (or Ctrl+S) to save and Escape to cancel. On the desktop the page lies
 // in an in-app window whose drag handle is its title.
 #include "ui/util/parts_in_turns.h"
 #include "util/screen_work.h"

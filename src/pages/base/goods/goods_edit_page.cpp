@@ -165,6 +165,7 @@ QCoro::Task<void> GoodsEditPage::loadData() {
     }
     m_price.buildPriceData(*m_model);
     m_stock.buildStockData(*m_model);
+    m_givenCode = m_model->codeController;
     m_loaded = true;
     updateTitle();
     rebuildBody();
@@ -439,8 +440,9 @@ QCoro::Task<void> GoodsEditPage::askCancel() {
         Routes::inst().back(QVariant::fromValue(*m_lastSaved));
         co_return;
     }
-    if (GoodsPageRules::cancelAsks(m_params.goodsId.has_value(), false, m_model->codeController,
-                                   m_model->nameController)) {
+    // The code the new goods was given is no input of the user's.
+    const QString code = m_model->codeController == m_givenCode ? QString() : m_model->codeController;
+    if (GoodsPageRules::cancelAsks(m_params.goodsId.has_value(), false, code, m_model->nameController)) {
         if (co_await self(RecordRows::confirmDiscard()) != true)
             co_return;
     }

@@ -70,6 +70,8 @@ private:
     GridEditorController m_stock;
     bool m_goOn = false;
     bool m_loaded = false;
+    // The code a new goods came with (the next free one), before anything was typed.
+    QString m_givenCode;
     std::optional<GoodsListData> m_lastSaved;
     QLabel *m_title = nullptr;
     TextEditingController *m_name = nullptr;
