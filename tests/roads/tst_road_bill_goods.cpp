@@ -247,11 +247,7 @@ class TstRoadBillGoods : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        roads::AppOptions o;
-        o.account.clear();
-        m_app.start(o);
-        roads::showExpiryBlockFor(m_app.server(), kMilk, QStringLiteral("G2031"), QStringLiteral("牛奶"));
-        m_app.signIn(roads::kDemoAccount, roads::kDemoPassword);
+        m_app.start();
         PlatformServices::instance().registerService(std::make_shared<NoCameraScanner>());
     }
     void cleanupTestCase() {

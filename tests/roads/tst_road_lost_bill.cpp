@@ -180,31 +180,14 @@ class TstRoadLostBill : public QObject {
         return QTest::currentTestFailed() ? nullptr : form;
     }
 
-    // Signed in with the dashboard's expiry block on G2001, one sale of it posted in the form
-    // (so its stock ledger has a row); from that row the bill window, from its bill list a new
-    // sale in a window of its own. Null when the road failed.
+    // Signed in; the dashboard's expiry block, the milk's stock ledger, the demo sale XS-9001 in
+    // its window; from its bill list a new sale in a window of its own. Null when the road failed.
     BillInfoPage *newSaleWindow(const QString &home)
     {
         roads::AppOptions options;
         options.home = home;
-        options.account.clear();
         m_app.start(options);
-        roads::showExpiryBlockFor(m_app.server(), 2001, QStringLiteral("G2001"), QStringLiteral("矿泉水"));
-        m_app.signIn(roads::kDemoAccount, roads::kDemoPassword);
-        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
-        GoodsBillForm *form = roads::shownGoodsBill(4);
-        if (!form)
-            return nullptr;
-        roads::pickPartner(m_app.server(), form, QStringLiteral("李氏"), QStringLiteral("李氏批发"));
-        roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), QStringLiteral("G2001"), QStringLiteral("2"),
-                             QStringLiteral("3"));
-        if (QTest::currentTestFailed())
-            return nullptr;
-        const QString code = roads::postAndLeave(form);
-        if (code.isEmpty())
-            return nullptr;
-        m_app.closeScreens();
-        BillInfoPage *sale = roads::openBillFromLedger(m_app.server(), code);
+        BillInfoPage *sale = roads::openBillFromLedger(m_app.server(), QStringLiteral("XS-9001"));
         if (!sale)
             return nullptr;
         return roads::newBillFromBillWindow(m_app.server(), sale, QStringLiteral("销售单"));
