@@ -39,7 +39,7 @@ inline const QString kDemoPassword = QStringLiteral("test123");
 class StandinView {
 public:
     // Tests outside the roads hand their whole server to the helpers below.
-    StandinView(StandinView server) : m_server(&server) {} // NOLINT(google-explicit-constructor)
+    StandinView(standin::Server &server) : m_server(&server) {} // NOLINT(google-explicit-constructor)
 
     // The request log (the test's own: clearing it changes nothing the program sees).
     const QList<standin::Request> &requests() const { return m_server->requests(); }
