@@ -169,13 +169,17 @@ class TstRoadBillGoods : public QObject {
         const QString type = QString::number(typeId);
         const qsizetype before = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), type).size();
         roads::click(roads::findByName(QStringLiteral("saveFirst"), made));
+        QStringList asked;
         for (int i = 0; i < 5 && roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), type).size() == before; ++i) {
             QPointer<DialogRoute> windowRoute = roads::topDialog();
-            if (roads::waitForDialog(3000, windowRoute))
+            if (DialogRoute *ask = roads::waitForDialog(3000, windowRoute)) {
+                asked << roads::shownTexts(ask).join(QLatin1Char(' '));
                 roads::answerDialog(Qt::Key_Return);
+            }
         }
         if (!QTest::qWaitFor([&] { return roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), type).size() > before; }, 15000)) {
-            QTest::qFail(qPrintable(QStringLiteral("nothing stored; on screen: ") + roads::shownToast()), __FILE__, __LINE__);
+            QTest::qFail(qPrintable(QStringLiteral("nothing stored; asked: %1; on screen: %2").arg(asked.join(u'|'), roads::shownToast())),
+                         __FILE__, __LINE__);
             return Json();
         }
         return roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), type).last();
