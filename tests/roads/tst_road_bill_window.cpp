@@ -283,19 +283,35 @@ private Q_SLOTS:
         QTRY_COMPARE(made->controller()->bm->cartGoodsList.size(), qsizetype(1));
         QTRY_VERIFY(roads::shownTexts(made).join(QLatin1Char('|')).contains(QStringLiteral("G2001") + kGoods));
 
-        // Posted from the window's action bar; the stored bill holds the goods and its quantity.
-        const qsizetype before = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size();
+        // Posted from the window's action bar. The demo firm sells on account and nothing was
+        // received: the save asks first. "放弃" stores nothing and leaves the bill as it was.
+        const auto storedSales = [&] { return roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size(); };
+        const qsizetype before = storedSales();
+        QPointer<DialogRoute> windowRoute = roads::topDialog();
         roads::click(roads::findByName(QStringLiteral("saveFirst"), made));
-        QStringList asked;
-        for (int i = 0; i < 5 && roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size() == before; ++i) {
-            QPointer<DialogRoute> windowRoute = roads::topDialog();
-            if (DialogRoute *ask = roads::waitForDialog(3000, windowRoute)) {
-                asked << roads::shownTexts(ask).join(QLatin1Char(' '));
-                roads::answerDialog(Qt::Key_Return);
-            }
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size(), before + 1, 15000);
-        const Json saved = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).last();
+        DialogRoute *ask = roads::waitForDialog(10000, windowRoute);
+        QVERIFY2(ask, qPrintable(QStringLiteral("the post asked nothing; on screen: ") + roads::shownToast()));
+        QVERIFY2(roads::shownTexts(ask).join(QString()).contains(QStringLiteral("本单没有收款结清？确认继续吗？")), qPrintable(roads::shownTexts(ask).join(u'|')));
+        QPointer<DialogRoute> asked = ask;
+        roads::clickText(QStringLiteral("放弃"), ask);
+        QTRY_VERIFY_WITH_TIMEOUT(!asked || asked->isClosed(), 10000);
+        QTRY_VERIFY(roads::topDialog() == windowRoute.data());
+        QVERIFY(roads::settle(m_app.server()));
+        QCOMPARE(storedSales(), before);
+        QVERIFY(!made->controller()->bm->isSaved);
+        QCOMPARE(made->controller()->bm->cartGoodsList.size(), qsizetype(1));
+        QVERIFY(roads::findByName(QStringLiteral("saveFirst"), made));
+
+        // Posted again and the question confirmed by Enter: the sale is stored posted and open,
+        // nothing received, with the goods and its quantity.
+        QStringList questions;
+        const Json saved = roads::postFromBillWindow(m_app.server(), made, 4, &questions);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(questions.join(QString()).contains(QStringLiteral("本单没有收款结清？确认继续吗？")), qPrintable(questions.join(u'|')));
+        QCOMPARE(storedSales(), before + 1);
+        QCOMPARE(roads::paidCents(saved), 0);
+        QVERIFY(saved.value("settle", qint64(0)) != 2);
         QCOMPARE(saved.value("tp_name", std::string()), kCustomer.toStdString());
         QCOMPARE(saved.value("status", qint64(0)), qint64(1));
         const Json rows = saved.value("rows", Json::array());
@@ -457,14 +473,10 @@ private Q_SLOTS:
 
         // Posted from the window; the stored bill holds what the money block shows.
         const qsizetype count = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size();
-        roads::click(roads::findByName(QStringLiteral("saveFirst"), made));
-        for (int i = 0; i < 5 && roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size() == count; ++i) {
-            QPointer<DialogRoute> windowRoute = roads::topDialog();
-            if (roads::waitForDialog(3000, windowRoute))
-                roads::answerDialog(Qt::Key_Return);
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size(), count + 1, 15000);
-        const Json saved = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).last();
+        const Json saved = roads::postFromBillWindow(m_app.server(), made, 4);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size(), count + 1);
         QCOMPARE(saved.value("final_total", 0.0), shownTotal);
         QVERIFY2(qAbs(saved.value("round", 0.0)) == 0.5 || saved.value("cart_total", 0.0) == before - 0.5, saved.dump().c_str());
         bool freight = false;

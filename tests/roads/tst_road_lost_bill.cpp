@@ -517,13 +517,10 @@ private Q_SLOTS:
         late.delayMs = 6 * kShortTick;
         m_app.server().addFault(late);
         const qsizetype count = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size();
-        roads::click(roads::findByName(QStringLiteral("saveFirst"), made));
-        for (int i = 0; i < 5 && roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size() == count; ++i) {
-            QPointer<DialogRoute> windowRoute = roads::topDialog();
-            if (roads::waitForDialog(3000, windowRoute))
-                roads::answerDialog(Qt::Key_Return);
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size(), count + 1, 15000);
+        (void)roads::postFromBillWindow(m_app.server(), made, 4);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size(), count + 1);
         QPointer<BillInfoPage> window = made;
         QTRY_VERIFY_WITH_TIMEOUT(window && window->controller()->bm->isSaved, 15000);
         QVERIFY(roads::settle(m_app.server()));
@@ -663,13 +660,10 @@ private Q_SLOTS:
 
         const qsizetype count = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size();
         QVERIFY2(roads::findByName(QStringLiteral("saveFirst"), next), qPrintable(roads::shownTexts(next).join(QLatin1Char('|'))));
-        roads::click(roads::findByName(QStringLiteral("saveFirst"), next));
-        for (int i = 0; i < 5 && roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size() == count; ++i) {
-            QPointer<DialogRoute> windowRoute = roads::topDialog();
-            if (roads::waitForDialog(3000, windowRoute))
-                roads::answerDialog(Qt::Key_Return);
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size(), count + 1, 15000);
+        (void)roads::postFromBillWindow(m_app.server(), next, 4);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size(), count + 1);
         QVERIFY(roads::settle(m_app.server()));
         QTest::qWait(3 * kShortTick);
         const nlohmann::ordered_json saved = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).last();

@@ -656,4 +656,49 @@ void addGoodsInBillWindow(StandinView server, BillInfoPage *window, const QStrin
     QVERIFY(settle(server));
 }
 
+Json postFromBillWindow(StandinView server, BillInfoPage *window, qint64 typeId, QStringList *asked) {
+    const QString type = QString::number(typeId);
+    const auto count = [&] { return storedWhere(server, QStringLiteral("bill_info"), QStringLiteral("type_id"), type).size(); };
+    const qsizetype before = count();
+    // The window's own route, taken before the press: a question may already be up when the
+    // click returns.
+    const QPointer<DialogRoute> route = window ? DialogRoute::of(window) : nullptr;
+    QStringList questions;
+    const auto fail = [&](const QString &what) {
+        QTest::qFail(qPrintable(QStringLiteral("%1; asked: %2; on screen: %3").arg(what, questions.join(u'|'), shownToast())),
+                     __FILE__, __LINE__);
+    };
+    if (!window || !route) {
+        fail(QStringLiteral("no bill window"));
+        return Json();
+    }
+    click(findByName(QStringLiteral("saveFirst"), window));
+    if (QTest::currentTestFailed())
+        return Json();
+    QPointer<DialogRoute> answered;
+    for (int i = 0; i < 6 && count() == before; ++i) {
+        DialogRoute *ask = nullptr;
+        const auto asking = [&] {
+            ask = topDialog();
+            return ask && ask != route.data() && ask != answered.data() && !ask->isClosed();
+        };
+        if (!QTest::qWaitFor([&] { return count() > before || asking(); }, 15000))
+            break;
+        if (count() > before)
+            break;
+        questions << shownTexts(ask).join(QLatin1Char(' '));
+        answered = ask;
+        answerDialog(Qt::Key_Return);
+        if (QTest::currentTestFailed())
+            break;
+    }
+    if (asked)
+        *asked << questions;
+    if (!QTest::qWaitFor([&] { return count() > before; }, 15000)) {
+        fail(QStringLiteral("nothing stored"));
+        return Json();
+    }
+    return storedWhere(server, QStringLiteral("bill_info"), QStringLiteral("type_id"), type).last();
+}
+
 } // namespace roads

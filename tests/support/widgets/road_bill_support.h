@@ -138,5 +138,10 @@ void pickBillWindowCustomer(StandinView server, BillInfoPage *window, const QStr
 // Enter (paced, or as a burst when so typing), the one goods found taken with "保存"; QVERIFY
 // that the bill then has one line more.
 void addGoodsInBillWindow(StandinView server, BillInfoPage *window, const QString &code);
+// Posts the bill of a bill window with its action bar's post button ("saveFirst") and answers
+// every question of the save with its default (Enter), as the user does, until the stand-in
+// stores one more bill of that type; the stored bill (null, and the road fails, when none came).
+// The questions' texts are added to asked.
+Json postFromBillWindow(StandinView server, BillInfoPage *window, qint64 typeId, QStringList *asked = nullptr);
 
 } // namespace roads
