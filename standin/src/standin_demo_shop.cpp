@@ -1,5 +1,6 @@
 #include "standin_demo_shop.h"
 
+#include "standin_object_store.h"
 #include "standin_query.h"
 #include "standin_server.h"
 #include "standin_statement_list_routes.h"
@@ -585,6 +586,13 @@ void shopRebuildGoodsList(Server &s)
 
 // ---- the bills of the last 60 days ----
 
+// 1 a customer, 0 a supplier.
+qint64 shopPartnerType(Server &s, qint64 tp)
+{
+    const auto row = s.store().find(kShopTp, QString::number(tp));
+    return row ? shopInt(*row, "type", 1) : 1;
+}
+
 struct ShopLine {
     qint64 goods = 0, whse = 1, spec = 0;
     double qty = 0, price = 0;
@@ -629,6 +637,7 @@ Json shopBill(Server &s, qint64 id, qint64 type, const QDate &date, qint64 tp, q
     Json bill{{"id", id}, {"type_id", type}, {"code", code.toStdString()}, {"date", shopDay(date)}, {"status", 1},
               {"settle", shopTradeType(type) && cash >= total ? 2 : 0}, {"source", 1},
               {"tp_id", tp > 0 ? Json(tp) : Json()}, {"tp_name", shopNameOf(s, kShopTp, tp).toStdString()},
+              {"tp_type", tp > 0 ? Json(shopPartnerType(s, tp)) : Json()},
               {"whse_id", whse > 0 ? Json(whse) : Json()},
               {"whse_name", shopNameOf(s, kShopWhse, whse).toStdString()},
               {"whse_ex_id", whseEx > 0 ? Json(whseEx) : Json()}, {"owner_id", kShopOwner},
@@ -730,6 +739,27 @@ void shopSeedHistory(Server &s)
             ShopLine move = pick(i);
             move.qty = 5;
             bills.append(shopBill(s, ++id, 7, day, 0, 1, 2, {move}, 0, 0));
+        }
+    }
+    // The milk, which keeps batches and warns of their expiry, was sold to 李氏批发 the last two
+    // days from its two batches in 总仓: its ledger leads to the bills that took from them.
+    if (const auto milk = s.store().find(kShopGoods, QStringLiteral("2031"))) {
+        const struct {
+            int daysAgo;
+            double qty;
+            const char *batch, *prod;
+        } sales[] = {{2, 3, "P2031-1", "2026-11-20"}, {1, 2, "P2031-2", "2026-12-05"}};
+        for (const auto &sale : sales) {
+            const ShopLine line{2031, 1, shopInt(*milk, "default_spec_id"), sale.qty, shopNum(*milk, "price")};
+            const double total = line.qty * line.price;
+            Json bill = shopBill(s, ++id, 4, today.addDays(-sale.daysAgo), 3, 1, 0, {line}, total, total);
+            Json &row = bill["rows"][0];
+            row["batch_state"] = true;
+            row["exp_state"] = true;
+            row["exp_days"] = milk->value("exp_days", Json(0));
+            row["details"][0]["batchs"] = Json::array(
+                {Json{{"id", id * 100 + 99}, {"code", sale.batch}, {"qty", sale.qty}, {"prod_date", sale.prod}}});
+            bills.append(bill);
         }
     }
     s.store().seed(kShopBills, bills);
@@ -957,6 +987,12 @@ void installDemoShop(Server &server)
                                                {"status", 1}, {"debt", 0}, {"ini_debt", 0}, {"label_list", Json::array()}}});
     shopSeedGoodsRecords(server);
     shopSeedHistory(server);
+    // The photos attached to the demo bills are in the firm's object store.
+    for (const Json &bill : rows(server, kShopBills))
+        for (const Json &key : bill.value("attach_info", Json::array()))
+            if (key.is_string() && !objectStore(server).objects().contains(QString::fromStdString(key.get<std::string>())))
+                objectStore(server).put(QString::fromStdString(key.get<std::string>()),
+                                        QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg=="));
     rebuildDemoBooks(server);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("home/search/list"), shopSearch);
     server.addHandler(QStringLiteral("GET"), QStringLiteral("home/block/desktop_total"), [](const Request &, Server &s) {

@@ -192,17 +192,17 @@ private Q_SLOTS:
         QCOMPARE(FormRoutes::formTabController().count(), before + 1);
         auto *form = qobject_cast<StockQueryInfoForm *>(FormRoutes::formTabController().selectedContent());
         QVERIFY(form);
-        QCOMPARE(form->goodsId(), qint64(1));
+        QCOMPARE(form->goodsId(), qint64(2001));
         QCOMPARE(form->selection().whseId, qint64(0));
     }
 
     // The expiry row's texts and the customer lists' empty texts.
     void expiryAndCustomers() {
         auto exp = built(206);
-        QTRY_COMPARE(labelTexts(exp.get(), QStringLiteral("expStatus")), QStringList{"剩余12天"});
-        QCOMPARE(labelTexts(exp.get(), QStringLiteral("expBatch")), QStringList{"B2026 x 6"});
+        QTRY_COMPARE(labelTexts(exp.get(), QStringLiteral("expStatus")), (QStringList{"剩余5天", "过期10天", "过期20天"}));
+        QCOMPARE(labelTexts(exp.get(), QStringLiteral("expBatch")), (QStringList{"P2031-2 x 20", "P2031-1 x 30", "P2032-2 x 20"}));
         auto debt = built(207);
-        QTRY_COMPARE(labelTexts(debt.get(), QStringLiteral("debtName")), QStringList{"华联超市"});
+        QTRY_COMPARE(labelTexts(debt.get(), QStringLiteral("debtName")), (QStringList{"李氏批发", "张记便利店"}));
         QVERIFY(debt->findChild<QFrame *>(QStringLiteral("debtDivider")));
         QVERIFY(debt->findChild<QPushButton *>(QStringLiteral("phone")));
         auto &lost = server().store().collection("customer_lost").rows;

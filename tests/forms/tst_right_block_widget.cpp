@@ -111,9 +111,9 @@ private Q_SLOTS:
         col->show();
         QCOMPARE(col->columnWidth(), 340.0);
         QTRY_VERIFY(allLoaded(col, 1));
-        // By "sort_id"; the unchosen 204, 102 and 105 stay out.
+        // By "sort_id"; the unchosen ones stay out.
         QCOMPARE(kinds(col), (QStringList{"BlockSale", "BlockOwnerSale", "BlockSaleTrend", "BlockMyPerformance",
-                                          "BlockGoodsRank"}));
+                                          "BlockGoodsRank", "BlockGoodsExpWarn"}));
         QTRY_COMPARE(col->findChild<QLabel *>(QStringLiteral("saleCount"))->text(), QStringLiteral("共 12 笔"));
 
         // The trend's two lines over the range with headroom (987 → 1180, −55 → −60), the
@@ -137,7 +137,8 @@ private Q_SLOTS:
         QTest::mouseClick(refresh, Qt::LeftButton);
         const QMap<QString, int> expected{{"home/block/list", 1},     {"home/block/sale", 1},
                                           {"report/performance/list", 1}, {"home/block/sale_trend", 1},
-                                          {"home/block/my_performance", 1}, {"home/block/goods_rank", 1}};
+                                          {"home/block/my_performance", 1}, {"home/block/goods_rank", 1},
+                                          {"home/block/goods_exp_warn", 1}};
         // Every block asked again, then a pause in which none asks twice.
         QTRY_COMPARE_WITH_TIMEOUT(blockRequests(), expected, 15000);
         QTRY_VERIFY(allLoaded(col, 1));

@@ -1,11 +1,14 @@
 // labels: gui integration
 // The shop and warehouse list forms over the stand-in: shops change in place with no reload,
 // a new warehouse goes on top, the default warehouse cannot go, and the session's warehouse
-// list follows saves and deletes.
+// list follows saves and deletes. A warehouse added from a bill's head is the bill's
+// warehouse, also when the service sends no record back.
 #include "widget_test_main.h"
 #include "forms/base/shop/shop_list_form.h"
 #include "forms/base/warehouse/warehouse_list_form.h"
+#include "forms/bill/common/bill_head_pickers.h"
 #include "forms/form_routes.h"
+#include "model/bill_model.h"
 #include "model/firm.h"
 #include "model/warehouse_model.h"
 #include "pages/base/warehouse/warehouse_info_page.h"
@@ -13,12 +16,17 @@
 #include "standin_fixture.h"
 #include "standin_staff_routes.h"
 #include "test_env.h"
+#include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/list/combo_selector.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 #include "widgets/widget_fixture.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace tst_shop_warehouse_lists {
@@ -264,6 +272,87 @@ private Q_SLOTS:
         QTRY_VERIFY(!warehouseListHolds(QStringLiteral("四号仓")));
         Firm::config.reset();
         Firm::defaultWarehouse.reset();
+    }
+
+    // "没找到？" of a sale's warehouse opens the new-warehouse page; once saved, the bill takes
+    // the warehouse just made. When the service stores it and sends no record back, the one
+    // the session did not know before is found by a reload.
+    void warehouseAddedFromBillHead_data() {
+        QTest::addColumn<bool>("recordBack");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("record sent back") << true << QStringLiteral("三号仓");
+        QTest::newRow("no record sent back") << false << QStringLiteral("六号仓");
+    }
+    void warehouseAddedFromBillHead() {
+        QFETCH(bool, recordBack);
+        QFETCH(QString, name);
+        if (!recordBack)
+            server().addHandler(QStringLiteral("POST"), QStringLiteral("base/warehouse/list"),
+                                [](const standin::Request &req, standin::Server &s) {
+                                    Json body = req.json();
+                                    body.erase("id");
+                                    body["sys"] = false;
+                                    body["firm_id"] = 1001;
+                                    s.store().create(QStringLiteral("warehouse"), body);
+                                    return standin::Reply::envelope(0, QStringLiteral("保存成功"));
+                                });
+        const auto restore = qScopeGuard([this] {
+            server().setProperty("standinStaffRoutes", false);
+            standin::installStaffRoutes(server());
+            Firm::warehouseList.clear();
+        });
+        Firm::warehouseList = testenv::wait(WarehouseModel::loadList({.pageSize = 1000}));
+        QVERIFY(!Firm::warehouseList.isEmpty());
+        std::unique_ptr<BM> bill(BM::newBill());
+        bill->typeId = 4;
+        WhseData own;
+        own.id = 7;
+        own.name = QStringLiteral("主仓库");
+        bill->setWarehouse(own);
+        BillHeadProvider head;
+        int told = 0;
+        connect(&head, &BillChangeNotifier::changed, this, [&told] { ++told; });
+        auto *picker = new ComboWarehouse(bill.get(), &head, {}, m_frame->app.get());
+        const auto dropPicker = qScopeGuard([picker] { delete picker; });
+        picker->show();
+        m_frame->app->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame->app.get()));
+
+        // A name the list does not hold, then Down to "没找到？" and Enter.
+        ComboSelector *selector = picker->selector();
+        selector->editor()->field()->setFocus();
+        QTest::keyClicks(selector->editor()->field(), QStringLiteral("zzz"));
+        QTRY_VERIFY(selector->popupOpen() && !selector->loading() && selector->rows().isEmpty() &&
+                    selector->notFoundButton());
+        QTest::keyClick(selector->editor()->field(), Qt::Key_Down);
+        QTRY_COMPARE(QApplication::focusWidget(), selector->notFoundButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+        WarehouseInfoPage *page = nullptr;
+        QTRY_VERIFY((page = openedListPage<WarehouseInfoPage>()));
+        auto *nameEditor = qobject_cast<ItemEditor *>(page->findChild<QWidget *>(QStringLiteral("name")));
+        QVERIFY(nameEditor && nameEditor->editor());
+        nameEditor->editor()->field()->setFocus();
+        // Chinese comes from the input method, as committed text.
+        QInputMethodEvent typed;
+        typed.setCommitString(name);
+        QApplication::sendEvent(nameEditor->editor()->field(), &typed);
+        QTRY_COMPARE(page->nameCtrl()->text(), name);
+        auto *save = page->findChild<QAbstractButton *>(QStringLiteral("saveButton"));
+        QVERIFY(save);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_VERIFY(!openedListPage<WarehouseInfoPage>());
+
+        QList<Json> made;
+        for (const Json &w : server().store().collection(QStringLiteral("warehouse")).rows)
+            if (w.value("name", std::string()) == name.toStdString())
+                made << w;
+        QCOMPARE(made.size(), 1);
+        const qint64 madeId = made.first().value("id", qint64(0));
+        QTRY_COMPARE(bill->warehouse.id, std::optional<qint64>(madeId));
+        QCOMPARE(bill->warehouse.name, name);
+        QTRY_COMPARE(told, 1);
+        QCOMPARE(count(QStringLiteral("POST"), QStringLiteral("base/warehouse/list")), 1);
     }
 };
 

@@ -145,12 +145,12 @@ private Q_SLOTS:
                                   << "date_type=day&page=1&page_size=30&begin_date=&end_date=" << "points 3";
         QTest::newRow("202 months") << "trendMonth" << "home/block/sale_trend"
                                     << "date_type=month&page=1&page_size=12&begin_date=&end_date=" << "points 3";
-        QTest::newRow("201 by amount") << "rank" << "home/block/goods_rank" << "rank_type=total" << "A001,A003,A002";
-        QTest::newRow("201 by quantity") << "rankQty" << "home/block/goods_rank" << "rank_type=qty" << "A002,A001,A003";
-        QTest::newRow("204 stock") << "ratio" << "home/block/stock_ratio" << "" << "上装,下装";
+        QTest::newRow("201 by amount") << "rank" << "home/block/goods_rank" << "rank_type=total" << "G2001,G2011,G2002";
+        QTest::newRow("201 by quantity") << "rankQty" << "home/block/goods_rank" << "rank_type=qty" << "G2001,G2002,G2011";
+        QTest::newRow("204 stock") << "ratio" << "home/block/stock_ratio" << "" << "食品,日化,饮料";
         QTest::newRow("205 limits") << "warn" << "home/block/goods_stock_warn" << "" << "1/1";
-        QTest::newRow("206 expiry") << "exp" << "home/block/goods_exp_warn" << "" << "rows 1";
-        QTest::newRow("207 debt") << "debt" << "home/block/customer_debt" << "" << "rows 1";
+        QTest::newRow("206 expiry") << "exp" << "home/block/goods_exp_warn" << "" << "rows 3";
+        QTest::newRow("207 debt") << "debt" << "home/block/customer_debt" << "" << "rows 2";
         QTest::newRow("208 customer trend") << "custTrend" << "home/block/cust_trend" << "date_type=month" << "last";
         QTest::newRow("209 lost: now - 45 days")
             << "lost" << "home/block/customer_lost"
@@ -326,12 +326,12 @@ private Q_SLOTS:
         QVERIFY(testenv::wait(m.loadData()));
         m.groupData(QStringLiteral("qty"), QStringLiteral("stock"));
         QCOMPARE(m.groups[0].name, QStringLiteral("总仓"));
-        QCOMPARE(m.groups[0].value, 65.0);
+        QCOMPARE(m.groups[0].value, 380.0);
         QVERIFY(testenv::wait(m.loadData()));
         QCOMPARE(m.totalType, QStringLiteral("total"));
         QCOMPARE(m.classType, QStringLiteral("class"));
-        QCOMPARE(m.groups[0].name, QStringLiteral("上装"));
-        QCOMPARE(m.groups[0].value, 4900.0);
+        QCOMPARE(m.groups[0].name, QStringLiteral("食品"));
+        QCOMPARE(m.groups[0].value, 610.0);
     }
 
     void bars() {
@@ -547,11 +547,11 @@ private Q_SLOTS:
             QCOMPARE(sent[0].json()["id_list"].size(), size_t(count));
             // The reload lists the saved choice in its order.
             const QList<BlockData> shown = testenv::wait(loadColumn());
-            // Of the chosen ids, the fixture holds 101 and 201 to 204.
-            QCOMPARE(shown.size(), qsizetype(std::min(count, 5)));
+            // The fixture holds every chosen id.
+            QCOMPARE(shown.size(), qsizetype(count));
             if (count)
                 QCOMPARE(*shown[0].id, qint64(101));
-            QCOMPARE(Firm::blockList.size(), 8);
+            QCOMPARE(Firm::blockList.size(), 19);
         }
     }
 
@@ -562,7 +562,7 @@ private Q_SLOTS:
         QList<qint64> ids;
         for (const BlockData &b : shown)
             ids << *b.id;
-        QCOMPARE(ids, (QList<qint64>{101, 203, 202, 212, 201}));
+        QCOMPARE(ids, (QList<qint64>{101, 203, 202, 212, 201, 206}));
     }
 
     // Tap targets in both layouts.

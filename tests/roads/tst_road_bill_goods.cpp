@@ -165,21 +165,7 @@ class TstRoadBillGoods : public QObject {
 
     // Posts the bill from the window's action bar, answering its questions with their default;
     // the bill stored by it (null, and the road fails, when none came).
-    Json postFromWindow(BillInfoPage *made, qint64 typeId) {
-        const QString type = QString::number(typeId);
-        const qsizetype before = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), type).size();
-        roads::click(roads::findByName(QStringLiteral("saveFirst"), made));
-        for (int i = 0; i < 5 && roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), type).size() == before; ++i) {
-            QPointer<DialogRoute> windowRoute = roads::topDialog();
-            if (roads::waitForDialog(3000, windowRoute))
-                roads::answerDialog(Qt::Key_Return);
-        }
-        if (!QTest::qWaitFor([&] { return roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), type).size() > before; }, 15000)) {
-            QTest::qFail(qPrintable(QStringLiteral("nothing stored; on screen: ") + roads::shownToast()), __FILE__, __LINE__);
-            return Json();
-        }
-        return roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), type).last();
-    }
+    Json postFromWindow(BillInfoPage *made, qint64 typeId) { return roads::postFromBillWindow(m_app.server(), made, typeId); }
 
     // The goods picked on the selection window of the body, by its row; the cart sheet it opens.
     QWidget *sheetFromSelection(BillInfoPage *made, const QString &goodsName) {
@@ -247,11 +233,7 @@ class TstRoadBillGoods : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        roads::AppOptions o;
-        o.account.clear();
-        m_app.start(o);
-        roads::showExpiryBlockFor(m_app.server(), kMilk, QStringLiteral("G2031"), QStringLiteral("牛奶"));
-        m_app.signIn(roads::kDemoAccount, roads::kDemoPassword);
+        m_app.start();
         PlatformServices::instance().registerService(std::make_shared<NoCameraScanner>());
     }
     void cleanupTestCase() {

@@ -166,11 +166,7 @@ class TstRoadBillPrint : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        roads::AppOptions o;
-        o.account.clear();
-        m_app.start(o);
-        roads::showExpiryBlockFor(m_app.server(), 2031, QStringLiteral("G2031"), QStringLiteral("牛奶"));
-        m_app.signIn(roads::kDemoAccount, roads::kDemoPassword);
+        m_app.start();
         m_printer = std::make_shared<testenv::FakeBluetoothPrinter>();
         PlatformServices::instance().registerService(m_printer);
         PlatformServices::instance().registerService(std::make_shared<NoCameraScanner>());

@@ -1,8 +1,8 @@
 // labels: integration gui
 // The bill window road, driven through the whole program against the stand-in with the demo
-// firm: two sales typed and posted in the desktop form; the dashboard's expiry block opens the
-// goods' stock detail window, whose ledger row opens the bill window. The window shows the
-// stored bill, steps through the ledger's bills, and a bill turned back into a draft there
+// firm: the dashboard's expiry block opens the milk's stock detail window, whose ledger row of a
+// demo sale opens the bill window. The window shows the stored bill, steps through the ledger's
+// bills, and a bill turned back into a draft there
 // leaves the ledger the window came from. From the window's bill list, new sales: one filled
 // through the goods selection window and its cart sheet and posted; one filled through the goods
 // search window, whose Esc asks before its lines are dropped.
@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 
 namespace tst_road_bill_window {
 
@@ -32,6 +33,9 @@ using Json = nlohmann::ordered_json;
 const QString kCustomer = QStringLiteral("李氏批发");
 const QString kGoods = QStringLiteral("矿泉水");
 constexpr qint64 kGoodsId = 2001;
+// The goods of the expiry block, whose ledger leads to the bill window.
+const QString kLedgerGoods = QStringLiteral("G2031牛奶");
+constexpr qint64 kLedgerGoodsId = 2031;
 
 // The deal amount the money block of the bill shows, as shown.
 QString dealShown(const QWidget *bill) {
@@ -42,22 +46,7 @@ QString dealShown(const QWidget *bill) {
 class TstRoadBillWindow : public QObject {
     Q_OBJECT
     roads::App m_app;
-    QStringList m_codes; // the sales posted, in order
-
-    // A sale of G2001 to the customer, typed and posted in the desktop form; its code.
-    QString postSale(const QString &qty, const QString &price) {
-        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
-        GoodsBillForm *form = roads::shownGoodsBill(4);
-        if (!form)
-            return {};
-        roads::pickPartner(m_app.server(), form, QStringLiteral("李氏"), kCustomer);
-        roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), QStringLiteral("G2001"), qty, price);
-        if (QTest::currentTestFailed())
-            return {};
-        const QString code = roads::postAndLeave(form);
-        m_app.closeScreens();
-        return code;
-    }
+    QStringList m_codes; // the customer's sales of the milk, in order
 
     StockQueryInfoPage *openStockDetail() { return roads::openStockDetailFromExpiryBlock(m_app.server()); }
     static QList<QWidget *> ledgerRows(QWidget *page) { return roads::ledgerRows(page); }
@@ -90,22 +79,20 @@ class TstRoadBillWindow : public QObject {
     BillInfoPage *shownBillWindow(const QString &code) { return roads::shownBillWindow(m_app.server(), code); }
 
 private Q_SLOTS:
-    void initTestCase() {
-        roads::AppOptions o;
-        o.account.clear();
-        m_app.start(o);
-        // The user's dashboard holds the expiry block, which warns of the goods sold below.
-        roads::showExpiryBlockFor(m_app.server(), kGoodsId, QStringLiteral("G2001"), kGoods);
-        m_app.signIn(roads::kDemoAccount, roads::kDemoPassword);
-    }
+    void initTestCase() { m_app.start(); }
     void cleanupTestCase() { m_app.stop(); }
 
-    void salesPosted() {
-        for (const auto &[qty, price] : {std::pair{"6", "3"}, std::pair{"4", "2.5"}}) {
-            const QString code = postSale(QString::fromLatin1(qty), QString::fromLatin1(price));
-            QVERIFY(!code.isEmpty());
-            m_codes << code;
+    // The demo firm sold its milk, whose batches the expiry block warns of, to the customer
+    // twice: the two latest sales of the milk's ledger.
+    void milkSalesOfTheDemo() {
+        for (const Json &b : roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("tp_id"), QStringLiteral("3"))) {
+            const Json lines = b.value("rows", Json::array());
+            if (b.value("type_id", qint64(0)) == 4 && b.value("status", qint64(0)) == 1 &&
+                std::any_of(lines.begin(), lines.end(), [](const Json &r) { return r.value("goods_id", qint64(0)) == kLedgerGoodsId; }))
+                m_codes << QString::fromStdString(b.value("code", std::string()));
         }
+        QVERIFY2(m_codes.size() >= 2, qPrintable(m_codes.join(u' ')));
+        m_codes = m_codes.mid(m_codes.size() - 2);
     }
 
     // From the ledger row to the bill window: the bill shown is the stored bill; previous and
@@ -134,7 +121,7 @@ private Q_SLOTS:
         QVERIFY(stored.is_object());
         const QStringList shown = roads::shownTexts(bill);
         QVERIFY2(shown.contains(kCustomer), qPrintable(shown.join(QLatin1Char('|'))));
-        QVERIFY2(shown.join(QLatin1Char('|')).contains(QStringLiteral("G2001") + kGoods), qPrintable(shown.join(QLatin1Char('|'))));
+        QVERIFY2(shown.join(QLatin1Char('|')).contains(kLedgerGoods), qPrintable(shown.join(QLatin1Char('|'))));
         QCOMPARE(bill->controller()->bm->id, stored.value("id", qint64(0)));
         QCOMPARE(bill->controller()->bm->cartGoodsList.size(), qsizetype(1));
 
@@ -199,7 +186,7 @@ private Q_SLOTS:
         QCOMPARE(bill->controller()->bm->id, stored.value("id", qint64(0)));
         QCOMPARE(bill->controller()->bm->typeId, stored.value("type_id", qint64(0)));
         const QString shown = roads::shownTexts(bill).join(QLatin1Char('|'));
-        QVERIFY2(shown.contains(kCustomer) && shown.contains(QStringLiteral("G2001") + kGoods), qPrintable(shown));
+        QVERIFY2(shown.contains(kCustomer) && shown.contains(kLedgerGoods), qPrintable(shown));
         QCOMPARE(bill->controller()->bm->cartGoodsList.size(), qsizetype(1));
         // The statement's bills are the ones stepped through.
         QVERIFY(bill->nextButton()->isVisible() || bill->previousButton()->isVisible());
@@ -296,19 +283,35 @@ private Q_SLOTS:
         QTRY_COMPARE(made->controller()->bm->cartGoodsList.size(), qsizetype(1));
         QTRY_VERIFY(roads::shownTexts(made).join(QLatin1Char('|')).contains(QStringLiteral("G2001") + kGoods));
 
-        // Posted from the window's action bar; the stored bill holds the goods and its quantity.
-        const qsizetype before = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size();
+        // Posted from the window's action bar. The demo firm sells on account and nothing was
+        // received: the save asks first. "放弃" stores nothing and leaves the bill as it was.
+        const auto storedSales = [&] { return roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size(); };
+        const qsizetype before = storedSales();
+        QPointer<DialogRoute> windowRoute = roads::topDialog();
         roads::click(roads::findByName(QStringLiteral("saveFirst"), made));
-        QStringList asked;
-        for (int i = 0; i < 5 && roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size() == before; ++i) {
-            QPointer<DialogRoute> windowRoute = roads::topDialog();
-            if (DialogRoute *ask = roads::waitForDialog(3000, windowRoute)) {
-                asked << roads::shownTexts(ask).join(QLatin1Char(' '));
-                roads::answerDialog(Qt::Key_Return);
-            }
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size(), before + 1, 15000);
-        const Json saved = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).last();
+        DialogRoute *ask = roads::waitForDialog(10000, windowRoute);
+        QVERIFY2(ask, qPrintable(QStringLiteral("the post asked nothing; on screen: ") + roads::shownToast()));
+        QVERIFY2(roads::shownTexts(ask).join(QString()).contains(QStringLiteral("本单没有收款结清？确认继续吗？")), qPrintable(roads::shownTexts(ask).join(u'|')));
+        QPointer<DialogRoute> asked = ask;
+        roads::clickText(QStringLiteral("放弃"), ask);
+        QTRY_VERIFY_WITH_TIMEOUT(!asked || asked->isClosed(), 10000);
+        QTRY_VERIFY(roads::topDialog() == windowRoute.data());
+        QVERIFY(roads::settle(m_app.server()));
+        QCOMPARE(storedSales(), before);
+        QVERIFY(!made->controller()->bm->isSaved);
+        QCOMPARE(made->controller()->bm->cartGoodsList.size(), qsizetype(1));
+        QVERIFY(roads::findByName(QStringLiteral("saveFirst"), made));
+
+        // Posted again and the question confirmed by Enter: the sale is stored posted and open,
+        // nothing received, with the goods and its quantity.
+        QStringList questions;
+        const Json saved = roads::postFromBillWindow(m_app.server(), made, 4, &questions);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(questions.join(QString()).contains(QStringLiteral("本单没有收款结清？确认继续吗？")), qPrintable(questions.join(u'|')));
+        QCOMPARE(storedSales(), before + 1);
+        QCOMPARE(roads::paidCents(saved), 0);
+        QVERIFY(saved.value("settle", qint64(0)) != 2);
         QCOMPARE(saved.value("tp_name", std::string()), kCustomer.toStdString());
         QCOMPARE(saved.value("status", qint64(0)), qint64(1));
         const Json rows = saved.value("rows", Json::array());
@@ -470,14 +473,10 @@ private Q_SLOTS:
 
         // Posted from the window; the stored bill holds what the money block shows.
         const qsizetype count = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size();
-        roads::click(roads::findByName(QStringLiteral("saveFirst"), made));
-        for (int i = 0; i < 5 && roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size() == count; ++i) {
-            QPointer<DialogRoute> windowRoute = roads::topDialog();
-            if (roads::waitForDialog(3000, windowRoute))
-                roads::answerDialog(Qt::Key_Return);
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size(), count + 1, 15000);
-        const Json saved = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).last();
+        const Json saved = roads::postFromBillWindow(m_app.server(), made, 4);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size(), count + 1);
         QCOMPARE(saved.value("final_total", 0.0), shownTotal);
         QVERIFY2(qAbs(saved.value("round", 0.0)) == 0.5 || saved.value("cart_total", 0.0) == before - 0.5, saved.dump().c_str());
         bool freight = false;

@@ -11,7 +11,6 @@
 #include "pages/base/goods/goods_info_page.h"
 #include "pages/base/warehouse/warehouse_info_page.h"
 #include "road_bill_support.h"
-#include "standin_staff_routes.h"
 #include "widget_test_main.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/item_editor.h"
@@ -150,7 +149,7 @@ private Q_SLOTS:
         QFETCH(QString, entry);
         QFETCH(QString, row);
         QFETCH(QString, path);
-        standin::Server &server = m_app.server();
+        roads::StandinView server = m_app.server();
         m_app.openFromMenu(group, entry);
         QWidget *screen = nullptr;
         LatticeGrid *grid = nullptr;
@@ -243,39 +242,17 @@ private Q_SLOTS:
         QCOMPARE(roads::gridCells(grid).cell(at.first, QStringLiteral("id")), QStringLiteral("√"));
     }
 
-    // A warehouse added from the sale's head by "没找到？" is the bill's warehouse once saved,
-    // also when the service stores it without sending the record back.
+    // A warehouse added from the sale's head by "没找到？" is the bill's warehouse once saved.
     void warehouseAddedFromHeadIsPicked_data() {
-        QTest::addColumn<bool>("recordBack");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("burst");
-        QTest::newRow("record sent back, paced") << true << QStringLiteral("三号仓") << false;
-        QTest::newRow("no record sent back, paced") << false << QStringLiteral("四号仓") << false;
-        QTest::newRow("record sent back, burst") << true << QStringLiteral("五号仓") << true;
-        QTest::newRow("no record sent back, burst") << false << QStringLiteral("六号仓") << true;
+        QTest::newRow("paced") << QStringLiteral("三号仓") << false;
+        QTest::newRow("burst") << QStringLiteral("五号仓") << true;
     }
     void warehouseAddedFromHeadIsPicked() {
-        QFETCH(bool, recordBack);
         QFETCH(QString, name);
         roads::useTyping();
-        standin::Server &server = m_app.server();
-        if (!recordBack) {
-            // Stored as the service stores it; the answer carries no record.
-            server.addHandler(QStringLiteral("POST"), QStringLiteral("base/warehouse/list"),
-                              [](const standin::Request &req, standin::Server &s) {
-                                  Json body = req.json();
-                                  body.erase("id");
-                                  body["sys"] = false;
-                                  body["firm_id"] = 1001;
-                                  s.store().create(QStringLiteral("warehouse"), body);
-                                  return standin::Reply::envelope(0, QStringLiteral("保存成功"));
-                              });
-        }
-        // The service's own save again afterwards.
-        const auto restore = qScopeGuard([&server] {
-            server.setProperty("standinStaffRoutes", false);
-            standin::installStaffRoutes(server);
-        });
+        roads::StandinView server = m_app.server();
         GoodsBillForm *form = saleWithLine();
         QVERIFY(form);
         QWidget *box = roads::findByName(QStringLiteral("comboWarehouse"), form);

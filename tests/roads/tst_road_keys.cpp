@@ -8,14 +8,11 @@
 #include "forms/bill/bill_list_form.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
 #include "forms/home/home_tab_view.h"
 #include "forms/home/main_form.h"
 #include "model/bill_page_actions.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "road_bill_support.h"
-#include "standin_object_store.h"
-#include "util/route_names.h"
 #include "util/sp_util.h"
 #include "widget_test_main.h"
 #include "widgets/dialog/dialog_route.h"
@@ -195,28 +192,27 @@ private Q_SLOTS:
 
     void copyMakesOneCopyAndKeepsThePage_data() {
         QTest::addColumn<bool>("pressedAgain");
-        QTest::newRow("sheet dismissed") << false;
-        QTest::newRow("pressed again") << true;
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("key");
+        // Two sales of the milk's ledger with a photo each: the second road finds no copy of its
+        // photo kept from the first.
+        QTest::newRow("sheet dismissed") << false << QStringLiteral("XS-9001") << QStringLiteral("attach/1001/xs-9001.png");
+        QTest::newRow("pressed again") << true << QStringLiteral("XS-9104") << QStringLiteral("attach/1001/xs-9104.png");
     }
-    // "复制新单" of a posted sale with an attachment, opened on the bill page: while the
-    // attachment is still loading the user dismisses the sheet, or presses the entry again.
-    // One copy is made, only the sheet closes, and the page shows the new draft.
+    // "复制新单" of a posted sale with an attachment, opened in the bill window from the expiry
+    // block's stock ledger: while the attachment is still loading the user dismisses the sheet, or
+    // presses the entry again. One copy is made, only the sheet closes, and the page shows the new
+    // draft.
     void copyMakesOneCopyAndKeepsThePage() {
         QFETCH(bool, pressedAgain);
-        standin::Server &server = m_app.server();
-        const QString key = QStringLiteral("attach/road-copy-%1.png").arg(pressedAgain ? 2 : 1);
-        standin::objectStore(server).put(key, QByteArrayLiteral("\x89PNG\r\n\x1a\n"));
-        std::optional<Json> bill = server.store().find(QStringLiteral("bill_info"), QStringLiteral("9001"));
-        QVERIFY(bill);
-        (*bill)["attach_info"] = Json::array({key.toStdString()});
-        QVERIFY(server.store().update(QStringLiteral("bill_info"), *bill));
-
-        ToOptions options;
-        options.arguments = Json{{"typeId", 4}};
-        QPointer<QWidget> page =
-            FormRouteList::buildForm(route::BillInfoPage, Json{{"typeId", 4}, {"billId", 9001}, {"nextBillList", Json::array()}});
+        QFETCH(QString, code);
+        QFETCH(QString, key);
+        roads::StandinView server = m_app.server();
+        const Json stored = roads::storedBill(server, code);
+        QVERIFY2(stored.is_object() && stored.value("attach_info", Json::array()) == Json::array({key.toStdString()}),
+                 "the demo sale has no photo attached");
+        QPointer<QWidget> page = roads::openBillFromLedger(server, code);
         QVERIFY(page);
-        Routes::inst().to(page, options);
         QVERIFY(roads::waitForName(QStringLiteral("more"), page, 15000));
         QVERIFY(roads::settle(server));
         // Looked up once the page is still: its bar is built again as the bill loads.
@@ -269,6 +265,7 @@ private Q_SLOTS:
         QVERIFY(!roads::waitForDialog(300, pageRoute));
         pageRoute->pop();
         QTRY_VERIFY(!pageRoute);
+        m_app.closeScreens();
     }
 };
 

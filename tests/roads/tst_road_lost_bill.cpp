@@ -180,31 +180,14 @@ class TstRoadLostBill : public QObject {
         return QTest::currentTestFailed() ? nullptr : form;
     }
 
-    // Signed in with the dashboard's expiry block on G2001, one sale of it posted in the form
-    // (so its stock ledger has a row); from that row the bill window, from its bill list a new
-    // sale in a window of its own. Null when the road failed.
+    // Signed in; the dashboard's expiry block, the milk's stock ledger, the demo sale XS-9001 in
+    // its window; from its bill list a new sale in a window of its own. Null when the road failed.
     BillInfoPage *newSaleWindow(const QString &home)
     {
         roads::AppOptions options;
         options.home = home;
-        options.account.clear();
         m_app.start(options);
-        roads::showExpiryBlockFor(m_app.server(), 2001, QStringLiteral("G2001"), QStringLiteral("矿泉水"));
-        m_app.signIn(roads::kDemoAccount, roads::kDemoPassword);
-        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
-        GoodsBillForm *form = roads::shownGoodsBill(4);
-        if (!form)
-            return nullptr;
-        roads::pickPartner(m_app.server(), form, QStringLiteral("李氏"), QStringLiteral("李氏批发"));
-        roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), QStringLiteral("G2001"), QStringLiteral("2"),
-                             QStringLiteral("3"));
-        if (QTest::currentTestFailed())
-            return nullptr;
-        const QString code = roads::postAndLeave(form);
-        if (code.isEmpty())
-            return nullptr;
-        m_app.closeScreens();
-        BillInfoPage *sale = roads::openBillFromLedger(m_app.server(), code);
+        BillInfoPage *sale = roads::openBillFromLedger(m_app.server(), QStringLiteral("XS-9001"));
         if (!sale)
             return nullptr;
         return roads::newBillFromBillWindow(m_app.server(), sale, QStringLiteral("销售单"));
@@ -534,13 +517,10 @@ private Q_SLOTS:
         late.delayMs = 6 * kShortTick;
         m_app.server().addFault(late);
         const qsizetype count = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size();
-        roads::click(roads::findByName(QStringLiteral("saveFirst"), made));
-        for (int i = 0; i < 5 && roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size() == count; ++i) {
-            QPointer<DialogRoute> windowRoute = roads::topDialog();
-            if (roads::waitForDialog(3000, windowRoute))
-                roads::answerDialog(Qt::Key_Return);
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size(), count + 1, 15000);
+        (void)roads::postFromBillWindow(m_app.server(), made, 4);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size(), count + 1);
         QPointer<BillInfoPage> window = made;
         QTRY_VERIFY_WITH_TIMEOUT(window && window->controller()->bm->isSaved, 15000);
         QVERIFY(roads::settle(m_app.server()));
@@ -680,13 +660,10 @@ private Q_SLOTS:
 
         const qsizetype count = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size();
         QVERIFY2(roads::findByName(QStringLiteral("saveFirst"), next), qPrintable(roads::shownTexts(next).join(QLatin1Char('|'))));
-        roads::click(roads::findByName(QStringLiteral("saveFirst"), next));
-        for (int i = 0; i < 5 && roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size() == count; ++i) {
-            QPointer<DialogRoute> windowRoute = roads::topDialog();
-            if (roads::waitForDialog(3000, windowRoute))
-                roads::answerDialog(Qt::Key_Return);
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size(), count + 1, 15000);
+        (void)roads::postFromBillWindow(m_app.server(), next, 4);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size(), count + 1);
         QVERIFY(roads::settle(m_app.server()));
         QTest::qWait(3 * kShortTick);
         const nlohmann::ordered_json saved = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).last();

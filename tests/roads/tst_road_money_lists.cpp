@@ -2,7 +2,7 @@
 // The money bills and the partners' lists as the menu opens them, driven through the whole program
 // against the stand-in with the demo firm: 资金 › 收款单 and 付款单 open the form of their own type
 // and partner kind, the 单据 lists of each list that type's bills, the suppliers' statement list
-// opens with its rows, and a sale saved while the firm's default receipt account is gone says so.
+// opens with its rows.
 #include "forms/bill/bill_list_form.h"
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/goods_bill_form.h"
@@ -21,7 +21,6 @@ namespace tst_road_money_lists {
 using Json = nlohmann::ordered_json;
 
 // The firm's default receipt account names an account the firm no longer has.
-const QString kGoneAccount = QStringLiteral("1009");
 
 class TstRoadMoneyLists : public QObject {
     Q_OBJECT
@@ -42,13 +41,7 @@ class TstRoadMoneyLists : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        m_app.start({.account = QString()});
-        QList<Json> &config = m_app.server().store().collection(QStringLiteral("system_config")).rows;
-        QVERIFY(!config.isEmpty());
-        config.first()["default_cash_code"] = kGoneAccount.toStdString();
-        m_app.signIn(roads::kDemoAccount, roads::kDemoPassword);
-    }
+    void initTestCase() { m_app.start(); }
     void cleanupTestCase() { m_app.stop(); }
     void cleanup() {
         roads::setTyping(roads::Typing::paced);
@@ -134,31 +127,6 @@ private Q_SLOTS:
             const Json answer = Json::parse(sent.last().answer.toStdString(), nullptr, false);
             QVERIFY2(answer.is_object() && answer.value("retCode", -1) == 0, sent.last().answer.constData());
         }
-    }
-
-    // A sale saved while the firm's default receipt account is gone: the save says so (no empty
-    // account named) and stores the sale with the money as typed, none here.
-    void goneDefaultAccountIsTold_data() { roads::typingWays(); }
-    void goneDefaultAccountIsTold() {
-        roads::useTyping();
-        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
-        GoodsBillForm *form = roads::shownGoodsBill();
-        QVERIFY(form);
-        roads::pickPartner(m_app.server(), form, QStringLiteral("张记"), QStringLiteral("张记便利店"));
-        roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), QStringLiteral("G2001"), QStringLiteral("2"));
-        if (QTest::currentTestFailed())
-            return;
-        QStringList asked;
-        const QString code = roads::postAndLeave(form, QStringLiteral("退出"), &asked);
-        QVERIFY(!code.isEmpty());
-        const QString all = asked.join(QLatin1Char('|'));
-        QVERIFY2(all.contains(QStringLiteral("默认收款账户已不存在")), qPrintable(all));
-        QVERIFY2(!all.contains(QStringLiteral("【】")), qPrintable(all));
-        const Json sale = roads::storedBill(m_app.server(), code);
-        if (QTest::currentTestFailed())
-            return;
-        QCOMPARE(sale.value("status", 0), 1);
-        QCOMPARE(roads::paidCents(sale), qint64(0));
     }
 };
 

@@ -52,7 +52,7 @@ private Q_SLOTS:
         QFETCH(QString, goodsName);
         roads::setTyping(burst ? roads::Typing::burst : roads::Typing::paced);
         const auto paced = qScopeGuard([] { roads::setTyping(roads::Typing::paced); });
-        FormRoutes::goBillForm(1);
+        m_app.openFromMenu(QStringLiteral("进货"), QStringLiteral("进货单"));
         GoodsBillForm *form = roads::shownGoodsBill(1);
         QVERIFY(form);
         QVERIFY(roads::settle(m_app.server()));
@@ -172,7 +172,7 @@ private Q_SLOTS:
         QFETCH(QString, duringLookUp);
         QFETCH(QString, asTheLineAppears);
         const QString goodsName = QStringLiteral("新品汽水");
-        FormRoutes::goBillForm(1);
+        m_app.openFromMenu(QStringLiteral("进货"), QStringLiteral("进货单"));
         GoodsBillForm *form = roads::shownGoodsBill(1);
         QVERIFY(form);
         m_app.activate();
@@ -213,7 +213,7 @@ private Q_SLOTS:
     // ticked in the window, and "保存所选" puts it on the bill.
     void newGoodsFromTheGoodsWindow() {
         const QString goodsName = QStringLiteral("螺丝刀");
-        FormRoutes::goBillForm(1);
+        m_app.openFromMenu(QStringLiteral("进货"), QStringLiteral("进货单"));
         GoodsBillForm *form = roads::shownGoodsBill(1);
         QVERIFY(form);
         m_app.activate();
@@ -337,7 +337,7 @@ private Q_SLOTS:
         QFETCH(bool, byButton);
         roads::useTyping();
         const bool burst = roads::typing() == roads::Typing::burst;
-        FormRoutes::goBillForm(1);
+        m_app.openFromMenu(QStringLiteral("进货"), QStringLiteral("进货单"));
         GoodsBillForm *form = roads::shownGoodsBill(1);
         QVERIFY(form);
         m_app.activate();

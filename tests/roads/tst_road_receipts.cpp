@@ -131,14 +131,8 @@ class TstRoadReceipts : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        // A shop that sells on credit: no receipt account takes a sale's amount by itself.
-        m_app.start({.account = QString()});
-        QList<Json> &config = m_app.server().store().collection(QStringLiteral("system_config")).rows;
-        QVERIFY(!config.isEmpty());
-        config.first()["default_cash_code"] = "";
-        m_app.signIn(roads::kDemoAccount, roads::kDemoPassword);
-    }
+    // The demo firm sells on credit: no receipt account takes a sale's amount by itself.
+    void initTestCase() { m_app.start(); }
     void cleanupTestCase() { m_app.stop(); }
     void cleanup() { roads::setTyping(roads::Typing::paced); }
 

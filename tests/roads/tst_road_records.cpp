@@ -181,7 +181,7 @@ private Q_SLOTS:
     // Road 6, the goods: opened by the list's "改", its comment changed; every other field of
     // its stored record as it was. Enter on the row then opens the goods detail page.
     void goodsKeepsItsOtherFields() {
-        standin::Store &store = m_app.server().store();
+        roads::StandinView store = m_app.server();
         const QString id = QStringLiteral("2003");
         QVERIFY2(store.snapshot(QStringLiteral("goods_info"), id), "the listed goods has no record");
         m_app.openFromMenu(QStringLiteral("货品"), QStringLiteral("货品资料"));

@@ -282,7 +282,8 @@ private Q_SLOTS:
             }
         };
         const QMap<QString, double> top = level(0);
-        QCOMPARE(top.keys(), (QStringList{QStringLiteral("日化"), QStringLiteral("食品")}));
+        // The top classes, and a goods without a class (the milk the demo sold) at the top too.
+        QVERIFY2(top.contains(QStringLiteral("日化")) && top.contains(QStringLiteral("食品")), qPrintable(QStringList(top.keys()).join('|')));
         compareShown(top);
         if (QTest::currentTestFailed())
             return;

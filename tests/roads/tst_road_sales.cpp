@@ -60,7 +60,8 @@ class TstRoadSales : public QObject {
             QCOMPARE(qRound64(detail.value("discount", 0.0) * 100), 90);
             QCOMPARE(qRound64(rows[i].value("cart_total", 0.0) * 100), qRound64(want[i].cartTotal * 100));
         }
-        QCOMPARE(roads::paidCents(bill), 10530);
+        // The demo firm sells on account: the sale stays open for the receipt.
+        QCOMPARE(roads::paidCents(bill), 0);
     }
 
     // The firm writes numbers in `style` until the guard goes.
@@ -345,7 +346,8 @@ private Q_SLOTS:
             QCOMPARE(qRound64(rows[i]["details"][0].value("cart_price", 0.0) * 100), qRound64(price[i] * 100));
             QCOMPARE(qRound64(rows[i].value("cart_total", 0.0) * 100), qRound64(amount[i] * 100));
         }
-        QCOMPARE(roads::paidCents(bill), 14750);
+        // The demo firm sells on account: the sale stays open for the receipt.
+        QCOMPARE(roads::paidCents(bill), 0);
     }
 
     // The row's amount follows the quantity typed into it while the cursor is still on the row,

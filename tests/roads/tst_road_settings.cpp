@@ -227,7 +227,8 @@ private Q_SLOTS:
             QCOMPARE(rows.size(), 1u);
             QCOMPARE(qRound64(rows[0].value("qty", 0.0) * 1000), 100125);
             QCOMPARE(qRound64(rows[0].value("cart_total", 0.0) * 100), 180225);
-            QCOMPARE(roads::paidCents(bill), 180225);
+            // The demo firm sells on account: nothing received.
+            QCOMPARE(roads::paidCents(bill), 0);
         };
         for (const roads::Typing way : {roads::Typing::paced, roads::Typing::burst}) {
             roads::setTyping(way);

@@ -127,7 +127,7 @@ LatticeGrid *goodsGrid(GoodsBillForm *form) { return form && form->grid(1) ? fin
 
 QString billTotalShown(GoodsBillForm *form) { return shownText(findByName(QStringLiteral("billTotalAmount"), form)); }
 
-void pickPartner(standin::Server &server, BillFormState *form, const QString &typed, const QString &name) {
+void pickPartner(StandinView server, BillFormState *form, const QString &typed, const QString &name) {
     QVERIFY(form);
     // Looked up each time: the head is built again when the bill changes.
     const auto selector = [form]() -> ComboSelector * {
@@ -158,7 +158,7 @@ void pickPartner(standin::Server &server, BillFormState *form, const QString &ty
     QTRY_VERIFY_WITH_TIMEOUT(bill && bill->bm->tp.name == name, 10000);
 }
 
-void retypePartnerWhileLate(standin::Server &server, BillFormState *form, const QString &latePath,
+void retypePartnerWhileLate(StandinView server, BillFormState *form, const QString &latePath,
                             const QString &firstTyped, const QString &first, const QString &typed,
                             const QString &second) {
     QVERIFY(form);
@@ -211,7 +211,7 @@ void retypePartnerWhileLate(standin::Server &server, BillFormState *form, const 
     QVERIFY(settle(server));
 }
 
-void typeGoodsLine(standin::Server &server, GoodsBillForm *form, const QString &field, const QString &typed,
+void typeGoodsLine(StandinView server, GoodsBillForm *form, const QString &field, const QString &typed,
                    const QString &qty, const QString &price) {
     LatticeGrid *grid = goodsGrid(form);
     QVERIFY(grid);
@@ -273,7 +273,7 @@ void typeGoodsLine(standin::Server &server, GoodsBillForm *form, const QString &
     QTRY_VERIFY_WITH_TIMEOUT(currentField(grid) != QLatin1String("sku_cart_price"), 10000);
 }
 
-void retypeCell(standin::Server &server, LatticeGrid *grid, int row, const QString &field, const QString &text) {
+void retypeCell(StandinView server, LatticeGrid *grid, int row, const QString &field, const QString &text) {
     clickCell(grid, row, field);
     QTRY_COMPARE(currentField(grid), field);
     QTRY_COMPARE(currentRow(grid), row);
@@ -286,7 +286,7 @@ void retypeCell(standin::Server &server, LatticeGrid *grid, int row, const QStri
     QVERIFY(settle(server, 200));
 }
 
-void pasteCells(standin::Server &server, LatticeGrid *grid, int row, const QString &field, const QString &text) {
+void pasteCells(StandinView server, LatticeGrid *grid, int row, const QString &field, const QString &text) {
     QGuiApplication::clipboard()->setText(text);
     clickCell(grid, row, field);
     QTRY_COMPARE(currentField(grid), field);
@@ -297,7 +297,7 @@ void pasteCells(standin::Server &server, LatticeGrid *grid, int row, const QStri
     QVERIFY(settle(server, 200));
 }
 
-void typeExpense(standin::Server &server, GoodsBillForm *form, const QString &fee, const QString &amount) {
+void typeExpense(StandinView server, GoodsBillForm *form, const QString &fee, const QString &amount) {
     QVERIFY(form);
     QWidget *panel = findByName(QStringLiteral("BillExpenseWidget"), form);
     QVERIFY(panel);
@@ -400,7 +400,7 @@ QString postAndLeave(GoodsBillForm *form, const QString &caption, QStringList *a
     return QTest::currentTestFailed() ? QString() : leaveSaved(caption, asked);
 }
 
-Json storedBill(standin::Server &server, const QString &code) {
+Json storedBill(StandinView server, const QString &code) {
     const QList<Json> bills = storedWhere(server, QStringLiteral("bill_info"), QStringLiteral("code"), code);
     [&] { QVERIFY2(bills.size() == 1, qPrintable(QStringLiteral("%1 stored as %2 bills").arg(code).arg(bills.size()))); }();
     return bills.size() == 1 ? bills.first() : Json();
@@ -413,7 +413,7 @@ qint64 paidCents(const Json &bill) {
     return qRound64(paid * 100);
 }
 
-QList<Json> postedBills(standin::Server &server, qint64 typeId, const QDateTime &from, const QDateTime &to) {
+QList<Json> postedBills(StandinView server, qint64 typeId, const QDateTime &from, const QDateTime &to) {
     QList<Json> out;
     for (const Json &bill : stored(server, QStringLiteral("bill_info"))) {
         if (bill.value("type_id", qint64(0)) != typeId || bill.value("status", 0) < 1)
@@ -470,7 +470,7 @@ QStringList footerTexts(GoodsBillForm *form) {
     return out;
 }
 
-StockShown shownStock(standin::Server &server, const QString &goodsName) {
+StockShown shownStock(StandinView server, const QString &goodsName) {
     StockShown out;
     Routes::inst().toNamed(route::StockQueryForm);
     QPointer<StockQueryForm> form;
@@ -497,19 +497,7 @@ StockShown shownStock(standin::Server &server, const QString &goodsName) {
     return out;
 }
 
-void showExpiryBlockFor(standin::Server &server, qint64 goodsId, const QString &goodsCode, const QString &goodsName) {
-    standin::Store &store = server.store();
-    store.collection(QStringLiteral("home_block")).rows = {
-        Json{{"id", 206}, {"title", "保质期预警"}, {"type", "goods_exp_warn"}, {"state", 1}, {"sort_id", 0}}};
-    for (Json &r : store.collection(QStringLiteral("goods_exp_warn")).rows) {
-        r["goods_id"] = goodsId;
-        r["goods_code"] = goodsCode.toStdString();
-        r["goods_name"] = goodsName.toStdString();
-        r["whse_id"] = 1;
-    }
-}
-
-StockQueryInfoPage *openStockDetailFromExpiryBlock(standin::Server &server) {
+StockQueryInfoPage *openStockDetailFromExpiryBlock(StandinView server) {
     QWidget *row = waitForName(QStringLiteral("expRow"), nullptr, 20000);
     if (!row) {
         QTest::qFail("the expiry block shows no goods", __FILE__, __LINE__);
@@ -546,7 +534,7 @@ QStringList ledgerCodes(QWidget *stockPage) {
     return out;
 }
 
-BillInfoPage *shownBillWindow(standin::Server &server, const QString &code, int timeoutMs) {
+BillInfoPage *shownBillWindow(StandinView server, const QString &code, int timeoutMs) {
     BillInfoPage *page = nullptr;
     const bool came = QTest::qWaitFor(
         [&] {
@@ -563,7 +551,7 @@ BillInfoPage *shownBillWindow(standin::Server &server, const QString &code, int 
     return page;
 }
 
-BillInfoPage *openBillFromLedger(standin::Server &server, const QString &code, StockQueryInfoPage **stockPage) {
+BillInfoPage *openBillFromLedger(StandinView server, const QString &code, StockQueryInfoPage **stockPage) {
     StockQueryInfoPage *stock = openStockDetailFromExpiryBlock(server);
     if (stockPage)
         *stockPage = stock;
@@ -583,7 +571,7 @@ BillInfoPage *openBillFromLedger(standin::Server &server, const QString &code, S
     return nullptr;
 }
 
-BillInfoPage *newBillFromBillWindow(standin::Server &server, BillInfoPage *window, const QString &typeName) {
+BillInfoPage *newBillFromBillWindow(StandinView server, BillInfoPage *window, const QString &typeName) {
     if (!window) {
         QTest::qFail("no bill window", __FILE__, __LINE__);
         return nullptr;
@@ -618,7 +606,7 @@ BillInfoPage *newBillFromBillWindow(standin::Server &server, BillInfoPage *windo
     return made;
 }
 
-void pickBillWindowCustomer(standin::Server &server, BillInfoPage *window, const QString &typed, const QString &name) {
+void pickBillWindowCustomer(StandinView server, BillInfoPage *window, const QString &typed, const QString &name) {
     QVERIFY(window);
     QWidget *customer = findByName(QStringLiteral("BillHeadCustomer"), window);
     QVERIFY(customer);
@@ -641,7 +629,7 @@ void pickBillWindowCustomer(standin::Server &server, BillInfoPage *window, const
     QVERIFY(settle(server));
 }
 
-void addGoodsInBillWindow(standin::Server &server, BillInfoPage *window, const QString &code) {
+void addGoodsInBillWindow(StandinView server, BillInfoPage *window, const QString &code) {
     QVERIFY(window);
     BM *bm = window->controller()->bm;
     const qsizetype before = bm->cartGoodsList.size();
@@ -666,6 +654,51 @@ void addGoodsInBillWindow(standin::Server &server, BillInfoPage *window, const Q
     QTRY_VERIFY_WITH_TIMEOUT(topDialog() == route.data(), 15000);
     QTRY_COMPARE_WITH_TIMEOUT(bm->cartGoodsList.size(), before + 1, 15000);
     QVERIFY(settle(server));
+}
+
+Json postFromBillWindow(StandinView server, BillInfoPage *window, qint64 typeId, QStringList *asked) {
+    const QString type = QString::number(typeId);
+    const auto count = [&] { return storedWhere(server, QStringLiteral("bill_info"), QStringLiteral("type_id"), type).size(); };
+    const qsizetype before = count();
+    // The window's own route, taken before the press: a question may already be up when the
+    // click returns.
+    const QPointer<DialogRoute> route = window ? DialogRoute::of(window) : nullptr;
+    QStringList questions;
+    const auto fail = [&](const QString &what) {
+        QTest::qFail(qPrintable(QStringLiteral("%1; asked: %2; on screen: %3").arg(what, questions.join(u'|'), shownToast())),
+                     __FILE__, __LINE__);
+    };
+    if (!window || !route) {
+        fail(QStringLiteral("no bill window"));
+        return Json();
+    }
+    click(findByName(QStringLiteral("saveFirst"), window));
+    if (QTest::currentTestFailed())
+        return Json();
+    QPointer<DialogRoute> answered;
+    for (int i = 0; i < 6 && count() == before; ++i) {
+        DialogRoute *ask = nullptr;
+        const auto asking = [&] {
+            ask = topDialog();
+            return ask && ask != route.data() && ask != answered.data() && !ask->isClosed();
+        };
+        if (!QTest::qWaitFor([&] { return count() > before || asking(); }, 15000))
+            break;
+        if (count() > before)
+            break;
+        questions << shownTexts(ask).join(QLatin1Char(' '));
+        answered = ask;
+        answerDialog(Qt::Key_Return);
+        if (QTest::currentTestFailed())
+            break;
+    }
+    if (asked)
+        *asked << questions;
+    if (!QTest::qWaitFor([&] { return count() > before; }, 15000)) {
+        fail(QStringLiteral("nothing stored"));
+        return Json();
+    }
+    return storedWhere(server, QStringLiteral("bill_info"), QStringLiteral("type_id"), type).last();
 }
 
 } // namespace roads

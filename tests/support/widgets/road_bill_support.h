@@ -28,12 +28,12 @@ QString billTotalShown(GoodsBillForm *form);
 // Picks the customer or supplier by typing part of its name into the partner field of a bill form
 // (a goods bill, a receipt or payment) and taking the first row the list offers by Down and Enter;
 // QVERIFY that the bill then names it.
-void pickPartner(standin::Server &server, BillFormState *form, const QString &typed, const QString &name);
+void pickPartner(StandinView server, BillFormState *form, const QString &typed, const QString &name);
 // Picks `first` (pickPartner) while the first answer to latePath is held; with it still out,
 // clicks back into the partner field and types `typed` over the name. The held answer then
 // lands while the field holds the typing: QVERIFY that the text, the caret and the focus are
 // still there (the head is rebuilt meanwhile) and that Enter then picks `second`.
-void retypePartnerWhileLate(standin::Server &server, BillFormState *form, const QString &latePath,
+void retypePartnerWhileLate(StandinView server, BillFormState *form, const QString &latePath,
                             const QString &firstTyped, const QString &first, const QString &typed,
                             const QString &second);
 // How the goods-entry steps type: paced, waiting for the type-ahead and taking its offer by Down
@@ -54,17 +54,17 @@ void burst(const QString &text);
 // first offer by Down and Enter; burst: the text and Enter, the quantity and Enter at once),
 // types the quantity and, when given, the price over the offered one; QVERIFY that the new line
 // shows the quantity.
-void typeGoodsLine(standin::Server &server, GoodsBillForm *form, const QString &field, const QString &typed,
+void typeGoodsLine(StandinView server, GoodsBillForm *form, const QString &field, const QString &typed,
                    const QString &qty, const QString &price = {});
 // Types over a row's cell (a quantity, a price) and confirms with Enter (a burst when so typing).
-void retypeCell(standin::Server &server, LatticeGrid *grid, int row, const QString &field, const QString &text);
+void retypeCell(StandinView server, LatticeGrid *grid, int row, const QString &field, const QString &text);
 // Puts text on the clipboard (rows split by "\r\n", cells by tabs), clicks a row's cell and
 // pastes with Ctrl+V; waits for the service to settle.
-void pasteCells(standin::Server &server, LatticeGrid *grid, int row, const QString &field, const QString &text);
+void pasteCells(StandinView server, LatticeGrid *grid, int row, const QString &field, const QString &text);
 // Opens the bill's "收支费用" from its footer, clicks the money cell of the fee named fee, types
 // amount and Enter; when the firm pays it (the payment accounts shown) clicks "填充" of the first
 // account; saves the editor with its "保存" and waits until it is gone.
-void typeExpense(standin::Server &server, GoodsBillForm *form, const QString &fee, const QString &amount);
+void typeExpense(StandinView server, GoodsBillForm *form, const QString &fee, const QString &amount);
 // The key the bill form's save (post) button shows on it ("【Alt+S】" under or beside its
 // caption); empty (and the road fails) when the form has no such button or it shows no key.
 QKeySequence shownSaveKey(BillFormState *form);
@@ -85,12 +85,12 @@ QString leaveSaved(const QString &caption, QStringList *asked = nullptr);
 // Posts a goods bill by its shortcut (postBill), then leaveSaved.
 QString postAndLeave(GoodsBillForm *form, const QString &caption = QStringLiteral("退出"), QStringList *asked = nullptr);
 // The one stored bill of that code; the road fails (and a null is returned) when there is none or more.
-Json storedBill(standin::Server &server, const QString &code);
+Json storedBill(StandinView server, const QString &code);
 // The money of a stored bill's accounts ("subject"), summed in cents.
 qint64 paidCents(const Json &bill);
 // The stored bills of a type that are posted, dated within from and to (a day's bill counted at
 // 10:00), as the reports of that period take them.
-QList<Json> postedBills(standin::Server &server, qint64 typeId, const QDateTime &from, const QDateTime &to);
+QList<Json> postedBills(StandinView server, qint64 typeId, const QDateTime &from, const QDateTime &to);
 
 // The text a grid cell shows on screen: its cell widget's when it is drawn by one, else its
 // value as the grid paints it.
@@ -111,34 +111,37 @@ struct StockShown {
 };
 // Opens the stock query (its route, as the menu does), waits for its rows and reads the row
 // whose name is goodsName; closes the tab again.
-StockShown shownStock(standin::Server &server, const QString &goodsName);
+StockShown shownStock(StandinView server, const QString &goodsName);
 
-// The road to the bill window: the dashboard's expiry block, its goods row, the goods' stock
-// detail window, a ledger row. Before sign-in, showExpiryBlockFor makes the expiry block the
-// dashboard's one block and points its rows at the goods.
-void showExpiryBlockFor(standin::Server &server, qint64 goodsId, const QString &goodsCode, const QString &goodsName);
+// The road to the bill window: the dashboard's expiry block (the demo firm's dashboard shows it),
+// its goods row, the goods' stock detail window, a ledger row.
 // Clicks the expiry block's goods row; the stock detail window once it has loaded (the road
 // fails and null is returned when none comes).
-StockQueryInfoPage *openStockDetailFromExpiryBlock(standin::Server &server);
+StockQueryInfoPage *openStockDetailFromExpiryBlock(StandinView server);
 // The ledger rows the stock detail window shows, top first, and the bill code each names.
 QList<QWidget *> ledgerRows(QWidget *stockPage);
 QStringList ledgerCodes(QWidget *stockPage);
 // The bill window on top once it shows the bill of that code and has loaded; null (the road
 // fails) after timeoutMs.
-BillInfoPage *shownBillWindow(standin::Server &server, const QString &code, int timeoutMs = 20000);
+BillInfoPage *shownBillWindow(StandinView server, const QString &code, int timeoutMs = 20000);
 // The whole road: the stock detail window from the expiry block, the ledger row of the bill
 // clicked, the bill window on it. The stock detail window is returned in stockPage.
-BillInfoPage *openBillFromLedger(standin::Server &server, const QString &code, StockQueryInfoPage **stockPage = nullptr);
+BillInfoPage *openBillFromLedger(StandinView server, const QString &code, StockQueryInfoPage **stockPage = nullptr);
 // From a bill window: its bill list, that list's new-bill button and, when the list has no type
 // for new bills yet, "typeName" in the type chooser; the new bill's window once it has loaded
 // (null, and the road fails, when none comes).
-BillInfoPage *newBillFromBillWindow(standin::Server &server, BillInfoPage *window, const QString &typeName);
+BillInfoPage *newBillFromBillWindow(StandinView server, BillInfoPage *window, const QString &typeName);
 // Types part of the customer's name into the head of a bill window and clicks the offered
 // candidate named `name`; QVERIFY that the bill then names it.
-void pickBillWindowCustomer(standin::Server &server, BillInfoPage *window, const QString &typed, const QString &name);
+void pickBillWindowCustomer(StandinView server, BillInfoPage *window, const QString &typed, const QString &name);
 // Adds a goods line to a bill window by its goods search window ("输入"): the code typed and
 // Enter (paced, or as a burst when so typing), the one goods found taken with "保存"; QVERIFY
 // that the bill then has one line more.
-void addGoodsInBillWindow(standin::Server &server, BillInfoPage *window, const QString &code);
+void addGoodsInBillWindow(StandinView server, BillInfoPage *window, const QString &code);
+// Posts the bill of a bill window with its action bar's post button ("saveFirst") and answers
+// every question of the save with its default (Enter), as the user does, until the stand-in
+// stores one more bill of that type; the stored bill (null, and the road fails, when none came).
+// The questions' texts are added to asked.
+Json postFromBillWindow(StandinView server, BillInfoPage *window, qint64 typeId, QStringList *asked = nullptr);
 
 } // namespace roads

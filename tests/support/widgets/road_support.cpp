@@ -154,13 +154,14 @@ void App::start(const AppOptions &options) {
         standin::Config demo;
         demo.demo = true;
         m_standin = std::make_unique<testenv::StandinFixture>(demo);
-        standin::installAllRoutes(server());
-        QVERIFY2(server().fixtureErrors().isEmpty(), qPrintable(server().fixtureErrors().join('\n')));
+        standin::Server &standin = m_standin->server();
+        standin::installAllRoutes(standin);
+        QVERIFY2(standin.fixtureErrors().isEmpty(), qPrintable(standin.fixtureErrors().join('\n')));
         // The stand-in's set-up and its answers are the test's work on this thread, not the
         // program's: they are no stall of the road.
         if (roadStallProbe()) {
             roadStallProbe()->skipGap();
-            server().setWorkHook([](bool working) {
+            standin.setWorkHook([](bool working) {
                 if (auto &probe = roadStallProbe())
                     working ? probe->hold() : probe->release();
             });
@@ -593,7 +594,7 @@ bool waitForToast(const QString &text, int timeoutMs) {
 
 // ---- the service ----
 
-bool settle(standin::Server &server, int quietMs, int timeoutMs, qsizetype atLeast) {
+bool settle(StandinView server, int quietMs, int timeoutMs, qsizetype atLeast) {
     QElapsedTimer total;
     total.start();
     QElapsedTimer quiet;
@@ -612,15 +613,15 @@ bool settle(standin::Server &server, int quietMs, int timeoutMs, qsizetype atLea
     return false;
 }
 
-QList<Json> stored(standin::Server &server, const QString &collection) {
-    return server.store().collection(collection).rows;
+QList<Json> stored(StandinView server, const QString &collection) {
+    return server.rows(collection);
 }
 
-std::optional<Json> storedRow(standin::Server &server, const QString &collection, const QString &id) {
-    return server.store().find(collection, id);
+std::optional<Json> storedRow(StandinView server, const QString &collection, const QString &id) {
+    return server.find(collection, id);
 }
 
-QList<Json> storedWhere(standin::Server &server, const QString &collection, const QString &field, const QString &value) {
+QList<Json> storedWhere(StandinView server, const QString &collection, const QString &field, const QString &value) {
     QList<Json> out;
     const std::string key = field.toStdString();
     for (const Json &row : stored(server, collection))
@@ -629,7 +630,7 @@ QList<Json> storedWhere(standin::Server &server, const QString &collection, cons
     return out;
 }
 
-QList<Json> sentBodies(standin::Server &server, const QString &path, const QStringList &methods) {
+QList<Json> sentBodies(StandinView server, const QString &path, const QStringList &methods) {
     QList<Json> out;
     for (const standin::Request &r : server.requestsTo(path))
         if (methods.isEmpty() || methods.contains(r.method))

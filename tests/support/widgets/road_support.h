@@ -32,6 +32,49 @@ using Json = nlohmann::ordered_json;
 inline const QString kDemoAccount = QStringLiteral("13800000001");
 inline const QString kDemoPassword = QStringLiteral("test123");
 
+// ---- the stand-in, as a road sees it ----
+
+// What a road may do with the stand-in: read the requests it got and the rows it stores, and make
+// it answer late or fail. It has no call that writes a store, a route or an account: a state a
+// road needs is made through the program's screens or is in the demo firm.
+class StandinView {
+public:
+    // Tests outside the roads hand their whole server to the helpers below.
+    StandinView(standin::Server &server) : m_server(&server) {} // NOLINT(google-explicit-constructor)
+
+    // The request log (the test's own: clearing it changes nothing the program sees).
+    const QList<standin::Request> &requests() const { return m_server->requests(); }
+    QList<standin::Request> requestsTo(const QString &path) const { return m_server->requestsTo(path); }
+    void clearRequests() { m_server->clearRequests(); }
+
+    // The stored rows of a collection ("bill_info", "tp", ...), copies.
+    QList<Json> rows(const QString &collection) const { return m_server->store().collection(collection).rows; }
+    std::optional<Json> find(const QString &collection, const QString &id) const { return m_server->store().find(collection, id); }
+    // Keeps a copy of a stored record for changedSince (the store itself is left as it is).
+    bool snapshot(const QString &collection, const QString &id) { return m_server->store().snapshot(collection, id); }
+    QStringList changedSince(const QString &collection, const QString &id, const QStringList &ignore = {}) const {
+        return m_server->store().changedSince(collection, id, ignore);
+    }
+    // The last verification code sent to an account, as the user reads it.
+    std::optional<QString> sentCode(const QString &account, const QString &type) const { return m_server->sentCode(account, type); }
+
+    // Answering late or failing.
+    void addFault(const standin::Fault &fault) { m_server->addFault(fault); }
+    void clearFaults() { m_server->clearFaults(); }
+    void setAnswerDelay(int ms) { m_server->setAnswerDelay(ms); }
+    void setReverseWindow(int ms) { m_server->setReverseWindow(ms); }
+    void releaseStalled() { m_server->releaseStalled(); }
+    int heldAnswers() const { return m_server->heldAnswers(); }
+    void expireTokens() { m_server->expireTokens(); }
+    void setRefuseRefresh(bool refuse) { m_server->setRefuseRefresh(refuse); }
+    void setTokenLife(qint64 ms) { m_server->setTokenLife(ms); }
+    void setClock(std::function<qint64()> clock) { m_server->setClock(std::move(clock)); }
+    qint64 now() const { return m_server->now(); }
+
+private:
+    standin::Server *m_server;
+};
+
 // ---- the program ----
 
 // Over its life the road's stall probe leaves the thread's time out: for a test's own blocking
@@ -82,7 +125,8 @@ public:
     // asBurst) with Enter after each; waits for the compact home navigator.
     void compactSignIn(const QString &account, const QString &password, bool asBurst = false);
 
-    standin::Server &server() { return m_standin->server(); }
+    // The stand-in as the road may use it (StandinView).
+    StandinView server() { return StandinView(m_standin->server()); }
     MainHostWindow *window() const { return m_window.get(); }
     // Opens an entry of the module menu by keys: F10 to the menu, Tab to the group (its tooltip),
     // Enter, Tab to the entry (its text), Enter.
@@ -171,15 +215,15 @@ bool waitForToast(const QString &text, int timeoutMs = 10000);
 
 // Waits until the stand-in has received no request for quietMs (and at least `atLeast` requests
 // in all); false when it did not settle within timeoutMs.
-bool settle(standin::Server &server, int quietMs = 300, int timeoutMs = 20000, qsizetype atLeast = 0);
+bool settle(StandinView server, int quietMs = 300, int timeoutMs = 20000, qsizetype atLeast = 0);
 // The rows the stand-in stores in a collection ("bill_info", "bill_goods", "tp", ...).
-QList<Json> stored(standin::Server &server, const QString &collection);
+QList<Json> stored(StandinView server, const QString &collection);
 // The stored row of that id, or nothing.
-std::optional<Json> storedRow(standin::Server &server, const QString &collection, const QString &id);
+std::optional<Json> storedRow(StandinView server, const QString &collection, const QString &id);
 // The stored rows whose `field` holds value (compared as text).
-QList<Json> storedWhere(standin::Server &server, const QString &collection, const QString &field, const QString &value);
+QList<Json> storedWhere(StandinView server, const QString &collection, const QString &field, const QString &value);
 // The bodies (parsed) the program sent to a path with one of the methods, in order.
-QList<Json> sentBodies(standin::Server &server, const QString &path, const QStringList &methods = {QStringLiteral("POST"), QStringLiteral("PUT")});
+QList<Json> sentBodies(StandinView server, const QString &path, const QStringList &methods = {QStringLiteral("POST"), QStringLiteral("PUT")});
 
 // ---- grids ----
 
