@@ -128,8 +128,9 @@ QWidget *FormTabController::selectedContent() const {
     return m_selected >= 0 && m_selected < m_tabs.size() ? m_tabs[m_selected].content.data() : nullptr;
 }
 
-void FormTabController::append(QWidget *content, const QString &text, bool closable) {
-    m_tabs.append(FormTab{content, text, closable});
+void FormTabController::append(QWidget *content, const QString &text, bool closable, const QString &route,
+                               const std::optional<QByteArray> &builtFrom) {
+    m_tabs.append(FormTab{content, text, closable, route, builtFrom});
     const int index = int(m_tabs.size()) - 1;
     Q_EMIT tabInserted(index);
     if (m_tabs.size() == 1) {
@@ -168,6 +169,15 @@ int FormTabController::indexOfText(const QString &text) const {
     for (int i = 0; i < m_tabs.size(); ++i)
         if (m_tabs[i].text == text)
             return i;
+    return -1;
+}
+
+int FormTabController::indexOfBuilt(const QString &route, const QByteArray &builtFrom, const QString &text) const {
+    for (int i = 0; i < m_tabs.size(); ++i) {
+        const FormTab &t = m_tabs[i];
+        if (t.content && t.route == route && t.builtFrom == builtFrom && t.text == text)
+            return i;
+    }
     return -1;
 }
 
@@ -257,6 +267,7 @@ WindowProvider *WindowProvider::of(const QWidget *widget) {
 
 namespace {
 QPointer<FormTabController> g_installedTabs;
+constexpr const char *kBuiltFromProperty = "routeBuiltFrom";
 } // namespace
 
 FormRoutes &FormRoutes::instance() {
@@ -279,8 +290,24 @@ void FormRoutes::newTab(QWidget *form, const RouteName &route, const std::option
     if (!module.id || !Firm::modulePower(formName, arguments))
         return;
     FormTabController &tabs = formTabController();
-    tabs.append(owned.release(), title.value_or(module.name.value_or(QString())));
+    const QString text = title.value_or(module.name.value_or(QString()));
+    const QVariant marked = form ? form->property(kBuiltFromProperty) : QVariant();
+    std::optional<QByteArray> builtFrom;
+    if (marked.isValid()) {
+        builtFrom = marked.toByteArray();
+        // A second press before the first tab was seen, or the same list opened again: one tab.
+        if (const int open = tabs.indexOfBuilt(formName, *builtFrom, text); open >= 0) {
+            tabs.select(open);
+            return;
+        }
+    }
+    tabs.append(owned.release(), text, true, formName, builtFrom);
     tabs.select(tabs.count() - 1);
+}
+
+void FormRoutes::markBuiltFrom(QWidget *form, const RouteArgs &arguments) {
+    if (form)
+        form->setProperty(kBuiltFromProperty, QByteArray::fromStdString(arguments.dump()));
 }
 
 void FormRoutes::toTab(QWidget *form, const RouteName &route) {

@@ -49,7 +49,7 @@ class TstRoadBillKinds : public QObject {
                 break;
             }
         MenuEntry *found = nullptr;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 found = nullptr;
                 for (QWidget *w : QApplication::allWidgets())
@@ -68,14 +68,14 @@ class TstRoadBillKinds : public QObject {
         BillListForm *list = nullptr;
         if (!QTest::qWaitFor([&] { return (list = qobject_cast<BillListForm *>(tabs().selectedContent())) != nullptr; }, 10000))
             return nullptr;
-        QTest::qWaitFor([&] { return (grid = roads::findGrid(list)) != nullptr && !roads::gridCells(grid).rows.isEmpty(); }, 15000);
+        (void)QTest::qWaitFor([&] { return (grid = roads::findGrid(list)) != nullptr && !roads::gridCells(grid).rows.isEmpty(); }, 15000);
         return list;
     }
 
     // The bill form on the selected tab once its bill (id 0: a new one) of that type is loaded.
     static BillFormState *shownBillForm(qint64 typeId, qint64 billId) {
         BillFormState *form = nullptr;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 form = qobject_cast<BillFormState *>(tabs().selectedContent());
                 return form && form->bm && form->bm->typeId == typeId && form->bm->id == billId;
