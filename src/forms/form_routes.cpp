@@ -128,9 +128,8 @@ QWidget *FormTabController::selectedContent() const {
     return m_selected >= 0 && m_selected < m_tabs.size() ? m_tabs[m_selected].content.data() : nullptr;
 }
 
-void FormTabController::append(QWidget *content, const QString &text, bool closable, const QString &route,
-                               const std::optional<QByteArray> &builtFrom) {
-    m_tabs.append(FormTab{content, text, closable, route, builtFrom});
+void FormTabController::append(QWidget *content, const QString &text, bool closable) {
+    m_tabs.append(FormTab{content, text, closable});
     const int index = int(m_tabs.size()) - 1;
     Q_EMIT tabInserted(index);
     if (m_tabs.size() == 1) {
@@ -169,15 +168,6 @@ int FormTabController::indexOfText(const QString &text) const {
     for (int i = 0; i < m_tabs.size(); ++i)
         if (m_tabs[i].text == text)
             return i;
-    return -1;
-}
-
-int FormTabController::indexOfBuilt(const QString &route, const QByteArray &builtFrom, const QString &text) const {
-    for (int i = 0; i < m_tabs.size(); ++i) {
-        const FormTab &t = m_tabs[i];
-        if (t.content && t.route == route && t.builtFrom == builtFrom && t.text == text)
-            return i;
-    }
     return -1;
 }
 
@@ -267,7 +257,6 @@ WindowProvider *WindowProvider::of(const QWidget *widget) {
 
 namespace {
 QPointer<FormTabController> g_installedTabs;
-constexpr const char *kBuiltFromProperty = "routeBuiltFrom";
 } // namespace
 
 FormRoutes &FormRoutes::instance() {
@@ -290,24 +279,8 @@ void FormRoutes::newTab(QWidget *form, const RouteName &route, const std::option
     if (!module.id || !Firm::modulePower(formName, arguments))
         return;
     FormTabController &tabs = formTabController();
-    const QString text = title.value_or(module.name.value_or(QString()));
-    const QVariant marked = form ? form->property(kBuiltFromProperty) : QVariant();
-    std::optional<QByteArray> builtFrom;
-    if (marked.isValid()) {
-        builtFrom = marked.toByteArray();
-        // A second press before the first tab was seen, or the same list opened again: one tab.
-        if (const int open = tabs.indexOfBuilt(formName, *builtFrom, text); open >= 0) {
-            tabs.select(open);
-            return;
-        }
-    }
-    tabs.append(owned.release(), text, true, formName, builtFrom);
+    tabs.append(owned.release(), title.value_or(module.name.value_or(QString())));
     tabs.select(tabs.count() - 1);
-}
-
-void FormRoutes::markBuiltFrom(QWidget *form, const RouteArgs &arguments) {
-    if (form)
-        form->setProperty(kBuiltFromProperty, QByteArray::fromStdString(arguments.dump()));
 }
 
 void FormRoutes::toTab(QWidget *form, const RouteName &route) {

@@ -88,10 +88,6 @@ struct FormTab {
     QPointer<QWidget> content;
     QString text; // caption, also what identifies a module's tab
     bool closable = true;
-    // The route and the arguments its form was built from (none: a form made by hand, a new
-    // bill); the same route built again from the same arguments is this tab.
-    QString route;
-    std::optional<QByteArray> builtFrom;
 };
 
 // The tab model of the main form. It owns the tabs' forms: a removed tab's form is deleted.
@@ -107,16 +103,13 @@ public:
     QWidget *selectedContent() const;
 
     // Appends a tab; the only tab is selected.
-    void append(QWidget *content, const QString &text, bool closable = true, const QString &route = QString(),
-                const std::optional<QByteArray> &builtFrom = std::nullopt);
+    void append(QWidget *content, const QString &text, bool closable = true);
     // Removes a tab whatever its closable flag. With tabs left, the first one is selected when
     // the removed tab was the selected one or the selection now lies past the end.
     void removeAt(int index);
     // Ignored outside the list.
     void select(int index);
     int indexOfText(const QString &text) const;
-    // The tab of that caption whose form was built for the route from those arguments, or -1.
-    int indexOfBuilt(const QString &route, const QByteArray &builtFrom, const QString &text) const;
 
 Q_SIGNALS:
     void tabInserted(int index);
@@ -218,12 +211,8 @@ public:
     static FormTabController &formTabController();
     static void installTabController(FormTabController *controller);
 
-    // A form marked with the arguments it was built from (markBuiltFrom) whose tab is open, built
-    // from the same ones under the same caption, brings that tab forward and is dropped.
     static void newTab(QWidget *form, const RouteName &formName, const std::optional<QString> &title = std::nullopt,
                        const RouteArgs &arguments = RouteArgs());
-    // Records what a form shows (the arguments it was built from) for newTab.
-    static void markBuiltFrom(QWidget *form, const RouteArgs &arguments);
     static void toTab(QWidget *form, const RouteName &moduleName);
     static void closeTab();
     // Closes the tab that holds the widget, never another one and never a tab that is not

@@ -559,13 +559,11 @@ QWidget *FormRouteList::buildForm(const RouteName &route, const RouteArgs &argum
 
 QWidget *FormRouteList::buildNamed(const QString &name, const RouteArgs &arguments) {
     const RouteBuilder *b = Routes::routesList.find(QLatin1Char('/') + name);
-    QWidget *form = nullptr;
     if (!b)
-        form = new PlaceholderForm(name, arguments, tt(QStringLiteral("模块没有找到或不支持在此处使用")));
-    else if (!(form = (*b)(Routes::navigator(), arguments)))
-        form = new PlaceholderForm(name, arguments);
-    FormRoutes::markBuiltFrom(form, arguments);
-    return form;
+        return new PlaceholderForm(name, arguments, tt(QStringLiteral("模块没有找到或不支持在此处使用")));
+    if (QWidget *w = (*b)(Routes::navigator(), arguments))
+        return w;
+    return new PlaceholderForm(name, arguments);
 }
 
 const RouteTable &FormRouteList::pageRoutes() {
@@ -578,20 +576,14 @@ QWidget *FormRouteList::billForm(const QString &formName, const BillFormArgs &ar
                                       route::ExpenseBillForm.text(), route::AccountBillForm.text()};
     if (!forms.contains(formName))
         return nullptr;
-    QWidget *bill = nullptr;
     if (formName == forms[0])
-        bill = new GoodsBillForm(args);
-    else if (formName == forms[1])
-        bill = new MoneyBillForm(args);
-    else if (formName == forms[2])
-        bill = new ExpenseBillForm(args);
-    else if (formName == forms[3])
-        bill = new AccountBillForm(args);
-    // A saved bill is one tab however often it is opened; every new bill is a tab of its own.
-    if (bill && args.billId)
-        FormRoutes::markBuiltFrom(bill, Json{{"typeId", args.typeId}, {"billId", *args.billId}});
-    if (bill)
-        return bill;
+        return new GoodsBillForm(args);
+    if (formName == forms[1])
+        return new MoneyBillForm(args);
+    if (formName == forms[2])
+        return new ExpenseBillForm(args);
+    if (formName == forms[3])
+        return new AccountBillForm(args);
     const bool takesPartner = formName == forms[0] || formName == forms[1];
     Json recorded{{"typeId", args.typeId}};
     recorded["billId"] = args.billId ? Json(*args.billId) : Json(nullptr);

@@ -1014,14 +1014,13 @@ private Q_SLOTS:
         const QString sign = QStringLiteral("¥");
         QCOMPARE(cardTexts(totals, 0), (QStringList{"今日进货|" + sign + "1234.5", "昨日进货|800", "七日进货|5600.25"}));
         QCOMPARE(cardTexts(totals, 1).last(), QStringLiteral("库存预警|7"));
-        // Twice on purchases: one bill-total tab under the module's name, brought forward again.
+        // Twice on purchases: two bill-total tabs, each under the module's name.
         QTest::mouseClick(totals->cards()[0], Qt::LeftButton);
         QTest::mouseClick(totals->cards()[0], Qt::LeftButton);
         FormTabController *tabs = m_form->tabController();
-        QCOMPARE(tabs->count(), 2);
-        QCOMPARE(tabs->selectedIndex(), 1);
-        QCOMPARE(tabs->tabs()[1].text, QStringLiteral("进货统计"));
-        auto *form = qobject_cast<BillTotalForm *>(tabs->tabs()[1].content.data());
+        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->tabs()[2].text, QStringLiteral("进货统计"));
+        auto *form = qobject_cast<BillTotalForm *>(tabs->tabs()[2].content.data());
         QVERIFY(form);
         QCOMPARE(form->typeId(), qint64(1));
         // The sign after the amount; the figures are kept through the rebuild.

@@ -1,7 +1,7 @@
 // labels: integration gui
 // Every bill type of the firm's table from its list in the 单据 fly-out: 新增 opens its form, a
-// row opens its bill by Enter, double click and ✎; a fly-out entry pressed twice, and a 查看 of
-// the overdue receivables clicked once, leave one tab each.
+// row opens its bill by Enter, double click and ✎; a fly-out entry pressed twice at once, and a
+// 查看 of the overdue receivables clicked once, leave one tab each.
 #include "forms/bill/bill_list_form.h"
 #include "forms/form_routes.h"
 #include "forms/home/left_menu_widget.h"
@@ -113,6 +113,21 @@ class TstRoadBillKinds : public QObject {
         QTRY_COMPARE(tabs().selectedContent(), content);
     }
 
+    // A click where the user sees the cell: on the widget drawn there, when there is one.
+    static void clickWhereShown(LatticeGrid *grid, int row, const QString &field) {
+        LatticeColumnPtr column;
+        for (const LatticeColumnPtr &c : grid->stateManager().columns())
+            if (c && c->field == field)
+                column = c;
+        QVERIFY2(column, qPrintable(field));
+        const std::optional<QRectF> at = grid->cellRect(row, *column);
+        QVERIFY(at);
+        const QPoint centre = at->center().toPoint();
+        QWidget *under = grid->childAt(centre);
+        QWidget *target = under ? under : grid;
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(grid, centre));
+    }
+
     static void clickCellTwice(LatticeGrid *grid, int row, const QString &field) {
         LatticeColumnPtr column;
         for (const LatticeColumnPtr &c : grid->stateManager().columns())
@@ -194,39 +209,53 @@ private Q_SLOTS:
 
     void entryPressedTwice_data() {
         QTest::addColumn<qint64>("typeId");
-        QTest::newRow("全部") << qint64(-1);
-        for (qint64 t = 1; t <= 18; ++t)
-            QTest::addRow("type %lld", static_cast<long long>(t)) << t;
+        QTest::addColumn<bool>("doubleClick");
+        for (qint64 t = -1; t <= 18; ++t) {
+            if (t == 0)
+                continue;
+            const QByteArray name = t < 0 ? QByteArray("全部") : "type " + QByteArray::number(t);
+            QTest::addRow("%s, double click", name.constData()) << t << true;
+            QTest::addRow("%s, two clicks", name.constData()) << t << false;
+        }
     }
-    // Two presses of an entry at a scanner's speed leave one tab of its list; the bill centre's
-    // other lists are tabs of their own.
+    // Two presses of an entry before its panel has gone are one request: one tab of its list.
+    // Opened again from the menu later, the entry adds a second tab.
     void entryPressedTwice() {
         QFETCH(qint64, typeId);
+        QFETCH(bool, doubleClick);
         const QString entry = typeId < 0 ? QStringLiteral("全部") : Firm::billTypeName(typeId);
         QPointer<MenuEntry> e = shownEntry(QStringLiteral("单据"), entry);
         QVERIFY2(e, qPrintable(entry));
-        QTest::qWait(200); // the panel's grow-in
+        QTRY_VERIFY(e->visibleRegion().contains(e->rect().center())); // the panel has grown in
         const int before = tabs().count();
-        QTest::mouseClick(e, Qt::LeftButton);
-        if (e)
+        if (doubleClick) {
+            // What the window system sends for one: press, release, double click, release.
             QTest::mouseClick(e, Qt::LeftButton);
+            if (e)
+                QTest::mouseDClick(e, Qt::LeftButton);
+            if (e)
+                QTest::mouseRelease(e, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(e, Qt::LeftButton);
+            if (e)
+                QTest::mouseClick(e, Qt::LeftButton);
+        }
         QTRY_VERIFY(qobject_cast<BillListForm *>(tabs().selectedContent()));
         QVERIFY(roads::settle(m_app.server()));
         QCOMPARE(tabs().count(), before + 1);
         QCOMPARE(tabsHolding<BillListForm>(), 1);
-        // The same entry from the menu again brings its tab forward; another entry adds its own.
         QPointer<QWidget> first = tabs().selectedContent();
         clickTabOf(tabs().tabs()[0].content);
         roads::clickMenu(QStringLiteral("单据"), entry);
-        QTRY_COMPARE(tabs().selectedContent(), first.data());
-        QCOMPARE(tabsHolding<BillListForm>(), 1);
-        const QString other = typeId == 4 ? Firm::billTypeName(1) : Firm::billTypeName(4);
-        roads::clickMenu(QStringLiteral("单据"), other);
         QTRY_COMPARE(tabsHolding<BillListForm>(), 2);
+        QVERIFY(tabs().selectedContent() != first.data());
+        QVERIFY(qobject_cast<BillListForm *>(tabs().selectedContent()));
+        QVERIFY(first);
+        QCOMPARE(tabs().count(), before + 2);
     }
 
-    // One click on 查看 of an overdue customer opens one tab of the customer's bills; a
-    // double click on the row brings that tab forward.
+    // One click on 查看 of an overdue customer, where the pointer meets the link, opens one tab
+    // of the customer's bills; a double click on the row later opens another.
     void overdueLookOpensOneTab() {
         roads::clickMenu(QStringLiteral("资金"), QStringLiteral("超期应收"));
         QWidget *screen = nullptr;
@@ -236,11 +265,17 @@ private Q_SLOTS:
                                  15000);
         QVERIFY(roads::settle(m_app.server()));
         const int before = tabs().count();
-        roads::clickCell(grid, 0, QStringLiteral("xq"));
+        clickWhereShown(grid, 0, QStringLiteral("xq"));
         QTRY_VERIFY(qobject_cast<ExpireStatementDetailForm *>(tabs().selectedContent()));
         QVERIFY(roads::settle(m_app.server()));
         QCOMPARE(tabsHolding<ExpireStatementDetailForm>(), 1);
         QCOMPARE(tabs().count(), before + 1);
+
+        clickTabOf(screen);
+        clickCellTwice(grid, 0, QStringLiteral("name"));
+        QTRY_COMPARE(tabsHolding<ExpireStatementDetailForm>(), 2);
+        QVERIFY(roads::settle(m_app.server()));
+        QCOMPARE(tabs().count(), before + 2);
     }
 };
 
