@@ -276,12 +276,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("group");
         QTest::addColumn<QList<qint64>>("ids");
         QTest::addColumn<QStringList>("texts");
-        // 货品: 108 and 111 are not listed.
-        QTest::newRow("goods") << 0 << QList<qint64>{101, 109, 110, 102, 103, 105, 106, 107}
-                               << QStringList{"货品资料", "组合商品", "服务商品", "货品分类", "计量单位", "颜色", "尺码", "属性"};
-        QTest::newRow("stats") << 5 << QList<qint64>{205, 207, 208, 306, 307, 313, 308, 309, 310, 311, 314, 402, 410, 420, 421, 513, 508, 512, 422, 411}
+        // 货品: 108 is not listed; 111 is the cost adjustment's module.
+        QTest::newRow("goods") << 0 << QList<qint64>{101, 109, 110, 102, 103, 105, 106, 107, 111}
+                               << QStringList{"货品资料", "组合商品", "服务商品", "货品分类", "计量单位", "颜色", "尺码", "属性", "成本调价单"};
+        QTest::newRow("stats") << 5 << QList<qint64>{205, 207, 208, 306, 307, 313, 308, 309, 310, 311, 314, 402, 408, 409, 410, 420, 421, 513, 508, 512, 422, 411}
                                << QStringList{"供应商对账", "进货货品统计", "进货统计", "客户对账", "销售货品统计", "客户销售统计", "价格跟踪",
-                                              "业绩统计", "销售趋势", "客户趋势", "销售统计", "库存查询", "序列号跟踪", "库存趋势", "库存分析", "资金明细统计",
+                                              "业绩统计", "销售趋势", "客户趋势", "销售统计", "库存查询", "库存预警", "批次保质期", "序列号跟踪", "库存趋势", "库存分析", "资金明细统计",
                                               "超期应收", "账户余额", "进销存明细", "进销存统计"};
         // 商城: the listed shop modules and the sharing entry, as module 701 is listed.
         QTest::newRow("shop") << 6 << QList<qint64>{702, 705, 707, 708, 709, 706, 0, 710, 711, 712, 713, 714, 715, 716}

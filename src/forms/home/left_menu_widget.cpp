@@ -117,7 +117,9 @@ void MenuEntry::mouseReleaseEvent(QMouseEvent *e) {
     QLabel::mouseReleaseEvent(e);
     m_longPress->stop();
     const bool wasLong = std::exchange(m_longPressed, false);
-    if (e->button() != Qt::LeftButton || wasLong || !rect().contains(e->position().toPoint()))
+    // Its panel closed on the press before (hidden, freed later): a second press of a double
+    // click is part of that one.
+    if (e->button() != Qt::LeftButton || wasLong || !isVisible() || !rect().contains(e->position().toPoint()))
         return;
     if (m_enabled && onClick)
         onClick();
@@ -126,7 +128,7 @@ void MenuEntry::mouseReleaseEvent(QMouseEvent *e) {
 }
 
 void MenuEntry::keyPressEvent(QKeyEvent *e) {
-    if (m_enabled && onClick && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)) {
+    if (m_enabled && onClick && isVisible() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)) {
         onClick();
         return;
     }

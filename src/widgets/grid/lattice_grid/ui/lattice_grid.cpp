@@ -1463,8 +1463,10 @@ bool LatticeGrid::eventFilter(QObject *watched, QEvent *e) {
         auto *me = static_cast<QMouseEvent *>(e);
         if (w && isAncestorOf(w)) {
             const QPointF pos = w->mapTo(this, me->position().toPoint());
-            if (auto hit = cellAt(pos))
+            if (auto hit = cellAt(pos)) {
                 observeCellPress(*hit, me->button(), me->globalPosition());
+                m_childPress = std::pair(me->timestamp(), me->globalPosition().toPoint());
+            }
         }
     }
     return QWidget::eventFilter(watched, e);
@@ -1518,9 +1520,12 @@ void LatticeGrid::mousePressEvent(QMouseEvent *e) {
         }
     }
     const std::optional<Hit> hit = cellAt(pos);
+    // Counted already on the cell's widget, which passed it on: one press, not a double click.
+    const bool counted = std::exchange(m_childPress, std::nullopt) == std::pair(e->timestamp(), e->globalPosition().toPoint());
     if (e->button() == Qt::RightButton) {
         if (hit) {
-            observeCellPress(*hit, Qt::RightButton, e->globalPosition());
+            if (!counted)
+                observeCellPress(*hit, Qt::RightButton, e->globalPosition());
         } else if (cb.onRowSecondaryTap && body.contains(pos)) {
             // Below the last row: the grid's context menu.
             const double rowsBottom = m_state->refRows().length() * m_state->rowTotalHeight() - m_bodyRowsV->offset();
@@ -1539,7 +1544,8 @@ void LatticeGrid::mousePressEvent(QMouseEvent *e) {
     m_samples.clear();
     m_samples.push_back({m_clock.elapsed(), pos});
     if (hit) {
-        observeCellPress(*hit, Qt::LeftButton, e->globalPosition());
+        if (!counted)
+            observeCellPress(*hit, Qt::LeftButton, e->globalPosition());
         m_press->checkbox = hit->column->enableRowChecked && checkboxRect(hit->rect, *hit->column).contains(pos);
         auto button = dateButtonRect(hit->rowIdx, *hit->column);
         if (!button)

@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class LatticeColumnFilter;
 class LatticeGridKeyManager;
@@ -251,6 +253,9 @@ private:
     QTimer m_longPress;
     QElapsedTimer m_lastTap;
     LatticeKey m_lastTapCell = 0;
+    // The press last counted on a cell's widget (time stamp, place): a widget that does not
+    // take it passes it on to the grid, where it is the same press.
+    std::optional<std::pair<quint64, QPoint>> m_childPress;
     struct Sample {
         qint64 ms;
         QPointF pos;
