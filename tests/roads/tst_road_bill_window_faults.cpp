@@ -97,12 +97,7 @@ class TstRoadBillWindowFaults : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        roads::AppOptions o;
-        o.account.clear();
-        m_app.start(o);
-        // demo: block 206
-        roads::showExpiryBlockFor(m_app.server(), 2031, QStringLiteral("G2031"), QStringLiteral("牛奶"));
-        m_app.signIn(roads::kDemoAccount, roads::kDemoPassword);
+        m_app.start();
     }
     void cleanupTestCase() { m_app.stop(); }
 

@@ -1,10 +1,10 @@
 // labels: integration gui
 // The statement window's search, driven through the whole program against the stand-in with the
-// demo firm: a sale typed and posted in the desktop form, its bill window from the goods' stock
-// detail, the head's trade history opening the customer's statement window. A bill code typed
+// demo firm: a demo sale's bill window from the milk's stock detail (the dashboard's expiry
+// block), the head's trade history opening the customer's statement window. A bill code typed
 // key by key into the search's own input dialog leaves that bill's card alone in the statement.
-#include "forms/bill/goods_bill_form.h"
 #include "pages/bill/page/bill_info_page.h"
+#include "pages/report/stock/stock_query_info_page.h"
 #include "road_bill_support.h"
 #include "widget_test_main.h"
 #include "widgets/dialog/dialog_route.h"
@@ -13,9 +13,6 @@
 #include <QtTest>
 
 namespace tst_road_statement_search {
-
-const QString kCustomer = QStringLiteral("李氏批发");
-constexpr qint64 kGoodsId = 2001;
 
 // The statement's bill cards on show and the texts of each.
 QStringList shownCards(QWidget *statement) {
@@ -32,27 +29,20 @@ class TstRoadStatementSearch : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        roads::AppOptions o;
-        o.account.clear();
-        m_app.start(o);
-        roads::showExpiryBlockFor(m_app.server(), kGoodsId, QStringLiteral("G2001"), QStringLiteral("矿泉水"));
-        m_app.signIn(roads::kDemoAccount, roads::kDemoPassword);
+        m_app.start();
     }
     void cleanupTestCase() { m_app.stop(); }
 
     void typedCodeFindsItsBill() {
-        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
-        GoodsBillForm *form = roads::shownGoodsBill(4);
-        QVERIFY(form);
-        roads::pickPartner(m_app.server(), form, QStringLiteral("李氏"), kCustomer);
-        roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), QStringLiteral("G2001"), QStringLiteral("3"),
-                             QStringLiteral("2"));
-        if (QTest::currentTestFailed())
-            return;
-        const QString code = roads::postAndLeave(form);
-        QVERIFY(!code.isEmpty());
-        m_app.closeScreens();
-
+        // A demo sale of the milk that the expiry block warns of, from the milk's stock ledger.
+        QString code;
+        {
+            StockQueryInfoPage *stock = roads::openStockDetailFromExpiryBlock(m_app.server());
+            QVERIFY(stock);
+            QTRY_VERIFY_WITH_TIMEOUT(!roads::ledgerCodes(stock).isEmpty(), 15000);
+            code = roads::ledgerCodes(stock).first();
+            m_app.closeScreens();
+        }
         BillInfoPage *sale = roads::openBillFromLedger(m_app.server(), code);
         QVERIFY(sale);
         QPointer<DialogRoute> saleRoute = roads::topDialog();
