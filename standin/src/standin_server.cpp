@@ -660,6 +660,9 @@ Handler Server::builtin(const QString &name, const Json &options) {
         const Tokens t = s.issueTokens(a.code);
         Json data = a.firm.is_object() ? a.firm : Json::object();
         data["code"] = a.code.toStdString();
+        // The service says whether the account has a password, as its account search does.
+        if (!data.contains("set_password"))
+            data["set_password"] = !a.password.isEmpty();
         data["token"] = {{"token", t.token.toStdString()}, {"refresh_token", t.refreshToken.toStdString()}};
         return Reply::envelope(1, QStringLiteral("登录成功"), data);
     };
@@ -843,6 +846,8 @@ Handler Server::builtin(const QString &name, const Json &options) {
                 return Reply::envelope(-1, QStringLiteral("账号不存在"));
             Json data = acc->firm.is_object() ? acc->firm : Json::object();
             data["code"] = acc->code.toStdString();
+            if (!data.contains("set_password"))
+                data["set_password"] = !acc->password.isEmpty();
             return Reply::envelope(0, QStringLiteral("ok"), data);
         };
     }
