@@ -870,8 +870,8 @@ Reply shopSearch(const Request &req, Server &s)
 }
 } // namespace
 
-// The cash journal: one line per account of every posted bill that moved money, money in
-// for sales, receipts and purchase returns, out for purchases, payments and sale returns.
+// The cash journal: one line per money account of every posted bill that moved money, money in
+// for sales, receipts and purchase returns, out for purchases, payments, sale returns and fees.
 void shopRebuildCashJournal(Server &s)
 {
     QList<Json> lines;
@@ -879,11 +879,14 @@ void shopRebuildCashJournal(Server &s)
         const qint64 type = shopInt(bill, "type_id", -1);
         if (!shopPosted(bill) || (!shopMoneyType(type) && !shopTradeType(type)))
             continue;
-        const bool in = type == 4 || type == 14 || type == 2;
+        const bool receives = type == 4 || type == 14 || type == 2;
         for (const Json &item : bill.value("subject", Json::array())) {
             const double money = shopNum(item, "money");
-            if (money == 0)
+            // Only money accounts move money; fee and income subjects are what the money was for.
+            if (money == 0 || !shopText(item, "code").startsWith(QLatin1String("10")))
                 continue;
+            // An account marked 2 paid the bill's fees: money out, whichever side the bill is on.
+            const bool in = receives && shopInt(item, "type") != 2;
             lines.append(Json{{"bill_id", bill.value("id", Json())}, {"bill_type_id", type},
                               {"bill_code", bill.value("code", Json(""))}, {"tp_name", bill.value("tp_name", Json(""))},
                               {"create_time", bill.value("create_time", Json(""))}, {"comment", bill.value("comment", Json(""))},
