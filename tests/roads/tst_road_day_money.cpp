@@ -4,10 +4,15 @@
 // whole (no field left unset), and a sale's freight paid by the firm from the till books as one
 // payment in the money journal.
 #include "forms/base/tp/price_level_form.h"
+#include "forms/bill/goods_bill_form.h"
 #include "forms/form_routes.h"
+#include "forms/report/bill/account_detail_total_form.h"
+#include "forms/report/finance/finance_cash_form.h"
 #include "log_capture.h"
 #include "road_bill_support.h"
 #include "widget_test_main.h"
+
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 
 #include <QtTest>
 
@@ -16,6 +21,15 @@
 namespace tst_road_day_money {
 
 using Json = nlohmann::ordered_json;
+
+const QString kCash = QStringLiteral("现金");
+
+qint64 cents(double v) { return qRound64(v * 100); }
+qint64 cents(const QString &shown) {
+    QString t = shown;
+    t.remove(QLatin1Char(',')).remove(QStringLiteral("¥")).remove(QLatin1Char(' '));
+    return qRound64(t.toDouble() * 100);
+}
 
 class TstRoadDayMoney : public QObject {
     Q_OBJECT
@@ -29,6 +43,28 @@ class TstRoadDayMoney : public QObject {
             if (l.contains(QStringLiteral("has not been initialized")))
                 out << l;
         return out;
+    }
+
+    // 资金 › 资金流水 as the menu opens it; the balance its cash row shows, in cents (0 when the
+    // journal has no cash row; the cash rows of every shop summed). Sets *ok false when the screen did not come.
+    qint64 shownCashBalance(bool *ok) {
+        *ok = false;
+        m_app.openFromMenu(QStringLiteral("资金"), QStringLiteral("资金流水"));
+        FinanceCashForm *form = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (form = qobject_cast<FinanceCashForm *>(FormRoutes::formTabController().selectedContent())), 15000);
+        [&] { QVERIFY(roads::settle(m_app.server())); }();
+        LatticeGrid *grid = roads::findGrid(form);
+        if (!grid)
+            return 0;
+        *ok = true;
+        const roads::GridCells cells = roads::gridCells(grid);
+        qint64 balance = 0;
+        const QStringList names = cells.column(QStringLiteral("subject_name"));
+        for (int row = 0; row < names.size(); ++row)
+            if (names.at(row) == kCash)
+                balance += cents(cells.cell(row, QStringLiteral("balance")));
+        return balance;
     }
 
 private Q_SLOTS:
@@ -67,6 +103,72 @@ private Q_SLOTS:
             }(),
             10000);
         QVERIFY2(unsetFieldLines().isEmpty(), qPrintable(unsetFieldLines().join(QLatin1Char('\n'))));
+    }
+
+    // A sale whose freight the firm advances from the till (我方垫付, paid from 现金): the bill
+    // sends the fee once and the cash that paid it once, and the journal's cash row moves by what
+    // the till took in less the freight paid out.
+    void aFreightPaidFromTheTillLeavesTheTill() {
+        bool ok = false;
+        const qint64 before = shownCashBalance(&ok);
+        QVERIFY(ok);
+        m_app.closeScreens();
+        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
+        GoodsBillForm *form = roads::shownGoodsBill(4);
+        QVERIFY(form);
+        roads::pickPartner(m_app.server(), form, QStringLiteral("李氏"), QStringLiteral("李氏批发"));
+        roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), QStringLiteral("G2001"), QStringLiteral("10"),
+                             QStringLiteral("3"));
+        if (QTest::currentTestFailed())
+            return;
+        roads::typeExpense(m_app.server(), form, QStringLiteral("运费"), QStringLiteral("8"));
+        if (QTest::currentTestFailed())
+            return;
+        const QString code = roads::postAndLeave(form);
+        QVERIFY(!code.isEmpty());
+        const Json bill = roads::storedBill(m_app.server(), code);
+        QVERIFY(!QTest::currentTestFailed());
+        // What the bill says moved through the till: cash taken in, and the freight paid from it.
+        qint64 fee = 0, feePaid = 0, taken = 0;
+        for (const Json &line : bill.value("subject", Json::array())) {
+            const QString name = QString::fromStdString(line.value("name", std::string()));
+            const QString lineCode = QString::fromStdString(line.value("code", std::string()));
+            const qint64 money = cents(line.value("money", 0.0));
+            if (name == QStringLiteral("运费") && lineCode.startsWith(QStringLiteral("6403"))) {
+                QCOMPARE(line.value("type", -1), 0);
+                fee += money;
+            } else if (name == kCash && line.value("type", 0) == 2) {
+                feePaid += money;
+            } else if (name == kCash) {
+                taken += money;
+            }
+        }
+        QCOMPARE(fee, 800);
+        QCOMPARE(feePaid, 800);
+        m_app.closeScreens();
+        const qint64 after = shownCashBalance(&ok);
+        QVERIFY(ok);
+        QCOMPARE(after - before, taken - feePaid);
+    }
+
+    // 资金 › 资金明细统计 lists the money lines of the firm's bills: each row shows its bill's
+    // date and its amount, the freight paid from the till above among them.
+    void accountDetailShowsDatesAndAmounts() {
+        m_app.openFromMenu(QStringLiteral("资金"), QStringLiteral("资金明细统计"));
+        QWidget *form = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((form = qobject_cast<AccountDetailTotalForm *>(
+                                      FormRoutes::formTabController().selectedContent())),
+                                 15000);
+        QVERIFY(roads::settle(m_app.server()));
+        LatticeGrid *grid = roads::findGrid(form);
+        QVERIFY(grid);
+        QTRY_VERIFY_WITH_TIMEOUT(!roads::gridCells(grid).rows.isEmpty(), 10000);
+        const roads::GridCells cells = roads::gridCells(grid);
+        for (int row = 0; row < cells.rows.size(); ++row) {
+            QVERIFY2(!cells.cell(row, QStringLiteral("bill_date")).isEmpty(), qPrintable(cells.rows.at(row).join(u'|')));
+            QVERIFY2(!cells.cell(row, QStringLiteral("total")).isEmpty(), qPrintable(cells.rows.at(row).join(u'|')));
+        }
+        QVERIFY(cells.column(QStringLiteral("name")).contains(QStringLiteral("运费")));
     }
 
     // Everything the run has done so far wrote its records whole.
