@@ -8,12 +8,16 @@
 #include "forms/form_routes.h"
 #include "forms/report/bill/account_detail_total_form.h"
 #include "forms/report/finance/finance_cash_form.h"
+#include "forms/report/statement/expire_statement_detail_form.h"
+#include "forms/report/statement/expire_statement_list_form.h"
 #include "log_capture.h"
 #include "road_bill_support.h"
 #include "widget_test_main.h"
+#include "widgets/dialog/dialog_route.h"
 
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <memory>
@@ -65,6 +69,29 @@ class TstRoadDayMoney : public QObject {
             if (names.at(row) == kCash)
                 balance += cents(cells.cell(row, QStringLiteral("balance")));
         return balance;
+    }
+
+    // A double-click on a row's cell, the way the window system sends it after a click.
+    static void doubleClickRow(LatticeGrid *grid, int row, const QString &field) {
+        LatticeColumnPtr column;
+        for (const LatticeColumnPtr &c : grid->stateManager().columns())
+            if (c && c->field == field)
+                column = c;
+        QVERIFY(column);
+        const std::optional<QRectF> at = grid->cellRect(row, *column);
+        QVERIFY(at);
+        QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
+        QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, at->center().toPoint());
+        QTest::mouseDClick(grid, Qt::LeftButton, Qt::NoModifier, at->center().toPoint());
+        QTest::mouseRelease(grid, Qt::LeftButton, Qt::NoModifier, at->center().toPoint());
+    }
+
+    // The shown screen of a kind: the selected tab's, or the top dialog's.
+    template <typename W> static W *shown() {
+        if (auto *w = qobject_cast<W *>(FormRoutes::formTabController().selectedContent()))
+            return w;
+        DialogRoute *top = roads::topDialog();
+        return top ? top->findChild<W *>() : nullptr;
     }
 
 private Q_SLOTS:
@@ -169,6 +196,65 @@ private Q_SLOTS:
             QVERIFY2(!cells.cell(row, QStringLiteral("total")).isEmpty(), qPrintable(cells.rows.at(row).join(u'|')));
         }
         QVERIFY(cells.column(QStringLiteral("name")).contains(QStringLiteral("运费")));
+    }
+
+    // 资金 › 超期应收: each customer's 查看 lists as many bills as its row counts, each a bill
+    // the firm has, and each opens as its own bill.
+    void everyOverdueBillOpens() {
+        m_app.openFromMenu(QStringLiteral("资金"), QStringLiteral("超期应收"));
+        ExpireStatementListForm *list = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((list = shown<ExpireStatementListForm>()), 15000);
+        QVERIFY(roads::settle(m_app.server()));
+        QStringList known;
+        for (const Json &b : roads::stored(m_app.server(), QStringLiteral("bill_info")))
+            known << QString::fromStdString(b.value("code", std::string()));
+        LatticeGrid *grid = roads::findGrid(list);
+        QVERIFY(grid);
+        const QList<Json> overdue = roads::stored(m_app.server(), QStringLiteral("statement_expire"));
+        QVERIFY(!overdue.isEmpty());
+        QTRY_COMPARE(roads::gridCells(grid).column(QStringLiteral("name")).size(), overdue.size());
+        for (int row = 0; row < overdue.size(); ++row) {
+            const QString name = roads::gridCells(grid).cell(row, QStringLiteral("name"));
+            QString count = roads::gridCells(grid).cell(row, QStringLiteral("bill_count"));
+            count.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+            doubleClickRow(grid, row, QStringLiteral("name"));
+            ExpireStatementDetailForm *detail = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((detail = shown<ExpireStatementDetailForm>()), 15000);
+            QVERIFY(roads::settle(m_app.server()));
+            LatticeGrid *bills = roads::findGrid(detail);
+            QVERIFY(bills);
+            QTRY_COMPARE(QString::number(detail->loadedBills().size()), count);
+            const QStringList codes = roads::gridCells(bills).column(QStringLiteral("bill_code"));
+            for (int b = 0; b < codes.size(); ++b) {
+                QVERIFY2(known.contains(codes.at(b)), qPrintable(name + QLatin1Char(' ') + codes.at(b)));
+                doubleClickRow(bills, b, QStringLiteral("bill_code"));
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    [&] {
+                        auto *bill = shown<GoodsBillForm>();
+                        return bill && bill->bm && bill->bm->code == codes.at(b);
+                    }(),
+                    15000);
+                QVERIFY(roads::settle(m_app.server()));
+                m_app.closeScreens();
+                m_app.openFromMenu(QStringLiteral("资金"), QStringLiteral("超期应收"));
+                QTRY_VERIFY_WITH_TIMEOUT((list = shown<ExpireStatementListForm>()), 15000);
+                QVERIFY(roads::settle(m_app.server()));
+                grid = roads::findGrid(list);
+                QTRY_COMPARE(roads::gridCells(grid).column(QStringLiteral("name")).size(), overdue.size());
+                doubleClickRow(grid, row, QStringLiteral("name"));
+                QTRY_VERIFY_WITH_TIMEOUT((detail = shown<ExpireStatementDetailForm>()), 15000);
+                QVERIFY(roads::settle(m_app.server()));
+                bills = roads::findGrid(detail);
+                QVERIFY(bills);
+                QTRY_COMPARE(roads::gridCells(bills).column(QStringLiteral("bill_code")), codes);
+            }
+            m_app.closeScreens();
+            m_app.openFromMenu(QStringLiteral("资金"), QStringLiteral("超期应收"));
+            QTRY_VERIFY_WITH_TIMEOUT((list = shown<ExpireStatementListForm>()), 15000);
+            QVERIFY(roads::settle(m_app.server()));
+            grid = roads::findGrid(list);
+            QTRY_COMPARE(roads::gridCells(grid).column(QStringLiteral("name")).size(), overdue.size());
+        }
     }
 
     // Everything the run has done so far wrote its records whole.
