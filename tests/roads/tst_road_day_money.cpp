@@ -55,9 +55,9 @@ class TstRoadDayMoney : public QObject {
         *ok = false;
         m_app.openFromMenu(QStringLiteral("资金"), QStringLiteral("资金流水"));
         FinanceCashForm *form = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (form = qobject_cast<FinanceCashForm *>(FormRoutes::formTabController().selectedContent())), 15000);
-        [&] { QVERIFY(roads::settle(m_app.server())); }();
+        if (!QTest::qWaitFor([&] { return (form = shown<FinanceCashForm>()) != nullptr; }, 15000) ||
+            !roads::settle(m_app.server()))
+            return 0;
         LatticeGrid *grid = roads::findGrid(form);
         if (!grid)
             return 0;
