@@ -119,16 +119,12 @@ private Q_SLOTS:
         QVERIFY(roads::settle(m_app.server()));
         const QList<Json> levels = roads::stored(m_app.server(), QStringLiteral("price_level"));
         QVERIFY(!levels.isEmpty());
-        QStringList shown;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                shown = roads::shownTexts(form);
-                for (const Json &l : levels)
-                    if (!shown.contains(QString::fromStdString(l.value("name", std::string()))))
-                        return false;
-                return true;
-            }(),
-            10000);
+        LatticeGrid *grid = roads::findGrid(form);
+        QVERIFY(grid);
+        QStringList names;
+        for (const Json &l : levels)
+            names << QString::fromStdString(l.value("name", std::string()));
+        QTRY_COMPARE_WITH_TIMEOUT(roads::gridCells(grid).column(QStringLiteral("name")), names, 10000);
         QVERIFY2(unsetFieldLines().isEmpty(), qPrintable(unsetFieldLines().join(QLatin1Char('\n'))));
     }
 
