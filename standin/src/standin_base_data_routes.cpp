@@ -675,10 +675,17 @@ Reply attrPackage(const Request &, Server &s) {
 
 // ---- price levels
 
-Reply listLevels(const Request &, Server &s) {
+// A level is the firm's own: the service answers it with the firm that owns it.
+Json levelOfFirm(Json level, const Request &req, Server &s) {
+    const Json firm = requestFirm(req, s);
+    level["firm_id"] = firm.value("firm_id", Json(0));
+    return level;
+}
+
+Reply listLevels(const Request &req, Server &s) {
     Json data = Json::array();
     for (const Json &l : rows(s, kLevel))
-        data.push_back(l);
+        data.push_back(levelOfFirm(l, req, s));
     return ok(data);
 }
 
@@ -704,7 +711,7 @@ Reply postLevel(const Request &req, Server &s) {
         rows(s, kLevel)[at] = level;
     else
         rows(s, kLevel).append(level);
-    return ok(Json::array({level}), QStringLiteral("保存成功"));
+    return ok(Json::array({levelOfFirm(level, req, s)}), QStringLiteral("保存成功"));
 }
 
 Reply deleteLevel(const Request &req, Server &s) {

@@ -279,6 +279,55 @@ void shopRebuildStock(Server &s, const QList<ShopMove> &moves)
     rows(s, QStringLiteral("stock_history")) = history;
 }
 
+// The overdue receivables: the customers' open sales older than the customer's term, each
+// listed under its own bill, and one row per customer summing them.
+void shopRebuildOverdue(Server &s, const QList<Json> &open)
+{
+    const QDate today = QDateTime::fromMSecsSinceEpoch(s.now()).date();
+    QList<Json> bills, customers;
+    for (const Json &tp : rows(s, kShopTp)) {
+        if (shopInt(tp, "type") != 1)
+            continue;
+        const qint64 id = shopInt(tp, "id");
+        const qint64 term = shopInt(tp, "settle_days");
+        qint64 count = 0;
+        double total = 0, cash = 0;
+        QString latest;
+        for (const Json &b : open) {
+            if (shopInt(b, "tp_id") != id || shopInt(b, "type_id") != 4)
+                continue;
+            const QDate date = QDate::fromString(shopText(b, "date").left(10), QStringLiteral("yyyy-MM-dd"));
+            if (!date.isValid() || date.daysTo(today) <= term)
+                continue;
+            const auto bill = s.store().find(kShopBills, shopText(b, "id"));
+            const double billTotal = shopNum(b, "final_total"), billCash = shopNum(b, "cash_money");
+            const QString accountTime = bill ? shopText(*bill, "account_time") : QString();
+            bills.append(Json{{"tp_id", id}, {"account_time", accountTime.toStdString()}, {"bill_cash", billCash},
+                              {"bill_total", billTotal}, {"comment", ""}, {"debt", billTotal - billCash},
+                              {"bill_id", b.value("id", Json())},
+                              {"bill_comment", bill ? bill->value("comment", Json("")) : Json("")},
+                              {"bill_code", b.value("code", Json(""))}, {"bill_type_id", 4},
+                              {"date", b.value("date", Json(""))}});
+            ++count;
+            total += billTotal;
+            cash += billCash;
+            latest = std::max(latest, accountTime);
+        }
+        if (count == 0)
+            continue;
+        Json row{{"tp_count", 0},        {"account_time", latest.toStdString()},
+                 {"bill_cash", cash},    {"bill_count", count},
+                 {"bill_expense", 0},    {"bill_total", total},
+                 {"comment", tp.value("comment", Json(""))}, {"create_time", tp.value("create_time", Json(""))},
+                 {"debt", total - cash}, {"id", id},
+                 {"name", tp.value("name", Json(""))},       {"tel", tp.value("tel", Json(""))},
+                 {"cash_time", ""},      {"settle_days", term}};
+        customers.append(row);
+    }
+    rows(s, QStringLiteral("statement_expire")) = customers;
+    rows(s, QStringLiteral("statement_expire_bills")) = bills;
+}
+
 void shopRebuildDebts(Server &s)
 {
     QMap<qint64, ShopDebt> sums;
@@ -372,6 +421,7 @@ void shopRebuildDebts(Server &s)
     rows(s, QStringLiteral("statement_partners")) = partners;
     rows(s, QStringLiteral("tp_account")) = accounts;
     rows(s, QStringLiteral("customer_debt")) = debtBlock;
+    shopRebuildOverdue(s, open);
 }
 
 // The report centre's lines and the dashboard's sales figures.
@@ -900,8 +950,8 @@ Reply shopSearch(const Request &req, Server &s)
 }
 } // namespace
 
-// The cash journal: one line per account of every posted bill that moved money, money in
-// for sales, receipts and purchase returns, out for purchases, payments and sale returns.
+// The cash journal: one line per money account of every posted bill that moved money, money in
+// for sales, receipts and purchase returns, out for purchases, payments, sale returns and fees.
 void shopRebuildCashJournal(Server &s)
 {
     QList<Json> lines;
@@ -909,11 +959,14 @@ void shopRebuildCashJournal(Server &s)
         const qint64 type = shopInt(bill, "type_id", -1);
         if (!shopPosted(bill) || (!shopMoneyType(type) && !shopTradeType(type)))
             continue;
-        const bool in = type == 4 || type == 14 || type == 2;
+        const bool receives = type == 4 || type == 14 || type == 2;
         for (const Json &item : bill.value("subject", Json::array())) {
             const double money = shopNum(item, "money");
-            if (money == 0)
+            // Only money accounts move money; fee and income subjects are what the money was for.
+            if (money == 0 || !shopText(item, "code").startsWith(QLatin1String("10")))
                 continue;
+            // An account marked 2 paid the bill's fees: money out, whichever side the bill is on.
+            const bool in = receives && shopInt(item, "type") != 2;
             lines.append(Json{{"bill_id", bill.value("id", Json())}, {"bill_type_id", type},
                               {"bill_code", bill.value("code", Json(""))}, {"tp_name", bill.value("tp_name", Json(""))},
                               {"create_time", bill.value("create_time", Json(""))}, {"comment", bill.value("comment", Json(""))},

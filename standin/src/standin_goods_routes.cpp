@@ -4,6 +4,8 @@
 #include "standin_query.h"
 #include "standin_server.h"
 
+#include <QDateTime>
+
 namespace standin {
 
 namespace {
@@ -100,7 +102,16 @@ Json savedRow(const Json &row) {
             out[k] = row[k];
     out["def_price"] = row.value("def_price", Json(0));
     out["on_shelves"] = row.value("on_shelves", Json(false));
+    // A goods row always tells when the goods was made, the saved one included.
+    out["create_time"] = row.value("create_time", Json(""));
     return out;
+}
+
+// A new goods is made now.
+Json madeNow(Json row, Server &s) {
+    row["create_time"] =
+        QDateTime::fromMSecsSinceEpoch(s.now()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+    return row;
 }
 
 // A goods made through the catalogue is one the bills pick at once: the bill goods list and
@@ -199,7 +210,7 @@ Reply saveFull(const Request &req, Server &s, const Json &body) {
         attrs.push_back(entry);
     }
     row["attr"] = attrs;
-    row = edit ? *s.store().update(kGoodsInfoStore, row) : s.store().create(kGoodsInfoStore, row);
+    row = edit ? *s.store().update(kGoodsInfoStore, row) : s.store().create(kGoodsInfoStore, madeNow(row, s));
     const Json goodsId = row["id"];
     s.store().collection(kSkuImage).rows.removeIf(
         [&](const Json &r) { return Store::text(r.value("goods_id", Json())) == Store::text(goodsId); });
@@ -227,7 +238,7 @@ Reply saveSimple(Server &s, const Json &body) {
     row["def_price"] = body["price"];
     row["price"] = *prices;
     row["status"] = 1;
-    row = s.store().create(kGoodsInfoStore, row);
+    row = s.store().create(kGoodsInfoStore, madeNow(row, s));
     return Reply::envelope(0, QStringLiteral("保存成功"), savedRow(row));
 }
 
@@ -268,7 +279,7 @@ Reply saveBillNewGoods(Server &s, const Json &body) {
     row["def_price"] = body["price"];
     row["spec"] = specs;
     row["status"] = 1;
-    row = s.store().create(kGoodsInfoStore, row);
+    row = s.store().create(kGoodsInfoStore, madeNow(row, s));
     listForBills(s, row);
     return Reply::envelope(0, QStringLiteral("保存成功"), savedRow(row));
 }

@@ -85,6 +85,62 @@ QList<Json> selected(const Request &req, Server &s) {
     return out;
 }
 
+// The money lines of the posted bills, one row per line, as the account detail report lists them.
+QList<Json> accountLines(const Request &req, Server &s) {
+    const auto start = query(req, "start_time");
+    const auto end = query(req, "end_time");
+    const QString bill = query(req, "search_bill").value_or(QString());
+    const QString subject = query(req, "search_code").value_or(QString());
+    const auto text = [](const Json &row, const char *key) {
+        const Json v = row.value(key, Json());
+        return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString();
+    };
+    QList<Json> out;
+    for (const Json &b : s.store().collection(QStringLiteral("bill_info")).rows) {
+        const qint64 status = b.value("status", qint64(0));
+        if (status != 1 && status != 2)
+            continue;
+        QDateTime date = QDateTime::fromString(text(b, "date"), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!date.isValid())
+            date = QDateTime(QDate::fromString(text(b, "date").left(10), Qt::ISODate), QTime(12, 0));
+        if ((start && date < queryTime(*start)) || (end && date > queryTime(*end)))
+            continue;
+        if (!bill.isEmpty() && !text(b, "code").contains(bill) && !text(b, "comment").contains(bill) &&
+            !text(b, "tp_name").contains(bill))
+            continue;
+        for (const Json &line : b.value("subject", Json::array())) {
+            const double money = line.value("money", 0.0);
+            if (money == 0 || (!subject.isEmpty() && !text(line, "code").contains(subject) &&
+                               !text(line, "name").contains(subject)))
+                continue;
+            out.append(Json{{"account_time", b.value("account_time", Json(""))},
+                            {"bill_code", b.value("code", Json(""))},
+                            {"bill_date", b.value("date", Json(""))},
+                            {"bill_id", b.value("id", Json(0))},
+                            {"bill_type_id", b.value("type_id", Json(0))},
+                            {"code", line.value("code", Json(""))},
+                            {"comment", b.value("comment", Json(""))},
+                            {"create_time", b.value("create_time", Json(""))},
+                            {"date", b.value("date", Json(""))},
+                            {"goods_id", Json()},
+                            {"init", 0},
+                            {"name", line.value("name", Json(""))},
+                            {"owner_id", b.value("owner_id", Json(0))},
+                            {"owner_name", b.value("owner_name", Json(""))},
+                            {"send_time", ""},
+                            {"shop_id", b.value("shop_id", Json(0))},
+                            {"shop_name", b.value("shop_name", Json(""))},
+                            {"source", b.value("source", Json(0))},
+                            {"status", status},
+                            {"total", money},
+                            {"tp_id", b.value("tp_id", Json(0))},
+                            {"tp_name", b.value("tp_name", Json(""))},
+                            {"type_id", b.value("type_id", Json(0))}});
+        }
+    }
+    return out;
+}
+
 Json sumOf(const QList<Json> &rows) {
     Json sums = Json::object();
     for (const char *key : {"qty", "cart_total", "profit", "pay_total", "receipt_total"}) {
@@ -138,12 +194,20 @@ Reply answer(const Request &req, Server &s, bool sum, int delayMs) {
     const QString fault = checkKinds(req, !sum);
     if (!fault.isEmpty())
         return refused(fault);
-    QList<Json> rows = selected(req, s);
+    const bool accounts = req.path.startsWith(QLatin1String("report/center/account"));
+    QList<Json> rows = accounts ? accountLines(req, s) : selected(req, s);
     if (!sum && req.path == QLatin1String("report/center/bill"))
         rows = reportGrouped(req, rows);
     Reply reply;
     if (sum) {
-        reply = ok(sumOf(rows));
+        Json sums = sumOf(rows);
+        if (accounts) {
+            double total = 0;
+            for (const Json &row : rows)
+                total += row.value("total", 0.0);
+            sums["total"] = total;
+        }
+        reply = ok(sums);
     } else {
         const auto asc = query(req, "asc");
         const auto desc = query(req, "desc");
