@@ -437,32 +437,9 @@ private Q_SLOTS:
         QTRY_VERIFY2(dealShown(made).contains(roundToTotal(bm->finalTotal)), qPrintable(dealShown(made)));
 
         // The fee row: the fee page in a window; 5 of freight, paid by the first account.
-        QWidget *fees = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((fees = roads::findByName(QStringLiteral("expensesRow"), made)) && fees->isVisible(), 10000);
-        roads::click(fees);
-        DialogRoute *feeRoute = roads::waitForDialog(10000, route);
-        QVERIFY2(feeRoute, "the fee row opened nothing");
-        QWidget *page = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((page = feeRoute->findChild<QWidget *>(QStringLiteral("ExpensesInfoPage"))), 10000);
-        QWidget *tile = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                for (QWidget *t : page->findChildren<QWidget *>(QStringLiteral("subjectTile")))
-                    if (t->isVisible() && roads::shownTexts(t).contains(QStringLiteral("运费")))
-                        return (tile = t) != nullptr;
-                return false;
-            }(),
-            15000);
-        QVERIFY(roads::settle(m_app.server()));
-        roads::click(tile->findChild<QLineEdit *>(QStringLiteral("amount")));
-        roads::type(QStringLiteral("5"));
-        roads::press(Qt::Key_Tab);
-        QVERIFY(roads::settle(m_app.server()));
-        // Freight the firm advances: ours to pay, so the accounts to pay it from are offered.
-        QWidget *check = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((check = roads::findByName(QStringLiteral("accountCheck"), page)) && check->isVisible(), 10000);
-        roads::click(check);
-        QTRY_VERIFY_WITH_TIMEOUT(roads::findByName(QStringLiteral("accountCheck"), page)->property("checked").toBool(), 10000);
+        const roads::FeePage fee = roads::openFeesWithFreight(m_app.server(), made, QStringLiteral("5"));
+        QVERIFY(fee.page);
+        QWidget *page = fee.page;
         QTRY_VERIFY(roads::shownTexts(roads::findByName(QStringLiteral("payCard"), page)).contains(roundToTotal(5)));
         roads::click(roads::findByName(QStringLiteral("confirmButton"), page));
         QTRY_VERIFY2_WITH_TIMEOUT(roads::topDialog() == route.data(),

@@ -300,31 +300,9 @@ private Q_SLOTS:
         roads::addGoodsInBillWindow(m_app.server(), made, QStringLiteral("G2001"));
         QVERIFY(!QTest::currentTestFailed());
         QPointer<DialogRoute> route = roads::topDialog();
-        QWidget *fees = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((fees = roads::findByName(QStringLiteral("expensesRow"), made)) && fees->isVisible(), 10000);
-        roads::click(fees);
-        DialogRoute *feeRoute = roads::waitForDialog(10000, route);
-        QVERIFY(feeRoute);
-        QWidget *page = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((page = feeRoute->findChild<QWidget *>(QStringLiteral("ExpensesInfoPage"))), 10000);
-        QWidget *tile = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                for (QWidget *t : page->findChildren<QWidget *>(QStringLiteral("subjectTile")))
-                    if (t->isVisible() && roads::shownTexts(t).contains(QStringLiteral("运费")))
-                        return (tile = t) != nullptr;
-                return false;
-            }(),
-            15000);
-        QVERIFY(roads::settle(m_app.server()));
-        roads::click(tile->findChild<QLineEdit *>(QStringLiteral("amount")));
-        roads::type(QStringLiteral("5"));
-        roads::press(Qt::Key_Tab);
-        QVERIFY(roads::settle(m_app.server()));
-        QWidget *check = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((check = roads::findByName(QStringLiteral("accountCheck"), page)) && check->isVisible(), 10000);
-        roads::click(check);
-        QTRY_VERIFY_WITH_TIMEOUT(roads::findByName(QStringLiteral("accountCheck"), page)->property("checked").toBool(), 10000);
+        const roads::FeePage fee = roads::openFeesWithFreight(m_app.server(), made, QStringLiteral("5"));
+        QVERIFY(fee.page);
+        DialogRoute *feeRoute = fee.route;
         QVERIFY(roads::settle(m_app.server()));
         QPointer<DialogRoute> feeWindow = feeRoute;
         roads::press(Qt::Key_Escape);

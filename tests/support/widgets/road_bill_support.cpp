@@ -629,6 +629,58 @@ void pickBillWindowCustomer(StandinView server, BillInfoPage *window, const QStr
     QVERIFY(settle(server));
 }
 
+FeePage openFeesWithFreight(StandinView server, BillInfoPage *window, const QString &amount) {
+    FeePage out;
+    QPointer<DialogRoute> route = topDialog();
+    QWidget *fees = nullptr;
+    if (!QTest::qWaitFor([&] { return (fees = findByName(QStringLiteral("expensesRow"), window)) && fees->isVisible(); },
+                         10000)) {
+        QTest::qFail("the bill window shows no fee row", __FILE__, __LINE__);
+        return out;
+    }
+    click(fees);
+    DialogRoute *feeRoute = waitForDialog(10000, route);
+    QWidget *page = nullptr;
+    if (!feeRoute ||
+        !QTest::qWaitFor([&] { return (page = feeRoute->findChild<QWidget *>(QStringLiteral("ExpensesInfoPage"))); }, 10000)) {
+        QTest::qFail("the fee row opened nothing", __FILE__, __LINE__);
+        return out;
+    }
+    QWidget *tile = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            for (QWidget *t : page->findChildren<QWidget *>(QStringLiteral("subjectTile")))
+                if (t->isVisible() && shownTexts(t).contains(QStringLiteral("运费")))
+                    return (tile = t) != nullptr;
+            return false;
+        },
+        15000);
+    if (!shown || !settle(server)) {
+        QTest::qFail("the fee page shows no 运费", __FILE__, __LINE__);
+        return out;
+    }
+    click(tile->findChild<QLineEdit *>(QStringLiteral("amount")));
+    type(amount);
+    press(Qt::Key_Tab);
+    settle(server);
+    // Freight the firm advances: ours to pay, so the accounts to pay it from are offered.
+    QWidget *check = nullptr;
+    if (!QTest::qWaitFor([&] { return (check = findByName(QStringLiteral("accountCheck"), page)) && check->isVisible(); },
+                         10000)) {
+        QTest::qFail("the fee page offers no account", __FILE__, __LINE__);
+        return out;
+    }
+    click(check);
+    if (!QTest::qWaitFor([&] { return findByName(QStringLiteral("accountCheck"), page)->property("checked").toBool(); },
+                         10000)) {
+        QTest::qFail("the account was not ticked", __FILE__, __LINE__);
+        return out;
+    }
+    out.route = feeRoute;
+    out.page = page;
+    return out;
+}
+
 void addGoodsInBillWindow(StandinView server, BillInfoPage *window, const QString &code) {
     QVERIFY(window);
     BM *bm = window->controller()->bm;

@@ -138,6 +138,13 @@ void pickBillWindowCustomer(StandinView server, BillInfoPage *window, const QStr
 // Enter (paced, or as a burst when so typing), the one goods found taken with "保存"; QVERIFY
 // that the bill then has one line more.
 void addGoodsInBillWindow(StandinView server, BillInfoPage *window, const QString &code);
+// From a bill window (on top): its fee row opens the fee page in a window, freight typed in as
+// `amount` and the firm's account ticked (ours to pay). The fee page, or null after a QFAIL.
+struct FeePage {
+    DialogRoute *route = nullptr;
+    QWidget *page = nullptr;
+};
+FeePage openFeesWithFreight(StandinView server, BillInfoPage *window, const QString &amount);
 // Posts the bill of a bill window with its action bar's post button ("saveFirst") and answers
 // every question of the save with its default (Enter), as the user does, until the stand-in
 // stores one more bill of that type; the stored bill (null, and the road fails, when none came).
