@@ -113,7 +113,7 @@ private Q_SLOTS:
     void cleanup() { m_app.closeScreens(); }
 
     // Road 6, the customer: its comment changed; every other stored field as it was (its
-    // discount of 0.95, shown with the firm's one decimal, was saved as 1).
+    // discount of 0.95 among them).
     void customerKeepsItsOtherFields() {
         const std::optional<Json> before = roads::storedRow(m_app.server(), QStringLiteral("tp"), QStringLiteral("2"));
         QVERIFY(before);
