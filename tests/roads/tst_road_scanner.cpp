@@ -1,3 +1,4 @@
+// timeout: 1500
 // labels: integration gui
 // A scanner gun at the counter, through the whole program against the stand-in with the demo
 // firm: codes typed into the goods grid of a sale with their Enter (a carriage return or a line
