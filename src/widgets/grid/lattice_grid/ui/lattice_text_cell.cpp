@@ -135,7 +135,16 @@ void LatticeTextCell::handleOnChanged(const QString &text) {
     const QString kept = filtered(keyed.text);
     // A typed key the number does not take (a letter, a decimal past its places) is refused,
     // not dropped without a word: a code scanned into a quantity must not leave its digits.
-    if (m_typing && m_kind != Kind::text && (edited != text || kept != keyed.text)) {
+    // A group mark typed as the firm writes its figures ("1 234,5") changes no figure: it may go.
+    const auto figure = [](QString t) {
+        const QString group = TypedNumber::groupMark(firmFormat().currencyStyle);
+        if (!group.isEmpty() && group != QString(TypedNumber::decimalMark(firmFormat().currencyStyle)))
+            t.remove(group);
+        t.remove(u' ');
+        t.remove(QChar(0xA0));
+        return t;
+    };
+    if (m_typing && m_kind != Kind::text && (edited != text || (kept != keyed.text && figure(kept) != figure(keyed.text)))) {
         refuseBurst();
         return;
     }
