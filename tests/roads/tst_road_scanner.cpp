@@ -187,14 +187,22 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_toasts.contains(QStringLiteral("请输入正确的数值")), 15000);
         m_app.server().setAnswerDelay(0);
         QVERIFY(roads::settle(m_app.server()));
-        QCOMPARE(shownLines(form), QStringList{QStringLiteral("G2001 瓶 1 2")});
+        // A picked goods comes with no quantity yet: the line keeps none and its own price.
+        QCOMPARE(shownLines(form), QStringList{QStringLiteral("G2001 瓶  ")});
         const roads::GridCells rows = roads::goodsRows(form);
         QCOMPARE(rows.cell(0, QStringLiteral("sku_cart_price")), QStringLiteral("2"));
         QCOMPARE(rows.cell(0, QStringLiteral("sku_discount")), QStringLiteral("1"));
-        QCOMPARE(roads::billTotalShown(form), QStringLiteral("¥2"));
+        LatticeGrid *grid = roads::goodsGrid(form);
+        QCOMPARE(roads::currentField(grid), QStringLiteral("sku_qty"));
+        // The quantity the cashier then types is taken.
+        QTest::qWait(400); // past the refused burst
+        roads::type(QStringLiteral("3"));
+        roads::press(Qt::Key_Return);
+        QTRY_COMPARE(shownLines(form), QStringList{QStringLiteral("G2001 瓶 3 6")});
+        QCOMPARE(roads::billTotalShown(form), QStringLiteral("¥6"));
         qint64 cents = 0;
-        QCOMPARE(postAndRead(form, &cents), QStringList{QStringLiteral("G2001 1 200")});
-        QCOMPARE(cents, 200);
+        QCOMPARE(postAndRead(form, &cents), QStringList{QStringLiteral("G2001 3 600")});
+        QCOMPARE(cents, 600);
     }
 
     // A number cell refuses a key it cannot take, and a figure with more decimals than it
@@ -203,10 +211,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("burst");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("qty");
-        QTest::newRow("letter, paced") << false << QStringLiteral("3x\r") << QStringLiteral("1");
-        QTest::newRow("letter, burst") << true << QStringLiteral("3x\r") << QStringLiteral("1");
-        QTest::newRow("decimals past the cell, paced") << false << QStringLiteral("2.34567\r") << QStringLiteral("1");
-        QTest::newRow("decimals past the cell, burst") << true << QStringLiteral("2.34567\r") << QStringLiteral("1");
+        QTest::newRow("letter, paced") << false << QStringLiteral("3x\r") << QString();
+        QTest::newRow("letter, burst") << true << QStringLiteral("3x\r") << QString();
+        QTest::newRow("decimals past the cell, paced") << false << QStringLiteral("2.34567\r") << QString();
+        QTest::newRow("decimals past the cell, burst") << true << QStringLiteral("2.34567\r") << QString();
         QTest::newRow("a figure it takes") << true << QStringLiteral("2.5\r") << QStringLiteral("2.5");
     }
     void numberCellRefusesWhatItCannotHold() {
@@ -223,7 +231,7 @@ private Q_SLOTS:
         QVERIFY(roads::settle(m_app.server()));
         typeKeys(typed);
         QVERIFY(roads::settle(m_app.server()));
-        const bool refused = qty == QLatin1String("1");
+        const bool refused = qty.isEmpty(); // the new line had no quantity and keeps none
         QCOMPARE(m_toasts.contains(QStringLiteral("请输入正确的数值")), refused);
         QCOMPARE(roads::goodsRows(form).cell(0, QStringLiteral("sku_qty")), qty);
         if (refused) {
