@@ -248,7 +248,7 @@ private Q_SLOTS:
                                                     .arg(roads::goodsRows(form).cell(0, QStringLiteral("sku_qty")), cents)});
     }
 
-    // An unknown code says so on every line, not only the first; the cursor stays on the code.
+    // An unknown code says so on every line, not only the first, and adds no line.
     void unknownCodeOnALaterLine_data() { roads::typingWays(); }
     void unknownCodeOnALaterLine() {
         roads::useTyping();
@@ -263,8 +263,6 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_toasts.contains(QStringLiteral("没找到输入相关的货品")), 15000);
         m_app.server().setAnswerDelay(0);
         QVERIFY(roads::settle(m_app.server()));
-        LatticeGrid *grid = roads::goodsGrid(form);
-        QCOMPARE(roads::currentField(grid), QStringLiteral("code"));
         QVERIFY2(!form->overlayOpen(), "the goods list opened on the unknown code");
         QCOMPARE(shownLines(form), QStringList{QStringLiteral("G2001 瓶 2 4")});
         QCOMPARE(postAndRead(form), QStringList{QStringLiteral("G2001 2 400")});

@@ -558,7 +558,11 @@ QCoro::Task<void> GoodsBillForm::submitSearchCell(FormGridController *ctrlArg, Q
                 co_return;
             // A list closed meanwhile (the Enter moved the cursor on) holds no goods of this
             // text: the text is looked up without it. A list that answers is still there.
-            if (*shown) {
+            // A list that answers another text meanwhile (a search of the cell the Enter moved
+            // to) is not this text's: the text is looked up on its own.
+            if (*shown && model->listText() != text) {
+                lookUp = !typed.isEmpty();
+            } else if (*shown) {
                 waited = model->goodsList();
                 _overlayGoods = *waited;
             } else {
