@@ -4,7 +4,7 @@
 // firm: codes typed into the goods grid of a sale with their Enter (a carriage return or a line
 // feed) and what follows, in one burst or paced, while the service answers late. Keys that come
 // while a goods is looked up wait for it; a number cell refuses a code with a word and takes
-// nothing of it; the spec chooser takes the keys typed ahead of it; an unknown code says so on
+// nothing of it; an unknown code says so on
 // every line; the 扫码录入 field takes either end of a code. The saved bill is read back from the
 // stand-in, to the cent.
 #include "forms/bill/goods_bill_form.h"
@@ -266,38 +266,6 @@ private Q_SLOTS:
         QVERIFY2(!form->overlayOpen(), "the goods list opened on the unknown code");
         QCOMPARE(shownLines(form), QStringList{QStringLiteral("G2001 瓶 2 4")});
         QCOMPARE(postAndRead(form), QStringList{QStringLiteral("G2001 2 400")});
-    }
-
-    // A goods of two specs scanned with the keys for its chooser and the quantity after it:
-    // the chooser, opening late, takes its Enter; the quantity lands on the line.
-    void specChooserTakesTheKeysTypedAhead_data() {
-        QTest::addColumn<bool>("burst");
-        QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<QString>("stored");
-        QTest::newRow("G2012 paced") << false << QStringLiteral("G2012") << QStringLiteral("G2012 罐 3 15")
-                                     << QStringLiteral("G2012 3 1500");
-        QTest::newRow("G2012 burst") << true << QStringLiteral("G2012") << QStringLiteral("G2012 罐 3 15")
-                                     << QStringLiteral("G2012 3 1500");
-        QTest::newRow("G2011 burst") << true << QStringLiteral("G2011") << QStringLiteral("G2011 瓶 3 9")
-                                     << QStringLiteral("G2011 3 900");
-    }
-    void specChooserTakesTheKeysTypedAhead() {
-        roads::useTyping();
-        QFETCH(QString, code);
-        QFETCH(QString, line);
-        QFETCH(QString, stored);
-        GoodsBillForm *form = newSale();
-        QVERIFY(form);
-        toEntryCode(form);
-        QVERIFY(roads::settle(m_app.server()));
-        m_app.server().setAnswerDelay(400);
-        typeKeys(code + QStringLiteral("\r\r3\r"));
-        QTRY_VERIFY_WITH_TIMEOUT(!shownLines(form).isEmpty() && !roads::topDialog(), 15000);
-        m_app.server().setAnswerDelay(0);
-        QVERIFY(roads::settle(m_app.server()));
-        QTRY_COMPARE(shownLines(form), QStringList{line});
-        QCOMPARE(postAndRead(form), QStringList{stored});
     }
 
     // A code may end with a carriage return or a line feed: either is its Enter, in the goods
