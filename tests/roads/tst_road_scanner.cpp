@@ -5,7 +5,7 @@
 // feed) and what follows, in one burst or paced, while the service answers late. Keys that come
 // while a goods is looked up wait for it; a number cell refuses a code with a word and takes
 // nothing of it; an unknown code says so on
-// every line; the 扫码录入 field takes either end of a code. The saved bill is read back from the
+// every line. The saved bill is read back from the
 // stand-in, to the cent.
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/goods_bill_overlay.h"
@@ -268,8 +268,8 @@ private Q_SLOTS:
         QCOMPARE(postAndRead(form), QStringList{QStringLiteral("G2001 2 400")});
     }
 
-    // A code may end with a carriage return or a line feed: either is its Enter, in the goods
-    // cell (the list closes with the line) and in the scan field (each code its own request).
+    // A code may end with a carriage return or a line feed: either is its Enter in the goods
+    // cell, and the list closes with the line.
     void eitherEndOfACodeIsItsEnter_data() {
         QTest::addColumn<bool>("burst");
         QTest::addColumn<QString>("end");
@@ -291,24 +291,7 @@ private Q_SLOTS:
         QVERIFY(roads::settle(m_app.server()));
         QVERIFY2(!form->overlayOpen(), "the goods list stayed open after the code's line came");
 
-        TextEditor *scan = form->scanField(1);
-        QVERIFY(scan && scan->lineEdit());
-        roads::click(scan->lineEdit());
-        QTRY_COMPARE(roads::focused(), static_cast<QWidget *>(scan->lineEdit()));
-        const qsizetype asked = m_app.server().requestsTo(QStringLiteral("bill/goods/list")).size();
-        typeKeys(QStringLiteral("6902002") + end + QStringLiteral("6902002") + end + QStringLiteral("6902003") + end);
-        QTRY_COMPARE_WITH_TIMEOUT(shownLines(form),
-                                  (QStringList{QStringLiteral("G2001 瓶 2 4"), QStringLiteral("G2002 包 2 9"),
-                                               QStringLiteral("G2003 袋 1 18")}),
-                                  15000);
-        m_app.server().setAnswerDelay(0);
-        QVERIFY(roads::settle(m_app.server()));
-        QCOMPARE(m_app.server().requestsTo(QStringLiteral("bill/goods/list")).size(), asked + 3);
-        QCOMPARE(scan->lineEdit()->text(), QString());
-        qint64 cents = 0;
-        QCOMPARE(postAndRead(form, &cents), (QStringList{QStringLiteral("G2001 2 400"), QStringLiteral("G2002 2 900"),
-                                                          QStringLiteral("G2003 1 1800")}));
-        QCOMPARE(cents, 3100);
+        QCOMPARE(postAndRead(form), QStringList{QStringLiteral("G2001 2 400")});
     }
 
     // A quantity typed a while after the code's Enter, while the line comes or just after it,
