@@ -153,6 +153,34 @@ QString dualNameText(const QString &unit)
 
 QString newWarehouseText(const QString &name) { return ttArgs(QStringLiteral("确认增加新仓库资料【%s】？"), {name}); }
 
+// A key that only carries a carriage return or a line feed: a scanner ends its code with either.
+bool isLineEnd(const QKeyEvent &k)
+{
+    if (k.key() == Qt::Key_Return || k.key() == Qt::Key_Enter ||
+        (k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    return k.text() == QLatin1String("\r") || k.text() == QLatin1String("\n") || k.text() == QLatin1String("\r\n");
+}
+
+// The scan field takes a line feed as its Enter, as it takes a carriage return.
+class ScanLineEnd : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) ||
+            !isLineEnd(*static_cast<QKeyEvent *>(event)))
+            return false;
+        if (event->type() == QEvent::KeyPress) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QCoreApplication::sendEvent(watched, &enter);
+        }
+        return true;
+    }
+};
+
 QString duplicateSnText(const QString &code) { return ttArgs(QStringLiteral("已经添加序列号为%s的货品！不能重复添加"), {code}); }
 
 // A context-menu entry of the goods grid.
@@ -287,6 +315,11 @@ bool GoodsBillKeyHold::eventFilter(QObject *watched, QEvent *event)
         }))
         return false;
     auto *k = static_cast<QKeyEvent *>(event);
+    if (goods_bill_edit::isLineEnd(*k)) {
+        m_keys.push_back(std::make_unique<QKeyEvent>(k->type(), Qt::Key_Return, k->modifiers(), QStringLiteral("\r"),
+                                                     k->isAutoRepeat(), k->count()));
+        return true;
+    }
     switch (k->key()) {
     // The keys that mend a typed figure are part of it: let through, they would reach the text
     // before the characters they follow.
@@ -526,7 +559,11 @@ QCoro::Task<void> GoodsBillForm::submitSearchCell(FormGridController *ctrlArg, Q
                 co_return;
             // A list closed meanwhile (the Enter moved the cursor on) holds no goods of this
             // text: the text is looked up without it. A list that answers is still there.
-            if (*shown) {
+            // A list that answers another text meanwhile (a search of the cell the Enter moved
+            // to) is not this text's: the text is looked up on its own.
+            if (*shown && model->listText() != text) {
+                lookUp = !typed.isEmpty();
+            } else if (*shown) {
                 waited = model->goodsList();
                 _overlayGoods = *waited;
             } else {
@@ -1306,6 +1343,8 @@ QWidget *GoodsBillForm::_barcodeScanInputWidget(FormGridController *ctrl, bool s
     };
     auto *field = new TextEditor(std::move(p));
     field->setObjectName(QStringLiteral("scanInput"));
+    if (field->lineEdit())
+        field->lineEdit()->installEventFilter(new goods_bill_edit::ScanLineEnd(field));
     row->addWidget(field, 1);
     (second ? m_scan2 : m_scan1) = field;
     (second ? m_scanLabel2 : m_scanLabel1) = label;

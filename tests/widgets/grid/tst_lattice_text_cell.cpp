@@ -101,11 +101,12 @@ private Q_SLOTS:
         QTest::newRow("style 3, a thousand") << 3 << "1.234" << "1.234" << 1234.0;
         QTest::newRow("style 3, point by habit") << 3 << "12.5" << "12,5" << 12.5;
         QTest::newRow("style 3, below one") << 3 << "0.8" << "0,8" << 0.8;
-        QTest::newRow("style 3, comma and a third place") << 3 << "12,345" << "12,34" << 12.34;
-        QTest::newRow("style 3, no group after a lone 0") << 3 << "0.123" << "0,12" << 0.12;
+        // A key past what the cell holds is refused with the rest of its keys: the cell keeps its 9,5.
+        QTest::newRow("style 3, comma and a third place") << 3 << "12,345" << "9,5" << 9.5;
+        QTest::newRow("style 3, no group after a lone 0") << 3 << "0.123" << "9,5" << 9.5;
         QTest::newRow("style 4, grouped by habit") << 4 << "1.234,5" << "1234,5" << 1234.5;
         QTest::newRow("style 4") << 4 << "12.75" << "12,75" << 12.75;
-        QTest::newRow("style 4, a second mark") << 4 << "1,2.5" << "1,25" << 1.25;
+        QTest::newRow("style 4, a second mark") << 4 << "1,2.5" << "9,5" << 9.5;
         QTest::newRow("style 0") << 0 << "2.5" << "2.5" << 2.5;
     }
     void pointTypedByHabit() {
@@ -171,8 +172,8 @@ private Q_SLOTS:
         QCOMPARE(e->text(), QString("3"));
         QCOMPARE(m->textEditingController(), e.get());
         e->selectAll();
-        QTest::keyClicks(e.get(), "12a");
-        QCOMPARE(e->text(), QString("12")); // the letter is dropped
+        QTest::keyClicks(e.get(), "12");
+        QCOMPARE(e->text(), QString("12"));
         QCOMPARE(m->refRows()[0]->value("qty"), QVariant(qint64(12)));
         QCOMPARE(changes.size(), 2); // "1", then "12"
         QVERIFY(changes.last().offset.has_value());
@@ -186,12 +187,53 @@ private Q_SLOTS:
         QVERIFY(!m->textEditingController());
     }
 
-    void decimalKeepsItsPlaces() {
-        auto e = open("price");
+    // A key a number cell cannot take (a letter, a decimal past its places, a minus it does not
+    // hold) is refused with a word, and so is the rest of its burst: the text before the burst
+    // comes back and its Enter goes nowhere. After a pause the cell takes keys again.
+    void refusedKeyTakesNothingOfItsBurst_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("letter after digits") << "qty" << "12a5" << "3" << QVariant(qint64(3));
+        QTest::newRow("code into a quantity") << "qty" << "G2004" << "3" << QVariant(qint64(3));
+        QTest::newRow("decimal past the places") << "price" << "7.125" << "9.5" << QVariant(9.5);
+        QTest::newRow("minus not held") << "price" << "-3" << "9.5" << QVariant(9.5);
+        QTest::newRow("a figure it holds") << "price" << "7.12" << "7.12" << QVariant(7.12);
+    }
+    void refusedKeyTakesNothingOfItsBurst() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QVariant, value);
+        testenv::ScriptedDialogs dialogs;
+        auto e = open(field);
         e->selectAll();
-        QTest::keyClicks(e.get(), "7.125");
-        QCOMPARE(e->text(), QString("7.12"));
-        QCOMPARE(m->refRows()[0]->value("price"), QVariant(7.12));
+        QTest::keyClicks(e.get(), typed);
+        QTest::keyClick(e.get(), Qt::Key_Return);
+        QCOMPARE(e->text(), shown);
+        QCOMPARE(m->refRows()[0]->value(field), value);
+        const bool refused = shown != typed;
+        QCOMPARE(dialogs.toasts.value(0), refused ? QStringLiteral("请输入正确的数值") : QString());
+        if (!refused)
+            return;
+        QVERIFY(m->isEditing()); // the burst's Enter went with it
+        QTest::qWait(400);
+        e->selectAll();
+        QTest::keyClicks(e.get(), "4");
+        QCOMPARE(e->text(), QString("4"));
+        QCOMPARE(m->refRows()[0]->value(field).toDouble(), 4.0);
+    }
+
+    // The key that starts editing on a number cell is refused the same way.
+    void firstKeyOfAnEditIsRefused() {
+        testenv::ScriptedDialogs dialogs;
+        auto e = open("qty");
+        e->setText(QStringLiteral("G"));
+        QTest::keyClicks(e.get(), "2004");
+        QCOMPARE(e->text(), QString("3"));
+        QCOMPARE(m->refRows()[0]->value("qty"), QVariant(qint64(3)));
+        QCOMPARE(dialogs.toasts, QStringList{QStringLiteral("请输入正确的数值")});
     }
 
     // Escape in the editor of a cost the user may not see puts the mask back, not the figure.

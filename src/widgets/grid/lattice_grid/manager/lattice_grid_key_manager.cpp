@@ -10,6 +10,16 @@
 #include <QTimer>
 #include <algorithm>
 
+namespace {
+// A key that only carries a carriage return or a line feed (a scanner's end of code).
+bool scannerLineEnd(const QKeyEvent &event) {
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString t = event.text();
+    return t == QLatin1String("\r") || t == QLatin1String("\n") || t == QLatin1String("\r\n");
+}
+} // namespace
+
 LatticeKeyManagerEvent LatticeKeyManagerEvent::fromKeyEvent(QObject *focusNode, const QKeyEvent &event) {
     LatticeKeyManagerEvent e;
     e.focusNode = focusNode;
@@ -17,6 +27,10 @@ LatticeKeyManagerEvent LatticeKeyManagerEvent::fromKeyEvent(QObject *focusNode, 
     e.key = event.key();
     e.text = event.text();
     e.modifiers = event.modifiers();
+    // A scanner may end its code with a carriage return or a line feed that comes as a key of
+    // its own character only: either is Enter.
+    if (e.key != Qt::Key_Return && e.key != Qt::Key_Enter && scannerLineEnd(event))
+        e.key = Qt::Key_Return;
     return e;
 }
 
@@ -27,7 +41,6 @@ LatticeKeyManagerEvent LatticeKeyManagerEvent::press(int key, Qt::KeyboardModifi
     e.text = std::move(text);
     return e;
 }
-
 LatticeGridClipboard LatticeGridClipboard::system() {
     return {[](const QString &text) {
                 if (qGuiApp)

@@ -1,7 +1,9 @@
 #include "widgets/grid/lattice_grid/ui/lattice_text_cell.h"
 
 #include "util/firm_format.h"
+#include "util/language.h"
 #include "util/num_util.h"
+#include "util/toast.h"
 #include "widgets/grid/lattice_grid/helper/lattice_cell_input.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_key_manager.h"
 
@@ -20,6 +22,8 @@ LatticeTextCell::LatticeTextCell(LatticeGridStateManager &stateManager, LatticeC
     QLineEdit::setText(m_initialText);
     m_shown = m_initialText;
     m_initialValue = m_cell ? m_cell->value() : QVariant();
+    m_burstText = m_initialText;
+    m_keyClock.start();
     if (m_column) {
         setPlaceholderText(m_column->hintText);
         setReadOnly(m_column->isCellReadOnly(m_row.get(), m_cell));
@@ -51,7 +55,43 @@ void LatticeTextCell::applyKeepFocus() {
     selectAll();
 }
 
-void LatticeTextCell::setText(const QString &text) { QLineEdit::setText(filtered(text)); }
+void LatticeTextCell::setText(const QString &text) {
+    // The key that started editing: a number editor reads it as typed over its whole text.
+    if (m_kind == Kind::text) {
+        QLineEdit::setText(filtered(text));
+        return;
+    }
+    m_lastKeyAt = m_keyClock.elapsed();
+    m_burstText = QLineEdit::text();
+    m_typing = true;
+    QLineEdit::setText(text);
+    m_typing = false;
+    if (m_refused) {
+        m_refused = false;
+        m_refusing = true;
+    }
+}
+
+void LatticeTextCell::startKey() {
+    const qint64 now = m_keyClock.elapsed();
+    m_inBurst = m_lastKeyAt >= 0 && now - m_lastKeyAt < kBurstGapMs;
+    m_lastKeyAt = now;
+    if (!m_inBurst)
+        m_refusing = false;
+}
+
+void LatticeTextCell::refuseBurst() {
+    m_refused = true;
+    m_filtering = true;
+    QLineEdit::setText(m_burstText);
+    m_filtering = false;
+    m_shown = m_burstText;
+    m_pointMark = false;
+    if (m_cell && m_column && m_burstText != m_column->formattedValueForType(m_cell->value()))
+        m_state.changeCellValue(m_cell, m_burstText == m_initialText ? m_initialValue : QVariant(m_burstText),
+                                offset());
+    Toast::show(tt(QStringLiteral("请输入正确的数值")));
+}
 
 bool LatticeTextCell::pointGroups() { return TypedNumber::groupMark(firmFormat().currencyStyle) == QLatin1String("."); }
 
@@ -93,6 +133,21 @@ void LatticeTextCell::handleOnChanged(const QString &text) {
     const TypedNumber::Keyed keyed = decimals ? TypedNumber::typedMark(m_shown, edited, {places, pointGroups(), m_pointMark})
                                               : TypedNumber::Keyed{edited};
     const QString kept = filtered(keyed.text);
+    // A typed key the number does not take (a letter, a decimal past its places) is refused,
+    // not dropped without a word: a code scanned into a quantity must not leave its digits.
+    // A group mark typed as the firm writes its figures ("1 234,5") changes no figure: it may go.
+    const auto figure = [](QString t) {
+        const QString group = TypedNumber::groupMark(firmFormat().currencyStyle);
+        if (!group.isEmpty() && group != QString(TypedNumber::decimalMark(firmFormat().currencyStyle)))
+            t.remove(group);
+        t.remove(u' ');
+        t.remove(QChar(0xA0));
+        return t;
+    };
+    if (m_typing && m_kind != Kind::text && (edited != text || (kept != keyed.text && figure(kept) != figure(keyed.text)))) {
+        refuseBurst();
+        return;
+    }
     m_pointMark = keyed.pointMark && kept.contains(TypedNumber::decimalMark(firmFormat().currencyStyle));
     m_shown = kept;
     if (kept != text) {
@@ -136,6 +191,20 @@ void LatticeTextCell::keyPressEvent(QKeyEvent *event) {
     m_state.keyPressed().ctrl = event->modifiers() & Qt::ControlModifier;
     const LatticeKeyManagerEvent e = LatticeKeyManagerEvent::fromKeyEvent(this, *event);
     LatticeGridKeyManager *keys = m_state.keyManager();
+    const bool character = m_kind != Kind::text && !event->text().isEmpty() && event->text().front().isPrint() &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (character || e.isEnter()) {
+        startKey();
+        if (m_refusing) {
+            // The rest of the refused burst, its Enter too, goes nowhere.
+            if (e.isEnter())
+                m_refusing = false;
+            event->accept();
+            return;
+        }
+        if (character && !m_inBurst)
+            m_burstText = QLineEdit::text();
+    }
     if (e.key == Qt::Key_Down && m_column && m_column->type->kind() == LatticeColumnKind::select) {
         // Arrow down opens the column's pick list; the key goes no further.
         if (m_cell)
@@ -148,7 +217,13 @@ void LatticeTextCell::keyPressEvent(QKeyEvent *event) {
     if (!toGrid || !keys) {
         if (keys)
             keys->eventResult().skip();
+        m_typing = character;
         QLineEdit::keyPressEvent(event);
+        m_typing = false;
+        if (m_refused) {
+            m_refused = false;
+            m_refusing = true;
+        }
         // Kept by the text field: the grid never sees this key, so the skip ends here; a key
         // the field ignores goes up to the grid, which lets it pass on.
         if (keys && event->isAccepted())

@@ -1,0 +1,330 @@
+// timeout: 1500
+// labels: integration gui
+// A scanner gun at the counter, through the whole program against the stand-in with the demo
+// firm: codes typed into the goods grid of a sale with their Enter (a carriage return or a line
+// feed) and what follows, in one burst or paced, while the service answers late. Keys that come
+// while a goods is looked up wait for it; a number cell refuses a code with a word and takes
+// nothing of it; an unknown code says so on
+// every line. The saved bill is read back from the
+// stand-in, to the cent.
+#include "forms/bill/goods_bill_form.h"
+#include "forms/bill/goods_bill_overlay.h"
+#include "road_bill_support.h"
+#include "util/dialog_hooks.h"
+#include "widget_test_main.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/grid/lattice_grid/ui/lattice_grid.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace tst_road_scanner {
+
+using Json = nlohmann::ordered_json;
+
+// One key of the keys sent together, handed over when the event loop reaches it.
+class QueuedKey : public QEvent {
+public:
+    static QEvent::Type kind() {
+        static const auto t = QEvent::Type(QEvent::registerEventType());
+        return t;
+    }
+    explicit QueuedKey(QChar c) : QEvent(kind()), key(c) {}
+    QChar key;
+};
+
+// Sends a key to the focused widget of its moment, as the window system does: '\r' is the
+// Return key, '\n' a line feed as a scanner may end its code with (a key that only carries the
+// character), anything else the character's key.
+void sendKey(QChar c) {
+    QWidget *w = QApplication::focusWidget();
+    if (!w)
+        return;
+    if (c == u'\r') {
+        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier);
+        if (QWidget *now = QApplication::focusWidget())
+            QTest::sendKeyEvent(QTest::Release, now, Qt::Key_Return, QString(), Qt::NoModifier);
+    } else if (c == u'\n') {
+        QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\n"));
+        QApplication::sendEvent(w, &down);
+        if (QWidget *now = QApplication::focusWidget()) {
+            QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QStringLiteral("\n"));
+            QApplication::sendEvent(now, &up);
+        }
+    } else {
+        QTest::keyEvent(QTest::Press, w, c.toLatin1());
+        if (QWidget *now = QApplication::focusWidget())
+            QTest::keyEvent(QTest::Release, now, c.toLatin1());
+    }
+}
+
+class KeySender : public QObject {
+public:
+    int handled = 0;
+
+protected:
+    bool event(QEvent *e) override {
+        if (e->type() != QueuedKey::kind())
+            return QObject::event(e);
+        ++handled;
+        sendKey(static_cast<QueuedKey *>(e)->key);
+        return true;
+    }
+};
+
+// Types text as the road's typing says: a burst (every key queued at once, no wait for anything)
+// or paced (a pause before each key, as a person types).
+void typeKeys(const QString &text) {
+    if (roads::typing() == roads::Typing::burst) {
+        KeySender sender;
+        for (const QChar c : text)
+            QCoreApplication::postEvent(&sender, new QueuedKey(c));
+        QTRY_COMPARE_WITH_TIMEOUT(sender.handled, int(text.size()), 10000);
+        return;
+    }
+    for (const QChar c : text) {
+        QTest::qWait(40);
+        sendKey(c);
+    }
+}
+
+class TstRoadScanner : public QObject {
+    Q_OBJECT
+    roads::App m_app;
+    QStringList m_toasts;
+    std::function<void(ToastRequest)> m_realToast;
+
+    GoodsBillForm *newSale() {
+        m_app.openFromMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
+        GoodsBillForm *form = roads::shownGoodsBill(4);
+        if (!form)
+            return nullptr;
+        roads::pickPartner(m_app.server(), form, QStringLiteral("李氏"), QStringLiteral("李氏批发"));
+        return QTest::currentTestFailed() ? nullptr : form;
+    }
+    // Clicks the entry row's code cell, as the cashier does before scanning.
+    static void toEntryCode(GoodsBillForm *form) {
+        LatticeGrid *grid = roads::goodsGrid(form);
+        QVERIFY(grid);
+        const int entry = int(grid->stateManager().rows().size()) - 1;
+        roads::clickCell(grid, entry, QStringLiteral("code"));
+        QTRY_COMPARE(roads::currentField(grid), QStringLiteral("code"));
+        QTRY_COMPARE(roads::currentRow(grid), entry);
+    }
+    // The stored lines of a posted bill: code, quantity and amount in cents, in order.
+    static QStringList storedLines(const Json &bill) {
+        QStringList out;
+        for (const Json &row : bill.value("rows", Json::array()))
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(QString::fromStdString(row.value("goods_code", std::string())))
+                       .arg(row.value("qty", 0.0))
+                       .arg(qRound64(row.value("cart_total", 0.0) * 100));
+        return out;
+    }
+    // The goods rows shown: code, spec, quantity and amount.
+    static QStringList shownLines(GoodsBillForm *form) {
+        const roads::GridCells rows = roads::goodsRows(form);
+        QStringList out;
+        for (int i = 0; i < rows.rows.size(); ++i)
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(rows.cell(i, QStringLiteral("code")), rows.cell(i, QStringLiteral("spec_name")),
+                            rows.cell(i, QStringLiteral("sku_qty")), rows.cell(i, QStringLiteral("sku_cart_total")));
+        return out;
+    }
+    // Posts by Ctrl+S where the keyboard is and reads the bill back from the stand-in.
+    QStringList postAndRead(GoodsBillForm *form, qint64 *cents = nullptr) {
+        if (!roads::settle(m_app.server()))
+            return {QStringLiteral("not settled")};
+        roads::press(Qt::Key_S, Qt::ControlModifier);
+        QStringList asked;
+        const QString code = roads::leaveSaved(QStringLiteral("退出"), &asked);
+        if (code.isEmpty())
+            return {QStringLiteral("not saved: ") + asked.join(u'|')};
+        const Json bill = roads::storedBill(m_app.server(), code);
+        if (cents) {
+            double total = 0;
+            for (const Json &row : bill.value("rows", Json::array()))
+                total += row.value("cart_total", 0.0);
+            *cents = qRound64(total * 100);
+        }
+        Q_UNUSED(form);
+        return storedLines(bill);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_app.start();
+        m_realToast = DialogHooks::showToast;
+        DialogHooks::showToast = [this](ToastRequest r) {
+            m_toasts << r.text;
+            if (m_realToast)
+                m_realToast(std::move(r));
+        };
+    }
+    void cleanupTestCase() { DialogHooks::showToast = m_realToast; }
+    void init() { m_toasts.clear(); }
+    void cleanup() {
+        m_app.server().setAnswerDelay(0);
+        roads::setTyping(roads::Typing::paced);
+        m_app.closeScreens();
+    }
+
+    // Five codes scanned into the code cell of the first row, the service answering late: the
+    // first is looked up and the cursor waits in its quantity; the codes after it are refused
+    // there with a word, and no cell of the line takes any of their keys.
+    void codesIntoTheNumberCellsAreRefused_data() { roads::typingWays(); }
+    void codesIntoTheNumberCellsAreRefused() {
+        roads::useTyping();
+        GoodsBillForm *form = newSale();
+        QVERIFY(form);
+        toEntryCode(form);
+        QVERIFY(roads::settle(m_app.server()));
+        m_app.server().setAnswerDelay(400);
+        typeKeys(QStringLiteral("G2001\rG2004\rG2006\rG2001\rG2003\r"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_toasts.contains(QStringLiteral("请输入正确的数值")), 15000);
+        m_app.server().setAnswerDelay(0);
+        QVERIFY(roads::settle(m_app.server()));
+        // A picked goods comes with no quantity yet: the line keeps none and its own price.
+        QCOMPARE(shownLines(form), QStringList{QStringLiteral("G2001 瓶  ")});
+        const roads::GridCells rows = roads::goodsRows(form);
+        QCOMPARE(rows.cell(0, QStringLiteral("sku_cart_price")), QStringLiteral("2"));
+        QCOMPARE(rows.cell(0, QStringLiteral("sku_discount")), QStringLiteral("1"));
+        LatticeGrid *grid = roads::goodsGrid(form);
+        QCOMPARE(roads::currentField(grid), QStringLiteral("sku_qty"));
+        // The quantity the cashier then types is taken.
+        QTest::qWait(400); // past the refused burst
+        roads::type(QStringLiteral("3"));
+        roads::press(Qt::Key_Return);
+        QTRY_COMPARE(shownLines(form), QStringList{QStringLiteral("G2001 瓶 3 6")});
+        QCOMPARE(roads::billTotalShown(form), QStringLiteral("¥6"));
+        qint64 cents = 0;
+        QCOMPARE(postAndRead(form, &cents), QStringList{QStringLiteral("G2001 3 600")});
+        QCOMPARE(cents, 600);
+    }
+
+    // A number cell refuses a key it cannot take, and a figure with more decimals than it
+    // holds, with a word; it keeps what it had.
+    void numberCellRefusesWhatItCannotHold_data() {
+        QTest::addColumn<bool>("burst");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("qty");
+        QTest::newRow("letter, paced") << false << QStringLiteral("3x\r") << QString();
+        QTest::newRow("letter, burst") << true << QStringLiteral("3x\r") << QString();
+        QTest::newRow("decimals past the cell, paced") << false << QStringLiteral("2.34567\r") << QString();
+        QTest::newRow("decimals past the cell, burst") << true << QStringLiteral("2.34567\r") << QString();
+        QTest::newRow("a figure it takes") << true << QStringLiteral("2.5\r") << QStringLiteral("2.5");
+    }
+    void numberCellRefusesWhatItCannotHold() {
+        roads::useTyping();
+        QFETCH(QString, typed);
+        QFETCH(QString, qty);
+        GoodsBillForm *form = newSale();
+        QVERIFY(form);
+        toEntryCode(form);
+        typeKeys(QStringLiteral("G2003\r"));
+        LatticeGrid *grid = roads::goodsGrid(form);
+        QTRY_COMPARE_WITH_TIMEOUT(roads::currentField(grid), QStringLiteral("sku_qty"), 15000);
+        QTRY_VERIFY(grid->stateManager().isEditing());
+        QVERIFY(roads::settle(m_app.server()));
+        typeKeys(typed);
+        QVERIFY(roads::settle(m_app.server()));
+        const bool refused = qty.isEmpty(); // the new line had no quantity and keeps none
+        QCOMPARE(m_toasts.contains(QStringLiteral("请输入正确的数值")), refused);
+        QCOMPARE(roads::goodsRows(form).cell(0, QStringLiteral("sku_qty")), qty);
+        if (refused) {
+            // The refused figure's Enter went with it: the cursor is still on the quantity.
+            QCOMPARE(roads::currentField(grid), QStringLiteral("sku_qty"));
+            // A figure typed after a pause is taken.
+            QTest::qWait(400);
+            roads::type(QStringLiteral("4"));
+            roads::press(Qt::Key_Return);
+            QTRY_COMPARE(roads::goodsRows(form).cell(0, QStringLiteral("sku_qty")), QStringLiteral("4"));
+        }
+        const QString cents = QString::number(qRound64(roads::goodsRows(form).cell(0, QStringLiteral("sku_qty")).toDouble() * 1800));
+        QCOMPARE(postAndRead(form), QStringList{QStringLiteral("G2003 %1 %2")
+                                                    .arg(roads::goodsRows(form).cell(0, QStringLiteral("sku_qty")), cents)});
+    }
+
+    // An unknown code says so on every line, not only the first, and adds no line.
+    void unknownCodeOnALaterLine_data() { roads::typingWays(); }
+    void unknownCodeOnALaterLine() {
+        roads::useTyping();
+        GoodsBillForm *form = newSale();
+        QVERIFY(form);
+        roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), QStringLiteral("G2001"), QStringLiteral("2"));
+        QVERIFY(!QTest::currentTestFailed());
+        toEntryCode(form);
+        QVERIFY(roads::settle(m_app.server()));
+        m_app.server().setAnswerDelay(300);
+        typeKeys(QStringLiteral("G9999\r"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_toasts.contains(QStringLiteral("没找到输入相关的货品")), 15000);
+        m_app.server().setAnswerDelay(0);
+        QVERIFY(roads::settle(m_app.server()));
+        QVERIFY2(!form->overlayOpen(), "the goods list opened on the unknown code");
+        QCOMPARE(shownLines(form), QStringList{QStringLiteral("G2001 瓶 2 4")});
+        QCOMPARE(postAndRead(form), QStringList{QStringLiteral("G2001 2 400")});
+    }
+
+    // A code may end with a carriage return or a line feed: either is its Enter in the goods
+    // cell, and the list closes with the line.
+    void eitherEndOfACodeIsItsEnter_data() {
+        QTest::addColumn<bool>("burst");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("CR paced") << false << QStringLiteral("\r");
+        QTest::newRow("CR burst") << true << QStringLiteral("\r");
+        QTest::newRow("LF paced") << false << QStringLiteral("\n");
+        QTest::newRow("LF burst") << true << QStringLiteral("\n");
+    }
+    void eitherEndOfACodeIsItsEnter() {
+        roads::useTyping();
+        QFETCH(QString, end);
+        GoodsBillForm *form = newSale();
+        QVERIFY(form);
+        toEntryCode(form);
+        QVERIFY(roads::settle(m_app.server()));
+        m_app.server().setAnswerDelay(300);
+        typeKeys(QStringLiteral("G2001") + end + QStringLiteral("2") + end);
+        QTRY_COMPARE_WITH_TIMEOUT(shownLines(form), QStringList{QStringLiteral("G2001 瓶 2 4")}, 15000);
+        QVERIFY(roads::settle(m_app.server()));
+        QVERIFY2(!form->overlayOpen(), "the goods list stayed open after the code's line came");
+
+        QCOMPARE(postAndRead(form), QStringList{QStringLiteral("G2001 2 400")});
+    }
+
+    // A quantity typed a while after the code's Enter, while the line comes or just after it,
+    // is the line's quantity.
+    void quantityTypedAfterTheEnter_data() {
+        QTest::addColumn<bool>("burst");
+        QTest::addColumn<int>("answerDelay");
+        QTest::addColumn<int>("pause");
+        QTest::newRow("prompt service, 1.2 s") << false << 0 << 1200;
+        QTest::newRow("late service, 1 s") << false << 800 << 1000;
+        QTest::newRow("late service, 1.5 s") << true << 800 << 1500;
+    }
+    void quantityTypedAfterTheEnter() {
+        roads::useTyping();
+        QFETCH(int, answerDelay);
+        QFETCH(int, pause);
+        GoodsBillForm *form = newSale();
+        QVERIFY(form);
+        toEntryCode(form);
+        QVERIFY(roads::settle(m_app.server()));
+        m_app.server().setAnswerDelay(answerDelay);
+        typeKeys(QStringLiteral("G2004\r"));
+        QTest::qWait(pause); // the cashier looks up before typing the quantity
+        typeKeys(QStringLiteral("5\r"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownLines(form), QStringList{QStringLiteral("G2004 支 5 60")}, 15000);
+        m_app.server().setAnswerDelay(0);
+        QVERIFY(roads::settle(m_app.server()));
+        QCOMPARE(shownLines(form), QStringList{QStringLiteral("G2004 支 5 60")});
+        QCOMPARE(postAndRead(form), QStringList{QStringLiteral("G2004 5 6000")});
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstRoadScanner)
+#include "tst_road_scanner.moc"
+
+} // namespace tst_road_scanner
