@@ -250,4 +250,24 @@ public:
     }
 };
 
+// Every answer late and a window of them in reverse order: the screen of the route ends as it
+// does when they come at once and in order.
+inline void lateAnswersEndTheSame(Sweep &sweep, const QString &route) {
+    QPointer<QWidget> prompt = sweep.open(route);
+    QVERIFY(prompt);
+    const QStringList expected = restingTexts(sweep.server(), prompt);
+    sweep.close(route, prompt);
+    sweep.dropDialogs();
+
+    sweep.server().setAnswerDelay(30);
+    sweep.server().setReverseWindow(100);
+    QPointer<QWidget> late = sweep.open(route);
+    QVERIFY(late);
+    // Every late answer given and read: what the screen then shows stays.
+    const QStringList got = restingTexts(sweep.server(), late);
+    sweep.close(route, late);
+    sweep.dropDialogs();
+    QCOMPARE(got, expected);
+}
+
 } // namespace routesweep

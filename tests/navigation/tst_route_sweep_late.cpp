@@ -27,21 +27,7 @@ private Q_SLOTS:
     }
     void lateAnswersEndTheSame() {
         QFETCH(QString, route);
-        QPointer<QWidget> prompt = m_sweep.open(route);
-        QVERIFY(prompt);
-        const QStringList expected = routesweep::restingTexts(m_sweep.server(), prompt);
-        m_sweep.close(route, prompt);
-        m_sweep.dropDialogs();
-
-        m_sweep.server().setAnswerDelay(30);
-        m_sweep.server().setReverseWindow(100);
-        QPointer<QWidget> late = m_sweep.open(route);
-        QVERIFY(late);
-        // Every late answer given and read: what the screen then shows stays.
-        const QStringList got = routesweep::restingTexts(m_sweep.server(), late);
-        m_sweep.close(route, late);
-        m_sweep.dropDialogs();
-        QCOMPARE(got, expected);
+        routesweep::lateAnswersEndTheSame(m_sweep, route);
     }
 };
 
