@@ -32,8 +32,12 @@ private Q_SLOTS:
         m_app.start();
     }
     void cleanupTestCase() { m_app.stop(); }
+    void cleanup() { m_app.closeScreens(); }
 
+    // Typed key by key and as a scanner's burst.
+    void typedCodeFindsItsBill_data() { roads::typingWays(); }
     void typedCodeFindsItsBill() {
+        QFETCH(bool, burst);
         // A demo sale of the milk that the expiry block warns of, from the milk's stock ledger.
         QString code;
         {
@@ -65,7 +69,10 @@ private Q_SLOTS:
         QLineEdit *line = field ? field->findChild<QLineEdit *>() : nullptr;
         QVERIFY(line);
         QTRY_COMPARE(roads::focused(), line);
-        roads::type(code);
+        if (burst)
+            roads::burst(code);
+        else
+            roads::type(code);
         QTRY_COMPARE(line->text(), code);
         roads::press(Qt::Key_Return);
         QTRY_VERIFY(!input || roads::topDialog() == statementRoute.data());
