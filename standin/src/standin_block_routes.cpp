@@ -109,7 +109,17 @@ void installBlockRoutes(Server &server) {
         return rows.isEmpty() ? ok() : ok(rows.first());
     });
     listRoute(server, "home/block/stock_ratio", "stock_ratio");
-    listRoute(server, "home/block/goods_exp_warn", "goods_exp_warn");
+    // Days left are counted from the service's today, so the demo's batches age as days pass.
+    server.addHandler(QStringLiteral("GET"), QStringLiteral("home/block/goods_exp_warn"), [](const Request &, Server &s) {
+        const QDate today = QDateTime::fromMSecsSinceEpoch(s.now()).date();
+        QList<Json> rows = rowsOf(s, "goods_exp_warn");
+        for (Json &r : rows) {
+            const QDate made = QDate::fromString(QString::fromStdString(r.value("prod_date", std::string())), Qt::ISODate);
+            if (made.isValid() && r.contains("exp_days") && r["exp_days"].is_number())
+                r["expire_days"] = today.daysTo(made.addDays(r["exp_days"].get<qint64>()));
+        }
+        return ok(array(rows));
+    });
     listRoute(server, "home/block/customer_debt", "customer_debt");
     server.addHandler(QStringLiteral("GET"), QStringLiteral("home/block/goods_stock_warn"), [](const Request &, Server &s) {
         Json upper = Json::array(), lower = Json::array();

@@ -199,7 +199,14 @@ private Q_SLOTS:
     // The expiry row's texts and the customer lists' empty texts.
     void expiryAndCustomers() {
         auto exp = built(206);
-        QTRY_COMPARE(labelTexts(exp.get(), QStringLiteral("expStatus")), (QStringList{"剩余5天", "过期10天", "过期20天"}));
+        // The service counts the days left from its today: the demo's batches age with the calendar.
+        const auto status = [](QDate made, int shelfDays) {
+            const qint64 left = QDate::currentDate().daysTo(made.addDays(shelfDays));
+            return left == 0 ? QStringLiteral("已到期")
+                             : left < 0 ? QStringLiteral("过期%1天").arg(-left) : QStringLiteral("剩余%1天").arg(left);
+        };
+        QTRY_COMPARE(labelTexts(exp.get(), QStringLiteral("expStatus")),
+                     (QStringList{status(QDate(2026, 12, 5), 30), status(QDate(2026, 11, 20), 30), status(QDate(2026, 12, 5), 5)}));
         QCOMPARE(labelTexts(exp.get(), QStringLiteral("expBatch")), (QStringList{"P2031-2 x 20", "P2031-1 x 30", "P2032-2 x 20"}));
         auto debt = built(207);
         QTRY_COMPARE(labelTexts(debt.get(), QStringLiteral("debtName")), (QStringList{"李氏批发", "张记便利店"}));

@@ -431,15 +431,15 @@ private Q_SLOTS:
         };
         const QString first = roads::shownText(roads::findByName(QStringLiteral("batchCode_0"), cart));
         const QString second = roads::shownText(roads::findByName(QStringLiteral("batchCode_1"), cart));
-        QVERIFY2(first.contains(QStringLiteral("M2601")) && second.contains(QStringLiteral("M2602")), qPrintable(first + second));
+        QVERIFY2(first.contains(QStringLiteral("P2031-1")) && second.contains(QStringLiteral("P2031-2")), qPrintable(first + second));
         for (int i = 0; i < 2; ++i) {
             QVERIFY2(qtyOf(0), qPrintable(roads::shownTexts(cart).join(u'|')));
             roads::click(qtyOf(0)->plusButton());
             QTRY_COMPARE(shownQty(0), double(i + 1));
         }
-        // The second batch holds 4: 7 is refused, 3 taken.
+        // The second batch holds 20: 21 is refused, 3 taken.
         QVERIFY(qtyOf(1));
-        typeQty(qtyOf(1), QStringLiteral("7"));
+        typeQty(qtyOf(1), QStringLiteral("21"));
         QVERIFY2(roads::waitForToast(QStringLiteral("库存不足！")), qPrintable(roads::shownToast()));
         QCOMPARE(shownQty(1), 0.0);
         QVERIFY(qtyOf(1));
@@ -464,7 +464,7 @@ private Q_SLOTS:
         QVERIFY2(milk.is_object(), saved.dump().c_str());
         QCOMPARE(milk.value("qty", 0.0), 4.0);
         const QMap<QString, double> batches = storedBatches(milk);
-        QCOMPARE(batches, (QMap<QString, double>{{QStringLiteral("M2601"), 1.0}, {QStringLiteral("M2602"), 3.0}}));
+        QCOMPARE(batches, (QMap<QString, double>{{QStringLiteral("P2031-1"), 1.0}, {QStringLiteral("P2031-2"), 3.0}}));
     }
 
     // A purchase of milk: its row opens the batch-in cart; "更多批次" opens the batch form, where
