@@ -226,7 +226,32 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QStringLiteral("G2001"));
         QTRY_VERIFY_WITH_TIMEOUT(roads::findByName(QStringLiteral("resultRow_0"), search), 15000);
         QVERIFY(roads::settle(m_app.server()));
-        Q_UNUSED(route);
+        // Enter on a code that finds one goods takes one of it; "+" takes a second, then
+        // "保存" puts them into the bill and closes the window; the saved sale holds both.
+        // The rows are drawn again after every change: the editor is looked up each time.
+        const auto rowQty = [&] {
+            QWidget *r = roads::findByName(QStringLiteral("resultRow_0"), search);
+            return r ? r->findChild<QtyEditor *>(QStringLiteral("rowQty")) : nullptr;
+        };
+        QTRY_VERIFY(rowQty() && rowQty()->qty() == 1.0);
+        QVERIFY2(roads::shownTexts(search).join(u'|').contains(QStringLiteral("矿泉水")), qPrintable(roads::shownTexts(search).join(u'|')));
+        roads::click(rowQty()->plusButton());
+        QTRY_VERIFY(rowQty() && rowQty()->qty() == 2.0);
+        QPointer<QWidget> searchWindow = search;
+        roads::click(roads::findByName(QStringLiteral("saveButton"), search));
+        QTRY_VERIFY_WITH_TIMEOUT(!searchWindow || !searchWindow->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(roads::topDialog() == route.data(), 10000);
+        QTRY_COMPARE(made->controller()->bm->cartGoodsList.size(), qsizetype(1));
+        QVERIFY(roads::settle(m_app.server()));
+        const Json saved = roads::postFromBillWindow(m_app.server(), made, 4);
+        QVERIFY(saved.is_object());
+        bool found = false;
+        for (const Json &line : saved.value("rows", Json::array()))
+            if (line.value("goods_id", qint64(0)) == 2001) {
+                found = true;
+                QCOMPARE(line.value("qty", 0.0), 2.0);
+            }
+        QVERIFY2(found, saved.dump().c_str());
     }
 
     // The cart sheet's bottom bar shows its figures and captions whole, a quantity with a
