@@ -47,22 +47,6 @@ public:
     void stop() override {}
 };
 
-template <class Page> Page *windowPage()
-{
-    for (WindowFrame *w : FormRoutes::windows())
-        if (auto *p = qobject_cast<Page *>(w->page()); p && p->isVisible())
-            return p;
-    return nullptr;
-}
-
-template <class Page> Page *waitForWindow(int timeoutMs = 15000)
-{
-    Page *page = nullptr;
-    if (!QTest::qWaitFor([&] { return (page = windowPage<Page>()) != nullptr; }, timeoutMs))
-        return nullptr;
-    return page;
-}
-
 QString goldenPath(const QString &name) { return QStringLiteral(TEST_DATA_DIR "/roads/golden/") + name; }
 
 // Equal to the golden file (rewritten under ERP_UPDATE_GOLDEN=1).
@@ -123,21 +107,6 @@ QByteArray withoutPrintTime(QByteArray bytes)
     return bytes;
 }
 
-// Clicks a button of the bill window's action bar once it is on screen: the bar makes its
-// buttons again whenever the bill changes, and a new one shows a moment later.
-void clickBar(const QWidget *window, BillPageActions::BarButton which)
-{
-    QVERIFY(window);
-    QPushButton *button = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT([&] {
-        for (BillActionBar *bar : window->findChildren<BillActionBar *>())
-            if (bar->isVisible() && (button = bar->button(which)) && button->isVisible())
-                return true;
-        return false;
-    }(), 10000);
-    roads::click(button);
-}
-
 const BluetoothPrinterDevice kPrinter{QStringLiteral("BT-58"), QStringLiteral("00:11:22:33:44:58"), 3};
 } // namespace
 
@@ -150,7 +119,7 @@ class TstRoadBillPrint : public QObject {
     // page closes with the printer current.
     void connectPrinter()
     {
-        PrintScanPage *scan = waitForWindow<PrintScanPage>();
+        PrintScanPage *scan = roads::waitForWindow<PrintScanPage>();
         QVERIFY2(scan, "no printer scan window");
         roads::click(roads::waitForName(QStringLiteral("searchBluetooth"), scan));
         QTRY_VERIFY_WITH_TIMEOUT(m_printer->scanStarts > 0, 10000);
@@ -160,7 +129,7 @@ class TstRoadBillPrint : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(!m_printer->connectRequests.isEmpty(), 10000);
         QCOMPARE(m_printer->connectRequests.last(), kPrinter);
         m_printer->setConnected(true);
-        QTRY_VERIFY_WITH_TIMEOUT(!windowPage<PrintScanPage>(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!roads::windowPage<PrintScanPage>(), 10000);
     }
 
 private Q_SLOTS:
@@ -183,39 +152,25 @@ private Q_SLOTS:
         // The expiry block, the milk's stock detail window, the sale in its ledger: the bill window.
         BillInfoPage *bill = roads::openBillFromLedger(m_app.server(), QStringLiteral("XS-9001"));
         QVERIFY2(bill, "the ledger row opened no bill window");
-        QCOMPARE(windowPage<BillInfoPage>(), bill);
+        QCOMPARE(roads::windowPage<BillInfoPage>(), bill);
         QVERIFY(roads::waitForText(QStringLiteral("XS-9001"), bill));
         QVERIFY(roads::settle(m_app.server()));
 
         // "打印": the print preview on the firm's templates of sales; the 80 mm receipt picked.
-        clickBar(bill, BillPageActions::BarButton::Print);
-        PrintBillPage *print = waitForWindow<PrintBillPage>();
-        QVERIFY2(print, "打印 opened no print preview");
-        QTabBar *tabs = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((tabs = print->findChild<QTabBar *>()) && tabs->count() >= 2, 15000);
-        int receipt = -1;
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->tabText(i) == QStringLiteral("80mm\n80mm销售小票"))
-                receipt = i;
-        QVERIFY2(receipt >= 0, "no 80 mm template tab");
-        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(receipt).center());
-        QTRY_VERIFY_WITH_TIMEOUT(print->model()->currentTemplate() &&
-                                     print->model()->currentTemplate()->name == QStringLiteral("80mm销售小票"),
-                                 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(!print->model()->previews().isEmpty(), 15000);
-        QVERIFY(roads::settle(m_app.server()));
+        PrintBillPage *print = roads::openPrintPreview(m_app.server(), bill, QStringLiteral("80mm\n80mm销售小票"));
+        QVERIFY(print);
 
         // The page settings and, from "更多", the receipt settings: each a window closed by Esc.
         roads::click(roads::findByName(QStringLiteral("configPage"), print));
-        PrintPageConfig *pageConfig = waitForWindow<PrintPageConfig>();
+        PrintPageConfig *pageConfig = roads::waitForWindow<PrintPageConfig>();
         QVERIFY2(pageConfig, "配置打印页面 opened nothing");
         QVERIFY(roads::waitForFocusIn(pageConfig->window()) || true);
         roads::press(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!windowPage<PrintPageConfig>(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!roads::windowPage<PrintPageConfig>(), 10000);
         roads::click(roads::findByName(QStringLiteral("more"), print));
         roads::clickText(QStringLiteral("蓝牙打印设置"));
         // There the cash drawer is set to open after a print, and Alt+S saves.
-        ReceiptConfigPage *receiptConfig = waitForWindow<ReceiptConfigPage>();
+        ReceiptConfigPage *receiptConfig = roads::waitForWindow<ReceiptConfigPage>();
         QVERIFY2(receiptConfig, "蓝牙打印设置 opened nothing");
         auto *till = qobject_cast<ItemSwitch *>(roads::waitForName(QStringLiteral("openTill"), receiptConfig));
         QVERIFY(till);
@@ -224,13 +179,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(till->fswitch()->value(), 10000);
         roads::press(Qt::Key_S, Qt::AltModifier);
         QVERIFY(roads::waitForToast(QStringLiteral("配置保存成功！")));
-        QTRY_VERIFY_WITH_TIMEOUT(!windowPage<ReceiptConfigPage>(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!roads::windowPage<ReceiptConfigPage>(), 10000);
 
         // No printer yet: the print button opens the scan page. Its cloud tab says plainly that
         // without a camera no box is bound here.
         QTRY_COMPARE_WITH_TIMEOUT(print->printButton()->text(), QStringLiteral("选择\n打印机"), 15000);
         roads::click(print->printButton());
-        PrintScanPage *scan = waitForWindow<PrintScanPage>();
+        PrintScanPage *scan = roads::waitForWindow<PrintScanPage>();
         QVERIFY2(scan, "选择打印机 opened no scan page");
         auto *scanTabs = scan->findChild<QTabWidget *>();
         QVERIFY(scanTabs);
@@ -270,11 +225,11 @@ private Q_SLOTS:
         // Back in the bill window: "更多" › "打印标签", the label page on the bill's goods; its
         // print button asks for a label printer and sends the labels to it.
         roads::press(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!windowPage<PrintBillPage>(), 10000);
-        QCOMPARE(windowPage<BillInfoPage>(), bill);
-        clickBar(bill, BillPageActions::BarButton::More);
+        QTRY_VERIFY_WITH_TIMEOUT(!roads::windowPage<PrintBillPage>(), 10000);
+        QCOMPARE(roads::windowPage<BillInfoPage>(), bill);
+        roads::clickBillBar(bill, BillPageActions::BarButton::More);
         roads::clickText(QStringLiteral("打印标签"));
-        PrintLabelPage *labels = waitForWindow<PrintLabelPage>();
+        PrintLabelPage *labels = roads::waitForWindow<PrintLabelPage>();
         QVERIFY2(labels, "打印标签 opened no label page");
         QTRY_VERIFY_WITH_TIMEOUT(labels->cardCount() > 0, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(labels->printButton() && labels->printButton()->isEnabled(), 15000);

@@ -9,7 +9,9 @@
 #include "widgets/state_page/bill_form_state.h"
 #include "model/goods_bill_buttons.h"
 #include "model/goods_bill_overlay_model.h"
+#include "pages/bill/info/bill_action_bar.h"
 #include "pages/bill/page/bill_info_page.h"
+#include "pages/print/print_bill_page.h"
 #include "pages/report/stock/stock_query_info_page.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QtTest>
 
 namespace roads {
@@ -751,6 +754,59 @@ Json postFromBillWindow(StandinView server, BillInfoPage *window, qint64 typeId,
         return Json();
     }
     return storedWhere(server, QStringLiteral("bill_info"), QStringLiteral("type_id"), type).last();
+}
+
+QWidget *shownWindowPage(const QMetaObject &kind)
+{
+    for (WindowFrame *w : FormRoutes::windows())
+        if (QWidget *p = w->page(); p && p->metaObject()->inherits(&kind) && p->isVisible())
+            return p;
+    return nullptr;
+}
+
+void clickBillBar(const QWidget *window, BillPageActions::BarButton which)
+{
+    QVERIFY(window);
+    QPushButton *button = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT([&] {
+        for (BillActionBar *bar : window->findChildren<BillActionBar *>())
+            if (bar->isVisible() && (button = bar->button(which)) && button->isVisible())
+                return true;
+        return false;
+    }(), 10000);
+    click(button);
+}
+
+PrintBillPage *openPrintPreview(StandinView server, BillInfoPage *bill, const QString &tabText)
+{
+    const auto fail = [](const QString &what) { QTest::qFail(qPrintable(what), __FILE__, __LINE__); };
+    clickBillBar(bill, BillPageActions::BarButton::Print);
+    PrintBillPage *print = waitForWindow<PrintBillPage>();
+    if (!print) {
+        fail(QStringLiteral("打印 opened no print preview"));
+        return nullptr;
+    }
+    QTabBar *tabs = nullptr;
+    if (!QTest::qWaitFor([&] { return (tabs = print->findChild<QTabBar *>()) && tabs->count() >= 2; }, 15000)) {
+        fail(QStringLiteral("the print preview shows no templates"));
+        return nullptr;
+    }
+    int wanted = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == tabText)
+            wanted = i;
+    if (wanted < 0) {
+        fail(QStringLiteral("no template tab ") + tabText);
+        return nullptr;
+    }
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(wanted).center());
+    const QString name = tabText.section(u'\n', 1);
+    if (!QTest::qWaitFor([&] { return print->model()->currentTemplate() && print->model()->currentTemplate()->name == name &&
+                                      !print->model()->previews().isEmpty(); }, 15000)) {
+        fail(QStringLiteral("the template was not drawn: ") + tabText);
+        return nullptr;
+    }
+    return settle(server) ? print : nullptr;
 }
 
 } // namespace roads

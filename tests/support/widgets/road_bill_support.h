@@ -6,6 +6,8 @@
 // road support (road_support.h).
 #include "road_support.h"
 
+#include "model/bill_page_actions.h"
+
 #include <QDateTime>
 #include <QKeySequence>
 
@@ -14,6 +16,7 @@ class BillInfoPage;
 class DialogRoute;
 class GoodsBillForm;
 class LatticeGrid;
+class PrintBillPage;
 class StockQueryInfoPage;
 
 namespace roads {
@@ -150,5 +153,20 @@ FeePage openFeesWithFreight(StandinView server, BillInfoPage *window, const QStr
 // stores one more bill of that type; the stored bill (null, and the road fails, when none came).
 // The questions' texts are added to asked.
 Json postFromBillWindow(StandinView server, BillInfoPage *window, qint64 typeId, QStringList *asked = nullptr);
+
+// The page of that class shown in one of the navigator's windows, or null.
+QWidget *shownWindowPage(const QMetaObject &kind);
+template <class Page> Page *windowPage() { return static_cast<Page *>(shownWindowPage(Page::staticMetaObject)); }
+// The same once shown; null after timeoutMs.
+template <class Page> Page *waitForWindow(int timeoutMs = 15000) {
+    Page *page = nullptr;
+    return QTest::qWaitFor([&] { return (page = windowPage<Page>()) != nullptr; }, timeoutMs) ? page : nullptr;
+}
+// Clicks a button of a bill window's action bar once it is on screen: the bar makes its buttons
+// again whenever the bill changes, and a new one shows a moment later.
+void clickBillBar(const QWidget *window, BillPageActions::BarButton which);
+// From a bill window: "打印", the print preview with the template of that tab picked and drawn;
+// null after a QFAIL.
+PrintBillPage *openPrintPreview(StandinView server, BillInfoPage *bill, const QString &tabText);
 
 } // namespace roads

@@ -6,6 +6,7 @@
 // Functions that check something report through QTest (QVERIFY): callers test
 // QTest::currentTestFailed() when they must stop.
 #include "main_host_window.h"
+#include "standin_cloud_print_routes.h"
 #include "standin_fixture.h"
 
 #include <QList>
@@ -55,6 +56,8 @@ public:
     QStringList changedSince(const QString &collection, const QString &id, const QStringList &ignore = {}) const {
         return m_server->store().changedSince(collection, id, ignore);
     }
+    // The picture jobs the cloud print service was sent, in order.
+    QList<standin::CloudPrintStandin::Job> cloudPrintJobs() const { return standin::cloudPrint(*m_server).jobs; }
     // The last verification code sent to an account, as the user reads it.
     std::optional<QString> sentCode(const QString &account, const QString &type) const { return m_server->sentCode(account, type); }
 
