@@ -166,7 +166,7 @@ private Q_SLOTS:
         c.removeAt(removed);
         QCOMPARE(c.count(), 3);
         QCOMPARE(c.selectedIndex(), selectedAfter);
-        QTest::qWait(0);
+        QTest::qWait(0); // deferred deletions run
         QVERIFY(gone.isNull()); // its form is discarded
     }
 
@@ -179,7 +179,7 @@ private Q_SLOTS:
         FormRoutes::toTab(typed, route::WarehouseListForm);
         QCOMPARE(tabs->selectedIndex(), 1);
         QCOMPARE(tabs->count(), 3);
-        QTest::qWait(0);
+        QTest::qWait(0); // deferred deletions run
         QVERIFY(typed.isNull()); // the form given is dropped; the open one stays
         // A title wins over the module's name; no module: nothing at all.
         FormRoutes::newTab(new QWidget, route::WarehouseListForm, QStringLiteral("我的仓库"));
@@ -270,7 +270,7 @@ private Q_SLOTS:
         options.nextBillList = Json::array({1, 2});
         // The loading notice shows for every type but 0, and never stays behind a form that
         // does not load anything.
-        QTest::qWait(0);
+        QTest::qWait(0); // deferred deletions run
         FormRoutes::goBillForm(type, options);
         const auto notices = host.findChildren<QWidget *>(QStringLiteral("LoadingDialog"));
         QCOMPARE(notices.isEmpty(), type == 0);
@@ -385,7 +385,7 @@ private Q_SLOTS:
         host.resize(1000, 700);
         // A click on the barrier does nothing unless allowed.
         QTest::mouseClick(w->route(), Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::qWait(0);
+        QTest::qWait(0); // an answer that must not come has had its time
         QVERIFY(!done);
         Routes::inst().back(QStringLiteral("saved"));
         QTRY_VERIFY(done);

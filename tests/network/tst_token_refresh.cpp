@@ -307,7 +307,7 @@ private Q_SLOTS:
         refuseSlowly();
         Result late;
         auto slowTask = request(late, QStringLiteral("test/slow"));
-        QTest::qWait(50);
+        QTRY_VERIFY(!server().requestsTo(QStringLiteral("test/slow")).isEmpty()); // under way
         TokenInterceptor::sessionLeft();
         m_sessionToken = m_standin->signIn().token;
         QCoro::waitFor(std::move(slowTask));

@@ -245,11 +245,11 @@ private Q_SLOTS:
             fontIn = true;
         };
         auto running = scrolled ? m->loadPrintData(false) : m->refreshTemplateDetail(0);
-        QTest::qWait(50);
+        QTest::qWait(50); // the first load is under way
         server().clearRequests();
         testenv::wait(m->refreshTemplateDetail(1));
         testenv::wait(std::move(running));
-        QTest::qWait(400);
+        QTest::qWait(400); // the font load that was started has ended
         PrintFontSource::loaded = [] { return true; };
         PrintFontSource::loadBuiltin = nullptr;
         QCOMPARE(m->tabIndex(), 1);
@@ -541,7 +541,7 @@ private Q_SLOTS:
         const auto result = testenv::wait(m->printData());
         QVERIFY(!result.sent);
         QCOMPARE(m_dialogs->tips, QStringList{QStringLiteral("打印机已断开")});
-        QTest::qWait(50);
+        QTest::qWait(50); // a log that must not come has had its time
         QVERIFY(loggedBills().isEmpty());
     }
 

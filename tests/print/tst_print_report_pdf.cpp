@@ -627,7 +627,7 @@ private Q_SLOTS:
         const int made = form->generations();
         // A printer change is stored and regenerates nothing.
         form->onPrinterChanged(*PrinterDescription::fromJson({{"url", "ipp://p"}, {"name", "前台"}}));
-        QTest::qWait(50);
+        QTest::qWait(50); // a new page set that must not come has had its time
         QCOMPARE(form->generations(), made);
         QCOMPARE(SpUtil::getObject(QStringLiteral("desktopReportPrinter"))->value("name", ""), "前台");
         QCOMPARE(form->printerPanel()->shownName(), QStringLiteral("前台"));
@@ -966,7 +966,7 @@ private Q_SLOTS:
             QTest::mouseClick(panel->cancelButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!panel, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(pdf->isEnabled(), 30000);
-        QTest::qWait(400);
+        QTest::qWait(400); // a file dialog that must not open has had its time
         QCOMPARE(selector->calls, 0);
         QVERIFY(!QFile::exists(file));
         QVERIFY(m_dialogs->tips.isEmpty());

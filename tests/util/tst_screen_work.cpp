@@ -334,7 +334,7 @@ private Q_SLOTS:
         if (how == QLatin1String("taken again")) {
             busy.emplace(work->once(slot::save)); // before the waiter's turn comes
             QVERIFY(busy->started());
-            QTest::qWait(20);
+            QTest::qWait(20); // an end that must not come has had its time
             QVERIFY(!waiting.isReady());
             busy->release();
         }
@@ -479,7 +479,7 @@ private Q_SLOTS:
         else
             work.end();
         const int stopped = parts;
-        QTest::qWait(30);
+        QTest::qWait(30); // a part that must not come has had its time
         QCOMPARE(parts, stopped);
     }
 };

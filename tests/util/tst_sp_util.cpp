@@ -313,7 +313,7 @@ private Q_SLOTS:
             SpUtil::putString(QStringLiteral("k"), newer);
             QVERIFY(SpUtil::flush());
             QVERIFY(prefs.fileText().contains(newer.toUtf8()));
-            QTest::qWait(20);
+            QTest::qWait(20); // a late write of the older value would have come
             QVERIFY2(prefs.fileText().contains(newer.toUtf8()), prefs.fileText().constData());
         }
         const QDir dir = QFileInfo(prefs.filePath()).dir();
@@ -344,7 +344,7 @@ private Q_SLOTS:
         SpUtil::putObject(QStringLiteral("lost"), Json{{"goods", Json::array({1, 2})}});
         QVERIFY(SpUtil::flush());
         const ino_t flushed = fileId();
-        QTest::qWait(20);
+        QTest::qWait(20); // a second write that must not come has had its time
         QCOMPARE(file->writes, 1);
         QCOMPARE(fileId(), flushed);
         // Unflushed, a change is still written once, a turn later (off the window's thread).
@@ -352,7 +352,7 @@ private Q_SLOTS:
         SpUtil::putInt(QStringLiteral("n"), 2);
         QTRY_VERIFY(fileId() != flushed);
         const ino_t written = fileId();
-        QTest::qWait(20);
+        QTest::qWait(20); // a write that must not come has had its time
         QCOMPARE(fileId(), written);
         prefs.reopen();
         QCOMPARE(SpUtil::getInt(QStringLiteral("n")).value(), 2);
@@ -368,7 +368,7 @@ private Q_SLOTS:
             SpUtil::putInt(QStringLiteral("n"), i);
             QCoreApplication::processEvents();
             if (i % 20 == 0)
-                QTest::qWait(1);
+                QTest::qWait(1); // a turn for the writer now and then
         }
         QTRY_VERIFY(prefs.fileText().contains("\"n\": 59"));
         const QDir dir = QFileInfo(prefs.filePath()).dir();

@@ -269,10 +269,10 @@ private Q_SLOTS:
             };
             QCOMPARE(testenv::wait(ImageUtils::storeAndSave(deleteList, map, save)), saveSucceeds);
         }
-        QTest::qWait(200);
         QCOMPARE(saved, QStringList{QStringLiteral("goods/1001/r-uuid.jpg")});
         QCOMPARE(m_cos->objects().value(saved.first()), QByteArray("R"));
-        QVERIFY(!m_cos->objects().contains(QStringLiteral("goods/1001/was.jpg")));
+        // The deletion runs without being waited for: it reaches the service a moment later.
+        QTRY_VERIFY(!m_cos->objects().contains(QStringLiteral("goods/1001/was.jpg")));
     }
 
     void storeAndSave_data() {
@@ -302,13 +302,12 @@ private Q_SLOTS:
             co_return !saveFails;
         };
         const bool ok = testenv::wait(ImageUtils::storeAndSave(deleteList, map, save));
-        // Deletions run without waiting; let them reach the service.
-        QTest::qWait(200);
         QCOMPARE(ok, !putFails && !saveFails);
         QCOMPARE(saves, putFails ? 0 : 1);
         QVERIFY(!deletedBeforeSave);
         if (ok) {
-            QVERIFY(!m_cos->objects().contains(QStringLiteral("goods/1001/old1.jpg")));
+            // Deletions run without being waited for: they reach the service a moment later.
+            QTRY_VERIFY(!m_cos->objects().contains(QStringLiteral("goods/1001/old1.jpg")));
             QCOMPARE(m_cos->objects().value(keys[0]), QByteArray("P1"));
             QCOMPARE(m_cos->objects().value(keys[1]), QByteArray("P2"));
         } else {

@@ -120,7 +120,7 @@ private Q_SLOTS:
         }());
         QCOMPARE(*out, 500);
         QCOMPARE(toldAtOutcome, 500);
-        QTest::qWait(20);
+        QTest::qWait(20); // a report past the last that must not come has had its time
         QCOMPARE(told.size(), qsizetype(500));
         for (int i = 0; i < told.size(); ++i)
             QCOMPARE(told[i], i + 1);
@@ -171,13 +171,13 @@ private Q_SLOTS:
         if (tells)
             QTRY_VERIFY(seen->told.size() >= 3);
         else
-            QTest::qWait(30);
+            QTest::qWait(30); // the work is under way
         owner.reset(); // a callback or a continuation into it now would be a use after free
         const qsizetype toldBefore = seen->told.size();
         QTRY_VERIFY_WITH_TIMEOUT(out->ended, 5000);
         QCOMPARE(out->end, WorkEnd::gone);
         QVERIFY(!out->continued);
-        QTest::qWait(20);
+        QTest::qWait(20); // a report that must not come has had its time
         QCOMPARE(seen->told.size(), toldBefore);
     }
 

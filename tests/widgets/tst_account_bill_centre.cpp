@@ -62,11 +62,11 @@ class TstAccountBillCentre : public QObject {
         }, 10000);
         if (!loaded)
             qWarning("account form %lld did not load", type);
-        QTest::qWait(50);
+        QTest::qWait(50); // the load's follow-ups (focus, first paint) have run
         return guard;
     }
     void closeAll() {
-        QTest::qWait(50);
+        QTest::qWait(50); // answers still on their way land before the forms go
         for (auto *r : DialogRoute::stack())
             r->pop();
         while (FormRoutes::formTabController().count() > 0)

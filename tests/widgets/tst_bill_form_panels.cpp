@@ -354,7 +354,7 @@ private Q_SLOTS:
         QFETCH(int, sent);
         QFETCH(QString, shop);
         QTRY_COMPARE(m_bill->shopName, shop);
-        QTest::qWait(50);
+        QTest::qWait(50); // a post that must not come has had its time
         int posts = 0;
         for (const standin::Request &r : server().requestsTo(QStringLiteral("base/shop/list")))
             posts += r.method == QLatin1String("POST");

@@ -357,7 +357,7 @@ private Q_SLOTS:
                 co_await f->saveBillOkProcess(id, cb);
             }(form, action, billId, onSaved);
         }
-        QTest::qWait(50);
+        QTest::qWait(50); // the answer is on its way
         tabs.select(selected); // while the answer is on its way
         QTRY_VERIFY_WITH_TIMEOUT(guard.isNull() || tabs.count() < 3, 5000);
         testenv::wait(std::move(running));

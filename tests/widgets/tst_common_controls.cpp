@@ -160,17 +160,17 @@ private Q_SLOTS:
         if (buttonGoes)
             delete button;
         Q_EMIT gate.opened();
-        QTest::qWait(10);
         if (buttonGoes) {
+            QTest::qWait(10); // the task's end has run, into no button
             QVERIFY(!guard);
             return;
         }
-        QVERIFY(button->isEnabled());
+        QTRY_VERIFY(button->isEnabled());
         QVERIFY(!button->pressTaskRunning());
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(started, 2);
         Q_EMIT gate.opened();
-        QTest::qWait(10);
+        QTRY_VERIFY(!button->pressTaskRunning());
         delete button;
     }
 
@@ -253,7 +253,7 @@ private Q_SLOTS:
         button->show();
         QVERIFY(QTest::qWaitForWindowExposed(button.get()));
         QTest::mousePress(button.get(), Qt::LeftButton);
-        QTest::qWait(hold ? ExIconButton::kLongPressMs + 100 : 20);
+        QTest::qWait(hold ? ExIconButton::kLongPressMs + 100 : 20); // the press held for a long press, or a tap
         QTest::mouseRelease(button.get(), Qt::LeftButton);
         QTest::qWait(20); // a tap or hold that must not come has had its time; the others are waited for
         QTRY_COMPARE(tapped, taps);

@@ -101,7 +101,7 @@ private Q_SLOTS:
     void cleanup() {
         for (auto *r : DialogRoute::stack())
             r->pop();
-        QTest::qWait(1);
+        QTest::qWait(1); // the closed routes are deleted before the next test
         widgettest::setDark(false);
     }
 
@@ -618,7 +618,7 @@ private Q_SLOTS:
         QCOMPARE(bar->maximum(), 70);
         QCOMPARE(bar->value(), 53);
         QTest::mouseClick(DialogRoute::top(), Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::qWait(20);
+        QTest::qWait(20); // a click that must not come through has had its time
         QCOMPARE(clicks, 0);
         QCOMPARE(DialogRoute::stack().size(), 1);
         DialogHooks::hideProgress();

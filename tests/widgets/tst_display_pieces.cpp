@@ -88,7 +88,7 @@ QString dialogText() {
 void closeDialogs() {
     for (auto *r : DialogRoute::stack())
         r->pop();
-    QTest::qWait(5);
+    QTest::qWait(5); // the closed routes are deleted before the next test
 }
 } // namespace
 

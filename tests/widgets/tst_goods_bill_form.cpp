@@ -236,7 +236,7 @@ class TstGoodsBillForm : public QObject {
         }, 10000);
         if (!loaded)
             qWarning("form of type %lld did not load", type);
-        QTest::qWait(20);
+        QTest::qWait(20); // the load's follow-ups (focus, first paint) have run
         return guard;
     }
     void closeAll()

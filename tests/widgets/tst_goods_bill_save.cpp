@@ -157,7 +157,7 @@ class TstGoodsBillSave : public QObject {
         if (!QTest::qWaitFor([&] { return guard && guard->loadsDone() > 0 && guard->firstGridCtrl->initialized() &&
                                           !guard->firstGridCtrl->isLoading(); }, 10000))
             qWarning("form did not load");
-        QTest::qWait(20);
+        QTest::qWait(20); // the load's follow-ups (focus, first paint) have run
         return guard;
     }
     // One priced line of goods 801.
@@ -172,7 +172,7 @@ class TstGoodsBillSave : public QObject {
     }
     void closeAll()
     {
-        QTest::qWait(150);
+        QTest::qWait(150); // answers still on their way land before the forms go
         while (DialogRoute *top = DialogRoute::top())
             top->pop();
         while (FormRoutes::formTabController().count() > 0)

@@ -326,8 +326,8 @@ private Q_SLOTS:
         click(w.addButton());
         const bool allowed = check != 0;
         QTRY_COMPARE(m_picker->calls, allowed ? 1 : 0);
-        QTest::qWait(20);
-        QCOMPARE(selected, allowed ? 1 : 0);
+        QTest::qWait(20); // a pick that must not land has had its time
+        QTRY_COMPARE(selected, allowed ? 1 : 0);
         QCOMPARE(img.path.value_or(QString()), allowed ? path : QString());
         QCOMPARE(bool(w.picture()), allowed);
         // Cancelling the picker changes nothing.

@@ -89,7 +89,7 @@ private Q_SLOTS:
     void cleanup() {
         for (auto *r : DialogRoute::stack())
             r->pop();
-        QTest::qWait(5);
+        QTest::qWait(5); // the closed routes are deleted before the next test
     }
 
     // ---- input dialog
@@ -396,7 +396,7 @@ private Q_SLOTS:
         inTop<TextEditor>(QStringLiteral("inputField"))->controller()->setText(typed);
         press(QStringLiteral("okButton"));
         QTRY_VERIFY(!DialogRoute::top());
-        QTest::qWait(5);
+        QTest::qWait(5); // a report that must not come has had its time
         QCOMPARE(bar.sliderValue(), after);
         QCOMPARE(got, reported ? QList<double>{after} : QList<double>{});
     }

@@ -129,10 +129,10 @@ private Q_SLOTS:
         QElapsedTimer passing;
         passing.start();
         enter(a);
-        QTest::qWait(50);
+        QTest::qWait(50); // a short pass over the picture
         leave(a);
         const bool quick = passing.elapsed() < 150;
-        QTest::qWait(300);
+        QTest::qWait(300); // a preview that must not open has had its time
         if (quick)
             QVERIFY(!sheet.entry());
         sheet.close();

@@ -28,7 +28,7 @@ namespace {
 void closeDialogs() {
     for (DialogRoute *r : DialogRoute::stack())
         r->pop();
-    QTest::qWait(20);
+    QTest::qWait(20); // the closed routes are deleted before the next test
 }
 } // namespace
 
@@ -206,7 +206,7 @@ private Q_SLOTS:
         auto *row = DialogRoute::top()->findChild<ExIconButton *>(QStringLiteral("language_") + before);
         QVERIFY(row);
         QTest::mouseClick(row, Qt::LeftButton);
-        QTest::qWait(50);
+        QTest::qWait(50); // a question that must not come has had its time
         QVERIFY(DialogRoute::stack().isEmpty()); // no question
         QCOMPARE(Language::currLan().code, before);
     }

@@ -110,7 +110,7 @@ class TstMoneyBillForms : public QObject {
         }, 10000);
         if (!loaded)
             qWarning("form of type %lld did not load", type);
-        QTest::qWait(50);
+        QTest::qWait(50); // the load's follow-ups (focus, first paint) have run
         return guard;
     }
     // What the user was told or asked, for failure messages.
@@ -118,7 +118,7 @@ class TstMoneyBillForms : public QObject {
         return (m_dialogs->toasts + m_dialogs->tips + m_dialogs->confirms).join(QStringLiteral(" | "));
     }
     void closeAll() {
-        QTest::qWait(100);
+        QTest::qWait(100); // answers still on their way land before the forms go
         for (auto *r : DialogRoute::stack())
             r->pop();
         while (FormRoutes::formTabController().count() > 0)
@@ -355,13 +355,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!form->bm->cash.itemList.isEmpty() && form->bm->cash.itemList[0]->money == 0 &&
                                      !form->bm->writeOffBills.isEmpty(),
                                  10000);
-        QTest::qWait(200);
-        const moneybill::WriteTotal fresh = moneybill::calcWriteTotal(form->bm->writeOffBills, TimeUtils::now());
-        QCOMPARE(form->writeTotal().writeCount, fresh.writeCount);
-        QCOMPARE(form->writeTotal().writeTotal, fresh.writeTotal);
-        QCOMPARE(form->writeTotal().unWriteTotal, fresh.unWriteTotal);
+        // The panel's totals follow the reloaded open bills.
+        const auto fresh = [&] { return moneybill::calcWriteTotal(form->bm->writeOffBills, TimeUtils::now()); };
+        QTRY_VERIFY_WITH_TIMEOUT(form->writeTotal().writeCount == fresh().writeCount, 10000);
+        QTRY_COMPARE(form->writeTotal().writeTotal, fresh().writeTotal);
+        QTRY_COMPARE(form->writeTotal().unWriteTotal, fresh().unWriteTotal);
         // Nothing typed and nothing written off on the new receipt: refused, nothing asked or sent.
-        QCOMPARE(fresh.writeCount, 0);
+        QCOMPARE(fresh().writeCount, 0);
         const qsizetype sentBefore = mbfSentBills(server()).size();
         m_dialogs->confirms.clear();
         m_dialogs->confirmAnswers = {true, true, true};

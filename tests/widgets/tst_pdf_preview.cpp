@@ -100,7 +100,7 @@ class TstPdfPreview : public QObject {
     void settle() {
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QTest::qWait(20);
+        QTest::qWait(20); // the preview's timers after the events have run
     }
     std::unique_ptr<PdfPreviewCustom> preview() {
         PrintPageFormat f;

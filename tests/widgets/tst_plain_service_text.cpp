@@ -184,7 +184,7 @@ private Q_SLOTS:
         QCOMPARE(shown(caption->text(), caption->textFormat()), QStringLiteral("A&B"));
         b->window()->activateWindow();
         QTest::keyClick(b->window(), Qt::Key_B, Qt::AltModifier);
-        QTest::qWait(20);
+        QTest::qWait(20); // a press that must not come has had its time
         QCOMPARE(pressed, 0);
     }
 };

@@ -246,7 +246,7 @@ private Q_SLOTS:
         auto *gone = new GrowingWidget(new QWidget, [&](double h) { heights << h; });
         gone->show();
         delete gone;
-        QTest::qWait(20);
+        QTest::qWait(20); // a report from the deleted widget would have come
         QCOMPARE(heights.size(), 1);
     }
 };

@@ -39,7 +39,7 @@ QString tipsText() {
 void closeAll() {
     for (DialogRoute *r : DialogRoute::stack())
         r->pop();
-    QTest::qWait(10);
+    QTest::qWait(10); // the closed routes are deleted before the next test
 }
 } // namespace
 
@@ -55,9 +55,12 @@ class TstSysEmail : public QObject {
 
     SendEmailPanel *openPanel(const QString &to, const QString &subject, const QString &ext) {
         SendEmailPanel::sendTpEmail(QByteArray("%PDF-1.4 test"), nullptr, to, subject, ext);
-        QTest::qWait(20);
-        DialogRoute *top = DialogRoute::top();
-        return top ? top->findChild<SendEmailPanel *>() : nullptr;
+        SendEmailPanel *panel = nullptr;
+        (void)QTest::qWaitFor([&] {
+            DialogRoute *top = DialogRoute::top();
+            return (panel = top ? top->findChild<SendEmailPanel *>() : nullptr) != nullptr;
+        }, 5000);
+        return panel;
     }
 
 private Q_SLOTS:
@@ -191,7 +194,7 @@ private Q_SLOTS:
         QTest::mouseClick(panel->sendButton(), Qt::LeftButton);
         QVERIFY(ToastWidget::current());
         QCOMPARE(ToastWidget::current()->text(), toast);
-        QTest::qWait(50);
+        QTest::qWait(50); // a send that must not come has had its time
         QCOMPARE(m_smtp->mails().size(), before);
         QCOMPARE(DialogRoute::top()->findChild<SendEmailPanel *>(), panel);
     }
@@ -215,7 +218,7 @@ private Q_SLOTS:
         int opened = 0;
         SysEmail::openEmailConfigPage = [&opened] { ++opened; };
         SendEmailPanel::sendTpEmail(QByteArray("x"), nullptr, QStringLiteral("a@example.com"), QStringLiteral("s"), QStringLiteral("pdf"));
-        QTest::qWait(20);
+        QTest::qWait(20); // a panel that must not open has had its time
         DialogRoute *top = DialogRoute::top();
         QVERIFY(top && !top->findChild<SendEmailPanel *>());
         auto *question = top->findChild<QLabel *>(QStringLiteral("question"));

@@ -189,7 +189,7 @@ private Q_SLOTS:
     void cleanup() {
         for (auto *r : DialogRoute::stack())
             r->pop();
-        QTest::qWait(5);
+        QTest::qWait(5); // the closed routes are deleted before the next test
         m_dialogs.reset();
         firmFormat() = FirmFormat{};
     }
@@ -285,7 +285,7 @@ private Q_SLOTS:
         QTest::keyClick(second, Qt::Key_Space);
         QTRY_VERIFY(focused() && focused()->objectName() == QLatin1String("blockRow") && focused() != second);
         QTest::keyClick(focused(), Qt::Key_Up, Qt::ControlModifier);
-        QTest::qWait(5);
+        QTest::qWait(5); // the move is drawn before the press
         QTest::mouseClick(inTop<ExIconButton>(QStringLiteral("confirmBlocks")), Qt::LeftButton);
         QTRY_VERIFY(task.isReady());
         const auto chosen = testenv::wait(std::move(task));
@@ -321,7 +321,7 @@ private Q_SLOTS:
         QTRY_COMPARE(focused(), inTop(QStringLiteral("billType4")));
         inTop(QStringLiteral("billType1"))->setFocus();
         QTest::keyClick(inTop(QStringLiteral("billType1")), Qt::Key_Space);
-        QTest::qWait(5);
+        QTest::qWait(5); // the key is handled before its state is read
         QTRY_VERIFY(inTop(QStringLiteral("billType1"))->property("chosen").toBool());
         QVERIFY(!inTop(QStringLiteral("billType4"))->property("chosen").toBool());
         auto *pair = inTop<SaveAndCancel>();
@@ -385,7 +385,7 @@ private Q_SLOTS:
         QTest::keyClick(focused(), Qt::Key_Tab);
         QTRY_COMPARE(focused(), fieldOf(QStringLiteral("finalRow")));
         QTest::keyClick(DialogRoute::top(), Qt::Key_Escape);
-        QTest::qWait(20);
+        QTest::qWait(20); // an answer that must not come has had its time
         QVERIFY(!task.isReady());
         // The buttons are reached with Tab too.
         auto *pair = inTop<SaveAndCancel>();
@@ -583,7 +583,7 @@ private Q_SLOTS:
         typeInto(fieldOf("nameField"), QString());
         QTest::mouseClick(inTop<SaveAndCancel>()->saveButton(), Qt::LeftButton);
         QCOMPARE(m_dialogs->toasts.last(), QStringLiteral("货品名称不能为空"));
-        QTest::qWait(10);
+        QTest::qWait(10); // an answer that must not come has had its time
         QVERIFY(!task.isReady());
         QVERIFY(inTop(QStringLiteral("barcodeGoodsForm")));
         QTest::mouseClick(inTop<SaveAndCancel>()->cancelButton(), Qt::LeftButton);

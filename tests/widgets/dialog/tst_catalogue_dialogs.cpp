@@ -93,7 +93,7 @@ private Q_SLOTS:
     void cleanup() {
         for (auto *r : DialogRoute::stack())
             r->pop();
-        QTest::qWait(5);
+        QTest::qWait(5); // the closed routes are deleted before the next test
     }
 
     void levelNameWithTrackingSwitch() {

@@ -121,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(cal->calendar()->maximumDate(), QDate(2100, 1, 1));
         QTest::keyClick(DialogRoute::top(), Qt::Key_Escape);
         noRouteLeft();
-        QTest::qWait(10);
+        QTest::qWait(10); // a call that must not come has had its time
         QCOMPARE(calls, 0);
         QCOMPARE(s->date(), std::nullopt);
 
@@ -131,7 +131,7 @@ private Q_SLOTS:
         QVERIFY(shownCalendar());
         QTest::mouseClick(DialogRoute::top(), Qt::LeftButton, {}, QPoint(3, 3));
         noRouteLeft();
-        QTest::qWait(10);
+        QTest::qWait(10); // a call that must not come has had its time
         QCOMPARE(calls, 0);
         QCOMPARE(s->shownText(), QStringLiteral("2025-01-02"));
     }
@@ -143,7 +143,7 @@ private Q_SLOTS:
         auto *s = add(new DateSelector(p));
         QTest::mouseClick(s, Qt::LeftButton);
         QTest::mouseClick(s->button(), Qt::LeftButton);
-        QTest::qWait(10);
+        QTest::qWait(10); // a picker that must not open has had its time
         QVERIFY(DialogRoute::stack().isEmpty());
         QCOMPARE(s->button()->focusPolicy(), Qt::NoFocus);
     }
@@ -217,7 +217,7 @@ private Q_SLOTS:
         tp->timeEdit()->setTime(QTime(20, 0));
         QTest::mouseClick(tp->cancelButton(), Qt::LeftButton);
         noRouteLeft();
-        QTest::qWait(10);
+        QTest::qWait(10); // a third report that must not come has had its time
         QCOMPARE(got.size(), 2);
         QCOMPARE(e->dateTime(), at(QDate(2026, 3, 10), 9, 5, 0));
 
@@ -241,7 +241,7 @@ private Q_SLOTS:
         QCOMPARE(s.weight, 700);
         QTest::mouseClick(e->dateSelector()->button(), Qt::LeftButton);
         QTest::mouseClick(e->timeButton(), Qt::LeftButton);
-        QTest::qWait(10);
+        QTest::qWait(10); // a picker that must not open has had its time
         QVERIFY(DialogRoute::stack().isEmpty());
         // Editable with a given style: its size and weight in the primary colour.
         DateTimeEditorParams q;

@@ -118,7 +118,7 @@ private Q_SLOTS:
         const int before = reports.size();
         openMenu(s);
         menuClick(s, QStringLiteral("kind_本月"));
-        QTest::qWait(20);
+        QTest::qWait(20); // a report that must not come has had its time
         QCOMPARE(reports.size(), before);
 
         // All time: a new list whose first record has no dates; the owner's list stays.

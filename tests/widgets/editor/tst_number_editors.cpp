@@ -114,7 +114,7 @@ private Q_SLOTS:
         QCOMPARE(spec, 3);
         QCOMPARE(minus, 1);
         QCOMPARE(plus, 1);
-        QTest::qWait(10);
+        QTest::qWait(10); // a dialog that must not open has had its time
         QVERIFY(DialogRoute::stack().isEmpty());
     }
 
@@ -168,7 +168,7 @@ private Q_SLOTS:
         QVERIFY(cancel);
         QTest::mouseClick(cancel, Qt::LeftButton);
         QTRY_VERIFY(DialogRoute::stack().isEmpty());
-        QTest::qWait(10);
+        QTest::qWait(10); // an input that must not come has had its time
         QVERIFY(inputs.isEmpty());
     }
 

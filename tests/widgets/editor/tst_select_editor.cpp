@@ -43,7 +43,7 @@ private Q_SLOTS:
         clock.start();
         QTest::keyClicks(e->editor()->field(), "abc", {}, 50);
         QCOMPARE(e->pendingSearches(), 3);
-        QTest::qWait(SelectEditor::kSearchDelayMs / 2);
+        QTest::qWait(SelectEditor::kSearchDelayMs / 2); // half the delay: no search may have gone yet
         QVERIFY(searches.isEmpty());
         QTRY_COMPARE(searches, QStringList{"abc"});
         QVERIFY(clock.elapsed() >= SelectEditor::kSearchDelayMs + 100);
@@ -60,7 +60,7 @@ private Q_SLOTS:
         SelectEditor *e = add(p);
         QTest::keyClicks(e->editor()->field(), "x");
         delete e;
-        QTest::qWait(SelectEditor::kSearchDelayMs + 100);
+        QTest::qWait(SelectEditor::kSearchDelayMs + 100); // past the delay: a deleted editor searches nothing
         QCOMPARE(searches, 0);
     }
 

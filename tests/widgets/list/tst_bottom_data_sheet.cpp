@@ -148,7 +148,7 @@ private Q_SLOTS:
     void cleanup() {
         while (DialogRoute *top = DialogRoute::top())
             top->pop();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed routes are deleted before the next test
     }
 
     // 65 fixed records come 30, 30 and 5 as the grid is scrolled; no search, no count line.
@@ -295,7 +295,7 @@ private Q_SLOTS:
         QCOMPARE(s->cells().value(0), first.data());
         QWidget *fifth = s->cells().at(5);
         s->tapEntry(5);
-        QTest::qWait(10);
+        QTest::qWait(10); // a rebuild that must not come has had its time
         QCOMPARE(s->cells().value(0), first.data());
         QVERIFY(s->entries().at(5).checked);
         QVERIFY(s->cells().at(5) != fifth); // the tapped one is drawn again, checked
@@ -352,7 +352,7 @@ private Q_SLOTS:
         QVERIFY(s->confirmButton());
         for (int i : taps)
             QTest::mouseClick(s->cells().at(i), Qt::LeftButton);
-        QTest::qWait(10);
+        QTest::qWait(10); // a close that must not come has had its time
         QVERIFY(!run->done);
         QTest::mouseClick(s->confirmButton(), Qt::LeftButton);
         QTRY_VERIFY(run->done);
@@ -477,7 +477,7 @@ private Q_SLOTS:
         QCOMPARE(s->entries().at(2).checked, true); // the current record
         QVERIFY(!s->clearButton() && !s->selectAllButton() && !s->addCell());
         QTest::mouseClick(s->closeButton(), Qt::LeftButton);
-        QTest::qWait(50);
+        QTest::qWait(50); // a call that must not come has had its time
         QCOMPARE(calls, 0);
 
         selectBottomList<TpData>(loader, [&](const TpData &tp) { chosen = tp, ++calls; }, current,

@@ -137,7 +137,7 @@ private Q_SLOTS:
     void cleanup() {
         server().releaseStalled();
         m_combo.reset();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed selector is deleted before the next test
     }
 
     // A page of 40 with 3 pinned duplicates: the pinned first, 37 appended, paging goes on.
@@ -236,7 +236,7 @@ private Q_SLOTS:
         QTest::keyClicks(field(), QStringLiteral("cust2"));
         field()->selectAll();
         QTest::keyClick(field(), Qt::Key_Backspace);
-        QTest::qWait(ComboSelector::kDebounceMs + 150);
+        QTest::qWait(ComboSelector::kDebounceMs + 150); // past the delay: the cancelled search would have gone
         QTRY_VERIFY(!c->loading());
         QVERIFY(c->searchText().isEmpty());
         QCOMPARE(c->rows().size(), 5);
@@ -256,7 +256,7 @@ private Q_SLOTS:
         QTest::keyClick(field(), Qt::Key_Return);
         QTRY_COMPARE(m_selected.size(), 2);
         QCOMPARE(m_selected.last().value("id", 0), 1);
-        QTest::qWait(ComboSelector::kDebounceMs + 100);
+        QTest::qWait(ComboSelector::kDebounceMs + 100); // past the delay: a pick that must not come has had its time
         QCOMPARE(m_selected.size(), 2);
     }
 
@@ -295,7 +295,7 @@ private Q_SLOTS:
         QCOMPARE(ids(c->rows()).mid(0, 2), (QList<qint64>{3, 2}));
         // A right press on an unpinned row's button does nothing; on a pinned one it unpins.
         QTest::mousePress(c->pinButtons().at(2), Qt::RightButton);
-        QTest::qWait(50);
+        QTest::qWait(50); // a close that must not come has had its time
         QVERIFY(c->popupOpen());
         QTest::mousePress(c->pinButtons().at(0), Qt::RightButton);
         QTRY_VERIFY(!c->popupOpen());

@@ -129,7 +129,7 @@ private Q_SLOTS:
         QWidget *under = window->childAt(inCard);
         QVERIFY(under && under != menu);
         QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(window.get(), inCard));
-        QTest::qWait(20);
+        QTest::qWait(20); // a pick that must not come has had its time
         QVERIFY(!result);
         QTest::mouseClick(menu, Qt::RightButton, {}, QPoint(600, 500));
         QTRY_VERIFY(result);
@@ -171,7 +171,7 @@ private Q_SLOTS:
 
         // A press held for the long-press time opens it; a short click does not.
         QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::qWait(ContextMenu::kLongPressMs + 100);
+        QTest::qWait(ContextMenu::kLongPressMs + 100); // past a long press: a menu that must not open has had its time
         QVERIFY(!findShown<ContextMenuWidget>(window.get()));
         QTest::mousePress(label, Qt::LeftButton, {}, QPoint(10, 10));
         QTRY_VERIFY(findShown<ContextMenuWidget>(window.get()));

@@ -55,7 +55,7 @@ void typeAndOk(const QString &text) {
 void closeRoutes() {
     for (DialogRoute *r : DialogRoute::stack())
         r->pop();
-    QTest::qWait(10);
+    QTest::qWait(10); // the closed routes are deleted before the next test
 }
 
 // The names of a column as listed.
@@ -256,7 +256,7 @@ private Q_SLOTS:
         QCOMPARE(names, (QStringList{QStringLiteral("editClass"), QStringLiteral("deleteClass"), QStringLiteral("topClass")}));
         for (auto *menu : m_host->findChildren<ContextMenuWidget *>())
             ModalRoute::of(menu)->pop();
-        QTest::qWait(10);
+        QTest::qWait(10); // the closed menu is deleted before the next press
         QTest::mouseClick(row(p, 0, 0), Qt::RightButton);
         int open = 0;
         for (auto *menu : m_host->findChildren<ContextMenuWidget *>())

@@ -107,7 +107,7 @@ private Q_SLOTS:
         Run r = open(SheetPosition::bottom, o, window.get());
         ShowListWidget *sheet = shownSheet(window.get());
         QTest::mouseClick(sheet->entries().at(1), Qt::LeftButton);
-        QTest::qWait(20);
+        QTest::qWait(20); // a close that must not come has had its time
         QVERIFY(!r.done());
         ShowListWidget::of(sheet->entries().at(1))->close(7);
         QTRY_VERIFY(r.done());
@@ -118,7 +118,7 @@ private Q_SLOTS:
         c.children = QList<QWidget *>{b, new QLabel("info")};
         Run rc = open(SheetPosition::top, c, window.get());
         QTest::mouseClick(b, Qt::LeftButton);
-        QTest::qWait(20);
+        QTest::qWait(20); // a close that must not come has had its time
         QVERIFY(!rc.done());
         ShowListWidget::of(b)->close();
         QTRY_VERIFY(rc.done());

@@ -122,7 +122,7 @@ private Q_SLOTS:
         m_standin->server().releaseStalled();
         while (DialogRoute *top = DialogRoute::top())
             top->pop();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed routes are deleted before the next test
     }
 
     // An answer for an older search text that arrives after the current one is dropped.
@@ -160,7 +160,7 @@ private Q_SLOTS:
         const int before = requests();
         QTest::keyClicks(s->searchEditor()->lineEdit(), QStringLiteral("c2"));
         QTRY_COMPARE(requests(), before + 1);
-        QTest::qWait(SuperSelector::kDebounceMs + 50);
+        QTest::qWait(SuperSelector::kDebounceMs + 50); // past the delay: a second search that must not go has had its time
         QCOMPARE(requests(), before + 1);
         QCOMPARE(lastQuery(QStringLiteral("q")), std::optional<QString>(QStringLiteral("c2")));
         QTRY_COMPARE(rowNames(s), QStringList{QStringLiteral("c2")});
@@ -203,7 +203,7 @@ private Q_SLOTS:
         // At the end, scrolling asks for nothing more.
         bar->setValue(0);
         bar->setValue(bar->maximum());
-        QTest::qWait(50);
+        QTest::qWait(50); // a page that must not load has had its time
         QCOMPARE(requests(), pages);
     }
 
@@ -242,7 +242,7 @@ private Q_SLOTS:
         SuperSelector *s = nullptr;
         QTRY_VERIFY((s = shown()) != nullptr);
         QTRY_VERIFY(!s->rows().isEmpty() && !s->loading());
-        QTest::qWait(50);
+        QTest::qWait(50); // a page that must not load by itself has had its time
         QCOMPARE(s->rows().size(), 20);
         QVERIFY(s->listView()->verticalScrollBar()->maximum() > 0);
         m_frame->app->resize(1200, 2400);
@@ -406,7 +406,7 @@ private Q_SLOTS:
         QTest::mouseClick(s->rowWidgets().at(1), Qt::LeftButton);
         QCOMPARE(chosen.value("id", 0), 2);
         QCOMPARE(rowCount, 3);
-        QTest::qWait(20);
+        QTest::qWait(20); // a close that must not come has had its time
         QVERIFY(!o->done);
         QVERIFY(shown());
     }

@@ -103,7 +103,7 @@ private Q_SLOTS:
         server().releaseStalled();
         while (DialogRoute *top = DialogRoute::top())
             top->pop();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed routes are deleted before the next test
     }
 
     // In a tall window the first page fits: the next loads without a scroll, and the total is
@@ -145,7 +145,7 @@ private Q_SLOTS:
         TpSearchPage *p = nullptr;
         QTRY_VERIFY((p = shown()) != nullptr);
         QTRY_VERIFY(!p->rows().isEmpty() && !p->loading());
-        QTest::qWait(50);
+        QTest::qWait(50); // a page that must not load by itself has had its time
         QCOMPARE(p->rows().size(), 20);
         QVERIFY(p->listView()->verticalScrollBar()->maximum() > 0);
         m_frame->app->resize(1200, 2400);

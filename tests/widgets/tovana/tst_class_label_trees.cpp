@@ -85,7 +85,7 @@ void typeAndOk(const QString &text) {
 void closeRoutes() {
     for (DialogRoute *r : DialogRoute::stack())
         r->pop();
-    QTest::qWait(10);
+    QTest::qWait(10); // the closed routes are deleted before the next test
 }
 
 void tapRow(TreeNodeView *view, const QString &key) {
@@ -123,7 +123,7 @@ bool pressMenu(QWidget *window, const QString &name) {
 void closeMenus(QWidget *window) {
     for (auto *menu : window->findChildren<ContextMenuWidget *>())
         ModalRoute::of(menu)->pop();
-    QTest::qWait(10);
+    QTest::qWait(10); // the closed menu is deleted before the next test
 }
 } // namespace
 
@@ -553,7 +553,7 @@ private Q_SLOTS:
         auto gone = panel->deleteLabel(*model->findNode(QStringLiteral("21")));
         QTRY_VERIFY(inTop(QStringLiteral("confirmButton")));
         QVERIFY(pressInTop(QStringLiteral("confirmButton")));
-        QTest::qWait(50);
+        QTest::qWait(50); // a second press, not a double click
         QTRY_VERIFY(inTop(QStringLiteral("confirmButton")));
         QVERIFY(pressInTop(QStringLiteral("confirmButton")));
         testenv::wait(std::move(gone));

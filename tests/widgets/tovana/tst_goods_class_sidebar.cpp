@@ -53,7 +53,7 @@ void tapRow(GoodsClassSideBar *bar, const QString &name) {
     QTRY_VERIFY_WITH_TIMEOUT(findRow(), 5000);
     QWidget *row = findRow();
     QTest::mouseClick(row, Qt::LeftButton);
-    QTest::qWait(60);
+    QTest::qWait(60); // a tap that changes nothing has had its time; the callers wait for what changes
 }
 } // namespace
 
@@ -113,38 +113,38 @@ private Q_SLOTS:
         QVERIFY(m_changed.isEmpty());
 
         tapRow(b, QStringLiteral("食品"));
-        QCOMPARE(shown(b), QStringLiteral("全部[0],食品[0e],饮料[3],零食[3l],日用[0]"));
-        QCOMPARE(m_changed, QList<qint64>{1});
+        QTRY_COMPARE(shown(b), QStringLiteral("全部[0],食品[0e],饮料[3],零食[3l],日用[0]"));
+        QTRY_COMPARE(m_changed, QList<qint64>{1});
         // A second-level class that is not the last child: its children carry the line on.
         tapRow(b, QStringLiteral("饮料"));
-        QCOMPARE(shown(b), QStringLiteral("全部[0],食品[0e],饮料[3e],果汁[6p],茶饮[6lp],零食[3l],日用[0]"));
-        QCOMPARE(m_changed, (QList<qint64>{1, 2}));
+        QTRY_COMPARE(shown(b), QStringLiteral("全部[0],食品[0e],饮料[3e],果汁[6p],茶饮[6lp],零食[3l],日用[0]"));
+        QTRY_COMPARE(m_changed, (QList<qint64>{1, 2}));
 
         // The current class, unfolded: folds, no call.
         tapRow(b, QStringLiteral("饮料"));
-        QCOMPARE(shown(b), QStringLiteral("全部[0],食品[0e],饮料[3],零食[3l],日用[0]"));
-        QCOMPARE(m_changed, (QList<qint64>{1, 2}));
+        QTRY_COMPARE(shown(b), QStringLiteral("全部[0],食品[0e],饮料[3],零食[3l],日用[0]"));
+        QTRY_COMPARE(m_changed, (QList<qint64>{1, 2}));
         tapRow(b, QStringLiteral("饮料")); // current and folded with children: unfolds again
-        QCOMPARE(m_changed, (QList<qint64>{1, 2, 2}));
+        QTRY_COMPARE(m_changed, (QList<qint64>{1, 2, 2}));
 
         // Folding a top class drops the grandchildren as well.
         tapRow(b, QStringLiteral("食品"));
-        QCOMPARE(shown(b), QStringLiteral("全部[0],食品[0],日用[0]"));
-        QCOMPARE(m_changed, (QList<qint64>{1, 2, 2, 1}));
+        QTRY_COMPARE(shown(b), QStringLiteral("全部[0],食品[0],日用[0]"));
+        QTRY_COMPARE(m_changed, (QList<qint64>{1, 2, 2, 1}));
 
         // A class without children becomes current after an empty request; again: no call.
         tapRow(b, QStringLiteral("日用"));
-        QCOMPARE(m_changed.last(), 5);
+        QTRY_COMPARE(m_changed.last(), 5);
         const int calls = int(m_changed.size());
         tapRow(b, QStringLiteral("日用"));
-        QCOMPARE(m_changed.size(), calls);
+        QTRY_COMPARE(m_changed.size(), calls);
     }
 
     void allFoldsEverything() {
         GoodsClassSideBar *b = bar();
         tapRow(b, QStringLiteral("食品"));
         tapRow(b, QStringLiteral("全部"));
-        QCOMPARE(m_changed, (QList<qint64>{1, 0}));
+        QTRY_COMPARE(m_changed, (QList<qint64>{1, 0}));
         QTRY_COMPARE(shown(b), QStringLiteral("全部[0],食品[0],日用[0]"));
         QCOMPARE(b->currClass()->id, std::optional<qint64>(0));
     }
