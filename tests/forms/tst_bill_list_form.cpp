@@ -88,7 +88,7 @@ class TstBillListForm : public QObject {
         [&] { QTRY_VERIFY(f->controller()->initialized() && !f->controller()->isLoading()); }();
         // The sums come after the first page.
         [&] { QTRY_VERIFY(!f->sums().empty()); }();
-        QTest::qWait(30);
+        QTest::qWait(30); // the load's follow-ups have run
         return form;
     }
     QList<qint64> shownIds(BillListForm *f) {
@@ -202,7 +202,7 @@ private Q_SLOTS:
     void cleanup() {
         while (m_tabs.count())
             m_tabs.removeAt(0);
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 
     // The stored filter of the type is read; an opener's record replaces it and nothing is

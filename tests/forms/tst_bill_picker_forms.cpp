@@ -130,7 +130,7 @@ private Q_SLOTS:
     void cleanup() {
         for (auto *r : DialogRoute::stack())
             r->pop();
-        QTest::qWait(10);
+        QTest::qWait(10); // the closed screens are deleted before the next test
         m_bill.reset();
     }
 

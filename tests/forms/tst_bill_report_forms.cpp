@@ -66,7 +66,7 @@ class TstBillReportForms : public QObject {
         const QString p = QString::fromLatin1(path);
         [&] { QTRY_VERIFY(!server().requestsTo(p).isEmpty() && !server().requestsTo(p + "/sum").isEmpty()); }();
         [&] { QTRY_VERIFY(!form->controller()->isLoading()); }();
-        QTest::qWait(50);
+        QTest::qWait(50); // the load's follow-ups have run
         return form;
     }
     // Positions of the row request and its sum request among all requests.
@@ -137,7 +137,7 @@ private Q_SLOTS:
     void cleanup() {
         while (m_tabs.count())
             m_tabs.removeAt(0);
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 
     // The bill totals wait for their sums; the order totals ask them after page 1, grouped by
@@ -391,7 +391,7 @@ private Q_SLOTS:
         QVERIFY(!first.queryValue(QStringLiteral("cart_state")) && !first.queryValue(QStringLiteral("goods_type")));
         const qsizetype before = server().requestsTo(QStringLiteral("report/center/detail")).size();
         form->tapCartState(3);
-        QTest::qWait(50);
+        QTest::qWait(50); // what must not come has had its time
         QCOMPARE(server().requestsTo(QStringLiteral("report/center/detail")).size(), before);
         form->tapCartState(2);
         [&] { QTRY_COMPARE(server().requestsTo(QStringLiteral("report/center/detail")).size(), before + 1); }();

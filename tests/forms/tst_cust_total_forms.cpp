@@ -156,7 +156,7 @@ private Q_SLOTS:
             FormRoutes::instance().back();
         while (m_tabs.count())
             m_tabs.removeAt(0);
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 
     // The remembered filter comes back with its values, but always the last 30 days.
@@ -201,7 +201,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!FormRoutes::windows().isEmpty());
         FormRoutes::instance().back();
         QTRY_VERIFY(done);
-        QTest::qWait(50);
+        QTest::qWait(50); // what must not come has had its time
         QCOMPARE(listRequests().size(), before);
     }
 

@@ -63,7 +63,7 @@ class TstCustomerTrendScreens : public QObject {
         form->show();
         [&] { QTRY_VERIFY(!form->trendList().isEmpty()); }();
         [&] { QTRY_VERIFY(!server().requestsTo(QStringLiteral("base/customer/level_count")).isEmpty()); }();
-        QTest::qWait(50);
+        QTest::qWait(50); // the load's follow-ups have run
         return form;
     }
 
@@ -101,7 +101,7 @@ private Q_SLOTS:
     void cleanup() {
         for (qsizetype n = FormRoutes::windows().size(); n > 0; --n)
             FormRoutes::instance().back();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 
     // Months oldest first: the total is the last period's, the ring names the second level;

@@ -223,7 +223,7 @@ private Q_SLOTS:
         QCOMPARE(m_standin->server().requestsTo(path).size(), qsizetype(1));
         while (DialogRoute *top = DialogRoute::top())
             top->pop();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 
     // The bill-line import's instructions: the sample grid titled by letter, a refused sheet
@@ -260,7 +260,7 @@ private Q_SLOTS:
         QTRY_VERIFY(DialogRoute::stack().size() >= 2); // the tips over the dialog
         DialogRoute::top()->pop(true);
         QPointer<QWidget> kept(dialog);
-        QTest::qWait(50);
+        QTest::qWait(50); // what must not come has had its time
         QVERIFY(kept && !result);
 
         m_picker->path = good;
@@ -334,7 +334,7 @@ private Q_SLOTS:
             shown << l->text();
         QVERIFY2(shown.join(u'|').contains(QStringLiteral("已取消导入，未导入任何货品")), qPrintable(shown.join(u'|')));
         DialogRoute::top()->pop(true);
-        QTest::qWait(50);
+        QTest::qWait(50); // what must not come has had its time
         QVERIFY(kept && !result);
         QVERIFY(m_standin->server().requests().isEmpty());
 
@@ -343,7 +343,7 @@ private Q_SLOTS:
         QVERIFY(!result->has_value());
         while (DialogRoute *top = DialogRoute::top())
             top->pop();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 };
 

@@ -146,7 +146,7 @@ private Q_SLOTS:
             FormRoutes::instance().back();
         while (m_tabs.count())
             m_tabs.removeAt(0);
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 
     // Without a term nothing sends "expire_days" and each customer shows its own; a chosen
@@ -204,7 +204,7 @@ private Q_SLOTS:
         testenv::wait(form->gridController()->buildGridData(true, QStringLiteral("debt"), LatticeColumnSort::descending));
         QTRY_COMPARE(asked("report/statement/expire_list").last().queryValue(QStringLiteral("desc")).value_or(QString()),
                      QStringLiteral("debt"));
-        QTest::qWait(50);
+        QTest::qWait(50); // what must not come has had its time
         QCOMPARE(asked("report/statement/expire_list/sum").size(), sums);
         QCOMPARE(form->columnTotal(QStringLiteral("debt")), 5360.0);
         testenv::wait(form->search(QStringLiteral("李")));

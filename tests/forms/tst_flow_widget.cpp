@@ -45,7 +45,7 @@ QWidget *flowTileOf(FlowWidget &flow, qint64 id, int page = 1) {
 void closeFlowDialogs() {
     for (DialogRoute *r : DialogRoute::stack())
         r->pop();
-    QTest::qWait(20);
+    QTest::qWait(20); // the closed screens are deleted before the next test
 }
 } // namespace
 
@@ -123,7 +123,7 @@ private Q_SLOTS:
         QWidget *page = flow.pageWidget(1);
         QTest::mousePress(page, Qt::LeftButton, {}, QPoint(600, 300));
         for (int x = 560; x >= 360; x -= 40) {
-            QTest::qWait(5);
+            QTest::qWait(5); // a drag at a hand's pace
             QTest::mouseMove(page, QPoint(x, 300));
         }
         QTest::mouseRelease(page, Qt::LeftButton, {}, QPoint(360, 300));

@@ -176,18 +176,18 @@ private Q_SLOTS:
                 at = arrow->rect().center();
             }
             QTest::mouseClick(target, Qt::LeftButton, {}, at);
-            QTest::qWait(20);
+            QTest::qWait(20); // a tap, not a double tap
             if (onArrow && (!target || !target->isVisible()))
                 target = grid->findChild<ExIconButton *>(QStringLiteral("classToggle"));
             QVERIFY(target);
             QTest::mouseDClick(target, Qt::LeftButton, {}, at);
             if (target)
                 QTest::mouseRelease(target, Qt::LeftButton, {}, at);
-            QTest::qWait(400);
+            QTest::qWait(400); // the delayed answers of both taps have landed
             const QStringList now = shown(*form);
             QVERIFY2(now == (QStringList{"饮料", "零食", "日用"}) || now == (QStringList{"饮料", ">果汁", ">汽水", "零食", "日用"}),
                      qPrintable(now.join(QLatin1Char(','))));
-            QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
+            QTest::qWait(LatticeGrid::kDoubleTapMs + 50); // past a double tap: a new one
         }
         server().setAnswerDelay(0);
     }

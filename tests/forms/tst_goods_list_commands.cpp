@@ -62,7 +62,7 @@ LatticeRowPtr glcRow(FormGridController *c, qint64 id) {
 }
 
 void glcIdle(FormGridController *c) {
-    QTest::qWait(20);
+    QTest::qWait(20); // a load the last action starts has begun
     QTRY_VERIFY_WITH_TIMEOUT(!c->isLoading(), 5000);
 }
 } // namespace
@@ -315,7 +315,7 @@ private Q_SLOTS:
         QTRY_COMPARE(form.model()->selectCount, 150);
         QVERIFY(form.model()->editAll);
         clickTitle(form, QStringLiteral("name"));
-        QTest::qWait(50);
+        QTest::qWait(50); // a load the click starts has begun
         glcIdle(form.controller());
         QVERIFY(!form.model()->editAll);
         QCOMPARE(form.model()->selectCount, 0);

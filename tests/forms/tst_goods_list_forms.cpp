@@ -88,7 +88,7 @@ QString glfShown(FormGridController *c, const LatticeRowPtr &row, const QString 
 }
 
 void glfIdle(FormGridController *c) {
-    QTest::qWait(20);
+    QTest::qWait(20); // a load the last action starts has begun
     QTRY_VERIFY_WITH_TIMEOUT(!c->isLoading(), 5000);
 }
 } // namespace

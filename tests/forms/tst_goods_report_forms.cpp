@@ -133,7 +133,7 @@ private Q_SLOTS:
     void cleanup() {
         while (m_tabs.count())
             m_tabs.removeAt(0);
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 
     // The sum row takes the service's sums; the closing sums add all five parts.
@@ -192,7 +192,7 @@ private Q_SLOTS:
         server().clearRequests();
         form.hide();
         form.show();
-        QTest::qWait(50);
+        QTest::qWait(50); // what must not come has had its time
         QVERIFY(sent("report/goods_jxc/list").isEmpty());
     }
 

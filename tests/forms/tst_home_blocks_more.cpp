@@ -142,7 +142,7 @@ private Q_SLOTS:
             FormRoutes::formTabController().removeAt(0);
         for (auto *r : DialogRoute::stack())
             r->pop();
-        QTest::qWait(0);
+        QTest::qWait(0); // the closed screens are deleted before the next test
     }
 
     // All-zero stock: the chart area is there without sections, every legend entry reads 0;
@@ -174,7 +174,7 @@ private Q_SLOTS:
         auto *byStore = block->findChild<QPushButton *>(QStringLiteral("switchOff"));
         QCOMPARE(byStore->text(), QStringLiteral("仓库"));
         QTest::mouseClick(byStore, Qt::LeftButton);
-        QTest::qWait(0);
+        QTest::qWait(0); // posted events run
         QCOMPARE(labelTexts(block.get(), QStringLiteral("legendName")), (QStringList{"总仓", "门店仓"}));
         QVERIFY(server().requests().isEmpty());
         rows = kept;
@@ -235,7 +235,7 @@ private Q_SLOTS:
         QCOMPARE(bars->barSets()[0]->at(1), 2.0);  // dormant
         QCOMPARE(bars->barSets()[1]->at(1), 12.0); // trading
         QCOMPARE(bars->barSets()[2]->at(1), 30.0); // the rest
-        QTest::qWait(0);
+        QTest::qWait(0); // posted events run
         const QStringList figures = labelTexts(block.get(), QStringLiteral("trendFigure"));
         QCOMPARE(figures.size(), 4);
         QVERIFY2(figures[2].contains(QLatin1String(">9<")), qPrintable(figures[2])); // 12 − 3
@@ -266,11 +266,11 @@ private Q_SLOTS:
         QVERIFY(guide->findChild<QPushButton *>(QStringLiteral("more")));
         auto *picture = guide->findChild<QPushButton *>(QStringLiteral("howStart"));
         QTest::mouseClick(picture, Qt::LeftButton);
-        QTest::qWait(0);
+        QTest::qWait(0); // what must not come has had its time
         QVERIFY(!guide->findChild<QPushButton *>(QStringLiteral("more")));
         QVERIFY(guide->findChild<QLabel *>(QStringLiteral("stepHeading")));
         QTest::mouseClick(picture, Qt::LeftButton);
-        QTest::qWait(0);
+        QTest::qWait(0); // posted events run
         QVERIFY(guide->findChild<QPushButton *>(QStringLiteral("more")));
     }
 

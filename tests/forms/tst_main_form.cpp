@@ -515,7 +515,7 @@ private Q_SLOTS:
             if (!column && c->field != FormGridFields::rowNumber && !c->sys && grid->cellRect(0, *c))
                 column = c.get();
         QVERIFY(column);
-        QTest::qWait(300);
+        QTest::qWait(300); // past a double click: a new press
         QTest::mouseClick(grid, Qt::RightButton, {}, grid->cellRect(0, *column)->center().toPoint());
         ContextMenuWidget *shown = nullptr;
         QTRY_VERIFY((shown = m_frame->app->findChild<ContextMenuWidget *>()) && shown->isVisible());
@@ -598,7 +598,7 @@ private Q_SLOTS:
         const LatticeColumn *column = firstShownColumn(grid, QStringLiteral("name"));
         QVERIFY(column);
         const QString partner = grid->stateManager().refRows()[0]->value(QStringLiteral("name")).toString();
-        QTest::qWait(300);
+        QTest::qWait(300); // past a double click: a new press
         QTest::mouseClick(grid, Qt::RightButton, {}, grid->cellRect(0, *column)->center().toPoint());
         ContextMenuWidget *shown = nullptr;
         QTRY_VERIFY((shown = m_frame->app->findChild<ContextMenuWidget *>()) && shown->isVisible());
@@ -1142,7 +1142,7 @@ private Q_SLOTS:
             page->setObjectName(QStringLiteral("page%1").arg(i));
             tabs->append(page, QStringLiteral("货品资料很长的名字%1").arg(i));
         }
-        QTest::qWait(50);
+        QTest::qWait(50); // the tab bar is laid out
         const auto shownOf = [](const QLabel *l) {
             if (l->textFormat() == Qt::PlainText)
                 return std::make_pair(l->text(), qreal(l->fontMetrics().horizontalAdvance(l->text())));
@@ -1186,7 +1186,7 @@ private Q_SLOTS:
         QVERIFY(settings);
         settings->click();
         QTRY_COMPARE(FormRoutes::windows().size(), 1);
-        QTest::qWait(100);
+        QTest::qWait(100); // the window is shown and takes keys
         QTest::keyClick(m_frame->app->windowHandle(), Qt::Key_Escape);
         QTRY_VERIFY(FormRoutes::windows().isEmpty());
     }
@@ -1317,7 +1317,7 @@ private Q_SLOTS:
             QVERIFY(IconProvider::lookup(char32_t(toggle->iconWidget()->icon())));
             QVERIFY(toggle->iconWidget()->icon() != 0xE7C0); // the close-all-tabs icon
             menu->toggle();
-            QTest::qWait(10);
+            QTest::qWait(10); // the menu's change is drawn
         }
         for (QLabel *l : m_form->findChild<QWidget *>(QStringLiteral("logoButton"))->findChildren<QLabel *>())
             if (!l->text().isEmpty())

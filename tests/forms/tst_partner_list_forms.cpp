@@ -233,10 +233,10 @@ private Q_SLOTS:
         QTRY_COMPARE(form->controller()->rows().size(), pageSize);
         const QString path = customers ? QStringLiteral("base/customer/list") : QStringLiteral("base/supplier/list");
         const qsizetype loads = server().requestsTo(path).size();
-        QTest::qWait(50);
+        QTest::qWait(50); // past a double click: a new press
         QVERIFY(partnerFormClickTitle(*form, column));
         if (sent.isEmpty()) {
-            QTest::qWait(100);
+            QTest::qWait(100); // what must not come has had its time
             QCOMPARE(server().requestsTo(path).size(), loads);
             return;
         }

@@ -142,7 +142,7 @@ private Q_SLOTS:
         // Every block asked again, then a pause in which none asks twice.
         QTRY_COMPARE_WITH_TIMEOUT(blockRequests(), expected, 15000);
         QTRY_VERIFY(allLoaded(col, 1));
-        QTest::qWait(300);
+        QTest::qWait(300); // a load that must not come has had its time
         QCOMPARE(blockRequests(), expected);
     }
 
@@ -167,8 +167,8 @@ private Q_SLOTS:
         auto *col = new RightBlockWidget(m_frame->app.get());
         std::unique_ptr<RightBlockWidget> owner(col);
         col->show();
-        QTest::qWait(200);
-        QCOMPARE(server().requestsTo(QStringLiteral("home/block/list")).size(), loads ? 1 : 0);
+        QTest::qWait(200); // a load that must not come has had its time
+        QTRY_COMPARE(server().requestsTo(QStringLiteral("home/block/list")).size(), loads ? 1 : 0);
         QCOMPARE(col->findChild<QPushButton *>(QStringLiteral("refreshBlocks"))->isVisible(), full);
         QCOMPARE(col->findChild<QWidget *>(QStringLiteral("blockDots"))->isVisible(), dots);
         QCOMPARE(col->width(), 10 + (stored > 20 ? int(stored) : 0));
@@ -197,7 +197,7 @@ private Q_SLOTS:
         pan->dragUpdate(QPointF(0, 40));
         pan->dragEnd(QPointF());
         QTRY_VERIFY(allLoaded(col, 2));
-        QTest::qWait(300);
+        QTest::qWait(300); // what must not come has had its time
         QCOMPARE(blockRequests().value(QStringLiteral("home/block/list")), 0);
         QCOMPARE(blockRequests().value(QStringLiteral("home/block/sale")), 1);
     }

@@ -211,7 +211,7 @@ private Q_SLOTS:
         }
         QCOMPARE(count(QStringLiteral("POST"), path), 1);
         if (refused) {
-            QTest::qWait(100);
+            QTest::qWait(100); // what must not come has had its time
             QCOMPARE(count(QStringLiteral("GET"), path), loads);
         } else {
             QTRY_VERIFY(count(QStringLiteral("GET"), path) > loads);

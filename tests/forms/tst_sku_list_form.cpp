@@ -40,7 +40,7 @@ SkuInfoPage *openedSkuPage() {
 void closeSkuWindows() {
     for (int i = 0; i < 5 && !FormRoutes::windows().isEmpty(); ++i) {
         Routes::inst().back();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 }
 

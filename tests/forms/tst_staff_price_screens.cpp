@@ -168,7 +168,7 @@ class TstStaffPriceScreens : public QObject {
     void closeEditor() {
         for (int i = 0; i < 5 && DialogRoute::top(); ++i) {
             DialogRoute::top()->pop();
-            QTest::qWait(20);
+            QTest::qWait(20); // the closed screens are deleted before the next test
         }
         QTRY_VERIFY(!DialogRoute::top());
     }
@@ -227,7 +227,7 @@ private Q_SLOTS:
             FormRoutes::instance().back();
         while (m_tabs.count())
             m_tabs.removeAt(0);
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 
     // ---- performance form ----

@@ -101,7 +101,7 @@ class TstStaffScreens : public QObject {
     void closeWindows() {
         for (int i = 0; i < 5 && !FormRoutes::windows().isEmpty(); ++i) {
             Routes::inst().back();
-            QTest::qWait(20);
+            QTest::qWait(20); // the closed screens are deleted before the next test
         }
     }
 
@@ -263,7 +263,7 @@ private Q_SLOTS:
         }
         Routes::inst().back();
         QTRY_VERIFY(!page);
-        QTest::qWait(600);
+        QTest::qWait(600); // past the stalled answer: nothing more is sent
         if (save)
             QCOMPARE(count("POST", "base/owner/list"), 1);
         QCOMPARE(count("GET", "sys/firm/info"), own ? 1 : 0);
@@ -279,7 +279,7 @@ private Q_SLOTS:
         QTRY_VERIFY((page = openedStaffPage<OwnerModulePage>()));
         Routes::inst().back();
         QTRY_VERIFY(!page);
-        QTest::qWait(600);
+        QTest::qWait(600); // past the stalled answer: nothing more is sent
         testenv::wait(std::move(result));
     }
 

@@ -139,7 +139,7 @@ private Q_SLOTS:
         StatementDetailForm form(none, m_frame->app.get());
         QVERIFY(form.closing());
         QVERIFY(!form.model());
-        QTest::qWait(20);
+        QTest::qWait(20); // what must not come has had its time
         QCOMPARE(server().requestsTo(QStringLiteral("report/statement/detail")).size(), 0);
     }
 

@@ -199,7 +199,7 @@ private Q_SLOTS:
             FormRoutes::instance().back();
         while (m_tabs.count())
             m_tabs.removeAt(0);
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 
     // Customers and suppliers: the partner type sent, the module, the first title, and the
@@ -321,7 +321,7 @@ private Q_SLOTS:
         QTRY_VERIFY(done);
         QCOMPARE(form->model()->filter->status, 2);
         QVERIFY(form->model()->filter->levelList.isEmpty());
-        QTest::qWait(50);
+        QTest::qWait(50); // what must not come has had its time
         QCOMPARE(listRequests().size(), before);
     }
 

@@ -119,7 +119,7 @@ QString shown(FormGridController *ctrl, int row, const QString &field) {
 }
 
 void waitIdle(FormGridController *ctrl) {
-    QTest::qWait(20);
+    QTest::qWait(20); // a load the last action starts has begun
     QTRY_VERIFY_WITH_TIMEOUT(!ctrl->isLoading(), 5000);
 }
 } // namespace

@@ -141,7 +141,7 @@ private Q_SLOTS:
                 col = c.get();
         QVERIFY(col && grid->titleRect(*col));
         const QRectF r = *grid->titleRect(*col);
-        QTest::qWait(50);
+        QTest::qWait(50); // past a double click: a new press
         QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(int(r.left() + 20), int(r.center().y())));
         QTRY_COMPARE(server().requestsTo(QStringLiteral("base/unit/list")).size(), loads + 1);
         const standin::Request sent = server().requestsTo(QStringLiteral("base/unit/list")).last();

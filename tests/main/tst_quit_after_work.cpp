@@ -115,7 +115,7 @@ int quitChildRun(QApplication &app) {
     form->signOutButton()->click();
     if (!quitWaitFor([] { return !qobject_cast<MainForm *>(Routes::navigator()->currentWidget()); }))
         return 14;
-    QTest::qWait(200);
+    QTest::qWait(200); // the first sign-in's follow-ups have run
     form = quitSignIn();
     if (!form)
         return 15;

@@ -147,7 +147,7 @@ private Q_SLOTS:
         QCOMPARE(m_tips.first(), QStringLiteral("网络连接失败！软件将无法使用，请检查手机网络。"));
         QVERIFY(!m_trace.contains("loadTradeList"));
         QVERIFY(m_trace.indexOf("firstScreen") < m_trace.indexOf("tips"));
-        QTest::qWait(20);
+        QTest::qWait(20); // what must not come has had its time
         QCOMPARE(m_tips.size(), 1); // once
     }
 

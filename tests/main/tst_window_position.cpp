@@ -80,7 +80,7 @@ int childRun(QApplication &app) {
     auto started = appMain();
     if (!waitFor([&] { return window.isVisible() && started.isReady(); }))
         return 11;
-    QTest::qWait(50);
+    QTest::qWait(50); // the window manager has placed it
     std::printf("geometry %d %d %d %d\n", window.x(), window.y(), window.width(), window.height());
     std::fflush(stdout);
 
@@ -97,7 +97,7 @@ int childRun(QApplication &app) {
     if (move.size() == 4) {
         window.move(move[0].toInt(), move[1].toInt());
         window.resize(move[2].toInt(), move[3].toInt());
-        QTest::qWait(50);
+        QTest::qWait(50); // the window manager has moved it
     }
     platform<WindowManagerService>()->closeRequested();
     if (!waitFor([] { return DialogRoute::top() != nullptr; }))

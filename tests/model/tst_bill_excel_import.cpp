@@ -630,7 +630,7 @@ private Q_SLOTS:
                                    });
         QVERIFY(out.accepted);
         QCOMPARE(m_dialogs->tips, QStringList{QStringLiteral("磁盘已满")});
-        QTest::qWait(20);
+        QTest::qWait(20); // what must not come has had its time
         QVERIFY(m_dialogs->choices.isEmpty()); // no summary claims the import complete
         QCOMPARE(m_bill->cartGoodsList.size(), 2);
         QVERIFY(m_dialogs->progressHidden > 0);

@@ -446,7 +446,7 @@ private Q_SLOTS:
         model.onTextChanged(QStringLiteral("ab"));
         model.onTextChanged(QStringLiteral("abc"));
         QTRY_COMPARE(count(QStringLiteral("bill/goods/list")), 1);
-        QTest::qWait(300);
+        QTest::qWait(300); // a second request that must not go has had its time
         QCOMPARE(count(QStringLiteral("bill/goods/list")), 1);
         QCOMPARE(server().requestsTo(QStringLiteral("bill/goods/list")).first().queryValue(QStringLiteral("q")),
                  std::optional<QString>(QStringLiteral("abc")));

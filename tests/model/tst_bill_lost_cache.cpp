@@ -583,7 +583,7 @@ private Q_SLOTS:
         timer.start();
         // The event loop runs meanwhile: the stand-in answers the child's save from here.
         while (!out.contains(last) && timer.elapsed() < 60000 && child.state() == QProcess::Running) {
-            QTest::qWait(20);
+            QTest::qWait(20); // a turn while the child runs
             out += child.readAllStandardOutput();
         }
         QVERIFY2(out.contains(last), out.constData());

@@ -347,7 +347,7 @@ private Q_SLOTS:
             // Cut every connection until the client gives up (it may send once more).
             QTRY_VERIFY(!server().requestsTo(QStringLiteral("sys/firm/restore")).isEmpty());
             for (int i = 0; i < 50 && !running.isReady(); ++i) {
-                QTest::qWait(50);
+                QTest::qWait(50); // a turn while the request runs
                 for (QTcpSocket *s : server().findChildren<QTcpSocket *>())
                     s->abort();
             }

@@ -361,7 +361,7 @@ private Q_SLOTS:
             const Json body = sent(QStringLiteral("base/goods/spec")).first().json();
             QCOMPARE(body.value("spec_id", Json()), Json(106));
         } else {
-            QTest::qWait(50);
+            QTest::qWait(50); // what must not come has had its time
             QCOMPARE(sent(QStringLiteral("base/goods/spec")).size(), 0);
         }
         QVERIFY(!SelectUnitRules::applySpecAnswer(m, 106, std::nullopt));
@@ -427,7 +427,7 @@ private Q_SLOTS:
         server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("base/unit/list"), .times = 1,
                            .delayMs = 400});
         auto first = s.loadData(true);
-        QTest::qWait(50);
+        QTest::qWait(50); // the first load is under way
         s.setSearch(QStringLiteral("箱"));
         testenv::wait(s.loadData(true));
         const QList<UnitData> searched = s.units;
@@ -871,7 +871,7 @@ private Q_SLOTS:
         server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("base/std/attr"), .times = 1,
                            .delayMs = 400});
         auto slow = racing.search(QStringLiteral("值3"));
-        QTest::qWait(50);
+        QTest::qWait(50); // the first search is under way
         testenv::wait(racing.search(QStringLiteral("值20")));
         QCOMPARE(racing.attrList.size(), 1);
         testenv::wait(std::move(slow));

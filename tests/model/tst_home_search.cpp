@@ -123,7 +123,7 @@ private Q_SLOTS:
         // Emptied while a search is out: its answer stays away too.
         m->loadData(QStringLiteral("a"));
         m->textChanged(QString());
-        QTest::qWait(150);
+        QTest::qWait(150); // an answer that must not come has had its time
         QVERIFY(m->answer().empty());
     }
 

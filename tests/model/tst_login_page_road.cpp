@@ -190,7 +190,7 @@ private Q_SLOTS:
             QTRY_COMPARE(server().requestsTo(QStringLiteral("sys/login/search_code")).size(), searches);
             QTRY_VERIFY(road.btnText() != QStringLiteral("注册 / 登录"));
         }
-        QTest::qWait(20);
+        QTest::qWait(20); // the sign-in's follow-ups have run
         server().clearRequests();
         LoginModel::codeLocked = locked;
         if (codeZero)
@@ -247,7 +247,7 @@ private Q_SLOTS:
         testenv::wait(road.initSplash());
         QVERIFY(road.ready());
         QCOMPARE(m_reached, (QStringList{"guide", "area", "otherInfo"}));
-        QTest::qWait(300);
+        QTest::qWait(300); // the sign-in's follow-ups have run
         QVERIFY(server().requestsTo(QStringLiteral("sys/login/app")).isEmpty());
 
         // The next start: no consent, and the remembered account signs in by itself.
@@ -266,7 +266,7 @@ private Q_SLOTS:
         SpUtil::putBool(QStringLiteral("rememberState"), false);
         LoginPageRoad road(opener());
         testenv::wait(road.initSplash());
-        QTest::qWait(300);
+        QTest::qWait(300); // what must not come has had its time
         QVERIFY(server().requestsTo(QStringLiteral("sys/login/app")).isEmpty());
         QCOMPARE(m_reached, (QStringList{"area", "otherInfo"}));
     }

@@ -163,7 +163,7 @@ class TstBillGoodsPickPages : public QObject {
     }
     static void settle() {
         for (int i = 0; i < 20; ++i)
-            QTest::qWait(5);
+            QTest::qWait(5); // a few turns of the event loop
     }
 
     // Goods the scanner tests read: 630 ("B630"), 631 ("B631") and 632 (EAN "6901234567892").
@@ -543,7 +543,7 @@ private Q_SLOTS:
             QTRY_COMPARE(count(QStringLiteral("bill/goods/list")), 1);
         }
         QVERIFY(fake->calls.contains(QStringLiteral("stop")));
-        QTest::qWait(500);
+        QTest::qWait(500); // what must not come has had its time
         QVERIFY(m_bill->cartGoodsList.isEmpty());
     }
 
@@ -581,7 +581,7 @@ private Q_SLOTS:
         if (leave) {
             QTRY_COMPARE(count(QStringLiteral("base/goods/combo/detail")), 1);
             page.reset(); // back
-            QTest::qWait(500);
+            QTest::qWait(500); // what must not come has had its time
             QVERIFY(m_bill->cartGoodsList.isEmpty());
             QCOMPARE(m_bill->sumQty, 0.0);
             QVERIFY(!m_dialogs->current);
@@ -1072,7 +1072,7 @@ private Q_SLOTS:
                  std::optional<QString>(QStringLiteral("T601")));
         QTRY_VERIFY(!page.model().loading);
         QTest::keyClick(search, Qt::Key_Return);
-        QTest::qWait(SearchEditor::kDelayMs + 100);
+        QTest::qWait(SearchEditor::kDelayMs + 100); // past the delay: a second search that must not go has had its time
         QCOMPARE(count(QStringLiteral("bill/rebuy/import")), asked + 1);
     }
 

@@ -142,7 +142,7 @@ private Q_SLOTS:
         QVERIFY(whse->selector()->readOnly());
         QCOMPARE(whse->selector()->valueText(), QStringLiteral("一号仓"));
         whse->selector()->tap();
-        QTest::qWait(50);
+        QTest::qWait(50); // what must not come has had its time
         QVERIFY(!shownDialog<BottomDataSheet>());
         QVERIFY(!page.findChild<BillHeadDate *>()->selector()->isEnabled());
         auto *customer = page.findChild<BillHeadCustomer *>();
@@ -250,7 +250,7 @@ private Q_SLOTS:
         customer->pickRow(0);
         customer->pickRow(0);
         QTRY_COMPARE(m_bill->tp.name, std::optional<QString>(QStringLiteral("赵六")));
-        QTest::qWait(100);
+        QTest::qWait(100); // what must not come has had its time
         int posts = 0;
         for (const auto &r : server().requestsTo(QStringLiteral("base/tp/list")))
             posts += r.method == QLatin1String("POST");

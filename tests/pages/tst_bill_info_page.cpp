@@ -70,7 +70,7 @@ void billPageCloseAll()
             if (DialogRoute *route = DialogRoute::of(page))
                 route->willPop = nullptr;
         Routes::inst().back();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 }
 
@@ -108,7 +108,7 @@ class TstBillInfoPage : public QObject {
     BillInfoPage *open(const Json &args)
     {
         Routes::inst().to(BillInfoPage::fromRoute(args));
-        QTest::qWait(0);
+        QTest::qWait(0); // posted events run
         [&] { QTRY_VERIFY(billPageOpened<BillInfoPage>()); }();
         return billPageOpened<BillInfoPage>();
     }
@@ -236,7 +236,7 @@ private Q_SLOTS:
         page->previousButton()->click();
         QTRY_COMPARE(page->codeButton()->text(), QStringLiteral("XS-7001"));
         // The stalled answer of the first click comes after and changes nothing.
-        QTest::qWait(800);
+        QTest::qWait(800); // the stalled answer has come
         QCOMPARE(page->codeButton()->text(), QStringLiteral("XS-7001"));
         QCOMPARE(page->controller()->bm->id, qint64(7001));
         QCOMPARE(page->controller()->bm->code, QStringLiteral("XS-7001"));

@@ -197,7 +197,7 @@ private Q_SLOTS:
     {
         for (auto *r : DialogRoute::stack())
             r->pop();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 
     // Applied before either list has come: the drawer shows the record's values at once and
@@ -222,7 +222,7 @@ private Q_SLOTS:
         QCOMPARE(model.drawerData->toJson(), before);
         QVERIFY(model.drawerData->placer && model.drawerData->placer->id == 3001);
         // The late answers change nothing after the drawer closed.
-        QTest::qWait(100);
+        QTest::qWait(100); // what must not come has had its time
         QCOMPARE(model.drawerData->toJson(), before);
     }
 

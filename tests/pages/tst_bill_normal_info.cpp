@@ -568,9 +568,10 @@ private Q_SLOTS:
         m_dialogs->confirmAnswers << true;
         cell(0, BillDetailGrid::Column::Qty)->longPress();
         QTRY_COMPARE(l->itemList.size(), 1);
-        QTest::qWait(700);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(DialogRoute::defaultHost()->findChildren<CartSnInputPage *>().isEmpty());
+        // The serial page closes a moment after the line is made.
+        QTRY_VERIFY_WITH_TIMEOUT((QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete),
+                                  DialogRoute::defaultHost()->findChildren<CartSnInputPage *>().isEmpty()),
+                                 5000);
         QCOMPARE(l->itemList.first().get(), second);
         server().clearFaults();
     }

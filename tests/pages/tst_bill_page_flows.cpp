@@ -83,7 +83,7 @@ void billFlowCloseAll()
             if (DialogRoute *route = DialogRoute::of(page))
                 route->willPop = nullptr;
         Routes::inst().back();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 }
 
@@ -316,7 +316,7 @@ private Q_SLOTS:
                 QTRY_COMPARE(openWhenCalled, QList<bool>{true});
                 QTRY_VERIFY(!held || DialogRoute::of(held) == nullptr || DialogRoute::of(held)->isClosed());
             } else {
-                QTest::qWait(50);
+                QTest::qWait(50); // what must not come has had its time
                 QVERIFY(openWhenCalled.isEmpty());
                 QVERIFY(held);
                 QVERIFY(!DialogRoute::of(held)->isClosed());
@@ -1037,7 +1037,7 @@ private Q_SLOTS:
         QVERIFY(bm->cash.itemList.isEmpty());
         QVERIFY(bm->attachList.isEmpty());
         bm->lostCache = Json::object();
-        QTest::qWait(100);
+        QTest::qWait(100); // a write that must not come has had its time
         QVERIFY(bm->lostCache.empty());
         ctrl.dispose(); // once only
     }

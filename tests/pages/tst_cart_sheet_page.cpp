@@ -133,17 +133,17 @@ void sheetAnswerInput(const QString &text)
 void sheetDeferredDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTest::qWait(10);
+    QTest::qWait(10); // the closed screens are deleted before the next test
 }
 void sheetCloseAll()
 {
     for (int i = 0; i < 8 && DialogRoute::top(); ++i) {
         DialogRoute::top()->pop();
-        QTest::qWait(10);
+        QTest::qWait(10); // the closed screens are deleted before the next test
     }
     for (int i = 0; i < 4 && !FormRoutes::windows().isEmpty(); ++i) {
         Routes::inst().back();
-        QTest::qWait(10);
+        QTest::qWait(10); // the closed screens are deleted before the next test
     }
 }
 bool sheetRowShows(const QString &row, const QString &text)
@@ -320,7 +320,7 @@ private Q_SLOTS:
         m_bill.reset();
         m_dialogs.reset();
         Firm::reset();
-        QTest::qWait(10);
+        QTest::qWait(10); // the closed screens are deleted before the next test
     }
 
     void maskedOnPurchase_data() {
@@ -431,7 +431,7 @@ private Q_SLOTS:
         QTest::mouseClick(sheetShown<CartSheetPage>()->findChild<QPushButton *>(QStringLiteral("sheetClose")), Qt::LeftButton);
         QTRY_VERIFY(!sheetShown<CartSheetPage>());
         sheetDeferredDeletes();
-        QTest::qWait(600);
+        QTest::qWait(600); // the stalled answer arrives after the close
         sheetDeferredDeletes();
         server().clearFaults();
     }

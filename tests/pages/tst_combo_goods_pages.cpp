@@ -42,7 +42,7 @@ template <class P> P *cgpOpened() {
 void cgpCloseAll() {
     for (int i = 0; i < 6 && !FormRoutes::windows().isEmpty(); ++i) {
         Routes::inst().back();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 }
 

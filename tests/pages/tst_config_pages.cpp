@@ -48,7 +48,7 @@ template <class Page> Page *openedPage() {
 void closeWindows() {
     for (int i = 0; i < 5 && !FormRoutes::windows().isEmpty(); ++i) {
         Routes::inst().back();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 }
 
@@ -172,9 +172,9 @@ private Q_SLOTS:
             QTRY_VERIFY(!editor->switchRows().isEmpty());
             ItemSwitch *multi = editor->switchRows().first().second;
             multi->fswitch()->tap();
-            QTest::qWait(20);
+            QTest::qWait(20); // a tap, not a double tap
         }
-        QCOMPARE(Firm::billConfigList.find(4)->multiStock, before != (switches == 1));
+        QTRY_COMPARE(Firm::billConfigList.find(4)->multiStock, before != (switches == 1));
         m_dialogs->confirmAnswers << true;
         editor->save();
         QTRY_VERIFY(done);
@@ -315,7 +315,7 @@ private Q_SLOTS:
         server().addFault(refuse);
         QTest::mouseClick(page->submitButton(), Qt::LeftButton);
         QTRY_COMPARE(server().requestsTo(QStringLiteral("other/config/feedback")).size(), 1);
-        QTest::qWait(50);
+        QTest::qWait(50); // a close that must not come has had its time
         QCOMPARE(openedPage<FeedBackPage>(), page);
         QCOMPARE(page->contentController()->text(), QStringLiteral("希望增加批量打印"));
         QCOMPARE(page->contactController()->text(), QStringLiteral("13800000001"));

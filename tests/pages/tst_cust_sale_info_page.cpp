@@ -178,7 +178,7 @@ private Q_SLOTS:
         QVERIFY(view && !view->swipeEnabled());
         const qsizetype first = historyRequests().size();
         custSaleDrag(view->currentWidget(), 400);
-        QTest::qWait(SwipePageView::kSettleMs + 100);
+        QTest::qWait(SwipePageView::kSettleMs + 100); // what must not come has had its time
         QCOMPARE(historyRequests().size(), first);
         QCOMPARE(view->currentWidget()->findChild<QScrollArea *>(), page->scrollView());
 
@@ -189,7 +189,7 @@ private Q_SLOTS:
         QVERIFY(index > 0);
         QTRY_COMPARE(view->currentPage(), index);
         QTRY_VERIFY(!page->history().loading);
-        QTest::qWait(100);
+        QTest::qWait(100); // past the swipe's settling
         custSaleDrag(view->currentWidget(), 400);
         QTRY_COMPARE(view->position(), double(index - 1));
         QTRY_COMPARE(model->filter->startTime.value_or(QDateTime()), periods[index - 1].start.value_or(QDateTime()));

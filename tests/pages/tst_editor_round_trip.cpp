@@ -104,7 +104,7 @@ InfoPageState *roundTripEditor() {
 void roundTripCloseAll() {
     for (int i = 0; i < 8 && !FormRoutes::windows().isEmpty(); ++i) {
         Routes::inst().back();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 }
 

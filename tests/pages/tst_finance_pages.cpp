@@ -52,7 +52,7 @@ template <class Page> Page *openedFinancePage() {
 void closeFinanceWindows() {
     for (int i = 0; i < 8 && !FormRoutes::windows().isEmpty(); ++i) {
         Routes::inst().back();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 }
 QString financePageQuery(const standin::Request &r, const char *key) {
@@ -199,7 +199,7 @@ private Q_SLOTS:
         r.subject.subjectCode = QString();
         Routes::inst().to(new FinanceDetailPage(r));
         QTRY_VERIFY(!openedFinancePage<FinanceDetailPage>());
-        QTest::qWait(50);
+        QTest::qWait(50); // what must not come has had its time
         QVERIFY(server().requestsTo(QStringLiteral("report/finance/detail")).isEmpty());
     }
 

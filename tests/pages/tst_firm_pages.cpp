@@ -58,7 +58,7 @@ template <class Page> Page *openedPage() {
 void closeWindows() {
     for (int i = 0; i < 5 && !FormRoutes::windows().isEmpty(); ++i) {
         Routes::inst().back();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 }
 
@@ -262,7 +262,7 @@ private Q_SLOTS:
         QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(top, at));
         QTRY_VERIFY_WITH_TIMEOUT(!SimpleProgressDialog::shown(), 15000);
         QVERIFY(!server().requestsTo(QStringLiteral("sys/firm/info")).isEmpty());
-        QTest::qWait(50);
+        QTest::qWait(50); // what must not come has had its time
         QCOMPARE(int(dialogs().confirms.size()), confirmsBefore); // the backup below never asked
         QVERIFY(dialogs().toasts.contains(QStringLiteral("帐套还原成功！")));
     }
@@ -504,7 +504,7 @@ private Q_SLOTS:
             QCOMPARE(sentBody(QStringLiteral("sys/firm/update")), Json({{key.toStdString(), ""}}));
             QTRY_VERIFY(page.builds() > builds);
         } else {
-            QTest::qWait(50);
+            QTest::qWait(50); // what must not come has had its time
             QVERIFY(server().requestsTo(QStringLiteral("sys/firm/update")).isEmpty());
             QCOMPARE(page.builds(), builds);
         }
@@ -586,7 +586,7 @@ private Q_SLOTS:
         QCOMPARE(page->codeButton()->text(), QStringLiteral("等待59秒"));
         // Verified at the fourth character.
         QTest::keyClicks(page->codeInput(), QStringLiteral("123"));
-        QTest::qWait(50);
+        QTest::qWait(50); // what must not come has had its time
         QVERIFY(!page->cancelButton()->isEnabled());
         QTest::keyClicks(page->codeInput(), QStringLiteral("4"));
         QTRY_VERIFY(page->cancelButton()->isEnabled());
@@ -599,7 +599,7 @@ private Q_SLOTS:
         dialogs().confirmAnswers = {true, true};
         QTest::mouseClick(page->cancelButton(), Qt::LeftButton);
         QTRY_COMPARE(server().requestsTo(QStringLiteral("sys/register/cancel_register")).size(), 1);
-        QTest::qWait(50);
+        QTest::qWait(50); // a close that must not come has had its time
         QCOMPARE(openedPage<CancelRegisterPage>(), page);
         QVERIFY(Firm::signedIn());
         QVERIFY(SpUtil::getBool(QStringLiteral("rememberState")));

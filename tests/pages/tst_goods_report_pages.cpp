@@ -393,7 +393,7 @@ private Q_SLOTS:
         server().clearRequests();
         page.hide();
         page.show();
-        QTest::qWait(50);
+        QTest::qWait(50); // what must not come has had its time
         QVERIFY(sent("report/goods_sale/list").isEmpty());
     }
 
@@ -793,7 +793,7 @@ private Q_SLOTS:
         const QDate today(2026, 12, 15);
         TimePeriodList chosen{TimePeriod{QString(), QDateTime(today, QTime(0, 0)), QDateTime(today, QTime(23, 59, 59))}};
         testenv::wait(page.changePeriod(chosen, 0, TimeScopeType::scope));
-        QTest::qWait(400);
+        QTest::qWait(400); // the delayed answer arrives
         standin::setGoodsReportDelay(server(), QStringLiteral("report/goods_sale/history"), 0);
         standin::setGoodsReportHistoryByDate(server(), false);
         QCOMPARE(int(sent("report/goods_sale/history").size()), 2);

@@ -282,7 +282,7 @@ private Q_SLOTS:
         press(page.saveButton());
         for (ExIconButton *b : page.shareButtons())
             press(b);
-        QTest::qWait(50);
+        QTest::qWait(50); // what must not come has had its time
         QCOMPARE(server().requestsTo("mina/share/save").size(), qsizetype(0));
         QTRY_VERIFY(!page.state()->levelLoading());
         QCOMPARE(page.state()->rows[0].price, 50.0);
@@ -305,7 +305,7 @@ private Q_SLOTS:
         press(page.saveButton());
         testenv::wait(page.save());
         QTRY_COMPARE(dialogs.toasts.count(QStringLiteral("分享已成功保存到分享管理中")), 1);
-        QTest::qWait(100);
+        QTest::qWait(100); // what must not come has had its time
         QCOMPARE(server().requestsTo("mina/share/save").size(), qsizetype(1));
     }
 
@@ -336,7 +336,7 @@ private Q_SLOTS:
         press(page.saveButton());
         press(page.saveButton());
         QTRY_COMPARE(dialogs.toasts.count(QStringLiteral("分享已成功保存到分享管理中")), 1);
-        QTest::qWait(100);
+        QTest::qWait(100); // what must not come has had its time
         QCOMPARE(server().requestsTo("mina/share/save").size(), qsizetype(1));
         QCOMPARE(store.puts().size(), puts + 1);
         const QString key = store.puts().last().key;
@@ -452,7 +452,7 @@ private Q_SLOTS:
             QTRY_VERIFY(DialogRoute::top() != route);
         };
         answer(std::nullopt);
-        QTest::qWait(20);
+        QTest::qWait(20); // a change that must not come has had its time
         QCOMPARE(page.state()->tipsText, QStringLiteral("新品"));
         QVERIFY(shown().contains(QStringLiteral("新品")));
         answer(QStringLiteral("新品\n上市"));

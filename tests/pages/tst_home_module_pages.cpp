@@ -56,7 +56,7 @@ QString topDialogText() {
 void closeModuleDialogs() {
     for (DialogRoute *r : DialogRoute::stack())
         r->pop();
-    QTest::qWait(20);
+    QTest::qWait(20); // the closed screens are deleted before the next test
 }
 
 ExModuleButton *groupTile(HomeSelectModulePage *page, qint64 id) {
@@ -144,7 +144,7 @@ private Q_SLOTS:
     void saveClosesWithTrueOrStays() {
         auto *page = new HomeSelectModulePage(firstModules(2));
         auto result = Routes::inst().to(page);
-        QTest::qWait(20);
+        QTest::qWait(20); // the page is pushed and shown
         tapTile(groupTile(page, 11));
         QTest::mouseClick(page->saveButton(), Qt::LeftButton);
         QCOMPARE(testenv::wait(std::move(result)), QVariant(true));
@@ -161,9 +161,9 @@ private Q_SLOTS:
         m_standin->server().addFault(refuse);
         auto *again = new HomeSelectModulePage({});
         auto second = Routes::inst().to(again);
-        QTest::qWait(20);
+        QTest::qWait(20); // the page is pushed and shown
         QTest::mouseClick(again->saveButton(), Qt::LeftButton);
-        QTest::qWait(100);
+        QTest::qWait(100); // what must not come has had its time
         QVERIFY(!second.isReady());
         QCOMPARE(Routes::navigator()->currentWidget(), again);
         Routes::inst().back();

@@ -261,7 +261,7 @@ private Q_SLOTS:
         QTest::mouseClick(DialogRoute::top()->findChild<QWidget *>(QStringLiteral("item0")), Qt::LeftButton);
         QTRY_COMPARE(toastText(), QStringLiteral("此组件不能取消"));
         QTest::mouseClick(DialogRoute::top()->findChild<QWidget *>(QStringLiteral("item3")), Qt::LeftButton);
-        QTest::qWait(20);
+        QTest::qWait(20); // a tap, not a double tap
         // The working copy has 103 on before the sheet is closed without the check.
         QTRY_VERIFY([] {
             auto *r = DialogRoute::top()->findChild<QWidget *>(QStringLiteral("item3"));
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QVERIFY(!row3->findChild<ExIcon *>() || row3->findChild<ExIcon *>()->icon() != 0xE61A);
         // Switch 103 on and confirm: saved, reloaded from the service's answer.
         QTest::mouseClick(row3, Qt::LeftButton);
-        QTest::qWait(20);
+        QTest::qWait(20); // a tap, not a double tap
         m_blocks[3].sortId = 3;
         QTest::mouseClick(DialogRoute::top()->findChild<ExIconButton *>(QStringLiteral("blockSheetConfirm")), Qt::LeftButton);
         QTRY_COMPARE(m_posts, 1);
@@ -327,7 +327,7 @@ private Q_SLOTS:
         // 103 switched on and confirmed: saved in the new order.
         QTRY_VERIFY(row(2)->isVisible()); // the rebuilt rows show on the next round of events
         QTest::mouseClick(row(2), Qt::LeftButton);
-        QTest::qWait(20);
+        QTest::qWait(20); // a tap, not a double tap
 
         QTest::mouseClick(DialogRoute::top()->findChild<ExIconButton *>(QStringLiteral("blockSheetConfirm")), Qt::LeftButton);
         QTRY_COMPARE(m_posts, 1);

@@ -84,7 +84,7 @@ private Q_SLOTS:
         QCOMPARE(page->resultButtons().size(), 3);
         QVERIFY(page->searchField()->text().isEmpty());
         Routes::inst().back();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 
     void typedTermIsMarkedInTheGroups() {
@@ -103,7 +103,7 @@ private Q_SLOTS:
         QVERIFY(page->resultButtons().isEmpty());
         QVERIFY(page->findChild<QLabel *>(QStringLiteral("searchHeading")));
         Routes::inst().back();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 
     void resultsOpenOnTheCompactLayout() {
@@ -131,7 +131,7 @@ private Q_SLOTS:
         Routes::inst().back();
         QTRY_COMPARE(Routes::navigator()->currentWidget(), page);
         Routes::inst().back();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 
     void lookUpsOpenTheRecord_data() {
@@ -184,11 +184,11 @@ private Q_SLOTS:
             QTRY_VERIFY((top = Routes::navigator()->currentWidget()) && top != page);
             QCOMPARE(QString::fromLatin1(top->metaObject()->className()), opened);
             Routes::inst().back();
-            QTest::qWait(20);
+            QTest::qWait(20); // the closed screens are deleted before the next test
         }
         QCOMPARE(ToastWidget::current() ? ToastWidget::current()->text() : QString(), toast);
         Routes::inst().back();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 };
 

@@ -52,7 +52,7 @@ template <class Page> Page *openedLabelPage() {
 void closeLabelWindows() {
     for (int i = 0; i < 8 && !DialogRoute::stack().isEmpty(); ++i) {
         DialogRoute::stack().last()->pop();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 }
 

@@ -136,7 +136,7 @@ private Q_SLOTS:
     void cleanup() {
         while (DialogRoute *top = DialogRoute::top())
             top->pop();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
         m_opened.reset();
         m_dialogs.reset();
     }
@@ -148,9 +148,9 @@ private Q_SLOTS:
                                          .path = QStringLiteral("mall/album/id_list")});
         m_opened.emplace(Routes::inst().to(new AlbumViewPage(storedRecord(), homeRow())));
         QTRY_VERIFY_WITH_TIMEOUT(page() && !server().requestsTo(QStringLiteral("mall/album/id_list")).isEmpty(), 5000);
-        QTest::qWait(100);
+        QTest::qWait(100); // the load's follow-ups have run
         testenv::wait(page()->save());
-        QTest::qWait(50);
+        QTest::qWait(50); // what must not come has had its time
         QCOMPARE(server().requestsTo(QStringLiteral("mall/album/info")).size(), qsizetype(0));
         QCOMPARE(m_dialogs->tips.value(0), QStringLiteral("宣传册货品未能加载，请重新加载后再保存"));
     }

@@ -131,7 +131,7 @@ private Q_SLOTS:
     void cleanup() {
         while (DialogRoute *top = DialogRoute::top())
             top->pop();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
         m_dialogs.reset();
     }
 
@@ -230,7 +230,7 @@ private Q_SLOTS:
         auto picker = openPage<SelectCateGoryPage>(&record);
         QTRY_COMPARE(rowTexts(picker.get()), (QStringList{QStringLiteral("季节"), QStringLiteral("空类型")}));
         QTest::mouseClick(rowButtons(picker.get()).at(1), Qt::LeftButton);
-        QTest::qWait(100);
+        QTest::qWait(100); // what must not come has had its time
         QVERIFY(!record.categoryId || *record.categoryId == 0);
         QVERIFY(ticked(picker.get()).isEmpty());
         testenv::wait(picker->save());

@@ -99,7 +99,7 @@ private Q_SLOTS:
     void cleanup() {
         while (DialogRoute *top = DialogRoute::top())
             top->pop();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
         m_dialogs.reset();
     }
 
@@ -160,7 +160,7 @@ private Q_SLOTS:
         TitleSwitchWidget *shown = page->header(1);
         testenv::wait(shown->choose(MallHomeDesign::show));
         testenv::wait(page->header(2)->choose(MallHomeDesign::hide));
-        QTest::qWait(50);
+        QTest::qWait(50); // a write that must not come has had its time
         QCOMPARE(statusPuts(), qsizetype(0));
 
         standin::scriptAnswer(server(), QStringLiteral("PUT"), QStringLiteral("mall/widget/status"), -1,
@@ -296,7 +296,7 @@ private Q_SLOTS:
                               QStringLiteral("稍后再试"));
         const qsizetype loads = server().requestsTo(QStringLiteral("mall/widget/list")).size();
         testenv::wait(page->goToViewPage(5));
-        QTest::qWait(100);
+        QTest::qWait(100); // what must not come has had its time
         QCOMPARE(server().requestsTo(QStringLiteral("mall/widget/list")).size(), loads);
     }
 
@@ -401,7 +401,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!page->failedParts().isEmpty(), 5000);
         m_dialogs->confirmAnswers = {true, true};
         testenv::wait(page->save());
-        QTest::qWait(50);
+        QTest::qWait(50); // a write that must not come has had its time
         for (const standin::Request &r : server().requestsTo(QStringLiteral("mall/widget/goods")))
             QCOMPARE(r.method, QStringLiteral("GET"));
         QCOMPARE(m_dialogs->tips.value(0), QStringLiteral("商品页设计未能加载，请重新加载后再保存"));

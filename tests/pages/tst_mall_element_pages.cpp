@@ -83,7 +83,7 @@ private Q_SLOTS:
     void cleanup() {
         while (DialogRoute *top = DialogRoute::top())
             top->pop();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
         m_dialogs.reset();
     }
 
@@ -306,7 +306,7 @@ private Q_SLOTS:
         DialogRoute::top()->pop();
         QTRY_VERIFY(!alive);
         testenv::wait(std::move(saving));
-        QTest::qWait(400);
+        QTest::qWait(400); // the stalled answer arrives after the close
         testenv::wait(std::move(opened));
         // The closed editor's records are as they were.
         QVERIFY(buttons.imageList.isEmpty());
@@ -331,7 +331,7 @@ private Q_SLOTS:
         select.setKind(0, CategoryType::kGoods);
         testenv::wait(select.chooseTarget(0));
         QTRY_VERIFY(m_dialogs->toasts.contains(QStringLiteral("你没有权限进入此模块！")));
-        QTest::qWait(20);
+        QTest::qWait(20); // what must not come has had its time
         QVERIFY(!images[0].linkId);
     }
 };

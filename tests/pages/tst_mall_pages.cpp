@@ -413,7 +413,7 @@ private Q_SLOTS:
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(!page.failedParts().isEmpty(), 5000);
             testenv::wait(page.save());
-            QTest::qWait(50);
+            QTest::qWait(50); // what must not come has had its time
             QCOMPARE(posts(), 0);
             QCOMPARE(m_dialogs->tips.value(m_dialogs->tips.size() - 1), QStringLiteral("商城设置未能加载，请重新加载后再保存"));
         }

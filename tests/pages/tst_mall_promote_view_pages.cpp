@@ -78,7 +78,7 @@ private Q_SLOTS:
     void cleanup() {
         while (DialogRoute *top = DialogRoute::top())
             top->pop();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
         m_dialogs.reset();
     }
 
@@ -204,7 +204,7 @@ private Q_SLOTS:
         standin::scriptAnswer(server(), QStringLiteral("POST"), QStringLiteral("mall/reach/widget_info"), 2,
                               QStringLiteral("稍后"));
         testenv::wait(page<ReachViewPage>()->save());
-        QTest::qWait(50);
+        QTest::qWait(50); // a close that must not come has had its time
         QVERIFY(page<ReachViewPage>());
         QVERIFY(!m_dialogs->toasts.contains(QStringLiteral("保存成功！")));
         // A reach row gives no daily times and no status.

@@ -133,7 +133,7 @@ private Q_SLOTS:
     void cleanup() {
         while (DialogRoute *top = DialogRoute::top())
             top->pop();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
         m_dialogs.reset();
     }
 
@@ -269,7 +269,7 @@ private Q_SLOTS:
         server().addFault(refused);
         auto page = openPage<MallQrCodePage>();
         QTRY_COMPARE(codeRequests().size(), qsizetype(1));
-        QTest::qWait(50);
+        QTest::qWait(50); // what must not come has had its time
         QVERIFY(!page->codeKey());
         QVERIFY(page->findChild<QLabel *>(QStringLiteral("codeWaiting")));
         testenv::wait(page->share());

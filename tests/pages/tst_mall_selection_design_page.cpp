@@ -69,7 +69,7 @@ private Q_SLOTS:
     void cleanup() {
         while (DialogRoute *top = DialogRoute::top())
             top->pop();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
         m_dialogs.reset();
     }
 
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!p->failedParts().isEmpty(), 5000);
         m_dialogs->confirmAnswers = {true};
         testenv::wait(p->save());
-        QTest::qWait(50);
+        QTest::qWait(50); // what must not come has had its time
         QVERIFY(m_dialogs->confirms.isEmpty());
         QCOMPARE(server().requestsTo(QStringLiteral("mall/selection/info")).size(), qsizetype(1)); // the load
         QCOMPARE(m_dialogs->tips.value(0), QStringLiteral("分类页设计未能加载，请重新加载后再保存"));

@@ -77,7 +77,7 @@ private Q_SLOTS:
     void cleanup() {
         while (DialogRoute *top = DialogRoute::top())
             top->pop();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
         m_dialogs.reset();
     }
 
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!page()->failedParts().isEmpty(), 5000);
         m_dialogs->confirmAnswers = {true};
         testenv::wait(page()->save());
-        QTest::qWait(50);
+        QTest::qWait(50); // a write that must not come has had its time
         for (const standin::Request &r : server().requestsTo(QStringLiteral("mall/shop/info")))
             QCOMPARE(r.method, QStringLiteral("GET"));
         QCOMPARE(m_dialogs->tips.value(0), QStringLiteral("网店信息未能加载，请重新加载后再保存"));
@@ -142,7 +142,7 @@ private Q_SLOTS:
         DialogRoute::top()->pop();
         QTRY_VERIFY(!alive);
         testenv::wait(std::move(saving));
-        QTest::qWait(400);
+        QTest::qWait(400); // the stalled answer arrives after the close
         testenv::wait(std::move(opened));
     }
 };

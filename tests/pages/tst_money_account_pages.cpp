@@ -46,7 +46,7 @@ template <class Page> Page *openedPage() {
 void closeWindows() {
     for (int i = 0; i < 5 && !FormRoutes::windows().isEmpty(); ++i) {
         Routes::inst().back();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 }
 
@@ -172,7 +172,7 @@ private Q_SLOTS:
         state.notifyListeners();
         QCOMPARE(column(*form, "code"), (QStringList{"1003", "1001", "1002"}));
         form->search(QString());
-        QTest::qWait(100);
+        QTest::qWait(100); // past the search delay
         QTRY_COMPARE(form->controller()->rows().size(), size_t(3));
         QCOMPARE(column(*form, "code"), (QStringList{"1003", "1001", "1002"}));
     }

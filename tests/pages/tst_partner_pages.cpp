@@ -34,7 +34,7 @@ template <class Page> Page *openedPage() {
 void closeWindows() {
     for (int i = 0; i < 5 && !FormRoutes::windows().isEmpty(); ++i) {
         Routes::inst().back();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 }
 } // namespace
@@ -117,7 +117,7 @@ private Q_SLOTS:
             QTRY_VERIFY(result->has_value());
             QCOMPARE(result->value().toBool(), true);
         } else {
-            QTest::qWait(50);
+            QTest::qWait(50); // what must not come has had its time
             QCOMPARE(openedPage<BatchEditCustomerPage>(), page);
             QVERIFY(!result->has_value());
         }
@@ -188,7 +188,7 @@ private Q_SLOTS:
         QTRY_COMPARE(server().requestsTo(path).size(), qsizetype(1));
         QVERIFY(!pressed->isEnabled());
         QTest::mouseClick(pressed, Qt::LeftButton);
-        QTest::qWait(450);
+        QTest::qWait(450); // what must not come has had its time
         QCOMPARE(server().requestsTo(path).size(), qsizetype(1));
         QCOMPARE(m_dialogs->confirms.size(), confirms);
         if (button == QLatin1String("applyReject"))

@@ -180,7 +180,7 @@ private Q_SLOTS:
         } else {
             dialog->closeButton()->click();
             QTRY_VERIFY_WITH_TIMEOUT(!DialogRoute::top(), 3000);
-            QTest::qWait(100);
+            QTest::qWait(100); // what must not come has had its time
             QVERIFY(server().requestsTo("report/price_track/detail").isEmpty());
         }
         QCOMPARE(record->detail.size(), before.size());

@@ -66,7 +66,7 @@ QImage pageImage(const PrintDocument &doc, int i) {
 void closeBillWindows() {
     for (int i = 0; i < 8 && !DialogRoute::stack().isEmpty(); ++i) {
         DialogRoute::stack().last()->pop();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 }
 } // namespace
@@ -386,7 +386,7 @@ private Q_SLOTS:
         form->close();
         QTRY_VERIFY(!openedBillForm());
         if (!right) {
-            QTest::qWait(200);
+            QTest::qWait(200); // what must not come has had its time
             QCOMPARE(updates(), 0);
             return;
         }
@@ -411,7 +411,7 @@ private Q_SLOTS:
         form->close();
         QTRY_VERIFY(!openedBillForm());
         testenv::wait(std::move(rebuild));
-        QTest::qWait(50);
+        QTest::qWait(50); // the rebuild's follow-ups have run
     }
 
     // A blank template added from the picker and left unsaved: the window still prints and

@@ -87,7 +87,7 @@ void entryCloseAll()
 {
     for (int i = 0; i < 10 && !DialogRoute::stack().isEmpty(); ++i) {
         DialogRoute::stack().last()->pop();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 }
 

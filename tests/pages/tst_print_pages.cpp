@@ -84,7 +84,7 @@ template <class Page> Page *openedPrintPage() {
 void closePrintWindows() {
     for (int i = 0; i < 8 && !DialogRoute::stack().isEmpty(); ++i) {
         DialogRoute::stack().last()->pop();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 }
 } // namespace
@@ -654,7 +654,7 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(sent.first().json().dump()),
                  QStringLiteral(R"({"ini_feed_lines":0,"end_feed_lines":3,"open_till":true,"cut_paper":true})"));
         if (refused) {
-            QTest::qWait(50);
+            QTest::qWait(50); // what must not come has had its time
             QVERIFY(openedPrintPage<ReceiptConfigPage>());
             QCOMPARE(Firm::receiptConfig->iniFeedLines, std::optional<qint64>(2));
             QVERIFY(m_dialogs->toasts.contains(QStringLiteral("保存失败")));
@@ -680,7 +680,7 @@ private Q_SLOTS:
         QTest::mouseClick(save, Qt::LeftButton);
         QTest::keyClick(page, Qt::Key_S, Qt::AltModifier);
         QTRY_VERIFY(!openedPrintPage<ReceiptConfigPage>());
-        QTest::qWait(100);
+        QTest::qWait(100); // what must not come has had its time
         QCOMPARE(server().requestsTo(QStringLiteral("other/config/receipt")).size(), qsizetype(1));
     }
 

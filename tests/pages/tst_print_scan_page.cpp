@@ -99,7 +99,7 @@ private Q_SLOTS:
     void cleanup() {
         for (int i = 0; i < 8 && !DialogRoute::stack().isEmpty(); ++i) {
             DialogRoute::stack().last()->pop();
-            QTest::qWait(20);
+            QTest::qWait(20); // the closed screens are deleted before the next test
         }
         PrintScanPage::scanCode = nullptr;
         printer.reset();
@@ -168,7 +168,7 @@ private Q_SLOTS:
         QVERIFY(!o.page->searching());
         o.page->connectDevice(0);
         m_fake->setConnected(true);
-        QTest::qWait(50);
+        QTest::qWait(50); // what must not come has had its time
         QVERIFY(!o.result.isReady());
         QVERIFY(o.page && o.page->isVisible());
         QVERIFY(!RememberedPrinter::loadBluetooth(RememberedPrinter::receiptKey));

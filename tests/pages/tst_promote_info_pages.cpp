@@ -144,7 +144,7 @@ class TstPromoteInfoPages : public QObject {
     void closeRoutes() {
         while (DialogRoute *top = DialogRoute::top())
             top->pop();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 
 private Q_SLOTS:
@@ -471,7 +471,7 @@ private Q_SLOTS:
         QApplication::setActiveWindow(target->window());
         target->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : target, Qt::Key_S, Qt::AltModifier);
-        QTest::qWait(50);
+        QTest::qWait(50); // what must not come has had its time
         if (!faultPath.isEmpty()) {
             QCOMPARE(sent(QStringLiteral("POST"), savePath) + sent(QStringLiteral("PUT"), savePath), 0);
             if (!named.isEmpty())
@@ -618,7 +618,7 @@ private Q_SLOTS:
         testenv::wait(page.save());
         QCOMPARE(testenv::wait(std::move(over)), QVariant(true));
         QTRY_COMPARE(sent(QStringLiteral("POST"), QStringLiteral("mall/points/config")), 1);
-        QTest::qWait(50);
+        QTest::qWait(50); // what must not come has had its time
         QVERIFY(!m_dialogs->toasts.contains(QStringLiteral("保存成功！")));
         QVERIFY(page.isVisible());
         QCOMPARE(lastBody(QStringLiteral("POST"), QStringLiteral("mall/points/config"))["goods_id_list"],

@@ -51,7 +51,7 @@ SysConfigPage *openedPage() {
 void closeWindows() {
     for (int i = 0; i < 5 && !FormRoutes::windows().isEmpty(); ++i) {
         Routes::inst().back();
-        QTest::qWait(20);
+        QTest::qWait(20); // the closed screens are deleted before the next test
     }
 }
 
@@ -349,7 +349,7 @@ private Q_SLOTS:
         QCOMPARE(samples.value(1), QStringLiteral("12,345,678.56"));
         page->work().decimalTotal = 4;
         page->chooseThemeColor(int(SpUtil::getInt(QStringLiteral("sysThemeColor")).value_or(0)));
-        QTest::qWait(50);
+        QTest::qWait(50); // a change that must not come has had its time
         QCOMPARE(page->styleList(), samples);
     }
 

@@ -124,7 +124,7 @@ class TstShopDaySale : public QObject {
         if (!QTest::qWaitFor([&] { return guard && guard->loadsDone() > 0 && guard->firstGridCtrl->initialized() &&
                                           !guard->firstGridCtrl->isLoading() && guard->bm->tp.id; }, 10000))
             qWarning("the sale did not load");
-        QTest::qWait(50);
+        QTest::qWait(50); // the load's follow-ups (focus, first paint) have run
         return guard;
     }
     static QWidget *focused() { return QApplication::focusWidget(); }
@@ -214,7 +214,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        QTest::qWait(150);
+        QTest::qWait(150); // answers still on their way land before the forms go
         while (DialogRoute *top = DialogRoute::top())
             top->pop();
         while (FormRoutes::formTabController().count() > 1)
@@ -291,7 +291,7 @@ private Q_SLOTS:
         for (int i = 0; i < 15 && !inGrid(); ++i) {
             QVERIFY(form->headerRow()->isAncestorOf(focused()));
             press(Qt::Key_Tab);
-            QTest::qWait(5);
+            QTest::qWait(5); // a key at a hand's pace
         }
         QVERIFY(inGrid());
         press(Qt::Key_Tab, Qt::ControlModifier);
@@ -301,13 +301,13 @@ private Q_SLOTS:
 
         typeLine(form, {"G2001", "3", nullptr});
         FormGridController *ctrl = form->firstGridCtrl;
-        QTest::qWait(300);
+        QTest::qWait(300); // past the load's own focus moves
         ctrl->setFocusCell(QStringLiteral("code"), ctrl->rows().front());
         lattice->setFocus();
         QTRY_VERIFY(inGrid());
         for (int i = 0; i < 40 && inGrid(); ++i) {
             press(Qt::Key_Tab);
-            QTest::qWait(10);
+            QTest::qWait(10); // a key at a hand's pace
         }
         QTRY_VERIFY(!inGrid());
         // Below the grid its scan field, then the foot.

@@ -86,7 +86,7 @@ private Q_SLOTS:
         scanner.pause();
         scanner.pause(); // twice is safe
         scanner.takeFrame(frame);
-        QTest::qWait(200);
+        QTest::qWait(200); // what must not come has had its time
         QVERIFY(!scanner.decoding());
         QCOMPARE(codes.size(), 1);
         scanner.resume();

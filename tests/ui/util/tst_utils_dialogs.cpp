@@ -59,7 +59,7 @@ private Q_SLOTS:
         auto *question = refusal->findChild<QLabel *>(QStringLiteral("question"));
         QVERIFY(question->alignment() & Qt::AlignLeft);
         QTest::mouseClick(refusal, Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::qWait(20);
+        QTest::qWait(20); // a close that must not come has had its time
         QCOMPARE(DialogRoute::top(), refusal);
         QTest::mouseClick(confirm, Qt::LeftButton);
         QTRY_VERIFY(task.isReady());
