@@ -170,7 +170,7 @@ private Q_SLOTS:
         QVERIFY2(ask, "a right click on the tab of a bill with a line asked nothing");
         QVERIFY(roads::shownTexts(ask).join(QString()).contains(QStringLiteral("确认放弃录入的数据，退出单据吗？")));
         roads::answerDialog(Qt::Key_Return); // "不退", the default
-        QTest::qWait(200);
+        QTest::qWait(200); // a close that must not come has had its time
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY2(form, "the tab closed after 不退");
         QVERIFY(tabHeadOf(form));
@@ -245,7 +245,7 @@ private Q_SLOTS:
         if (pressedAgain) {
             QVERIFY(copyEntry());
             roads::click(copyEntry());
-            QTest::qWait(300);
+            QTest::qWait(300); // a second copy that must not start has had its time
             QVERIFY2(roads::topDialog() == sheet, "a second copy was started while the first one loads");
         } else {
             QVERIFY(roads::topDialog() == sheet);

@@ -29,7 +29,7 @@ QString roadPrintText(const QString &pdf)
     QElapsedTimer waited;
     waited.start();
     while (p.state() != QProcess::NotRunning && waited.elapsed() < 60000)
-        QTest::qWait(10);
+        QTest::qWait(10); // a turn while the child runs
     if (p.state() != QProcess::NotRunning || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return {};
     // The CJK fonts map some ideographs to the look-alike radicals of their compatibility block

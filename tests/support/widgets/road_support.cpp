@@ -474,7 +474,7 @@ QWidget *focused() { return QApplication::focusWidget(); }
 
 void press(Qt::Key key, Qt::KeyboardModifiers mods) {
     // The pause first (a key's delay would hold a widget that its wait may delete).
-    QTest::qWait(2);
+    QTest::qWait(2); // a hand's pace between keys
     QWidget *w = focused();
     QVERIFY2(w, "no widget has the focus");
     QTest::keyPress(w, key, mods);
@@ -486,7 +486,7 @@ void press(Qt::Key key, Qt::KeyboardModifiers mods) {
 void type(const QString &text, int delayMs) {
     for (const QChar c : text) {
         // The wait first: the focus may move while the last key's work runs.
-        QTest::qWait(delayMs);
+        QTest::qWait(delayMs); // the typing pace
         QWidget *w = focused();
         QVERIFY2(w, "no widget has the focus");
         if (c.unicode() < 0x80) {
@@ -601,7 +601,7 @@ bool settle(StandinView server, int quietMs, int timeoutMs, qsizetype atLeast) {
     quiet.start();
     qsizetype seen = server.requests().size();
     while (total.elapsed() < timeoutMs) {
-        QTest::qWait(20);
+        QTest::qWait(20); // one poll of the quiet spell
         const qsizetype now = server.requests().size();
         if (now != seen) {
             seen = now;
