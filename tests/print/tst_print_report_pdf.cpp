@@ -165,7 +165,7 @@ LongReport reportLongWithButton(int rows, QWidget *parent) {
     PrintReportButtonParams bp;
     bp.controller = r.grid->controller();
     bp.title = QStringLiteral("货品列表");
-    r.button.reset(printReportButton(bp));
+    r.button.reset(new PrintReportButton(bp));
     r.button->show();
     return r;
 }
@@ -664,7 +664,7 @@ private Q_SLOTS:
         PrintReportButtonParams bp;
         bp.controller = controller;
         bp.title = QStringLiteral("货品列表");
-        std::unique_ptr<ExIconButton> button(printReportButton(bp));
+        std::unique_ptr<ExIconButton> button(new PrintReportButton(bp));
         button->show();
         const auto openForm = [&] { return reportOpenedBy(button.get()); };
         PrintReportForm *form = openForm();
@@ -755,7 +755,7 @@ private Q_SLOTS:
         PrintReportButtonParams bp;
         bp.controller = grid->controller();
         bp.title = QStringLiteral("货品列表");
-        std::unique_ptr<ExIconButton> button(printReportButton(bp));
+        std::unique_ptr<ExIconButton> button(new PrintReportButton(bp));
         button->show();
         PrintReportForm *form = reportOpenedBy(button.get());
         QVERIFY(form);

@@ -189,7 +189,7 @@ private Q_SLOTS:
             ++sourceCalls;
             return std::vector<std::shared_ptr<LatticeRow>>(3);
         };
-        std::unique_ptr<ExIconButton> b(printReportButton(p));
+        std::unique_ptr<ExIconButton> b(new PrintReportButton(p));
         QCOMPARE(b->toolTip(), QStringLiteral("打印"));
         b->show();
         QTest::mouseClick(b.get(), Qt::LeftButton);

@@ -19,7 +19,7 @@ void addPrintAndExport(QBoxLayout *bar, FormGridController *controller, const QS
     PrintReportButtonParams pp;
     pp.controller = controller;
     pp.title = title;
-    bar->addWidget(printReportButton(pp));
+    bar->addWidget(new PrintReportButton(pp));
     bar->addWidget(between);
     ExportExcelButtonParams ep;
     ep.controller = controller;
@@ -123,7 +123,7 @@ ExportPrintButtons addExportAndPrint(QBoxLayout *bar, FormGridController *contro
     PrintReportButtonParams pp;
     pp.controller = controller;
     pp.title = title;
-    QWidget *print = printReportButton(pp);
+    QWidget *print = new PrintReportButton(pp);
     bar->addWidget(print);
     return {exportButton, print};
 }

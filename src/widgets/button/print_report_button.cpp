@@ -42,7 +42,10 @@ void PrintReport::open(const PrintReportButtonParams &p) {
     Routes::inst().to(form, options);
 }
 
-ExIconButton *printReportButton(PrintReportButtonParams p) {
+PrintReportButton::PrintReportButton(PrintReportButtonParams params, QWidget *parent)
+    : ExIconButton(looks(std::move(params)), parent) {}
+
+ExIconButtonParams PrintReportButton::looks(PrintReportButtonParams p) {
     ExIconButtonParams b;
     b.icon = int(IconCode::print);
     b.iconSize = 20;
@@ -57,5 +60,7 @@ ExIconButton *printReportButton(PrintReportButtonParams p) {
         now.controller = controller.data();
         PrintReport::open(now);
     };
-    return new ExIconButton(b);
+    return b;
 }
+
+#include "moc_print_report_button.cpp"

@@ -38,4 +38,12 @@ extern std::function<QWidget *(const PrintReportRequest &)> buildForm;
 void open(const PrintReportButtonParams &params);
 } // namespace PrintReport
 
-ExIconButton *printReportButton(PrintReportButtonParams params);
+// The button "打印" of a list or report form, for its grid and title.
+class PrintReportButton : public ExIconButton {
+    Q_OBJECT
+public:
+    explicit PrintReportButton(PrintReportButtonParams params, QWidget *parent = nullptr);
+
+private:
+    static ExIconButtonParams looks(PrintReportButtonParams params);
+};

@@ -91,7 +91,7 @@ void SkuListForm::buildTools() {
     PrintReportButtonParams pp;
     pp.controller = m_controller;
     pp.title = printTitle();
-    auto *print = printReportButton(pp);
+    auto *print = new PrintReportButton(pp);
     print->setObjectName(QStringLiteral("skuPrint"));
     m_tools->addWidget(print);
     auto *add = addBaseButton([self, this] {

@@ -231,7 +231,7 @@ void ReportCentreForm::placePrintButton() {
     if (m_setup.printPeriod)
         pp.subtitles = QStringList{timeToDate(m_model->filter->startTime) + QStringLiteral("~") +
                                    timeToDate(m_model->filter->endTime)};
-    QWidget *button = printReportButton(pp);
+    QWidget *button = new PrintReportButton(pp);
     button->setObjectName(QStringLiteral("reportCentrePrint"));
     if (m_print) {
         m_tools->replaceWidget(m_print, button);

@@ -65,7 +65,7 @@ FinanceForm::FinanceForm(QString title, QWidget *parent)
     print.controller = m_gridCtrl1;
     print.title = m_title;
     print.printRows = [this] { return m_gridCtrl1->buildRows(printRows()); };
-    head->addWidget(printReportButton(print));
+    head->addWidget(new PrintReportButton(print));
 
     auto *body = new QHBoxLayout();
     auto *left = new QVBoxLayout();

@@ -372,7 +372,7 @@ void StatementDetailForm::rebuild() {
     pp.title = m_model->tpName + QStringLiteral(" ") + tt(QStringLiteral("对账单"));
     pp.subtitles = printSubtitles();
     pp.email = m_model->tpEmail;
-    m_print = printReportButton(pp);
+    m_print = new PrintReportButton(pp);
     m_print->setObjectName(QStringLiteral("statementPrint"));
     m_head->addWidget(m_print);
 }
