@@ -369,22 +369,31 @@ void shopRebuildDebts(Server &s)
         sums[tp].total += d.total;
         sums[tp].cash += d.cash;
         sums[tp].write += d.write;
-        ++counts[tp];
+        // "累计交易单" counts the trade bills, as the partner's bill card does; receipts and
+        // payments are not trades.
+        if (shopTradeType(type))
+            ++counts[tp];
         Json row = statementBill(shopInt(bill, "id"), tp, type, shopText(bill, "date"), d.total, d.cash, 0, d.write);
         row["code"] = bill.value("code", Json(""));
         row["summary"] = bill.value("summary", Json(""));
         row["account_time"] = bill.value("account_time", row["account_time"]);
-        double qty = 0;
+        double qty = 0, goodsTotal = 0;
         Json detail = Json::array();
         for (const Json &r : bill.value("rows", Json::array())) {
-            qty += shopNum(r, "qty");
+            // A line's amount is what it was sold or bought for, after its reductions.
+            const double lineQty = shopNum(r, "qty"), lineTotal = shopNum(r, "cart_total", shopNum(r, "total"));
+            qty += lineQty;
+            goodsTotal += lineTotal;
             detail.push_back(Json{{"code", r.value("goods_code", Json(""))}, {"name", r.value("goods_name", Json(""))},
                                   {"unit_name", r.value("goods_unit_name", Json(""))}, {"spec_name", ""},
-                                  {"qty", shopNum(r, "qty")}, {"price", shopNum(r, "qty") != 0 ? shopNum(r, "total") / shopNum(r, "qty") : 0.0},
-                                  {"total", shopNum(r, "total")}, {"cash", 0.0}});
+                                  {"qty", lineQty}, {"price", lineQty != 0 ? lineTotal / lineQty : 0.0},
+                                  {"total", lineTotal}, {"cash", 0.0}});
         }
-        if (!shopMoneyType(type))
+        if (!shopMoneyType(type)) {
+            // The bill's average price: its goods amount over its quantity.
             row["qty"] = qty;
+            row["price"] = qty != 0 ? Json(goodsTotal / qty) : Json(nullptr);
+        }
         row["detail"] = detail;
         statement.append(row);
     }
@@ -436,12 +445,34 @@ void shopRebuildReports(Server &s)
     for (const Json &r : rows(s, kShopStock))
         if (!cost.contains(shopInt(r, "goods_id")))
             cost[shopInt(r, "goods_id")] = shopNum(r, "price");
+    // The trend's bills of a period: the sales ("S") and the money received from customers ("P"),
+    // on a sale itself or by a receipt.
+    QList<Json> trendBills;
+    const auto trendBill = [&trendBills](const Json &bill, const char *kind, double amount, double cash) {
+        trendBills.append(Json{{"id", bill.value("id", Json())}, {"type_id", bill.value("type_id", Json())},
+                               {"code", bill.value("code", Json(""))}, {"date", bill.value("date", Json(""))},
+                               {"cart_total", amount}, {"cash_money", cash}, {"qty", bill.value("qty", Json(0))},
+                               {"summary", bill.value("summary", Json(""))}, {"kind", kind}});
+    };
     for (const Json &bill : rows(s, kShopBills)) {
         const qint64 type = shopInt(bill, "type_id", -1);
+        const QString dayText = shopText(bill, "date");
+        const QDate day = QDate::fromString(dayText.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (shopPosted(bill) && type == 14) {
+            double money = 0;
+            for (const Json &item : bill.value("subject", Json::array()))
+                if (shopText(item, "code").startsWith(QLatin1String("10")))
+                    money += shopNum(item, "money");
+            if (money != 0) {
+                trendBill(bill, "P", money, money);
+                if (day == today) {
+                    ++backCount;
+                    backTotal += money;
+                }
+            }
+        }
         if (!shopPosted(bill) || !shopTradeType(type))
             continue;
-        const QString dayText = shopText(bill, "date");
-        const QDate day = QDate::fromString(dayText, QStringLiteral("yyyy-MM-dd"));
         const double billTotal = shopNum(bill, "final_total", shopNum(bill, "total"));
         if (type == 4 || type == 5) {
             const double sign = type == 4 ? 1 : -1;
@@ -452,25 +483,63 @@ void shopRebuildReports(Server &s)
             if (day == today && type == 4) {
                 ++count;
                 total += billTotal;
-            } else if (day == today) {
-                ++backCount;
-                backTotal += billTotal;
+            }
+        }
+        if (type == 4) {
+            const double cash = shopNum(bill, "cash_money");
+            trendBill(bill, "S", billTotal, cash);
+            // Money taken on the sale itself is a collection of that day too.
+            if (cash != 0) {
+                trendBill(bill, "P", billTotal, cash);
+                if (day == today) {
+                    ++backCount;
+                    backTotal += cash;
+                }
             }
         }
         for (const Json &r : bill.value("rows", Json::array())) {
             const qint64 goodsId = shopInt(r, "goods_id");
-            const double lineQty = shopNum(r, "qty"), lineTotal = shopNum(r, "total", shopNum(r, "cart_total"));
+            // The line's deal amount (after its reductions, the whole-bill discount spread over
+            // the lines included), the reductions themselves and what the goods cost the bill.
+            const double lineQty = shopNum(r, "qty"), lineTotal = shopNum(r, "cart_total", shopNum(r, "total"));
+            double lineRound = 0, lineCost = 0;
+            bool costed = false;
+            for (const Json &d : r.value("details", Json::array())) {
+                lineRound += shopNum(d, "round");
+                if (d.contains("bill_cost_price")) {
+                    costed = true;
+                    lineCost += shopNum(d, "bill_cost_price") * shopNum(d, "qty") * shopNum(d, "unit_rate", 1);
+                }
+            }
+            if (r.contains("round"))
+                lineRound = shopNum(r, "round");
+            if (!costed)
+                lineCost = lineQty * cost.value(goodsId);
             const auto goods = s.store().find(kShopGoods, QString::number(goodsId));
+            const qint64 lineWhse = shopInt(r, "whse_id", shopInt(bill, "whse_id"));
+            const qint64 classId = goods ? shopInt(*goods, "class_id") : 0;
+            const Json details = r.value("details", Json::array());
+            const Json firstSku = details.is_array() && !details.empty() ? details[0] : Json::object();
             lines.append(Json{{"bill_id", bill.value("id", Json())}, {"bill_code", bill.value("code", Json(""))},
                               {"date", (dayText + QStringLiteral("T10:00:00")).toStdString()}, {"type_id", type},
+                              {"comment", bill.value("comment", Json(""))},
                               {"tp_id", bill.value("tp_id", Json())}, {"tp_name", bill.value("tp_name", Json(""))},
-                              {"goods_id", goodsId}, {"goods_name", r.value("goods_name", Json(""))},
-                              {"class_id", goods ? goods->value("class_id", Json(0)) : Json(0)},
-                              {"whse_id", shopInt(r, "whse_id", shopInt(bill, "whse_id"))},
-                              {"owner_id", bill.value("owner_id", Json())}, {"shop_id", bill.value("shop_id", Json())},
+                              {"goods_id", goodsId}, {"goods_code", r.value("goods_code", Json(""))},
+                              {"goods_name", r.value("goods_name", Json(""))},
+                              {"unit_name", r.value("goods_unit_name", Json(""))},
+                              {"spec_id", firstSku.value("spec_id", Json(0))},
+                              {"spec_name", firstSku.value("spec_name", r.value("default_spec_name", Json("")))},
+                              {"class_id", classId},
+                              {"class_name", shopNameOf(s, QStringLiteral("goods_class"), classId).toStdString()},
+                              {"whse_id", lineWhse}, {"whse_name", shopNameOf(s, kShopWhse, lineWhse).toStdString()},
+                              {"owner_id", bill.value("owner_id", Json())}, {"owner_name", bill.value("owner_name", Json(""))},
+                              {"shop_id", bill.value("shop_id", Json())}, {"shop_name", bill.value("shop_name", Json(""))},
                               {"status", bill.value("status", Json())}, {"settle", bill.value("settle", Json(0))},
                               {"source", bill.value("source", Json(0))}, {"qty", lineQty}, {"cart_total", lineTotal},
-                              {"profit", lineTotal - lineQty * cost.value(goodsId)}});
+                              {"sum_round", lineRound}, {"cost_total", lineCost},
+                              {"cost_price", lineQty != 0 ? lineCost / lineQty : 0.0},
+                              {"profit", lineTotal - lineCost},
+                              {"profit_rate", lineTotal != 0 ? (lineTotal - lineCost) / lineTotal : 0.0}});
             if (type == 4 && day.daysTo(today) < 30) {
                 byGoods[goodsId].first += lineQty;
                 byGoods[goodsId].second += lineTotal;
@@ -502,6 +571,7 @@ void shopRebuildReports(Server &s)
                           {"sale_total", byMonth.value(m).first}, {"cash_money", byMonth.value(m).second}});
     }
     rows(s, QStringLiteral("sale_trend")) = trend;
+    rows(s, QStringLiteral("sale_trend_detail")) = trendBills;
     QList<Json> rank;
     for (auto it = byGoods.cbegin(); it != byGoods.cend(); ++it) {
         const auto g = s.store().find(kShopGoods, QString::number(it.key()));
@@ -646,6 +716,8 @@ qint64 shopPartnerType(Server &s, qint64 tp)
 struct ShopLine {
     qint64 goods = 0, whse = 1, spec = 0;
     double qty = 0, price = 0;
+    // What a unit cost the firm (its stock's cost); 0: the price is the cost (stock coming in).
+    double cost = 0;
 };
 
 Json shopBill(Server &s, qint64 id, qint64 type, const QDate &date, qint64 tp, qint64 whse, qint64 whseEx,
@@ -668,7 +740,7 @@ Json shopBill(Server &s, qint64 id, qint64 type, const QDate &date, qint64 tp, q
         Json detail{{"id", ++serial}, {"spec_id", l.spec}, {"spec_name", g->value("default_spec_name", Json(""))},
                     {"color_id", 0}, {"size_id", 0}, {"unit_rate", 1.0}, {"qty", l.qty}, {"price", l.price},
                     {"cart_price", l.price}, {"total", lineTotal}, {"cart_total", lineTotal}, {"round", 0.0},
-                    {"discount", 1.0}, {"bill_cost_price", l.price}, {"cart_state", 0}, {"sn_list", ""},
+                    {"discount", 1.0}, {"bill_cost_price", l.cost > 0 ? l.cost : l.price}, {"cart_state", 0}, {"sn_list", ""},
                     {"batchs", Json::array()}};
         rowsJson.push_back(Json{{"id", ++serial}, {"goods_id", l.goods}, {"goods_name", g->value("name", Json(""))},
                                 {"goods_code", g->value("code", Json(""))},
@@ -699,6 +771,15 @@ Json shopBill(Server &s, qint64 id, qint64 type, const QDate &date, qint64 tp, q
     return bill;
 }
 
+// The cost of a goods' stock: that of its first stock row (0 when it has none).
+double shopStockCost(Server &s, qint64 goodsId)
+{
+    for (const Json &r : rows(s, kShopStock))
+        if (shopInt(r, "goods_id") == goodsId)
+            return shopNum(r, "price");
+    return 0;
+}
+
 void shopSeedHistory(Server &s)
 {
     if (s.store().find(kShopBills, QString::number(kDemoOpeningBillId)))
@@ -716,7 +797,7 @@ void shopSeedHistory(Server &s)
         const bool simple = shopInt(*g, "type") == 0 && shopInt(*g, "unit_type") == 0 && !g->value("batch_state", false) &&
                             !g->value("sn_state", false);
         ShopLine l{shopInt(r, "goods_id"), shopInt(r, "whse_id"), shopInt(r, "spec_id"), shopNum(r, "qty"),
-                   shopNum(r, "price")};
+                   shopNum(r, "price"), shopNum(r, "price")};
         if (simple)
             l.qty += 150; // what the generated days sell
         if (simple && l.whse == 1)
@@ -800,7 +881,8 @@ void shopSeedHistory(Server &s)
             const char *batch, *prod;
         } sales[] = {{2, 3, "P2031-1", "2026-11-20"}, {1, 2, "P2031-2", "2026-12-05"}};
         for (const auto &sale : sales) {
-            const ShopLine line{2031, 1, shopInt(*milk, "default_spec_id"), sale.qty, shopNum(*milk, "price")};
+            const ShopLine line{2031, 1, shopInt(*milk, "default_spec_id"), sale.qty, shopNum(*milk, "price"),
+                                shopStockCost(s, 2031)};
             const double total = line.qty * line.price;
             Json bill = shopBill(s, ++id, 4, today.addDays(-sale.daysAgo), 3, 1, 0, {line}, total, total);
             Json &row = bill["rows"][0];
@@ -954,7 +1036,8 @@ Reply shopSearch(const Request &req, Server &s)
 // for sales, receipts and purchase returns, out for purchases, payments, sale returns and fees.
 void shopRebuildCashJournal(Server &s)
 {
-    QList<Json> lines;
+    QList<Json> lines, ledger;
+    qint64 posting = 0;
     for (const Json &bill : rows(s, kShopBills)) {
         const qint64 type = shopInt(bill, "type_id", -1);
         if (!shopPosted(bill) || (!shopMoneyType(type) && !shopTradeType(type)))
@@ -962,11 +1045,25 @@ void shopRebuildCashJournal(Server &s)
         const bool receives = type == 4 || type == 14 || type == 2;
         for (const Json &item : bill.value("subject", Json::array())) {
             const double money = shopNum(item, "money");
-            // Only money accounts move money; fee and income subjects are what the money was for.
-            if (money == 0 || !shopText(item, "code").startsWith(QLatin1String("10")))
-                continue;
+            const bool account = shopText(item, "code").startsWith(QLatin1String("10"));
             // An account marked 2 paid the bill's fees: money out, whichever side the bill is on.
             const bool in = receives && shopInt(item, "type") != 2;
+            // Every subject's ledger ("明细账") posts the line under its bill: a money account by
+            // the way the money went, a fee or income subject as the bill holds it.
+            if (money != 0)
+                ledger.append(Json{{"bill_id", bill.value("id", Json())}, {"bill_type_id", type},
+                                   {"comment", bill.value("comment", Json(""))},
+                                   {"create_time", bill.value("create_time", Json(""))}, {"firm_id", 1},
+                                   {"id", ++posting}, {"shop_id", bill.value("shop_id", Json(1))},
+                                   {"subject_code", item.value("code", Json(""))},
+                                   {"subject_name", item.value("name", Json(""))},
+                                   {"shop_name", bill.value("shop_name", Json(""))},
+                                   {"total", account ? (in ? money : -money) : money},
+                                   {"tp_id", bill.value("tp_id", Json())}, {"bill_date", bill.value("date", Json(""))},
+                                   {"bill_code", bill.value("code", Json(""))}});
+            // Only money accounts move money; fee and income subjects are what the money was for.
+            if (money == 0 || !account)
+                continue;
             lines.append(Json{{"bill_id", bill.value("id", Json())}, {"bill_type_id", type},
                               {"bill_code", bill.value("code", Json(""))}, {"tp_name", bill.value("tp_name", Json(""))},
                               {"create_time", bill.value("create_time", Json(""))}, {"comment", bill.value("comment", Json(""))},
@@ -977,6 +1074,7 @@ void shopRebuildCashJournal(Server &s)
         }
     }
     rows(s, QStringLiteral("cash_list")) = lines;
+    rows(s, QStringLiteral("finance_detail")) = ledger;
 }
 
 // The home page's total cards: the deal totals of the posted purchases and sales of today,

@@ -190,17 +190,94 @@ QList<Json> reportGrouped(const Request &req, const QList<Json> &rows) {
     return out;
 }
 
+// The demo firm's lines, totalled as the service totals them: one row per value of the ticked
+// grouping keys (one row of the whole result when none is ticked), holding the labels of its
+// groups and the summed figures, its average cost and profit rate worked out from those sums.
+const char *const kFoldedSums[] = {"qty", "dual_qty", "cart_total", "sum_round", "cost_total", "profit"};
+
+void withDerivedFigures(Json &row) {
+    const double qty = row.value("qty", 0.0), total = row.value("cart_total", 0.0);
+    row["cost_price"] = qty != 0 ? row.value("cost_total", 0.0) / qty : 0.0;
+    row["profit_rate"] = total != 0 ? row.value("profit", 0.0) / total : 0.0;
+}
+
+QList<Json> reportFolded(const Request &req, const QList<Json> &rows) {
+    struct Group {
+        const char *flag;
+        QList<const char *> fields;
+    };
+    static const QList<Group> groups = {
+        {"grp_date", {"date"}},
+        {"grp_shop", {"shop_id", "shop_name"}},
+        {"grp_whse", {"whse_id", "whse_name", "whse_ex_name"}},
+        {"grp_tp", {"tp_id", "tp_name"}},
+        {"grp_owner", {"owner_id", "owner_name"}},
+        {"grp_goods", {"goods_id", "goods_code", "goods_name", "photo", "unit_name"}},
+        {"grp_spec", {"spec_id", "spec_name"}},
+        {"grp_class", {"class_id", "class_name"}},
+        {"grp_bill", {"bill_id", "bill_code", "type_id", "comment"}}};
+    QList<const Group *> by;
+    for (const Group &g : groups)
+        if (const auto v = query(req, g.flag); v && (*v == QLatin1String("true") || *v == QLatin1String("1")))
+            by << &g;
+    QList<Json> out;
+    QMap<QString, qsizetype> at;
+    for (const Json &row : rows) {
+        QStringList parts;
+        for (const Group *g : std::as_const(by)) {
+            const Json v = row.value(g->fields.first(), Json());
+            // A day groups the lines of its bills, whatever their time.
+            parts << (QLatin1String(g->fields.first()) == QLatin1String("date")
+                          ? QString::fromStdString(v.is_string() ? v.get<std::string>() : std::string()).left(10)
+                          : QString::fromStdString(v.dump()));
+        }
+        const QString key = parts.join(QLatin1Char('|'));
+        if (!at.contains(key)) {
+            Json total = Json::object();
+            for (const Group *g : std::as_const(by))
+                for (const char *field : g->fields)
+                    if (row.contains(field))
+                        total[field] = row[field];
+            if (total.contains("date") && total["date"].is_string())
+                total["date"] = total["date"].get<std::string>().substr(0, 10);
+            for (const char *sumKey : kFoldedSums)
+                total[sumKey] = 0.0;
+            at[key] = out.size();
+            out.append(total);
+        }
+        Json &total = out[at[key]];
+        for (const char *sumKey : kFoldedSums)
+            total[sumKey] = total.value(sumKey, 0.0) + row.value(sumKey, 0.0);
+    }
+    for (Json &row : out)
+        withDerivedFigures(row);
+    return out;
+}
+
+Json foldedSums(const QList<Json> &rows) {
+    Json sums = Json::object();
+    for (const char *key : kFoldedSums) {
+        double total = 0;
+        for (const Json &row : rows)
+            total += row.value(key, 0.0);
+        sums[key] = total;
+    }
+    withDerivedFigures(sums);
+    return sums;
+}
+
 Reply answer(const Request &req, Server &s, bool sum, int delayMs) {
     const QString fault = checkKinds(req, !sum);
     if (!fault.isEmpty())
         return refused(fault);
     const bool accounts = req.path.startsWith(QLatin1String("report/center/account"));
     QList<Json> rows = accounts ? accountLines(req, s) : selected(req, s);
+    const bool folded = s.config().demo && req.path.startsWith(QLatin1String("report/center/bill"));
     if (!sum && req.path == QLatin1String("report/center/bill"))
-        rows = reportGrouped(req, rows);
+        rows = folded ? reportFolded(req, rows) : reportGrouped(req, rows);
     Reply reply;
     if (sum) {
-        Json sums = sumOf(rows);
+        Json sums = folded ? foldedSums(rows) : sumOf(rows);
         if (accounts) {
             double total = 0;
             for (const Json &row : rows)

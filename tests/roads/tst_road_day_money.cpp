@@ -8,6 +8,7 @@
 #include "forms/form_routes.h"
 #include "forms/report/bill/account_detail_total_form.h"
 #include "forms/report/finance/finance_cash_form.h"
+#include "forms/report/finance/finance_detail_form.h"
 #include "forms/report/statement/expire_statement_detail_form.h"
 #include "forms/report/statement/expire_statement_list_form.h"
 #include "log_capture.h"
@@ -251,6 +252,52 @@ private Q_SLOTS:
             grid = roads::findGrid(list);
             QTRY_COMPARE(roads::gridCells(grid).column(QStringLiteral("name")).size(), overdue.size());
         }
+    }
+
+    // 资金 › 资金流水: a double-click on the cash row opens its ledger, which lists the cash
+    // lines of the period's bills, each a bill the firm has that opens as its own bill, adding up
+    // to the row's balance.
+    void cashRowOpensItsLedger() {
+        m_app.openFromMenu(QStringLiteral("资金"), QStringLiteral("资金流水"));
+        FinanceCashForm *form = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((form = shown<FinanceCashForm>()), 15000);
+        QVERIFY(roads::settle(m_app.server()));
+        LatticeGrid *grid = roads::findGrid(form);
+        QVERIFY(grid);
+        QTRY_VERIFY_WITH_TIMEOUT(roads::gridCells(grid).column(QStringLiteral("subject_name")).contains(kCash), 10000);
+        const roads::GridCells rows = roads::gridCells(grid);
+        const int cash = int(rows.column(QStringLiteral("subject_name")).indexOf(kCash));
+        const qint64 balance = cents(rows.cell(cash, QStringLiteral("balance")));
+        doubleClickRow(grid, cash, QStringLiteral("subject_name"));
+        FinanceDetailForm *ledger = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((ledger = shown<FinanceDetailForm>()), 15000);
+        QVERIFY(roads::settle(m_app.server()));
+        LatticeGrid *lines = roads::findGrid(ledger);
+        QVERIFY(lines);
+        QTRY_VERIFY_WITH_TIMEOUT(!roads::gridCells(lines).rows.isEmpty(), 10000);
+        const roads::GridCells posted = roads::gridCells(lines);
+        QStringList known;
+        for (const Json &b : roads::stored(m_app.server(), QStringLiteral("bill_info")))
+            known << QString::fromStdString(b.value("code", std::string()));
+        qint64 sum = 0;
+        for (int row = 0; row < posted.rows.size(); ++row) {
+            QVERIFY2(known.contains(posted.cell(row, QStringLiteral("bill_code"))), qPrintable(posted.rows.at(row).join(u'|')));
+            sum += cents(posted.cell(row, QStringLiteral("total")));
+        }
+        QCOMPARE(sum, balance);
+        const QString first = posted.cell(0, QStringLiteral("bill_code"));
+        doubleClickRow(lines, 0, QStringLiteral("bill_code"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                auto *bill = shown<GoodsBillForm>();
+                return bill && bill->bm && bill->bm->code == first;
+            }() || [&] {
+                // A receipt or payment opens in its own form.
+                QWidget *w = FormRoutes::formTabController().selectedContent();
+                return w && w != ledger && roads::shownTexts(w).contains(first);
+            }(),
+            15000);
+        QVERIFY(roads::settle(m_app.server()));
     }
 
     // Everything the run has done so far wrote its records whole.
