@@ -12,6 +12,7 @@
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -447,12 +448,23 @@ inline QStringList changedRecords(standin::Store before, standin::Store &after) 
         if (!before.has(name))
             continue;
         const standin::Collection &old = before.collection(name);
+        // A record written back with its keys in another order is the same record.
+        const auto same = [](const Json &a, const Json &b) {
+            return nlohmann::json::parse(a.dump(), nullptr, false) == nlohmann::json::parse(b.dump(), nullptr, false);
+        };
         for (const Json &row : old.rows) {
             const QString id = standin::Store::text(row.value(old.idKey.toStdString(), Json()));
+            if (id.isEmpty()) {
+                // A row without an id is known by its content.
+                const QList<Json> &now = after.collection(name).rows;
+                if (std::none_of(now.begin(), now.end(), [&](const Json &r) { return same(r, row); }))
+                    out << name + QStringLiteral(": ") + QString::fromStdString(row.dump()) + QStringLiteral(" gone");
+                continue;
+            }
             const std::optional<Json> now = after.find(name, id);
             if (!now)
                 out << name + QLatin1Char('/') + id + QStringLiteral(" gone");
-            else if (*now != row)
+            else if (!same(*now, row))
                 out << name + QLatin1Char('/') + id + QStringLiteral(": ") + QString::fromStdString(row.dump()) +
                            QStringLiteral(" -> ") + QString::fromStdString(now->dump());
         }
