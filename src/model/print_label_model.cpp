@@ -151,7 +151,13 @@ QCoro::Task<QList<LabelGoods>> PrintLabelModel::buildGoodsLabelList(QList<CartGo
     for (const CartGoods *line : std::as_const(lines))
         if (line && !ids.contains(line->id))
             ids << line->id;
-    const QList<BillGoodsPriceData> prices = co_await GoodsListModel::getGoodsPrice(GoodsListModel::joinIds(ids));
+    // The lines are the bill's: it may load them again while the prices are asked for, so the
+    // entries are taken from them first and get their prices afterwards.
+    QList<qint64> goodsOf; // the goods of each entry
+    const auto add = [&out, &goodsOf](const LabelGoods &entry, qint64 goods) {
+        out << entry;
+        goodsOf << goods;
+    };
     for (const CartGoods *line : std::as_const(lines)) {
         if (!line)
             continue;
@@ -166,9 +172,6 @@ QCoro::Task<QList<LabelGoods>> PrintLabelModel::buildGoodsLabelList(QList<CartGo
         base.description = line->goodsDescription.value_or(QString());
         if (line->goodsRecord)
             base.attr = line->attrList();
-        for (const BillGoodsPriceData &p : prices)
-            if (p.goodsId == line->id)
-                base.priceList << p;
         for (const auto &sku : line->itemList) {
             LabelGoods e = base;
             e.specId = sku->specId();
@@ -190,21 +193,26 @@ QCoro::Task<QList<LabelGoods>> PrintLabelModel::buildGoodsLabelList(QList<CartGo
                     b.prodDate = batch->prodDate();
                     b.expDays = QString::number(line->expDays) + QStringLiteral("天");
                     b.expDate = batch->expDate();
-                    out << b;
+                    add(b, line->id);
                 }
             } else if (!sku->snList.isEmpty()) {
                 for (const QString &sn : sku->snList) {
                     LabelGoods s = e;
                     s.qty = 1;
                     s.snList = sn;
-                    out << s;
+                    add(s, line->id);
                 }
             } else {
                 e.qty = sku->qty();
-                out << e;
+                add(e, line->id);
             }
         }
     }
+    const QList<BillGoodsPriceData> prices = co_await GoodsListModel::getGoodsPrice(GoodsListModel::joinIds(ids));
+    for (qsizetype i = 0; i < out.size(); ++i)
+        for (const BillGoodsPriceData &p : prices)
+            if (p.goodsId == goodsOf.at(i))
+                out[i].priceList << p;
     Toast::dismissAll();
     co_return out;
 }

@@ -3,6 +3,7 @@
 #include "model/firm.h"
 #include "util/language.h"
 #include "util/toast.h"
+#include "widgets/dialog/dialog_route.h"
 
 #include <QStackedWidget>
 
@@ -51,6 +52,11 @@ void PageRoutes::openNamed(const QString &name, const RouteArgs &arguments) {
 }
 
 void PageRoutes::back(const QVariant &result) {
+    // A sheet or dialog over the pages is the top route: it goes first, as on the desktop.
+    if (DialogRoute *top = DialogRoute::top(); top && !top->isClosed()) {
+        top->pop(result);
+        return;
+    }
     QStackedWidget *nav = navigator();
     if (!nav || nav->count() < 2)
         return;

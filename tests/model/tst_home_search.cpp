@@ -206,9 +206,9 @@ private Q_SLOTS:
         const QString bill = R"({"key":"单据","id":9001,"type_id":4})";
         QTest::newRow("bill, desktop") << bill << true << "Bill||{}|9001|4||";
         QTest::newRow("bill, compact") << bill << false << R"(Bill|BillInfoPage|{"typeId":4,"billId":9001}|9001|4||)";
-        const QString module = R"({"key":"功能模块","form_names":"GoodsBillForm,BillListForm","page_names":"BillPage","arguments":{"typeId":4}})";
+        const QString module = R"({"key":"功能模块","form_names":"GoodsBillForm,BillListForm","page_names":"BillInfoPage","arguments":{"typeId":4}})";
         QTest::newRow("module, first form name") << module << true << R"(Route|GoodsBillForm|{"typeId":4}|0|0||)";
-        QTest::newRow("module, page name") << module << false << R"(Route|BillPage|{"typeId":4}|0|0||)";
+        QTest::newRow("module, page name") << module << false << R"(Route|BillInfoPage|{"typeId":4}|0|0||)";
         QTest::newRow("module without names") << R"({"key":"功能模块"})" << true << "None||{}|0|0||";
         QTest::newRow("video") << R"({"key":"帮助视频","video":"bill.mp4"})" << false << "Browser||{}|0|0|sys/help/bill.mp4|";
         QTest::newRow("video without path") << R"({"key":"帮助视频","video":""})" << true << "None||{}|0|0||";

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QtTest>
 
 namespace routesweep {
@@ -229,12 +230,31 @@ public:
         }
     }
 
+    // The compact layout: the pages a command pushed over the screen (over the home when no
+    // screen is given) go as the back button takes them.
+    void dropPagesAbove(const QPointer<QWidget> &keep) {
+        QStackedWidget *nav = compact ? Routes::navigator() : nullptr;
+        if (!nav)
+            return;
+        const QWidget *bottom = keep ? keep.data() : static_cast<QWidget *>(home.data());
+        int at = -1;
+        for (int i = 0; bottom && i < nav->count(); ++i)
+            if (nav->widget(i) == bottom || nav->widget(i)->isAncestorOf(bottom))
+                at = i;
+        // A screen off the stack (already closed) leaves the rest to close().
+        for (int turn = 0; at >= 0 && turn < 20 && nav->count() - 1 > at; ++turn) {
+            Routes::inst().back();
+            settle(0);
+        }
+    }
+
     // Closes every dialog route on top by its pop (the user's Esc, whatever the page asks),
     // down to the one holding `keep` when given; a route is deleted only once its pop did not
     // take it away.
     void dropDialogs(const QPointer<QWidget> &keep = nullptr) {
         const QPointer<DialogRoute> own = keep ? DialogRoute::of(keep) : nullptr;
         endLoops();
+        dropPagesAbove(keep);
         for (int i = 0; i < 100; ++i) {
             DialogRoute *top = DialogRoute::top();
             if (!top || (own && top == own.data()))

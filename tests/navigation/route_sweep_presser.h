@@ -4,6 +4,7 @@
 // unanswered; the service must be asked each write once. Its rows are split over two units.
 #include "route_sweep_fixture.h"
 #include "standin_all_routes.h"
+#include "standin_money_routes.h"
 #include "standin_store.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
@@ -11,7 +12,9 @@
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QSet>
@@ -22,6 +25,7 @@
 namespace routepresser {
 
 using routesweep::settle;
+using routesweep::Json;
 
 // A command of a screen: a button, or a row's delete, pin or edit cell in a grid.
 struct Command {
@@ -238,7 +242,15 @@ inline void dropAbove(routesweep::Sweep &sweep, const QPointer<QWidget> &screen)
 }
 
 // An editor page the last command opened (on top of the stack and not there before), else null.
-InfoPageState *openedEditor(const QList<QPointer<DialogRoute>> &before) {
+// The compact layout pushes it on its navigator, over the screen.
+InfoPageState *openedEditor(const QList<QPointer<DialogRoute>> &before, const QWidget *screen = nullptr) {
+    if (QStackedWidget *nav = ENV::isDesktop ? nullptr : Routes::navigator(); nav && screen)
+        if (QWidget *top = nav->currentWidget(); top && top != screen && !top->isAncestorOf(screen)) {
+            if (auto *page = qobject_cast<InfoPageState *>(top))
+                return page;
+            if (auto *page = top->findChild<InfoPageState *>())
+                return page;
+        }
     const QList<DialogRoute *> stack = DialogRoute::stack();
     for (qsizetype i = stack.size() - 1; i >= 0; --i) {
         DialogRoute *route = stack.at(i);
@@ -269,13 +281,12 @@ inline void start(routesweep::Sweep &sweep, QTemporaryDir &files) {
 // The rows: the route table's first or second half, the screens with the most commands in
 // parts (every n-th command in the order the presser meets them), each its own row, so that
 // a row stays well inside the test's time limit on a loaded machine.
-inline void addRows(bool firstHalf) {
+inline void addRows(bool firstHalf, const QStringList &all = routesweep::routes()) {
     QTest::addColumn<QString>("route");
     QTest::addColumn<int>("part");
     QTest::addColumn<int>("parts");
     const QHash<QString, int> parts{{QStringLiteral("/SysConfigPage"), 4}, {QStringLiteral("/GoodsBillForm"), 2},
                                     {QStringLiteral("/BillListPage"), 4}, {QStringLiteral("/BillConfigPage"), 2}};
-    const QStringList all = routesweep::routes();
     const qsizetype half = all.size() / 2;
     for (qsizetype i = firstHalf ? 0 : half; i < (firstHalf ? half : all.size()); ++i) {
         const QString &r = all.at(i);
@@ -369,7 +380,7 @@ inline void pressEveryCommand(routesweep::Sweep &sweep, const QString &route, in
         answerQuestions(named);
         settle(100);
         faults << repeated(key, writesSent(sweep.server()));
-        if (QPointer<InfoPageState> editor = openedEditor(before);
+        if (QPointer<InfoPageState> editor = openedEditor(before, screen);
             editor && !editors.contains(QString::fromLatin1(editor->metaObject()->className()))) {
             const QString name = QString::fromLatin1(editor->metaObject()->className());
             editors.insert(name);
@@ -402,6 +413,99 @@ inline void pressEveryCommand(routesweep::Sweep &sweep, const QString &route, in
     sweep.dropDialogs();
     sweep.server().store() = data;
     QVERIFY2(faults.isEmpty(), qPrintable(route + QStringLiteral(":\n") + faults.join(QLatin1Char('\n'))));
+}
+
+// The collections of the demo firm: those its fixtures fill, and the settings made on first use.
+inline const QStringList &demoCollections() {
+    static const QStringList names = [] {
+        QStringList out{QString(standin::kSystemConfigStore)};
+        const QDir dir(QStringLiteral(STANDIN_FIXTURES "/demo"));
+        for (const QString &file : dir.entryList({QStringLiteral("*.json")})) {
+            QFile f(dir.filePath(file));
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const Json doc = Json::parse(f.readAll().toStdString(), nullptr, false);
+            if (!doc.is_object())
+                continue;
+            if (const auto stores = doc.find("stores"); stores != doc.end() && stores->is_object())
+                for (auto it = stores->begin(); it != stores->end(); ++it)
+                    out << QString::fromStdString(it.key());
+            if (const auto routes = doc.find("routes"); routes != doc.end() && routes->is_array())
+                for (const Json &r : *routes)
+                    if (r.is_object() && r.contains("store") && r["store"].is_string())
+                        out << QString::fromStdString(r["store"].get<std::string>());
+        }
+        out.removeDuplicates();
+        return out;
+    }();
+    return names;
+}
+
+// The records stored before that are now different or gone, as "collection/id".
+inline QStringList changedRecords(standin::Store before, standin::Store &after) {
+    QStringList out;
+    for (const QString &name : demoCollections()) {
+        if (!before.has(name))
+            continue;
+        const standin::Collection &old = before.collection(name);
+        // A record written back with its keys in another order is the same record.
+        const auto same = [](const Json &a, const Json &b) {
+            return nlohmann::json::parse(a.dump(), nullptr, false) == nlohmann::json::parse(b.dump(), nullptr, false);
+        };
+        for (const Json &row : old.rows) {
+            const QString id = standin::Store::text(row.value(old.idKey.toStdString(), Json()));
+            if (id.isEmpty()) {
+                // A row without an id is known by its content.
+                const QList<Json> &now = after.collection(name).rows;
+                if (std::none_of(now.begin(), now.end(), [&](const Json &r) { return same(r, row); }))
+                    out << name + QStringLiteral(": ") + QString::fromStdString(row.dump()) + QStringLiteral(" gone");
+                continue;
+            }
+            const std::optional<Json> now = after.find(name, id);
+            if (!now)
+                out << name + QLatin1Char('/') + id + QStringLiteral(" gone");
+            else if (!same(*now, row))
+                out << name + QLatin1Char('/') + id + QStringLiteral(": ") + QString::fromStdString(row.dump()) +
+                           QStringLiteral(" -> ") + QString::fromStdString(now->dump());
+        }
+    }
+    return out;
+}
+
+// The screen of the route opened and, once it rests, saved as it opened (Alt+S where the focus
+// is, its questions answered): no record stored before is changed or removed. The stand-in's
+// data is put back afterwards.
+inline void savedUnchangedKeepsTheStore(routesweep::Sweep &sweep, const QString &route) {
+    const standin::Store data = sweep.server().store();
+    QPointer<QWidget> screen = sweep.open(route);
+    QVERIFY(screen);
+    routesweep::restingTexts(sweep.server(), screen);
+    QPointer<InfoPageState> page = qobject_cast<InfoPageState *>(screen.data());
+    if (!page && screen)
+        page = screen->findChild<InfoPageState *>();
+    if (!page) {
+        sweep.close(route, screen);
+        sweep.dropDialogs();
+        QSKIP("no save on this screen");
+    }
+    sweep.dropDialogs(screen);
+    sweep.server().clearRequests();
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus && page->isAncestorOf(focus) ? focus : page.data(), Qt::Key_S, Qt::AltModifier);
+    QList<QPointer<DialogRoute>> named;
+    answerQuestions(named);
+    // Every write answered and read.
+    routesweep::restingTexts(sweep.server(), screen ? screen : QPointer<QWidget>(sweep.home.data()), 300, 20000);
+    const QMap<QString, int> writes = writesSent(sweep.server());
+    const QStringList changed = changedRecords(data, sweep.server().store());
+    sweep.close(route, screen);
+    sweep.dropDialogs();
+    sweep.server().store() = data;
+    QStringList sent;
+    for (auto it = writes.cbegin(); it != writes.cend(); ++it)
+        sent << it.key();
+    QVERIFY2(changed.isEmpty(), qPrintable(route + QStringLiteral(" (sent ") + sent.join(QStringLiteral(", ")) +
+                                           QStringLiteral("):\n") + changed.join(QLatin1Char('\n'))));
 }
 
 } // namespace routepresser

@@ -17,13 +17,23 @@
 #include "pages/login/sms_code_page.h"
 #include "pages/page_routes.h"
 #include "road_bill_support.h"
+#include "pages/bill/info/bill_head_widgets.h"
 #include "util/env.h"
+#include "util/sp_util.h"
 #include "widget_test_main.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/qty_editor.h"
 
+#include <QDir>
 #include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <csignal>
+#include <cstdio>
 #include <QtTest>
 
 namespace tst_road_compact {
@@ -38,6 +48,13 @@ const QString kGoods = QStringLiteral("矿泉水");
 constexpr qint64 kGoodsId = 2001;
 
 qint64 cents(double v) { return qRound64(v * 100); }
+
+// Set in the child's environment: the home folder its killed program types its sale in.
+constexpr char kChildHome[] = "ERP_ROAD_COMPACT_LOST_BILL_HOME";
+constexpr char kChildTyping[] = "ERP_ROAD_COMPACT_LOST_BILL_TYPING";
+constexpr int kShortTick = 300;
+
+std::optional<Json> lostRecord() { return SpUtil::getObject(BM::lostCacheKey()); }
 
 class TstRoadCompact : public QObject {
     Q_OBJECT
@@ -98,62 +115,9 @@ class TstRoadCompact : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(m_app->screen()), 10000);
     }
 
-private Q_SLOTS:
-    void initTestCase() { startFresh(); }
-    void cleanupTestCase() { m_app.reset(); }
-    void cleanup() {
-        roads::setTyping(roads::Typing::paced);
-        if (m_app)
-            m_app->closeScreens();
-    }
-
-    // "--compact": the compact navigator serves the routes, the compact sign-in page is the first
-    // screen, in a window of a phone's proportions that can be resized.
-    void startsInTheCompactLayout() {
-        QVERIFY(!ENV::isDesktop);
-        QVERIFY(dynamic_cast<PageRoutes *>(&Routes::inst()));
-        LoginPage *page = m_app->compactLoginPage();
-        QVERIFY(page);
-        QVERIFY(page->isVisible());
-        QCOMPARE(m_app->screen(), static_cast<QWidget *>(page));
-        QVERIFY(page->mainButton()->isVisible());
-        QCOMPARE(page->mainButtonText(), QStringLiteral("注册 / 登录"));
-        MainHostWindow *w = m_app->window();
-        QCOMPARE(w->size(), QSize(420, 860));
-        QVERIFY(w->minimumWidth() <= 420 && w->minimumHeight() <= 860);
-        w->resize(480, 800);
-        QTRY_COMPARE(w->size(), QSize(480, 800));
-        QTRY_COMPARE(page->width(), w->centralWidget()->width());
-        w->resize(420, 860);
-        QTRY_COMPARE(w->size(), QSize(420, 860));
-    }
-
-    // Account and password through the compact door to the home navigator and its tabs; then the
-    // drawer's account switch leads back, and the next start signs in no more by itself.
-    void signInByPassword_data() { roads::typingWays(); }
-    void signInByPassword() {
-        QFETCH(bool, burst);
-        if (home())
-            switchAccount();
-        m_app->compactSignIn(roads::kDemoAccount, roads::kDemoPassword, burst);
-        if (QTest::currentTestFailed())
-            return;
-        QVERIFY(home());
-        checkHomeTabs();
-        if (QTest::currentTestFailed())
-            return;
-        switchAccount();
-        QVERIFY(qobject_cast<LoginPage *>(m_app->screen()));
-    }
-
-    // A sale from the home navigator's bill tab: a new sales bill, its customer typed, goods
-    // tapped in the goods selection and counted on the cart sheet, saved on the bill page; the
-    // stored bill holds what was tapped, its amount to the cent.
-    void saleThroughSelectionAndCart_data() { roads::typingWays(); }
-    void saleThroughSelectionAndCart() {
-        QFETCH(bool, burst);
-        if (!home())
-            m_app->compactSignIn(roads::kDemoAccount, roads::kDemoPassword);
+    // From the home navigator's bill tab a new sales bill, its customer typed, three of the goods
+    // tapped in the goods selection and counted on the cart sheet; back on the bill page, unsaved.
+    void typeSale(bool burst, QPointer<BillInfoPage> *page) {
         QPointer<HomeNavigator> nav = home();
         QVERIFY(nav);
         roads::click(nav->tabButtons()[1]);
@@ -233,22 +197,92 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_app->screen() == made.data(), 15000);
         QTRY_COMPARE(made->controller()->bm->cartGoodsList.size(), qsizetype(1));
         QTRY_VERIFY(roads::shownTexts(made).join(QLatin1Char('|')).contains(QStringLiteral("G2001") + kGoods));
-        const CartGoods *line = made->controller()->bm->cartGoodsList.first();
-        QVERIFY(line);
-        const double lineTotal = line->total;
-        QVERIFY(lineTotal > 0);
+        QVERIFY(made->controller()->bm->cartGoodsList.first());
+        QVERIFY(made->controller()->bm->cartGoodsList.first()->total > 0);
+        *page = made;
+    }
 
-        // Saved from the page's action bar; the stored bill is what was tapped.
-        const QString type = QStringLiteral("4");
-        const qsizetype was = roads::storedWhere(m_app->server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), type).size();
-        roads::click(roads::findByName(QStringLiteral("saveFirst"), made));
-        for (int i = 0; i < 5 && roads::storedWhere(m_app->server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), type).size() == was; ++i)
-            if (roads::waitForDialog(3000))
-                roads::answerDialog(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            roads::storedWhere(m_app->server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), type).size(), was + 1,
-            15000);
-        const Json saved = roads::storedWhere(m_app->server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), type).last();
+    // The bill page saved from its action bar: the stored sale.
+    Json saveSale(BillInfoPage *made) {
+        Json saved;
+        [&] {
+            // Saved from the page's action bar; the stored bill is what was tapped.
+            const QString type = QStringLiteral("4");
+            const qsizetype was = roads::storedWhere(m_app->server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), type).size();
+            roads::click(roads::findByName(QStringLiteral("saveFirst"), made));
+            for (int i = 0; i < 5 && roads::storedWhere(m_app->server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), type).size() == was; ++i)
+                if (roads::waitForDialog(3000))
+                    roads::answerDialog(Qt::Key_Return);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                roads::storedWhere(m_app->server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), type).size(), was + 1,
+                15000);
+            saved = roads::storedWhere(m_app->server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), type).last();
+        }();
+        return saved;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { startFresh(); }
+    void cleanupTestCase() { m_app.reset(); }
+    void cleanup() {
+        roads::setTyping(roads::Typing::paced);
+        if (m_app)
+            m_app->closeScreens();
+    }
+
+    // "--compact": the compact navigator serves the routes, the compact sign-in page is the first
+    // screen, in a window of a phone's proportions that can be resized.
+    void startsInTheCompactLayout() {
+        QVERIFY(!ENV::isDesktop);
+        QVERIFY(dynamic_cast<PageRoutes *>(&Routes::inst()));
+        LoginPage *page = m_app->compactLoginPage();
+        QVERIFY(page);
+        QVERIFY(page->isVisible());
+        QCOMPARE(m_app->screen(), static_cast<QWidget *>(page));
+        QVERIFY(page->mainButton()->isVisible());
+        QCOMPARE(page->mainButtonText(), QStringLiteral("注册 / 登录"));
+        MainHostWindow *w = m_app->window();
+        QCOMPARE(w->size(), QSize(420, 860));
+        QVERIFY(w->minimumWidth() <= 420 && w->minimumHeight() <= 860);
+        w->resize(480, 800);
+        QTRY_COMPARE(w->size(), QSize(480, 800));
+        QTRY_COMPARE(page->width(), w->centralWidget()->width());
+        w->resize(420, 860);
+        QTRY_COMPARE(w->size(), QSize(420, 860));
+    }
+
+    // Account and password through the compact door to the home navigator and its tabs; then the
+    // drawer's account switch leads back, and the next start signs in no more by itself.
+    void signInByPassword_data() { roads::typingWays(); }
+    void signInByPassword() {
+        QFETCH(bool, burst);
+        if (home())
+            switchAccount();
+        m_app->compactSignIn(roads::kDemoAccount, roads::kDemoPassword, burst);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(home());
+        checkHomeTabs();
+        if (QTest::currentTestFailed())
+            return;
+        switchAccount();
+        QVERIFY(qobject_cast<LoginPage *>(m_app->screen()));
+    }
+
+    // A sale from the home navigator's bill tab: a new sales bill, its customer typed, goods
+    // tapped in the goods selection and counted on the cart sheet, saved on the bill page; the
+    // stored bill holds what was tapped, its amount to the cent.
+    void saleThroughSelectionAndCart_data() { roads::typingWays(); }
+    void saleThroughSelectionAndCart() {
+        QFETCH(bool, burst);
+        if (!home())
+            m_app->compactSignIn(roads::kDemoAccount, roads::kDemoPassword);
+        QPointer<BillInfoPage> made;
+        typeSale(burst, &made);
+        QVERIFY(!QTest::currentTestFailed() && made);
+        const double lineTotal = made->controller()->bm->cartGoodsList.first()->total;
+        const Json saved = saveSale(made);
+        QVERIFY(!QTest::currentTestFailed());
         QCOMPARE(saved.value("tp_name", std::string()), kCustomer.toStdString());
         const Json rows = saved.value("rows", Json::array());
         QCOMPARE(rows.size(), size_t(1));
@@ -260,6 +294,141 @@ private Q_SLOTS:
         QVERIFY(!details.empty());
         QCOMPARE(cents(details[0].value("price", 0.0) * 3), cents(lineTotal));
         QTRY_VERIFY_WITH_TIMEOUT(made->controller()->bm->isSaved, 10000);
+    }
+
+    // The program the lost-bill road kills: signed in on the compact sign-in page, a sale typed
+    // on the bill page and written by its timer; it says so and waits to be killed.
+    void killedCompactProgram() {
+        const QString home = qEnvironmentVariable(kChildHome);
+        if (home.isEmpty())
+            QSKIP("the program that lostBillComesBackOnce starts and kills");
+        BillPageController::lostCacheIntervalMs = kShortTick;
+        m_app.reset();
+        LoginModel::codeLocked = false;
+        m_app = std::make_unique<roads::App>();
+        roads::AppOptions o;
+        o.compact = true;
+        o.account.clear();
+        o.home = home;
+        m_app->start(o);
+        m_app->compactSignIn(roads::kDemoAccount, roads::kDemoPassword);
+        QPointer<BillInfoPage> made;
+        typeSale(qEnvironmentVariable(kChildTyping) == QLatin1String("burst"), &made);
+        QVERIFY(!QTest::currentTestFailed() && made);
+        QTRY_VERIFY_WITH_TIMEOUT(lostRecord() && (*lostRecord())["goods"].size() == 1, 10000);
+        QTest::qWait(3 * kShortTick); // the write to the disk follows the tick
+        std::printf("typed %d\n", int(made->controller()->bm->cartGoodsList.size()));
+        std::fflush(stdout);
+        QTest::qWait(120000); // the parent kills it long before
+        QFAIL("not killed");
+    }
+
+    // A sale typed on the compact bill page and the program killed: started again on the same
+    // preferences, the next new sale offers the lost bill once; taken up it holds the line
+    // typed, and saved the service holds one bill of it. The sale after that offers nothing.
+    void lostBillComesBackOnce_data() { roads::typingWays(); }
+    void lostBillComesBackOnce() {
+        QFETCH(bool, burst);
+        if (!qEnvironmentVariable(kChildHome).isEmpty())
+            QSKIP("the child runs its killed program only");
+        QTemporaryDir homeDir;
+        QVERIFY(homeDir.isValid());
+        const QString tmp = homeDir.filePath(QStringLiteral("tmp"));
+        QDir().mkpath(tmp);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kChildHome), homeDir.path());
+        env.insert(QStringLiteral("TMPDIR"), tmp);
+        env.insert(QString::fromLatin1(kChildTyping), burst ? QStringLiteral("burst") : QStringLiteral("paced"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("tst_road_compact"), QStringLiteral("killedCompactProgram")});
+        QVERIFY(child.waitForStarted(10000));
+        const auto killChild = qScopeGuard([&child] {
+            if (child.state() != QProcess::NotRunning) {
+                ::kill(pid_t(child.processId()), SIGKILL);
+                child.waitForFinished(10000);
+            }
+        });
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += child.readAllStandardOutput()).contains("typed 1\n") || child.state() != QProcess::Running,
+                                 240000);
+        QVERIFY2(out.contains("typed 1\n"), out.constData());
+        ::kill(pid_t(child.processId()), SIGKILL);
+        {
+            const roads::NotTheProgram waiting;
+            QVERIFY(child.waitForFinished(30000));
+        }
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+        // The program again on the same preferences.
+        const int interval = BillPageController::lostCacheIntervalMs;
+        BillPageController::lostCacheIntervalMs = kShortTick;
+        const auto restore = qScopeGuard([interval] { BillPageController::lostCacheIntervalMs = interval; });
+        m_app.reset();
+        m_app = std::make_unique<roads::App>();
+        roads::AppOptions o;
+        o.compact = true;
+        o.account.clear();
+        o.home = homeDir.path();
+        m_app->start(o);
+        // A start that remembers the sign-in goes home by itself; else the sign-in page asks.
+        if (!QTest::qWaitFor([&] { return home() != nullptr; }, 5000))
+            m_app->compactSignIn(roads::kDemoAccount, roads::kDemoPassword);
+        QTRY_VERIFY_WITH_TIMEOUT(home(), 20000);
+        QVERIFY(lostRecord() && (*lostRecord())["goods"].size() == 1);
+        const auto newSale = [&]() -> BillInfoPage * {
+            QPointer<HomeNavigator> nav = home();
+            if (!nav)
+                return nullptr;
+            roads::click(nav->tabButtons()[1]);
+            QWidget *list = nav->page(1);
+            if (!QTest::qWaitFor([&] { return list->isVisible(); }, 10000))
+                return nullptr;
+            roads::settle(m_app->server());
+            QPointer<DialogRoute> before = roads::topDialog();
+            roads::click(roads::findByName(QStringLiteral("billNew"), list));
+            BillInfoPage *made = nullptr;
+            (void)QTest::qWaitFor([&] {
+                if (DialogRoute *types = roads::topDialog(); types && types != before)
+                    roads::clickText(QStringLiteral("销售单"), types);
+                return (made = qobject_cast<BillInfoPage *>(m_app->screen())) && made->controller()->loaded();
+            }, 15000);
+            return made;
+        };
+        QPointer<BillInfoPage> next = newSale();
+        QVERIFY(next);
+        QVERIFY(roads::settle(m_app->server()));
+        QTRY_VERIFY_WITH_TIMEOUT(next->lostButton()->isVisible(), 10000);
+        QPointer<DialogRoute> none = roads::topDialog();
+        roads::click(next->lostButton());
+        DialogRoute *ask = roads::waitForDialog(10000, none);
+        QVERIFY(ask);
+        QVERIFY(roads::shownTexts(ask).join(QString()).contains(QStringLiteral("加载此前未保存单据数据")));
+        roads::clickText(QStringLiteral("加载"), ask);
+        QTRY_COMPARE_WITH_TIMEOUT(next->controller()->bm->cartGoodsList.size(), qsizetype(1), 10000);
+        QVERIFY(roads::settle(m_app->server()));
+        QCOMPARE(next->controller()->bm->tp.name.value_or(QString()), kCustomer);
+        QTRY_VERIFY(!next->lostButton()->isVisible());
+        const qsizetype count = roads::storedWhere(m_app->server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size();
+        const Json saved = saveSale(next);
+        QVERIFY(!QTest::currentTestFailed());
+        QTest::qWait(3 * kShortTick);
+        QCOMPARE(roads::storedWhere(m_app->server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size(), count + 1);
+        const Json rows = saved.value("rows", Json::array());
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows[0].value("goods_id", qint64(0)), kGoodsId);
+        QCOMPARE(rows[0].value("qty", 0.0), 3.0);
+        QCOMPARE(lostRecord().value_or(Json::object()), Json::object());
+
+        // Offered once: the next new sale has nothing to take up.
+        m_app->closeScreens();
+        QPointer<BillInfoPage> third = newSale();
+        QVERIFY(third);
+        QTest::qWait(3 * kShortTick);
+        QVERIFY(!third->lostButton()->isVisible());
+        m_app->closeScreens();
+        m_app.reset();
     }
 
     // An account without a password signs in by the code sent to it: the code page, then the

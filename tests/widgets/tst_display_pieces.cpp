@@ -5,6 +5,7 @@
 #include "model/base_field.h"
 #include "model/firm.h"
 #include "util/currency.h"
+#include "util/env.h"
 #include "ui/util/theme_provider.h"
 #include "util/state_notify.h"
 #include "widgets/button/ex_icon_button.h"
@@ -19,6 +20,7 @@
 #include "widgets/widget_fixture.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QtTest>
 #include <memory>
 
@@ -133,6 +135,8 @@ private Q_SLOTS:
         QFETCH(QString, forms);
         QFETCH(QStringList, calls);
         QFETCH(bool, tips);
+        ENV::isDesktop = true;
+        const auto compact = qScopeGuard([] { ENV::isDesktop = false; });
         Services s;
         s.allow = allow;
         s.modules.insert(207, module(207, forms));
@@ -147,6 +151,40 @@ private Q_SLOTS:
         QCOMPARE(s.calls, calls);
         if (tips)
             QTRY_VERIFY(dialogText().contains(QStringLiteral("桌面版不支持此模块。")));
+        else
+            QVERIFY(!DialogRoute::top());
+    }
+
+    // The compact layout opens a module's first page with the module's page arguments, also
+    // for a module that opens as a window on the desktop; without a page it says so.
+    void moduleTapCompact_data() {
+        QTest::addColumn<bool>("asWindow");
+        QTest::addColumn<QString>("pages");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("page") << false << "saleBillPage,saleListPage" << QStringList{"tab saleBillPage{\"typeId\":4}"};
+        QTest::newRow("window module") << true << "saleBillPage" << QStringList{"tab saleBillPage{\"typeId\":4}"};
+        QTest::newRow("no compact page") << false << "" << QStringList{};
+    }
+    void moduleTapCompact() {
+        QFETCH(bool, asWindow);
+        QFETCH(QString, pages);
+        QFETCH(QStringList, calls);
+        ENV::isDesktop = false;
+        Services s;
+        ModuleData m = module(207, QStringLiteral("saleBill"));
+        m.pageNames = pages;
+        m.arguments = Json::object({{"typeId", 4}});
+        s.modules.insert(207, m);
+        ModuleIconParams p;
+        p.moduleId = 207;
+        p.openAsWindow = asWindow;
+        ModuleIcon icon(p);
+        icon.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&icon));
+        QTest::mouseClick(icon.button(), Qt::LeftButton);
+        QCOMPARE(s.calls, calls);
+        if (pages.isEmpty())
+            QTRY_VERIFY(dialogText().contains(QStringLiteral("手机版不支持此模块。")));
         else
             QVERIFY(!DialogRoute::top());
     }

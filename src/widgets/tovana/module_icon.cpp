@@ -1,5 +1,6 @@
 #include "widgets/tovana/module_icon.h"
 
+#include "util/env.h"
 #include "util/language.h"
 #include "util/state_notify.h"
 #include "widgets/button/ex_icon_button.h"
@@ -192,13 +193,15 @@ QString ModuleIcon::shownName() const {
 void ModuleIcon::tap() {
     if (!m_module)
         return;
-    const QString entry = ModuleServices::firstEntry(m_module->formNames);
+    // The compact layout opens a module's pages, with their own arguments.
+    const bool desktop = ENV::isDesktop;
+    const QString entry = ModuleServices::firstEntry(desktop ? m_module->formNames : m_module->pageNames);
     if (entry.isEmpty()) {
-        showUnsupported(tt(QStringLiteral("桌面版")) + tt(QStringLiteral("不支持此模块。")));
+        showUnsupported(tt(desktop ? QStringLiteral("桌面版") : QStringLiteral("手机版")) + tt(QStringLiteral("不支持此模块。")));
         return;
     }
-    const Json args = m_module->formArguments.value_or(Json());
-    if (m_p.openAsWindow && m_module->id) {
+    const Json args = (desktop ? m_module->formArguments : m_module->arguments).value_or(Json());
+    if (desktop && m_p.openAsWindow && m_module->id) {
         if (ModuleServices::modulePower && !ModuleServices::modulePower(entry, args))
             return;
         if (ModuleServices::hasPage && ModuleServices::hasPage(entry)) {
