@@ -408,9 +408,10 @@ bool GoodsBillKeyHold::eventFilter(QObject *watched, QEvent *event)
     case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Tab: case Qt::Key_Backtab:
     case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
     case Qt::Key_Backspace: case Qt::Key_Delete: break;
-    // A chooser's way back waits its turn behind the keys before it.
+    // A chooser's way back waits its turn behind the keys before it; a chooser that has not
+    // loaded (its answer failed) is still left with it.
     case Qt::Key_Escape:
-        if (!m_choosing)
+        if (!m_choosing || !m_chooser || !m_chooser->loaded())
             return false;
         break;
     default:
