@@ -4,8 +4,9 @@
 // firm: codes typed into the goods grid of a sale with their Enter (a carriage return or a line
 // feed) and what follows, in one burst or paced, while the service answers late. Keys that come
 // while a goods is looked up wait for it; a number cell refuses a code with a word and takes
-// nothing of it; an unknown code says so on
-// every line. The saved bill is read back from the
+// nothing of it; an unknown code says so on every line; the spec and unit chooser of a goods
+// takes the keys typed ahead of it, and the quantity after them lands on the line; the 扫码录入
+// field takes each code of a burst, ended either way. The saved bill is read back from the
 // stand-in, to the cent.
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/goods_bill_overlay.h"
@@ -38,12 +39,16 @@ public:
 
 // Sends a key to the focused widget of its moment, as the window system does: '\r' is the
 // Return key, '\n' a line feed as a scanner may end its code with (a key that only carries the
-// character), anything else the character's key.
+// character), '↓' the Down arrow, anything else the character's key.
 void sendKey(QChar c) {
     QWidget *w = QApplication::focusWidget();
     if (!w)
         return;
-    if (c == u'\r') {
+    if (c == QChar(0x2193)) {
+        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_Down, QString(), Qt::NoModifier);
+        if (QWidget *now = QApplication::focusWidget())
+            QTest::sendKeyEvent(QTest::Release, now, Qt::Key_Down, QString(), Qt::NoModifier);
+    } else if (c == u'\r') {
         QTest::sendKeyEvent(QTest::Press, w, Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier);
         if (QWidget *now = QApplication::focusWidget())
             QTest::sendKeyEvent(QTest::Release, now, Qt::Key_Return, QString(), Qt::NoModifier);
@@ -321,6 +326,126 @@ private Q_SLOTS:
         QVERIFY(roads::settle(m_app.server()));
         QCOMPARE(shownLines(form), QStringList{QStringLiteral("G2004 支 5 60")});
         QCOMPARE(postAndRead(form), QStringList{QStringLiteral("G2004 5 6000")});
+    }
+
+    // A goods of two specs or two units typed with the keys for its chooser and the quantity
+    // after them, the service answering late: the chooser, opening and loading late, takes its
+    // keys (the arrow and the Enter); the quantity lands on the line (the service stores a
+    // package's quantity in the base unit: 2 箱 of 12 are 24).
+    void chooserTakesTheKeysTypedAhead_data() {
+        QTest::addColumn<bool>("burst");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("stored");
+        for (const bool burst : {false, true}) {
+            const char *way = burst ? "burst" : "paced";
+            QTest::addRow("G2012 first spec, %s", way) << burst << QStringLiteral("G2012\r\r3\r")
+                                                       << QStringLiteral("G2012 罐 3 15") << QStringLiteral("G2012 3 1500");
+            QTest::addRow("G2012 second spec, %s", way) << burst << QStringLiteral("G2012\r\u2193\r2\r")
+                                                        << QStringLiteral("G2012 箱(12罐) 2 120") << QStringLiteral("G2012 24 12000");
+            QTest::addRow("G2014 two units, %s", way) << burst << QStringLiteral("G2014\r\r5\r")
+                                                      << QStringLiteral("G2014 个 5 5") << QStringLiteral("G2014 5 500");
+        }
+    }
+    void chooserTakesTheKeysTypedAhead() {
+        roads::useTyping();
+        QFETCH(QString, typed);
+        QFETCH(QString, line);
+        QFETCH(QString, stored);
+        GoodsBillForm *form = newSale();
+        QVERIFY(form);
+        toEntryCode(form);
+        QVERIFY(roads::settle(m_app.server()));
+        m_app.server().setAnswerDelay(400);
+        typeKeys(typed);
+        QTRY_VERIFY_WITH_TIMEOUT(!shownLines(form).isEmpty() && !roads::topDialog(), 15000);
+        m_app.server().setAnswerDelay(0);
+        QVERIFY(roads::settle(m_app.server()));
+        QTRY_COMPARE(shownLines(form), QStringList{line});
+        // The quantity's Enter took the cursor on from it.
+        QCOMPARE(roads::currentField(roads::goodsGrid(form)), QStringLiteral("sku_cart_price"));
+        QCOMPARE(postAndRead(form), QStringList{stored});
+    }
+
+    // The quantity typed a while after the code's Enter of a goods with a chooser, whether the
+    // chooser is still on its way or already shown: the quantity is not swallowed by the
+    // chooser; its Enter takes the first unit and the quantity is the line's.
+    void quantityTypedAheadOfTheChooser_data() {
+        QTest::addColumn<bool>("burst");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("answerDelay");
+        QTest::addColumn<int>("pause");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("G2014 prompt service, 1.2 s") << false << QStringLiteral("G2014") << 0 << 1200
+                                                     << QStringLiteral("G2014 个 5 5");
+        QTest::newRow("G2014 late service, 1 s") << false << QStringLiteral("G2014") << 800 << 1000
+                                                 << QStringLiteral("G2014 个 5 5");
+        QTest::newRow("G2014 late service, 1.5 s, burst") << true << QStringLiteral("G2014") << 800 << 1500
+                                                          << QStringLiteral("G2014 个 5 5");
+        QTest::newRow("G2012 at once, burst") << true << QStringLiteral("G2012") << 400 << 0
+                                              << QStringLiteral("G2012 罐 5 25");
+    }
+    void quantityTypedAheadOfTheChooser() {
+        roads::useTyping();
+        QFETCH(QString, code);
+        QFETCH(int, answerDelay);
+        QFETCH(int, pause);
+        QFETCH(QString, line);
+        GoodsBillForm *form = newSale();
+        QVERIFY(form);
+        toEntryCode(form);
+        QVERIFY(roads::settle(m_app.server()));
+        m_app.server().setAnswerDelay(answerDelay);
+        typeKeys(code + QStringLiteral("\r"));
+        if (pause > 0)
+            QTest::qWait(pause); // the cashier looks up before typing the quantity
+        typeKeys(QStringLiteral("5\r"));
+        QTRY_VERIFY_WITH_TIMEOUT(!shownLines(form).isEmpty() && !roads::topDialog(), 15000);
+        m_app.server().setAnswerDelay(0);
+        QVERIFY(roads::settle(m_app.server()));
+        QTRY_COMPARE(shownLines(form), QStringList{line});
+        const QStringList parts = line.split(u' ');
+        QCOMPARE(postAndRead(form), QStringList{QStringLiteral("%1 5 %2").arg(code).arg(parts.last().toInt() * 100)});
+    }
+
+    // Codes scanned into the 扫码录入 field while the code before is still looked up, each ended
+    // by a carriage return or a line feed: each code is a request of its own and gives its line,
+    // a code read twice counts twice, and the field is left empty.
+    void scanFieldTakesEachCodeOfABurst_data() {
+        QTest::addColumn<bool>("burst");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("CR paced") << false << QStringLiteral("\r");
+        QTest::newRow("CR burst") << true << QStringLiteral("\r");
+        QTest::newRow("LF paced") << false << QStringLiteral("\n");
+        QTest::newRow("LF burst") << true << QStringLiteral("\n");
+    }
+    void scanFieldTakesEachCodeOfABurst() {
+        roads::useTyping();
+        QFETCH(QString, end);
+        GoodsBillForm *form = newSale();
+        QVERIFY(form);
+        TextEditor *scan = form->scanField(1);
+        QVERIFY(scan && scan->lineEdit());
+        QVERIFY(roads::settle(m_app.server()));
+        roads::click(scan->lineEdit());
+        QTRY_COMPARE(roads::focused(), static_cast<QWidget *>(scan->lineEdit()));
+        const qsizetype asked = m_app.server().requestsTo(QStringLiteral("bill/goods/list")).size();
+        m_app.server().setAnswerDelay(300);
+        typeKeys(QStringLiteral("6902002") + end + QStringLiteral("6902001") + end + QStringLiteral("6902002") + end +
+                 QStringLiteral("6902003") + end);
+        QTRY_COMPARE_WITH_TIMEOUT(shownLines(form),
+                                  (QStringList{QStringLiteral("G2002 包 2 9"), QStringLiteral("G2001 瓶 1 2"),
+                                               QStringLiteral("G2003 袋 1 18")}),
+                                  15000);
+        m_app.server().setAnswerDelay(0);
+        QVERIFY(roads::settle(m_app.server()));
+        QCOMPARE(m_app.server().requestsTo(QStringLiteral("bill/goods/list")).size(), asked + 4);
+        QCOMPARE(scan->lineEdit()->text(), QString());
+        QCOMPARE(roads::focused(), static_cast<QWidget *>(scan->lineEdit()));
+        qint64 cents = 0;
+        QCOMPARE(postAndRead(form, &cents), (QStringList{QStringLiteral("G2002 2 900"), QStringLiteral("G2001 1 200"),
+                                                          QStringLiteral("G2003 1 1800")}));
+        QCOMPARE(cents, 2900);
     }
 };
 

@@ -20,6 +20,7 @@
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 #include "widgets/widget_theme.h"
@@ -977,12 +978,13 @@ QCoro::Task<void> GoodsBillForm::_selectGoodsSku(FormGridController *ctrlArg, La
     CartGoods *line = made->line;
     QPointer<CartGoods> lineGuard(line);
     bool confirmed = false;
-    // The picker opens now: what was typed meanwhile goes to it.
-    keyHold().deliver();
     if (billTypeOf(bm->typeId) == BillType::CostAdjust && line->unitType == 3 && line->colorList().isEmpty() && line->sizeList().isEmpty()) {
+        keyHold().deliver();
         line->findAddSku({{SkuKey::spec, line->defaultSpecId}}, {{SkuKey::spec, line->defaultSpecName}});
         confirmed = true;
     } else if (line->isDressGoods()) {
+        // The picker opens now: what was typed meanwhile goes to it.
+        keyHold().deliver();
         if (line->specList().isEmpty()) {
             if (!co_await self(line->loadAndFillInfo()) || !ctrl || !lineGuard)
                 co_return;
@@ -1001,7 +1003,13 @@ QCoro::Task<void> GoodsBillForm::_selectGoodsSku(FormGridController *ctrlArg, La
         }
     } else {
         const Json rowMap = row ? gridRowMap(*row) : Json::object();
-        const std::optional<std::optional<bool>> answer = co_await self(pickers.selectSku(line, bm, rowMap));
+        QCoro::Task<std::optional<bool>> picking = pickers.selectSku(line, bm, rowMap);
+        // The chooser is on screen now, maybe still loading: the keys typed ahead go to it once
+        // it has its rows, and the rest wait for the line.
+        DialogRoute *route = DialogRoute::top();
+        keyHold().choose(route ? route->findChild<BillSelectSkuForm *>() : nullptr);
+        const std::optional<std::optional<bool>> answer = co_await self(std::move(picking));
+        keyHold().chosen();
         if (!answer || !ctrl || !lineGuard)
             co_return;
         confirmed = answer->value_or(false);
@@ -1036,6 +1044,7 @@ QCoro::Task<void> GoodsBillForm::_selectGoodsSku(FormGridController *ctrlArg, La
             if (line->batchState || line->expState)
                 line->fillStockBatchList(); // not awaited: the batch cells read it later
             startEditRight(ctrl, ctrl->stateManager()->getRowByIdx(std::max(insertAt, 0)));
+            keyHold().deliver(); // what the chooser left goes to the line's cell
         }
     }
     bm->refreshTotal();

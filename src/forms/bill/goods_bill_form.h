@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 
+class BillSelectSkuForm;
 class CartGoods;
 class FormGrid;
 class GoodsBillOverlay;
@@ -73,15 +74,27 @@ public:
     void deliver();
     // The pick failed: the held keys are forgotten.
     void drop();
+    // The pick opened its chooser (none: a chooser without a load, the keys go to it now).
+    // The held keys wait until it has loaded, then its own keys (arrows, Enter, Esc) go to it
+    // in order; what it does not take waits for the line with the keys after its choice.
+    void choose(BillSelectSkuForm *chooser);
+    // The chooser answered: the keys it left wait for the line (deliver) or go (drop).
+    void chosen();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void replayNext();
+    void feedChooser();
     void setFiltering(bool on);
     QList<QPointer<QWidget>> m_scopes;
     std::deque<std::unique_ptr<QKeyEvent>> m_keys;
+    // Keys the open chooser does not take: a figure typed ahead for the line.
+    std::deque<std::unique_ptr<QKeyEvent>> m_aside;
+    QPointer<BillSelectSkuForm> m_chooser;
+    QPointer<QWidget> m_chooserRoute;
+    bool m_choosing = false;
     bool m_holding = false;
     bool m_delivering = false;
     bool m_replaying = false;

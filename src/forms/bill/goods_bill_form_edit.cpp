@@ -29,6 +29,7 @@
 #include "widgets/dialog/barcode_goods_dialog.h"
 #include "widgets/list/context_menu.h"
 #include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/widget_theme.h"
@@ -274,8 +275,86 @@ void GoodsBillKeyHold::drop()
         return;
     m_holding = false;
     m_delivering = false;
+    m_choosing = false;
     m_keys.clear();
+    m_aside.clear();
     setFiltering(false);
+}
+
+namespace {
+// The keys a goods' chooser acts on; what else is typed to it is for the line.
+bool chooserKey(const QKeyEvent &k)
+{
+    switch (k.key()) {
+    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right:
+    case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Escape: return true;
+    default: return false;
+    }
+}
+} // namespace
+
+void GoodsBillKeyHold::choose(BillSelectSkuForm *chooser)
+{
+    if (!m_holding)
+        return;
+    if (!chooser) {
+        deliver();
+        return;
+    }
+    m_choosing = true;
+    m_chooser = chooser;
+    m_chooserRoute = DialogRoute::of(chooser);
+    connect(chooser, &BillSelectSkuForm::ready, this, &GoodsBillKeyHold::feedChooser, Qt::UniqueConnection);
+    feedChooser();
+}
+
+void GoodsBillKeyHold::chosen()
+{
+    if (!m_choosing)
+        return;
+    m_choosing = false;
+    m_chooser = nullptr;
+    m_chooserRoute = nullptr;
+    // What the chooser did not take was typed before what came after its choice.
+    while (!m_aside.empty()) {
+        m_keys.push_front(std::move(m_aside.back()));
+        m_aside.pop_back();
+    }
+}
+
+void GoodsBillKeyHold::feedChooser()
+{
+    // A chooser still loading would drop its keys: they wait for its rows.
+    if (!m_choosing || m_replaying || !m_chooser || !m_chooser->loaded())
+        return;
+    const QPointer<GoodsBillKeyHold> alive(this);
+    while (m_choosing && !m_keys.empty()) {
+        std::unique_ptr<QKeyEvent> key = std::move(m_keys.front());
+        m_keys.pop_front();
+        if (!chooserKey(*key)) {
+            m_aside.push_back(std::move(key));
+            continue;
+        }
+        const bool enter = key->type() == QEvent::KeyPress &&
+                           (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+        m_replaying = true;
+        QApplication::sendEvent(m_chooser, key.get());
+        if (!alive)
+            return;
+        m_replaying = false;
+        if (m_chooser && m_chooserRoute && !m_chooserRoute->isHidden())
+            continue;
+        // The chooser has answered. A figure typed ahead of its Enter is the line's quantity,
+        // and that Enter ends the figure too.
+        const bool figure = std::any_of(m_aside.begin(), m_aside.end(), [](const std::unique_ptr<QKeyEvent> &k) {
+            return k->type() == QEvent::KeyPress;
+        });
+        if (enter && figure)
+            m_aside.push_back(std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
+                                                          QStringLiteral("\r")));
+        chosen();
+        return;
+    }
 }
 
 void GoodsBillKeyHold::replayNext()
@@ -310,14 +389,17 @@ bool GoodsBillKeyHold::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || std::none_of(m_scopes.begin(), m_scopes.end(), [widget](const QPointer<QWidget> &scope) {
-            return scope && (scope == widget || scope->isAncestorOf(widget));
-        }))
+    // The chooser itself, not the fields of its stock bar.
+    const bool toChooser = m_choosing && widget && widget == m_chooser;
+    if (!widget || (!toChooser && std::none_of(m_scopes.begin(), m_scopes.end(), [widget](const QPointer<QWidget> &scope) {
+                        return scope && (scope == widget || scope->isAncestorOf(widget));
+                    })))
         return false;
     auto *k = static_cast<QKeyEvent *>(event);
     if (goods_bill_edit::isLineEnd(*k)) {
         m_keys.push_back(std::make_unique<QKeyEvent>(k->type(), Qt::Key_Return, k->modifiers(), QStringLiteral("\r"),
                                                      k->isAutoRepeat(), k->count()));
+        feedChooser();
         return true;
     }
     switch (k->key()) {
@@ -326,6 +408,12 @@ bool GoodsBillKeyHold::eventFilter(QObject *watched, QEvent *event)
     case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Tab: case Qt::Key_Backtab:
     case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
     case Qt::Key_Backspace: case Qt::Key_Delete: break;
+    // A chooser's way back waits its turn behind the keys before it; a chooser that has not
+    // loaded (its answer failed) is still left with it.
+    case Qt::Key_Escape:
+        if (!m_choosing || !m_chooser || !m_chooser->loaded())
+            return false;
+        break;
     default:
         if ((k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) || k->text().isEmpty() ||
             !k->text().front().isPrint())
@@ -333,6 +421,7 @@ bool GoodsBillKeyHold::eventFilter(QObject *watched, QEvent *event)
     }
     m_keys.push_back(std::make_unique<QKeyEvent>(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(),
                                                  k->count()));
+    feedChooser();
     return true;
 }
 
@@ -1512,8 +1601,22 @@ QCoro::Task<void> GoodsBillForm::_addBarCodeGoods(FormGridController *ctrlArg, B
         ctrl->insertRows({line->buildRowData(*sku, batch)}, at);
         moveTo = ctrl->stateManager() ? ctrl->stateManager()->getRowByIdx(at) : nullptr;
     }
-    if (moveTo)
-        ctrl->setFocusCell(QStringLiteral("sku_qty"), moveTo);
+    if (moveTo) {
+        LatticeGridStateManager *state = ctrl->stateManager();
+        const int idx = state ? state->rowIdxByKey(moveTo->key()) : -1;
+        const TextEditor *field = scanField(isSecond(ctrl) ? 2 : 1);
+        if (idx >= 0 && field && field->fieldHasFocus()) {
+            // The cursor moves to the quantity, the keyboard stays in the scan field: the
+            // scanner's next code is on its way into it.
+            const int current = state->currentRowIdx().value_or(0);
+            if (idx != current)
+                state->moveSelectingCellByRowIdx(idx, idx < current ? LatticeMoveDirection::up
+                                                                    : LatticeMoveDirection::down);
+            state->setCurrentCell(moveTo->cell(QStringLiteral("sku_qty")), idx);
+        } else {
+            ctrl->setFocusCell(QStringLiteral("sku_qty"), moveTo);
+        }
+    }
     AudioUtil::playAssetSound(QStringLiteral("ok.wav"));
 }
 

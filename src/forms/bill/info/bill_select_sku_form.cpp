@@ -119,6 +119,7 @@ QCoro::Task<void> BillSelectSkuForm::load()
     if (!co_await self(model->loadData()) || !m_model->loaded())
         co_return;
     rebuild();
+    Q_EMIT ready();
 }
 
 void BillSelectSkuForm::warehouseChosen(qint64 whseId, const QString &whseName) { switchTo(whseId, whseName); }
@@ -130,6 +131,7 @@ QCoro::Task<void> BillSelectSkuForm::switchTo(qint64 whseId, QString whseName)
     if (!co_await self(model->switchWarehouse(whseId, whseName)) || !m_model->loaded())
         co_return;
     rebuild();
+    Q_EMIT ready();
 }
 
 double BillSelectSkuForm::windowHeight() const

@@ -30,6 +30,10 @@ public:
     QWidget *backButton() const { return m_back; }
     QScrollArea *rowArea() const { return m_scroll; }
 
+Q_SIGNALS:
+    // The rows are in (after the first load and after a warehouse switch): keys now take effect.
+    void ready();
+
 protected:
     void savePressed() override;
     void warehouseChosen(qint64 whseId, const QString &whseName) override;
