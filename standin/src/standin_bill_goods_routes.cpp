@@ -39,8 +39,40 @@ QList<Json> stockRows(Server &s, const QString &goods, const std::optional<qint6
     return out;
 }
 
-// The record as a bill sees it: its stock rows and total in the warehouse.
-Json withStock(Server &s, Json record, const std::optional<qint64> &whse) {
+// The spec prices at the price level asked for. A goods given a price at that level offers it;
+// at a purchase level (neither retail "R" nor wholesale "S") a spec without one offers its
+// purchase price, the cost the goods record shows there; other specs keep their price.
+void atLevel(Server &s, Json &record, const std::optional<qint64> &level) {
+    const Json prices = record.value("level_price", Json::array());
+    record.erase("level_price");
+    if (!level)
+        return;
+    const auto stored = s.store().find(QStringLiteral("price_level"), QString::number(*level));
+    const QString type = stored ? txt(stored->value("type", Json())) : QString();
+    const bool purchase = stored && type != QLatin1String("R") && type != QLatin1String("S");
+    const auto priceOf = [&](const Json &spec) -> std::optional<Json> {
+        for (const Json &p : prices.is_array() ? prices : Json::array())
+            if (txt(p.value("spec_id", Json())) == txt(spec.value("id", Json())) &&
+                txt(p.value("price_level_id", Json())) == QString::number(*level))
+                return p.value("price", Json(0.0));
+        if (purchase && spec.contains("cost_price") && spec["cost_price"].is_number())
+            return spec["cost_price"];
+        return std::nullopt;
+    };
+    if (!record.contains("spec") || !record["spec"].is_array())
+        return;
+    for (Json &spec : record["spec"]) {
+        if (const auto p = priceOf(spec)) {
+            spec["price"] = *p;
+            if (txt(spec.value("id", Json())) == txt(record.value("default_spec_id", Json())))
+                record["price"] = *p;
+        }
+    }
+}
+
+// The record as a bill sees it: its stock rows and total in the warehouse, its prices at the level.
+Json withStock(Server &s, Json record, const std::optional<qint64> &whse, const std::optional<qint64> &level = {}) {
+    atLevel(s, record, level);
     Json rows = Json::array();
     double total = 0;
     if (whse) {
@@ -70,7 +102,7 @@ Reply goodsInfo(const Request &req, Server &s) {
         return refused();
     Json data = Json::array();
     if (const auto record = s.store().find(kBillGoodsStore, QString::number(*id)))
-        data.push_back(withStock(s, *record, *whse));
+        data.push_back(withStock(s, *record, *whse, queryInt(req, "level_id")));
     return ok(data);
 }
 
@@ -136,7 +168,7 @@ Reply goodsList(const Request &req, Server &s) {
     }
     Json data = Json::array();
     for (qint64 i = (p->first - 1) * p->second; i < std::min<qint64>(found.size(), p->first * p->second); ++i)
-        data.push_back(withStock(s, found.at(i), *whse));
+        data.push_back(withStock(s, found.at(i), *whse, queryInt(req, "level_id")));
     return ok(data);
 }
 
@@ -147,7 +179,7 @@ Reply goodsTop(const Request &req, Server &s) {
     Json data = Json::array();
     for (const Json &record : s.store().collection(kBillGoodsStore).rows)
         if (record.value("top", false))
-            data.push_back(withStock(s, record, whse));
+            data.push_back(withStock(s, record, whse, queryInt(req, "level_id")));
     return ok(data);
 }
 

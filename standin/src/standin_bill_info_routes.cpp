@@ -21,7 +21,19 @@ Reply billInfoGet(const Request &req, Server &s)
     // A bill is found only under its own type, as the service keeps them apart.
     if (!bill || Store::text(bill->value("type_id", Json())) != QString::number(*type))
         return Reply::envelope(-1, QStringLiteral("单据不存在或已被删除"));
-    return Reply::envelope(0, QStringLiteral("操作成功"), *bill);
+    // A line names its goods' barcode and photo as the goods record has them now.
+    Json answer = *bill;
+    if (answer.contains("rows") && answer["rows"].is_array())
+        for (Json &row : answer["rows"]) {
+            const auto goods = s.store().find(QStringLiteral("bill_goods"), Store::text(row.value("goods_id", Json())));
+            if (!goods)
+                continue;
+            if (!row.contains("barcode"))
+                row["barcode"] = goods->value("barcode", Json(""));
+            if (!row.contains("goods_photo"))
+                row["goods_photo"] = goods->value("photo", Json(""));
+        }
+    return Reply::envelope(0, QStringLiteral("操作成功"), answer);
 }
 
 // ---- saving ----------------------------------------------------------------------------

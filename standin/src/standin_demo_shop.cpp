@@ -664,6 +664,70 @@ void shopSeedGoodsRecords(Server &s)
     s.store().seed(kShopGoodsInfo, made);
 }
 
+// One row per spec, colour and size of a goods the bills offer, as the list expands them.
+Json shopSkuRows(const Json &g)
+{
+    Json specs = g.value("spec", Json::array());
+    if (!specs.is_array() || specs.empty())
+        specs = Json::array({Json{{"id", g.value("default_spec_id", Json(0))},
+                                  {"name", g.value("default_spec_name", Json(""))},
+                                  {"unit_rate", 1.0}}});
+    const auto named = [](const Json &list) {
+        Json out = Json::array();
+        for (const Json &e : list.is_array() ? list : Json::array())
+            out.push_back(Json{{"id", e.value("id", Json(0))}, {"name", e.value("name", Json(""))}});
+        if (out.empty())
+            out.push_back(Json{{"id", 0}, {"name", ""}});
+        return out;
+    };
+    const Json colors = named(g.value("color", Json()));
+    const Json sizes = named(g.value("size", Json()));
+    Json out = Json::array();
+    for (const Json &sp : specs)
+        for (const Json &c : colors)
+            for (const Json &z : sizes)
+                out.push_back(Json{{"spec_id", sp.value("id", Json(0))}, {"spec_name", sp.value("name", Json(""))},
+                                   {"unit_rate", sp.value("unit_rate", Json(1.0))}, {"color_id", c["id"]},
+                                   {"color_name", c["name"]}, {"size_id", z["id"]}, {"size_name", z["name"]}});
+    return out;
+}
+
+// The prices of a goods by level and spec, as "bill/goods/price" answers them and the goods
+// record shows them: retail the spec price, wholesale four fifths of it, a purchase level the
+// price the goods was given there, else its cost.
+Json shopSpecPrices(Server &s, const Json &g)
+{
+    Json out = Json::array();
+    const qint64 goods = shopInt(g, "id");
+    Json specs = g.value("spec", Json::array());
+    if (!specs.is_array() || specs.empty())
+        specs = Json::array({Json{{"id", g.value("default_spec_id", Json(0))}, {"price", g.value("price", Json(0.0))}}});
+    QMap<qint64, Json> levels; // by id: more than one store may have seeded a level
+    for (const Json &level : rows(s, QStringLiteral("price_level")))
+        levels.insert(shopInt(level, "id"), level);
+    for (const Json &sp : specs)
+        for (const Json &level : std::as_const(levels)) {
+            const QString type = shopText(level, "type");
+            std::optional<double> price;
+            if (type == QLatin1String("R"))
+                price = shopNum(sp, "price");
+            else if (type == QLatin1String("S"))
+                price = shopNum(sp, "price") * 0.8;
+            else {
+                for (const Json &lp : g.value("level_price", Json::array()))
+                    if (shopInt(lp, "price_level_id") == shopInt(level, "id") &&
+                        shopInt(lp, "spec_id") == shopInt(sp, "id"))
+                        price = shopNum(lp, "price");
+                if (!price && sp.contains("cost_price") && sp["cost_price"].is_number())
+                    price = shopNum(sp, "cost_price");
+            }
+            if (price)
+                out.push_back(Json{{"goods_id", goods}, {"price", std::round(*price * 100) / 100},
+                                   {"price_level_id", level.value("id", Json())}, {"spec_id", sp.value("id", Json(0))}});
+        }
+    return out;
+}
+
 // The goods list shows the goods the bills offer: one catalogue for the picker, the list,
 // the stock and the reports.
 void shopRebuildGoodsList(Server &s)
@@ -685,6 +749,10 @@ void shopRebuildGoodsList(Server &s)
             row["class_id"] = shopInt(g, "class_id");
             row["class_name"] = shopNameOf(s, QStringLiteral("goods_class"), shopInt(g, "class_id")).toStdString();
         }
+        // A goods made in the program keeps the time it was made: the list shows the newest first.
+        if (!row.contains("create_time"))
+            if (const auto made = s.store().find(kShopGoodsInfo, QString::number(id)); made && made->contains("create_time"))
+                row["create_time"] = (*made)["create_time"];
         for (const auto &[k, v] : {std::pair<const char *, Json>{"photo", ""}, {"class_id", 0}, {"class_name", ""},
                                    {"status", 1}, {"on_shelves", false}, {"moq", 1.0},
                                    {"create_time", "2026-01-01 09:00:00"}, {"attr_list", Json::array()}})
@@ -693,6 +761,8 @@ void shopRebuildGoodsList(Server &s)
         const double price = shopNum(g, "price");
         row["price"] = Json::array({{{"price", price}, {"price_id", 1}, {"price_name", "零售价"}},
                                     {{"price", price * 0.8}, {"price_id", 2}, {"price_name", "批发价"}}});
+        row["sku_list"] = shopSkuRows(g);
+        row["spec_prices"] = shopSpecPrices(s, g);
         row["stock_qty"] = stock.value(id);
         Json whseList = Json::array();
         for (const Json &w : rows(s, kShopWhse))

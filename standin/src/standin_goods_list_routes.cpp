@@ -177,6 +177,7 @@ QList<Json> matching(Server &s, const GoodsQuery &query) {
 Json shaped(const Json &g, const Request &req) {
     Json row = g;
     row.erase("sku_list");
+    row.erase("spec_prices");
     row.erase("no_power");
     if (!flag(req, "get_price"))
         row.erase("price");
@@ -416,11 +417,19 @@ Reply billPrice(const Request &req, Server &s) {
     if (!ids)
         return refused(QStringLiteral("参数错误"));
     Json data = Json::array();
-    for (const Json &g : rows(s, kGoodsListStore))
-        if (ids->contains(idOf(g)))
-            for (const Json &p : g.value("price", Json::array()))
-                data.push_back({{"goods_id", idOf(g)}, {"price", p.value("price", Json(0))},
-                                {"price_level_id", p.value("price_id", Json())}, {"spec_id", g.value("spec_id", Json())}});
+    for (const Json &g : rows(s, kGoodsListStore)) {
+        if (!ids->contains(idOf(g)))
+            continue;
+        // A goods the bills offer has its prices by spec; a plain list row by level only.
+        if (g.contains("spec_prices")) {
+            for (const Json &p : g["spec_prices"])
+                data.push_back(p);
+            continue;
+        }
+        for (const Json &p : g.value("price", Json::array()))
+            data.push_back({{"goods_id", idOf(g)}, {"price", p.value("price", Json(0))},
+                            {"price_level_id", p.value("price_id", Json())}, {"spec_id", g.value("spec_id", Json())}});
+    }
     return ok(data);
 }
 

@@ -140,6 +140,14 @@ void listForBills(Server &s, const Json &row) {
     goods["default_spec_name"] = first.is_null() ? Json("") : first.value("name", Json(""));
     goods["price"] = price;
     goods["spec"] = specs;
+    // The prices the editor gave by level (the purchase price among them): a bill asks at its level.
+    Json levels = Json::array();
+    for (const Json &p : row.value("price", Json::array()))
+        if (p.is_object())
+            levels.push_back(Json{{"spec_id", p.value("spec_id", Json())},
+                                  {"price_level_id", p.value("price_level_id", Json())},
+                                  {"price", p.value("price", Json(0.0))}});
+    goods["level_price"] = levels;
     s.store().collection(QStringLiteral("bill_goods")).rows << goods;
 }
 

@@ -247,9 +247,14 @@ QCoro::Task<void> GoodsBillForm::showBillAfterSave()
         const bool side = ctrl == secondGridCtrl;
         QSet<QPair<qint64, qint64>> inBill;
         for (const CartGoods *line : std::as_const(bm->cartGoodsList))
-            if (line->expand == side)
+            if (line->expand == side) {
                 for (const auto &sku : line->itemList)
                     inBill.insert({line->autoId, sku->autoId});
+                // A new goods still waiting for its spec has its row without a SKU: it stays,
+                // and so does the cursor the checks put on it.
+                if (line->newGoods && line->itemList.isEmpty())
+                    inBill.insert({line->autoId, 0});
+            }
         const auto rowId = [](const LatticeRow &row, const QString &field) {
             const QVariant v = row.value(field);
             return v.isValid() && !v.isNull() ? v.toLongLong() : qint64(0);

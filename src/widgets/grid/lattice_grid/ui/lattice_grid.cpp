@@ -670,6 +670,18 @@ void LatticeGrid::syncEditor() {
 
 namespace {
 const char *const kBuiltForValue = "latticeBuiltForValue";
+
+// What a cell's widget was built for. A rendered cell may draw more of its row than its own
+// value (a goods name, or its hint, by the row's goods and new-goods mark): it is built for
+// the whole row, so a mark written after the name still redraws it.
+QVariant builtFor(const LatticeColumn &c, const LatticeRow &row, const LatticeCell &cell) {
+    if (!c.renderer)
+        return cell.value();
+    QVariantList all;
+    for (const LatticeCell *x : row.cells())
+        all << (x ? x->value() : QVariant());
+    return all;
+}
 } // namespace
 
 void LatticeGrid::syncCellWidgets() {
@@ -699,7 +711,8 @@ void LatticeGrid::syncCellWidgets() {
                 QPointer<QWidget> &w = m_cellWidgets[cell->key()];
                 // A widget shows the value it was built for: a cell written since (a typed
                 // quantity recomputing the amount, a paste) gets a new one.
-                if (w && w->property(kBuiltForValue) != cell->value()) {
+                const QVariant built = builtFor(*c, *row, *cell);
+                if (w && w->property(kBuiltForValue) != built) {
                     w->hide();
                     w->deleteLater();
                     w = nullptr;
@@ -730,7 +743,7 @@ void LatticeGrid::syncCellWidgets() {
                         m_cellWidgets.remove(cell->key());
                         continue;
                     }
-                    w->setProperty(kBuiltForValue, cell->value());
+                    w->setProperty(kBuiltForValue, built);
                     w->setParent(m_clip[int(b)]);
                     w->installEventFilter(this);
                     w->show();
