@@ -14,7 +14,9 @@
 #include "widget_test_main.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/grid/lattice_grid/model/lattice_column.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
+#include "widgets/image/load_image.h"
 #include "widgets/list/context_menu.h"
 #include "widgets/list/super_selector.h"
 #include "widgets/state_page/info_page_state.h"
@@ -134,7 +136,17 @@ private Q_SLOTS:
 
     // 员工管理 › 李四: every shop of the firm comes (the list is longer than one page), 机构 shows
     // his shop and 保存 is there to press.
+    // Also after the access token ran out (a long day at the desk): the editor's requests go
+    // through the token refresh.
+    void staffEditorLoadsItsShops_data() {
+        QTest::addColumn<bool>("expired");
+        QTest::newRow("fresh token") << false;
+        QTest::newRow("expired token") << true;
+    }
     void staffEditorLoadsItsShops() {
+        QFETCH(bool, expired);
+        if (expired)
+            m_app.server().expireTokens();
         m_app.server().clearRequests();
         InfoPageState *page = openStaffLi();
         QVERIFY(page);
@@ -294,14 +306,43 @@ private Q_SLOTS:
     }
 
     // The entries of a bill centre row's menu are drawn inside its box, as the user sees it.
+    // A row near the window's foot opens the menu upwards.
+    void rowMenuDrawnInsideItsBox_data() {
+        QTest::addColumn<bool>("lastRow");
+        QTest::newRow("first row") << false;
+        QTest::newRow("last row shown") << true;
+    }
     void rowMenuDrawnInsideItsBox() {
+        QFETCH(bool, lastRow);
         m_app.openFromMenu(QStringLiteral("单据"), QStringLiteral("全部"));
         LatticeGrid *grid = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((grid = roads::findGrid(tabs().selectedContent())) && !roads::gridCells(grid).rows.isEmpty(), 15000);
         QVERIFY(roads::settle(m_app.server()));
-        roads::clickCell(grid, 0, QStringLiteral("code"), Qt::RightButton);
+        int row = 0;
+        if (lastRow) {
+            const int rows = int(roads::gridCells(grid).rows.size());
+            LatticeColumnPtr code;
+            for (const LatticeColumnPtr &c : grid->stateManager().columns())
+                if (c && c->field == u"code")
+                    code = c;
+            QVERIFY(code);
+            for (int r = rows - 1; r > 0; --r)
+                if (const std::optional<QRectF> at = grid->cellRect(r, *code); at && grid->rect().adjusted(0, 0, 0, -80).contains(at->toRect())) {
+                    row = r;
+                    break;
+                }
+            QVERIFY(row > 0);
+        }
+        roads::clickCell(grid, row, QStringLiteral("code"), Qt::RightButton);
+        // A menu closed before may still be fading out: the one shown is the one opened.
+        const auto shownMenu = [this]() -> ContextMenuWidget * {
+            for (ContextMenuWidget *m : m_app.window()->findChildren<ContextMenuWidget *>())
+                if (m->isVisible() && !ModalRoute::of(m)->testAttribute(Qt::WA_TransparentForMouseEvents))
+                    return m;
+            return nullptr;
+        };
         ContextMenuWidget *menu = nullptr;
-        QTRY_VERIFY((menu = m_app.window()->findChild<ContextMenuWidget *>()) && menu->isVisible());
+        QTRY_VERIFY((menu = shownMenu()));
         // Faded in and measured.
         QTest::qWait(600);
         const QRect box = menu->panelRect();
@@ -385,6 +426,44 @@ private Q_SLOTS:
         DialogRoute *top = roads::topDialog();
         QVERIFY2(!top || !roads::shownTexts(top).join(u'|').contains(QStringLiteral("确认放弃输入的内容吗")),
                  "an untouched new goods asked before leaving");
+    }
+
+    // Signed out and in again in one run, the menu and the help cards look as they did.
+    void secondSignInLooksTheSame() {
+        const auto look = [this](QStringList &menu, QStringList &thumbs) {
+            auto *rail = m_app.mainForm()->findChild<LeftMenuWidget *>();
+            QVERIFY(rail);
+            QTRY_VERIFY(!rail->groupButtons().isEmpty());
+            menu.clear();
+            for (ExIconButton *b : rail->groupButtons())
+                menu << roads::shownTexts(b).join(u'|') + u'/' + QString::number(b->width());
+            roads::click(rail->groupButtons().first());
+            QTRY_VERIFY(rail->panel() && rail->panel()->isVisible());
+            for (MenuEntry *e : rail->panelEntries())
+                menu << e->text();
+            rail->closePanel();
+            tabs().select(0);
+            QWidget *help = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((help = roads::findByName(QStringLiteral("HelpWidget"))) &&
+                                         !help->findChildren<LoadImage *>(QStringLiteral("helpThumb")).isEmpty(),
+                                     15000);
+            QVERIFY(roads::settle(m_app.server()));
+            thumbs.clear();
+            for (LoadImage *t : help->findChildren<LoadImage *>(QStringLiteral("helpThumb")))
+                thumbs << QStringLiteral("%1 %2").arg(int(t->shown())).arg(t->pixmap().isNull() ? u"none" : u"picture");
+        };
+        QStringList menu, thumbs;
+        look(menu, thumbs);
+        if (QTest::currentTestFailed())
+            return;
+        roads::click(roads::findByName(QStringLiteral("signOutButton"), m_app.mainForm()));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_app.mainForm(), 15000);
+        m_app.signIn(roads::kDemoAccount, roads::kDemoPassword);
+        QTRY_VERIFY_WITH_TIMEOUT(m_app.mainForm(), 20000);
+        QStringList menu2, thumbs2;
+        look(menu2, thumbs2);
+        QCOMPARE(menu2, menu);
+        QCOMPARE(thumbs2, thumbs);
     }
 };
 
