@@ -169,9 +169,8 @@ Reply saveUnit(const Request &req, Server &s, bool create) {
         if (at < 0)
             return refuse(QStringLiteral("单位不存在"));
     }
-    for (const Json &u : rows(s, kUnit))
-        if (textOf(u.value("name", Json())) == name && (at < 0 || u.value("id", Json()) != rows(s, kUnit)[at].value("id", Json())))
-            return refuse(QStringLiteral("单位名称已存在"));
+    // Units are not told apart by name: a firm keeps "个" as a single unit and as the base of a
+    // package unit, and the find-or-create search adds one for every new set of specs.
     Json unit = at >= 0 ? rows(s, kUnit)[at] : Json{{"id", newId(s, kUnit)}};
     unit["name"] = name.toStdString();
     unit["unit_type"] = type;

@@ -306,13 +306,14 @@ private Q_SLOTS:
         launcher->dials = false;
         QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("phoneEntry")), Qt::LeftButton);
         QCOMPARE(launcher->launched.size(), 2);
-        // A number that cannot be dialled says so; the mail row opens nothing, so it shows its
-        // address and is no button.
+        // A number that cannot be dialled says so; the mail row shows its address and opens the
+        // mail program with it.
         QTRY_VERIFY(ToastWidget::current() && ToastWidget::current()->text().startsWith(QStringLiteral("不能用外部浏览器打开")));
-        QVERIFY(!page.findChild<QPushButton *>(QStringLiteral("emailEntry")));
-        QWidget *mail = page.findChild<QWidget *>(QStringLiteral("emailEntry"));
+        auto *mail = page.findChild<QPushButton *>(QStringLiteral("emailEntry"));
         QVERIFY(mail);
         QCOMPARE(mail->findChild<QLabel *>(QStringLiteral("entryValue"))->text(), s.email);
+        QTest::mouseClick(mail, Qt::LeftButton);
+        QCOMPARE(launcher->launched.last(), QUrl(QStringLiteral("mailto:") + s.email));
         launcher->dials = true;
         QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("phoneEntry")), Qt::LeftButton);
         QCOMPARE(launcher->launched.last(), QUrl(QStringLiteral("tel:") + s.phone));

@@ -17,6 +17,7 @@
 #include "widgets/widget_theme.h"
 
 #include <QStackedWidget>
+#include <cstdlib>
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QFrame>
@@ -127,9 +128,54 @@ void MenuEntry::mouseReleaseEvent(QMouseEvent *e) {
         Toast::show(m_refusal); // never a press that says nothing
 }
 
+namespace {
+// The entry the arrow key leads to inside one panel: up and down go through the entries in the
+// panel's order (column after column, as Tab does), left and right to the nearest entry of the
+// column beside; none at the panel's edge.
+MenuEntry *entryTowards(MenuEntry *from, int key) {
+    QWidget *panel = from->parentWidget();
+    if (!panel)
+        return nullptr;
+    QList<MenuEntry *> entries;
+    for (MenuEntry *e : panel->findChildren<MenuEntry *>())
+        if (e->isVisible() && e->focusPolicy() != Qt::NoFocus)
+            entries << e;
+    const qsizetype at = entries.indexOf(from);
+    if (at < 0)
+        return nullptr;
+    if (key == Qt::Key_Down || key == Qt::Key_Up) {
+        const qsizetype next = at + (key == Qt::Key_Down ? 1 : -1);
+        return next >= 0 && next < entries.size() ? entries[next] : nullptr;
+    }
+    const QRect me = from->geometry();
+    MenuEntry *best = nullptr;
+    int bestColumn = 0, bestRow = 0;
+    for (MenuEntry *e : std::as_const(entries)) {
+        const QRect r = e->geometry();
+        const int column = key == Qt::Key_Right ? r.left() - me.right() : me.left() - r.right();
+        if (column <= 0)
+            continue;
+        const int row = std::abs(r.center().y() - me.center().y());
+        if (!best || column < bestColumn || (column == bestColumn && row < bestRow)) {
+            best = e;
+            bestColumn = column;
+            bestRow = row;
+        }
+    }
+    return best;
+}
+} // namespace
+
 void MenuEntry::keyPressEvent(QKeyEvent *e) {
     if (m_enabled && onClick && isVisible() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)) {
         onClick();
+        return;
+    }
+    if (e->modifiers() == Qt::NoModifier &&
+        (e->key() == Qt::Key_Down || e->key() == Qt::Key_Up || e->key() == Qt::Key_Left || e->key() == Qt::Key_Right)) {
+        if (MenuEntry *next = entryTowards(this, e->key()))
+            next->setFocus(Qt::TabFocusReason);
+        e->accept();
         return;
     }
     QLabel::keyPressEvent(e);
@@ -255,6 +301,14 @@ void LeftMenuWidget::build() {
         auto *btn = new ExIconButton(b, this);
         btn->setObjectName(QStringLiteral("menuGroup"));
         btn->setProperty("groupIndex", i);
+        // The button's own focus tint is dark on a dark rail: the keyboard's place is a light
+        // frame over it.
+        auto *ring = new QFrame(btn);
+        ring->setObjectName(QStringLiteral("menuGroupFocus"));
+        ring->setAttribute(Qt::WA_TransparentForMouseEvents);
+        ring->setStyleSheet(QStringLiteral("#menuGroupFocus{border:2px solid white;border-radius:5px;"
+                                           "background:rgba(255,255,255,50);}"));
+        ring->hide();
         btn->installEventFilter(this);
         m_rail->addWidget(btn);
         m_groupButtons << btn;
@@ -353,6 +407,14 @@ QCoro::Task<void> leftMenuShareMall() {
 } // namespace
 
 bool LeftMenuWidget::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut || event->type() == QEvent::Resize) {
+        if (auto *btn = qobject_cast<ExIconButton *>(watched); btn && m_groupButtons.contains(btn))
+            if (auto *ring = btn->findChild<QFrame *>(QStringLiteral("menuGroupFocus"), Qt::FindDirectChildrenOnly)) {
+                ring->setGeometry(btn->rect());
+                ring->setVisible(btn->hasFocus());
+                ring->raise();
+            }
+    }
     if (event->type() == QEvent::KeyPress && watched == m_sheet.popup() &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         // Escape leaves the panel for the group's button, where the keyboard came from.

@@ -151,6 +151,7 @@ QList<Json> &SuperSelector::workingSelection() {
 QCoro::Task<void> SuperSelector::getList(bool reset, std::optional<QString> searchStr) {
     if (searchStr)
         m_searchStr = *searchStr;
+    m_asked = true;
     if (reset) {
         // A reset always gets its own request: the one still outstanding is dropped on arrival.
         m_listTicket = m_work.latest(slot::list);
@@ -545,7 +546,8 @@ void SuperSelector::syncList() {
         m_rowWidgets.append(rowWidget);
         m_rowStack->append(rowWidget);
     }
-    m_footer = selector::appendFooter(m_listLayout, m_finished, m_rows.size());
+    if (m_asked || m_p.autoLoad)
+        m_footer = selector::appendFooter(m_listLayout, m_finished, m_rows.size());
     m_listBox->adjustSize();
     bar->setValue(keep);
 }

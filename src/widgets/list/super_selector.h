@@ -132,6 +132,8 @@ private:
     int m_page = 1;
     bool m_finished = false;
     bool m_loading = false;
+    // A list not loaded on opening waits for the first search: no footer says it is loading.
+    bool m_asked = false;
     // Bumped by every reset: an answer for an older search is dropped, not mixed in.
     ScreenWork m_work;
     ScreenWork &work() { return m_work; }

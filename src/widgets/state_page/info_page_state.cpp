@@ -245,7 +245,12 @@ void InfoPageState::build() {
     m_failText = new QLabel;
     m_failText->setObjectName(QStringLiteral("loadFailedText"));
     m_failText->setWordWrap(true);
-    setTextColor(m_failText, WidgetTheme::highlight());
+    // A warning to read before saving: dark red on a pale red strip (light red on dark red in
+    // the dark theme), never the highlight colour, which is white on the light page.
+    const bool dark = WidgetTheme::isDark();
+    m_failBar->setAttribute(Qt::WA_StyledBackground, true);
+    m_failBar->setStyleSheet(QStringLiteral("#loadFailedBar{background:%1;}").arg(dark ? QStringLiteral("#4A2323") : QStringLiteral("#FDECEA")));
+    setTextColor(m_failText, QColor::fromRgba(dark ? 0xFFFFB4A9 : 0xFFB3261E));
     failRow->addWidget(m_failText, 1);
     const ScreenWork::Ticket self = work().alive();
     ExIconButtonParams rp;
