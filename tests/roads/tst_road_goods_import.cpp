@@ -15,6 +15,8 @@
 #include "widgets/grid/form_grid/form_grid_controller.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
 
+#include <QAbstractButton>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -157,6 +159,37 @@ private Q_SLOTS:
         QCOMPARE(shown.cell(row, QStringLiteral("name")), QStringLiteral("导入好货"));
         QCOMPARE(shown.cell(row, QStringLiteral("unit_name")), QStringLiteral("个"));
         QCOMPARE(shown.cell(row, QStringLiteral("comment")), QStringLiteral("备注导入好货"));
+
+        // Exported, the list keeps the columns the grid prints: 备注 and 说明 with the imported
+        // goods' comment; the second unit's stock only where the firm keeps two units (not here).
+        QTemporaryDir exportDir;
+        const QString exported = exportDir.filePath(QStringLiteral("goods.xlsx"));
+        roads::answerFileDialog(exported);
+        QAbstractButton *exportButton = nullptr;
+        for (auto *b : list->findChildren<QAbstractButton *>())
+            if (b->isVisible() && b->toolTip() == QStringLiteral("导出excel"))
+                exportButton = b;
+        QVERIFY(exportButton);
+        roads::click(exportButton);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(exported) || roads::topDialog(), 30000);
+        if (!QFile::exists(exported)) {
+            roads::answerDialog(Qt::Key_Return); // the loaded rows will do
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(exported), 30000);
+        }
+        const std::optional<XlsxSheet> sheet = goodsImportRead(exported);
+        QVERIFY(sheet);
+        if (roads::waitForDialog(3000))
+            roads::answerDialog(Qt::Key_Return);
+        const QStringList exportedHeader = goodsImportRow(*sheet, 1);
+        for (const char *title : {"货号", "品名", "单位", "备注", "说明", "零售价", "批发价"})
+            QVERIFY2(exportedHeader.contains(QString::fromUtf8(title)), qPrintable(exportedHeader.join(QLatin1Char('|'))));
+        QVERIFY2(!exportedHeader.contains(QStringLiteral("副单位库存")), qPrintable(exportedHeader.join(QLatin1Char('|'))));
+        int exportedRow = -1;
+        for (int r = 2; r <= sheet->rowCount && exportedRow < 0; ++r)
+            if (sheet->text(r, int(exportedHeader.indexOf(QStringLiteral("货号"))) + 1) == QStringLiteral("R3001"))
+                exportedRow = r;
+        QVERIFY(exportedRow > 0);
+        QCOMPARE(sheet->text(exportedRow, int(exportedHeader.indexOf(QStringLiteral("备注"))) + 1), QStringLiteral("备注导入好货"));
 
         // Its "改" opens it in the goods editor with what was imported.
         QCOMPARE(roads::currentRow(grid), -1);
