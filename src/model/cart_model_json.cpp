@@ -7,6 +7,7 @@
 
 #include "model/bill_model.h"
 #include "model/firm.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
 
@@ -16,6 +17,17 @@ using Json = nlohmann::ordered_json;
 const QString kCartJsonIsoDate = QStringLiteral("yyyy-MM-dd");
 
 Json cartJsonText(const QString &v) { return Json(v.toStdString()); }
+
+// A figure as the screen shows it ("1.234,5", a range "2,35~3,1") in the service's form: "." as
+// the decimal mark, no group marks. The mask "***" and other texts stay as they are.
+QString cartJsonPlain(const QString &shown)
+{
+    QStringList parts = shown.split(u'~');
+    for (QString &part : parts)
+        if (const std::optional<QString> plain = TypedNumber::plainText(part, true))
+            part = *plain;
+    return parts.join(u'~');
+}
 } // namespace
 
 // ---- GoodsBatch -------------------------------------------------------------------------
@@ -118,7 +130,7 @@ GoodsSku::Json GoodsSku::toJson() const
     for (const auto &b : batchs) {
         list.push_back(b->toJson());
         codes << b->code;
-        qtys << roundToQty(b->qty());
+        qtys << cartJsonPlain(roundToQty(b->qty()));
         dates << b->prodDate();
         expDates << b->expDate();
     }
@@ -144,7 +156,7 @@ GoodsSku::Json GoodsSku::toJson() const
     const Decimal ratePrice = unitRate == 0 ? Decimal()
                                             : billmath::quotient(billmath::dec(cartPrice), billmath::dec(unitRate),
                                                                  cartmath::pricePlaces());
-    j["rate_price"] = cartJsonText(roundToPrice(ratePrice.toDouble()));
+    j["rate_price"] = cartJsonText(cartJsonPlain(roundToPrice(ratePrice.toDouble())));
     if (calcValues.is_object())
         for (const auto &[key, value] : calcValues.items())
             j[key] = value;
@@ -282,8 +294,8 @@ CartGoods::Json CartGoods::lineJson(bool withSkus) const
     j["qty"] = qty;
     j["dual_qty"] = dualQty;
     j["diff_qty"] = diffQty;
-    j["price"] = cartJsonText(price());
-    j["cart_price"] = cartJsonText(cartPrice());
+    j["price"] = cartJsonText(cartJsonPlain(price()));
+    j["cart_price"] = cartJsonText(cartJsonPlain(cartPrice()));
     j["round"] = round;
     j["total"] = total;
     j["discount"] = discount;

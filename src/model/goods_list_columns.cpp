@@ -202,7 +202,10 @@ Json updateMap(const GoodsListData &goods, const QList<Level> &levels) {
 
 Json rowMap(const GoodsListData &goods, const QList<Level> &levels, const QList<AttrType> &attrTypes,
             const std::optional<QList<Whse>> &warehouses) {
-    Json map = GoodsListDataToJson(goods).value_or(Json::object());
+    // A row the service sent without one of the members the writer insists on (an imported
+    // goods without its creation time) keeps what it has: its cells and its id for the editor.
+    const bool whole = goods.id && goods.status && goods.createTime;
+    Json map = whole ? GoodsListDataToJson(goods).value_or(Json::object()) : recordPresentToJson(goods);
     if (goods.price)
         for (const Level &l : levels)
             for (const GoodsListDataPrice &p : *goods.price)

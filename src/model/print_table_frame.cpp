@@ -112,6 +112,10 @@ void PrintModel::_insertTableTotal(const PrintRow &row, const QString &pivotKey)
         QString kind = t.formatType;
         if (kind.isEmpty() && isCalcColumnKey(t.key))
             kind = QStringLiteral("total");
+        // A total without a format of its own is written as the column it sums: the same
+        // decimals and group marks its lines show.
+        if (kind.isEmpty() && under.key == t.key)
+            kind = under.formatType;
         QString value;
         Json summed; // the number printed, for the capital words
         if (t.entity == QLatin1String("goods")) {

@@ -4,7 +4,9 @@
 #include "model/core_wiring.h"
 #include "model/firm.h"
 #include "test_env.h"
+#include "util/currency.h"
 #include "util/firm_format.h"
+#include "util/pub_function.h"
 
 #include <QtTest>
 
@@ -89,7 +91,11 @@ private Q_SLOTS:
         m_bill.reset(BM::newBill());
         m_bill->typeId = 4;
     }
-    void cleanup() { m_bill.reset(); }
+    void cleanup()
+    {
+        m_bill.reset();
+        Currency::reset();
+    }
 
     // --- writers ---
     void keyOrder()
@@ -149,6 +155,40 @@ private Q_SLOTS:
         auto back = GoodsBatch::fromJson(batched, two["batchs"][1]);
         QVERIFY(back);
         QVERIFY(!back->productionDate);
+    }
+
+    // A firm that groups thousands or writes a comma as its decimal mark: the screen shows its
+    // figures so, the line's writer sends them in the service's form.
+    void figuresInTheServiceForm_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << 0 << "1234.5";
+        QTest::newRow("commas between thousands") << 1 << "1,234.5";
+        QTest::newRow("comma decimal mark") << 3 << "1.234,5";
+        QTest::newRow("spaces and a comma") << 4 << QStringLiteral("1\u00A0234,5");
+        QTest::newRow("apostrophes") << 5 << QStringLiteral("1\u2019234.5");
+    }
+    void figuresInTheServiceForm()
+    {
+        QFETCH(int, style);
+        QFETCH(QString, shown);
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        CartGoods *line = makeLine(m_bill.get());
+        GoodsSku *sku = addPlainSku(line, 61, 0, 0, 0, 1234.5);
+        sku->findAddBatch(QStringLiteral("B1"), {std::nullopt, 1234.5, std::nullopt});
+        GoodsSku *dear = addPlainSku(line, 62, 0, 0, 1, 2469);
+        m_bill->refreshTotal();
+        QCOMPARE(line->cartPrice(), shown + QLatin1Char('~') + roundToPrice(2469));
+        const Json map = line->toJson();
+        Currency::reset();
+        QCOMPARE(map["cart_price"], Json("1234.5~2469"));
+        QCOMPARE(map["item_list"][0]["rate_price"], Json("1234.5"));
+        QCOMPARE(map["item_list"][0]["batch_qty"], Json("1234.5"));
+        QCOMPARE(map["item_list"][1]["rate_price"], Json("2469"));
+        QVERIFY(map["item_list"][0]["cart_price"].is_number());
+        Q_UNUSED(dear);
     }
 
     void unitRateSuffix_data()

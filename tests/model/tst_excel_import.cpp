@@ -277,6 +277,108 @@ private Q_SLOTS:
         QCOMPARE(testenv::readXlsx(*m_selector->path).size(), 4);
     }
 
+    // The service reads the filled template itself: a row it cannot take is named with its
+    // number and reason, and a goods with such a row is not stored at all (its other rows are
+    // named too); the good goods are stored whole.
+    void serviceReadsTheRows_data() {
+        QTest::addColumn<QList<QStringList>>("goods");
+        QTest::addColumn<QStringList>("refused");
+        QTest::addColumn<QStringList>("stored");
+        // Columns: 0 code, 1 name, 3 unit, 4 spec, 5 rate, 9 comment, 11 零售价, 12 批发价, 18 库存上限.
+        const auto row = [](const QString &code, const QString &name, QMap<int, QString> cells = {}) {
+            QStringList r{code, name, QString(), QStringLiteral("个"), QStringLiteral("个"), QStringLiteral("1")};
+            while (r.size() < 20)
+                r << QString();
+            for (auto it = cells.begin(); it != cells.end(); ++it)
+                r[it.key()] = it.value();
+            return r;
+        };
+        QTest::newRow("good") << QList<QStringList>{row("N1", "新货", {{9, "备注"}, {11, "12.5"}})} << QStringList()
+                              << QStringList{"N1"};
+        QTest::newRow("price no number") << QList<QStringList>{row("N1", "新货", {{11, "abc"}})}
+                                         << QStringList{"11 零售价必须是数字"} << QStringList();
+        QTest::newRow("price as a comma firm shows it") << QList<QStringList>{row("N1", "新货", {{12, "2,35"}})}
+                                                        << QStringList{"11 批发价必须是数字"} << QStringList();
+        QTest::newRow("stock limit no number") << QList<QStringList>{row("N1", "新货", {{18, "many"}})}
+                                               << QStringList{"11 库存上限必须是数字"} << QStringList();
+        QTest::newRow("code of a held goods") << QList<QStringList>{row("G1", "别的水")}
+                                              << QStringList{"11 编号G1已被货品【水】使用"} << QStringList();
+        QTest::newRow("held code and name") << QList<QStringList>{row("G1", "水")}
+                                            << QStringList{"11 货品已存在（编号+名称相同）"} << QStringList();
+        QTest::newRow("one bad spec of two")
+            << QList<QStringList>{row("N2", "双规格"), row("N2", "双规格", {{4, "箱"}, {5, "x"}}), row("N3", "好货")}
+            << QStringList{"11 同一货品的第12行有误，整个货品未导入", "12 换算比必须是不小于0的数字"}
+            << QStringList{"N3"};
+        QTest::newRow("neither code nor name")
+            << QList<QStringList>{row("", ""), row("N1", "新货")} << QStringList{"11 编号和品名不能都为空"}
+            << QStringList{"N1"};
+    }
+    void serviceReadsTheRows() {
+        QFETCH(QList<QStringList>, goods);
+        QFETCH(QStringList, refused);
+        QFETCH(QStringList, stored);
+        testenv::ScriptedDialogs dialogs;
+        server().setProperty("excelFailedRows", QVariant());
+        for (const char *c : {"goods", "goods_info", "bill_goods"})
+            server().store().collection(QString::fromLatin1(c)).rows.clear();
+        server().store().seed(QStringLiteral("goods"), {Json{{"id", 1}, {"code", "G1"}, {"name", "水"}}});
+        Firm::priceLevelList = {level(1, QStringLiteral("零售价")), level(2, QStringLiteral("批发价"))};
+        QList<ExcelModel::Row> rows = ExcelModel::goodsTemplateRows().mid(0, 10);
+        QCOMPARE(rows.last().value(11).toString(), QStringLiteral("零售价"));
+        QCOMPARE(rows.last().value(18).toString(), QStringLiteral("库存上限"));
+        for (const QStringList &g : goods) {
+            ExcelModel::Row r;
+            for (const QString &cell : g)
+                r << cell;
+            rows << r;
+        }
+        const QString file = m_dir.filePath(QStringLiteral("rows.xlsx"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(ExcelModel::encodeXlsx(rows, ExcelModel::goodsTemplateStyles()));
+        }
+        m_picker->path = file;
+        const auto answer = testenv::wait(ExcelModel::uploadExcelGoods());
+        QVERIFY(answer);
+        QCOMPARE(answer->code, refused.size());
+        QStringList named;
+        if (!refused.isEmpty()) {
+            const QString saved = m_dir.filePath(QStringLiteral("refused.xlsx"));
+            m_selector->path = saved;
+            QVERIFY(testenv::wait(ExcelModel::saveNotImported(answer->data, QStringLiteral("未导入货品列表"))));
+            const XlsxResult back = XlsxReader::readNow(saved);
+            QVERIFY(std::holds_alternative<XlsxSheet>(back));
+            const XlsxSheet &sheet = std::get<XlsxSheet>(back);
+            for (int r = 2; r <= sheet.rowCount; ++r)
+                named << sheet.text(r, 1) + QLatin1Char(' ') + sheet.text(r, 2);
+            QCOMPARE(answer->message, QStringLiteral("成功导入%1个货品，%2行未导入").arg(stored.size()).arg(refused.size()));
+        } else {
+            QCOMPARE(answer->message, QStringLiteral("导入成功"));
+        }
+        QCOMPARE(named, refused);
+        // Stored whole in the list, the record and the bills' catalogue, or not at all.
+        for (const char *c : {"goods", "goods_info", "bill_goods"}) {
+            QStringList codes;
+            for (const Json &g : server().store().collection(QString::fromLatin1(c)).rows)
+                if (g.value("code", std::string()) != "G1")
+                    codes << QString::fromStdString(g.value("code", std::string()));
+            QCOMPARE(codes, stored);
+        }
+        for (const Json &g : server().store().collection(QStringLiteral("goods")).rows) {
+            if (g.value("code", std::string()) == "G1")
+                continue;
+            QVERIFY(!g.value("create_time", std::string()).empty());
+            QVERIFY(g.value("status", 0) == 1);
+        }
+        if (QTest::currentDataTag() == QLatin1String("good")) {
+            const Json &g = server().store().collection(QStringLiteral("goods")).rows.last();
+            QCOMPARE(g.value("comment", std::string()), std::string("备注"));
+            QCOMPARE(g.value("unit_name", std::string()), std::string("个"));
+            QCOMPARE(g["price"][0].value("price", 0.0), 12.5);
+        }
+    }
+
     // A text that is not strict base64 of a workbook writes nothing and says so.
     void brokenWorkbookAnswer_data() {
         QTest::addColumn<QString>("data");

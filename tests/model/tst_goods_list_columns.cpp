@@ -175,6 +175,20 @@ private Q_SLOTS:
         QCOMPARE(update.value("lvl_1", 0.0), 12.5);
         QVERIFY(!update.contains("attr_5"));
         QVERIFY(!update.contains("stk_11"));
+
+        // A row the service sent without its creation time keeps the fields it has (and its id,
+        // for the editor) instead of becoming a blank row.
+        GoodsListData partial = g;
+        partial.createTime.reset();
+        partial.code = QStringLiteral("B01");
+        partial.unitName = QStringLiteral("个");
+        const Json kept = goodslistcols::rowMap(partial, levels, types, whses);
+        QCOMPARE(kept.value("id", 0), 7);
+        QCOMPARE(kept.value("code", std::string()), std::string("B01"));
+        QCOMPARE(kept.value("name", std::string()), std::string("水杯"));
+        QCOMPARE(kept.value("unit_name", std::string()), std::string("个"));
+        QCOMPARE(kept.value("lvl_1", 0.0), 12.5);
+        QVERIFY(!kept.contains("create_time"));
     }
 
     void pageOptions() {

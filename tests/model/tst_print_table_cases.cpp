@@ -7,6 +7,7 @@
 #include "util/currency.h"
 #include "util/env.h"
 #include "util/firm_format.h"
+#include "util/pub_function.h"
 
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -170,6 +171,11 @@ Case makeCase(const QString &name) {
         return {tableRow({nameCol(), goodsCol(QStringLiteral("custom1"), QStringLiteral("自定义一"))}, 0, 0, std::nullopt,
                          QList<TmpDataRowTotal>{total(QStringLiteral("1"), QStringLiteral("custom1"), QString())}),
                 parse(R"([{"name":"A","custom1":"12.5"},{"name":"B","custom1":"1.25"},{"name":"C","custom1":"备注"}])")};
+    if (name == QLatin1String("amount total without a format"))
+        return {tableRow({nameCol(), goodsCol(QStringLiteral("cart_total"), QStringLiteral("金额"), QStringLiteral("total"))},
+                         0, 0, std::nullopt,
+                         QList<TmpDataRowTotal>{total(QStringLiteral("1"), QStringLiteral("cart_total"), QString())}),
+                parse(R"([{"name":"A","cart_total":1000.5},{"name":"B","cart_total":234}])")};
     if (name == QLatin1String("line borders"))
         return {
             tableRow({nameCol(), qtyGoods}, 0, 1, false,
@@ -321,6 +327,29 @@ class TstPrintTableCases : public QObject {
             Currency::init();
         });
         QCOMPARE(compact(build(makeCase(QStringLiteral("custom column total")))), want);
+    }
+
+    // A total without a format of its own is written as the column it sums: with the group
+    // marks its lines show ("1234,5" under "1.000,5" and "234" read as another number).
+    void totalWrittenAsItsColumn_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("style 0") << 0 << "";
+        QTest::newRow("style 1") << 1 << ",";
+        QTest::newRow("style 3") << 3 << ".";
+    }
+    void totalWrittenAsItsColumn() {
+        QFETCH(int, style);
+        QFETCH(QString, mark);
+        firmFormat().currencyStyle = style;
+        Currency::init();
+        const auto restore = qScopeGuard([] {
+            firmFormat().currencyStyle = 0;
+            Currency::init();
+        });
+        const QStringList rows = compact(build(makeCase(QStringLiteral("amount total without a format"))));
+        QCOMPARE(rows, (QStringList{"-:A|" + roundToTotal(1000.5), "-:B|" + roundToTotal(234), "-:|" + roundToTotal(1234.5)}));
+        QCOMPARE(rows.last().startsWith("-:|1" + mark + "234"), true);
     }
 
     // A total over two columns is as wide as both, plus the border between them in a grid.
