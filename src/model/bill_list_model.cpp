@@ -285,7 +285,11 @@ QCoro::Task<QList<BillListData>> BillListModel::loadBillListPage(int pageNo, int
     }
     const Json query = queryParams;
     QList<BillListData> result;
-    SuccessCallback<BillListEntity> onSuccess = [&result](const BillListEntity &answer, std::optional<qint64>) {
+    lastPageAnswered = false;
+    bool answered = false;
+    SuccessCallback<BillListEntity> onSuccess = [&result, &answered](const BillListEntity &answer,
+                                                                     std::optional<qint64>) {
+        answered = true;
         if (answer.data)
             result = *answer.data;
     };
@@ -301,6 +305,8 @@ QCoro::Task<QList<BillListData>> BillListModel::loadBillListPage(int pageNo, int
     } flag{self, this};
     co_await DioUtils::requestNetwork<BillListEntity>(Method::GET, QStringLiteral("bill/list"), query, std::nullopt,
                                                       onSuccess);
+    if (self)
+        lastPageAnswered = answered;
     co_return result;
 }
 

@@ -33,6 +33,8 @@ using Json = nlohmann::ordered_json;
 
 const char *const kLostTokenKey = "bill_token";
 const char *const kLostOrdersKey = "order_id_list";
+// What finds the bill among the stored ones after a send that was never answered.
+const char *const kLostUnansweredKey = "unanswered_save";
 
 // The tokens of the bills open in this program: their records are live, never offered.
 QSet<QString> &lostBillOpenTokens()
@@ -299,6 +301,10 @@ void BM::saveBillLostCache()
     for (qint64 order : std::as_const(orderIdList))
         orders.push_back(order);
     lostCache[kLostOrdersKey] = std::move(orders); // the advance comes back with its orders
+    if (Json unanswered = unansweredToJson(); !unanswered.is_null())
+        lostCache[kLostUnansweredKey] = std::move(unanswered);
+    else
+        lostCache.erase(kLostUnansweredKey);
 
     // Written off the window's thread, as every change of the preferences: each tick waited for
     // the disk here. The file is replaced whole, so the disk holds the previous record or this
@@ -419,6 +425,10 @@ bool BM::restoreBillLostCache()
     cash.refreshMoney();
     expCash.refreshMoney();
     refreshTotal();
+
+    // A send of the recorded bill that was never answered: looked for before it goes again.
+    const auto unanswered = record.find(kLostUnansweredKey);
+    unansweredFromJson(unanswered != record.end() ? *unanswered : Json());
 
     // Stored again now as this bill's record, so a crash before the next tick keeps it;
     // a record without goods lines leaves nothing to keep.

@@ -113,3 +113,9 @@ NetFailure ExceptionHandle::failureOf(QNetworkReply::NetworkError error, const Q
         return make(DioErrorType::badResponse, ErrorCause::none);
     }
 }
+
+bool ExceptionHandle::outcomeUnknown(std::optional<qint64> code) {
+    if (!code)
+        return true;
+    return (*code <= netError && *code >= cancelError) || *code == unknownError;
+}

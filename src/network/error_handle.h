@@ -79,6 +79,11 @@ public:
     static NetFailure failureOf(QNetworkReply::NetworkError error, const QString &detail = {});
     static NetError fromNetworkError(QNetworkReply::NetworkError error) { return handleException(failureOf(error)); }
 
+    // Whether an ended request leaves open what the service did with it: no answer came (the
+    // connection closed, a time-out), the answer could not be read, or a gateway answered in
+    // the service's place (502 and 504 carry no code). A refusal of the service has its own code.
+    static bool outcomeUnknown(std::optional<qint64> code);
+
     // The table, built on first use: its texts stay in the language current at that moment.
     static const QHash<qint64, NetError> &errorMap();
 };

@@ -40,6 +40,10 @@ struct Config {
     // and path). With demo set, each folder's demo/ subfolder is read after it.
     QStringList fixtureDirs = {QStringLiteral(STANDIN_FIXTURES)};
     bool demo = false;
+    // A folder that keeps the stores and the sign-in sessions across a restart: read when the
+    // server starts, written after every request that may change them, before its answer goes
+    // out. Empty: memory only.
+    QString dataDir;
 };
 
 // One request as the service saw it.
@@ -69,6 +73,7 @@ struct Reply {
     QByteArray contentType = "application/json";
     QList<QPair<QByteArray, QByteArray>> headers; // further headers ("Location")
     int delayMs = 0;
+    bool cut = false; // the connection is closed instead of answering
     static Reply json(const Json &value, int status = 200);
     static Reply envelope(int retCode, const QString &msg, const Json &data = Json());
 };
@@ -83,6 +88,9 @@ struct Fault {
         Malformed,      // HTTP 200 with a body that is not JSON
         NegativeCode,   // HTTP 200 with {"retCode": code, "msg": message}
         Status,         // HTTP status with body (any status)
+        Cut,            // handled (its writes kept), then the connection closed without an answer
+        Hold,           // waits unread until releaseStalled(), as at a service that hangs; with
+                        // delayMs its connection is cut that long after it arrived (it still waits)
     };
     Kind kind = Kind::Unauthorized;
     // The path it applies to ("" any path except the token refresh; a final "*" a prefix).
@@ -146,10 +154,16 @@ public:
     void expireTokens();
     // The token refresh is refused (401) while set.
     void setRefuseRefresh(bool refuse) { m_refuseRefresh = refuse; }
-    // Answers every stalled request now (or drops them when the client is gone).
+    // Handles every held request in its order and answers every stalled one now; the work of
+    // one whose client is gone is still done, only its answer goes nowhere.
     void releaseStalled();
-    // Answers made and not yet sent (delayed or stalled).
-    int heldAnswers() const { return int(m_pending.size()); }
+    // Requests held unread and answers made and not yet sent (delayed or stalled).
+    int heldAnswers() const { return int(m_pending.size() + m_parked.size()); }
+    // Requests held unread (Fault::Kind::Hold).
+    int heldRequests() const { return int(m_parked.size()); }
+    // Closes the connection of every request that waits (held, stalled or delayed) without an
+    // answer, as a cut line does.
+    void cutConnections();
     // Every answer waits this much longer (0: none), stalls aside.
     void setAnswerDelay(int ms) { m_answerDelayMs = ms; }
     // Answers to requests that arrive within one window of this length go out in the reverse
@@ -218,6 +232,12 @@ private:
         Handler handler;
     };
     struct Pending;
+    struct Parked;
+    // Handles one request and sends (or holds) its answer.
+    void process(Request req, QHttpServerResponder &&responder, QTcpSocket *socket);
+    // The stores and sessions into the data folder, and back at start.
+    void persist(const Request &req);
+    void restoreData();
 
     const Route *findRoute(const QString &method, const QString &path) const;
     std::optional<Fault> takeFault(const QString &path, const QString &method = QString());
@@ -245,6 +265,7 @@ private:
     std::function<qint64()> m_clock;
     std::function<void(bool)> m_workHook;
     std::list<std::unique_ptr<Pending>> m_pending;
+    std::list<std::unique_ptr<Parked>> m_parked;
     struct SentCode {
         QString code;
         qint64 sentMs = 0;
