@@ -41,8 +41,8 @@ int main(int argc, char **argv) {
     config.tokenLifeMs = p.value(tokenLife).toLongLong() * 1000;
     if (p.isSet(fixtures))
         config.fixtureDirs = p.values(fixtures);
-    config.dataDir = p.value(data);
     standin::Server server(config);
+    server.setDataDir(p.value(data));
     standin::installAllRoutes(server);
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;

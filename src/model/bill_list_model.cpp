@@ -285,11 +285,7 @@ QCoro::Task<QList<BillListData>> BillListModel::loadBillListPage(int pageNo, int
     }
     const Json query = queryParams;
     QList<BillListData> result;
-    lastPageAnswered = false;
-    bool answered = false;
-    SuccessCallback<BillListEntity> onSuccess = [&result, &answered](const BillListEntity &answer,
-                                                                     std::optional<qint64>) {
-        answered = true;
+    SuccessCallback<BillListEntity> onSuccess = [&result](const BillListEntity &answer, std::optional<qint64>) {
         if (answer.data)
             result = *answer.data;
     };
@@ -305,8 +301,6 @@ QCoro::Task<QList<BillListData>> BillListModel::loadBillListPage(int pageNo, int
     } flag{self, this};
     co_await DioUtils::requestNetwork<BillListEntity>(Method::GET, QStringLiteral("bill/list"), query, std::nullopt,
                                                       onSuccess);
-    if (self)
-        lastPageAnswered = answered;
     co_return result;
 }
 

@@ -80,8 +80,6 @@ public:
     };
     // GET "bill/list": the rows of the page, empty when none or failed.
     QCoro::Task<QList<BillListData>> loadBillListPage(int page, int pageSize, PageArgs args = {});
-    // Whether the last page asked for was answered (an empty page from a failure is no answer).
-    bool lastPageAnswered = false;
 
     struct ListArgs {
         std::optional<QList<qint64>> typeIdList;

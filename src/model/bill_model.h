@@ -437,6 +437,13 @@ public:
     static QString lostCacheKey();
     // Reads this account's record into lostCache ({} when none).
     void readBillLostCache();
+    // The record read holds a send of its bill that no answer followed: it is offered only once
+    // the service was asked whether it holds that bill.
+    bool lostBillUnanswered() const;
+    // Asks the service for the record's unanswered bill; a bill it holds is not offered again
+    // (the record goes). A service that cannot be asked leaves the record: its restored bill
+    // is looked for before it is sent.
+    QCoro::Task<void> dropStoredLostBill();
     // A draft with SKU lines writes its record atomically and flushes; anything else writes nothing.
     void saveBillLostCache();
     // Takes up the cached bill when every part reads, recomputes and stores it at once as this
@@ -541,7 +548,6 @@ private:
         qint64 settle = 0;
         QString summary;
     };
-    std::optional<UnansweredSave> m_unanswered;
     // The unanswered send of the bill open now, if any.
     const UnansweredSave *unansweredSend() const;
     // The partner's bills since the send with the same type, total and lines ("bill/list");
@@ -566,4 +572,6 @@ private:
     std::optional<qint64> m_invoice;
     bool m_showCost = false;
     double m_billDebt = 0;
+    // The send of this bill that no answer followed, if any.
+    std::optional<UnansweredSave> m_unanswered;
 };

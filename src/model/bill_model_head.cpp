@@ -264,6 +264,35 @@ QString BM::lostCacheKey()
 
 void BM::readBillLostCache() { lostCache = SpUtil::getObject(lostCacheKey()).value_or(Json::object()); }
 
+bool BM::lostBillUnanswered() const
+{
+    return lostCache.is_object() && lostCache.contains(kLostUnansweredKey) && lostCache[kLostUnansweredKey].is_object();
+}
+
+QCoro::Task<void> BM::dropStoredLostBill()
+{
+    if (!lostBillUnanswered())
+        co_return;
+    const ScreenWork::Ticket self = m_work.alive();
+    const Json record = lostCache;
+    // Read as a restore would, without touching this bill's own send.
+    const std::optional<UnansweredSave> own = m_unanswered;
+    unansweredFromJson(record[kLostUnansweredKey]);
+    const std::optional<UnansweredSave> sent = m_unanswered;
+    m_unanswered = own;
+    if (!sent)
+        co_return;
+    const std::optional<std::optional<std::optional<FoundBill>>> found = co_await self(findUnansweredBill(*sent));
+    if (!found || !*found || !**found || lostCache != record)
+        co_return;
+    lostCache = Json::object();
+    // The record on disk goes only while it is still the one asked about.
+    if (SpUtil::getObject(lostCacheKey()).value_or(Json::object()) == record) {
+        SpUtil::putObject(lostCacheKey(), Json::object());
+        SpUtil::flush();
+    }
+}
+
 bool BM::lostCacheWorthy() const
 {
     // A saved bill (also one whose saved copy is still loading) or a stored bill is not kept:

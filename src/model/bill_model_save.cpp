@@ -47,6 +47,19 @@ QString saveMoneyWord(qint64 t)
 
 SaveJson saveIdOrNull(const std::optional<qint64> &id) { return id ? SaveJson(*id) : SaveJson(); }
 
+// The bills this session was told it stored: a look-up for an unanswered send never takes one of
+// them for it (the same sale made twice in a minute is two bills).
+QSet<qint64> &answeredBillIds()
+{
+    static QSet<qint64> ids;
+    static quint64 session = 0;
+    if (session != Firm::generation()) {
+        session = Firm::generation();
+        ids.clear();
+    }
+    return ids;
+}
+
 QCoro::Task<void> saveTips(QString content, QString button = QString())
 {
     TipsRequest tips;
@@ -461,19 +474,31 @@ QCoro::Task<std::optional<std::optional<BM::FoundBill>>> BM::findUnansweredBill(
     }
     if (const auto since = strToTime(sent.createTime))
         filter.createStart = *since;
-    BillListModel::PageArgs args;
-    args.typeIdList = QList<qint64>{sent.typeId};
-    args.gridSortField = QStringLiteral("id");
-    args.gridSortAsc = false;
-    const QList<BillListData> rows = co_await list.loadBillListPage(1, BillListModel::kListPageSize, args);
-    if (!list.lastPageAnswered)
+    list._buildBillListParams({.typeIdList = QList<qint64>{sent.typeId}, .page = 1,
+                               .pageSize = BillListModel::kListPageSize});
+    list.queryParams["desc"] = "id";
+    const Json query = list.queryParams;
+    // The list's own request, with an error path: an empty page is not a failure to ask.
+    QList<BillListData> rows;
+    bool answered = false;
+    SuccessCallback<BillListEntity> onRows = [&rows, &answered](const BillListEntity &answer, std::optional<qint64>) {
+        answered = true;
+        if (answer.data)
+            rows = *answer.data;
+    };
+    ErrorCallback<BillListEntity> onFailed = [](std::optional<qint64>, std::optional<QString> message,
+                                                const std::optional<BillListEntity> &) { Toast::show(message); };
+    co_await DioUtils::requestNetwork<BillListEntity>(Method::GET, QStringLiteral("bill/list"), query, std::nullopt,
+                                                      onRows, onFailed);
+    if (!answered)
         co_return std::nullopt;
     const auto places = cartmath::totalPlaces();
     const auto same = [places](std::optional<double> stored, double wanted) {
         return stored && billmath::cut(billmath::dec(*stored), places) == billmath::cut(billmath::dec(wanted), places);
     };
     for (const BillListData &row : rows) {
-        if (!row.id || row.typeId.value_or(sent.typeId) != sent.typeId || row.tpId != sent.tpId)
+        if (!row.id || answeredBillIds().contains(*row.id) || row.typeId.value_or(sent.typeId) != sent.typeId ||
+            row.tpId != sent.tpId)
             continue;
         if (!same(row.finalTotal, sent.finalTotal) || !same(row.qty, sent.qty) ||
             row.summary.value_or(QString()) != sent.summary)
@@ -551,6 +576,7 @@ QCoro::Task<bool> BM::runSaveLoop(qint64 saveStatus, BillSaveParts parts, QStrin
         effect.summary = found.summary;
         effect.settle = found.settle;
         effect.status = found.status.value_or(saveStatus);
+        answeredBillIds().insert(found.id);
         markSaved(effect, effect.status, cacheKey);
     };
     // The service must say first whether an earlier send that was never answered stored the
@@ -615,6 +641,8 @@ QCoro::Task<bool> BM::runSaveLoop(qint64 saveStatus, BillSaveParts parts, QStrin
             effect.settle = number("settle").value_or(0);
             effect.status = saveStatus;
             effect.warns = text("warns");
+            if (effect.id)
+                answeredBillIds().insert(*effect.id);
             b.markSaved(effect, saveStatus, cacheKey);
             state.result = true;
         };

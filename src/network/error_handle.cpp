@@ -86,6 +86,8 @@ NetFailure ExceptionHandle::failureOf(QNetworkReply::NetworkError error, const Q
     case E::ProxyConnectionRefusedError:
     case E::ProxyConnectionClosedError:
     case E::ProxyNotFoundError:
+    // Closed before the answer, or redirected with the body, which may not go twice (http_transport).
+    case E::ContentReSendError:
         return make(DioErrorType::connectionError, ErrorCause::socket);
     case E::TimeoutError:
     case E::ProxyTimeoutError:

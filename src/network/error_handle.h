@@ -7,7 +7,8 @@
 // kind whose code is 0 leaves it to the cause):
 //   ConnectionRefused, RemoteHostClosed, HostNotFound,
 //   TemporaryNetworkFailure, NetworkSessionFailed,
-//   ProxyConnectionRefused, ProxyConnectionClosed, ProxyNotFound   connection error      -1003
+//   ProxyConnectionRefused, ProxyConnectionClosed, ProxyNotFound,
+//   ContentReSend (closed before the answer; not sent twice)        connection error      -1003
 //   Timeout, ProxyTimeout                                           connection time-out   -1004
 //   OperationCanceled                                               cancelled             -1007
 //   SslHandshakeFailed                                              bad certificate, other  -9999

@@ -464,7 +464,7 @@ void Server::cutConnections() {
 
 void Server::persist(const Request &req) {
     // A read changes nothing worth keeping (a sign-in is a POST).
-    if (m_config.dataDir.isEmpty() || req.method == QLatin1String("GET") || req.method == QLatin1String("HEAD"))
+    if (m_dataDir.isEmpty() || req.method == QLatin1String("GET") || req.method == QLatin1String("HEAD"))
         return;
     Json sessions = Json::object();
     for (auto it = m_sessions.cbegin(); it != m_sessions.cend(); ++it)
@@ -480,21 +480,21 @@ void Server::persist(const Request &req) {
                         {"tokens", tokens},
                         {"valid_tokens", valid},
                         {"token_serial", m_tokenSerial}};
-    QDir().mkpath(m_config.dataDir);
+    QDir().mkpath(m_dataDir);
     // Replaced whole: a kill while writing leaves the previous state, never half of one.
-    QSaveFile f(QDir(m_config.dataDir).filePath(QStringLiteral("store.json")));
+    QSaveFile f(QDir(m_dataDir).filePath(QStringLiteral("store.json")));
     if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray::fromStdString(saved.dump())) < 0 || !f.commit())
-        qWarning("standin: cannot write the data folder %s", qPrintable(m_config.dataDir));
+        qWarning("standin: cannot write the data folder %s", qPrintable(m_dataDir));
 }
 
 void Server::restoreData() {
-    if (m_config.dataDir.isEmpty())
+    if (m_dataDir.isEmpty())
         return;
-    QFile f(QDir(m_config.dataDir).filePath(QStringLiteral("store.json")));
+    QFile f(QDir(m_dataDir).filePath(QStringLiteral("store.json")));
     if (!f.exists())
         return;
     if (!f.open(QIODevice::ReadOnly)) {
-        qWarning("standin: cannot read the data folder %s", qPrintable(m_config.dataDir));
+        qWarning("standin: cannot read the data folder %s", qPrintable(m_dataDir));
         return;
     }
     const Json saved = Json::parse(f.readAll().toStdString(), nullptr, false);
@@ -542,7 +542,7 @@ int Server::extraDelay() {
 }
 
 void Server::respond(QHttpServerResponder &&responder, QTcpSocket *socket, Request req, Reply reply) {
-    if (reply.cut) {
+    if (reply.delayMs == Reply::kCut) {
         if (socket)
             socket->abort();
         return;
@@ -709,7 +709,7 @@ Reply Server::dispatch(Request &req) {
     }
     if (fault && fault->kind == Fault::Kind::Cut) {
         req.verdict = QStringLiteral("fault");
-        reply.cut = true;
+        reply.delayMs = Reply::kCut;
     }
     return reply;
 }

@@ -40,10 +40,6 @@ struct Config {
     // and path). With demo set, each folder's demo/ subfolder is read after it.
     QStringList fixtureDirs = {QStringLiteral(STANDIN_FIXTURES)};
     bool demo = false;
-    // A folder that keeps the stores and the sign-in sessions across a restart: read when the
-    // server starts, written after every request that may change them, before its answer goes
-    // out. Empty: memory only.
-    QString dataDir;
 };
 
 // One request as the service saw it.
@@ -72,8 +68,8 @@ struct Reply {
     QByteArray body;
     QByteArray contentType = "application/json";
     QList<QPair<QByteArray, QByteArray>> headers; // further headers ("Location")
-    int delayMs = 0;
-    bool cut = false; // the connection is closed instead of answering
+    int delayMs = 0; // -1: never answered (a stall); kCut: the connection closed instead
+    static constexpr int kCut = -2;
     static Reply json(const Json &value, int status = 200);
     static Reply envelope(int retCode, const QString &msg, const Json &data = Json());
 };
@@ -200,6 +196,10 @@ public:
     bool takeVerifiedCheck(const QString &account, const QStringList &types) { return takeVerified(account, types); }
 
     Store &store() { return m_store; }
+    // A folder that keeps the stores and the sign-in sessions across a restart: read when the
+    // server starts, written after every request that may change them, before its answer goes
+    // out. Empty (the default): memory only. Set before start().
+    void setDataDir(const QString &dir) { m_dataDir = dir; }
     // The service's clock (ms since the epoch); tests may fix it.
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     qint64 now() const;
@@ -265,7 +265,6 @@ private:
     std::function<qint64()> m_clock;
     std::function<void(bool)> m_workHook;
     std::list<std::unique_ptr<Pending>> m_pending;
-    std::list<std::unique_ptr<Parked>> m_parked;
     struct SentCode {
         QString code;
         qint64 sentMs = 0;
@@ -282,6 +281,8 @@ private:
     int m_reverseWindowMs = 0;
     qint64 m_reverseWindowStart = -1;
     int extraDelay();
+    std::list<std::unique_ptr<Parked>> m_parked; // held requests (Fault::Kind::Hold)
+    QString m_dataDir;
 };
 
 } // namespace standin
