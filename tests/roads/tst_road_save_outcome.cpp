@@ -109,7 +109,10 @@ class TstRoadSaveOutcome : public QObject {
         const QString tips = roads::shownText(roads::findByName(QStringLiteral("savedTips"), saved));
         [&] { QCOMPARE(tips == kFoundTips, found); }();
         roads::chooseAfterSave(QStringLiteral("查看单据"));
-        [&] { QVERIFY2(roads::waitForText(code, form, 20000), qPrintable(code)); }();
+        // The stored bill, loaded: its one line without the entry row.
+        [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(form->bm->code == code && roads::goodsRows(form).rows.size() == 1, 20000);
+        }();
         return QTest::currentTestFailed() ? QString() : code;
     }
 
@@ -120,7 +123,8 @@ private Q_SLOTS:
     void cleanup() {
         m_app.server().clearFaults();
         m_app.server().releaseStalled();
-        m_app.closeScreens();
+        if (m_app.window())
+            m_app.closeScreens();
     }
 
     // The service hangs with the sale and answers at last: the program waits (the save stays
@@ -130,6 +134,7 @@ private Q_SLOTS:
         GoodsBillForm *form = saleWithLine(server);
         QVERIFY(form);
         const qsizetype before = roads::stored(server, QStringLiteral("bill_info")).size();
+        const int postsBefore = posts(server);
         Fault hold;
         hold.kind = Fault::Kind::Hold;
         hold.path = QStringLiteral("bill/info");
@@ -145,14 +150,14 @@ private Q_SLOTS:
         roads::press(Qt::Key_S, Qt::ControlModifier);
         QVERIFY(roads::settle(server));
         QCOMPARE(server.heldAnswers(), 1);
-        QCOMPARE(posts(server), 0);
+        QCOMPARE(posts(server), postsBefore);
         QVERIFY(!roads::topDialog());
 
         server.releaseStalled();
         DialogRoute *saved = answerUntil({}, QString());
         const QString code = viewFoundBill(form, saved, false);
         QVERIFY(!code.isEmpty());
-        QCOMPARE(posts(server), 1);
+        QCOMPARE(posts(server), postsBefore + 1);
         QCOMPARE(roads::stored(server, QStringLiteral("bill_info")).size(), before + 1);
         QVERIFY(!roads::storedBill(server, code).is_null());
         QVERIFY2(!m_seen.join('|').contains(kFailed), qPrintable(m_seen.join('|')));
@@ -173,6 +178,7 @@ private Q_SLOTS:
         GoodsBillForm *form = saleWithLine(server);
         QVERIFY(form);
         const qsizetype before = roads::stored(server, QStringLiteral("bill_info")).size();
+        const int postsBefore = posts(server);
         Fault fault;
         fault.kind = heldFirst ? Fault::Kind::Hold : Fault::Kind::Cut;
         fault.delayMs = heldFirst ? 300 : 0; // the held one's line is cut 300 ms after it arrived
@@ -197,7 +203,7 @@ private Q_SLOTS:
         const QString code = viewFoundBill(form, shown, true);
         QVERIFY(!code.isEmpty());
         QVERIFY(roads::settle(server));
-        QCOMPARE(posts(server), 1);
+        QCOMPARE(posts(server), postsBefore + 1);
         QCOMPARE(roads::stored(server, QStringLiteral("bill_info")).size(), before + 1);
         QVERIFY(!roads::storedBill(server, code).is_null());
         QVERIFY2(!m_seen.join('|').contains(kFailed), qPrintable(m_seen.join('|')));
@@ -224,10 +230,10 @@ private Q_SLOTS:
             DioUtils::reset();
         };
         pointAt(QFile::encodeName(service.configPath()));
+        // The last road of the unit: it leaves the program stopped, pointed at its own stand-in.
         const auto back = qScopeGuard([&] {
             m_app.stop();
             pointAt(ownConfig);
-            m_app.start();
         });
         m_app.start();
         QVERIFY(!QTest::currentTestFailed());
