@@ -1,5 +1,8 @@
 // The stand-in firm service as a program, for local runs of the application:
 //   standin [--demo] [--port N] [--port-file F] [--config-out C] [--fixtures DIR]... [--token-life S]
+//           [--data DIR]
+// --data keeps the stores and sign-in sessions in DIR, so that a restart goes on where the
+// killed server stopped;
 // --config-out writes the application's config (regions and keys) pointing at this server;
 // --token-life makes access tokens expire S seconds after they were issued (0: never).
 #include "standin_all_routes.h"
@@ -28,7 +31,9 @@ int main(int argc, char **argv) {
     const QCommandLineOption tokenLife(QStringLiteral("token-life"),
                                        QStringLiteral("Seconds an access token is accepted (0: for ever)."),
                                        QStringLiteral("seconds"), QStringLiteral("0"));
-    p.addOptions({demo, port, portFile, configOut, fixtures, tokenLife});
+    const QCommandLineOption data(QStringLiteral("data"),
+                                  QStringLiteral("Folder that keeps the stores across a restart."), QStringLiteral("dir"));
+    p.addOptions({demo, port, portFile, configOut, fixtures, tokenLife, data});
     p.process(app);
 
     standin::Config config;
@@ -37,6 +42,7 @@ int main(int argc, char **argv) {
     if (p.isSet(fixtures))
         config.fixtureDirs = p.values(fixtures);
     standin::Server server(config);
+    server.setDataDir(p.value(data));
     standin::installAllRoutes(server);
     if (!server.start(quint16(p.value(port).toUInt())))
         return 1;

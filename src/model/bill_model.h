@@ -437,6 +437,13 @@ public:
     static QString lostCacheKey();
     // Reads this account's record into lostCache ({} when none).
     void readBillLostCache();
+    // The record read holds a send of its bill that no answer followed: it is offered only once
+    // the service was asked whether it holds that bill.
+    bool lostBillUnanswered() const;
+    // Asks the service for the record's unanswered bill; a bill it holds is not offered again
+    // (the record goes). A service that cannot be asked leaves the record: its restored bill
+    // is looked for before it is sent.
+    QCoro::Task<void> dropStoredLostBill();
     // A draft with SKU lines writes its record atomically and flushes; anything else writes nothing.
     void saveBillLostCache();
     // Takes up the cached bill when every part reads, recomputes and stores it at once as this
@@ -521,6 +528,37 @@ private:
     QCoro::Task<bool> runSaveLoop(qint64 saveStatus, BillSaveParts parts, QStringList deleteKeys, UploadMap uploads);
     QCoro::Task<std::optional<bool>> handleSaveRefusal(qint64 saveStatus, SaveLoopState &state);
 
+    // A send of this new bill that no answer of the service followed (the connection closed,
+    // a gateway error, a time-out): the service may hold the bill, so it is looked for among
+    // the stored bills before it is sent again.
+    struct UnansweredSave {
+        QString token;      // the bill's lost-cache token at the send
+        QString createTime; // as sent
+        qint64 typeId = 0;
+        std::optional<qint64> tpId;
+        double finalTotal = 0;
+        double qty = 0;
+        QString summary;
+    };
+    struct FoundBill {
+        qint64 id = 0;
+        QString code;
+        qint64 typeId = 0;
+        std::optional<qint64> status;
+        qint64 settle = 0;
+        QString summary;
+    };
+    // The unanswered send of the bill open now, if any.
+    const UnansweredSave *unansweredSend() const;
+    // The partner's bills since the send with the same type, total and lines ("bill/list");
+    // outer none: the service could not be asked.
+    static QCoro::Task<std::optional<std::optional<FoundBill>>> findUnansweredBill(UnansweredSave sent);
+    // The bill is stored: the model takes the saved state and the lost-bill record goes.
+    void markSaved(const EffectBillData &effect, qint64 saveStatus, const QString &cacheKey);
+    // The lost-bill record's copy of an unanswered send, so that a restored bill is looked for too.
+    Json unansweredToJson() const;
+    void unansweredFromJson(const Json &record);
+
     // The advance taken from each order; a restored bill's orders count as taken whole (the
     // record does not say how much each gave).
     QHash<qint64, double> m_orderAdvanceTaken;
@@ -534,4 +572,6 @@ private:
     std::optional<qint64> m_invoice;
     bool m_showCost = false;
     double m_billDebt = 0;
+    // The send of this bill that no answer followed, if any.
+    std::optional<UnansweredSave> m_unanswered;
 };

@@ -33,6 +33,8 @@ using Json = nlohmann::ordered_json;
 
 const char *const kLostTokenKey = "bill_token";
 const char *const kLostOrdersKey = "order_id_list";
+// What finds the bill among the stored ones after a send that was never answered.
+const char *const kLostUnansweredKey = "unanswered_save";
 
 // The tokens of the bills open in this program: their records are live, never offered.
 QSet<QString> &lostBillOpenTokens()
@@ -262,6 +264,35 @@ QString BM::lostCacheKey()
 
 void BM::readBillLostCache() { lostCache = SpUtil::getObject(lostCacheKey()).value_or(Json::object()); }
 
+bool BM::lostBillUnanswered() const
+{
+    return lostCache.is_object() && lostCache.contains(kLostUnansweredKey) && lostCache[kLostUnansweredKey].is_object();
+}
+
+QCoro::Task<void> BM::dropStoredLostBill()
+{
+    if (!lostBillUnanswered())
+        co_return;
+    const ScreenWork::Ticket self = m_work.alive();
+    const Json record = lostCache;
+    // Read as a restore would, without touching this bill's own send.
+    const std::optional<UnansweredSave> own = m_unanswered;
+    unansweredFromJson(record[kLostUnansweredKey]);
+    const std::optional<UnansweredSave> sent = m_unanswered;
+    m_unanswered = own;
+    if (!sent)
+        co_return;
+    const std::optional<std::optional<std::optional<FoundBill>>> found = co_await self(findUnansweredBill(*sent));
+    if (!found || !*found || !**found || lostCache != record)
+        co_return;
+    lostCache = Json::object();
+    // The record on disk goes only while it is still the one asked about.
+    if (SpUtil::getObject(lostCacheKey()).value_or(Json::object()) == record) {
+        SpUtil::putObject(lostCacheKey(), Json::object());
+        SpUtil::flush();
+    }
+}
+
 bool BM::lostCacheWorthy() const
 {
     // A saved bill (also one whose saved copy is still loading) or a stored bill is not kept:
@@ -299,6 +330,10 @@ void BM::saveBillLostCache()
     for (qint64 order : std::as_const(orderIdList))
         orders.push_back(order);
     lostCache[kLostOrdersKey] = std::move(orders); // the advance comes back with its orders
+    if (Json unanswered = unansweredToJson(); !unanswered.is_null())
+        lostCache[kLostUnansweredKey] = std::move(unanswered);
+    else
+        lostCache.erase(kLostUnansweredKey);
 
     // Written off the window's thread, as every change of the preferences: each tick waited for
     // the disk here. The file is replaced whole, so the disk holds the previous record or this
@@ -419,6 +454,10 @@ bool BM::restoreBillLostCache()
     cash.refreshMoney();
     expCash.refreshMoney();
     refreshTotal();
+
+    // A send of the recorded bill that was never answered: looked for before it goes again.
+    const auto unanswered = record.find(kLostUnansweredKey);
+    unansweredFromJson(unanswered != record.end() ? *unanswered : Json());
 
     // Stored again now as this bill's record, so a crash before the next tick keeps it;
     // a record without goods lines leaves nothing to keep.

@@ -5,6 +5,7 @@
 #include "model/bill_model.h"
 
 #include "entity/bill/bt.h"
+#include "model/bill_list_model.h"
 #include "model/bill_math.h"
 #include "model/bill_status.h"
 #include "model/firm.h"
@@ -45,6 +46,19 @@ QString saveMoneyWord(qint64 t)
 }
 
 SaveJson saveIdOrNull(const std::optional<qint64> &id) { return id ? SaveJson(*id) : SaveJson(); }
+
+// The bills this session was told it stored: a look-up for an unanswered send never takes one of
+// them for it (the same sale made twice in a minute is two bills).
+QSet<qint64> &answeredBillIds()
+{
+    static QSet<qint64> ids;
+    static quint64 session = 0;
+    if (session != Firm::generation()) {
+        session = Firm::generation();
+        ids.clear();
+    }
+    return ids;
+}
 
 QCoro::Task<void> saveTips(QString content, QString button = QString())
 {
@@ -406,6 +420,142 @@ BM::Json BM::billSaveBody(qint64 saveStatus, const BillSaveParts &parts) const
     return body;
 }
 
+void BM::markSaved(const EffectBillData &effectIn, qint64 saveStatus, const QString &cacheKey)
+{
+    EffectBillData effect = effectIn;
+    effect.comment = commentCtrl->text();
+    effect.makerName = makerName;
+    effect.qty = sumQty;
+    effect.finalTotal = finalTotal;
+    effectBill = effect;
+    status = saveStatus;
+    code = effect.code;
+    const QString now = timeToDateTime(TimeUtils::now());
+    if (id == 0)
+        createTime = now;
+    if (saveStatus == 1) {
+        accountTime = now;
+        accountName = Firm::data.userName;
+    } else if (saveStatus == 2) {
+        sendTime = now;
+        sendName = Firm::data.userName;
+        if (accountTime.isEmpty()) {
+            accountTime = now;
+            accountName = Firm::data.userName;
+        }
+    }
+    isSaved = true;
+    id = 0;
+    m_unanswered.reset();
+    clearOwnBillLostCache(cacheKey);
+    // Saved: no tick, close or quit writes this bill again; the next new bill draws its own token.
+    dropLostCacheToken();
+}
+
+const BM::UnansweredSave *BM::unansweredSend() const
+{
+    if (!m_unanswered || id > 0 || isSaved || m_lostToken.isEmpty() || m_unanswered->token != m_lostToken)
+        return nullptr;
+    return &*m_unanswered;
+}
+
+QCoro::Task<std::optional<std::optional<BM::FoundBill>>> BM::findUnansweredBill(UnansweredSave sent)
+{
+    // The bill centre's own query: the type, the partner and the create time of the send,
+    // newest first. A grouping or search the user left in the list is not this query's.
+    BillListModel list;
+    list.groupKey.clear();
+    list.q.clear();
+    BillListDrawerData &filter = *list.drawerData;
+    if (sent.tpId) {
+        TpData tp;
+        tp.id = sent.tpId;
+        filter.tpList = {tp};
+    }
+    if (const auto since = strToTime(sent.createTime))
+        filter.createStart = *since;
+    list._buildBillListParams({.typeIdList = QList<qint64>{sent.typeId}, .page = 1,
+                               .pageSize = BillListModel::kListPageSize});
+    list.queryParams["desc"] = "id";
+    const Json query = list.queryParams;
+    // The list's own request, with an error path: an empty page is not a failure to ask.
+    QList<BillListData> rows;
+    bool answered = false;
+    SuccessCallback<BillListEntity> onRows = [&rows, &answered](const BillListEntity &answer, std::optional<qint64>) {
+        answered = true;
+        if (answer.data)
+            rows = *answer.data;
+    };
+    ErrorCallback<BillListEntity> onFailed = [](std::optional<qint64>, std::optional<QString> message,
+                                                const std::optional<BillListEntity> &) { Toast::show(message); };
+    co_await DioUtils::requestNetwork<BillListEntity>(Method::GET, QStringLiteral("bill/list"), query, std::nullopt,
+                                                      onRows, onFailed);
+    if (!answered)
+        co_return std::nullopt;
+    const auto places = cartmath::totalPlaces();
+    const auto same = [places](std::optional<double> stored, double wanted) {
+        return stored && billmath::cut(billmath::dec(*stored), places) == billmath::cut(billmath::dec(wanted), places);
+    };
+    for (const BillListData &row : rows) {
+        if (!row.id || answeredBillIds().contains(*row.id) || row.typeId.value_or(sent.typeId) != sent.typeId ||
+            row.tpId != sent.tpId)
+            continue;
+        if (!same(row.finalTotal, sent.finalTotal) || !same(row.qty, sent.qty) ||
+            row.summary.value_or(QString()) != sent.summary)
+            continue;
+        FoundBill found;
+        found.id = *row.id;
+        found.code = row.code.value_or(QString());
+        found.typeId = row.typeId.value_or(sent.typeId);
+        found.status = row.status;
+        found.settle = row.settle.value_or(0);
+        found.summary = row.summary.value_or(QString());
+        co_return std::optional<FoundBill>(found);
+    }
+    co_return std::optional<FoundBill>();
+}
+
+BM::Json BM::unansweredToJson() const
+{
+    const UnansweredSave *sent = unansweredSend();
+    if (!sent)
+        return Json();
+    return Json{{"create_time", sent->createTime.toStdString()},
+                {"type_id", sent->typeId},
+                {"tp_id", sent->tpId ? Json(*sent->tpId) : Json()},
+                {"final_total", sent->finalTotal},
+                {"qty", sent->qty},
+                {"summary", sent->summary.toStdString()}};
+}
+
+void BM::unansweredFromJson(const Json &record)
+{
+    m_unanswered.reset();
+    if (!record.is_object())
+        return;
+    const auto text = [&record](const char *key) {
+        const auto it = record.find(key);
+        return it != record.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+    };
+    const auto number = [&record](const char *key) -> std::optional<double> {
+        const auto it = record.find(key);
+        return it != record.end() && it->is_number() ? std::optional<double>(it->get<double>()) : std::nullopt;
+    };
+    const auto type = record.find("type_id");
+    if (type == record.end() || !type->is_number_integer() || text("create_time").isEmpty())
+        return;
+    UnansweredSave sent;
+    sent.token = m_lostToken;
+    sent.createTime = text("create_time");
+    sent.typeId = type->get<qint64>();
+    if (const auto tp = record.find("tp_id"); tp != record.end() && tp->is_number_integer())
+        sent.tpId = tp->get<qint64>();
+    sent.finalTotal = number("final_total").value_or(0);
+    sent.qty = number("qty").value_or(0);
+    sent.summary = text("summary");
+    m_unanswered = sent;
+}
+
 QCoro::Task<bool> BM::runSaveLoop(qint64 saveStatus, BillSaveParts parts, QStringList deleteKeys, UploadMap uploads)
 {
     const ScreenWork::Ticket self = m_work.alive();
@@ -416,7 +566,45 @@ QCoro::Task<bool> BM::runSaveLoop(qint64 saveStatus, BillSaveParts parts, QStrin
     SaveLoopState state;
     const bool screen = DialogHooks::hasScreen();
     const QString actionName = BS::getActionName(typeId, saveStatus);
-    do {
+    // The found bill becomes the saved one: the after-save dialog offers to open it.
+    const auto takeFound = [this, saveStatus, cacheKey](const FoundBill &found) {
+        EffectBillData effect;
+        effect.id = found.id;
+        effect.code = found.code;
+        effect.typeId = found.typeId;
+        effect.tips = tt(QStringLiteral("单据此前已保存，未重复提交!"));
+        effect.summary = found.summary;
+        effect.settle = found.settle;
+        effect.status = found.status.value_or(saveStatus);
+        answeredBillIds().insert(found.id);
+        markSaved(effect, effect.status, cacheKey);
+    };
+    // The service must say first whether an earlier send that was never answered stored the
+    // bill: sent again blind, a sale would be booked twice.
+    if (const UnansweredSave *pending = unansweredSend()) {
+        if (screen)
+            DialogHooks::showProgress(tt(QStringLiteral("正在查找此前提交的单据...")));
+        const UnansweredSave sent = *pending;
+        const std::optional<std::optional<std::optional<FoundBill>>> found = co_await self(findUnansweredBill(sent));
+        DialogHooks::hideProgress();
+        if (!found || Firm::generation() != session)
+            co_return false;
+        if (!*found) {
+            co_await self(saveTips(tt(QStringLiteral("无法确认此前提交的单据是否已保存，请稍后重试!"))));
+            co_return false;
+        }
+        if (**found) {
+            takeFound(***found);
+            state.result = true;
+        } else {
+            const std::optional<bool> again =
+                co_await self(saveAsk(tt(QStringLiteral("此前提交的单据未保存，确认重新保存吗？"))));
+            if (!again || !*again)
+                co_return false;
+            m_unanswered.reset();
+        }
+    }
+    while (state.result != true) {
         state.result = false;
         state.answered = false;
         if (screen)
@@ -452,34 +640,10 @@ QCoro::Task<bool> BM::runSaveLoop(qint64 saveStatus, BillSaveParts parts, QStrin
             effect.summary = text("summary");
             effect.settle = number("settle").value_or(0);
             effect.status = saveStatus;
-            effect.comment = b.commentCtrl->text();
-            effect.makerName = b.makerName;
-            effect.qty = b.sumQty;
-            effect.finalTotal = b.finalTotal;
             effect.warns = text("warns");
-            b.effectBill = effect;
-            b.status = saveStatus;
-            b.code = effect.code;
-            const QString now = timeToDateTime(TimeUtils::now());
-            if (b.id == 0)
-                b.createTime = now;
-            if (saveStatus == 1) {
-                b.accountTime = now;
-                b.accountName = Firm::data.userName;
-            } else if (saveStatus == 2) {
-                b.sendTime = now;
-                b.sendName = Firm::data.userName;
-                if (b.accountTime.isEmpty()) {
-                    b.accountTime = now;
-                    b.accountName = Firm::data.userName;
-                }
-            }
-            b.isSaved = true;
-            b.id = 0;
-            b.clearOwnBillLostCache(cacheKey);
-            // Saved: no tick, close or quit writes this bill again; the next new bill draws
-            // its own token.
-            b.dropLostCacheToken();
+            if (effect.id)
+                answeredBillIds().insert(*effect.id);
+            b.markSaved(effect, saveStatus, cacheKey);
             state.result = true;
         };
         ErrorCallback<Json> onErr = [&state](std::optional<qint64> code, std::optional<QString> message,
@@ -505,11 +669,41 @@ QCoro::Task<bool> BM::runSaveLoop(qint64 saveStatus, BillSaveParts parts, QStrin
         if (!state.answered || !self || Firm::generation() != session)
             co_return false;
         Toast::dismissAll();
+        if (ExceptionHandle::outcomeUnknown(state.code)) {
+            // No word of the service: the bill may be stored. Not a failure, and not sent again
+            // until the service was asked for it.
+            if (method == Method::PUT) {
+                co_await self(saveTips(tt(QStringLiteral("未收到服务器应答，单据可能已保存!"))));
+                co_return false;
+            }
+            UnansweredSave sent;
+            sent.token = m_lostToken;
+            sent.createTime = QString::fromStdString(body.value("create_time", std::string()));
+            sent.typeId = typeId;
+            sent.tpId = tp.id && *tp.id != 0 ? tp.id : std::nullopt;
+            sent.finalTotal = body.value("final_total", 0.0);
+            sent.qty = body.value("qty", 0.0);
+            sent.summary = QString::fromStdString(body.value("summary", std::string()));
+            m_unanswered = sent;
+            const std::optional<std::optional<std::optional<FoundBill>>> found =
+                co_await self(findUnansweredBill(sent));
+            if (!found || Firm::generation() != session)
+                co_return false;
+            if (*found && **found) {
+                takeFound(***found);
+                state.result = true;
+                break;
+            }
+            co_await self(saveTips(tt(QStringLiteral("未收到服务器应答，单据可能已保存!\n再次保存时将先查找此单据。"))));
+            co_return false;
+        }
         const std::optional<std::optional<bool>> handled = co_await self(handleSaveRefusal(saveStatus, state));
         if (!handled)
             co_return false;
         state.result = *handled;
-    } while (!state.result);
+        if (state.result == false)
+            break;
+    }
 
     if (state.result != true)
         co_return false;
@@ -526,6 +720,7 @@ QCoro::Task<bool> BM::runSaveLoop(qint64 saveStatus, BillSaveParts parts, QStrin
     }
     co_return true;
 }
+
 
 // The dialog of a refusal's code; none: send again, false: stop.
 QCoro::Task<std::optional<bool>> BM::handleSaveRefusal(qint64 saveStatus, SaveLoopState &state)

@@ -6,6 +6,7 @@
 #include "util/language.h"
 #include "util/sp_util.h"
 
+#include <QPointer>
 #include <QTimer>
 
 BillPageController::BillPageController(BillPageArgs args, QObject *parent)
@@ -95,8 +96,18 @@ void BillPageController::startLostCache()
     // After the first frame: the page is drawn before the stored bill is read.
     QTimer::singleShot(0, this, [this] {
         bm->readBillLostCache();
-        if (rebuildPage)
-            rebuildPage();
+        if (!bm->lostBillUnanswered()) {
+            if (rebuildPage)
+                rebuildPage();
+            return;
+        }
+        // Its bill may be stored already: the service is asked before it is offered.
+        [](QPointer<BillPageController> page) -> QCoro::Task<void> {
+            QCoro::Task<void> asked = page->bm->dropStoredLostBill();
+            co_await std::move(asked);
+            if (page && page->rebuildPage)
+                page->rebuildPage();
+        }(this);
     });
     if (!m_lostTimer) {
         m_lostTimer = new QTimer(this);

@@ -86,6 +86,8 @@ NetFailure ExceptionHandle::failureOf(QNetworkReply::NetworkError error, const Q
     case E::ProxyConnectionRefusedError:
     case E::ProxyConnectionClosedError:
     case E::ProxyNotFoundError:
+    // Closed before the answer, or redirected with the body, which may not go twice (http_transport).
+    case E::ContentReSendError:
         return make(DioErrorType::connectionError, ErrorCause::socket);
     case E::TimeoutError:
     case E::ProxyTimeoutError:
@@ -112,4 +114,10 @@ NetFailure ExceptionHandle::failureOf(QNetworkReply::NetworkError error, const Q
         // Content (201-299) and server (401-499) errors: a status that was refused.
         return make(DioErrorType::badResponse, ErrorCause::none);
     }
+}
+
+bool ExceptionHandle::outcomeUnknown(std::optional<qint64> code) {
+    if (!code)
+        return true;
+    return (*code <= netError && *code >= cancelError) || *code == unknownError;
 }

@@ -7,7 +7,8 @@
 // kind whose code is 0 leaves it to the cause):
 //   ConnectionRefused, RemoteHostClosed, HostNotFound,
 //   TemporaryNetworkFailure, NetworkSessionFailed,
-//   ProxyConnectionRefused, ProxyConnectionClosed, ProxyNotFound   connection error      -1003
+//   ProxyConnectionRefused, ProxyConnectionClosed, ProxyNotFound,
+//   ContentReSend (closed before the answer; not sent twice)        connection error      -1003
 //   Timeout, ProxyTimeout                                           connection time-out   -1004
 //   OperationCanceled                                               cancelled             -1007
 //   SslHandshakeFailed                                              bad certificate, other  -9999
@@ -78,6 +79,11 @@ public:
     // The Qt network error as a transport failure (table above).
     static NetFailure failureOf(QNetworkReply::NetworkError error, const QString &detail = {});
     static NetError fromNetworkError(QNetworkReply::NetworkError error) { return handleException(failureOf(error)); }
+
+    // Whether an ended request leaves open what the service did with it: no answer came (the
+    // connection closed, a time-out), the answer could not be read, or a gateway answered in
+    // the service's place (502 and 504 carry no code). A refusal of the service has its own code.
+    static bool outcomeUnknown(std::optional<qint64> code);
 
     // The table, built on first use: its texts stay in the language current at that moment.
     static const QHash<qint64, NetError> &errorMap();

@@ -20,6 +20,35 @@
 #include <memory>
 
 namespace {
+// The body of a request that must not reach the service twice (POST, PATCH): the network client
+// sends a request again on its own when the connection closes before the answer, and a bill
+// sent twice is stored twice. It is read once: a send again ends the request as a closed
+// connection, and so does a 307 or 308 redirect (one that would carry the body again; the
+// others turn the request into a GET without it).
+class OneShotBody : public QIODevice {
+public:
+    explicit OneShotBody(QByteArray bytes) : m_bytes(std::move(bytes)) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_bytes.size(); }
+    bool reset() override { return m_read == 0 && QIODevice::reset(); }
+    bool seek(qint64 to) override { return to == 0 && m_read == 0 && QIODevice::seek(0); }
+
+protected:
+    qint64 readData(char *out, qint64 max) override {
+        const qint64 n = std::min<qint64>(max, m_bytes.size() - m_read);
+        if (n <= 0)
+            return 0;
+        std::memcpy(out, m_bytes.constData() + m_read, std::size_t(n));
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_read = 0;
+};
+
 
 // The reply's body with zeroed room after its bytes, so the answer reader parses it in place
 // instead of copying the whole text first (kJsonAnswerRoom).
@@ -227,7 +256,11 @@ QCoro::Task<NetOutcome> HttpTransport::send(QNetworkAccessManager *client, Reque
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         if (verb == "HEAD")
             reply = client->head(request);
-        else if (spec.body)
+        else if (spec.body && (verb == "POST" || verb == "PATCH")) {
+            auto *body = new OneShotBody(JsonWriter::bytes(*spec.body));
+            reply = client->sendCustomRequest(request, verb, body);
+            body->setParent(reply);
+        } else if (spec.body)
             reply = client->sendCustomRequest(request, verb, JsonWriter::bytes(*spec.body));
         else
             reply = client->sendCustomRequest(request, verb);

@@ -150,6 +150,13 @@ struct Server::Pending {
     std::unique_ptr<QTimer> timer;
 };
 
+struct Server::Parked {
+    Request req;
+    std::unique_ptr<QHttpServerResponder> responder;
+    QPointer<QTcpSocket> socket;
+    std::unique_ptr<QTimer> cutTimer;
+};
+
 Server::Server(Config config, QObject *parent) : QAbstractHttpServer(parent), m_config(std::move(config)) {
     // Built-in answers of the token refresh; fixtures may replace them.
     addHandler(QStringLiteral("POST"), QString::fromLatin1(kRefreshPath), builtin(QStringLiteral("refresh"), Json::object()),
@@ -173,6 +180,8 @@ bool Server::start(quint16 port) {
     }
     if (m_port == 0)
         qWarning("standin: cannot listen on 127.0.0.1:%u", unsigned(port));
+    else
+        restoreData();
     return m_port != 0;
 }
 
@@ -251,6 +260,22 @@ void Server::clearFaults() { m_faults.clear(); }
 void Server::expireTokens() { m_validTokens.clear(); }
 
 void Server::releaseStalled() {
+    auto parked = std::move(m_parked);
+    m_parked.clear();
+    for (auto &p : parked) {
+        if (m_workHook)
+            m_workHook(true);
+        p->cutTimer.reset();
+        if (p->socket && p->socket->state() == QAbstractSocket::ConnectedState) {
+            process(std::move(p->req), std::move(*p->responder), p->socket);
+        } else {
+            Reply reply = dispatch(p->req);
+            finish(p->req, reply);
+            persist(p->req);
+        }
+        if (m_workHook)
+            m_workHook(false);
+    }
     auto pending = std::move(m_pending);
     m_pending.clear();
     for (auto &p : pending) {
@@ -340,6 +365,8 @@ const Server::Route *Server::findRoute(const QString &method, const QString &pat
 std::optional<Fault> Server::takeFault(const QString &path, const QString &method) {
     for (qsizetype i = 0; i < m_faults.size(); ++i) {
         Fault &f = m_faults[i];
+        if (f.kind == Fault::Kind::Hold) // taken as the request arrives, before any check
+            continue;
         if (f.method == QLatin1String("write") ? method == QLatin1String("GET")
                                                 : !f.method.isEmpty() && f.method != method)
             continue;
@@ -385,10 +412,110 @@ bool Server::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket
         req.path = url.path();
     }
 
+    // A held request waits unread: nothing of it is checked or done until it is released.
+    const auto hold = std::find_if(m_faults.begin(), m_faults.end(), [&req](const Fault &f) {
+        return f.kind == Fault::Kind::Hold &&
+               (f.method == QLatin1String("write") ? req.method != QLatin1String("GET")
+                                                   : f.method.isEmpty() || f.method == req.method) &&
+               (f.path.isEmpty() ? req.path != QLatin1String(kRefreshPath)
+                                 : f.path.endsWith(QLatin1Char('*')) ? req.path.startsWith(f.path.chopped(1))
+                                                                      : f.path == req.path);
+    });
+    if (hold != m_faults.end()) {
+        const int cutAfterMs = hold->delayMs;
+        if (hold->times > 0 && --hold->times == 0)
+            m_faults.erase(hold);
+        auto p = std::make_unique<Parked>();
+        p->responder = std::make_unique<QHttpServerResponder>(makeResponder(request, socket));
+        p->socket = socket;
+        p->req = std::move(req);
+        if (cutAfterMs > 0) {
+            p->cutTimer = std::make_unique<QTimer>();
+            p->cutTimer->setSingleShot(true);
+            QPointer<QTcpSocket> line = socket;
+            QObject::connect(p->cutTimer.get(), &QTimer::timeout, this, [line] {
+                if (line)
+                    line->abort();
+            });
+            p->cutTimer->start(cutAfterMs);
+        }
+        m_parked.push_back(std::move(p));
+        return true;
+    }
+    process(std::move(req), makeResponder(request, socket), socket);
+    return true;
+}
+
+void Server::process(Request req, QHttpServerResponder &&responder, QTcpSocket *socket) {
     Reply reply = dispatch(req);
     finish(req, reply);
-    respond(makeResponder(request, socket), socket, std::move(req), std::move(reply));
-    return true;
+    persist(req);
+    respond(std::move(responder), socket, std::move(req), std::move(reply));
+}
+
+void Server::cutConnections() {
+    for (auto &p : m_parked)
+        if (p->socket)
+            p->socket->abort();
+    for (auto &p : m_pending)
+        if (p->socket)
+            p->socket->abort();
+}
+
+void Server::persist(const Request &req) {
+    // A read changes nothing worth keeping (a sign-in is a POST).
+    if (m_dataDir.isEmpty() || req.method == QLatin1String("GET") || req.method == QLatin1String("HEAD"))
+        return;
+    Json sessions = Json::object();
+    for (auto it = m_sessions.cbegin(); it != m_sessions.cend(); ++it)
+        sessions[it.key().toStdString()] = it.value().toStdString();
+    Json tokens = Json::object();
+    for (auto it = m_tokenSession.cbegin(); it != m_tokenSession.cend(); ++it)
+        tokens[it.key().toStdString()] = it.value().toStdString();
+    Json valid = Json::object();
+    for (auto it = m_validTokens.cbegin(); it != m_validTokens.cend(); ++it)
+        valid[it.key().toStdString()] = it.value();
+    const Json saved = {{"store", m_store.toJson()},
+                        {"sessions", sessions},
+                        {"tokens", tokens},
+                        {"valid_tokens", valid},
+                        {"token_serial", m_tokenSerial}};
+    QDir().mkpath(m_dataDir);
+    // Replaced whole: a kill while writing leaves the previous state, never half of one.
+    QSaveFile f(QDir(m_dataDir).filePath(QStringLiteral("store.json")));
+    if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray::fromStdString(saved.dump())) < 0 || !f.commit())
+        qWarning("standin: cannot write the data folder %s", qPrintable(m_dataDir));
+}
+
+void Server::restoreData() {
+    if (m_dataDir.isEmpty())
+        return;
+    QFile f(QDir(m_dataDir).filePath(QStringLiteral("store.json")));
+    if (!f.exists())
+        return;
+    if (!f.open(QIODevice::ReadOnly)) {
+        qWarning("standin: cannot read the data folder %s", qPrintable(m_dataDir));
+        return;
+    }
+    const Json saved = Json::parse(f.readAll().toStdString(), nullptr, false);
+    if (!saved.is_object()) {
+        qWarning("standin: the data folder's store is not readable");
+        return;
+    }
+    m_store.fromJson(saved.value("store", Json::object()));
+    const auto texts = [&saved](const char *key, QHash<QString, QString> &into) {
+        const Json m = saved.value(key, Json::object());
+        for (auto it = m.begin(); it != m.end(); ++it)
+            if (it->is_string())
+                into.insert(QString::fromStdString(it.key()), QString::fromStdString(it->get<std::string>()));
+    };
+    texts("sessions", m_sessions);
+    texts("tokens", m_tokenSession);
+    const Json valid = saved.value("valid_tokens", Json::object());
+    for (auto it = valid.begin(); it != valid.end(); ++it)
+        if (it->is_number_integer())
+            m_validTokens.insert(QString::fromStdString(it.key()), it->get<qint64>());
+    m_tokenSerial = std::max(m_tokenSerial, saved.value("token_serial", qint64(0)));
 }
 
 void Server::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) {
@@ -415,6 +542,11 @@ int Server::extraDelay() {
 }
 
 void Server::respond(QHttpServerResponder &&responder, QTcpSocket *socket, Request req, Reply reply) {
+    if (reply.delayMs == Reply::kCut) {
+        if (socket)
+            socket->abort();
+        return;
+    }
     // A stall for ever (negative) stays one; others wait the extra time.
     if (reply.delayMs >= 0)
         reply.delayMs += extraDelay();
@@ -506,7 +638,7 @@ Reply Server::dispatch(Request &req) {
     }
 
     std::optional<Fault> fault = takeFault(req.path, req.method);
-    if (fault && fault->kind != Fault::Kind::Stall) {
+    if (fault && fault->kind != Fault::Kind::Stall && fault->kind != Fault::Kind::Cut) {
         req.verdict = QStringLiteral("fault");
         Reply r;
         switch (fault->kind) {
@@ -535,6 +667,8 @@ Reply Server::dispatch(Request &req) {
             r.body = fault->body;
             break;
         case Fault::Kind::Stall:
+        case Fault::Kind::Cut:
+        case Fault::Kind::Hold:
             break;
         }
         return r;
@@ -572,6 +706,10 @@ Reply Server::dispatch(Request &req) {
     if (fault && fault->kind == Fault::Kind::Stall) {
         req.verdict = QStringLiteral("fault");
         reply.delayMs = fault->delayMs > 0 ? fault->delayMs : -1;
+    }
+    if (fault && fault->kind == Fault::Kind::Cut) {
+        req.verdict = QStringLiteral("fault");
+        reply.delayMs = Reply::kCut;
     }
     return reply;
 }

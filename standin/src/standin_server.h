@@ -68,7 +68,8 @@ struct Reply {
     QByteArray body;
     QByteArray contentType = "application/json";
     QList<QPair<QByteArray, QByteArray>> headers; // further headers ("Location")
-    int delayMs = 0;
+    int delayMs = 0; // -1: never answered (a stall); kCut: the connection closed instead
+    static constexpr int kCut = -2;
     static Reply json(const Json &value, int status = 200);
     static Reply envelope(int retCode, const QString &msg, const Json &data = Json());
 };
@@ -83,6 +84,9 @@ struct Fault {
         Malformed,      // HTTP 200 with a body that is not JSON
         NegativeCode,   // HTTP 200 with {"retCode": code, "msg": message}
         Status,         // HTTP status with body (any status)
+        Cut,            // handled (its writes kept), then the connection closed without an answer
+        Hold,           // waits unread until releaseStalled(), as at a service that hangs; with
+                        // delayMs its connection is cut that long after it arrived (it still waits)
     };
     Kind kind = Kind::Unauthorized;
     // The path it applies to ("" any path except the token refresh; a final "*" a prefix).
@@ -146,10 +150,16 @@ public:
     void expireTokens();
     // The token refresh is refused (401) while set.
     void setRefuseRefresh(bool refuse) { m_refuseRefresh = refuse; }
-    // Answers every stalled request now (or drops them when the client is gone).
+    // Handles every held request in its order and answers every stalled one now; the work of
+    // one whose client is gone is still done, only its answer goes nowhere.
     void releaseStalled();
-    // Answers made and not yet sent (delayed or stalled).
-    int heldAnswers() const { return int(m_pending.size()); }
+    // Requests held unread and answers made and not yet sent (delayed or stalled).
+    int heldAnswers() const { return int(m_pending.size() + m_parked.size()); }
+    // Requests held unread (Fault::Kind::Hold).
+    int heldRequests() const { return int(m_parked.size()); }
+    // Closes the connection of every request that waits (held, stalled or delayed) without an
+    // answer, as a cut line does.
+    void cutConnections();
     // Every answer waits this much longer (0: none), stalls aside.
     void setAnswerDelay(int ms) { m_answerDelayMs = ms; }
     // Answers to requests that arrive within one window of this length go out in the reverse
@@ -186,6 +196,10 @@ public:
     bool takeVerifiedCheck(const QString &account, const QStringList &types) { return takeVerified(account, types); }
 
     Store &store() { return m_store; }
+    // A folder that keeps the stores and the sign-in sessions across a restart: read when the
+    // server starts, written after every request that may change them, before its answer goes
+    // out. Empty (the default): memory only. Set before start().
+    void setDataDir(const QString &dir) { m_dataDir = dir; }
     // The service's clock (ms since the epoch); tests may fix it.
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     qint64 now() const;
@@ -218,6 +232,12 @@ private:
         Handler handler;
     };
     struct Pending;
+    struct Parked;
+    // Handles one request and sends (or holds) its answer.
+    void process(Request req, QHttpServerResponder &&responder, QTcpSocket *socket);
+    // The stores and sessions into the data folder, and back at start.
+    void persist(const Request &req);
+    void restoreData();
 
     const Route *findRoute(const QString &method, const QString &path) const;
     std::optional<Fault> takeFault(const QString &path, const QString &method = QString());
@@ -261,6 +281,8 @@ private:
     int m_reverseWindowMs = 0;
     qint64 m_reverseWindowStart = -1;
     int extraDelay();
+    std::list<std::unique_ptr<Parked>> m_parked; // held requests (Fault::Kind::Hold)
+    QString m_dataDir;
 };
 
 } // namespace standin

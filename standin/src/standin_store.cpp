@@ -50,6 +50,36 @@ QString Store::text(const Json &v) {
 
 Collection &Store::collection(const QString &name) { return m_collections[name]; }
 
+Json Store::toJson() const {
+    Json out = Json::object();
+    QStringList names = m_collections.keys();
+    names.sort();
+    for (const QString &name : std::as_const(names)) {
+        const Collection &c = m_collections[name];
+        Json rows = Json::array();
+        for (const Json &r : c.rows)
+            rows.push_back(r);
+        out[key(name)] = Json{{"idKey", key(c.idKey)}, {"nextId", c.nextId}, {"rows", std::move(rows)}};
+    }
+    return out;
+}
+
+void Store::fromJson(const Json &saved) {
+    if (!saved.is_object())
+        return;
+    for (auto it = saved.begin(); it != saved.end(); ++it) {
+        const Json &c = it.value();
+        if (!c.is_object() || !c.contains("rows") || !c["rows"].is_array())
+            continue;
+        Collection fresh;
+        fresh.idKey = QString::fromStdString(c.value("idKey", std::string("id")));
+        fresh.nextId = c.value("nextId", qint64(1));
+        for (const Json &r : c["rows"])
+            fresh.rows.append(r);
+        m_collections.insert(QString::fromStdString(it.key()), std::move(fresh));
+    }
+}
+
 void Store::seed(const QString &name, const QList<Json> &rows, const QString &idKey) {
     Collection &c = collection(name);
     c.idKey = idKey;

@@ -52,6 +52,11 @@ public:
     // empty when equal. A record without a snapshot, or gone, is one entry.
     QStringList changedSince(const QString &name, const QString &id, const QStringList &ignore = {});
 
+    // Every collection with its id key, next id and rows; fromJson puts the collections it
+    // holds in place of the ones of the same name (a store kept in a folder, read at a restart).
+    Json toJson() const;
+    void fromJson(const Json &saved);
+
 private:
     QHash<QString, Collection> m_collections;
     QHash<QString, Json> m_snapshots; // "name/id" → the record as it was

@@ -9,6 +9,7 @@
 #include "scripted_dialogs.h"
 #include "standin_bill_goods_routes.h"
 #include "standin_bill_info_routes.h"
+#include "standin_bill_list_routes.h"
 #include "standin_fixture.h"
 #include "standin_goods_routes.h"
 #include "standin_object_store.h"
@@ -159,6 +160,7 @@ private Q_SLOTS:
         standin::installGoodsRoutes(server());
         standin::installBillGoodsRoutes(server());
         standin::installBillInfoRoutes(server());
+        standin::installBillListRoutes(server());
     }
     void cleanupTestCase()
     {
@@ -852,12 +854,140 @@ private Q_SLOTS:
         server().clearRequests();
         QVERIFY(!save(0));
         QCOMPARE(saves().size(), 1);
-        QCOMPARE(m_dialogs->tips.size(), 1);
-        QVERIFY(m_dialogs->tips.first().startsWith(QStringLiteral("单据草稿失败！\n")));
+        // An answer that cannot be read says nothing of what the service did: not a failure.
+        QCOMPARE(m_dialogs->tips, QStringList{QStringLiteral("未收到服务器应答，单据可能已保存!\n再次保存时将先查找此单据。")});
         QVERIFY(!SpUtil::getObject(BM::lostCacheKey()).value_or(Json::object()).empty());
-        // Corrected and saved again.
+        // Saved again: the service holds no such bill, the user is told and agrees.
+        m_dialogs->confirmAnswers << true;
+        QVERIFY(save(0));
+        QVERIFY(m_dialogs->confirms.contains(QStringLiteral("此前提交的单据未保存，确认重新保存吗？")));
+        QCOMPARE(saves().size(), 2);
+    }
+
+    // A save whose answer never came is no failure and is not sent again blind: the bill is
+    // looked for in the bill list first, and a stored one is taken as saved.
+    void answerNeverCame_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("storedAtOnce");
+        QTest::newRow("stored, line cut") << int(standin::Fault::Kind::Cut) << true;
+        QTest::newRow("502") << int(standin::Fault::Kind::BadGateway) << false;
+        QTest::newRow("504") << int(standin::Fault::Kind::GatewayTimeout) << false;
+    }
+    void answerNeverCame()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, storedAtOnce);
+        salesBill();
+        m_bill->saveBillLostCache();
+        standin::Fault fault;
+        fault.kind = standin::Fault::Kind(kind);
+        fault.path = QStringLiteral("bill/info");
+        fault.method = QStringLiteral("POST");
+        server().addFault(fault);
+        const bool first = save(0);
+        QCOMPARE(first, storedAtOnce);
+        QCOMPARE(saves().size(), 1);
+        for (const QString &tips : std::as_const(m_dialogs->tips))
+            QVERIFY2(!tips.contains(QStringLiteral("失败")), qPrintable(tips));
+        if (!storedAtOnce) {
+            QCOMPARE(m_dialogs->tips, QStringList{QStringLiteral("未收到服务器应答，单据可能已保存!\n再次保存时将先查找此单据。")});
+            QCOMPARE(server().store().collection(QStringLiteral("bill_info")).rows.size(), 0);
+            // Not found on the service: said so, sent when the user agrees.
+            m_dialogs->confirmAnswers << true;
+            QVERIFY(save(0));
+            QVERIFY(m_dialogs->confirms.contains(QStringLiteral("此前提交的单据未保存，确认重新保存吗？")));
+            QCOMPARE(saves().size(), 2);
+        } else {
+            QCOMPARE(m_bill->effectBill.tips, QStringLiteral("单据此前已保存，未重复提交!"));
+        }
+        const QList<Json> stored = server().store().collection(QStringLiteral("bill_info")).rows;
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(m_bill->effectBill.code, QString::fromStdString(stored.first().value("code", std::string())));
+        QCOMPARE(m_bill->effectBill.id, std::optional<qint64>(stored.first().value("id", qint64(0))));
+        QVERIFY(m_bill->isSaved);
+        QVERIFY(SpUtil::getObject(BM::lostCacheKey()).value_or(Json::object()).empty());
+    }
+
+    // While the service cannot be asked whether it holds the bill, the bill is not sent.
+    void unansweredAndNoLookupSendsNothing()
+    {
+        salesBill();
+        standin::Fault gateway;
+        gateway.kind = standin::Fault::Kind::BadGateway;
+        gateway.path = QStringLiteral("bill/*");
+        gateway.times = -1;
+        server().addFault(gateway);
+        QVERIFY(!save(0));
+        QVERIFY(!save(0));
+        QCOMPARE(saves().size(), 1);
+        QCOMPARE(m_dialogs->tips.last(), QStringLiteral("无法确认此前提交的单据是否已保存，请稍后重试!"));
+        server().clearFaults();
+        m_dialogs->confirmAnswers << true;
         QVERIFY(save(0));
         QCOMPARE(saves().size(), 2);
+        QCOMPARE(server().store().collection(QStringLiteral("bill_info")).rows.size(), 1);
+    }
+
+    // Another bill of the partner with the same total, or one made before this bill, is not
+    // taken for it: only the same lines since the send.
+    void lookupTakesOnlyThisBill()
+    {
+        salesBill();
+        standin::Fault gateway;
+        gateway.kind = standin::Fault::Kind::BadGateway;
+        gateway.path = QStringLiteral("bill/info");
+        server().addFault(gateway);
+        QVERIFY(!save(0));
+        const Json sent = saves().first().json();
+        Json older = sent;
+        older["create_time"] = "2024-06-01 09:00"; // before this bill was begun
+        Json otherLines = sent;
+        otherLines["summary"] = "别的货品";
+        Json otherPartner = sent;
+        otherPartner["tp_id"] = 8;
+        qint64 id = 9500;
+        for (Json bill : {older, otherLines, otherPartner}) {
+            bill["id"] = ++id;
+            bill["code"] = QStringLiteral("XS-%1").arg(id).toStdString();
+            server().store().collection(QStringLiteral("bill_info")).rows.append(bill);
+        }
+        m_dialogs->confirmAnswers << true;
+        QVERIFY(save(0));
+        QVERIFY(m_dialogs->confirms.contains(QStringLiteral("此前提交的单据未保存，确认重新保存吗？")));
+        QCOMPARE(saves().size(), 2);
+    }
+
+    // The unsaved-bill record keeps the unanswered send: the bill taken up from it after a
+    // restart is looked for too, and the record goes once the stored bill is found.
+    void restoredBillIsLookedFor()
+    {
+        salesBill();
+        standin::Fault held;
+        held.kind = standin::Fault::Kind::Hold;
+        held.delayMs = 100; // the line is cut while the service holds the bill
+        held.path = QStringLiteral("bill/info");
+        held.method = QStringLiteral("POST");
+        server().addFault(held);
+        QVERIFY(!save(0));
+        QCOMPARE(server().heldRequests(), 1);
+        m_bill->saveBillLostCache();
+        const Json record = SpUtil::getObject(BM::lostCacheKey()).value_or(Json::object());
+        QVERIFY(record.contains("unanswered_save"));
+        server().releaseStalled();
+        QCOMPARE(server().store().collection(QStringLiteral("bill_info")).rows.size(), 1);
+
+        // The program again: a new sale takes the record up.
+        m_bill.reset(BM::newBill());
+        m_bill->typeId = 4;
+        m_bill->readBillLostCache();
+        QVERIFY(m_bill->lostBillOffer());
+        QVERIFY(m_bill->restoreBillLostCache());
+        QVERIFY(save(0));
+        QCOMPARE(saves().size(), 1);
+        QCOMPARE(m_bill->effectBill.tips, QStringLiteral("单据此前已保存，未重复提交!"));
+        QCOMPARE(server().store().collection(QStringLiteral("bill_info")).rows.size(), 1);
+        QVERIFY(SpUtil::getObject(BM::lostCacheKey()).value_or(Json::object()).empty());
     }
 
     // A double press sends one POST; the second call is refused at once.

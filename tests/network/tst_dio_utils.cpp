@@ -190,6 +190,72 @@ private Q_SLOTS:
         }
     }
 
+    // A request that ended without a word of the service leaves open what it did; a refusal
+    // does not. A POST whose line is cut before the answer reaches the service once: the client
+    // does not send it again on its own.
+    void endedWithoutAnswer_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("unknown");
+        QTest::newRow("POST handled, then cut") << "cut" << "POST" << true;
+        QTest::newRow("POST held, line cut") << "held" << "POST" << true;
+        QTest::newRow("502") << "502" << "POST" << true;
+        QTest::newRow("504") << "504" << "POST" << true;
+        QTest::newRow("not JSON") << "malformed" << "POST" << true;
+        QTest::newRow("receive time-out") << "stall" << "POST" << true;
+        QTest::newRow("refusal") << "negative" << "POST" << false;
+        QTest::newRow("GET handled, then cut") << "cut" << "GET" << true;
+    }
+    void endedWithoutAnswer() {
+        QFETCH(QString, setup);
+        QFETCH(QString, method);
+        QFETCH(bool, unknown);
+        Fault f;
+        f.path = QStringLiteral("test/echo");
+        f.method = method;
+        if (setup == QLatin1String("cut")) {
+            f.kind = Fault::Kind::Cut;
+        } else if (setup == QLatin1String("held")) {
+            f.kind = Fault::Kind::Hold;
+            f.delayMs = 200;
+        } else if (setup == QLatin1String("502")) {
+            f.kind = Fault::Kind::BadGateway;
+        } else if (setup == QLatin1String("504")) {
+            f.kind = Fault::Kind::GatewayTimeout;
+        } else if (setup == QLatin1String("malformed")) {
+            f.kind = Fault::Kind::Malformed;
+        } else if (setup == QLatin1String("stall")) {
+            f.kind = Fault::Kind::Stall;
+            HttpTransport::setTimeScale(0.01);
+        } else {
+            f.kind = Fault::Kind::NegativeCode;
+        }
+        f.times = -1; // a request sent again meets the same fault
+        server().addFault(f);
+        bool ended = false;
+        std::optional<qint64> code;
+        ErrorCallback<Json> err = [&](std::optional<qint64> c, std::optional<QString>, const std::optional<Json> &) {
+            ended = true;
+            code = c;
+        };
+        SuccessCallback<Json> ok = [](const Json &, std::optional<qint64>) { QFAIL("no success was due"); };
+        const Json body = Json{{"bill", 1}};
+        QCoro::waitFor(DioUtils::requestNetwork<Json>(method == QLatin1String("GET") ? Method::GET : Method::POST,
+                                                      QStringLiteral("test/echo"), Json{{"page", 1}},
+                                                      method == QLatin1String("GET") ? std::optional<Json>() : body,
+                                                      ok, err));
+        QVERIFY(ended);
+        QCOMPARE(ExceptionHandle::outcomeUnknown(code), unknown);
+        if (setup == QLatin1String("held")) {
+            QCOMPARE(server().heldRequests(), 1);
+            server().releaseStalled();
+        }
+        if (method == QLatin1String("POST") && setup != QLatin1String("stall"))
+            QCOMPARE(server().requestsTo(QStringLiteral("test/echo")).size(), 1);
+        if (setup == QLatin1String("cut") || setup == QLatin1String("held"))
+            QCOMPARE(code, std::optional<qint64>(-1003));
+    }
+
     void requestData() {
         auto got = QCoro::waitFor(DioUtils::requestData<Json>(Method::GET, QStringLiteral("test/echo"),
                                                               [](const Json &, std::optional<qint64>) {},

@@ -225,18 +225,31 @@ QCoro::Task<void> GoodsBillForm::initData()
     if (newBill) {
         QTimer::singleShot(0, this, [this] {
             bm->readBillLostCache();
-            headProvider->refresh();
             // A lost bill of this type is offered where the user looks, not only by the icon:
             // the icon's question comes at once, then the user starts on the bill.
-            if (!bm->lostBillOffer()) {
-                focusFirstField();
+            const auto offer = [this] {
+                headProvider->refresh();
+                if (!bm->lostBillOffer()) {
+                    focusFirstField();
+                    return;
+                }
+                [](QPointer<GoodsBillForm> form) -> QCoro::Task<void> {
+                    co_await form->reloadLostBill();
+                    if (form)
+                        form->focusFirstField();
+                }(this);
+            };
+            if (!bm->lostBillUnanswered()) {
+                offer();
                 return;
             }
-            [](QPointer<GoodsBillForm> form) -> QCoro::Task<void> {
-                co_await form->reloadLostBill();
+            // Its bill may be stored already: the service is asked before it is offered.
+            [](QPointer<GoodsBillForm> form, std::function<void()> then) -> QCoro::Task<void> {
+                QCoro::Task<void> asked = form->bm->dropStoredLostBill();
+                co_await std::move(asked);
                 if (form)
-                    form->focusFirstField();
-            }(this);
+                    then();
+            }(this, offer);
         });
         _lostCacheTimer = new QTimer(this);
         _lostCacheTimer->setObjectName(QStringLiteral("lostCacheTimer"));
