@@ -101,6 +101,51 @@ def pictures():
         put('fuzz_picture', b'\x03' + text.encode())
 
 
+def preferences():
+    def text(v):
+        return json.dumps(v, ensure_ascii=False, separators=(',', ':'))
+    whole = {
+        'windowPosition': text({'width': 1260.0, 'height': 720.0, 'x': 2.0, 'y': 2.0}),
+        'serverAreaKey': 'china', 'currLanguage': 'zh_CN', 'rememberState': True, 'userSysFont': False,
+        'fontScaleFactor': 1.0, 'sysThemeColor': 1, 'sysThemeMode': 0, 'deviceId': 'd-1',
+        'accountList': [text({'code': '13900000000', 'password': 'old'}), text({'code': '13900000001'})],
+        'refreshToken': text('r-old'), 'password/13900000000': text('pw'),
+        'searchHomeItem': [text({'id': 3, 'name': '矿泉水'}), text({'name': 'no id'})],
+        'SearchGoods': [text({'id': 601, 'name': '货品601'})], 'keyGuide': ['F2', 'F3'],
+        'billListFilter': text({'type_id': 4, 'tp': {'id': 7, 'name': '王五'}}),
+        'billLostCache/1001/7': text({'bill': {'type_id': 4, 'status': 0}, 'goods': []}),
+    }
+    put('fuzz_preferences', json.dumps(whole, ensure_ascii=False, indent=1).encode())
+    put('fuzz_preferences', json.dumps({'windowPosition': text({'width': 1.0})}).encode()[:30])  # cut short
+    for raw in [b'', b'{}', b'[]', b'null', b'{"a":1,"a":"2"}', b'{"k":"\ud800"}', b'\xef\xbb\xbf{}']:
+        put('fuzz_preferences', raw)
+
+
+def config():
+    put('fuzz_config', open(os.path.join(ROOT, 'config', 'service.json'), 'rb').read())
+    doc = json.load(open(os.path.join(ROOT, 'config', 'service.json'), encoding='utf-8'))
+    doc.pop('aesIv')
+    doc['maxAnswerBytes'] = -5
+    doc['aesKey'] = '短'
+    put('fuzz_config', json.dumps(doc, ensure_ascii=False).encode())
+    for raw in [b'', b'[]', b'{"signKey":1}']:
+        put('fuzz_config', raw)
+
+
+def smtp():
+    ok = [b'220 mail.example.com ESMTP\r\n',
+          b'250-mail.example.com\r\n250-AUTH PLAIN LOGIN\r\n250-SIZE 10240000\r\n250 8BITMIME\r\n',
+          b'334 \r\n', b'235 2.7.0 Authentication successful\r\n', b'250 2.1.0 Ok\r\n', b'250 2.1.5 Ok\r\n',
+          b'354 End data with <CR><LF>.<CR><LF>\r\n', b'250 2.0.0 Ok: queued\r\n', b'221 2.0.0 Bye\r\n']
+    put('fuzz_smtp', b'\x00'.join(ok))
+    login = ok[:1] + [b'250-mail.example.com\r\n250 AUTH LOGIN\r\n', b'334 VXNlcm5hbWU6\r\n',
+                      b'334 UGFzc3dvcmQ6\r\n'] + ok[3:]
+    put('fuzz_smtp', b'\x00'.join(login))
+    put('fuzz_smtp', b'\x00'.join(ok[:3] + [b'535 5.7.8 Error: authentication failed\r\n']))
+    put('fuzz_smtp', b'\x00'.join(ok[:5] + [b'550 5.1.1 <buyer@example.com>: Recipient address rejected\r\n']))
+    put('fuzz_smtp', b'421 4.3.2 Service not available\r\n')
+
+
 def dictionary():
     keys = set()
     for path in glob.glob(os.path.join(ROOT, 'src', 'entity', '**', '*.cpp'), recursive=True):
@@ -118,6 +163,9 @@ answers()
 templates()
 sheets()
 pictures()
+preferences()
+config()
+smtp()
 dictionary()
 for t in sorted(os.listdir(CORPUS)):
     files = os.listdir(os.path.join(CORPUS, t))

@@ -48,8 +48,13 @@ std::optional<QByteArray> JsonFilePreferencesService::load() {
 }
 
 bool JsonFilePreferencesService::keepAside() {
-    const QString backup =
+    // A damaged file of the same second already set aside keeps its place: this one takes a
+    // number after the time.
+    const QString stem =
         m_path + QStringLiteral(".bad-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString backup = stem;
+    for (int n = 2; QFileInfo::exists(backup) && n < 1000; ++n)
+        backup = stem + QStringLiteral("-%1").arg(n);
     if (!QFile::rename(m_path, backup)) {
         qWarning("preferences: cannot move the bad file aside to %s", qPrintable(backup));
         return false;

@@ -58,11 +58,48 @@ const Json *find(const QString &key) {
     return it == map.end() ? nullptr : &*it;
 }
 
+// Stored values nest a few levels (a bill's lines, their batches). Writing, copying and comparing
+// a value recurse once per level, so a file or a stored text nested deeper than this is damaged
+// and is refused before it is parsed, not met by a stack overflow at the next write.
+constexpr int kPreferenceMaxDepth = 64;
+
+bool preferenceNestsWithin(const char *p, const char *end, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (; p != end; ++p) {
+        const char c = *p;
+        if (inString) {
+            if (c == '\\') {
+                if (++p == end)
+                    break;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+Json parsePreference(const char *first, const char *last) {
+    if (!preferenceNestsWithin(first, last, kPreferenceMaxDepth))
+        return Json(Json::value_t::discarded);
+    return Json::parse(first, last, nullptr, false);
+}
+Json parsePreference(const QByteArray &text) { return parsePreference(text.constData(), text.constData() + text.size()); }
+Json parsePreference(const std::string &text) { return parsePreference(text.data(), text.data() + text.size()); }
+
 std::optional<Json> parseObject(const Json &v) {
     if (!v.is_string())
         return std::nullopt;
     const auto &text = v.get_ref<const std::string &>();
-    Json parsed = Json::parse(text, nullptr, false);
+    Json parsed = parsePreference(text);
     if (parsed.is_discarded() || !parsed.is_object())
         return std::nullopt;
     return parsed;
@@ -202,15 +239,19 @@ QCoro::Task<SpUtil *> SpUtil::getInstance() {
         co_return s.instance;
     }
     const auto image = s.backend->load();
+    bool damaged = !image;
     if (image && !image->isEmpty()) {
-        Json parsed = Json::parse(image->constData(), image->constData() + image->size(), nullptr, false);
-        if (!parsed.is_discarded() && parsed.is_object()) {
+        Json parsed = parsePreference(*image);
+        if (!parsed.is_discarded() && parsed.is_object())
             s.values = std::move(parsed);
-        } else {
-            s.backend->keepAside();
-        }
-    } else if (!image) {
-        s.backend->keepAside();
+        else
+            damaged = true;
+    }
+    // A file that cannot be set aside is not written over: what it holds (an unsaved bill among
+    // it) may still be taken out of it by hand.
+    if (damaged && !s.backend->keepAside()) {
+        qWarning("preferences: the file that could not be read stays as it is; changes are kept in memory for this run");
+        s.backend.reset();
     }
     // Secrets that an older file may hold never stay in the preferences: they move to the
     // secret store once it is open.
@@ -255,7 +296,7 @@ QCoro::Task<void> SpUtil::adoptSecretStore(std::shared_ptr<SecretStore> secretSt
     bool save = false;
     // An account list of an earlier version, with its passwords, comes back once.
     if (auto text = secretStore->read(kAccountList)) {
-        Json list = Json::parse(text->toStdString(), nullptr, false);
+        Json list = parsePreference(text->toStdString());
         if (auto *keychain = dynamic_cast<KeychainSecretStore *>(secretStore.get())) {
             QStringList keys;
             for (const QString &code : accountCodesOf(list))
@@ -271,7 +312,7 @@ QCoro::Task<void> SpUtil::adoptSecretStore(std::shared_ptr<SecretStore> secretSt
         if (s.pending.count(key) || s.secrets.contains(k(key)))
             return; // written during the opening: newer than the stored value
         if (auto text = secretStore->read(key)) {
-            Json v = Json::parse(text->toStdString(), nullptr, false);
+            Json v = parsePreference(text->toStdString());
             if (!v.is_discarded())
                 s.secrets[k(key)] = std::move(v);
         }

@@ -15,7 +15,9 @@
 #include "util/firm_format.h"
 #include "util/sp_util.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -419,6 +421,59 @@ private Q_SLOTS:
         QCOMPARE(*storedRecord(), record);
         QCOMPARE(m_dialogs->toasts.size(), 1);
         QVERIFY(m_dialogs->toasts.first().contains(QStringLiteral("无法读取")));
+    }
+
+    // The file damaged under a typed bill (a disk that lost its end): the next start sets it
+    // aside whole and says so, and offers nothing. The same again at once with the next bill:
+    // the second file is set aside beside the first, so both bills are still on the disk.
+    void damagedFileAtStartIsSetAsideWithItsBill()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("preferences.json"));
+        const auto closePrefs = qScopeGuard([this] { m_prefs->reopen(); });
+        const auto startOn = [&file] {
+            SpUtil::reset();
+            SpUtil::setBackend(std::make_shared<JsonFilePreferencesService>(file));
+            SpUtil::setSecretStore(std::make_shared<MemorySecretStore>());
+            testenv::wait(SpUtil::getInstance());
+        };
+        QList<QByteArray> damaged;
+        for (const QString &comment : {QStringLiteral("第一张"), QStringLiteral("第二张")}) {
+            startOn();
+            auto bill = newBill();
+            fillDraft(*bill);
+            bill->commentCtrl->setText(comment);
+            bill->saveBillLostCache();
+            QVERIFY(SpUtil::flush());
+            bill.reset();
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QByteArray text = f.readAll();
+            QVERIFY(text.contains(comment.toUtf8()));
+            text.chop(text.size() / 3);
+            QVERIFY(f.resize(0));
+            QCOMPARE(f.write(text), text.size());
+            f.close();
+            damaged << text;
+
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^preferences: the file could not be read; kept as .*preferences\\.json\\.bad-")));
+            startOn();
+            auto open = newBill();
+            open->typeId = 4;
+            open->readBillLostCache();
+            QVERIFY(!open->lostBillOffer());
+        }
+        SpUtil::putInt(QStringLiteral("after"), 1);
+        QVERIFY(SpUtil::flush());
+        QList<QByteArray> kept;
+        for (const QString &name : QDir(dir.path()).entryList({QStringLiteral("preferences.json.bad-*")})) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            kept << f.readAll();
+        }
+        std::sort(kept.begin(), kept.end());
+        std::sort(damaged.begin(), damaged.end());
+        QCOMPARE(kept, damaged);
     }
 
     void saveEmptiesOnlyItsOwn()

@@ -299,6 +299,86 @@ private Q_SLOTS:
         QCOMPARE(SpUtil::getInt(QStringLiteral("after")).value(), 3);
     }
 
+    // Damaged files set aside in the same second (a crash at start-up, started again) are all
+    // kept: the second never fails to move and then has the store written over it.
+    void damagedFilesOfOneSecondAreAllKept() {
+        testenv::PrefsFixture prefs;
+        const QDir dir = QFileInfo(prefs.filePath()).dir();
+        const QDateTime now = QDateTime::currentDateTime();
+        QStringList taken;
+        for (const QDateTime &when : {now, now.addSecs(1)}) {
+            const QString name = QStringLiteral("preferences.json.bad-") + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+            writeFile(dir.filePath(name), "{first");
+            taken << name;
+        }
+        SpUtil::reset();
+        writeFile(prefs.filePath(), "{\"billLostCache/1/2\": \"{\\\"bill\\\"");
+        prefs.reopen();
+        SpUtil::putInt(QStringLiteral("after"), 1);
+        QVERIFY(SpUtil::flush());
+        const QStringList backups = dir.entryList({QStringLiteral("preferences.json.bad-*")});
+        QCOMPARE(backups.size(), 3);
+        QStringList read;
+        for (const QString &name : backups) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            read << QString::fromUtf8(f.readAll());
+        }
+        read.sort();
+        QCOMPARE(read, (QStringList{QStringLiteral("{\"billLostCache/1/2\": \"{\\\"bill\\\""), QStringLiteral("{first"),
+                                    QStringLiteral("{first")}));
+    }
+
+    // A damaged file that cannot be moved aside stays as it is: the run keeps its changes in
+    // memory rather than write the store over what the file still holds.
+    void damagedFileThatStaysIsNotWrittenOver() {
+        struct Unmovable : JsonFilePreferencesService {
+            using JsonFilePreferencesService::JsonFilePreferencesService;
+            bool keepAside() override { return false; }
+        };
+        testenv::PrefsFixture prefs;
+        SpUtil::reset();
+        const QByteArray damaged = "{\"billLostCache/1/2\": \"{\\\"goods\\\": [1";
+        writeFile(prefs.filePath(), damaged);
+        SpUtil::setBackend(std::make_shared<Unmovable>(prefs.filePath()));
+        SpUtil::setSecretStore(prefs.secrets);
+        testenv::wait(SpUtil::getInstance());
+        QVERIFY(SpUtil::isOpen());
+        SpUtil::putInt(QStringLiteral("after"), 2);
+        QCOMPARE(SpUtil::getInt(QStringLiteral("after")), std::optional<qint64>(2));
+        QVERIFY(!SpUtil::flush());
+        QTest::qWait(20); // a write that was scheduled has had its turn
+        QCOMPARE(prefs.fileText(), damaged);
+        SpUtil::reset();
+    }
+
+    // Values nest a few levels; a file or a stored text nested far deeper is damaged: the file
+    // is set aside and the text reads as absent, rather than overflow the stack at the next
+    // write or copy of the value.
+    void deeplyNestedValuesAreRefused() {
+        testenv::PrefsFixture prefs;
+        const int deep = 200000;
+        SpUtil::reset();
+        writeFile(prefs.filePath(), "{\"a\":" + QByteArray(deep, '[') + QByteArray(deep, ']') + "}");
+        prefs.reopen();
+        QVERIFY(SpUtil::isOpen());
+        QVERIFY(!SpUtil::haveKey(QStringLiteral("a")).value());
+        const QDir dir = QFileInfo(prefs.filePath()).dir();
+        QCOMPARE(dir.entryList({QStringLiteral("preferences.json.bad-*")}).size(), 1);
+        QVERIFY(SpUtil::flush());
+
+        const std::string nested = "{\"x\":" + std::string(deep, '[') + std::string(deep, ']') + "}";
+        SpUtil::reset();
+        writeFile(prefs.filePath(), QByteArray::fromStdString(Json{{"deep", nested}, {"fine", "{\"a\":[[{\"b\":[1]}]]}"}}.dump()));
+        prefs.reopen();
+        QVERIFY(!SpUtil::getObject(QStringLiteral("deep")));
+        QCOMPARE(SpUtil::getObject(QStringLiteral("fine")), std::optional<Json>(Json::parse(R"({"a":[[{"b":[1]}]]})")));
+        // Brackets inside texts are not nesting.
+        const std::string brackets(1000, '[');
+        SpUtil::putObject(QStringLiteral("texts"), Json{{"t", brackets}});
+        QCOMPARE(SpUtil::getObject(QStringLiteral("texts")), std::optional<Json>(Json{{"t", brackets}}));
+    }
+
     // A change reaches the file without a flush; a flush while that write is under way is
     // what stays, and no part file is left beside it.
     void changesReachTheFileAndTheNewestStays() {
