@@ -2,6 +2,7 @@
 // The receipt (14) and payment (13) form: the amounts per money account on the left and, on
 // the right, the partner's open bills written off by hand, by ticks or by allocation.
 #include "model/money_bill_rules.h"
+#include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_callbacks.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 #include "widgets/state_page/bill_form_state.h"
@@ -10,7 +11,6 @@
 #include <QPointer>
 #include <optional>
 
-class FormGrid;
 class QHBoxLayout;
 
 class MoneyBillForm : public BillFormState {
