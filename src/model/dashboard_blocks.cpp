@@ -692,7 +692,7 @@ AboutLaunch aboutLaunch(AboutEntry entry, bool desktop) {
     case AboutEntry::HomePage:
     case AboutEntry::Filing: return AboutLaunch::Browser;
     case AboutEntry::Phone: return AboutLaunch::Dial;
-    case AboutEntry::Email: return AboutLaunch::Mail;
+    case AboutEntry::Email: return AboutLaunch::Nothing;
     case AboutEntry::VersionHistory: return AboutLaunch::InApp;
     case AboutEntry::Agreement:
     case AboutEntry::Privacy: return desktop ? AboutLaunch::Browser : AboutLaunch::InApp;
@@ -719,7 +719,7 @@ QString aboutAddress(const AboutSettings &s, AboutEntry entry, bool desktop) {
     switch (entry) {
     case AboutEntry::HomePage: return s.homeUrl;
     case AboutEntry::Phone: return s.phone.trimmed().isEmpty() ? QString() : QStringLiteral("tel:") + s.phone.trimmed();
-    case AboutEntry::Email: return s.email.trimmed().isEmpty() ? QString() : QStringLiteral("mailto:") + s.email.trimmed();
+    case AboutEntry::Email: return QString();
     case AboutEntry::VersionHistory: return s.versionUrl;
     case AboutEntry::Agreement: return s.agreementUrl;
     case AboutEntry::Privacy: return desktop ? s.privacyUrl : s.privacyCompactUrl;

@@ -401,7 +401,7 @@ std::optional<MoneyLedger> moneyLedger(const MoneyAccountData &row, const QDateT
 
 // The about page's entries and how each one opens in a layout.
 enum class AboutEntry { HomePage, Phone, Email, VersionHistory, Agreement, Privacy, Filing };
-enum class AboutLaunch { Browser, InApp, Dial, Mail, Nothing };
+enum class AboutLaunch { Browser, InApp, Dial, Nothing };
 AboutLaunch aboutLaunch(AboutEntry entry, bool desktop);
 // The deployment's addresses and texts of the about page (app settings).
 struct AboutSettings {

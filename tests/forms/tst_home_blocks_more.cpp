@@ -306,14 +306,13 @@ private Q_SLOTS:
         launcher->dials = false;
         QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("phoneEntry")), Qt::LeftButton);
         QCOMPARE(launcher->launched.size(), 2);
-        // A number that cannot be dialled says so; the mail row shows its address and opens the
-        // mail program with it.
+        // A number that cannot be dialled says so; the mail row opens nothing, so it shows its
+        // address and is no button.
         QTRY_VERIFY(ToastWidget::current() && ToastWidget::current()->text().startsWith(QStringLiteral("不能用外部浏览器打开")));
-        auto *mail = page.findChild<QPushButton *>(QStringLiteral("emailEntry"));
+        QVERIFY(!page.findChild<QPushButton *>(QStringLiteral("emailEntry")));
+        QWidget *mail = page.findChild<QWidget *>(QStringLiteral("emailEntry"));
         QVERIFY(mail);
         QCOMPARE(mail->findChild<QLabel *>(QStringLiteral("entryValue"))->text(), s.email);
-        QTest::mouseClick(mail, Qt::LeftButton);
-        QCOMPARE(launcher->launched.last(), QUrl(QStringLiteral("mailto:") + s.email));
         launcher->dials = true;
         QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("phoneEntry")), Qt::LeftButton);
         QCOMPARE(launcher->launched.last(), QUrl(QStringLiteral("tel:") + s.phone));
@@ -345,7 +344,10 @@ private Q_SLOTS:
         };
         QCOMPARE(amounts(), (QStringList{"0", "0", "0"}));
         QTRY_COMPARE(amounts(), (QStringList{"900", "420", "480"}));
-        modules.last()["power"] = false;
+        // Every module that opens the cash report loses the right (the demo's 资金流水 opens it too).
+        for (Json &m : modules)
+            if (QString::fromStdString(m.value("page_names", std::string())).split(u',').contains(QStringLiteral("FinanceCashPage")))
+                m["power"] = false;
         testenv::wait(Firm::loadModuleList());
         FinancePageView denied(m_frame->app.get());
         QVERIFY(denied.card()->findChildren<QPushButton *>().isEmpty());

@@ -779,7 +779,7 @@ private Q_SLOTS:
         QTest::newRow("versions desktop") << int(AboutEntry::VersionHistory) << true << int(AboutLaunch::InApp);
         QTest::newRow("versions compact") << int(AboutEntry::VersionHistory) << false << int(AboutLaunch::InApp);
         QTest::newRow("phone") << int(AboutEntry::Phone) << true << int(AboutLaunch::Dial);
-        QTest::newRow("email") << int(AboutEntry::Email) << true << int(AboutLaunch::Mail);
+        QTest::newRow("email") << int(AboutEntry::Email) << true << int(AboutLaunch::Nothing);
         QTest::newRow("home") << int(AboutEntry::HomePage) << false << int(AboutLaunch::Browser);
         QTest::newRow("filing") << int(AboutEntry::Filing) << true << int(AboutLaunch::Browser);
     }
@@ -797,10 +797,6 @@ private Q_SLOTS:
         QCOMPARE(aboutAddress(s, AboutEntry::Phone, true), QStringLiteral("tel:400-1"));
         s.phone.clear();
         QCOMPARE(aboutAddress(s, AboutEntry::Phone, true), QString());
-        s.email = QStringLiteral(" help@example.com ");
-        QCOMPARE(aboutAddress(s, AboutEntry::Email, true), QStringLiteral("mailto:help@example.com"));
-        s.email.clear();
-        QCOMPARE(aboutAddress(s, AboutEntry::Email, true), QString());
         QCOMPARE(aboutVersionLine(std::nullopt), QStringLiteral("Quenlo进销存 v "));
         QCOMPARE(aboutVersionLine(QStringLiteral("5.5.0")), QStringLiteral("Quenlo进销存 v 5.5.0"));
     }

@@ -21,6 +21,7 @@
 #include "widgets/list/super_selector.h"
 #include "widgets/state_page/info_page_state.h"
 
+#include <QAbstractButton>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -240,9 +241,8 @@ private Q_SLOTS:
         QCOMPARE(t.count(), count - 1);
     }
 
-    // 关于我们 › 公司邮箱 opens the mail program with the address; where there is none, one line
-    // says so and names the address.
-    void aboutMailOpensMail() {
+    // 关于我们 › 公司邮箱 shows the support address to copy; it is no button and opens nothing.
+    void aboutMailShowsTheAddress() {
         auto launcher = std::make_shared<testenv::FakeUrlLauncher>();
         PlatformServices::instance().registerService(launcher);
         m_app.openFromMenu(QStringLiteral("系统"), QStringLiteral("关于我们"));
@@ -250,20 +250,11 @@ private Q_SLOTS:
         QTRY_VERIFY((about = roads::findByName(QStringLiteral("AboutPage"))));
         QWidget *row = roads::findByName(QStringLiteral("emailEntry"), about);
         QVERIFY(row);
-        const QString address = roads::shownText(row->findChild<QWidget *>(QStringLiteral("entryValue")));
-        QVERIFY(!address.isEmpty());
-        roads::click(row);
-        QTRY_COMPARE(launcher->launched.size(), 1);
-        QCOMPARE(launcher->launched.first(), QUrl(QStringLiteral("mailto:") + address));
-
-        class NoMail : public testenv::FakeUrlLauncher {
-        public:
-            bool canLaunch(const QUrl &url) override { return url.scheme() != u"mailto"; }
-        };
-        PlatformServices::instance().registerService(std::make_shared<NoMail>());
-        roads::click(row);
-        QVERIFY(roads::waitForToast(QStringLiteral("本机没有可用的邮件程序，请发送邮件至") + address));
-        PlatformServices::instance().registerService(std::make_shared<testenv::FakeUrlLauncher>());
+        QVERIFY(!qobject_cast<QAbstractButton *>(row));
+        QVERIFY(!roads::shownText(row->findChild<QWidget *>(QStringLiteral("entryValue"))).isEmpty());
+        QTest::mouseClick(row, Qt::LeftButton);
+        QTest::qWait(100); // a launch that must not come has had its time
+        QVERIFY(launcher->launched.isEmpty());
     }
 
     // A 销售退货单 found by the top-bar search opens as that bill.

@@ -52,14 +52,6 @@ void aboutOpen(dashboard::AboutEntry entry, const QString &title) {
         if (!dialTelephone(dashboard::aboutSettings().phone))
             Toast::show(ttArgs(QStringLiteral("不能用外部浏览器打开%s"), {address}));
         break;
-    case dashboard::AboutLaunch::Mail: {
-        // The mail program is the platform's: where there is none, the address stays to copy.
-        auto *launcher = platform<UrlLauncherService>();
-        const QUrl mail(address);
-        if (!launcher || !launcher->available() || !launcher->canLaunch(mail) || !launcher->launch(mail))
-            Toast::show(ttArgs(QStringLiteral("本机没有可用的邮件程序，请发送邮件至%s"), {dashboard::aboutSettings().email}));
-        break;
-    }
     case dashboard::AboutLaunch::InApp: Routes::inst().to(new WebPage(address, title)); break;
     case dashboard::AboutLaunch::Nothing: break;
     }
@@ -111,7 +103,7 @@ AboutPage::AboutPage(QWidget *parent) : QWidget(parent) {
     const TextStyle value = textStyle(13, WidgetTheme::primary(), true);
     const auto entry = [&](const QString &label, const QString &right, bool forward, dashboard::AboutEntry e,
                            const QString &objectName) {
-        // A row that opens nothing is shown, not offered as a button.
+        // A row that opens nothing (the e-mail address) is shown, not offered as a button.
         const bool opens = dashboard::aboutLaunch(e, ENV::isDesktop) != dashboard::AboutLaunch::Nothing;
         QWidget *b = opens ? new QPushButton(card) : new QWidget(card);
         b->setObjectName(objectName);
