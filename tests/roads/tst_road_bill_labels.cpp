@@ -61,42 +61,6 @@ template <class W> W *shownWidget()
     return nullptr;
 }
 
-QString goldenPath(const QString &name) { return QStringLiteral(TEST_DATA_DIR "/roads/golden/") + name; }
-
-// Equal to the golden file (rewritten under ERP_UPDATE_GOLDEN=1).
-bool matchesGolden(const QString &name, const QByteArray &bytes)
-{
-    QFile f(goldenPath(name));
-    if (qEnvironmentVariableIsSet("ERP_UPDATE_GOLDEN"))
-        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-    if (!f.open(QIODevice::ReadOnly)) {
-        qWarning("missing golden file %s", qPrintable(goldenPath(name)));
-        return false;
-    }
-    const QByteArray want = f.readAll();
-    if (want == bytes)
-        return true;
-    qsizetype i = 0;
-    while (i < want.size() && i < bytes.size() && want.at(i) == bytes.at(i))
-        ++i;
-    qWarning("%s differs at byte %lld (want %lld bytes, got %lld)", qPrintable(name), static_cast<long long>(i),
-             static_cast<long long>(want.size()), static_cast<long long>(bytes.size()));
-    return false;
-}
-
-void clickBar(const QWidget *window, BillPageActions::BarButton which)
-{
-    QVERIFY(window);
-    QPushButton *button = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT([&] {
-        for (BillActionBar *bar : window->findChildren<BillActionBar *>())
-            if (bar->isVisible() && (button = bar->button(which)) && button->isVisible())
-                return true;
-        return false;
-    }(), 10000);
-    roads::click(button);
-}
-
 // What each label shows in its fields of a kind ("barcode", "field"), entry by entry: the
 // texts the cards draw.
 QStringList filled(const QList<LabelGoods> &entries, const QString &type)
@@ -159,7 +123,7 @@ private Q_SLOTS:
         BillInfoPage *bill = roads::openBillFromLedger(m_app.server(), QStringLiteral("XS-9001"));
         QVERIFY2(bill, "the ledger row opened no bill window");
         QVERIFY(roads::settle(m_app.server()));
-        clickBar(bill, BillPageActions::BarButton::More);
+        roads::clickBillBar(bill, BillPageActions::BarButton::More);
         roads::clickText(QStringLiteral("打印标签"));
         PrintLabelPage *labels = waitForWindow<PrintLabelPage>();
         QVERIFY2(labels, "打印标签 opened no label page");
@@ -210,7 +174,7 @@ private Q_SLOTS:
                  qPrintable(texts.join(u'|')));
         const PrinterBytes bytes = encodeLabelJob(job.config, job.lines, QStringLiteral("TSS24.BF2"));
         QVERIFY2(bytes.ok(), qPrintable(bytes.error));
-        QVERIFY(matchesGolden(QStringLiteral("bill_window_labels.bin"), bytes.bytes));
+        QVERIFY(roads::matchesGolden(QStringLiteral("bill_window_labels.bin"), bytes.bytes));
     }
 
     // A sale of biscuits typed at 7.5 (paced and as a burst), posted and viewed again: "打印标签"

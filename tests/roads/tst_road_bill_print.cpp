@@ -47,66 +47,6 @@ public:
     void stop() override {}
 };
 
-QString goldenPath(const QString &name) { return QStringLiteral(TEST_DATA_DIR "/roads/golden/") + name; }
-
-// Equal to the golden file (rewritten under ERP_UPDATE_GOLDEN=1).
-bool matchesGolden(const QString &name, const QByteArray &bytes)
-{
-    QFile f(goldenPath(name));
-    if (qEnvironmentVariableIsSet("ERP_UPDATE_GOLDEN"))
-        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-    if (!f.open(QIODevice::ReadOnly)) {
-        qWarning("missing golden file %s", qPrintable(goldenPath(name)));
-        return false;
-    }
-    const QByteArray want = f.readAll();
-    if (want == bytes)
-        return true;
-    qsizetype i = 0;
-    while (i < want.size() && i < bytes.size() && want.at(i) == bytes.at(i))
-        ++i;
-    qWarning("%s differs at byte %lld (want %lld bytes, got %lld)", qPrintable(name), static_cast<long long>(i),
-             static_cast<long long>(want.size()), static_cast<long long>(bytes.size()));
-    return false;
-}
-
-// The text runs of receipt bytes, the commands left out.
-QString receiptText(const QByteArray &bytes)
-{
-    QByteArray text;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const uchar c = uchar(bytes.at(i));
-        if (c == 0x1b || c == 0x1d || c == 0x1c) {
-            const uchar n = i + 1 < bytes.size() ? uchar(bytes.at(i + 1)) : 0;
-            if (c == 0x1d && n == 0x76 && i + 7 < bytes.size()) { // a raster: its bits
-                const int x = uchar(bytes.at(i + 4)) | uchar(bytes.at(i + 5)) << 8;
-                const int y = uchar(bytes.at(i + 6)) | uchar(bytes.at(i + 7)) << 8;
-                i += 7 + qsizetype(x) * y;
-                continue;
-            }
-            const int length = (c == 0x1b && (n == 0x40 || n == 0x32)) || (c == 0x1c && n == 0x26) ? 2
-                               : c == 0x1d && (n == 0x4c || n == 0x56)                            ? 4
-                               : c == 0x1b && n == 0x70                                           ? 5
-                                                                                                   : 3;
-            i += length - 1;
-            continue;
-        }
-        text += char(c);
-    }
-    QStringDecoder gb("GB18030");
-    return gb.decode(text);
-}
-
-// The receipt names the minute it was printed: the same in every run once masked.
-QByteArray withoutPrintTime(QByteArray bytes)
-{
-    static const QRegularExpression minute(QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d"));
-    const QString latin = QString::fromLatin1(bytes);
-    for (const QRegularExpressionMatch &m : minute.globalMatch(latin))
-        bytes.replace(m.capturedStart(), m.capturedLength(), QByteArray("YYYY-MM-DD hh:mm"));
-    return bytes;
-}
-
 const BluetoothPrinterDevice kPrinter{QStringLiteral("BT-58"), QStringLiteral("00:11:22:33:44:58"), 3};
 } // namespace
 
@@ -210,13 +150,13 @@ private Q_SLOTS:
         const PrinterBytes bytes = encodeReceiptJob(job.config, job.lines);
         QVERIFY2(bytes.ok(), qPrintable(bytes.error));
         QVERIFY2(bytes.bytes.contains(QByteArray("\x1b\x70", 2)), "the drawer is not opened");
-        const QString text = receiptText(bytes.bytes);
+        const QString text = roads::receiptText(bytes.bytes);
         // The firm's 80 mm receipt: the firm, the code, each goods with its quantity and amount,
         // and the deal total (the goods' 290 and the 0.5 the customer bears).
         for (const char *shown : {"测试商贸", "单号：XS-9001", "大米", "牛奶", "240", "50", "合计：290.5"})
             QVERIFY2(text.contains(QString::fromUtf8(shown)), qPrintable(QString::fromUtf8(shown) + QStringLiteral(" is not printed:\n") + text));
         QVERIFY(text.indexOf(QStringLiteral("牛奶")) > text.indexOf(QStringLiteral("大米")));
-        QVERIFY2(matchesGolden(QStringLiteral("bill_window_receipt.bin"), withoutPrintTime(bytes.bytes)), qPrintable(text));
+        QVERIFY2(roads::matchesGolden(QStringLiteral("bill_window_receipt.bin"), roads::withoutPrintTime(bytes.bytes)), qPrintable(text));
         // The print is logged on the bill.
         QTRY_VERIFY_WITH_TIMEOUT(!m_app.server().requestsTo(QStringLiteral("bill/action/log")).isEmpty(), 10000);
         QCOMPARE(m_app.server().requestsTo(QStringLiteral("bill/action/log")).last().json().value("bill_id", qint64(0)), qint64(9001));

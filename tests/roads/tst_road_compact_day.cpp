@@ -55,80 +55,11 @@ public:
 
 const BluetoothPrinterDevice kPrinter{QStringLiteral("BT-58"), QStringLiteral("00:11:22:33:44:58"), 3};
 
-QString goldenPath(const QString &name) { return QStringLiteral(TEST_DATA_DIR "/roads/golden/") + name; }
-
-// Equal to the golden file (rewritten under ERP_UPDATE_GOLDEN=1).
-bool matchesGolden(const QString &name, const QByteArray &bytes) {
-    QFile f(goldenPath(name));
-    if (qEnvironmentVariableIsSet("ERP_UPDATE_GOLDEN"))
-        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-    if (!f.open(QIODevice::ReadOnly)) {
-        qWarning("missing golden file %s", qPrintable(goldenPath(name)));
-        return false;
-    }
-    const QByteArray want = f.readAll();
-    if (want == bytes)
-        return true;
-    qsizetype i = 0;
-    while (i < want.size() && i < bytes.size() && want.at(i) == bytes.at(i))
-        ++i;
-    qWarning("%s differs at byte %lld (want %lld bytes, got %lld)", qPrintable(name), static_cast<long long>(i),
-             static_cast<long long>(want.size()), static_cast<long long>(bytes.size()));
-    return false;
-}
-
-// The text runs of receipt bytes, the commands left out.
-QString receiptText(const QByteArray &bytes) {
-    QByteArray text;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const uchar c = uchar(bytes.at(i));
-        if (c == 0x1b || c == 0x1d || c == 0x1c) {
-            const uchar n = i + 1 < bytes.size() ? uchar(bytes.at(i + 1)) : 0;
-            if (c == 0x1d && n == 0x76 && i + 7 < bytes.size()) { // a raster: its bits
-                const int x = uchar(bytes.at(i + 4)) | uchar(bytes.at(i + 5)) << 8;
-                const int y = uchar(bytes.at(i + 6)) | uchar(bytes.at(i + 7)) << 8;
-                i += 7 + qsizetype(x) * y;
-                continue;
-            }
-            const int length = (c == 0x1b && (n == 0x40 || n == 0x32)) || (c == 0x1c && n == 0x26) ? 2
-                               : c == 0x1d && (n == 0x4c || n == 0x56)                            ? 4
-                               : c == 0x1b && n == 0x70                                           ? 5
-                                                                                                   : 3;
-            i += length - 1;
-            continue;
-        }
-        text += char(c);
-    }
-    QStringDecoder gb("GB18030");
-    return gb.decode(text);
-}
-
-// The receipt names the minute it was printed: the same in every run once masked.
-QByteArray withoutPrintTime(QByteArray bytes) {
-    static const QRegularExpression minute(QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d"));
-    const QString latin = QString::fromLatin1(bytes);
-    for (const QRegularExpressionMatch &m : minute.globalMatch(latin))
-        bytes.replace(m.capturedStart(), m.capturedLength(), QByteArray("YYYY-MM-DD hh:mm"));
-    return bytes;
-}
-
 template <class Page> Page *waitForScreen(roads::App &app, int timeoutMs = 15000) {
     Page *page = nullptr;
     if (!QTest::qWaitFor([&] { return (page = qobject_cast<Page *>(app.screen())) && page->isVisible(); }, timeoutMs))
         return nullptr;
     return page;
-}
-
-void clickBar(const QWidget *page, BillPageActions::BarButton which) {
-    QVERIFY(page);
-    QPushButton *button = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT([&] {
-        for (BillActionBar *bar : page->findChildren<BillActionBar *>())
-            if (bar->isVisible() && (button = bar->button(which)) && button->isVisible())
-                return true;
-        return false;
-    }(), 10000);
-    roads::click(button);
 }
 
 // The list rows an answer holds: "data" as a list, or the first list inside it.
@@ -280,7 +211,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(bill->controller()->bm->id == 9001, 15000);
         QVERIFY(roads::settle(m_app->server()));
 
-        clickBar(bill, BillPageActions::BarButton::Print);
+        roads::clickBillBar(bill, BillPageActions::BarButton::Print);
         PrintBillPage *print = waitForScreen<PrintBillPage>(*m_app);
         QVERIFY2(print, "打印 opened no print page");
         QTabBar *tabs = nullptr;
@@ -310,10 +241,10 @@ private Q_SLOTS:
         const PrinterBytes bytes = encodeReceiptJob(job.config, job.lines);
         QVERIFY2(bytes.ok(), qPrintable(bytes.error));
         // The firm's 80 mm receipt: the firm, the code, each goods and the deal total.
-        const QString text = receiptText(bytes.bytes);
+        const QString text = roads::receiptText(bytes.bytes);
         for (const char *shown : {"测试商贸", "单号：XS-9001", "大米", "牛奶", "合计：290.5"})
             QVERIFY2(text.contains(QString::fromUtf8(shown)), qPrintable(QString::fromUtf8(shown) + QStringLiteral(" is not printed:\n") + text));
-        QVERIFY2(matchesGolden(QStringLiteral("compact_receipt.bin"), withoutPrintTime(bytes.bytes)), qPrintable(text));
+        QVERIFY2(roads::matchesGolden(QStringLiteral("compact_receipt.bin"), roads::withoutPrintTime(bytes.bytes)), qPrintable(text));
         QTRY_VERIFY_WITH_TIMEOUT(!m_app->server().requestsTo(QStringLiteral("bill/action/log")).isEmpty(), 10000);
         QCOMPARE(m_app->server().requestsTo(QStringLiteral("bill/action/log")).last().json().value("bill_id", qint64(0)),
                  qint64(9001));
@@ -322,7 +253,7 @@ private Q_SLOTS:
         // Back on the bill page: "更多" › "打印标签", the label page on the bill's goods.
         leave(print);
         QTRY_COMPARE_WITH_TIMEOUT(m_app->screen(), static_cast<QWidget *>(bill.data()), 10000);
-        clickBar(bill, BillPageActions::BarButton::More);
+        roads::clickBillBar(bill, BillPageActions::BarButton::More);
         roads::clickText(QStringLiteral("打印标签"));
         PrintLabelPage *labels = waitForScreen<PrintLabelPage>(*m_app);
         QVERIFY2(labels, "打印标签 opened no label page");

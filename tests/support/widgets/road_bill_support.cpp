@@ -24,12 +24,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTabBar>
 #include <QtTest>
 
@@ -807,6 +809,63 @@ PrintBillPage *openPrintPreview(StandinView server, BillInfoPage *bill, const QS
         return nullptr;
     }
     return settle(server) ? print : nullptr;
+}
+
+static QString goldenPath(const QString &name) { return QStringLiteral(TEST_DATA_DIR "/roads/golden/") + name; }
+
+bool matchesGolden(const QString &name, const QByteArray &bytes)
+{
+    QFile f(goldenPath(name));
+    if (qEnvironmentVariableIsSet("ERP_UPDATE_GOLDEN"))
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    if (!f.open(QIODevice::ReadOnly)) {
+        qWarning("missing golden file %s", qPrintable(goldenPath(name)));
+        return false;
+    }
+    const QByteArray want = f.readAll();
+    if (want == bytes)
+        return true;
+    qsizetype i = 0;
+    while (i < want.size() && i < bytes.size() && want.at(i) == bytes.at(i))
+        ++i;
+    qWarning("%s differs at byte %lld (want %lld bytes, got %lld)", qPrintable(name), static_cast<long long>(i),
+             static_cast<long long>(want.size()), static_cast<long long>(bytes.size()));
+    return false;
+}
+
+QString receiptText(const QByteArray &bytes)
+{
+    QByteArray text;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar c = uchar(bytes.at(i));
+        if (c == 0x1b || c == 0x1d || c == 0x1c) {
+            const uchar n = i + 1 < bytes.size() ? uchar(bytes.at(i + 1)) : 0;
+            if (c == 0x1d && n == 0x76 && i + 7 < bytes.size()) { // a raster: its bits
+                const int x = uchar(bytes.at(i + 4)) | uchar(bytes.at(i + 5)) << 8;
+                const int y = uchar(bytes.at(i + 6)) | uchar(bytes.at(i + 7)) << 8;
+                i += 7 + qsizetype(x) * y;
+                continue;
+            }
+            const int length = (c == 0x1b && (n == 0x40 || n == 0x32)) || (c == 0x1c && n == 0x26) ? 2
+                               : c == 0x1d && (n == 0x4c || n == 0x56)                            ? 4
+                               : c == 0x1b && n == 0x70                                           ? 5
+                                                                                                   : 3;
+            i += length - 1;
+            continue;
+        }
+        text += char(c);
+    }
+    QStringDecoder gb("GB18030");
+    return gb.decode(text);
+}
+
+QByteArray withoutPrintTime(QByteArray bytes)
+{
+    static const QRegularExpression minute(QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d"));
+    const QString latin = QString::fromLatin1(bytes);
+    for (const QRegularExpressionMatch &m : minute.globalMatch(latin))
+        bytes.replace(m.capturedStart(), m.capturedLength(), QByteArray("YYYY-MM-DD hh:mm"));
+    return bytes;
 }
 
 } // namespace roads

@@ -169,4 +169,12 @@ void clickBillBar(const QWidget *window, BillPageActions::BarButton which);
 // null after a QFAIL.
 PrintBillPage *openPrintPreview(StandinView server, BillInfoPage *bill, const QString &tabText);
 
+// A print job's bytes equal the golden file tests/roads/golden/<name> (rewritten under
+// ERP_UPDATE_GOLDEN=1); where they differ, the first differing byte is logged.
+bool matchesGolden(const QString &name, const QByteArray &bytes);
+// The text runs of receipt bytes (GB18030), the printer's commands and rasters left out.
+QString receiptText(const QByteArray &bytes);
+// The receipt names the minute it was printed: masked, the bytes are the same in every run.
+QByteArray withoutPrintTime(QByteArray bytes);
+
 } // namespace roads
