@@ -25,30 +25,6 @@ namespace tst_road_comma_decimal {
 
 using Json = nlohmann::ordered_json;
 
-namespace {
-QString commaPdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    // Waited for with the window's loop turning.
-    QElapsedTimer waited;
-    waited.start();
-    while (p.state() != QProcess::NotRunning && waited.elapsed() < 60000)
-        QTest::qWait(10);
-    if (p.state() != QProcess::NotRunning || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-}
-
-PrintBillForm *commaPrintForm()
-{
-    for (QWidget *w : QApplication::allWidgets())
-        if (auto *form = qobject_cast<PrintBillForm *>(w); form && form->isVisible())
-            return form;
-    return nullptr;
-}
-} // namespace
-
 class TstRoadCommaDecimal : public QObject {
     Q_OBJECT
     roads::App m_app;
@@ -151,7 +127,7 @@ private Q_SLOTS:
         QVERIFY2(print, "the after-save dialog offers no 打印");
         roads::click(print);
         PrintBillForm *printForm = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((printForm = commaPrintForm()) != nullptr, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT((printForm = roads::shownPrintBillForm()) != nullptr, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(!printForm->previewMessageLabel()->isVisible(), 20000);
         QVERIFY(roads::settle(m_app.server()));
         QTemporaryDir dir;
@@ -160,7 +136,7 @@ private Q_SLOTS:
         roads::clickText(QStringLiteral("PDF"), printForm);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file), 30000);
         roads::answerDialog(Qt::Key_Return); // "导出成功，文件存放到：…"
-        const QString text = commaPdfText(file);
+        const QString text = roads::pdfText(file);
         QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
         const QStringList printed = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QVERIFY2(printed.contains(QStringLiteral("23,45")), qPrintable(text));

@@ -20,32 +20,6 @@
 
 namespace tst_road_print {
 
-namespace {
-QString roadPrintText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    // Waited for with the window's loop turning: a stall measured in this road is the program's.
-    QElapsedTimer waited;
-    waited.start();
-    while (p.state() != QProcess::NotRunning && waited.elapsed() < 60000)
-        QTest::qWait(10); // a turn while the child runs
-    if (p.state() != QProcess::NotRunning || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return {};
-    // The CJK fonts map some ideographs to the look-alike radicals of their compatibility block
-    // (水 read back as U+2F54): the text is compared in its compatibility form.
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-}
-
-PrintBillForm *roadPrintForm()
-{
-    for (QWidget *w : QApplication::allWidgets())
-        if (auto *form = qobject_cast<PrintBillForm *>(w); form && form->isVisible())
-            return form;
-    return nullptr;
-}
-} // namespace
-
 class TstRoadPrint : public QObject {
     Q_OBJECT
     roads::App m_app;
@@ -98,7 +72,7 @@ private Q_SLOTS:
         QVERIFY2(print, "the after-save dialog offers no 打印");
         roads::click(print);
         PrintBillForm *printForm = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((printForm = roadPrintForm()) != nullptr, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT((printForm = roads::shownPrintBillForm()) != nullptr, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(!printForm->previewMessageLabel()->isVisible(), 20000);
         QVERIFY(roads::settle(m_app.server()));
 
@@ -125,7 +99,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file), 30000);
         roads::answerDialog(Qt::Key_Return); // "导出成功，文件存放到：…"
 
-        const QString text = roadPrintText(file);
+        const QString text = roads::pdfText(file);
         QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
         // The firm's preferred sales sheet: the firm, the customer, each goods with its amount; the
         // table's sum row holds the quantity and the amount as numbers, and only the line under it

@@ -11,6 +11,7 @@
 #include "model/goods_bill_overlay_model.h"
 #include "pages/bill/info/bill_action_bar.h"
 #include "pages/bill/page/bill_info_page.h"
+#include "pages/print/print_bill_form.h"
 #include "pages/print/print_bill_page.h"
 #include "pages/report/stock/stock_query_info_page.h"
 #include "widgets/button/ex_icon_button.h"
@@ -24,10 +25,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -866,6 +869,28 @@ QByteArray withoutPrintTime(QByteArray bytes)
     for (const QRegularExpressionMatch &m : minute.globalMatch(latin))
         bytes.replace(m.capturedStart(), m.capturedLength(), QByteArray("YYYY-MM-DD hh:mm"));
     return bytes;
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    // Waited for with the window's loop turning: a stall measured in a road is the program's.
+    QElapsedTimer waited;
+    waited.start();
+    while (p.state() != QProcess::NotRunning && waited.elapsed() < 60000)
+        QTest::qWait(10); // a turn while the child runs
+    if (p.state() != QProcess::NotRunning || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+
+PrintBillForm *shownPrintBillForm()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *form = qobject_cast<PrintBillForm *>(w); form && form->isVisible())
+            return form;
+    return nullptr;
 }
 
 } // namespace roads

@@ -16,6 +16,7 @@ class BillInfoPage;
 class DialogRoute;
 class GoodsBillForm;
 class LatticeGrid;
+class PrintBillForm;
 class PrintBillPage;
 class StockQueryInfoPage;
 
@@ -176,5 +177,11 @@ bool matchesGolden(const QString &name, const QByteArray &bytes);
 QString receiptText(const QByteArray &bytes);
 // The receipt names the minute it was printed: masked, the bytes are the same in every run.
 QByteArray withoutPrintTime(QByteArray bytes);
+
+// The text of a PDF file as pdftotext reads it, in Unicode's compatibility form (the CJK fonts
+// map some ideographs to look-alike radicals); empty when it cannot be read.
+QString pdfText(const QString &pdf);
+// The desktop print window on screen, or null.
+PrintBillForm *shownPrintBillForm();
 
 } // namespace roads
