@@ -303,7 +303,8 @@ private Q_SLOTS:
         roads::clickCell(list, 0, QStringLiteral("code"), Qt::RightButton);
         ContextMenuWidget *menu = nullptr;
         QTRY_VERIFY((menu = m_app.window()->findChild<ContextMenuWidget *>()) && menu->isVisible());
-        QTest::qWait(300);
+        // Measured once its fade-in has ended.
+        QTRY_VERIFY(ModalRoute::of(menu) && !ModalRoute::of(menu)->opacityEffect());
         const QRect box = menu->panelRect();
         QVERIFY(!menu->entries().isEmpty());
         for (QWidget *e : menu->entries()) {
@@ -329,7 +330,7 @@ private Q_SLOTS:
             QVERIFY2(row, name);
             const qsizetype before = launcher->launched.size();
             roads::click(row);
-            QTest::qWait(300);
+            QTest::qWait(300); // a toast that must not come
             QVERIFY2(roads::shownToast() != u"功能暂未开放", name);
             // The mail row opens nothing and is no button; the others open what they name.
             if (qobject_cast<QPushButton *>(row))

@@ -238,7 +238,7 @@ private Q_SLOTS:
         BillInfoPage *made = typeTwoLinesInWindow(home);
         QVERIFY(made);
         QTRY_VERIFY_WITH_TIMEOUT(lostBillRecord() && (*lostBillRecord())["goods"].size() == 2, 10000);
-        QTest::qWait(2 * kShortTick);
+        QTest::qWait(2 * kShortTick); // the cache's ticks: nothing else is written before the kill
         QTRY_VERIFY_WITH_TIMEOUT(lostBillOnDisk() == lostBillRecord(), 10000);
         std::printf("lines %s\n", qPrintable(windowLinesShown(made).join(QLatin1Char('|'))));
         std::fflush(stdout);
@@ -266,7 +266,7 @@ private Q_SLOTS:
         // The timer's tick after the last key: the record holds both lines and the shown total.
         QTRY_VERIFY_WITH_TIMEOUT(lostBillRecord() && (*lostBillRecord())["goods"].size() == 2, 10000);
         const qint64 written = QDateTime::currentMSecsSinceEpoch();
-        QTest::qWait(2 * kShortTick);
+        QTest::qWait(2 * kShortTick); // the cache's ticks: the record is not written again
         QVERIFY(QDateTime::currentMSecsSinceEpoch() > written);
         QTRY_VERIFY_WITH_TIMEOUT(lostBillOnDisk() == lostBillRecord(), 10000);
         std::printf("screen %s\n", QJsonDocument(screen).toJson(QJsonDocument::Compact).constData());
@@ -325,7 +325,7 @@ private Q_SLOTS:
         roads::clickMenu(QStringLiteral("进货"), QStringLiteral("进货单"));
         GoodsBillForm *purchase = roads::shownGoodsBill(1);
         QVERIFY(purchase);
-        QTest::qWait(2 * kShortTick);
+        QTest::qWait(2 * kShortTick); // the cache's ticks: an offer that must not come
         QVERIFY(!roads::topDialog());
         QVERIFY(!lostBillButtonShown(purchase));
         QVERIFY(lostBillRecord() && lostBillRecord()->contains("goods"));
@@ -359,7 +359,7 @@ private Q_SLOTS:
         roads::clickMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
         form = roads::shownGoodsBill();
         QVERIFY(form);
-        QTest::qWait(2 * kShortTick);
+        QTest::qWait(2 * kShortTick); // the cache's ticks: an offer that must not come
         QVERIFY(!lostBillButtonShown(form));
     }
 
@@ -399,7 +399,7 @@ private Q_SLOTS:
         roads::clickMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
         form = roads::shownGoodsBill();
         QVERIFY(form);
-        QTest::qWait(2 * kShortTick);
+        QTest::qWait(2 * kShortTick); // the cache's ticks: an offer that must not come
         QVERIFY(!lostBillButtonShown(form));
         QVERIFY(!roads::topDialog());
         QCOMPARE(lostBillRecord().value_or(nlohmann::ordered_json::object()), nlohmann::ordered_json::object());
@@ -484,7 +484,7 @@ private Q_SLOTS:
         roads::clickMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
         form = roads::shownGoodsBill(4);
         QVERIFY(form);
-        QTest::qWait(2 * kShortTick);
+        QTest::qWait(2 * kShortTick); // the cache's ticks: an offer that must not come
         QVERIFY(!roads::topDialog());
         QVERIFY(!lostBillButtonShown(form));
         m_app.closeScreens();
@@ -524,7 +524,7 @@ private Q_SLOTS:
         QPointer<BillInfoPage> window = made;
         QTRY_VERIFY_WITH_TIMEOUT(window && window->controller()->bm->isSaved, 15000);
         QVERIFY(roads::settle(m_app.server()));
-        QTest::qWait(3 * kShortTick);
+        QTest::qWait(3 * kShortTick); // the cache's ticks: a record that must not come back
         const nlohmann::ordered_json saved = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).last();
         QCOMPARE(storedCodesAndQty(saved), (QStringList{"G2001 1", "G2003 1"}));
         QCOMPARE(lostBillRecord().value_or(nlohmann::ordered_json::object()), nlohmann::ordered_json::object());
@@ -539,7 +539,7 @@ private Q_SLOTS:
         roads::clickMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
         GoodsBillForm *form = roads::shownGoodsBill(4);
         QVERIFY(form);
-        QTest::qWait(2 * kShortTick);
+        QTest::qWait(2 * kShortTick); // the cache's ticks: an offer that must not come
         QVERIFY(!lostBillButtonShown(form));
         QVERIFY(!roads::topDialog());
         m_app.stop();
@@ -549,7 +549,7 @@ private Q_SLOTS:
         roads::clickMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
         form = roads::shownGoodsBill(4);
         QVERIFY(form);
-        QTest::qWait(2 * kShortTick);
+        QTest::qWait(2 * kShortTick); // the cache's ticks: an offer that must not come
         QVERIFY(!lostBillButtonShown(form));
         QVERIFY(!roads::topDialog());
     }
@@ -588,12 +588,12 @@ private Q_SLOTS:
             if (answer == QStringLiteral("不退")) {
                 QTRY_VERIFY(roads::topDialog() == route.data());
                 QVERIFY(window && window->isVisible());
-                QTest::qWait(2 * kShortTick);
+                QTest::qWait(2 * kShortTick); // the cache's ticks: the record must stay
                 QVERIFY(lostBillRecord() && (*lostBillRecord())["goods"].size() == 2);
             }
         }
         QTRY_VERIFY_WITH_TIMEOUT(!window || !window->isVisible(), 10000);
-        QTest::qWait(3 * kShortTick);
+        QTest::qWait(3 * kShortTick); // the cache's ticks: a record that must not come back
         QCOMPARE(lostBillRecord().value_or(nlohmann::ordered_json::object()), nlohmann::ordered_json::object());
         m_app.stop();
         roads::AppOptions options;
@@ -603,7 +603,7 @@ private Q_SLOTS:
         roads::clickMenu(QStringLiteral("销售"), QStringLiteral("销售单"));
         GoodsBillForm *form = roads::shownGoodsBill(4);
         QVERIFY(form);
-        QTest::qWait(2 * kShortTick);
+        QTest::qWait(2 * kShortTick); // the cache's ticks: an offer that must not come
         QVERIFY(!roads::topDialog());
         QVERIFY(!lostBillButtonShown(form));
     }
@@ -632,7 +632,7 @@ private Q_SLOTS:
         roads::click(roads::findByName(QStringLiteral("billBack"), made));
         QTRY_VERIFY_WITH_TIMEOUT(!window || !window->isVisible(), 10000);
         QVERIFY(roads::topDialog() != route.data());
-        QTest::qWait(2 * kShortTick);
+        QTest::qWait(2 * kShortTick); // the cache's ticks: the record must stay
         QVERIFY(lostBillRecord() && (*lostBillRecord())["goods"].size() == 2);
 
         // The list the window came from: a new sale there offers the bill by its button.
@@ -665,7 +665,7 @@ private Q_SLOTS:
             return;
         QCOMPARE(roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size(), count + 1);
         QVERIFY(roads::settle(m_app.server()));
-        QTest::qWait(3 * kShortTick);
+        QTest::qWait(3 * kShortTick); // the cache's ticks: a record that must not come back
         const nlohmann::ordered_json saved = roads::storedWhere(m_app.server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).last();
         QCOMPARE(storedCodesAndQty(saved), (QStringList{"G2001 1", "G2003 1"}));
         QCOMPARE(saved.value("tp_id", nlohmann::ordered_json()), nlohmann::ordered_json(2));
@@ -682,7 +682,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((third = roads::topDialog() && roads::topDialog() != listRoute.data() ? roads::topDialog()->findChild<BillInfoPage *>() : nullptr) &&
                                      third->controller()->loaded(),
                                  15000);
-        QTest::qWait(2 * kShortTick);
+        QTest::qWait(2 * kShortTick); // the cache's ticks: an offer that must not come
         QVERIFY(!third->lostButton()->isVisible());
     }
 };

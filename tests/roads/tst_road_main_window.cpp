@@ -237,7 +237,7 @@ private Q_SLOTS:
         QTest::mousePress(head, Qt::RightButton, Qt::NoModifier, head->rect().center());
         QTRY_COMPARE(t.count(), count - 1);
         QTest::mousePress(view->tabHead(0), Qt::RightButton, Qt::NoModifier, view->tabHead(0)->rect().center());
-        QTest::qWait(200);
+        QTest::qWait(200); // a close that must not come
         QCOMPARE(t.count(), count - 1);
     }
 
@@ -335,7 +335,7 @@ private Q_SLOTS:
         ContextMenuWidget *menu = nullptr;
         QTRY_VERIFY((menu = shownMenu()));
         // Faded in and measured.
-        QTest::qWait(600);
+        QTRY_VERIFY(ModalRoute::of(menu) && !ModalRoute::of(menu)->opacityEffect());
         const QRect box = menu->panelRect();
         const QImage shot = menu->grab().toImage();
         // Below the box nothing but what lay there before: no entry's text.
@@ -366,7 +366,7 @@ private Q_SLOTS:
         const QImage before = seen();
         roads::press(Qt::Key_F10);
         QTRY_VERIFY(first->hasFocus());
-        QTest::qWait(50);
+        QTRY_VERIFY(changedPixels(before, seen()) > before.width() * before.height() / 20);
         const QImage after = seen();
         QWidget *ring = first->findChild<QWidget *>(QStringLiteral("menuGroupFocus"));
         QVERIFY2(changedPixels(before, after) > before.width() * before.height() / 20,

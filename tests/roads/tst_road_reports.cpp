@@ -300,7 +300,7 @@ private Q_SLOTS:
         QVERIFY(at);
         const qsizetype asks = m_app.server().requestsTo(path).size();
         // A click, then the second press as a double-click, the way the window system sends them.
-        QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
+        QTest::qWait(LatticeGrid::kDoubleTapMs + 50); // apart from the earlier press
         QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, at->center().toPoint());
         QTest::mouseDClick(grid, Qt::LeftButton, Qt::NoModifier, at->center().toPoint());
         QTest::mouseRelease(grid, Qt::LeftButton, Qt::NoModifier, at->center().toPoint());

@@ -91,7 +91,7 @@ void typeKeys(const QString &text) {
         return;
     }
     for (const QChar c : text) {
-        QTest::qWait(40);
+        QTest::qWait(40); // a typist's pace
         sendKey(c);
     }
 }
@@ -243,7 +243,7 @@ private Q_SLOTS:
             // The refused figure's Enter went with it: the cursor is still on the quantity.
             QCOMPARE(roads::currentField(grid), QStringLiteral("sku_qty"));
             // A figure typed after a pause is taken.
-            QTest::qWait(400);
+            QTest::qWait(400); // a pause, so the figure is no part of the burst
             roads::type(QStringLiteral("4"));
             roads::press(Qt::Key_Return);
             QTRY_COMPARE(roads::goodsRows(form).cell(0, QStringLiteral("sku_qty")), QStringLiteral("4"));

@@ -182,12 +182,12 @@ class TstGoodsBillKeys : public QObject {
         }, 10000);
         if (!loaded)
             qWarning("form of type %lld did not load", type);
-        QTest::qWait(20);
+        QTest::qWait(20); // the form's own first focus lands before a case moves it
         return guard;
     }
     void closeAll()
     {
-        QTest::qWait(150);
+        QTest::qWait(150); // late answers of the last case land before its tabs go
         while (FormRoutes::formTabController().count() > 0)
             FormRoutes::formTabController().removeAt(0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -445,26 +445,25 @@ private Q_SLOTS:
         if (setup == QLatin1String("lostBatch"))
             sku->batchs.clear();
         submit(ctrl, row, field, value);
-        QTest::qWait(10);
         for (const QString &pair : expect.split(QLatin1Char(';'))) {
             const QString k = pair.section(QLatin1Char('='), 0, 0);
             const QString v = pair.section(QLatin1Char('='), 1);
             if (k == QLatin1String("toast")) {
-                QVERIFY2(m_dialogs->toasts.contains(v), qPrintable(m_dialogs->toasts.join('|')));
+                QTRY_VERIFY2(m_dialogs->toasts.contains(v), qPrintable(m_dialogs->toasts.join('|')));
                 continue;
             }
             if (k.startsWith(QLatin1String("cell:"))) {
-                QCOMPARE(row->value(k.mid(5)).toDouble(), v.toDouble());
+                QTRY_COMPARE(row->value(k.mid(5)).toDouble(), v.toDouble());
                 continue;
             }
-            const double got = k == QLatin1String("qty")         ? sku->qty()
+            const auto got = [&] { return k == QLatin1String("qty")         ? sku->qty()
                                : k == QLatin1String("batch")     ? sku->batchs.first()->qty()
                                : k == QLatin1String("discount")  ? sku->discount()
                                : k == QLatin1String("cartPrice") ? sku->cartPrice
                                : k == QLatin1String("price")     ? sku->price
                                : k == QLatin1String("round")     ? sku->round
-                                                                 : sku->cartTotal;
-            QVERIFY2(std::abs(got - v.toDouble()) < 1e-9, qPrintable(QStringLiteral("%1: %2").arg(k).arg(got)));
+                                                                 : sku->cartTotal; };
+            QTRY_VERIFY2(std::abs(got() - v.toDouble()) < 1e-9, qPrintable(QStringLiteral("%1: %2").arg(k).arg(got())));
         }
     }
 
@@ -988,7 +987,7 @@ private Q_SLOTS:
         QTRY_VERIFY(QApplication::focusWidget());
         for (int i = 0; i < 80 && state->currentRowIdx().value_or(0) < 2; ++i) {
             press(Qt::Key_Return);
-            QTest::qWait(5);
+            QTest::qWait(5); // a typist's pace
         }
         QCOMPARE(state->currentRowIdx(), std::optional<int>(2));
         QTest::qWait(100); // lines that must not be added: a fixed wait is the check
@@ -1234,10 +1233,10 @@ private Q_SLOTS:
                     const QString f = ctrl->stateManager()->currentColumnField().value_or(QString());
                     return f == QLatin1String("sku_price") || f == QLatin1String("sku_cart_price");
                 };
-                QTest::qWait(30);
+                QTest::qWait(30); // a typist's pace
                 for (int i = 0; i < 12 && !onPrice(); ++i) {
                     press(Qt::Key_Tab);
-                    QTest::qWait(5);
+                    QTest::qWait(5); // a typist's pace
                 }
                 QVERIFY2(onPrice(), qPrintable(ctrl->stateManager()->currentColumnField().value_or(QString())));
                 if (ctrl->stateManager()->isEditing() && ctrl->stateManager()->textEditingController()) {
@@ -1246,7 +1245,7 @@ private Q_SLOTS:
                 type(QString::fromLatin1(t.price));
                 press(Qt::Key_Return);
             }
-            QTest::qWait(30);
+            QTest::qWait(30); // a typist's pace
         }
         // One scanned at 2 ms a key.
         QLineEdit *scanEdit = form->scanField(1)->lineEdit();

@@ -140,7 +140,7 @@ private Q_SLOTS:
             QCOMPARE(m_column->calcList.size(), 11);
             QVERIFY(m_dialogs->toasts.isEmpty());
         } else {
-            QTest::qWait(20);
+            QTest::qWait(20); // a finish that must not come
             QCOMPARE(finished.size(), 0);
             QCOMPARE(m_dialogs->toasts, QStringList{QStringLiteral("计算表达式太长！请简化后再保存")});
             QVERIFY(m_column->calcList.isEmpty());

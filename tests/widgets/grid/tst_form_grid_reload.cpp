@@ -106,7 +106,7 @@ private Q_SLOTS:
         controller->buildGridData(true);
         controller->buildGridData(true, QStringLiteral("a"), LatticeColumnSort::ascending);
         QTRY_VERIFY(!controller->isLoading() && m_sumCalls == 2 && m_rowCalls.size() == 1);
-        QTest::qWait(50);
+        QTest::qWait(50); // a second row request that must not come
         QCOMPARE(m_rowCalls, QStringList{QStringLiteral("new:1")});
         QCOMPARE(m_sumsShown, QStringList{QStringLiteral("new")});
         QCOMPARE(controller->sortField(), std::optional<QString>(QStringLiteral("a")));
@@ -131,7 +131,7 @@ private Q_SLOTS:
         m_filter = QStringLiteral("new");
         controller->buildGridData(true);
         controller->loadSums(late(QStringLiteral("second"), 10), apply);
-        QTest::qWait(250);
+        QTest::qWait(250); // past the first's late answer (150 ms), which must not show
         QVERIFY(!m_sumsShown.contains(QStringLiteral("first")));
         QVERIFY(m_sumsShown.contains(QStringLiteral("second")));
     }

@@ -212,9 +212,9 @@ private Q_SLOTS:
         QCOMPARE(doubleTaps[0].cell, s.refRows()[4]->cell("name"));
         // Two clicks far apart are two single clicks.
         doubleTaps.clear();
-        QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
+        QTest::qWait(LatticeGrid::kDoubleTapMs + 50); // apart from the earlier press
         QTest::mouseClick(grid.get(), Qt::LeftButton, {}, centre(name));
-        QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
+        QTest::qWait(LatticeGrid::kDoubleTapMs + 50); // apart from the earlier press
         QTest::mouseClick(grid.get(), Qt::LeftButton, {}, centre(name));
         QCOMPARE(doubleTaps.size(), 0);
 

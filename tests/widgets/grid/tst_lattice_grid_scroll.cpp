@@ -279,16 +279,16 @@ private Q_SLOTS:
         // Within 10 px of the right edge (x 50 + 400 - 10): glides right at 200 px/s.
         s.eventManager().addEvent(std::make_shared<LatticeGridScrollUpdateEvent>(QPointF(445, 100)));
         QVERIFY(holder.isBodyRowsHorizontalScrolling());
-        QTest::qWait(60);
+        QTRY_VERIFY(holder.horizontalOffset() > 0);
         const double moved = holder.horizontalOffset();
-        QVERIFY(moved > 0 && moved < 600);
+        QVERIFY(moved < 600);
         QCOMPARE(titles->offset(), holder.bodyRowsHorizontal->offset());
         // Back inside: stops where it is.
         QTest::qWait(15); // past the 10 ms throttle
         s.eventManager().addEvent(std::make_shared<LatticeGridScrollUpdateEvent>(QPointF(200, 100)));
         QVERIFY(!holder.isBodyRowsHorizontalScrolling());
         const double stopped = holder.horizontalOffset();
-        QTest::qWait(30);
+        QTest::qWait(30); // a glide that must not go on
         QCOMPARE(holder.horizontalOffset(), stopped);
         // Left edge zone: 11 px in; without a selecting mode nothing scrolls.
         QVERIFY(s.needMovingScroll(QPointF(60, 100), LatticeMoveDirection::left));

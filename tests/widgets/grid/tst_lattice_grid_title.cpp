@@ -80,7 +80,7 @@ class TstLatticeGridTitle : public QObject {
         auto grid = std::make_unique<LatticeGrid>(std::move(params), m_frame->app.get());
         grid->setGeometry(20, 20, width, 300);
         grid->show();
-        QTest::qWait(0);
+        QTest::qWait(0); // one turn of the event loop: the shown grid lays itself out
         return grid;
     }
     LatticeColumn &col(LatticeGrid &g, const QString &field) {
@@ -226,7 +226,7 @@ private Q_SLOTS:
         auto grid = makeGrid();
         auto &s = grid->stateManager();
         s.setShowColumnFilter(true);
-        QTest::qWait(0);
+        QTest::qWait(0); // one turn of the event loop: the filter row is laid out
         LatticeColumnFilter *name = grid->columnFilter(col(*grid, "name"));
         QVERIFY(name && name->isVisible());
         QCOMPARE(name->field()->placeholderText(), LatticeGridLocaleText().filterContains);

@@ -254,7 +254,7 @@ private Q_SLOTS:
         auto grid = std::make_unique<LatticeGrid>(std::move(p), m_frame->app.get());
         grid->setGeometry(20, 20, 500, 300);
         grid->show();
-        QTest::qWait(0);
+        QTest::qWait(0); // one turn of the event loop: the shown grid lays itself out
         auto &s = grid->stateManager();
         const LatticeColumnPtr qty = s.refColumns()[1], note = s.refColumns()[2];
         QCOMPARE(grid->sumFooter().totalText(*qty), QString("7"));

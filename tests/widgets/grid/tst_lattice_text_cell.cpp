@@ -218,7 +218,7 @@ private Q_SLOTS:
         if (!refused)
             return;
         QVERIFY(m->isEditing()); // the burst's Enter went with it
-        QTest::qWait(400);
+        QTest::qWait(400); // a pause, so the figure is no part of the burst
         e->selectAll();
         QTest::keyClicks(e.get(), "4");
         QCOMPARE(e->text(), QString("4"));

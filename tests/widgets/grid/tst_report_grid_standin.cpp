@@ -64,7 +64,7 @@ private Q_SLOTS:
         model.filter->startTime = QDateTime(QDate(2026, 5, 10), QTime(0, 0));
         controller->buildGridData(true);
         QTRY_VERIFY_WITH_TIMEOUT(!controller->isLoading() && controller->rows().size() > 0, 5000);
-        QTest::qWait(300);
+        QTest::qWait(300); // the first, late sums must not come over the second
         QStringList codes;
         for (const auto &row : controller->rows())
             codes << row->value(QStringLiteral("bill_code")).toString();
