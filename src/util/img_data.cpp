@@ -3,7 +3,7 @@
 namespace {
 Json textOrNull(const std::optional<QString> &text) { return text ? Json(text->toStdString()) : Json(); }
 
-std::optional<QString> textOf(const Json &json, const char *key) {
+std::optional<QString> imgDataText(const Json &json, const char *key) {
     const auto it = json.find(key);
     if (it == json.end() || !it->is_string())
         return std::nullopt;
@@ -43,7 +43,7 @@ std::optional<ImgData> ImgData::fromJson(const Json &json) {
         return std::nullopt;
     ImgData d;
     d.source = static_cast<ImgSource>(pos);
-    d.path = textOf(json, "path");
+    d.path = imgDataText(json, "path");
     d.fileKey = jsonQString(key->get<std::string>());
     const auto bytes = json.find("bytes");
     if (bytes != json.end() && bytes->is_array()) {
@@ -56,7 +56,7 @@ std::optional<ImgData> ImgData::fromJson(const Json &json) {
         }
         d.bytes = std::move(b);
     }
-    d.exName = textOf(json, "ex_name");
+    d.exName = imgDataText(json, "ex_name");
     d.select = select->get<bool>();
     return d;
 }
