@@ -1,12 +1,15 @@
-// Cold start to the first painted frame, in fresh processes (whole process, offscreen): the
-// program's own start-up (bench_startup_app: what host/main.cpp does, linked as the program is,
-// up to the sign-in form's first frame) against bench_startup_bare, a bare Qt window program of
-// its own that paints one CJK label. Both are started in pairs, one after the other, against an
-// in-process stand-in; prints the median of each, the median of the pairs' ratios, and what the
-// dynamic loader costs each (shared objects loaded, relocations, the loader's own time). Goal:
-// ratio <= 2; exits 1 past it or when a run does not paint.
+// Cold start to the first painted frame and on to the end of the process, in fresh processes
+// (whole process, offscreen): the program's own start-up (bench_startup_app: what host/main.cpp
+// does, linked as the program is, up to the sign-in form's first frame, then the program's own
+// way out) against bench_startup_bare, a bare Qt window program of its own that paints one CJK
+// label and ends. Both are started in pairs, one after the other, against an in-process
+// stand-in; prints the median of each, the median of the pairs' ratios, and what the dynamic
+// loader costs each (shared objects loaded, relocations, the loader's own time). Goals: to the
+// first frame ratio <= 1.8, to the end of the process ratio <= 2; exits 1 past either or when a
+// run does not paint or end.
 //   QT_QPA_PLATFORM=offscreen taskset -c 9 build/release/bin/bench_startup
 //   BENCH_RUNS (default 7) pairs.
+#include "bench_verdict.h"
 #include "standin_server.h"
 
 #include <QApplication>
@@ -29,9 +32,15 @@ namespace {
 QString bareProgram() { return QCoreApplication::applicationDirPath() + QStringLiteral("/bench_startup_bare"); }
 QString appProgram() { return QCoreApplication::applicationDirPath() + QStringLiteral("/bench_startup_app"); }
 
-// Milliseconds from starting the process to its first painted frame; -1 on failure. With
-// loaderInfo, the child's error output (the loader's statistics) is kept in *errors instead.
-double timeOne(const QString &mode, const QProcessEnvironment &base, QByteArray *errors = nullptr) {
+// Milliseconds from starting the process to its first painted frame and to its end; -1 on
+// failure. With loaderInfo, the child's error output (the loader's statistics) is kept in
+// *errors instead.
+struct StartTimes {
+    double paint = -1;
+    double exit = -1;
+};
+
+StartTimes timeOne(const QString &mode, const QProcessEnvironment &base, QByteArray *errors = nullptr) {
     QProcess p;
     QProcessEnvironment env = base;
     if (errors) {
@@ -41,22 +50,28 @@ double timeOne(const QString &mode, const QProcessEnvironment &base, QByteArray 
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(errors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
     QEventLoop loop;
-    double ms = -1;
+    StartTimes ms;
     QElapsedTimer t;
     QObject::connect(&p, &QProcess::readyReadStandardOutput, &loop, [&] {
-        if (p.readAllStandardOutput().contains("painted") && ms < 0) {
-            ms = double(t.nsecsElapsed()) / 1e6;
-            loop.quit();
-        }
+        if (p.readAllStandardOutput().contains("painted") && ms.paint < 0)
+            ms.paint = double(t.nsecsElapsed()) / 1e6;
     });
-    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&p, &QProcess::finished, &loop, [&](int code, QProcess::ExitStatus status) {
+        if (status == QProcess::NormalExit && code == 0)
+            ms.exit = double(t.nsecsElapsed()) / 1e6;
+        loop.quit();
+    });
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
     t.start();
     p.start(mode == QLatin1String("app") ? appProgram() : bareProgram(), QStringList());
     loop.exec(); // the stand-in answers the child meanwhile
-    p.waitForFinished(10000);
-    if (p.state() != QProcess::NotRunning)
+    if (p.state() != QProcess::NotRunning) {
         p.kill();
+        p.waitForFinished(10000);
+        ms.exit = -1;
+    }
+    if (ms.paint < 0)
+        ms.exit = -1;
     if (errors)
         *errors = p.readAllStandardError();
     return ms;
@@ -73,7 +88,7 @@ struct LoaderCost {
 LoaderCost loaderCost(const QString &mode, const QProcessEnvironment &env) {
     QByteArray errors;
     LoaderCost c;
-    if (timeOne(mode, env, &errors) < 0)
+    if (timeOne(mode, env, &errors).paint < 0)
         return c;
     long cycles = -1;
     for (const QByteArray &raw : errors.split('\n')) {
@@ -154,35 +169,49 @@ int main(int argc, char *argv[]) {
         }
     }
     const int runs = qEnvironmentVariableIntValue("BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("BENCH_RUNS") : 7;
-    QList<double> bare, full, ratios;
+    QList<double> bare, full, ratios, bareExit, fullExit, exitRatios;
     // The first starts fill the caches of the system.
     timeOne(QStringLiteral("bare"), env);
     timeOne(QStringLiteral("app"), env);
+    BenchVerdict verdict;
     for (int i = 0; i < runs; ++i) {
-        const double b = timeOne(QStringLiteral("bare"), env);
-        const double a = timeOne(QStringLiteral("app"), env);
-        bare << b;
-        full << a;
-        if (a > 0 && b > 0)
-            ratios << a / b;
+        const StartTimes b = timeOne(QStringLiteral("bare"), env);
+        const StartTimes a = timeOne(QStringLiteral("app"), env);
+        if (!verdict.step("a run painted its first frame and ended", a.exit > 0 && b.exit > 0))
+            continue;
+        bare << b.paint;
+        full << a.paint;
+        ratios << a.paint / b.paint;
+        bareExit << b.exit;
+        fullExit << a.exit;
+        exitRatios << a.exit / b.exit;
     }
-    if (bare.contains(-1) || full.contains(-1)) {
-        std::fprintf(stderr, "bench_startup: a run did not paint\n");
+    if (ratios.isEmpty())
         return 1;
-    }
     const LoaderCost bareLoader = loaderCost(QStringLiteral("bare"), env);
     const LoaderCost appLoader = loaderCost(QStringLiteral("app"), env);
     const double b = median(bare), a = median(full), r = median(ratios);
-    std::printf("bare Qt window (own binary), first frame: %8.1f ms (median of %d)\n", b, runs);
-    std::printf("sign-in window, first frame:              %8.1f ms (median of %d)\n", a, runs);
+    const double be = median(bareExit), ae = median(fullExit), re = median(exitRatios);
+    std::printf("bare Qt window (own binary), first frame: %8.1f ms, end of process %8.1f ms (median of %lld)\n", b,
+                be, qlonglong(ratios.size()));
+    std::printf("sign-in window, first frame:              %8.1f ms, end of process %8.1f ms (median of %lld)\n", a,
+                ae, qlonglong(ratios.size()));
+    std::printf("from the first frame to the end: bare %.1f ms, program %.1f ms (medians)\n", be - b, ae - a);
     const double perMs = cyclesPerMs();
     std::printf("dynamic loader, bare / program: %ld / %ld shared objects, %ld / %ld relocations "
                 "(+%ld / %ld from cache), %.1f / %.1f ms in the loader before main\n",
                 bareLoader.objects, appLoader.objects, bareLoader.relocations, appLoader.relocations,
                 bareLoader.cachedRelocations, appLoader.cachedRelocations, bareLoader.loaderCycles / perMs,
                 appLoader.loaderCycles / perMs);
-    constexpr double kGoal = 2.0;
-    std::printf("ratio sign-in / bare window: %.2f (median of the %lld pairs; of the medians %.2f; goal <= %.1f)\n", r,
-                qlonglong(ratios.size()), a / b, kGoal);
-    return r <= kGoal ? 0 : 1;
+    constexpr double kGoalPaint = 1.8;
+    constexpr double kGoalExit = 2.0;
+    std::printf("ratio sign-in / bare window, to the first frame: %.2f (median of the %lld pairs; of the medians "
+                "%.2f; goal <= %.1f)\n",
+                r, qlonglong(ratios.size()), a / b, kGoalPaint);
+    std::printf("ratio sign-in / bare window, to the end of the process: %.2f (median of the %lld pairs; of the "
+                "medians %.2f; goal <= %.1f)\n",
+                re, qlonglong(exitRatios.size()), ae / be, kGoalExit);
+    verdict.within("to the first frame, program / bare window", r, kGoalPaint);
+    verdict.within("to the end of the process, program / bare window", re, kGoalExit);
+    return verdict.exitCode();
 }

@@ -1,6 +1,7 @@
 // The program's start as bench_startup times it: what host/main.cpp does, in a binary linked as
 // the program is (the host and the two libraries, nothing of the benchmarks or the stand-in),
-// up to the sign-in form's first painted frame; then prints "painted" and ends. With
+// up to the sign-in form's first painted frame; then prints "painted" and ends as the program
+// does when its window is closed (the window's record and the preferences written). With
 // BENCH_LOADER_INFO set it also prints the shared objects it has loaded ("objects N") to stderr.
 #include "app_delegate.h"
 #include "forms/login/login_form.h"
@@ -20,17 +21,18 @@
 #include <memory>
 
 namespace {
-// Reports the first paint of the sign-in form, then ends the process.
+// Reports the first paint of the sign-in form, then closes the main window as the user does.
 class FirstPaint : public QObject {
 public:
+    explicit FirstPaint(std::function<void()> close) : m_close(std::move(close)) {}
     bool eventFilter(QObject *o, QEvent *e) override {
         if (!m_done && e->type() == QEvent::Paint && insideLoginForm(o)) {
             m_done = true;
             // After this frame is painted.
-            QTimer::singleShot(0, [] {
+            QTimer::singleShot(0, [this] {
                 std::puts("painted");
                 std::fflush(stdout);
-                QCoreApplication::exit(0);
+                m_close();
             });
         }
         return false;
@@ -43,6 +45,7 @@ private:
                 return true;
         return false;
     }
+    std::function<void()> m_close;
     bool m_done = false;
 };
 
@@ -71,12 +74,13 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 1;
     }
-    FirstPaint filter;
+    std::unique_ptr<MainHostWindow> window;
+    FirstPaint filter([&window] { window->close(); });
     app.installEventFilter(&filter);
     wireApplication();
     installQuitSignals();
     AppDelegate delegate(app);
-    auto window = std::make_unique<MainHostWindow>();
+    window = std::make_unique<MainHostWindow>();
     window->awakeFromNib();
     window->show();
     auto started = appMain();

@@ -15,10 +15,11 @@
 // process only reads the files, so its heap is the one a client has after start-up, and both
 // sides are timed on the same bytes in that heap. Every time is given as wall time and as the process's CPU time: on a shared
 // machine the wall time also counts the time slices of other programs on the same core, the CPU
-// time does not. Goals (CPU times, the anchor measured in the same run): the best decode of 20k
-// rows within 3 x simdjson's best parse, the first decode in a fresh process within 3 x the same
-// best parse, and peak RSS of the 100,000 rows within 2 x their records; exits 1 past a goal or
-// bound, or when any decode or parse fails.
+// time does not. Goals (CPU times, the anchor measured in the same run, each like against like):
+// the best decode of 20k rows within 3 x simdjson's best parse, the first decode in a fresh
+// process within 1.2 x simdjson's first parse in a fresh process, and peak RSS of the 100,000
+// rows within 2 x their records; exits 1 past a goal or bound, or when any decode or parse fails.
+#include "bench_verdict.h"
 #include "network/base_entity.h"
 
 #include <QElapsedTimer>
@@ -297,7 +298,7 @@ template <class Entity> struct Bench {
         // Against simdjson's best DOM parse of the same bytes in this run (CPU times, which a
         // shared machine's time slices do not inflate), and peak RSS against the records.
         constexpr double kGoalBest = 3;
-        constexpr double kGoalFirst = 3;
+        constexpr double kGoalFirst = 1.2;
         constexpr double kGoalMemory = 2;
         constexpr double kBoundGrowth = 4.5;
         std::vector<std::string> failed;
@@ -379,18 +380,17 @@ template <class Entity> struct Bench {
         line("simdjson DOM parse 80k, first in a fresh process (median)", simdFirst80, mb80);
         line("simdjson DOM parse 20k, best of 7", simd20, mb20);
         line("simdjson DOM parse 80k, best of 7", simd80, mb80);
-        const double bestRatio = best20.cpu / simd20.cpu;
-        const double firstRatio = firstMs.cpu / simd20.cpu;
-        std::printf("\nratio decode / simdjson, both best of 7: 20k %s (goal <= %.0f, of CPU times), 80k %s\n",
+        const double bestRatio = BenchVerdict::ratio(best20.cpu, simd20.cpu);
+        const double firstRatio = BenchVerdict::ratio(firstMs.cpu, simdFirst20.cpu);
+        std::printf("\nratio decode / simdjson, both best of 7: 20k %s (goal <= %g, of CPU times), 80k %s\n",
                     ratio(best20, simd20).c_str(), kGoalBest, ratio(best80, simd80).c_str());
-        std::printf("ratio first decode in a fresh process / simdjson's best parse: 20k %s (goal <= %.0f, of CPU "
-                    "times), 80k %s\n",
-                    ratio(firstMs, simd20).c_str(), kGoalFirst, ratio(first80Ms, simd80).c_str());
-        std::printf("  (both first in a fresh process: 20k %s, 80k %s)\n", ratio(firstMs, simdFirst20).c_str(),
-                    ratio(first80Ms, simdFirst80).c_str());
-        if (bestRatio > kGoalBest)
+        std::printf("ratio decode / simdjson, both first in a fresh process: 20k %s (goal <= %g, of CPU times), "
+                    "80k %s\n",
+                    ratio(firstMs, simdFirst20).c_str(), kGoalFirst, ratio(first80Ms, simdFirst80).c_str());
+        BenchVerdict verdict;
+        if (!verdict.within("decode 20k best of 7 / simdjson's best parse", bestRatio, kGoalBest))
             failed.push_back("decode 20k best of 7 past its goal");
-        if (firstRatio > kGoalFirst)
+        if (!verdict.within("first decode 20k / simdjson's first parse", firstRatio, kGoalFirst))
             failed.push_back("first decode 20k past its goal");
 #else
         std::printf("\nsimdjson not found: no ratio\n");

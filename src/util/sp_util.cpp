@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QCoroFuture>
 #include <QFile>
+#include <QFileInfo>
 #include <QFuture>
 #include <QPromise>
 #include <QTimer>
@@ -30,6 +31,9 @@ struct Store {
     Json secrets = Json::object(); // secret values, mirrored from the secret store
     bool saveScheduled = false;
     std::shared_ptr<PreferencesService> backend;
+    // The image the backend last read or wrote: a flush of the same image has nothing to write
+    // (the exit flushes up to three times, each write a wait for the disk).
+    std::optional<QByteArray> stored;
     // Null while the secret store is still being opened; secrets written meanwhile wait in
     // pending (absent text: removed) and reach the store once it is there.
     std::shared_ptr<SecretStore> secretStore;
@@ -173,7 +177,8 @@ QCoro::Task<void> writeSoon() {
     const ScreenWork::Busy writing = writes.once(kPreferencesWriting);
     const ScreenWork::Ticket newest = writes.latest(kPreferencesWrite);
     const QString path = file->filePath();
-    QCoro::Task<WorkOutcome<std::pair<QString, QString>>> written = runOnWorker([path, image = preferencesImage(s)] {
+    const QByteArray image = preferencesImage(s);
+    QCoro::Task<WorkOutcome<std::pair<QString, QString>>> written = runOnWorker([path, image] {
         QString error;
         QString name = JsonFilePreferencesService::writeBeside(path, image, &error);
         return std::pair{name, error};
@@ -190,8 +195,12 @@ QCoro::Task<void> writeSoon() {
         QFile::remove(name);
         co_return;
     }
-    if (!JsonFilePreferencesService::putInPlace(name, path, &error))
+    if (!JsonFilePreferencesService::putInPlace(name, path, &error)) {
         warnUnwritten(path, error);
+        s.stored.reset();
+        co_return;
+    }
+    s.stored = image;
 }
 
 void scheduleSave() {
@@ -247,6 +256,8 @@ QCoro::Task<SpUtil *> SpUtil::getInstance() {
         else
             damaged = true;
     }
+    if (!damaged)
+        s.stored = *image;
     // A file that cannot be set aside is not written over: what it holds (an unsaved bill among
     // it) may still be taken out of it by hand.
     if (damaged && !s.backend->keepAside()) {
@@ -537,8 +548,13 @@ bool SpUtil::flush() {
     preferencesWrites().drop(kPreferencesWrite); // this image is newer than any under way
     if (!s.open || !s.backend)
         return false;
-    const bool ok = s.backend->save(preferencesImage(s));
+    QByteArray image = preferencesImage(s);
+    const auto *file = dynamic_cast<JsonFilePreferencesService *>(s.backend.get());
+    if (s.stored && *s.stored == image && (!file || QFileInfo::exists(file->filePath())))
+        return true;
+    const bool ok = s.backend->save(image);
     if (!ok)
         qWarning("preferences: changes could not be written; they are kept in memory for this run");
+    s.stored = ok ? std::optional<QByteArray>(std::move(image)) : std::nullopt;
     return ok;
 }

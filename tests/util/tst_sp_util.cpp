@@ -439,6 +439,37 @@ private Q_SLOTS:
         QCOMPARE(SpUtil::getObject(QStringLiteral("lost"))->dump(), std::string(R"({"goods":[1,2]})"));
     }
 
+    // The exit flushes several times (the window's record, the end of the loop, the end of the
+    // run): an image the file already holds is not written again, a changed one or a file gone
+    // meanwhile is.
+    void flushOfTheImageOnDiskWritesNothing() {
+        testenv::PrefsFixture prefs;
+        auto file = std::make_shared<CountedFile>(prefs.filePath());
+        SpUtil::setBackend(file);
+        const Json where{{"x", 2.0}, {"y", 2.0}};
+        SpUtil::putObject(QStringLiteral("windowPosition"), where);
+        QVERIFY(SpUtil::flush());
+        QVERIFY(SpUtil::flush());
+        SpUtil::putObject(QStringLiteral("windowPosition"), where); // the same record again
+        QVERIFY(SpUtil::flush());
+        QCOMPARE(file->writes, 1);
+        QFile::remove(prefs.filePath());
+        QVERIFY(SpUtil::flush());
+        QCOMPARE(file->writes, 2);
+        QVERIFY(prefs.fileText().contains("windowPosition"));
+        SpUtil::putInt(QStringLiteral("n"), 7);
+        QVERIFY(SpUtil::flush());
+        QCOMPARE(file->writes, 3);
+        prefs.reopen();
+        QCOMPARE(SpUtil::getInt(QStringLiteral("n")).value(), 7);
+        // A file as the last run left it: the exit of a run that changed nothing writes nothing.
+        auto again = std::make_shared<CountedFile>(prefs.filePath());
+        SpUtil::setBackend(again);
+        SpUtil::putObject(QStringLiteral("windowPosition"), where);
+        QVERIFY(SpUtil::flush());
+        QCOMPARE(again->writes, 0);
+    }
+
     // Changes a turn apart, faster than the disk takes them (a scanner's burst of goods, each
     // kept in the recent searches): one write at a time, each with the image of its start, and
     // the last holds the newest change, with no part file left.
