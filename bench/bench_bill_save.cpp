@@ -1,8 +1,10 @@
 // Saving a bill: building the body of "bill/info" and the whole save (checks, body, POST,
 // the stand-in's checks and store) of a 500-line and a 50-line sales bill against the stand-in
-// on loopback. The 500-line figures should stay within 12 times the 50-line ones. Prints ms.
+// on loopback. The 500-line figures should stay within 12 times the 50-line ones. Prints ms;
+// exits 1 past a bound.
 //   cmake --preset release -DERP_BUILD_BENCH=ON && cmake --build build/release --target bench_bill_save
 //   build/release/bin/bench_bill_save
+#include "bench_verdict.h"
 #include "standin_bench.h"
 #include "model/bill_model.h"
 #include "model/core_wiring.h"
@@ -130,5 +132,8 @@ int main(int argc, char **argv)
     std::printf("500 lines: body %.2f ms, save %.2f ms\n", large.bodyMs, large.saveMs);
     std::printf("ratio 500/50: body %.1fx, save %.1fx (limit 12x)\n", large.bodyMs / small.bodyMs,
                 large.saveMs / small.saveMs);
-    return large.saveMs <= 12 * small.saveMs && large.bodyMs <= 12 * small.bodyMs ? 0 : 2;
+    BenchVerdict verdict;
+    verdict.within("body ratio 500 / 50 lines", BenchVerdict::ratio(large.bodyMs, small.bodyMs), 12);
+    verdict.within("save ratio 500 / 50 lines", BenchVerdict::ratio(large.saveMs, small.saveMs), 12);
+    return verdict.exitCode();
 }

@@ -1,7 +1,8 @@
 // The goods selection page with 100 and with 1,000 plain goods loaded: one "+" on the first row
 // and the page's redraw until the footer shows the new quantity. Prints the median ms of 20
 // presses for each size and their ratio (target at most 2: only the row and the footer should
-// change). The goods records and the class list are answered by the stand-in on loopback.
+// change). The page asks the stand-in on loopback for its goods, a page at a time as the list
+// is scrolled to its end, and for its class list; every request is counted with its answer.
 // Exits 1 past the bound, when a press does not reach the footer or a look-up is not answered.
 #include "bench_verdict.h"
 #include "model/bill_model.h"
@@ -17,28 +18,17 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace benchselectgoods {
 
-BillGoodsData plainGoods(qint64 id)
-{
-    BillGoodsData g;
-    g.id = id;
-    g.code = QStringLiteral("G%1").arg(id);
-    g.name = QStringLiteral("货品%1").arg(id);
-    g.unitName = QStringLiteral("个");
-    g.defaultSpecId = id * 10;
-    g.defaultSpecName = QStringLiteral("个");
-    g.price = 2;
-    g.stockQty = 100;
-    return g;
-}
-
-// The records the stand-in answers "bill/goods/info" with: the goods of plainGoods.
+// The records the stand-in lists ("bill/goods/list") and answers "bill/goods/info" with.
 QList<nlohmann::ordered_json> standinGoods(int goodsCount)
 {
     QList<nlohmann::ordered_json> goods;
@@ -63,8 +53,21 @@ void settle()
     }
 }
 
-double medianPressMs(int goodsCount, bool *reached)
+// Turns the loop until `done` or the time is up.
+bool turnUntil(const std::function<bool()> &done, int timeoutMs = 20000)
 {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// The page opened over the stand-in's `goodsCount` goods, every page of them loaded as the
+// user loads them: by scrolling to the end of the list until the stand-in has no more.
+double medianPressMs(standin::Server &server, int goodsCount, bool *reached)
+{
+    server.store().seed(QStringLiteral("bill_goods"), standinGoods(goodsCount));
     std::unique_ptr<BM> bill(BM::newBill());
     bill->typeId = 4;
     bill->tp.id = 7;
@@ -72,12 +75,31 @@ double medianPressMs(int goodsCount, bool *reached)
     bill->warehouse.name = QStringLiteral("总仓");
     BillSelectGoodsPage page(bill.get(), false);
     page.resize(480, 800);
-    for (int i = 0; i < goodsCount; ++i)
-        page.model().rows << plainGoods(1000 + i);
-    page.model().noMore = true;
-    // Two flips of the side bar draw the loaded rows without asking the server.
-    page.toggleSideClass();
-    page.toggleSideClass();
+    page.show();
+    const auto loaded = [&] { return !page.model().loading && !page.rowWidgets().isEmpty(); };
+    QScrollArea *scroll = nullptr;
+    if (turnUntil(loaded))
+        for (QScrollArea *s : page.findChildren<QScrollArea *>())
+            if (s->widget() && s->widget()->isAncestorOf(page.rowWidgets().first()))
+                scroll = s;
+    if (!scroll) {
+        std::printf("FAILED: the page with %d goods shows no rows from the stand-in\n", goodsCount);
+        *reached = false;
+        return 0;
+    }
+    while (!page.model().noMore) {
+        const qsizetype before = page.model().rows.size();
+        turnUntil([&] { return page.rowWidgets().size() == page.model().rows.size(); });
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        if (!turnUntil([&] { return page.model().noMore || (loaded() && page.model().rows.size() > before); }))
+            break;
+    }
+    if (page.model().rows.size() != goodsCount) {
+        std::printf("FAILED: %lld of the stand-in's %d goods reached the page\n", qint64(page.model().rows.size()),
+                    goodsCount);
+        *reached = false;
+        return 0;
+    }
     settle();
     QList<double> samples;
     for (int press = 0; press < 20; ++press) {
@@ -108,7 +130,6 @@ int main(int argc, char **argv)
     standin::Server server;
     standin::installBillGoodsRoutes(server);
     standin::installCatalogueRoutes(server);
-    server.store().seed(QStringLiteral("bill_goods"), benchselectgoods::standinGoods(1000));
     if (!startStandinBenchSession(server, dir)) {
         std::printf("FAILED: the stand-in does not start\n");
         return 1;
@@ -120,22 +141,25 @@ int main(int argc, char **argv)
     Firm::signIn(record);
     firmFormat().decimalQty = 2;
     bool reached = true;
-    const double small = benchselectgoods::medianPressMs(100, &reached);
-    const double large = benchselectgoods::medianPressMs(1000, &reached);
+    const double small = benchselectgoods::medianPressMs(server, 100, &reached);
+    const double large = benchselectgoods::medianPressMs(server, 1000, &reached);
     std::printf("select goods '+' with 100 goods: %.2f ms\n", small);
     std::printf("select goods '+' with 1000 goods: %.2f ms\n", large);
     std::printf("ratio: %.2f (target <= 2)\n", small > 0 ? large / small : 0.0);
     BenchVerdict verdict;
     verdict.step("every press reached the footer", reached);
     verdict.within("'+' ratio 1000 / 100 goods", BenchVerdict::ratio(large, small), 2);
-    int asked = 0, answered = 0;
+    int asked = 0, answered = 0, lists = 0;
     for (const standin::Request &r : server.requests()) {
         ++asked;
+        lists += r.path == QLatin1String("bill/goods/list") ? 1 : 0;
         answered += r.verdict == QLatin1String("ok") ? 1 : 0;
         if (r.verdict != QLatin1String("ok"))
             std::printf("not answered: %s %s (%s)\n", qPrintable(r.method), qPrintable(r.path), qPrintable(r.verdict));
     }
-    std::printf("requests: %d asked, %d answered by the stand-in\n", asked, answered);
-    verdict.step("every look-up answered by the stand-in", answered == asked);
+    std::printf("requests: %d asked (%d pages of goods), %d answered by the stand-in\n", asked, lists, answered);
+    // 100 and 1,000 goods at 30 a page: 4 and 34 pages asked at the least.
+    verdict.step("the goods pages asked of the stand-in", lists >= 38);
+    verdict.step("every look-up answered by the stand-in", asked > 0 && answered == asked);
     return verdict.exitCode();
 }

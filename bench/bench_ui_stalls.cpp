@@ -28,7 +28,8 @@
 //    stand-in tells it when its own work on a request begins and ends), as it leaves out the
 //    roads' waits on a child program of their own (roads::NotTheProgram). Outside programs the
 //    roads wait for (pdftotext, python) are waited for with the loop turning. A build without
-//    the tests skips this part.
+//    the tests takes the program of the sources' asan (or dev) build, or the one ERP_ROAD_PROGRAM
+//    names; with none found the bench fails, saying so.
 // A stall is the program's own time on the window's thread: working, waiting (on a lock, a file,
 // a worker) or ready while one of the program's other threads holds the core. Time the core gave
 // to another process meanwhile (the machine's other work, a child program of a road, a profiler)
@@ -604,16 +605,31 @@ RoadUnitStalls roadUnitStalls(const QString &program, const QString &unit) {
     return out;
 }
 
-// Every road unit: false when one did not run, failed or stalled over the limit. A build
-// without the tests (the release preset) has no road program: the works above are then all
-// that is measured, which is said, and is no failure.
+// The roads' test program: the one ERP_ROAD_PROGRAM names, else this build's, else the one of
+// a build of these sources that has the tests (the release preset builds none).
+QString roadProgram() {
+    const QString named = qEnvironmentVariable("ERP_ROAD_PROGRAM");
+    if (!named.isEmpty())
+        return QFileInfo(named).isExecutable() ? named : QString();
+    QStringList candidates{QCoreApplication::applicationDirPath() + QStringLiteral("/tests_roads")};
+    for (const char *preset : {"asan", "dev", "release"})
+        candidates << QStringLiteral(ERP_SOURCE_DIR "/build/%1/bin/tests_roads").arg(QLatin1String(preset));
+    for (const QString &c : std::as_const(candidates))
+        if (QFileInfo(c).isExecutable())
+            return c;
+    return {};
+}
+
+// Every road unit: false when one did not run, failed or stalled over the limit, and when no
+// road program is found: the roads' stalls would be measured nowhere.
 bool roadStalls() {
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/tests_roads");
-    if (!QFileInfo::exists(program)) {
-        std::printf("roads: skipped, this build has no road test program (configure with -DERP_BUILD_TESTS=ON "
-                    "and build tests_roads to measure them)\n");
-        return true;
+    const QString program = roadProgram();
+    if (program.isEmpty()) {
+        std::printf("roads: FAILED, no road test program found (build tests_roads in a build with the tests, "
+                    "e.g. scripts/build asan, or name it in ERP_ROAD_PROGRAM)\n");
+        return false;
     }
+    std::printf("roads from %s\n", qPrintable(program));
     const QStringList units = QDir(QStringLiteral(ERP_SOURCE_DIR "/tests/roads"))
                                   .entryList({QStringLiteral("tst_road_*.cpp")}, QDir::Files, QDir::Name);
     bool ok = !units.isEmpty();

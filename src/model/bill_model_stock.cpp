@@ -3,6 +3,7 @@
 #include "model/bill_math.h"
 #include "entity/bill/bill_type.h"
 #include "model/bill_model.h"
+#include "model/bill_stock_answer.h"
 #include "network/dio_utils.h"
 
 #include <QPointer>
@@ -92,9 +93,7 @@ QCoro::Task<void> BM::refreshBillGoodsStock(bool side)
     if (!answer)
         co_return;
     // Matched against the lines as they are now: edits made meanwhile are kept.
-    const StockAnswerIndex index(*answer);
-    for (CartGoods *line : std::as_const(cartGoodsList))
-        line->updateStockInfo(index, side);
+    billstock::applyStockAnswer(*this, *answer, side);
 }
 
 QCoro::Task<void> CartGoods::refreshStock(GoodsSku *sku)
@@ -140,23 +139,26 @@ void CartGoods::updateStockInfo(const QList<BillGoodsStockPriceData> &answer, bo
     updateStockInfo(StockAnswerIndex(answer), side);
 }
 
-void CartGoods::updateStockInfo(const StockAnswerIndex &answer, bool side)
+namespace {
+// The line's part of a stock answer: its figures, its SKUs' and batches' figures and its goods
+// record's stock rows; false when the line stands on the other side.
+bool writeLineStock(CartGoods &line, const StockAnswerIndex &answer, bool side)
 {
-    if (expand != side)
-        return;
-    const std::optional<qint64> whse = side ? whseExId : whseId;
+    if (line.expand != side)
+        return false;
+    const std::optional<qint64> whse = side ? line.whseExId : line.whseId;
     const qint64 whseKey = whse.value_or(0);
-    const qint64 typeId = billTypeId();
+    const qint64 typeId = line.billTypeId();
     const bool stocktake = billTypeOf(typeId) == BillType::Stocktake;
-    const QList<int> ownRows = answer.rowsOf(id, whseKey);
+    const QList<int> ownRows = answer.rowsOf(line.id, whseKey);
 
     Decimal lineStock;
     for (int i : ownRows)
         lineStock += dec(answer.rows().at(i).qty);
-    stockQty = billmath::qty(lineStock);
+    line.stockQty = billmath::qty(lineStock);
 
-    for (const auto &sku : std::as_const(itemList)) {
-        const BillGoodsStockPriceData *row = answer.find(id, whseKey, sku->specId(), sku->colorId(), sku->sizeId());
+    for (const auto &sku : std::as_const(line.itemList)) {
+        const BillGoodsStockPriceData *row = answer.find(line.id, whseKey, sku->specId(), sku->colorId(), sku->sizeId());
         if (!row) {
             sku->stockQty = 0;
             sku->stockDualQty = 0;
@@ -190,7 +192,7 @@ void CartGoods::updateStockInfo(const StockAnswerIndex &answer, bool side)
         }
     }
     if (stocktake)
-        diffQty = billmath::qty(dec(qty) - dec(stockQty));
+        line.diffQty = billmath::qty(dec(line.qty) - dec(line.stockQty));
 
     // Only this goods' rows of this warehouse: spec and colour ids are shared between goods,
     // so another goods' rows would give later look-ups the wrong stock and cost.
@@ -210,15 +212,46 @@ void CartGoods::updateStockInfo(const StockAnswerIndex &answer, bool side)
     }
     // The line's record is the cached one of its warehouse; a line that moved to another
     // warehouse gets a record of its own so the first warehouse's cache keeps its rows.
-    if (goodsRecord->stockWhseId != whse) {
-        goodsRecord = std::make_shared<BillGoodsData>(*goodsRecord);
-        goodsRecord->stockWhseId = whse;
+    if (line.goodsRecord->stockWhseId != whse) {
+        line.goodsRecord = std::make_shared<BillGoodsData>(*line.goodsRecord);
+        line.goodsRecord->stockWhseId = whse;
     }
-    goodsRecord->stock = rows;
-    if (bill) {
-        for (const auto &record : std::as_const(bill->goodsDataList))
-            if (record->id == id && record->stockWhseId == whse)
-                record->stock = rows;
+    line.goodsRecord->stock = rows;
+    return true;
+}
+
+// A cached record's key: goods and warehouse.
+using RecordKey = QPair<qint64, QPair<bool, qint64>>;
+RecordKey recordKey(qint64 goodsId, const std::optional<qint64> &whse) { return {goodsId, {whse.has_value(), whse.value_or(0)}}; }
+} // namespace
+
+void CartGoods::updateStockInfo(const StockAnswerIndex &answer, bool side)
+{
+    if (!writeLineStock(*this, answer, side) || !bill)
+        return;
+    const std::optional<qint64> whse = goodsRecord->stockWhseId;
+    for (const auto &record : std::as_const(bill->goodsDataList))
+        if (record->id == id && record->stockWhseId == whse)
+            record->stock = goodsRecord->stock;
+}
+
+void billstock::applyStockAnswer(BM &bill, const QList<BillGoodsStockPriceData> &answer, bool side)
+{
+    const StockAnswerIndex index(answer);
+    // The rows written for each goods and warehouse, put into the cached records in one pass:
+    // a walk over every cached record for each line grew with lines times records.
+    QHash<RecordKey, QList<BillGoodsDataStock>> written;
+    for (CartGoods *line : std::as_const(bill.cartGoodsList))
+        if (writeLineStock(*line, index, side))
+            written.insert(recordKey(line->id, line->goodsRecord->stockWhseId), line->goodsRecord->stock);
+    if (written.isEmpty())
+        return;
+    for (const auto &record : std::as_const(bill.goodsDataList)) {
+        if (!record->id)
+            continue;
+        const auto it = written.constFind(recordKey(*record->id, record->stockWhseId));
+        if (it != written.constEnd())
+            record->stock = *it;
     }
 }
 
