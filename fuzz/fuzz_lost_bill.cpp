@@ -7,8 +7,6 @@
 #include "util/firm_format.h"
 #include "util/sp_util.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QFile>
 #include <cstdio>
 #include <cstdlib>
@@ -111,7 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // The next input starts from no record; the lines the bill let go are deleted now.
     SpUtil::remove(key);
     bill.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    fuzz::settle();
     return 0;
 }

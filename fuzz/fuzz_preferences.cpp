@@ -119,5 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (qsizetype i = 0; i < keys.size(); ++i)
         if (!SpUtil::isSecretKey(keys[i]) && keys[i] != QLatin1String("accountList") && !(readKey(keys[i]) == before[i]))
             broken("a value read otherwise after the write:", keys[i]);
+    // The store this input opened is let go within it.
+    SpUtil::reset();
+    fuzz::settle();
     return 0;
 }

@@ -15,7 +15,9 @@
 #include "entity/other/receipt_config_entity.h"
 #include "model/printer_bytes.h"
 #include "network/base_entity.h"
+#include "util/image_utils.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <cstring>
@@ -31,10 +33,34 @@ template <class T> BaseEntity<T> answerOf(const uint8_t *data, size_t size) {
     return BaseEntity<T>::decode(body);
 }
 
-void billTemplate(const PrtTemplateData &t) {
-    // The paper table is the program's own: each input starts from it as shipped.
+// The paper table is the program's own: each input starts from it as shipped, and leaves it so.
+const PrintPageTypes &shippedPapers() {
     static const PrintPageTypes shipped = PAGE_TYPES();
-    PAGE_TYPES() = shipped;
+    return shipped;
+}
+
+// The pictures a template names come from the program's picture cache, as a picture seen
+// before does: a small picture of the target's own, so the layout draws a picture and never
+// waits on a network the target cannot reach.
+QByteArray &picture() {
+    static QByteArray png;
+    return png;
+}
+
+void cachePictures() {
+    auto &cache = ImageUtils::cachedGoodsImageBytes();
+    for (const auto &[bill, rows] : PrintModel::instance().billRowMap)
+        for (const PrintRowPtr &row : rows) {
+            for (const auto &cell : row->cells)
+                if (cell->field.type.value_or(QString()) == QStringLiteral("image") && !cell->field.exValue.isEmpty())
+                    cache.insert(cell->field.exValue + CosStyle::webp, picture());
+            if (row->templateRow && row->templateRow->rowImage && !row->templateRow->rowImage->isEmpty())
+                cache.insert(*row->templateRow->rowImage + CosStyle::webp, picture());
+        }
+}
+
+void billTemplate(const PrtTemplateData &t) {
+    PAGE_TYPES() = shippedPapers();
     PrintModel::reset();
     if (!isPageTypeIndex(t.pageType))
         return;
@@ -44,6 +70,7 @@ void billTemplate(const PrtTemplateData &t) {
     if (!model.initTemplate(t))
         return;
     fuzz::wait(model.buildPrintData(nullptr));
+    cachePictures();
     const std::optional<PrintDocument> doc =
         fuzz::wait(PrintBillPdf::buildDocument(model.currentTemplate(), &paper, std::nullopt));
     if (doc) {
@@ -86,6 +113,12 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     fuzz::start(argc, argv);
     PrintFontSource::loaded = [] { return true; };
     PrintFontSource::families = [] { return QStringList{QStringLiteral("Noto Sans CJK SC")}; };
+    (void)shippedPapers();
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QBuffer out(&picture());
+    out.open(QIODevice::WriteOnly);
+    image.save(&out, "PNG");
     return 0;
 }
 
@@ -101,6 +134,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const BaseEntity<PrtTemplateEntity> answer = answerOf<PrtTemplateEntity>(data + 1, size - 1);
         if (answer.isSuccess() && answer.data && answer.data->data)
             billTemplate(*answer.data->data);
+        // What the run built is let go within the input.
+        PrintModel::reset();
+        PAGE_TYPES() = shippedPapers();
+        ImageUtils::cachedGoodsImageBytes().clear();
     }
+    fuzz::settle();
     return 0;
 }

@@ -5,6 +5,10 @@
 #include "util/secret_store.h"
 #include "util/sp_util.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -20,7 +24,13 @@ void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 void start(int *argc, char ***argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    scratch = new QTemporaryDir(); // lives as long as the process
+    // Several targets write a file per input: in memory when the machine has a tmpfs, so the
+    // disk is not what is measured.
+    const QString shm = QStringLiteral("/dev/shm");
+    scratch = QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? new QTemporaryDir(shm + QStringLiteral("/erp-fuzz-XXXXXX"))
+                                                                    : new QTemporaryDir();
+    if (!scratch->isValid())
+        std::abort();
     qputenv("HOME", scratch->path().toUtf8());
     qputenv("XDG_CONFIG_HOME", scratch->filePath(QStringLiteral("config")).toUtf8());
     qputenv("XDG_CACHE_HOME", scratch->filePath(QStringLiteral("cache")).toUtf8());
@@ -34,5 +44,10 @@ void start(int *argc, char ***argv) {
 }
 
 QString scratchPath(const QString &name) { return scratch->filePath(name); }
+
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
 
 } // namespace fuzz

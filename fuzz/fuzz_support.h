@@ -21,6 +21,10 @@ template <class T> T wait(QCoro::Task<T> &&task) { return QCoro::waitFor(std::mo
 inline void wait(QCoro::Task<void> &&task) { QCoro::waitFor(std::move(task)); }
 // A file path of this process's own in its temporary folder.
 QString scratchPath(const QString &name);
+// Ends what an input left for the event loop (replies and objects deleted later), so that what
+// the input made is freed within it: libFuzzer takes an input that ends with more allocations
+// than it freed for a leak and scans the whole heap after it.
+void settle();
 
 } // namespace fuzz
 
