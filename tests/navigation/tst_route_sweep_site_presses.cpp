@@ -37,14 +37,19 @@ bool pressNamed(const QString &name) {
     QWidget *w = roads::waitForName(name, nullptr, 2000);
     if (!w)
         return false;
+    // An "add" place is pressed on its button inside the outline.
+    if (QWidget *inner = w->findChild<QWidget *>(QStringLiteral("dashedButton")); inner && inner->isVisible())
+        w = inner;
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     return true;
 }
 
-void pressThrough(const QStringList &presses) {
+// The name not found on the way, or empty.
+QString pressThrough(const QStringList &presses) {
     for (const QString &name : presses)
         if (!pressNamed(name))
-            return;
+            return name;
+    return {};
 }
 } // namespace
 
@@ -86,7 +91,7 @@ private Q_SLOTS:
         server.clearRequests();
 
         QList<QPointer<DialogRoute>> named;
-        pressThrough(s.presses);
+        const QString missing = pressThrough(s.presses);
         pressThrough(s.presses);
         routepresser::answerQuestions(named);
         pressThrough(s.presses);
@@ -102,6 +107,7 @@ private Q_SLOTS:
         m_sweep.dropDialogs();
         routesweep::settle(200);
         server.store() = data;
+        QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral(" not shown")));
         // Reached (sent once), and never twice.
         QCOMPARE(writes.value(s.write), 1);
     }
