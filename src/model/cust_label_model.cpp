@@ -4,8 +4,10 @@
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
+#include "util/screen_work.h"
 
 namespace {
+constexpr ScreenWork::Slot kPostLabel{"postLabel"};
 constexpr qsizetype kMaxLabelText = 50;
 
 // The answer's "data" when the call succeeded, else none (the client's toast was shown).
@@ -50,6 +52,10 @@ QCoro::Task<QList<CustomerLabelData>> CustLabelModel::loadCustLabel(qint64 tpId,
 }
 
 QCoro::Task<std::optional<Json>> CustLabelModel::postLabel(QString name, QString typeName, std::optional<qint64> id) {
+    // A second press while the first label is sent sends nothing.
+    const ScreenWork::Busy busy = sharedWrites().once(kPostLabel);
+    if (!busy)
+        co_return std::nullopt;
     if (name.size() > kMaxLabelText || typeName.size() > kMaxLabelText) {
         TipsRequest tips;
         tips.content = tt(QStringLiteral("标签文字长度不超过50个字符"));

@@ -15,6 +15,7 @@
 #include "util/firm_format.h"
 #include "util/language.h"
 #include "util/pub_function.h"
+#include "util/screen_work.h"
 #include "util/state_notify.h"
 #include "util/time_utils.h"
 #include "util/toast.h"
@@ -373,7 +374,16 @@ QCoro::Task<QList<SysGoodsClassData>> Firm::loadSysClassType() {
 
 // ---- changes ----
 
+namespace {
+constexpr ScreenWork::Slot kFirmUpdate{"firmUpdate"};
+constexpr ScreenWork::Slot kFirmTrade{"firmTrade"};
+} // namespace
+
 QCoro::Task<bool> Firm::updateFirm(FirmUpdate u) {
+    // A second press while the first update runs sends nothing.
+    const ScreenWork::Busy busy = sharedWrites().once(kFirmUpdate);
+    if (!busy)
+        co_return false;
     Json body = Json::object();
     const auto put = [&body](const char *key, const std::optional<QString> &v) {
         if (v)
@@ -392,6 +402,9 @@ QCoro::Task<bool> Firm::updateFirm(FirmUpdate u) {
 }
 
 QCoro::Task<bool> Firm::updateFirmTrade(qint64 tradeId) {
+    const ScreenWork::Busy busy = sharedWrites().once(kFirmTrade);
+    if (!busy)
+        co_return false;
     Json body = Json::object();
     body["trade_id"] = tradeId;
     co_return co_await servicecall::done(Method::POST, QStringLiteral("sys/firm/trade"), std::nullopt, body);

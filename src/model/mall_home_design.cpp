@@ -4,6 +4,7 @@
 #include "model/mall_element_edit.h"
 #include "network/dio_utils.h"
 #include "util/language.h"
+#include "util/screen_work.h"
 #include "util/tencent_cos.h"
 
 namespace MallHomeDesign {
@@ -124,6 +125,11 @@ QCoro::Task<bool> sendStatus(MallHomeData &item, int code) {
 QCoro::Task<bool> addAtOnce(qint64 kind) {
     const QString path = addPath(kind);
     if (path.isEmpty())
+        co_return false;
+    // A second press while the first add runs adds nothing.
+    static constexpr ScreenWork::Slot adding{"mallHomeAdd"};
+    const ScreenWork::Busy busy = sharedWrites().once(adding);
+    if (!busy)
         co_return false;
     bool accepted = false;
     SuccessCallback<Json> onSuccess = [&accepted](const Json &, std::optional<qint64> ret) { accepted = ret == 0; };

@@ -5,10 +5,12 @@
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
+#include "util/screen_work.h"
 #include "util/toast.h"
 
 namespace {
 const QString kPath = QStringLiteral("base/price/level");
+constexpr ScreenWork::Slot kPostLevel{"postLevel"};
 } // namespace
 
 QCoro::Task<void> PriceLevelModel::loadPriceLevel() {
@@ -34,6 +36,10 @@ QCoro::Task<void> PriceLevelModel::loadPriceLevel() {
 
 QCoro::Task<std::optional<PriceLevelData>> PriceLevelModel::postLevel(std::optional<PriceLevelData> level) {
     std::optional<PriceLevelData> saved;
+    // Held from the question on: a second press while one is asked or sent asks and sends nothing.
+    const ScreenWork::Busy busy = sharedWrites().once(kPostLevel);
+    if (!busy)
+        co_return saved;
     const QString name = level ? level->name.value_or(QString()) : QString();
     SwitchInputRequest ask;
     ask.title = tt(QStringLiteral("请输入新的报价类型名称："));

@@ -53,6 +53,10 @@ QCoro::Task<void> SelectAttrSheetState::search(QString text) {
 QCoro::Task<std::optional<QList<AttrData>>> SelectAttrSheetState::addDetail(QString name) {
     if (name.isEmpty())
         co_return std::nullopt;
+    // The same name again while it is being stored (Enter twice) stores nothing.
+    const ScreenWork::Busy busy = m_work.once({slot::add, name});
+    if (!busy)
+        co_return std::nullopt;
     const ScreenWork::Ticket ticket = m_work.alive();
     const qint64 typeId = type.id.value_or(0);
     const std::optional<std::optional<qint64>> id = co_await ticket(AttrModel::saveAttr(name, typeId));
@@ -75,6 +79,9 @@ QCoro::Task<bool> SelectAttrSheetState::renameDetail(int index, QString name) {
     if (index < 0 || index >= attrList.size() || name.isEmpty() || name == attrList[index].name.value_or(QString()))
         co_return false;
     const std::optional<qint64> id = attrList[index].id;
+    const ScreenWork::Busy busy = m_work.once({slot::save, id.value_or(0)});
+    if (!busy)
+        co_return false;
     const ScreenWork::Ticket ticket = m_work.alive();
     if (!co_await ticket(AttrModel::saveAttr(name, type.id.value_or(0), id)))
         co_return false;

@@ -112,6 +112,11 @@ QCoro::Task<bool> SelectSkuSheetState::addSkuGroup(int group, QString name) {
     if (name.isEmpty() || group < 0 || group >= ownGroups.size())
         co_return false;
     const std::optional<qint64> groupId = ownGroups[group].groupId;
+    // The dialog takes one name after another; the same name again while it is being stored
+    // (Enter twice) stores nothing.
+    const ScreenWork::Busy busy = m_work.once({slot::add, QString::number(groupId.value_or(0)) + QLatin1Char('/') + name});
+    if (!busy)
+        co_return false;
     const ScreenWork::Ticket self = m_work.alive();
     int sameNames = 0;
     for (const SkuGroupData &g : std::as_const(ownGroups))

@@ -77,10 +77,17 @@ QCoro::Task<bool> SelectSpecState::addSpec(std::optional<Json> answer) {
                              : QString();
     if (name.isEmpty())
         co_return false;
+    // The same spec again while it is being stored stores nothing.
+    const ScreenWork::Busy busy = m_work.once({slot::add, name});
+    if (!busy)
+        co_return false;
     const auto rateIt = answer->find("unit_rate");
     const double rate = rateIt != answer->end() && rateIt->is_number() ? rateIt->get<double>() : 1.0;
-    const std::optional<Json> made =
-        co_await UnitModel::appendSpec(name, m_model.selectUnit.id.value_or(0), rate);
+    const ScreenWork::Ticket self = m_work.alive();
+    const std::optional<std::optional<Json>> sent = co_await self(UnitModel::appendSpec(name, m_model.selectUnit.id.value_or(0), rate));
+    if (!sent)
+        co_return false;
+    const std::optional<Json> &made = *sent;
     if (!made || !made->is_object())
         co_return false;
     const std::optional<qint64> id = jsonInt(*made, "id");

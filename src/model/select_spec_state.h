@@ -2,6 +2,7 @@
 // The specification picker without its screen: which specs of the goods' unit the goods
 // carries, and new specs added to the unit. It works on the model's unit directly.
 #include "json/json_value.h"
+#include "util/screen_work.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -29,4 +30,5 @@ public:
 
 private:
     GoodsInfoModel &m_model;
+    ScreenWork m_work;
 };

@@ -3,9 +3,11 @@
 #include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "util/language.h"
+#include "util/screen_work.h"
 #include "util/toast.h"
 
 namespace {
+constexpr ScreenWork::Slot kShopSave{"shopSave"};
 const QString shopPath = QStringLiteral("base/shop/list");
 }
 
@@ -50,6 +52,10 @@ QCoro::Task<bool> ShopModel::deleteData(qint64 id) {
 }
 
 QCoro::Task<SaveAnswer<ShopListData>> ShopModel::saveInfo(QString name, std::optional<qint64> id) {
+    // A second press while the first save runs sends nothing.
+    const ScreenWork::Busy busy = sharedWrites().once(kShopSave);
+    if (!busy)
+        co_return {};
     if (name.isEmpty()) {
         Toast::show(tt(QStringLiteral("名称不能为空!")));
         co_return {};

@@ -5,9 +5,11 @@
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
+#include "util/screen_work.h"
 #include "util/toast.h"
 
 namespace {
+constexpr ScreenWork::Slot kWhseSave{"whseSave"};
 const QString whsePath = QStringLiteral("base/warehouse/list");
 }
 
@@ -55,6 +57,10 @@ QCoro::Task<bool> WarehouseModel::deleteData(qint64 id) {
 }
 
 QCoro::Task<SaveAnswer<WhseData>> WarehouseModel::saveWhseInfo(QString name, WhseSaveOptions options) {
+    // Held from the duplicate question on: a second press asks and sends nothing.
+    const ScreenWork::Busy busy = sharedWrites().once(kWhseSave);
+    if (!busy)
+        co_return {};
     if (name.isEmpty()) {
         Toast::show(tt(QStringLiteral("仓库名称不能为空!")));
         co_return {};

@@ -242,3 +242,8 @@ void inTurns(QObject *context, ScreenWork::Ticket ticket, std::function<bool()> 
             inTurns(context, ticket, std::move(step));
     });
 }
+
+ScreenWork &sharedWrites() {
+    static auto *writes = new ScreenWork; // kept to the end: a write may come back after statics go
+    return *writes;
+}

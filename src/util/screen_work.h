@@ -210,6 +210,10 @@ inline constexpr ScreenWork::Slot write{"write"};
 inline constexpr ScreenWork::Slot writeOff{"writeOff"};
 } // namespace slot
 
+// The work of the model calls that screens share and that write (one for the process): a call
+// holds its once slot here, so a second call from any screen while the first runs sends nothing.
+ScreenWork &sharedWrites();
+
 // Runs step a turn of the event loop later, and again a turn later while it returns true and
 // the ticket holds: a screen built in parts. Each turn waits for a timer, not a posted call:
 // Qt delivers a chain of posted calls before any timer, so the window's own timers (and the

@@ -54,7 +54,7 @@ inline std::optional<QPoint> menuPlace(LatticeGrid *grid) {
     return std::nullopt;
 }
 
-ModalRoute *openMenu() {
+inline ModalRoute *openMenu() {
     for (QWidget *top : QApplication::topLevelWidgets())
         for (ModalRoute *m : top->findChildren<ModalRoute *>())
             if (!m->isPopped() && m->isVisible())
@@ -243,7 +243,7 @@ inline void dropAbove(routesweep::Sweep &sweep, const QPointer<QWidget> &screen)
 
 // An editor page the last command opened (on top of the stack and not there before), else null.
 // The compact layout pushes it on its navigator, over the screen.
-InfoPageState *openedEditor(const QList<QPointer<DialogRoute>> &before, const QWidget *screen = nullptr) {
+inline InfoPageState *openedEditor(const QList<QPointer<DialogRoute>> &before, const QWidget *screen = nullptr) {
     if (QStackedWidget *nav = ENV::isDesktop ? nullptr : Routes::navigator(); nav && screen)
         if (QWidget *top = nav->currentWidget(); top && top != screen && !top->isAncestorOf(screen)) {
             if (auto *page = qobject_cast<InfoPageState *>(top))

@@ -1351,6 +1351,10 @@ QCoro::Task<bool> GoodsBillForm::addWarehouseOnEnter(FormGridController *ctrlArg
     if (text == (second ? line->whseExName : line->whseName))
         co_return true;
     const qint64 skuAutoId = sku->autoId;
+    // Enter again while the new warehouse is asked for or sent asks and sends nothing.
+    const ScreenWork::Busy busy = work().once({slot::add, QStringLiteral("warehouse")});
+    if (!busy)
+        co_return true;
     ConfirmRequest ask;
     ask.content = goods_bill_edit::newWarehouseText(text);
     if (!DialogHooks::showConfirm)

@@ -293,6 +293,10 @@ void MainForm::fillStatus() {
 }
 
 QCoro::Task<void> MainForm::renameFirm() {
+    // A second press while the name is asked or sent asks nothing.
+    const ScreenWork::Busy busy = work().once(slot::info);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     auto *heading = new QLabel(tt(QStringLiteral("请输入您的公司名或机构名")));
     heading->setAlignment(Qt::AlignCenter);

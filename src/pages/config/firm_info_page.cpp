@@ -322,6 +322,10 @@ QCoro::Task<std::optional<QString>> firmInfoAsk(QString title, QString initial, 
 QCoro::Task<void> FirmInfoPage::updateField(QString title, QString current, bool needed,
                                             std::function<void(FirmUpdate &, const QString &)> put,
                                             std::function<void(const QString &)> keep) {
+    // One change at a time: a second press while one is asked or sent asks nothing.
+    const ScreenWork::Busy busy = work().once(slot::info);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     const auto text = co_await firmInfoAsk(title, current);
     if (!text || (needed && text->isEmpty()))
@@ -354,6 +358,9 @@ QCoro::Task<void> FirmInfoPage::updateTel() {
 }
 
 QCoro::Task<void> FirmInfoPage::switchTrade() {
+    const ScreenWork::Busy busy = work().once(slot::info);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     if (!co_await self(Firm::loadTradeList()))
         co_return;

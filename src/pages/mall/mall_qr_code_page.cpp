@@ -10,6 +10,7 @@
 #include "util/language.h"
 #include "util/qr_renderer.h"
 #include "util/toast.h"
+#include "util/screen_work.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/common_widget/card_panel.h"
 #include "widgets/editor/click_item.h"
@@ -134,6 +135,11 @@ namespace ownersheet {
 QCoro::Task<QList<OwnerData>> addOwner(OwnerData current) {
     QList<OwnerData> out{current};
     if (!DialogHooks::showInput)
+        co_return out;
+    // A second press while a member is asked for or sent adds nothing.
+    static constexpr ScreenWork::Slot adding{"mallQrOwnerAdd"};
+    const ScreenWork::Busy busy = sharedWrites().once(adding);
+    if (!busy)
         co_return out;
     InputRequest ask;
     ask.title = tt(QStringLiteral("请输入业务员名称"));

@@ -10,6 +10,7 @@
 #include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/toast.h"
+#include "util/screen_work.h"
 #include "widgets/button/save_and_cancel.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/item_editor.h"
@@ -42,6 +43,11 @@ struct BarcodeFormFields {
 
 QCoro::Task<std::optional<BillGoodsData>> appendDesktopBarcodeGoodsDialog(QString code, qint64 typeId,
                                                                          qint64 levelId) {
+    // The same code scanned again while its goods is asked for or sent opens nothing.
+    static constexpr ScreenWork::Slot adding{"barcodeGoodsAdd"};
+    const ScreenWork::Busy busy = sharedWrites().once({adding, code});
+    if (!busy)
+        co_return std::nullopt;
     AudioUtil::playAssetSound(QStringLiteral("error.wav")); // not waited for
     const std::optional<GoodsListData> cloud = co_await CommonModel::getCloudGoods(code, true);
     if (!cloud) {

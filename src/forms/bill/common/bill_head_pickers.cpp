@@ -16,6 +16,7 @@
 #include "model/warehouse_model.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
+#include "util/screen_work.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/list/combo_selector.h"
@@ -227,7 +228,11 @@ ComboShop::ComboShop(BM *bill, BillHeadProvider *head, QWidget *parent) : QWidge
         bm->shopName = billHeadRowName(row);
     };
     p.onAdd = [bm, notifier](QString) -> QCoro::Task<void> {
-        if (!DialogHooks::showInput)
+        if (!DialogHooks::showInput || !bm)
+            co_return;
+        // A second press while the name is asked or sent asks nothing.
+        const ScreenWork::Busy busy = bm->work().once(slot::add);
+        if (!busy)
             co_return;
         InputRequest r;
         r.title = tt("请输入机构名称");

@@ -97,6 +97,9 @@ void SelectAttrSheetPage::tap(int index) {
 QCoro::Task<void> SelectAttrSheetPage::rename(int index) {
     if (index < 0 || index >= m_state->attrList.size())
         co_return;
+    const ScreenWork::Busy busy = work().once(slot::save);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o;
     o.iniValue = m_state->attrList[index].name.value_or(QString());
@@ -110,6 +113,10 @@ QCoro::Task<void> SelectAttrSheetPage::rename(int index) {
 }
 
 QCoro::Task<void> SelectAttrSheetPage::add() {
+    // A second press while a name is asked for or stored asks nothing.
+    const ScreenWork::Busy busy = work().once(slot::add);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o;
     o.maxLength = 50;

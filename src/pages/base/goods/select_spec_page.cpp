@@ -88,6 +88,10 @@ QCoro::Task<void> SelectSpecPage::tapSpec(int index) {
 }
 
 QCoro::Task<void> SelectSpecPage::addSpec() {
+    // A second press while a spec is asked for or stored asks nothing.
+    const ScreenWork::Busy busy = work().once(slot::add);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     const std::optional<std::optional<Json>> answer =
         co_await self(showSpecInputDialog(m_state->defaultSpecName, QString(), m_model->selectUnit.unitType.value_or(0), 1));

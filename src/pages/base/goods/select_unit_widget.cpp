@@ -184,6 +184,10 @@ QCoro::Task<void> SelectUnitWidget::editLevel(int column) {
 }
 
 QCoro::Task<void> SelectUnitWidget::deleteLevel(int column) {
+    // A second press while the delete is asked for or sent sends nothing.
+    const ScreenWork::Busy busy = work().once(slot::remove);
+    if (!busy)
+        co_return;
     const std::optional<PriceLevelData> level = selectUnitLevelOf(*m_controller, column);
     if (!level)
         co_return;

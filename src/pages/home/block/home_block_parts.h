@@ -4,16 +4,18 @@
 #include "model/dashboard_blocks.h"
 #include "pages/home/block/home_block_state.h"
 #include "util/screen_work.h"
+#include "widgets/widget_theme.h"
 
 #include <QColor>
 #include <QCoroTask>
+#include <QLabel>
 #include <QPointer>
 #include <QString>
+#include <QVariantAnimation>
 #include <functional>
 #include <memory>
 
 class ChartKit;
-class QLabel;
 class QPushButton;
 
 namespace homeblock {
@@ -27,6 +29,24 @@ QPushButton *tabButton(const QString &text, bool on, QWidget *parent, std::funct
 QWidget *chartOrReason(QWidget *block, const std::function<QWidget *(ChartKit &)> &draw);
 
 inline const QColor kBlockOrange = QColor::fromRgba(0xFFFF9800);
+
+// The counting amount of the sales block: from the start value to the end value in 500 ms,
+// easing out. The arrival callback runs on every frame whose value is above 0 and has reached
+// the end (a count from 0 to 0 never runs it).
+class NumberAnimation : public QLabel {
+public:
+    NumberAnimation(double start, double end, const TextStyle &style, std::function<void()> arrived,
+                    QWidget *parent = nullptr);
+    // A new end value counts on from the value shown; an unchanged one does nothing.
+    void setEnd(double end);
+    double value() const { return m_count.value(); }
+
+private:
+    void frame(double t);
+    dashboard::NumberCount m_count;
+    QVariantAnimation m_controller;
+    std::function<void()> m_arrived;
+};
 
 // Runs a model's load and redraws while the block lives; the model outlives the block's
 // answer through the shared pointer the coroutine holds.

@@ -135,24 +135,48 @@ private:
 
 // ---- 101 ----------------------------------------------------------------------------------
 
+NumberAnimation::NumberAnimation(double start, double end, const TextStyle &style, std::function<void()> arrived,
+                                 QWidget *parent)
+    : QLabel(parent), m_count(start, end), m_arrived(std::move(arrived)) {
+    setFont(style.font());
+    if (style.color.isValid()) {
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, style.color);
+        setPalette(p);
+    }
+    setText(roundToCurrency(start));
+    // The controller runs 0..1 over 500 ms; the count eases out over it.
+    m_controller.setDuration(500);
+    m_controller.setStartValue(0.0);
+    m_controller.setEndValue(1.0);
+    connect(&m_controller, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { frame(v.toDouble()); });
+    m_controller.start();
+}
+
+void NumberAnimation::setEnd(double end) {
+    if (!m_count.setEnd(end))
+        return;
+    m_controller.stop();
+    m_controller.start();
+}
+
+void NumberAnimation::frame(double t) {
+    const bool arrived = m_count.step(t);
+    setText(roundToCurrency(m_count.value()));
+    if (arrived && m_arrived)
+        m_arrived();
+}
+
 class BlockSale : public ModelBlock<SaleBlockModel> {
 public:
     explicit BlockSale(QWidget *parent) : ModelBlock(parent, QStringLiteral("BlockSale")) {
         const double from = Firm::foreSaleData.total.value_or(0);
-        m_count = std::make_unique<NumberCount>(from, m_model->saleData.total.value_or(0));
-        m_anim.setDuration(500);
-        m_anim.setStartValue(0.0);
-        m_anim.setEndValue(1.0);
-        connect(&m_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-            if (m_count->step(v.toDouble()))
-                m_model->countArrived();
-            m_amount->setText(roundToCurrency(m_count->value()));
-        });
         setTitle(tt(QStringLiteral("今日销售")));
-        m_amount = blockLabel(roundToCurrency(from), this, QStringLiteral("saleAmount"));
-        QFont f = m_amount->font();
-        f.setPixelSize(26);
-        m_amount->setFont(f);
+        // Once a count has arrived, its figures are where the next sales block starts from.
+        m_amount = new NumberAnimation(from, m_model->saleData.total.value_or(0), textStyle(26),
+                                       [model = m_model] { model->countArrived(); }, this);
+        m_amount->setObjectName(QStringLiteral("saleAmount"));
+        m_amount->setWordWrap(true);
         m_bills = blockLabel(QString(), this, QStringLiteral("saleCount"));
         m_receipts = blockLabel(QString(), this, QStringLiteral("saleReceipts"));
         auto *refresh = new QPushButton(tt(QStringLiteral("刷新")), this);
@@ -180,14 +204,9 @@ private:
                          QLatin1Char(' ') + tt(QStringLiteral("笔")));
         m_receipts->setText(ttArgs(QStringLiteral("销售回款共 %s 笔，合计 %s"),
                                    {toIntStr(d.backCount.value_or(0)), roundToCurrency(d.backTotal.value_or(0))}));
-        if (m_count->setEnd(d.total.value_or(0)) || m_anim.state() != QAbstractAnimation::Running) {
-            m_anim.stop();
-            m_anim.start();
-        }
+        m_amount->setEnd(d.total.value_or(0));
     }
-    std::unique_ptr<NumberCount> m_count;
-    QVariantAnimation m_anim;
-    QLabel *m_amount = nullptr;
+    NumberAnimation *m_amount = nullptr;
     QLabel *m_bills = nullptr;
     QLabel *m_receipts = nullptr;
 };

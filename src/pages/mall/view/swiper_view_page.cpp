@@ -84,6 +84,9 @@ QCoro::Task<void> SwiperViewPage::deleteWhole() {
     const ScreenWork::Ticket self = work().alive();
     if (!m_home)
         co_return;
+    const ScreenWork::Busy busy = work().once(slot::remove);
+    if (!busy)
+        co_return;
     ConfirmRequest ask;
     ask.content = tt("确认删除当前轮播图？");
     if (!DialogHooks::showConfirm || co_await self(DialogHooks::showConfirm(std::move(ask))) != true)

@@ -395,6 +395,10 @@ QCoro::Task<void> PriceTrackPage::back() {
 QCoro::Task<void> PriceTrackPage::lineMenu(int record, int line) {
     if (record < 0 || record >= m_state->records.rows.size())
         co_return;
+    // A second press while a delete is asked for or sent opens nothing.
+    const ScreenWork::Busy busy = work().once(slot::remove);
+    if (!busy)
+        co_return;
     const ScreenWork::Ticket self = work().alive();
     auto *content = new QWidget;
     auto *col = new QVBoxLayout(content);
