@@ -16,6 +16,8 @@ ReportToolbarForm::ReportToolbarForm(const QString &formName, QWidget *parent) :
 ReportToolbarForm::~ReportToolbarForm() { dropGrid(); }
 
 void ReportToolbarForm::dropGrid() {
+    // The form's members go next: no answer may reach them any more.
+    m_work.end();
     delete m_grid;
     m_grid = nullptr;
 }

@@ -50,7 +50,8 @@ class ReportToolbarForm : public QWidget {
     // The grid on the controller, added to `into` (none: below the toolbar) with the room left.
     FormGrid *buildGrid(FormGridParams gp, QBoxLayout *into = nullptr);
     QVBoxLayout *rootLayout() const { return m_root; }
-    // The grid goes first (from the form's destructor): torn down, it may still ask the sum
+    // The work ends and the grid goes first (from the form's destructor): an answer still on
+    // the way must not reach the form's members, and the grid, torn down, may still ask the sum
     // row or the footer, which read the form.
     void dropGrid();
     ScreenWork &work() { return m_work; }
