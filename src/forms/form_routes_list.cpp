@@ -100,18 +100,6 @@
 
 using Json = nlohmann::ordered_json;
 
-namespace {
-// The customer list; the shop dashboard's arguments narrow it to the shop's customers
-// ("source") and to those who traded ("deal").
-QWidget *shopCustomerList(const RouteArgs &args) {
-    auto *form = new CustomerListForm();
-    if (args.is_object() && args.contains("source") && args["source"].is_number_integer())
-        form->model()->shopSource = args["source"].get<qint64>();
-    form->model()->shopDeal = args.is_object() && args.value("deal", Json(false)) == Json(true);
-    return form;
-}
-} // namespace
-
 PlaceholderForm::PlaceholderForm(const QString &formName, RouteArgs arguments, QWidget *parent)
     : PlaceholderForm(formName, std::move(arguments), tt(QStringLiteral("功能暂未开放")), parent) {}
 
@@ -133,49 +121,87 @@ QString PlaceholderForm::text() const {
 
 namespace {
 
-// Reading route arguments: a required value must be there and of its kind; an optional
-// integer may be absent or null. A failed read makes no form.
-struct ArgReader {
-    const Json &args;
-    bool ok = true;
-    Json out = Json::object();
+// An argument key of route R, checked while compiling: a key that the route's constant does not
+// declare is no constant expression, so a misspelt key in an entry does not build.
+template <const RouteName &R> struct RouteKey {
+    template <std::size_t N>
+    consteval RouteKey(const char (&text)[N]) : key(text, N - 1) {
+        if (!R.reads(key))
+            throw "the route declares no such argument key";
+    }
+    std::string_view key;
+};
 
-    const Json *value(const char *key) const {
+// Reading the arguments of route R through the keys its constant declares (a key it does not
+// declare does not build): a required value must be there and of its kind; an optional integer
+// may be absent or null. A failed required read clears ok, and the entry makes no form.
+template <const RouteName &R> struct ArgReader {
+    using Key = RouteKey<R>;
+    const RouteArgs &args;
+    bool ok = true;
+
+    const Json *value(Key key) const {
         if (!args.is_object())
             return nullptr;
-        const auto it = args.find(key);
+        const auto it = args.find(std::string(key.key));
         return it == args.end() ? nullptr : &*it;
     }
-    void requiredInt(const char *key) {
+    qint64 requiredInt(Key key) {
         const Json *v = value(key);
         if (v && v->is_number_integer())
-            out[key] = *v;
-        else
-            ok = false;
+            return v->get<qint64>();
+        ok = false;
+        return 0;
     }
-    void requiredText(const char *key) {
+    QString requiredText(Key key) {
         const Json *v = value(key);
         if (v && v->is_string())
-            out[key] = *v;
-        else
-            ok = false;
+            return QString::fromStdString(v->get<std::string>());
+        ok = false;
+        return QString();
     }
-    void optionalInt(const char *key) {
+    std::optional<qint64> optionalInt(Key key) {
         const Json *v = value(key);
         if (!v || v->is_null())
-            out[key] = nullptr;
-        else if (v->is_number_integer())
-            out[key] = *v;
-        else
-            ok = false;
+            return std::nullopt;
+        if (v->is_number_integer())
+            return v->get<qint64>();
+        ok = false;
+        return std::nullopt;
+    }
+    // Lenient reads: a value of another kind counts as absent.
+    std::optional<qint64> intIfAny(Key key) const {
+        const Json *v = value(key);
+        return v && v->is_number_integer() ? std::optional<qint64>(v->get<qint64>()) : std::nullopt;
+    }
+    std::optional<QString> textIfAny(Key key) const {
+        const Json *v = value(key);
+        return v && v->is_string() ? std::optional<QString>(QString::fromStdString(v->get<std::string>()))
+                                   : std::nullopt;
+    }
+    bool isTrue(Key key) const {
+        const Json *v = value(key);
+        return v && v->is_boolean() && v->get<bool>();
     }
 };
 
-std::optional<qint64> optInt(const Json &j, const char *key) {
-    const auto it = j.find(key);
-    if (it == j.end() || !it->is_number_integer())
-        return std::nullopt;
-    return it->get<qint64>();
+// The table's entry of route R: `read` gets the route's reader and returns the form, or nullptr
+// when the arguments make none.
+template <const RouteName &R, class Read> void entry(RouteTable &t, Read read) {
+    t.add(R, [read](QWidget *, const RouteArgs &arguments) -> QWidget * {
+        ArgReader<R> r{arguments};
+        return read(r);
+    });
+}
+
+// The customer list; the shop dashboard's arguments narrow it to the shop's customers
+// ("source") and to those who traded ("deal").
+template <const RouteName &R> QWidget *shopCustomerList(ArgReader<R> &r) {
+    auto *form = new CustomerListForm();
+    if (const auto source = r.intIfAny("source"))
+        form->model()->shopSource = *source;
+    form->model()->shopDeal = r.isTrue("deal");
+    return form;
 }
 
 // The label list of a label print page opened by its route.
@@ -193,95 +219,84 @@ RouteBuilder chartScreen(const RouteName &name) {
     return [text](QWidget *, const RouteArgs &) -> QWidget * { return ChartModule::screen(text); };
 }
 
-// A bill form through its route: no callback and no list of bills.
-RouteBuilder billRoute(const QString &formName, bool takesPartner) {
-    return [formName, takesPartner](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        ArgReader r{arguments};
-        r.requiredInt("typeId");
-        r.optionalInt("billId");
-        if (takesPartner)
-            r.optionalInt("tpId");
-        if (!r.ok)
-            return nullptr;
+// A bill form through its route: no callback and no list of bills; a partner where the route
+// declares one.
+template <const RouteName &R> void billRoute(RouteTable &t) {
+    entry<R>(t, [](ArgReader<R> &r) -> QWidget * {
         BillFormArgs args;
-        args.typeId = r.out["typeId"].get<qint64>();
-        args.billId = optInt(r.out, "billId");
-        if (takesPartner)
-            args.tpId = optInt(r.out, "tpId");
-        return FormRouteList::billForm(formName, args);
-    };
+        args.typeId = r.requiredInt("typeId");
+        args.billId = r.optionalInt("billId");
+        if constexpr (R.reads("tpId"))
+            args.tpId = r.optionalInt("tpId");
+        return r.ok ? FormRouteList::billForm(R.text(), args) : nullptr;
+    });
 }
 
 // The accounts under the parent code "parCode".
-RouteBuilder subjectListRoute() {
-    return [](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        ArgReader r{arguments};
-        r.requiredText("parCode");
-        if (!r.ok)
-            return nullptr;
-        return new SubjectListForm(QString::fromStdString(r.out["parCode"].get<std::string>()));
-    };
+template <const RouteName &R> void subjectListRoute(RouteTable &t) {
+    entry<R>(t, [](ArgReader<R> &r) -> QWidget * {
+        const QString parCode = r.requiredText("parCode");
+        return r.ok ? new SubjectListForm(parCode) : nullptr;
+    });
+}
+
+// A time as the home blocks write it; none when absent or unreadable.
+std::optional<QDateTime> blockTime(const std::optional<QString> &text) {
+    const QDateTime t = QDateTime::fromString(text.value_or(QString()), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    return t.isValid() ? std::optional<QDateTime>(t) : std::nullopt;
 }
 
 RouteTable buildRoutes() {
     RouteTable t;
     t.add(route::NotFound, [](QWidget *, const RouteArgs &) -> QWidget * { return new UnknownPage(); });
-    t.add(route::GoodsListForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        ArgReader r{arguments};
-        r.requiredInt("mall");
-        return r.ok ? new GoodsListForm(r.out["mall"].get<int>()) : nullptr;
+    entry<route::GoodsListForm>(t, [](auto &r) -> QWidget * {
+        const auto mall = r.requiredInt("mall");
+        return r.ok ? new GoodsListForm(int(mall)) : nullptr;
     });
     t.add(route::WarehouseListForm, page<WarehouseListForm>());
-    t.add(route::SupplierListForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new SupplierListForm(); });
-    t.add(route::CustomerListForm, [](QWidget *, const RouteArgs &args) -> QWidget * { return shopCustomerList(args); });
+    t.add(route::SupplierListForm, page<SupplierListForm>());
+    entry<route::CustomerListForm>(t, [](auto &r) { return shopCustomerList(r); });
     t.add(route::GoodsClassListForm, page<GoodsClassListForm>());
-    t.add(route::UnitListForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new UnitListForm(); });
-    t.add(route::SkuListForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        ArgReader r{arguments};
-        r.requiredInt("typeId");
-        return r.ok ? new SkuListForm(r.out["typeId"].get<qint64>()) : nullptr;
+    t.add(route::UnitListForm, page<UnitListForm>());
+    entry<route::SkuListForm>(t, [](auto &r) -> QWidget * {
+        const auto typeId = r.requiredInt("typeId");
+        return r.ok ? new SkuListForm(typeId) : nullptr;
     });
     t.add(route::AttrListForm, page<AttrListForm>());
-    t.add(route::PriceLevelForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new PriceLevelForm(); });
+    t.add(route::PriceLevelForm, page<PriceLevelForm>());
     t.add(route::ShopListForm, page<ShopListForm>());
-    t.add(route::SubjectListForm, subjectListRoute());
-    t.add(route::StockQueryForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new StockQueryForm(); });
-    t.add(route::ExcelGoodsForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new ExcelGoodsForm(); });
-    t.add(route::ExcelTpForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        ArgReader r{arguments};
-        r.requiredText("title");
-        if (!r.ok)
-            return nullptr;
-        return new ExcelTpForm(QString::fromStdString(r.out["title"].get<std::string>()));
+    subjectListRoute<route::SubjectListForm>(t);
+    t.add(route::StockQueryForm, page<StockQueryForm>());
+    t.add(route::ExcelGoodsForm, page<ExcelGoodsForm>());
+    entry<route::ExcelTpForm>(t, [](auto &r) -> QWidget * {
+        const QString title = r.requiredText("title");
+        return r.ok ? new ExcelTpForm(title) : nullptr;
     });
     // From the module menu without arguments; from goods and partner rows with one id.
-    t.add(route::PriceTrackForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        ArgReader r{arguments};
-        r.optionalInt("goodsId");
-        r.optionalInt("tpId");
-        return r.ok ? new PriceTrackForm(optInt(r.out, "goodsId"), optInt(r.out, "tpId")) : nullptr;
+    entry<route::PriceTrackForm>(t, [](auto &r) -> QWidget * {
+        const auto goodsId = r.optionalInt("goodsId");
+        const auto tpId = r.optionalInt("tpId");
+        return r.ok ? new PriceTrackForm(goodsId, tpId) : nullptr;
     });
-    t.add(route::GoodsBillForm, billRoute(route::GoodsBillForm.text(), true));
-    t.add(route::MoneyBillForm, billRoute(route::MoneyBillForm.text(), true));
-    t.add(route::ExpenseBillForm, billRoute(route::ExpenseBillForm.text(), false));
+    billRoute<route::GoodsBillForm>(t);
+    billRoute<route::MoneyBillForm>(t);
+    billRoute<route::ExpenseBillForm>(t);
     // Types ("typeList"/"billTypeList"), "billStatus", "billSource", "billSettle" and a "filter".
     t.add(route::BillListForm, [](QWidget *, const RouteArgs &arguments) { return BillListForm::fromRoute(arguments); });
     // Without a whole "tpType" nothing opens.
-    t.add(route::StatementListForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        ArgReader r{arguments};
-        r.requiredInt("tpType");
-        return r.ok ? new StatementListForm(r.out["tpType"].get<int>()) : nullptr;
+    entry<route::StatementListForm>(t, [](auto &r) -> QWidget * {
+        const auto tpType = r.requiredInt("tpType");
+        return r.ok ? new StatementListForm(int(tpType)) : nullptr;
     });
     t.add(route::SysConfigPage, page<SysConfigPage>());
     t.add(route::BillConfigPage, page<BillConfigPage>());
-    t.add(route::FinanceCashForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new FinanceCashForm(); });
-    t.add(route::GoodsTotalListForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        ArgReader r{arguments};
-        r.requiredText("totalType");
-        return r.ok ? new GoodsTotalListForm(QString::fromStdString(r.out["totalType"].get<std::string>())) : nullptr;
+    t.add(route::FinanceCashForm, page<FinanceCashForm>());
+    entry<route::GoodsTotalListForm>(t, [](auto &r) -> QWidget * {
+        const QString totalType = r.requiredText("totalType");
+        return r.ok ? new GoodsTotalListForm(totalType) : nullptr;
     });
     t.add(route::CustTotalListForm, page<CustTotalListForm>());
-    t.add(route::StockWarnListForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new StockWarnListForm(); });
+    t.add(route::StockWarnListForm, page<StockWarnListForm>());
     // Always starts with the expiry filter "全部" (0), whatever it is given.
     t.add(route::BatchExpQueryForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new BatchExpQueryForm(0); });
     t.add(route::GoodsJxcListForm, page<GoodsJxcListForm>());
@@ -300,12 +315,9 @@ RouteTable buildRoutes() {
     t.add(route::MallGoodsDesignPage, page<MallGoodsDesignPage>());
     t.add(route::MallConfigPage, page<MallConfigPage>());
     t.add(route::MallShopInfoPage, page<MallShopInfoPage>());
-    t.add(route::FinanceForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        ArgReader r{arguments};
-        r.requiredText("title");
-        if (!r.ok)
-            return nullptr;
-        return new FinanceForm(QString::fromStdString(r.out["title"].get<std::string>()));
+    entry<route::FinanceForm>(t, [](auto &r) -> QWidget * {
+        const QString title = r.requiredText("title");
+        return r.ok ? new FinanceForm(title) : nullptr;
     });
     t.add(route::CouponListForm, page<CouponListForm>());
     t.add(route::LimitListForm, page<LimitListForm>());
@@ -316,68 +328,54 @@ RouteTable buildRoutes() {
     t.add(route::MallQrCodePage, page<MallQrCodePage>());
     t.add(route::WebMallQrCodePage, page<WebMallQrCodePage>());
     t.add(route::WxCustomerApplyPage, page<WxCustomerApplyPage>());
-    t.add(route::SnTrackForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new SnTrackForm(); });
+    t.add(route::SnTrackForm, page<SnTrackForm>());
     // Without a whole "typeId" nothing opens.
-    t.add(route::BillTotalForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        ArgReader r{arguments};
-        r.requiredInt("typeId");
-        return r.ok ? new BillTotalForm(r.out["typeId"].get<qint64>()) : nullptr;
+    entry<route::BillTotalForm>(t, [](auto &r) -> QWidget * {
+        const auto typeId = r.requiredInt("typeId");
+        return r.ok ? new BillTotalForm(typeId) : nullptr;
     });
-    t.add(route::GoodsTotalClassForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        ArgReader r{arguments};
-        r.requiredText("totalType");
-        return r.ok ? new GoodsTotalClassForm(QString::fromStdString(r.out["totalType"].get<std::string>())) : nullptr;
+    entry<route::GoodsTotalClassForm>(t, [](auto &r) -> QWidget * {
+        const QString totalType = r.requiredText("totalType");
+        return r.ok ? new GoodsTotalClassForm(totalType) : nullptr;
     });
     // The compact goods totals, one goods' sales on its own filter and the partners of one goods.
     t.add(route::GoodsPurListPage, page<GoodsPurListPage>());
     t.add(route::GoodsSaleListPage, page<GoodsSaleListPage>());
     // {"id" or "goodsId", "code", "name", "photo"}: on a filter of its own.
-    t.add(route::GoodsSaleInfoPage, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        ArgReader r{arguments};
-        const auto id = optInt(arguments.is_object() ? arguments : Json::object(), "id");
-        const auto goodsId = optInt(arguments.is_object() ? arguments : Json::object(), "goodsId");
+    entry<route::GoodsSaleInfoPage>(t, [](auto &r) -> QWidget * {
+        const auto id = r.intIfAny("id");
+        const auto goodsId = r.intIfAny("goodsId");
         if (!id && !goodsId)
             return nullptr;
-        const auto text = [&](const char *key) {
-            const Json *v = r.value(key);
-            return v && v->is_string() ? QString::fromStdString(v->get<std::string>()) : QString();
-        };
-        return new GoodsSaleInfoPage(id ? *id : *goodsId, text("code"), text("name"), text("photo"));
+        return new GoodsSaleInfoPage(id ? *id : *goodsId, r.textIfAny("code").value_or(QString()),
+                                     r.textIfAny("name").value_or(QString()), r.textIfAny("photo").value_or(QString()));
     });
     // {"goodsId", "kind" ("销售" customers, else suppliers), "goodsName", "tpCount"}: over the last 30 days.
-    t.add(route::GoodsTpTotalPage, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        ArgReader r{arguments};
-        r.requiredInt("goodsId");
+    entry<route::GoodsTpTotalPage>(t, [](auto &r) -> QWidget * {
+        const auto goodsId = r.requiredInt("goodsId");
         if (!r.ok)
             return nullptr;
-        const Json *kind = r.value("kind");
-        const Json *name = r.value("goodsName");
-        const Json *count = r.value("tpCount");
         auto model = std::make_shared<GoodsTotalModel>();
         model->init30DayRange();
-        return new GoodsTpTotalPage(std::move(model),
-                                    kind && kind->is_string() ? QString::fromStdString(kind->get<std::string>())
-                                                              : QStringLiteral("进货"),
-                                    name && name->is_string() ? QString::fromStdString(name->get<std::string>()) : QString(),
-                                    r.out["goodsId"].get<qint64>(),
-                                    count && count->is_number_integer() ? count->get<int>() : 0);
+        return new GoodsTpTotalPage(std::move(model), r.textIfAny("kind").value_or(QStringLiteral("进货")),
+                                    r.textIfAny("goodsName").value_or(QString()), goodsId,
+                                    int(r.intIfAny("tpCount").value_or(0)));
     });
-    t.add(route::StockTotalClassForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new StockTotalClassForm(); });
+    t.add(route::StockTotalClassForm, page<StockTotalClassForm>());
     t.add(route::OverallTotalForm, page<OverallTotalForm>());
     t.add(route::ComboGoodsListForm, page<ComboGoodsListForm>());
-    t.add(route::AccountBillForm, billRoute(route::AccountBillForm.text(), false));
+    billRoute<route::AccountBillForm>(t);
     t.add(route::ServiceGoodsListForm, page<ServiceGoodsListForm>());
-    t.add(route::ExpireStatementListForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new ExpireStatementListForm(); });
-    t.add(route::OrderTotalForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        ArgReader r{arguments};
-        r.requiredInt("typeId");
-        return r.ok ? new OrderTotalForm(r.out["typeId"].get<qint64>()) : nullptr;
+    t.add(route::ExpireStatementListForm, page<ExpireStatementListForm>());
+    entry<route::OrderTotalForm>(t, [](auto &r) -> QWidget * {
+        const auto typeId = r.requiredInt("typeId");
+        return r.ok ? new OrderTotalForm(typeId) : nullptr;
     });
     t.add(route::StockTrendForm, chartScreen(route::StockTrendForm));
     t.add(route::StockAnalysisForm, page<StockAnalysisForm>());
     t.add(route::ModuleListPage, page<ModuleListPage>());
     t.add(route::EmailConfigPage, page<EmailConfigPage>());
-    t.add(route::AccountBalanceForm, [](QWidget *, const RouteArgs &) -> QWidget * { return new AccountBalanceForm(); });
+    t.add(route::AccountBalanceForm, page<AccountBalanceForm>());
     t.add(route::JxcDetailTotalForm, page<JxcDetailTotalForm>());
     t.add(route::AccountDetailTotalForm, page<AccountDetailTotalForm>());
     t.add(route::UnitInfoPage, [](QWidget *, const RouteArgs &arguments) { return UnitInfoPage::fromRoute(arguments); });
@@ -385,91 +383,61 @@ RouteTable buildRoutes() {
     t.add(route::AttrInfoPage, [](QWidget *, const RouteArgs &arguments) { return AttrInfoPage::fromRoute(arguments); });
     t.add(route::CustomerTrendPage, chartScreen(route::CustomerTrendPage));
     // The three texts of a count; a missing one is empty (no range, nothing matches).
-    t.add(route::CustomerTrendDetailPage, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        const auto text = [&arguments](const char *key) {
-            const auto it = arguments.is_object() ? arguments.find(key) : arguments.end();
-            return arguments.is_object() && it != arguments.end() && it->is_string()
-                       ? QString::fromStdString(it->get<std::string>())
-                       : QString();
-        };
-        return new CustomerTrendDetailPage(text("dateType"), text("date"), text("type"));
+    entry<route::CustomerTrendDetailPage>(t, [](auto &r) -> QWidget * {
+        return new CustomerTrendDetailPage(r.textIfAny("dateType").value_or(QString()),
+                                           r.textIfAny("date").value_or(QString()),
+                                           r.textIfAny("type").value_or(QString()));
     });
     t.add(route::FinanceCashPage, page<FinanceCashPage>());
     t.add(route::SaleTrendPage, chartScreen(route::SaleTrendPage));
     // The period as the home blocks write it, the kind and the amount shown in the head.
-    t.add(route::SaleTrendDetailPage, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        ArgReader r{arguments};
-        r.requiredText("startTime");
-        r.requiredText("endTime");
-        r.requiredText("type");
+    entry<route::SaleTrendDetailPage>(t, [](auto &r) -> QWidget * {
+        const QString startText = r.requiredText("startTime");
+        const QString endText = r.requiredText("endTime");
+        const QString kind = r.requiredText("type");
         if (!r.ok)
             return nullptr;
-        const auto time = [&r](const char *key) {
-            return QDateTime::fromString(QString::fromStdString(r.out[key].get<std::string>()),
-                                         QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-        };
-        const QDateTime start = time("startTime"), end = time("endTime");
-        const QString kind = QString::fromStdString(r.out["type"].get<std::string>());
-        if (!start.isValid() || !end.isValid() || (kind != QLatin1String("S") && kind != QLatin1String("P")))
+        const auto start = blockTime(startText), end = blockTime(endText);
+        if (!start || !end || (kind != QLatin1String("S") && kind != QLatin1String("P")))
             return nullptr;
         const Json *total = r.value("total");
-        return new SaleTrendDetailPage(start, end, kind, total && total->is_number() ? total->get<double>() : 0);
+        return new SaleTrendDetailPage(*start, *end, kind, total && total->is_number() ? total->get<double>() : 0);
     });
     t.add(route::PerformancePage, page<PerformancePage>());
     // The staff member's row (id and name) and the range as the home blocks write it; a
     // missing or unreadable date is no bound.
-    t.add(route::PerformanceInfoPage, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        ArgReader r{arguments};
-        r.optionalInt("id");
+    entry<route::PerformanceInfoPage>(t, [](auto &r) -> QWidget * {
+        PerformanceData row;
+        row.id = r.optionalInt("id");
         if (!r.ok)
             return nullptr;
-        PerformanceData row;
-        row.id = optInt(r.out, "id");
-        const auto text = [&r](const char *key) -> std::optional<QString> {
-            const Json *v = r.value(key);
-            return v && v->is_string() ? std::optional<QString>(QString::fromStdString(v->get<std::string>()))
-                                       : std::nullopt;
-        };
-        row.name = text("name");
-        const auto time = [&text](const char *key) -> std::optional<QDateTime> {
-            const QDateTime t = QDateTime::fromString(text(key).value_or(QString()), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-            return t.isValid() ? std::optional<QDateTime>(t) : std::nullopt;
-        };
-        return new PerformanceInfoPage(row, time("startTime"), time("endTime"));
+        row.name = r.textIfAny("name");
+        return new PerformanceInfoPage(row, blockTime(r.textIfAny("startTime")), blockTime(r.textIfAny("endTime")));
     });
     // The compact bill pages open it on a line's goods with the bill's partner.
-    t.add(route::PriceTrackPage, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        ArgReader r{arguments};
-        r.requiredInt("goodsId");
-        r.optionalInt("tpId");
-        if (!r.ok)
-            return nullptr;
-        const Json *allow = r.value("allowOpenBill");
-        return new PriceTrackPage(r.out["goodsId"].get<qint64>(), optInt(r.out, "tpId"),
-                                  allow && allow->is_boolean() && allow->get<bool>());
+    entry<route::PriceTrackPage>(t, [](auto &r) -> QWidget * {
+        const auto goodsId = r.requiredInt("goodsId");
+        const auto tpId = r.optionalInt("tpId");
+        return r.ok ? new PriceTrackPage(goodsId, tpId, r.isTrue("allowOpenBill")) : nullptr;
     });
     // The customer record page of a customer's map ("record"; none: a new customer).
     t.add(route::CustomerInfoPage, [](QWidget *, const RouteArgs &arguments) { return CustomerInfoPage::fromRoute(arguments); });
     // The statement of one partner: {"id", "name", "type"}; without an id the form closes itself.
-    t.add(route::StatementDetailForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        ArgReader r{arguments};
-        r.optionalInt("id");
+    entry<route::StatementDetailForm>(t, [](auto &r) -> QWidget * {
+        StatementListData partner;
+        partner.id = r.optionalInt("id");
         if (!r.ok)
             return nullptr;
-        StatementListData partner;
-        partner.id = optInt(r.out, "id");
-        const Json *type = r.value("type");
-        if (type && type->is_number_integer())
-            partner.type = type->get<qint64>();
-        const Json *name = r.value("name");
-        if (name && name->is_string())
-            partner.name = QString::fromStdString(name->get<std::string>());
+        if (const auto type = r.intIfAny("type"))
+            partner.type = *type;
+        if (const auto name = r.textIfAny("name"))
+            partner.name = *name;
         return new StatementDetailForm(partner);
     });
     // The compact layout's names of the search's results: the goods classes, the accounts of
     // a parent code and the shops open the same screens as on the desktop.
     t.add(route::GoodsClassListPage, page<GoodsClassListForm>());
-    t.add(route::SubjectListPage, subjectListRoute());
+    subjectListRoute<route::SubjectListPage>(t);
     // The shop list of the desktop, in its page form.
     t.add(route::ShopListPage, page<ShopListForm>());
     // One bill of any type, new or saved: {"typeId", "id" or "billId", "nextBillList", ...}.
@@ -477,10 +445,8 @@ RouteTable buildRoutes() {
     // The compact bill list: {"typeIdList", "status", "source", "settle"}.
     t.add(route::BillListPage, [](QWidget *, const RouteArgs &arguments) { return BillListPage::fromRoute(arguments); });
     // The search of the whole firm, with the text to search at once ("text", e.g. a scanned code).
-    t.add(route::HomeSearchPage, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        const auto it = arguments.is_object() ? arguments.find("text") : arguments.end();
-        const bool hasText = arguments.is_object() && it != arguments.end() && it->is_string();
-        return new HomeSearchPage(hasText ? QString::fromStdString(it->get<std::string>()) : QString());
+    entry<route::HomeSearchPage>(t, [](auto &r) -> QWidget * {
+        return new HomeSearchPage(r.textIfAny("text").value_or(QString()));
     });
     // A goods read only, {"id" or "goodsId", "idList"}; a goods to add, copy or edit.
     t.add(route::GoodsInfoPage, [](QWidget *, const RouteArgs &arguments) { return GoodsInfoPage::fromRoute(arguments); });
@@ -491,42 +457,27 @@ RouteTable buildRoutes() {
     // The compact staff list that the drawer opens by name.
     t.add(route::OwnerListPage, page<OwnerListPage>());
     // A service goods, {"id" or "goodsId"}; none: a new one.
-    t.add(route::ServiceGoodsInfoPage, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        ArgReader r{arguments};
-        r.optionalInt("id");
-        r.optionalInt("goodsId");
-        if (!r.ok)
-            return nullptr;
-        const auto id = optInt(r.out, "id");
-        return new ServiceGoodsInfoPage(id ? id : optInt(r.out, "goodsId"));
+    entry<route::ServiceGoodsInfoPage>(t, [](auto &r) -> QWidget * {
+        const auto id = r.optionalInt("id");
+        const auto goodsId = r.optionalInt("goodsId");
+        return r.ok ? new ServiceGoodsInfoPage(id ? id : goodsId) : nullptr;
     });
     // The stock of one goods, narrowed to a warehouse when one is given.
-    t.add(route::StockQueryInfoForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        ArgReader r{arguments};
-        r.requiredInt("goodsId");
-        r.optionalInt("whseId");
-        if (!r.ok)
-            return nullptr;
-        const auto whse = optInt(r.out, "whseId");
-        return new StockQueryInfoForm(r.out["goodsId"].get<qint64>(), whse && *whse ? whse : std::nullopt);
+    entry<route::StockQueryInfoForm>(t, [](auto &r) -> QWidget * {
+        const auto goodsId = r.requiredInt("goodsId");
+        const auto whse = r.optionalInt("whseId");
+        return r.ok ? new StockQueryInfoForm(goodsId, whse && *whse ? whse : std::nullopt) : nullptr;
     });
     // One goods' purchase or sale totals: {"totalType", "id", "code", "name", "photo"}.
-    t.add(route::GoodsTotalInfoForm, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        ArgReader r{arguments};
-        r.requiredText("totalType");
-        r.requiredInt("id");
+    entry<route::GoodsTotalInfoForm>(t, [](auto &r) -> QWidget * {
+        const QString totalType = r.requiredText("totalType");
+        const auto id = r.requiredInt("id");
         if (!r.ok)
             return nullptr;
-        const auto text = [&r](const char *key) -> std::optional<QString> {
-            const Json *v = r.value(key);
-            return v && v->is_string() ? std::optional<QString>(QString::fromStdString(v->get<std::string>()))
-                                       : std::nullopt;
-        };
-        return new GoodsTotalInfoForm(QString::fromStdString(r.out["totalType"].get<std::string>()),
-                                      r.out["id"].get<qint64>(), text("name"), text("code"), text("photo"));
+        return new GoodsTotalInfoForm(totalType, id, r.textIfAny("name"), r.textIfAny("code"), r.textIfAny("photo"));
     });
     // The shop dashboard's customers and new goods open the desktop's lists.
-    t.add(route::CustomerListPage, [](QWidget *, const RouteArgs &args) -> QWidget * { return shopCustomerList(args); });
+    entry<route::CustomerListPage>(t, [](auto &r) { return shopCustomerList(r); });
     t.add(route::MallGoodsListPage, [](QWidget *, const RouteArgs &) -> QWidget * { return new GoodsListForm(1); });
     // The print pages; their openers with a bill, a bill list or labels build them directly.
     t.add(route::PrintBillPage, [](QWidget *, const RouteArgs &) -> QWidget * { return new PrintBillPage(nullptr, nullptr); });
@@ -538,13 +489,9 @@ RouteTable buildRoutes() {
         return page;
     });
     // {"role"}: the printer kind the scan is for (receipt, label, cloud).
-    t.add(route::PrintScanPage, [](QWidget *, const RouteArgs &arguments) -> QWidget * {
-        ArgReader r{arguments};
-        r.requiredInt("role");
-        if (!r.ok)
-            return nullptr;
-        const int role = r.out["role"].get<int>();
-        if (role < int(PrinterTypes::ESC) || role > int(PrinterTypes::CLOUD))
+    entry<route::PrintScanPage>(t, [](auto &r) -> QWidget * {
+        const auto role = r.requiredInt("role");
+        if (!r.ok || role < int(PrinterTypes::ESC) || role > int(PrinterTypes::CLOUD))
             return nullptr;
         return new PrintScanPage(PrinterTypes(role));
     });

@@ -31,12 +31,12 @@ public:
         return it == m_entries.cend() ? nullptr : it->reader;
     }
     qsizetype size() const { return m_entries.size(); }
-    // Registered names, in the service's order of record types (unknown names last).
+    // Registered names, in the order of knownTypeNames (unknown names last).
     QStringList names() const;
     // The record's description under exactly that name, or nullptr.
     const JsonRecordDesc *desc(const QString &typeName) const { return m_entries.value(typeName).desc; }
 
-    // The full list of record type names the service's answers use, in its order.
+    // Every record type name the entity headers declare (made from them at build time).
     static const QStringList &knownTypeNames();
 
     // Called by the registration macros during static initialisation only.

@@ -142,7 +142,7 @@ private slots:
 void TestReportRecords::everyReportNameIsRegistered()
 {
     const QStringList &known = JsonConvertClassCollection::knownTypeNames();
-    const qsizetype first = known.indexOf(QStringLiteral("AcntTotalEntity"));
+    const qsizetype first = known.indexOf(QStringLiteral("AcntTotalData")); // the report folder's first record
     QVERIFY(first > 0);
     const QStringList names = known.mid(first);
     const Json defaults = fixture("report_defaults.json");

@@ -380,12 +380,16 @@ void TestJsonConvert::registryLookups() {
 }
 
 void TestJsonConvert::registryEntriesAreKnownAndSound() {
+    // The list is made from the entity headers: each name once, each one a record that its
+    // .cpp registers (a header line without its registration shows here), and every registered
+    // record listed (below).
     const QStringList &known = JsonConvertClassCollection::knownTypeNames();
-    QCOMPARE(known.size(), 459);
-    QCOMPARE(QSet<QString>(known.begin(), known.end()).size(), 459);
-    QCOMPARE(known.first(), QStringLiteral("AttrEntity"));
+    QCOMPARE(QSet<QString>(known.begin(), known.end()).size(), known.size());
+    QCOMPARE(known.first(), QStringLiteral("AttrData")); // the first line of base/attr_entity.h
 
     const auto &classes = jsonConvert().classes();
+    for (const QString &name : known)
+        QVERIFY2(classes.containsKey(name), qPrintable(name + QStringLiteral(" is declared but not registered")));
     for (const QString &name : classes.names()) {
         // The record engine's own test records register too: its test shares this program.
         if (name.startsWith(QLatin1String("Probe")))

@@ -25,37 +25,37 @@ using ExpireListJson = nlohmann::ordered_json;
 const char *const kExpireListTitle = "超期应收款统计";
 } // namespace
 
-ExpireStatementListForm::ExpireStatementListForm(QWidget *parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("ExpireStatementListForm"));
-    auto *root = new QVBoxLayout(this);
-    auto *head = new QHBoxLayout;
-    auto *titles = new QVBoxLayout;
-    titles->addWidget(plainLabel(tt(QString::fromUtf8(kExpireListTitle)), textStyle(15, {}, true),
-                                 QStringLiteral("expireListTitle")));
-    auto *note = plainLabel(tt(QStringLiteral("用于统计超过客户设置收款期限的客户欠款，双击查看明细\n注：如果对客户做收款单但未核销"
-                                              "明细单据，将不会统计收款，故超期应收款可能高于实际应收")),
-                            textStyle(11, WidgetTheme::grey()));
-    titles->addWidget(note);
-    head->addLayout(titles, 1);
+ExpireStatementListForm::ExpireStatementListForm(QWidget *parent)
+    : ReportToolbarForm(QStringLiteral("ExpireStatementListForm"), parent) {
+    Tools tools;
+    tools.title = tt(QString::fromUtf8(kExpireListTitle));
+    // No title bar: the list's title and note lead the row.
+    tools.before = [this](QHBoxLayout *head) {
+        auto *titles = new QVBoxLayout;
+        titles->addWidget(plainLabel(tt(QString::fromUtf8(kExpireListTitle)), textStyle(15, {}, true),
+                                     QStringLiteral("expireListTitle")));
+        auto *note = plainLabel(tt(QStringLiteral("用于统计超过客户设置收款期限的客户欠款，双击查看明细\n注：如果对客户做收款单但未核销"
+                                                  "明细单据，将不会统计收款，故超期应收款可能高于实际应收")),
+                                textStyle(11, WidgetTheme::grey()));
+        titles->addWidget(note);
+        head->addLayout(titles, 1);
 
-    auto *caption = new QWidget;
-    auto *captionLay = new QVBoxLayout(caption);
-    captionLay->setContentsMargins(0, 0, 0, 0);
-    captionLay->setSpacing(0);
-    m_termText = plainLabel(QString(), textStyle(13), QStringLiteral("expireTermLabel"));
-    captionLay->addWidget(m_termText);
-    captionLay->addWidget(plainLabel(tt(QStringLiteral("未勾选则按客户结算期限")), textStyle(11, WidgetTheme::grey())));
-    ExCheckBoxParams cp;
-    cp.child = caption;
-    cp.onChanged = [this](bool ticked) { setTermTicked(ticked); };
-    m_termBox = new ExCheckBox(cp, this);
-    m_termBox->setObjectName(QStringLiteral("expireTermBox"));
-    head->addWidget(m_termBox);
-
-    m_search = addToolSearch(head, 200, std::nullopt, [this](const QString &text) { search(text); }, this);
-    m_gridCtrl = new FormGridController(this);
-    addExportAndPrint(head, m_gridCtrl, tt(QString::fromUtf8(kExpireListTitle)));
-    root->addLayout(head);
+        auto *caption = new QWidget;
+        auto *captionLay = new QVBoxLayout(caption);
+        captionLay->setContentsMargins(0, 0, 0, 0);
+        captionLay->setSpacing(0);
+        m_termText = plainLabel(QString(), textStyle(13), QStringLiteral("expireTermLabel"));
+        captionLay->addWidget(m_termText);
+        captionLay->addWidget(plainLabel(tt(QStringLiteral("未勾选则按客户结算期限")), textStyle(11, WidgetTheme::grey())));
+        ExCheckBoxParams cp;
+        cp.child = caption;
+        cp.onChanged = [this](bool ticked) { setTermTicked(ticked); };
+        m_termBox = new ExCheckBox(cp, this);
+        m_termBox->setObjectName(QStringLiteral("expireTermBox"));
+        head->addWidget(m_termBox);
+    };
+    tools.search = Search{.onSearch = [this](const QString &text) { search(text); }};
+    buildTools(std::move(tools));
 
     using namespace stmtcells;
     auto count = LatticeColumn::create(QStringLiteral("bill_count"), tt(QStringLiteral("超期单数")),
@@ -86,7 +86,7 @@ ExpireStatementListForm::ExpireStatementListForm(QWidget *parent) : QWidget(pare
     for (auto &c : cols)
         c->trueSort = c->field != QLatin1String("xq");
 
-    FormGridParams gp = pagedGrid(m_gridCtrl, kLayoutKey, kPageSize);
+    FormGridParams gp = pagedGrid(gridController(), kLayoutKey, kPageSize);
     gp.columns = std::move(cols);
     gp.loadGridData = [this](int page, int size, std::optional<QString> field, std::optional<bool> asc) {
         return loadPage(page, size, std::move(field), asc);
@@ -94,13 +94,12 @@ ExpireStatementListForm::ExpireStatementListForm(QWidget *parent) : QWidget(pare
     gp.afterReload = [this] { loadSums(); };
     gp.onColumnTotalCallback = [this](const LatticeColumn &c) { return columnTotal(c.field); };
     openRowsOn(gp, QStringLiteral("xq"), [this](const nlohmann::ordered_json &row) { openBills(row); });
-    m_grid = new FormGrid(std::move(gp), this);
-    root->addWidget(m_grid, 1);
+    buildGrid(std::move(gp));
     redrawTerm();
 }
 
 // The grid goes first: while it is torn down it may still ask the sum row, which reads this form.
-ExpireStatementListForm::~ExpireStatementListForm() { delete m_grid; }
+ExpireStatementListForm::~ExpireStatementListForm() { dropGrid(); }
 
 QString ExpireStatementListForm::termLabel() const { return m_termText->text(); }
 
@@ -138,11 +137,11 @@ QCoro::Task<void> ExpireStatementListForm::loadSums() {
     };
     std::function<void(const ExpireListJson &)> apply = [this](const ExpireListJson &sums) {
         m_sums = sums;
-        if (LatticeGridStateManager *state = m_gridCtrl->stateManager()) {
+        if (LatticeGridStateManager *state = gridController()->stateManager()) {
             state->notifyListeners();
         }
     };
-    co_await m_gridCtrl->loadSums(std::move(load), std::move(apply));
+    co_await gridController()->loadSums(std::move(load), std::move(apply));
 }
 
 QCoro::Task<void> ExpireStatementListForm::setTermTicked(bool ticked) {
@@ -152,12 +151,12 @@ QCoro::Task<void> ExpireStatementListForm::setTermTicked(bool ticked) {
         co_return;
     m_term = *term;
     redrawTerm();
-    co_await m_gridCtrl->buildGridData(true);
+    co_await gridController()->buildGridData(true);
 }
 
 QCoro::Task<void> ExpireStatementListForm::search(QString text) {
     m_searchText = text;
-    co_await m_gridCtrl->buildGridData(true);
+    co_await gridController()->buildGridData(true);
 }
 
 ExpireStatementDetailForm *ExpireStatementListForm::openBills(const ExpireListJson &row) {

@@ -3,10 +3,9 @@
 // (or a term chosen here for everyone), totalled per customer by the service, searched,
 // sorted, summed, exported and printed. A double-click or "查看" opens the customer's
 // overdue bills in a tab.
-#include "util/screen_work.h"
+#include "forms/report/report_toolbar_form.h"
 
 #include <QCoroTask>
-#include <QWidget>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -17,7 +16,7 @@ class FormGridController;
 class QLabel;
 class SearchEditor;
 
-class ExpireStatementListForm : public QWidget {
+class ExpireStatementListForm : public ReportToolbarForm {
     Q_OBJECT
 public:
     static constexpr int kPageSize = 50;
@@ -29,11 +28,8 @@ public:
 
     std::optional<qint64> term() const { return m_term; }
     const nlohmann::ordered_json &sums() const { return m_sums; }
-    FormGridController *gridController() const { return m_gridCtrl; }
-    FormGrid *grid() const { return m_grid; }
     ExCheckBox *termBox() const { return m_termBox; }
     QString termLabel() const;
-    SearchEditor *searchEditor() const { return m_search; }
     double columnTotal(const QString &field) const;
 
     // The check box's handler: ticked asks for the days; then the grid reloads.
@@ -51,11 +47,6 @@ private:
     std::optional<qint64> m_term;
     nlohmann::ordered_json m_sums = nlohmann::ordered_json::object();
     QString m_searchText;
-    FormGridController *m_gridCtrl = nullptr;
-    FormGrid *m_grid = nullptr;
     ExCheckBox *m_termBox = nullptr;
     QLabel *m_termText = nullptr;
-    SearchEditor *m_search = nullptr;
-    ScreenWork m_work; // its end drops every answer still on the way
-    ScreenWork &work() { return m_work; }
 };

@@ -81,26 +81,25 @@ std::vector<LatticeColumnPtr> stmtListColumns(bool customers) {
 // The module list opens the suppliers' form with 2; the service knows partners as 1 customers
 // and 0 suppliers and refuses any other type.
 StatementListForm::StatementListForm(int tpType, QWidget *parent)
-    : QWidget(parent), m_tpType(tpType == 1 ? 1 : 0), m_model(std::make_shared<StatementListModel>()) {
-    setObjectName(QStringLiteral("StatementListForm"));
+    : ReportToolbarForm(QStringLiteral("StatementListForm"), parent), m_tpType(tpType == 1 ? 1 : 0),
+      m_model(std::make_shared<StatementListModel>()) {
     const QString key = StatementListModel::filterKey(m_tpType);
     if (const auto stored = SpUtil::getObject(key))
         if (auto filter = TpDrawerData::fromJson(*stored))
             m_model->filter = std::make_shared<TpDrawerData>(std::move(*filter));
 
-    auto *root = new QVBoxLayout(this);
-    auto *tools = moduleTitleRow(customers() ? kCustomerModule : kSupplierModule, this);
-    m_search = addToolSearch(tools, 200, std::nullopt, [this](const QString &text) { search(text); }, this);
-    ExIconButton *filter = filterButton([this] { openFilter(); });
-    filter->setObjectName(QStringLiteral("statementListFilterButton"));
-    tools->addWidget(filter);
-    m_gridCtrl = new FormGridController(this);
-    addExportAndPrint(tools, m_gridCtrl,
-                      tt(customers() ? QStringLiteral("客户") : QStringLiteral("供应商")) + QLatin1Char(' ') +
-                          tt(QStringLiteral("对账")));
-    root->addLayout(tools);
+    Tools tools;
+    tools.moduleId = customers() ? kCustomerModule : kSupplierModule;
+    tools.title = tt(customers() ? QStringLiteral("客户") : QStringLiteral("供应商")) + QLatin1Char(' ') + tt(QStringLiteral("对账"));
+    tools.search = Search{.onSearch = [this](const QString &text) { search(text); }};
+    tools.after = [this](QHBoxLayout *bar) {
+        ExIconButton *filter = filterButton([this] { openFilter(); });
+        filter->setObjectName(QStringLiteral("statementListFilterButton"));
+        bar->addWidget(filter);
+    };
+    buildTools(std::move(tools));
 
-    FormGridParams gp = stmtcells::pagedGrid(m_gridCtrl, layoutKey(m_tpType), kPageSize);
+    FormGridParams gp = stmtcells::pagedGrid(gridController(), layoutKey(m_tpType), kPageSize);
     gp.columns = stmtListColumns(customers());
     gp.loadGridData = [this](int page, int size, std::optional<QString> field, std::optional<bool> asc) {
         return loadPage(page, size, std::move(field), asc);
@@ -108,12 +107,11 @@ StatementListForm::StatementListForm(int tpType, QWidget *parent)
     gp.afterReload = [this] { loadSums(); };
     gp.onColumnTotalCallback = [this](const LatticeColumn &c) { return columnTotal(c.field); };
     stmtcells::openRowsOn(gp, QStringLiteral("debt"), [this](const nlohmann::ordered_json &row) { openStatement(row); });
-    m_grid = new FormGrid(std::move(gp), this);
-    root->addWidget(m_grid, 1);
+    buildGrid(std::move(gp));
 }
 
 // The grid goes first: while it is torn down it may still ask the sum row, which reads this form.
-StatementListForm::~StatementListForm() { delete m_grid; }
+StatementListForm::~StatementListForm() { dropGrid(); }
 
 QString StatementListForm::layoutKey(int tpType) {
     const QString key = QStringLiteral("statement_list_form");
@@ -156,20 +154,20 @@ QCoro::Task<void> StatementListForm::loadSums() {
     // Named first: g++ 12 destroys a lambda built inside a co_await expression twice.
     std::function<QCoro::Task<StmtListJson>()> load = [this] { return m_model->loadListSum(m_tpType, m_searchText); };
     std::function<void(const StmtListJson &)> apply = [this](const StmtListJson &sums) { showSums(sums); };
-    co_await m_gridCtrl->loadSums(std::move(load), std::move(apply));
+    co_await gridController()->loadSums(std::move(load), std::move(apply));
 }
 
 void StatementListForm::showSums(const StmtListJson &sums) {
     m_sums = sums;
     // The sum row asks the form again.
-    if (LatticeGridStateManager *state = m_gridCtrl->stateManager()) {
+    if (LatticeGridStateManager *state = gridController()->stateManager()) {
         state->notifyListeners();
     }
 }
 
 QCoro::Task<void> StatementListForm::search(QString text) {
     m_searchText = text;
-    co_await m_gridCtrl->buildGridData(true);
+    co_await gridController()->buildGridData(true);
 }
 
 QCoro::Task<void> StatementListForm::openFilter() {
@@ -178,7 +176,7 @@ QCoro::Task<void> StatementListForm::openFilter() {
         (co_await self(StatementFilter::open(m_model, StatementListModel::filterKey(m_tpType)))).value_or(false);
     if (!applied)
         co_return;
-    co_await m_gridCtrl->buildGridData(true);
+    co_await gridController()->buildGridData(true);
 }
 
 StatementDetailForm *StatementListForm::openStatement(const StmtListJson &row) {

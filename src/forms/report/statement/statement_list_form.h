@@ -3,10 +3,9 @@
 // debt, trade, expenses, money and the debt, searched, filtered, sorted, summed by the
 // service, exported and printed. A double-click or a click on a debt opens the partner's
 // statement in a tab. The form owns its list model.
-#include "util/screen_work.h"
+#include "forms/report/report_toolbar_form.h"
 
 #include <QCoroTask>
-#include <QWidget>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -16,7 +15,7 @@ class SearchEditor;
 class StatementDetailForm;
 class StatementListModel;
 
-class StatementListForm : public QWidget {
+class StatementListForm : public ReportToolbarForm {
     Q_OBJECT
 public:
     static constexpr int kPageSize = 50;
@@ -31,9 +30,6 @@ public:
     // Each kind keeps its own stored column layout.
     static QString layoutKey(int tpType);
     const std::shared_ptr<StatementListModel> &model() const { return m_model; }
-    FormGridController *gridController() const { return m_gridCtrl; }
-    FormGrid *grid() const { return m_grid; }
-    SearchEditor *searchEditor() const { return m_search; }
     const nlohmann::ordered_json &sums() const { return m_sums; }
     // What the sum row shows under a column.
     double columnTotal(const QString &field) const;
@@ -53,9 +49,4 @@ private:
     std::shared_ptr<StatementListModel> m_model;
     nlohmann::ordered_json m_sums = nlohmann::ordered_json::object();
     QString m_searchText;
-    FormGridController *m_gridCtrl = nullptr;
-    FormGrid *m_grid = nullptr;
-    SearchEditor *m_search = nullptr;
-    ScreenWork m_work; // its end drops every answer still on the way
-    ScreenWork &work() { return m_work; }
 };

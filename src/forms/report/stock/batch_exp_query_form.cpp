@@ -43,14 +43,17 @@ BeqfJson batchExpRowJson(const StockBatchExpData &r) {
 }
 } // namespace
 
-BatchExpQueryForm::BatchExpQueryForm(int expState, QWidget *parent) : QWidget(parent), m_expState(expState) {
-    setObjectName(QStringLiteral("BatchExpQueryForm"));
-    auto *root = new QVBoxLayout(this);
-    auto *bar = moduleTitleRow(kBatchExpModule, this);
-    bar->addWidget(batchExpStateBoxes(m_expState, [this](int state) { setExpState(state); }, this));
-    addStockCodeNameSearch(bar, this, [this](const QString &s) { setSearch(s); });
-    m_gridCtrl = addStockGridTools(bar, this, tt(QStringLiteral("批次保质期")), [this](qint64 id) { setWarehouse(id); });
-    root->addLayout(bar);
+BatchExpQueryForm::BatchExpQueryForm(int expState, QWidget *parent)
+    : ReportToolbarForm(QStringLiteral("BatchExpQueryForm"), parent), m_expState(expState) {
+    Tools tools;
+    tools.moduleId = kBatchExpModule;
+    tools.title = tt(QStringLiteral("批次保质期"));
+    tools.before = [this](QHBoxLayout *bar) {
+        bar->addWidget(batchExpStateBoxes(m_expState, [this](int state) { setExpState(state); }, this));
+    };
+    tools.search = Search{.hint = findHint("货号", "品名"), .onSearch = [this](const QString &s) { setSearch(s); }};
+    tools.onWarehouse = [this](qint64 id) { setWarehouse(id); };
+    buildTools(std::move(tools));
 
     using LCT = LatticeColumnType;
     const FirmFormat &f = firmFormat();
@@ -115,7 +118,7 @@ BatchExpQueryForm::BatchExpQueryForm(int expState, QWidget *parent) : QWidget(pa
     ReportCostRule::apply(*total);
     cols.push_back(total);
 
-    FormGridParams p = numberedGrid(m_gridCtrl, QStringLiteral("batch_exp_query_form"), kBatchExpPageSize, false);
+    FormGridParams p = numberedGrid(gridController(), QStringLiteral("batch_exp_query_form"), kBatchExpPageSize, false);
     p.cellTextStyle = cellText13();
     p.columns = std::move(cols);
     p.loadGridData = [this](int page, int size, std::optional<QString> sortField,
@@ -132,28 +135,24 @@ BatchExpQueryForm::BatchExpQueryForm(int expState, QWidget *parent) : QWidget(pa
         co_return maps;
     };
     openRowsOnDoubleTap(p, [this](const nlohmann::ordered_json &row) { openRow(row); });
-    m_grid = new FormGrid(std::move(p), this);
-    root->addWidget(m_grid, 1);
+    buildGrid(std::move(p));
 }
 
-BatchExpQueryForm::~BatchExpQueryForm() {
-    delete m_grid;
-    m_grid = nullptr;
-}
+BatchExpQueryForm::~BatchExpQueryForm() { dropGrid(); }
 
 void BatchExpQueryForm::setExpState(int index) {
     m_expState = index;
-    m_gridCtrl->buildGridData(true);
+    gridController()->buildGridData(true);
 }
 
 void BatchExpQueryForm::setSearch(const QString &text) {
     m_search = text;
-    m_gridCtrl->buildGridData(true);
+    gridController()->buildGridData(true);
 }
 
 void BatchExpQueryForm::setWarehouse(qint64 whseId) {
     m_whseId = whseId;
-    m_gridCtrl->buildGridData(true);
+    gridController()->buildGridData(true);
 }
 
 void BatchExpQueryForm::openRow(const BeqfJson &row) {

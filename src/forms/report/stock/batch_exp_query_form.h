@@ -2,20 +2,17 @@
 // Stock batches with their expiry on the desktop: one of four expiry states, a goods search,
 // a warehouse and a grid whose "状态" counts the days left from the production date and the
 // shelf life; a double-click opens the stock of that goods and warehouse.
-#include <QWidget>
+#include "forms/report/report_toolbar_form.h"
+
 #include <nlohmann/json.hpp>
 #include <optional>
 
-class FormGridController;
-class FormGrid;
-
-class BatchExpQueryForm : public QWidget {
+class BatchExpQueryForm : public ReportToolbarForm {
     Q_OBJECT
 public:
     explicit BatchExpQueryForm(int expState, QWidget *parent = nullptr);
     ~BatchExpQueryForm() override;
 
-    FormGridController *gridController() const { return m_gridCtrl; }
     int expState() const { return m_expState; }
     void setExpState(int index);
     void setSearch(const QString &text);
@@ -23,8 +20,6 @@ public:
     void openRow(const nlohmann::ordered_json &row);
 
 private:
-    FormGridController *m_gridCtrl = nullptr;
-    FormGrid *m_grid = nullptr;
     int m_expState = 0;
     QString m_search;
     std::optional<qint64> m_whseId;

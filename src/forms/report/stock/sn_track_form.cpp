@@ -24,17 +24,15 @@ constexpr int kSnTrackModule = 410;
 constexpr int kSnTrackPageSize = 40;
 } // namespace
 
-SnTrackForm::SnTrackForm(QWidget *parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("SnTrackForm"));
-    auto *root = new QVBoxLayout(this);
-    auto *bar = moduleTitleRow(kSnTrackModule, this);
-    SearchEditor *searchField =
-        addToolSearch(bar, 260, tt(QStringLiteral("此处输入或扫码序列号查询")), [this](const QString &s) { search(s); }, this);
-    searchField->setObjectName(QStringLiteral("snTrackSearch"));
-
-    m_gridCtrl = new FormGridController(this);
-    addExportAndPrint(bar, m_gridCtrl, tt(QStringLiteral("序列号跟踪")));
-    root->addLayout(bar);
+SnTrackForm::SnTrackForm(QWidget *parent) : ReportToolbarForm(QStringLiteral("SnTrackForm"), parent) {
+    Tools tools;
+    tools.moduleId = kSnTrackModule;
+    tools.title = tt(QStringLiteral("序列号跟踪"));
+    tools.search = Search{.width = 260,
+                          .hint = tt(QStringLiteral("此处输入或扫码序列号查询")),
+                          .onSearch = [this](const QString &s) { search(s); },
+                          .name = QStringLiteral("snTrackSearch")};
+    buildTools(std::move(tools));
 
     using LCT = LatticeColumnType;
     auto text = [](const char *key, const char *t, double width) {
@@ -51,7 +49,7 @@ SnTrackForm::SnTrackForm(QWidget *parent) : QWidget(parent) {
         bp.showName = true;
         return new BillTypeIcon(bp);
     };
-    FormGridParams p = numberedGrid(m_gridCtrl, QStringLiteral("sn_track_form"), kSnTrackPageSize, false);
+    FormGridParams p = numberedGrid(gridController(), QStringLiteral("sn_track_form"), kSnTrackPageSize, false);
     p.cellTextStyle = cellText13();
     p.columns = {text("sn_code", "序列号", 100),
                  text("goods_name", "货品名称", 120),
@@ -81,17 +79,17 @@ SnTrackForm::SnTrackForm(QWidget *parent) : QWidget(parent) {
         co_return maps;
     };
     openRowsOnDoubleTap(p, [this](const nlohmann::ordered_json &row) { openRow(row); });
-    root->addWidget(new FormGrid(std::move(p), this), 1);
+    buildGrid(std::move(p));
 }
 
 void SnTrackForm::search(const QString &text) {
     m_search = text;
-    m_gridCtrl->buildGridData(true);
+    gridController()->buildGridData(true);
 }
 
 SntJson SnTrackForm::gridBills() const {
     SntJson list = SntJson::array();
-    for (const LatticeRowPtr &r : m_gridCtrl->rows()) {
+    for (const LatticeRowPtr &r : gridController()->rows()) {
         const SntJson map = gridRowMap(*r);
         list.push_back({{"id", rowWholeNumber(map, "id").value_or(0)}, {"typeId", rowWholeNumber(map, "type_id").value_or(0)}});
     }

@@ -1,17 +1,15 @@
 #pragma once
 // Serial numbers through the bills: the rows the service finds for a typed or scanned serial
 // number, each naming its bill; a double-click opens the bill.
-#include <QWidget>
+#include "forms/report/report_toolbar_form.h"
+
 #include <nlohmann/json.hpp>
 
-class FormGridController;
-
-class SnTrackForm : public QWidget {
+class SnTrackForm : public ReportToolbarForm {
     Q_OBJECT
 public:
     explicit SnTrackForm(QWidget *parent = nullptr);
 
-    FormGridController *gridController() const { return m_gridCtrl; }
     const QString &searchText() const { return m_search; }
     // What the search field reports.
     void search(const QString &text);
@@ -20,6 +18,5 @@ public:
     nlohmann::ordered_json gridBills() const;
 
 private:
-    FormGridController *m_gridCtrl = nullptr;
     QString m_search;
 };

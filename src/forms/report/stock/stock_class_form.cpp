@@ -2,7 +2,6 @@
 #include "forms/report/report_grid_tools.h"
 
 #include "forms/report/report_class_column.h"
-#include "forms/report/stock/stock_form_bar.h"
 #include "forms/report/stock/stock_query_info_form.h"
 #include "model/report_figures.h"
 #include "model/stock_model.h"
@@ -50,18 +49,20 @@ ScfJson stockClassRowJson(const StockClassData &r) {
 }
 } // namespace
 
-StockTotalClassForm::StockTotalClassForm(QWidget *parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("StockTotalClassForm"));
-    auto *root = new QVBoxLayout(this);
-    auto *bar = moduleTitleRow(kStockClassModule, this);
-    ExCheckBoxParams zero;
-    zero.text = tt(QStringLiteral("零库存"));
-    zero.value = m_showZero;
-    zero.onChanged = [this](bool on) { setShowZero(on); };
-    bar->addWidget(new ExCheckBox(zero, this));
-    addStockCodeNameSearch(bar, this, [this](const QString &s) { setSearch(s); });
-    m_gridCtrl = addStockGridTools(bar, this, tt(QStringLiteral("库存分类统计")), [this](qint64 id) { setWarehouse(id); });
-    root->addLayout(bar);
+StockTotalClassForm::StockTotalClassForm(QWidget *parent) : ReportToolbarForm(QStringLiteral("StockTotalClassForm"), parent) {
+    Tools tools;
+    tools.moduleId = kStockClassModule;
+    tools.title = tt(QStringLiteral("库存分类统计"));
+    tools.before = [this](QHBoxLayout *bar) {
+        ExCheckBoxParams zero;
+        zero.text = tt(QStringLiteral("零库存"));
+        zero.value = m_showZero;
+        zero.onChanged = [this](bool on) { setShowZero(on); };
+        bar->addWidget(new ExCheckBox(zero, this));
+    };
+    tools.search = Search{.hint = findHint("货号", "品名"), .onSearch = [this](const QString &s) { setSearch(s); }};
+    tools.onWarehouse = [this](qint64 id) { setWarehouse(id); };
+    buildTools(std::move(tools));
 
     using LCT = LatticeColumnType;
     const FirmFormat &f = firmFormat();
@@ -92,7 +93,7 @@ StockTotalClassForm::StockTotalClassForm(QWidget *parent) : QWidget(parent) {
     // The stock cost price and value: hidden and not summed without the cost right.
     ReportCostRule::apply(*total);
 
-    FormGridParams p = numberedGrid(m_gridCtrl, QStringLiteral("stock_class_form"), kStockClassPageSize);
+    FormGridParams p = numberedGrid(gridController(), QStringLiteral("stock_class_form"), kStockClassPageSize);
     p.columns = {cls, name, count, qty,
                  LatticeColumn::create(QStringLiteral("unit_name"), tt(QStringLiteral("单位")), LCT::text(), {.width = 120}),
                  dual, price, total};
@@ -108,7 +109,7 @@ StockTotalClassForm::StockTotalClassForm(QWidget *parent) : QWidget(parent) {
     // Every loaded row counts, in exact decimals.
     p.onColumnTotalCallback = [this](const LatticeColumn &c) {
         QList<ScfJson> maps;
-        for (const LatticeRowPtr &r : m_gridCtrl->rows())
+        for (const LatticeRowPtr &r : gridController()->rows())
             maps.append(gridRowMap(*r));
         return ReportFigures::footerSum(maps, c.field.toUtf8().constData()).toDouble();
     };
@@ -128,23 +129,24 @@ StockTotalClassForm::StockTotalClassForm(QWidget *parent) : QWidget(parent) {
         });
         return {back};
     };
-    m_grid = new FormGrid(std::move(p), this);
-    root->addWidget(m_grid, 1);
+    buildGrid(std::move(p));
 }
+
+StockTotalClassForm::~StockTotalClassForm() { dropGrid(); }
 
 void StockTotalClassForm::setShowZero(bool on) {
     m_showZero = on;
-    m_gridCtrl->buildGridData(true);
+    gridController()->buildGridData(true);
 }
 
 void StockTotalClassForm::setSearch(const QString &text) {
     m_search = text;
-    m_gridCtrl->buildGridData(true);
+    gridController()->buildGridData(true);
 }
 
 void StockTotalClassForm::setWarehouse(qint64 whseId) {
     m_whseId = whseId;
-    m_gridCtrl->buildGridData(true);
+    gridController()->buildGridData(true);
 }
 
 QCoro::Task<void> StockTotalClassForm::openRow(ScfJson row) {
@@ -154,8 +156,8 @@ QCoro::Task<void> StockTotalClassForm::openRow(ScfJson row) {
     }
     const ScreenWork::Ticket self = work().alive();
     m_levels.enter(rowWholeNumber(row, "id").value_or(0), rowWholeNumber(row, "par_id").value_or(0));
-    if (co_await self(m_gridCtrl->buildGridData(true)))
-        m_gridCtrl->setFocus();
+    if (co_await self(gridController()->buildGridData(true)))
+        gridController()->setFocus();
 }
 
 QCoro::Task<void> StockTotalClassForm::returnParList() {
@@ -168,7 +170,7 @@ QCoro::Task<void> StockTotalClassForm::returnParList() {
     const auto isLeft = [id](const LatticeRow &r) {
         return r.value(QStringLiteral("cls")).toBool() && r.value(QStringLiteral("id")).toLongLong() == id;
     };
-    QCoro::Task<void> refocus = focusAfterLevelUp(self, m_gridCtrl, cursorDelay, kCursorDelay, isLeft);
+    QCoro::Task<void> refocus = focusAfterLevelUp(self, gridController(), cursorDelay, kCursorDelay, isLeft);
     co_await std::move(refocus);
 }
 

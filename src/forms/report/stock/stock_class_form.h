@@ -3,18 +3,14 @@
 // down, back returns to the parent level with the cursor on the class that was left, a goods
 // row opens the stock of that goods.
 #include "model/stock_list_rows.h"
-#include "util/screen_work.h"
+#include "forms/report/report_toolbar_form.h"
 
 #include <QCoroTask>
-#include <QWidget>
 #include <chrono>
 #include <functional>
 #include <nlohmann/json.hpp>
 
-class FormGridController;
-class FormGrid;
-
-class StockTotalClassForm : public QWidget {
+class StockTotalClassForm : public ReportToolbarForm {
     Q_OBJECT
 public:
     // The pause before the cursor goes back to the class that was left (tests replace it).
@@ -22,9 +18,8 @@ public:
     static constexpr std::chrono::milliseconds kCursorDelay{200};
 
     explicit StockTotalClassForm(QWidget *parent = nullptr);
+    ~StockTotalClassForm() override;
 
-    FormGridController *gridController() const { return m_gridCtrl; }
-    FormGrid *grid() const { return m_grid; }
     const StockClassLevels &levels() const { return m_levels; }
     bool showZero() const { return m_showZero; }
 
@@ -37,12 +32,8 @@ public:
     QCoro::Task<void> returnParList();
 
 private:
-    FormGridController *m_gridCtrl = nullptr;
-    FormGrid *m_grid = nullptr;
     StockClassLevels m_levels;
     QString m_search;
     bool m_showZero = true;
     qint64 m_whseId = 0;
-    ScreenWork m_work; // its end drops every answer still on the way
-    ScreenWork &work() { return m_work; }
 };

@@ -54,8 +54,7 @@ ExCheckBox *stockQuerySwitch(const QString &label, const QString &tip, bool valu
 }
 } // namespace
 
-StockQueryForm::StockQueryForm(QWidget *parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("StockQueryForm"));
+StockQueryForm::StockQueryForm(QWidget *parent) : ReportToolbarForm(QStringLiteral("StockQueryForm"), parent) {
     // initialData: the stored switches and filter; the warehouse columns once, from the
     // warehouses known now.
     m_showZero = SpUtil::getBool(kSqfZeroKey, false);
@@ -74,28 +73,32 @@ StockQueryForm::StockQueryForm(QWidget *parent) : QWidget(parent) {
         m_whseCols.push_back(col);
     }
 
-    auto *root = new QVBoxLayout(this);
-    auto *bar = moduleTitleRow(kStockQueryModule, this);
-    bar->addWidget(stockQuerySwitch(QStringLiteral("零库存"), QStringLiteral("勾选会显示库存为0的数据"), m_showZero,
-                                    [this](bool on) { setShowZero(on); }, this));
-    bar->addWidget(stockQuerySwitch(QStringLiteral("展开明细"), QStringLiteral("勾选后将分行显示货品规格等sku的库存"), m_skuRows,
-                                    [this](bool on) { setSkuRows(on); }, this));
-    bar->addWidget(stockQuerySwitch(QStringLiteral("库存分布"), QStringLiteral("勾选后将横向显示货品分布在多个仓库的库存"), false,
-                                    [this](bool on) { setWhseColumns(on); }, this));
-    bar->addWidget(stockQuerySwitch(QStringLiteral("多包装"), QStringLiteral("勾选后将显示多包装的库存"), m_packages,
-                                    [this](bool on) { setPackages(on); }, this));
-    bar->addWidget(new SelectStockMenu([this](qint64 id) { setWarehouse(id); }, 150, Qt::AlignLeft | Qt::AlignVCenter, this));
-    addToolSearch(bar, 205, findHint("货号", "品名"), [this](const QString &s) { setSearch(s); }, this);
-    ExIconButtonParams filter;
-    filter.icon = 0xE61F;
-    filter.text = tt(QStringLiteral("筛选"));
-    filter.onPressedTask = [this] { return openFilter(); };
-    auto *filterButton = new ExIconButton(filter, this);
-    filterButton->setObjectName(QStringLiteral("stockQueryFilter"));
-    bar->addWidget(filterButton);
-    m_gridCtrl = new FormGridController(this);
-    addExportAndPrint(bar, m_gridCtrl, tt(QStringLiteral("库存查询")));
-    root->addLayout(bar);
+    Tools tools;
+    tools.moduleId = kStockQueryModule;
+    tools.title = tt(QStringLiteral("库存查询"));
+    tools.before = [this](QHBoxLayout *bar) {
+        bar->addWidget(stockQuerySwitch(QStringLiteral("零库存"), QStringLiteral("勾选会显示库存为0的数据"), m_showZero,
+                                        [this](bool on) { setShowZero(on); }, this));
+        bar->addWidget(stockQuerySwitch(QStringLiteral("展开明细"), QStringLiteral("勾选后将分行显示货品规格等sku的库存"),
+                                        m_skuRows, [this](bool on) { setSkuRows(on); }, this));
+        bar->addWidget(stockQuerySwitch(QStringLiteral("库存分布"), QStringLiteral("勾选后将横向显示货品分布在多个仓库的库存"),
+                                        false, [this](bool on) { setWhseColumns(on); }, this));
+        bar->addWidget(stockQuerySwitch(QStringLiteral("多包装"), QStringLiteral("勾选后将显示多包装的库存"), m_packages,
+                                        [this](bool on) { setPackages(on); }, this));
+        // Before the search here, and wider than the other stock lists'.
+        bar->addWidget(new SelectStockMenu([this](qint64 id) { setWarehouse(id); }, 150, Qt::AlignLeft | Qt::AlignVCenter, this));
+    };
+    tools.search = Search{.width = 205, .hint = findHint("货号", "品名"), .onSearch = [this](const QString &s) { setSearch(s); }};
+    tools.after = [this](QHBoxLayout *bar) {
+        ExIconButtonParams filter;
+        filter.icon = 0xE61F;
+        filter.text = tt(QStringLiteral("筛选"));
+        filter.onPressedTask = [this] { return openFilter(); };
+        auto *filterButton = new ExIconButton(filter, this);
+        filterButton->setObjectName(QStringLiteral("stockQueryFilter"));
+        bar->addWidget(filterButton);
+    };
+    buildTools(std::move(tools));
 
     auto *body = new QHBoxLayout();
     GoodsClassTreePanel::Params cp;
@@ -105,9 +108,8 @@ StockQueryForm::StockQueryForm(QWidget *parent) : QWidget(parent) {
     cp.onChanged = [this](qint64 id) { setClass(id); };
     cp.onWidthChanged = [this](double w) { m_classWidth = w; };
     body->addWidget(new GoodsClassTreePanel(cp, this));
-    m_grid = buildGrid();
-    body->addWidget(m_grid, 1);
-    root->addLayout(body, 1);
+    buildGrid(gridParams(), body);
+    rootLayout()->addLayout(body, 1);
 }
 
 StockQueryForm::~StockQueryForm() {
@@ -116,11 +118,10 @@ StockQueryForm::~StockQueryForm() {
     SpUtil::putBool(kSqfSkuKey, m_skuRows);
     SpUtil::putBool(kSqfPackageKey, m_packages);
     // The grid's footer reads this form's totals while it is torn down.
-    delete m_grid;
-    m_grid = nullptr;
+    dropGrid();
 }
 
-FormGrid *StockQueryForm::buildGrid() {
+FormGridParams StockQueryForm::gridParams() {
     using LCT = LatticeColumnType;
     const FirmFormat &f = firmFormat();
     const bool dualUnit = Firm::config && Firm::config->dualUnit;
@@ -197,7 +198,7 @@ FormGrid *StockQueryForm::buildGrid() {
         else
             c->enableSorting = false;
 
-    FormGridParams p = numberedGrid(m_gridCtrl, QStringLiteral("stock_query_form"), kStockQueryPageSize);
+    FormGridParams p = numberedGrid(gridController(), QStringLiteral("stock_query_form"), kStockQueryPageSize);
     p.columns = std::move(cols);
     p.loadGridData = [this](int page, int size, std::optional<QString> sortField,
                             std::optional<bool> asc) -> QCoro::Task<QList<SqfJson>> {
@@ -247,7 +248,7 @@ FormGrid *StockQueryForm::buildGrid() {
             if (self && totals.is_object())
                 this->m_totals = totals;
         };
-        co_await m_gridCtrl->loadSums(std::move(load), std::move(apply));
+        co_await gridController()->loadSums(std::move(load), std::move(apply));
     };
     p.onColumnTotalCallback = [this](const LatticeColumn &c) {
         return ReportFigures::sumValue(m_totals, c.field.toUtf8().constData()).toDouble();
@@ -257,10 +258,10 @@ FormGrid *StockQueryForm::buildGrid() {
         if (e.cell && e.cell->column() && e.cell->column()->field == QLatin1String("stock_qty") && e.cell->row())
             openRow(gridRowMap(*e.cell->row()));
     };
-    return new FormGrid(std::move(p), this);
+    return p;
 }
 
-void StockQueryForm::reload() { m_gridCtrl->buildGridData(true); }
+void StockQueryForm::reload() { gridController()->buildGridData(true); }
 
 void StockQueryForm::setShowZero(bool on) {
     m_showZero = on;
@@ -270,7 +271,7 @@ void StockQueryForm::setShowZero(bool on) {
 void StockQueryForm::setSkuRows(bool on) {
     m_skuRows = on;
     for (const QString &field : kSqfSkuFields)
-        m_gridCtrl->showOrHideColumn(field, on);
+        gridController()->showOrHideColumn(field, on);
     reload();
 }
 
@@ -278,7 +279,7 @@ void StockQueryForm::setWhseColumns(bool on) {
     if (on == m_whseColumns)
         return;
     m_whseColumns = on;
-    if (LatticeGridStateManager *state = m_gridCtrl->stateManager(); state && !m_whseCols.empty()) {
+    if (LatticeGridStateManager *state = gridController()->stateManager(); state && !m_whseCols.empty()) {
         if (on)
             state->insertColumns(StockListRows::whseColumnIndex(m_skuRows), m_whseCols);
         else
@@ -289,7 +290,7 @@ void StockQueryForm::setWhseColumns(bool on) {
 
 void StockQueryForm::setPackages(bool on) {
     m_packages = on;
-    m_gridCtrl->showOrHideColumn(QStringLiteral("multi_rate_str"), on);
+    gridController()->showOrHideColumn(QStringLiteral("multi_rate_str"), on);
     reload();
 }
 

@@ -3,26 +3,23 @@
 // optionally one column per warehouse and the multi-package text; a class tree, a warehouse
 // menu, a search and the goods filter narrow it; the footer holds the service's totals.
 #include "model/goods_list_drawer_data.h"
-#include "util/screen_work.h"
+#include "forms/report/report_toolbar_form.h"
 
 #include <QCoroTask>
-#include <QWidget>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <vector>
 
-class FormGridController;
-class FormGrid;
+struct FormGridParams;
 class LatticeColumn;
 
-class StockQueryForm : public QWidget {
+class StockQueryForm : public ReportToolbarForm {
     Q_OBJECT
 public:
     using Json = nlohmann::ordered_json;
     explicit StockQueryForm(QWidget *parent = nullptr);
     ~StockQueryForm() override;
 
-    FormGridController *gridController() const { return m_gridCtrl; }
     bool showZero() const { return m_showZero; }
     bool skuRows() const { return m_skuRows; }
     bool whseColumns() const { return m_whseColumns; }
@@ -43,11 +40,9 @@ public:
     void openRow(const Json &row);
 
 private:
-    FormGrid *buildGrid();
+    FormGridParams gridParams();
     void reload();
 
-    FormGridController *m_gridCtrl = nullptr;
-    FormGrid *m_grid = nullptr;
     qint64 m_whseId = 0;
     bool m_showZero = false;
     bool m_skuRows = false;
@@ -60,6 +55,4 @@ private:
     QList<qint64> m_whseIds;
     Json m_totals = Json::object();
     double m_classWidth = 200;
-    ScreenWork m_work; // its end drops every answer still on the way
-    ScreenWork &work() { return m_work; }
 };

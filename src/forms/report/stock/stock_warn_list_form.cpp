@@ -16,7 +16,6 @@
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
-#include "forms/report/stock/stock_form_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,20 +68,22 @@ qint64 stockWarnInt(const SwlfJson &row, const char *key) { return jsonInt(row, 
 } // namespace
 
 StockWarnListForm::StockWarnListForm(std::optional<QString> warnType, QWidget *parent)
-    : QWidget(parent), m_warnType(warnType.value_or(QString())) {
-    setObjectName(QStringLiteral("StockWarnListForm"));
-    auto *root = new QVBoxLayout(this);
-    auto *bar = moduleTitleRow(kStockWarnModule, this);
-    CheckBoxListParams kinds;
-    kinds.labels = {tt(QStringLiteral("缺货")), tt(QStringLiteral("积压"))};
-    kinds.multiple = true;
-    kinds.selectedList = QList<int>();
-    kinds.onChanged = [this](const QList<int> &checked) { setChecked(checked); };
-    auto *boxes = new CheckBoxList(kinds, this);
-    boxes->setObjectName(QStringLiteral("stockWarnKinds"));
-    bar->addWidget(boxes);
-    m_gridCtrl = addStockGridTools(bar, this, tt(QStringLiteral("库存查询")), [this](qint64 id) { setWarehouse(id); });
-    root->addLayout(bar);
+    : ReportToolbarForm(QStringLiteral("StockWarnListForm"), parent), m_warnType(warnType.value_or(QString())) {
+    Tools tools;
+    tools.moduleId = kStockWarnModule;
+    tools.title = tt(QStringLiteral("库存查询"));
+    tools.before = [this](QHBoxLayout *bar) {
+        CheckBoxListParams kinds;
+        kinds.labels = {tt(QStringLiteral("缺货")), tt(QStringLiteral("积压"))};
+        kinds.multiple = true;
+        kinds.selectedList = QList<int>();
+        kinds.onChanged = [this](const QList<int> &checked) { setChecked(checked); };
+        auto *boxes = new CheckBoxList(kinds, this);
+        boxes->setObjectName(QStringLiteral("stockWarnKinds"));
+        bar->addWidget(boxes);
+    };
+    tools.onWarehouse = [this](qint64 id) { setWarehouse(id); };
+    buildTools(std::move(tools));
 
     using LCT = LatticeColumnType;
     std::vector<LatticeColumnPtr> cols;
@@ -124,7 +125,7 @@ StockWarnListForm::StockWarnListForm(std::optional<QString> warnType, QWidget *p
     };
     cols.push_back(info);
 
-    FormGridParams p = numberedGrid(m_gridCtrl, QStringLiteral("stock_warn_list_form"), kStockWarnPageSize, false);
+    FormGridParams p = numberedGrid(gridController(), QStringLiteral("stock_warn_list_form"), kStockWarnPageSize, false);
     p.columns = std::move(cols);
     p.loadGridData = [this](int page, int size, std::optional<QString>,
                             std::optional<bool>) -> QCoro::Task<QList<SwlfJson>> {
@@ -137,23 +138,19 @@ StockWarnListForm::StockWarnListForm(std::optional<QString> warnType, QWidget *p
         co_return maps;
     };
     openRowsOnDoubleTap(p, [this](const nlohmann::ordered_json &row) { openRow(row); });
-    m_grid = new FormGrid(std::move(p), this);
-    root->addWidget(m_grid, 1);
+    buildGrid(std::move(p));
 }
 
-StockWarnListForm::~StockWarnListForm() {
-    delete m_grid;
-    m_grid = nullptr;
-}
+StockWarnListForm::~StockWarnListForm() { dropGrid(); }
 
 void StockWarnListForm::setChecked(const QList<int> &checked) {
     m_warnType = StockWarnRules::warnTypeOf(checked);
-    m_gridCtrl->buildGridData(true);
+    gridController()->buildGridData(true);
 }
 
 void StockWarnListForm::setWarehouse(qint64 whseId) {
     m_whseId = whseId;
-    m_gridCtrl->buildGridData(true);
+    gridController()->buildGridData(true);
 }
 
 void StockWarnListForm::openRow(const SwlfJson &row) {

@@ -2,21 +2,18 @@
 // Goods outside their stock limits per warehouse, on the desktop: two kind boxes ("缺货",
 // "积压") that alone decide what is asked once one is touched, a warehouse menu and a grid with
 // the difference and the warning of each row; a double-click opens the stock of that goods.
-#include <QWidget>
+#include "forms/report/report_toolbar_form.h"
+
 #include <nlohmann/json.hpp>
 #include <optional>
 
-class FormGridController;
-class FormGrid;
-
-class StockWarnListForm : public QWidget {
+class StockWarnListForm : public ReportToolbarForm {
     Q_OBJECT
 public:
     // Without a kind: both kinds, though no box is checked.
     explicit StockWarnListForm(std::optional<QString> warnType = std::nullopt, QWidget *parent = nullptr);
     ~StockWarnListForm() override;
 
-    FormGridController *gridController() const { return m_gridCtrl; }
     const QString &warnType() const { return m_warnType; }
     // The checked box indexes (0 "缺货", 1 "积压"); the grid reloads from page 1.
     void setChecked(const QList<int> &checked);
@@ -24,8 +21,6 @@ public:
     void openRow(const nlohmann::ordered_json &row);
 
 private:
-    FormGridController *m_gridCtrl = nullptr;
-    FormGrid *m_grid = nullptr;
     QString m_warnType;
     std::optional<qint64> m_whseId;
 };
