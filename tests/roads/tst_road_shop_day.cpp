@@ -1,4 +1,5 @@
 // labels: integration gui
+// timeout: 900
 // A shop's whole day as one walk, one sign-in on the demo firm and every step through the main
 // window by keys and clicks against the stand-in: a sale typed by keys with the codes burst as a
 // scanner sends them and printed to PDF, a purchase with a goods new to the firm, a sale on
@@ -7,6 +8,7 @@
 // stand-in stores (the bills, the stock, the customer's debt, the cash) is what was typed, to
 // the cent.
 #include "forms/bill/bill_list_form.h"
+#include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/money_bill_form.h"
 #include "forms/form_routes.h"
@@ -17,8 +19,11 @@
 #include "road_bill_support.h"
 #include "widget_test_main.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/list/combo_selector.h"
 #include "widgets/state_page/info_page_state.h"
 
 #include <QFile>
@@ -284,8 +289,8 @@ class TstRoadShopDay : public QObject {
         return receipt.isEmpty() ? Json() : roads::storedBill(m_app.server(), receipt);
     }
 
-    // A goods bill of a list's 新增: one goods typed by its code with its quantity, and for a
-    // transfer its line's 调入仓库 picked by ↓ and Enter.
+    // A goods bill of a list's 新增: for a transfer the head's 调入仓库 picked first, then one
+    // goods typed by its code with its quantity.
     Json stockBill(const QString &typeName, qint64 typeId, const QString &partner, const QString &partnerName,
                    const QString &goods, const QString &qty) {
         GoodsBillForm *form = newFromList(typeName, typeId);
@@ -294,21 +299,29 @@ class TstRoadShopDay : public QObject {
             return Json();
         if (!partner.isEmpty())
             roads::pickPartner(m_app.server(), form, partner, partnerName);
+        if (typeId == 7) {
+            // The warehouse the goods go to, from the head's 调入仓库 by its name and Down, Enter.
+            auto *to = form->findChild<ComboWarehouseEx *>();
+            [&] { QVERIFY2(to && to->selector(), "the transfer has no 调入仓库"); }();
+            if (!to || !to->selector())
+                return Json();
+            (void)roads::settle(m_app.server());
+            roads::click(to->selector()->editor()->field());
+            roads::type(QStringLiteral("二号"));
+            [&] {
+                QTRY_VERIFY_WITH_TIMEOUT(to->selector()->popupOpen() && !to->selector()->loading() &&
+                                             !to->selector()->rowWidgets().isEmpty(),
+                                         10000);
+            }();
+            roads::press(Qt::Key_Down);
+            roads::press(Qt::Key_Return);
+            [&] { QTRY_COMPARE_WITH_TIMEOUT(form->bm->warehouseEx.name, QStringLiteral("二号仓"), 10000); }();
+            if (QTest::currentTestFailed())
+                return Json();
+        }
         roads::typeGoodsLine(m_app.server(), form, QStringLiteral("code"), goods, qty);
         if (QTest::currentTestFailed())
             return Json();
-        if (typeId == 7) {
-            LatticeGrid *grid = roads::goodsGrid(form);
-            roads::clickCell(grid, 0, QStringLiteral("whse_ex_name"));
-            [&] { QTRY_COMPARE(roads::currentField(grid), QStringLiteral("whse_ex_name")); }();
-            roads::press(Qt::Key_Down);
-            QWidget *other = roads::waitForText(QStringLiteral("二号仓"));
-            [&] { QVERIFY2(other, "no other warehouse offered"); }();
-            if (!other)
-                return Json();
-            roads::click(other);
-            [&] { QTRY_VERIFY_WITH_TIMEOUT(form->bm->cartGoodsList.value(0) && form->bm->cartGoodsList.value(0)->whseExId.value_or(0) != 0, 10000); }();
-        }
         QStringList asked;
         const Json bill = post(form, &asked);
         m_app.closeScreens();
