@@ -131,8 +131,10 @@ private Q_SLOTS:
 
     // A sale whose freight the firm advances from the till (我方垫付, paid from 现金): the bill
     // sends the fee once and the cash that paid it once, and the journal's cash row moves by what
-    // the till took in less the freight paid out.
+    // the till took in less the freight paid out. Typed paced and as a burst.
+    void aFreightPaidFromTheTillLeavesTheTill_data() { roads::typingWays(); }
     void aFreightPaidFromTheTillLeavesTheTill() {
+        roads::useTyping();
         bool ok = false;
         const qint64 before = shownCashBalance(&ok);
         QVERIFY(ok);

@@ -8,6 +8,7 @@
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/money_bill_form.h"
 #include "forms/form_routes.h"
+#include "model/firm.h"
 #include "forms/report/statement/statement_list_form.h"
 #include "road_bill_support.h"
 #include "widget_test_main.h"
@@ -99,6 +100,42 @@ private Q_SLOTS:
         for (int r = 0; r < cells.rows.size(); ++r) {
             QVERIFY2(cells.cell(r, QStringLiteral("code")).startsWith(prefix), qPrintable(cells.rows[r].join('|')));
             QVERIFY2(partners.contains(cells.cell(r, QStringLiteral("tp_name"))), qPrintable(cells.rows[r].join('|')));
+        }
+    }
+
+    // Every row of a 单据 list names its bill's type in 类型 as the firm's table calls it, and a
+    // draft's state reads as the table's state name with "已" before it, as every state does.
+    void everyRowNamesItsType_data() {
+        QTest::addColumn<QString>("entry");
+        for (const char *entry : {"全部", "进货订单", "销售订单", "进货单", "收款单"})
+            QTest::newRow(entry) << QString::fromUtf8(entry);
+    }
+    void everyRowNamesItsType() {
+        QFETCH(QString, entry);
+        m_app.openFromMenu(QStringLiteral("单据"), entry);
+        BillListForm *list = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((list = qobject_cast<BillListForm *>(FormRoutes::formTabController().selectedContent())),
+                                 15000);
+        LatticeGrid *grid = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((grid = roads::findGrid(list)) && !roads::gridCells(grid).rows.isEmpty(), 15000);
+        QVERIFY(roads::settle(m_app.server()));
+        grid = roads::findGrid(list);
+        const int shown = std::min<int>(int(roads::gridCells(grid).rows.size()), 12);
+        const QStringList types = roads::drawnColumn(grid, QStringLiteral("type_id"), shown);
+        const QStringList codes = roads::gridCells(grid).column(QStringLiteral("code"));
+        for (int r = 0; r < shown; ++r) {
+            const std::optional<Json> bill = [&]() -> std::optional<Json> {
+                for (const Json &b : roads::stored(m_app.server(), QStringLiteral("bill_info")))
+                    if (QString::fromStdString(b.value("code", std::string())) == codes.value(r))
+                        return b;
+                return std::nullopt;
+            }();
+            QVERIFY2(bill, qPrintable(codes.value(r)));
+            const QString want = Firm::billTypeName(bill->value("type_id", qint64(0)));
+            QVERIFY2(!want.isEmpty(), qPrintable(codes.value(r)));
+            QVERIFY2(types.value(r).contains(want), qPrintable(codes.value(r) + QLatin1Char(' ') + types.value(r)));
+            if (bill->value("status", -1) == 0 && bill->value("source", 0) != 2)
+                QCOMPARE(roads::drawnCell(grid, r, QStringLiteral("status")), QStringLiteral("已草稿"));
         }
     }
 
