@@ -1,0 +1,365 @@
+// labels: integration gui
+// timeout: 900
+// Compact pages that only their own entries open, the program started as main starts it with
+// "--compact" on the demo firm: the customer statements from the home page's debt block (the
+// list, then one customer's statement), the home page's finance overview opening the cash report,
+// and a new firm registered from the compact sign-in page through its code and the trade choice.
+#include "model/bill_model.h"
+#include "model/bill_page_controller.h"
+#include "model/firm.h"
+#include "pages/bill/page/bill_info_page.h"
+#include "widgets/editor/qty_editor.h"
+#include "pages/home/home_navigator.h"
+#include "pages/home/home_page.h"
+#include "pages/login/login_page.h"
+#include "pages/login/select_trade_page.h"
+#include "pages/login/sms_code_page.h"
+#include "road_bill_support.h"
+#include "util/pub_function.h"
+#include "widget_test_main.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/dialog_route.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QtTest>
+
+namespace tst_road_compact_pages {
+
+using Json = nlohmann::ordered_json;
+
+// The demo customer with an earlier posted sale.
+const QString kRebuyCustomer = QStringLiteral("张记便利店");
+
+// The rows of the last answer to a GET of the path after the request numbered `from`.
+QList<Json> answeredRows(roads::StandinView server, const QString &path, qsizetype from) {
+    QList<Json> out;
+    const QList<standin::Request> all = server.requests();
+    for (qsizetype i = from; i < all.size(); ++i) {
+        if (all[i].method != QLatin1String("GET") || all[i].path != path)
+            continue;
+        out.clear();
+        const Json a = Json::parse(all[i].answer.constData(), nullptr, false);
+        const Json data = a.is_object() ? a.value("data", Json()) : Json();
+        const Json list = data.is_array() ? data : data.is_object() ? data.value("ls", data.value("list", Json::array())) : Json::array();
+        for (const Json &r : list)
+            if (r.is_object())
+                out << r;
+    }
+    return out;
+}
+
+QString text(const Json &row, const char *key) {
+    const auto it = row.find(key);
+    return it != row.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+void scrollTo(QWidget *w) {
+    for (QWidget *p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(p)) {
+            area->ensureWidgetVisible(w);
+            return;
+        }
+}
+
+class TstRoadCompactPages : public QObject {
+    Q_OBJECT
+    std::unique_ptr<roads::App> m_app;
+    int m_registered = 0;
+
+    HomeNavigator *home() const { return qobject_cast<HomeNavigator *>(m_app->screen()); }
+
+    // The home navigator's first tab, its home page shown.
+    HomePage *homePage() {
+        HomeNavigator *nav = home();
+        if (!nav)
+            return nullptr;
+        roads::click(nav->tabButtons()[0]);
+        HomePage *page = nav->homePage();
+        if (!page || !QTest::qWaitFor([page] { return page->isVisible(); }, 10000))
+            return nullptr;
+        return page;
+    }
+
+    // Back to the compact sign-in page by the drawer's account switch.
+    void switchAccount() {
+        QPointer<HomeNavigator> nav = home();
+        QVERIFY(nav);
+        roads::click(roads::findByName(QStringLiteral("drawerButton"), nav));
+        QTRY_VERIFY(nav->drawerOpen());
+        QTRY_VERIFY(nav->drawer()->switchButton()->isVisible());
+        QTest::qWait(350); // the drawer's slide
+        roads::click(nav->drawer()->switchButton());
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(m_app->screen()), 10000);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_app = std::make_unique<roads::App>();
+        roads::AppOptions o;
+        o.compact = true;
+        o.account.clear();
+        m_app->start(o);
+        m_app->compactSignIn(roads::kDemoAccount, roads::kDemoPassword);
+        QVERIFY(home());
+    }
+    void cleanupTestCase() { m_app.reset(); }
+    void cleanup() {
+        roads::setTyping(roads::Typing::paced);
+        if (m_app)
+            m_app->closeScreens();
+    }
+
+    // The home page's "客户欠款" block: its "更多" opens the customer statements, which list the
+    // customers the service answers; a tap on one opens that customer's statement with the bills
+    // the service answers for it.
+    void statementsFromTheDebtBlock() {
+        HomePage *page = homePage();
+        QVERIFY(page);
+        QVERIFY(roads::settle(m_app->server()));
+        QWidget *block = roads::waitForName(QStringLiteral("BlockCustomerDebt"), page, 15000);
+        QVERIFY2(block, "no 客户欠款 block on the home page");
+        QWidget *more = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((more = roads::findByName(QStringLiteral("more"), block)), 10000);
+        scrollTo(more);
+        QTRY_VERIFY(more->isVisible());
+        const qsizetype asked = m_app->server().requests().size();
+        roads::click(more);
+        QPointer<QWidget> list;
+        QTRY_VERIFY_WITH_TIMEOUT((list = m_app->screen()) && list->objectName() == QLatin1String("StatementListPage"), 15000);
+        QVERIFY(roads::settle(m_app->server()));
+        const QList<Json> partners = answeredRows(m_app->server(), QStringLiteral("report/statement/list"), asked);
+        QVERIFY2(!partners.isEmpty(), "the statement list asked nothing or got no rows");
+        // Every answered customer is shown, in the answer's order.
+        QString shown = roads::shownTexts(list).join(QLatin1Char('\n'));
+        qsizetype at = 0;
+        for (const Json &p : partners) {
+            const QString name = text(p, "name");
+            const qsizetype found = shown.indexOf(name, at);
+            QVERIFY2(found >= 0, qPrintable(name + QStringLiteral(" not shown in order:\n") + shown));
+            at = found + name.size();
+        }
+
+        // The first customer's row: its statement.
+        const QString name = text(partners.first(), "name");
+        QWidget *row = nullptr;
+        for (QWidget *w : list->findChildren<QWidget *>())
+            if (w->inherits("SwipeActionRow") && w->isVisible() && roads::shownTexts(w).contains(name))
+                row = w;
+        QVERIFY2(row, qPrintable(shown));
+        const qsizetype before = m_app->server().requests().size();
+        roads::click(row);
+        QPointer<QWidget> detail;
+        QTRY_VERIFY_WITH_TIMEOUT((detail = m_app->screen()) && detail->objectName() == QLatin1String("StatementDetailPage"), 15000);
+        QVERIFY(roads::settle(m_app->server()));
+        QVERIFY2(roads::shownTexts(roads::findByName(QStringLiteral("statementTitle"), detail)).join(QString()).contains(name),
+                 qPrintable(roads::shownTexts(detail).join(QLatin1Char('|'))));
+        const QList<Json> bills = answeredRows(m_app->server(), QStringLiteral("report/statement/detail"), before);
+        shown = roads::shownTexts(detail).join(QLatin1Char('\n'));
+        for (const Json &b : bills)
+            QVERIFY2(shown.contains(text(b, "code")), qPrintable(text(b, "code") + QStringLiteral(" not shown:\n") + shown));
+    }
+
+    // The home page's last inner page, the finance overview: today's receipts, payments and
+    // balance as the service answers them; a tap on one opens the cash report.
+    void financeOverviewOpensTheCashReport() {
+        HomePage *page = homePage();
+        QVERIFY(page);
+        QVERIFY(roads::settle(m_app->server()));
+        const qsizetype asked = m_app->server().requests().size();
+        roads::click(roads::findByName(QStringLiteral("pageTab5"), page));
+        QWidget *view = roads::waitForName(QStringLiteral("FinancePageView"), page);
+        QVERIFY(view);
+        QTRY_VERIFY(view->isVisible());
+        QVERIFY(roads::settle(m_app->server()));
+        QWidget *receipt = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((receipt = roads::findByName(QStringLiteral("receiptButton"), view)) && receipt->isVisible(), 10000);
+        // The totals asked when the view was built, or again now: the last answer is shown.
+        Json totals;
+        for (const standin::Request &r : m_app->server().requests())
+            if (r.method == QLatin1String("GET") && r.path == QLatin1String("report/cash/total")) {
+                const Json a = Json::parse(r.answer.constData(), nullptr, false);
+                totals = a.is_object() ? a.value("data", Json()) : Json();
+            }
+        Q_UNUSED(asked);
+        QVERIFY2(totals.is_object(), "no cash totals asked");
+        const auto number = [&](const char *key) { return totals.value(key, Json(0.0)).is_number() ? totals[key].get<double>() : 0.0; };
+        const struct {
+            const char *button;
+            const char *key;
+        } figures[] = {{"receiptButton", "receipt_total"}, {"payButton", "pay_total"}, {"totalButton", "total"}};
+        for (const auto &f : figures) {
+            const QString expected = number(f.key) == 0 ? QStringLiteral("0") : roundToTotal(number(f.key));
+            QTRY_COMPARE(roads::shownText(roads::findByName(QStringLiteral("amount"), roads::findByName(QString::fromLatin1(f.button), view))),
+                         expected);
+        }
+        roads::click(receipt);
+        QPointer<QWidget> cash;
+        QTRY_VERIFY_WITH_TIMEOUT((cash = m_app->screen()) && cash->objectName() == QLatin1String("FinanceCashPage"), 15000);
+        QVERIFY(roads::settle(m_app->server()));
+        QVERIFY(!roads::findByText(QStringLiteral("模块没有找到或不支持在此处使用"), cash));
+    }
+
+    // A new sale from the bill tab for a customer with an earlier sale: its head's "调单" opens
+    // the bill import on the customer's sales, one of the earlier sale's goods counted there comes
+    // back into the bill as a line.
+    void rebuyFromAnEarlierSale_data() { roads::typingWays(); }
+    void rebuyFromAnEarlierSale() {
+        QFETCH(bool, burst);
+        QPointer<HomeNavigator> nav = home();
+        QVERIFY(nav);
+        roads::click(nav->tabButtons()[1]);
+        QWidget *list = nav->page(1);
+        QTRY_VERIFY(list->isVisible());
+        QVERIFY(roads::settle(m_app->server()));
+        QPointer<DialogRoute> before = roads::topDialog();
+        roads::click(roads::findByName(QStringLiteral("billNew"), list));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<BillInfoPage *>(m_app->screen()) || (roads::topDialog() && roads::topDialog() != before),
+                                 10000);
+        if (DialogRoute *types = roads::topDialog(); types && types != before)
+            roads::clickText(QStringLiteral("销售单"), types);
+        QPointer<BillInfoPage> made;
+        QTRY_VERIFY_WITH_TIMEOUT((made = qobject_cast<BillInfoPage *>(m_app->screen())) && !made->controller()->bm->id, 15000);
+        QCOMPARE(made->controller()->bm->typeId, qint64(4));
+        QVERIFY(roads::settle(m_app->server()));
+
+        QWidget *customer = roads::findByName(QStringLiteral("BillHeadCustomer"), made);
+        QVERIFY(customer);
+        QLineEdit *field = customer->findChild<QLineEdit *>();
+        QVERIFY(field);
+        roads::click(field);
+        QTRY_COMPARE(roads::focused(), static_cast<QWidget *>(field));
+        burst ? roads::burst(QStringLiteral("张记")) : roads::type(QStringLiteral("张记"));
+        QWidget *candidate = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (QWidget *w : customer->findChildren<QWidget *>(QStringLiteral("candidateName")))
+                    if (w->isVisible() && roads::shownText(w).contains(kRebuyCustomer))
+                        return (candidate = w) != nullptr;
+                return false;
+            }(),
+            15000);
+        roads::click(candidate);
+        QTRY_COMPARE_WITH_TIMEOUT(made->controller()->bm->tp.name.value_or(QString()), kRebuyCustomer, 15000);
+        QVERIFY(roads::settle(m_app->server()));
+
+        // The earlier sale the service holds for the customer.
+        Json earlier;
+        for (const Json &b : roads::stored(m_app->server(), QStringLiteral("bill_info")))
+            if (b.value("type_id", 0) == 4 && b.value("status", 0) == 1 &&
+                b.value("tp_id", qint64(0)) == made->controller()->bm->tp.id.value_or(-1))
+                earlier = b;
+        QVERIFY(earlier.is_object());
+        const Json rows = earlier.value("rows", Json::array());
+        QVERIFY(!rows.empty());
+
+        QWidget *rebuy = nullptr;
+        QTRY_VERIFY2_WITH_TIMEOUT((rebuy = roads::findByText(QStringLiteral("调单"), customer)) && rebuy->isVisible(),
+                                  qPrintable(roads::shownTexts(customer).join(QLatin1Char('|'))), 15000);
+        roads::click(rebuy);
+        QPointer<QWidget> import;
+        QTRY_VERIFY_WITH_TIMEOUT((import = m_app->screen()) && import->objectName() == QLatin1String("ImportBillPage"), 15000);
+        QVERIFY(roads::settle(m_app->server()));
+        roads::click(roads::findByName(QStringLiteral("tab_1"), import));
+        QVERIFY(roads::settle(m_app->server()));
+        const QString code = QString::fromStdString(earlier.value("code", std::string()));
+        QWidget *card = nullptr;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            [&] {
+                for (QWidget *c : import->findChildren<QWidget *>())
+                    if (c->objectName().startsWith(QStringLiteral("billCard_")) && c->isVisible() &&
+                        roads::shownTexts(c).join(QLatin1Char('|')).contains(code))
+                        return (card = c) != nullptr;
+                return false;
+            }(),
+            qPrintable(roads::shownTexts(import).join(QLatin1Char('|'))), 15000);
+        auto *qty = card->findChild<QtyEditor *>(QStringLiteral("detailQty_0"));
+        QVERIFY2(qty, qPrintable(roads::shownTexts(card).join(QLatin1Char('|'))));
+        scrollTo(qty);
+        roads::click(qty->plusButton());
+        QTRY_VERIFY((qty = card->findChild<QtyEditor *>(QStringLiteral("detailQty_0"))) && qty->qty() == 1.0);
+        roads::click(roads::findByName(QStringLiteral("saveButton"), import));
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->screen() == made.data(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(made->controller()->bm->cartGoodsList.size(), qsizetype(1), 15000);
+        QCOMPARE(made->controller()->bm->cartGoodsList.first()->id, rows[0].value("goods_id", qint64(0)));
+        QCOMPARE(made->controller()->bm->cartGoodsList.first()->qty, 1.0);
+    }
+
+    // A number the service does not know, typed on the compact sign-in page: the code sent to it
+    // typed on the code page, then the trade choice with the firm's name and a password; the
+    // service registers the firm with the trade chosen and the program is at home in it.
+    void registrationChoosesATrade_data() { roads::typingWays(); }
+    void registrationChoosesATrade() {
+        QFETCH(bool, burst);
+        if (home())
+            switchAccount();
+        QPointer<LoginPage> login = m_app->compactLoginPage();
+        QVERIFY(login);
+        const QString account = QStringLiteral("1370000%1").arg(1000 + ++m_registered * 17, 4, 10, QLatin1Char('0'));
+        roads::click(login->accountField());
+        QTRY_COMPARE(roads::focused(), static_cast<QWidget *>(login->accountField()));
+        roads::press(Qt::Key_A, Qt::ControlModifier);
+        if (burst)
+            roads::burst(account);
+        else
+            roads::type(account);
+        QTRY_COMPARE_WITH_TIMEOUT(login->mainButtonText(), QStringLiteral("获取验证码登录"), 10000);
+        QVERIFY(!login->passwordRow()->isVisible());
+        roads::click(login->mainButton());
+        SmsCodePage *sms = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((sms = qobject_cast<SmsCodePage *>(m_app->screen())), 10000);
+        QVERIFY(roads::shownTexts(sms).join(QString()).contains(QStringLiteral("注册新用户")));
+        const std::optional<QString> code = m_app->server().sentCode(account, QStringLiteral("register"));
+        QVERIFY(code && code->size() == 4);
+        QTRY_COMPARE(roads::focused(), static_cast<QWidget *>(sms->boxes().first()));
+        if (burst)
+            roads::burst(*code);
+        else
+            roads::type(*code);
+
+        SelectTradePage *trade = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((trade = qobject_cast<SelectTradePage *>(m_app->screen())), 10000);
+        QVERIFY(roads::settle(m_app->server()));
+        auto *firm = qobject_cast<QLineEdit *>(roads::findByName(QStringLiteral("firmName"), trade));
+        auto *password = qobject_cast<QLineEdit *>(roads::findByName(QStringLiteral("password"), trade));
+        QVERIFY(firm && password);
+        const QString firmName = QStringLiteral("新开小店%1").arg(m_registered);
+        roads::click(firm);
+        QTRY_COMPARE(roads::focused(), static_cast<QWidget *>(firm));
+        burst ? roads::burst(firmName) : roads::type(firmName);
+        roads::click(password);
+        QTRY_COMPARE(roads::focused(), static_cast<QWidget *>(password));
+        burst ? roads::burst(QStringLiteral("shop123")) : roads::type(QStringLiteral("shop123"));
+        QWidget *choice = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((choice = roads::findByName(QStringLiteral("trade1"), trade)) && choice->isVisible(), 10000);
+        QVERIFY(Firm::tradeList.size() > 1);
+        const qint64 chosen = Firm::tradeList[1].id.value_or(0);
+        roads::click(choice);
+        const qsizetype asked = m_app->server().requests().size();
+        roads::click(roads::findByName(QStringLiteral("enterButton"), trade));
+        QTRY_VERIFY2_WITH_TIMEOUT(home() && home()->isVisible(), qPrintable(roads::shownToast()), 20000);
+
+        // What the service was asked: the firm registered with its name and the trade chosen.
+        Json sent;
+        const QList<standin::Request> all = m_app->server().requests();
+        for (qsizetype i = asked; i < all.size(); ++i)
+            if (all[i].path == QLatin1String("sys/register/firm"))
+                sent = all[i].json();
+        QVERIFY2(sent.is_object(), "no registration sent");
+        QCOMPARE(text(sent, "name"), firmName);
+        const Json tradeId = sent.value("trade_id", Json());
+        QCOMPARE(tradeId.is_string() ? QString::fromStdString(tradeId.get<std::string>()).toLongLong()
+                                     : tradeId.is_number() ? tradeId.get<qint64>() : qint64(-1),
+                 chosen);
+        roads::settle(m_app->server());
+        if (DialogRoute *asked = roads::topDialog())
+            roads::clickText(QStringLiteral("放弃"), asked);
+    }
+};
+
+ERP_WIDGET_TEST_MAIN(TstRoadCompactPages)
+
+#include "tst_road_compact_pages.moc"
+
+} // namespace tst_road_compact_pages
