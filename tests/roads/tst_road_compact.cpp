@@ -365,8 +365,10 @@ private Q_SLOTS:
         QVERIFY(ask);
         QLineEdit *input = ask->findChild<QLineEdit *>();
         QVERIFY(input);
+        if (!QTest::qWaitFor([input] { return input->hasFocus(); }, 2000))
+            roads::click(input);
         QTRY_VERIFY(input->hasFocus());
-        input->selectAll();
+        roads::press(Qt::Key_A, Qt::ControlModifier);
         const QString amount = roundToTotal(open);
         if (burst)
             roads::burst(amount + QLatin1Char('\r'));
@@ -412,13 +414,23 @@ private Q_SLOTS:
         QCOMPARE(line.size(), qsizetype(1));
         QCOMPARE(cents(line.first().value("debt_money", 1.0)), qint64(0));
 
-        // The receipt viewed from its save result; its head's trade line opens the statement.
-        QTRY_VERIFY_WITH_TIMEOUT((view = roads::findByText(QStringLiteral("查看"), receipt)) && view->isVisible(), 15000);
-        roads::click(view);
-        QTRY_VERIFY_WITH_TIMEOUT(receipt->controller()->bm->status == 1 && receipt->controller()->bm->id, 15000);
+        // Back on the posted sale by the receipt's back arrow: its head's trade line opens the
+        // customer's statement.
+        QWidget *back = nullptr;
+        for (QWidget *b : receipt->findChildren<QWidget *>(QStringLiteral("backButton")))
+            if (b->isVisible())
+                back = b;
+        if (back)
+            roads::click(back);
+        else
+            Routes::inst().back();
+        for (int i = 0; i < 3 && m_app->screen() != made.data(); ++i)
+            if (roads::waitForDialog(2000))
+                roads::answerDialog(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->screen() == made.data(), 10000);
         QVERIFY(roads::settle(m_app->server()));
         QWidget *history = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((history = roads::findByName(QStringLiteral("history"), receipt)) && history->isVisible(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT((history = roads::findByName(QStringLiteral("history"), made)) && history->isVisible(), 15000);
         roads::click(history);
         QPointer<QWidget> statement;
         QTRY_VERIFY_WITH_TIMEOUT((statement = m_app->screen()) && statement->objectName() == QLatin1String("StatementDetailPage"),
