@@ -7,6 +7,7 @@
 #include "model/bill_model.h"
 #include "model/bill_page_controller.h"
 #include "model/firm.h"
+#include "model/login_model.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "widgets/editor/qty_editor.h"
 #include "pages/home/home_navigator.h"
@@ -264,21 +265,22 @@ private Q_SLOTS:
         roads::click(roads::findByName(QStringLiteral("tab_1"), import));
         QVERIFY(roads::settle(m_app->server()));
         const QString code = QString::fromStdString(earlier.value("code", std::string()));
-        QWidget *card = nullptr;
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            [&] {
-                for (QWidget *c : import->findChildren<QWidget *>())
-                    if (c->objectName().startsWith(QStringLiteral("billCard_")) && c->isVisible() &&
-                        roads::shownTexts(c).join(QLatin1Char('|')).contains(code))
-                        return (card = c) != nullptr;
-                return false;
-            }(),
-            qPrintable(roads::shownTexts(import).join(QLatin1Char('|'))), 15000);
-        auto *qty = card->findChild<QtyEditor *>(QStringLiteral("detailQty_0"));
-        QVERIFY2(qty, qPrintable(roads::shownTexts(card).join(QLatin1Char('|'))));
-        scrollTo(qty);
-        roads::click(qty->plusButton());
-        QTRY_VERIFY((qty = card->findChild<QtyEditor *>(QStringLiteral("detailQty_0"))) && qty->qty() == 1.0);
+        // The page rebuilds its cards on every change: each step finds the sale's card again.
+        const auto saleCard = [&]() -> QWidget * {
+            for (QWidget *c : import->findChildren<QWidget *>())
+                if (c->objectName().startsWith(QStringLiteral("billCard_")) && c->isVisible() &&
+                    roads::shownTexts(c).join(QLatin1Char('|')).contains(code))
+                    return c;
+            return nullptr;
+        };
+        const auto firstQty = [&]() -> QtyEditor * {
+            QWidget *card = saleCard();
+            return card ? card->findChild<QtyEditor *>(QStringLiteral("detailQty_0")) : nullptr;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(firstQty(), qPrintable(roads::shownTexts(import).join(QLatin1Char('|'))), 15000);
+        scrollTo(firstQty());
+        roads::click(firstQty()->plusButton());
+        QTRY_VERIFY(firstQty() && firstQty()->qty() == 1.0);
         roads::click(roads::findByName(QStringLiteral("saveButton"), import));
         QTRY_VERIFY_WITH_TIMEOUT(m_app->screen() == made.data(), 15000);
         QTRY_COMPARE_WITH_TIMEOUT(made->controller()->bm->cartGoodsList.size(), qsizetype(1), 15000);
@@ -294,6 +296,8 @@ private Q_SLOTS:
         QFETCH(bool, burst);
         if (home())
             switchAccount();
+        // As a new process would be: no code sent a minute ago (the row before sent one).
+        LoginModel::codeLocked = false;
         QPointer<LoginPage> login = m_app->compactLoginPage();
         QVERIFY(login);
         const QString account = QStringLiteral("1370000%1").arg(1000 + ++m_registered * 17, 4, 10, QLatin1Char('0'));
@@ -304,7 +308,7 @@ private Q_SLOTS:
             roads::burst(account);
         else
             roads::type(account);
-        QTRY_COMPARE_WITH_TIMEOUT(login->mainButtonText(), QStringLiteral("获取验证码登录"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(login->mainButtonText(), QStringLiteral("注册新用户"), 10000);
         QVERIFY(!login->passwordRow()->isVisible());
         roads::click(login->mainButton());
         SmsCodePage *sms = nullptr;
@@ -353,8 +357,9 @@ private Q_SLOTS:
                                      : tradeId.is_number() ? tradeId.get<qint64>() : qint64(-1),
                  chosen);
         roads::settle(m_app->server());
-        if (DialogRoute *asked = roads::topDialog())
-            roads::clickText(QStringLiteral("放弃"), asked);
+        // A question to set a password, if the new firm's record asks it: declined.
+        if (DialogRoute *question = roads::topDialog(); question && roads::findByText(QStringLiteral("放弃"), question))
+            roads::clickText(QStringLiteral("放弃"), question);
     }
 };
 
