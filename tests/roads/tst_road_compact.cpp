@@ -342,7 +342,7 @@ private Q_SLOTS:
         QPointer<BillInfoPage> receipt;
         QTRY_VERIFY_WITH_TIMEOUT((receipt = qobject_cast<BillInfoPage *>(m_app->screen())) && receipt != made.data(), 15000);
         QTRY_COMPARE_WITH_TIMEOUT(receipt->controller()->bm->typeId, qint64(14), 15000);
-        QCOMPARE(receipt->controller()->bm->tp.id.value_or(0), sale.value("tp_id", qint64(0)));
+        QTRY_COMPARE_WITH_TIMEOUT(receipt->controller()->bm->tp.id.value_or(0), sale.value("tp_id", qint64(0)), 15000);
         QVERIFY(roads::settle(m_app->server()));
         QWidget *row = nullptr;
         const auto saleRow = [&] {
@@ -389,6 +389,27 @@ private Q_SLOTS:
         };
         if (written() == 0)
             roads::click(row->findChild<QWidget *>(QStringLiteral("writeOffTick")));
+        QTRY_COMPARE(cents(written()), cents(open));
+        // The cash was offered to the customer's older open bills first: those ticks taken off.
+        for (int guard = 0; guard < 10; ++guard) {
+            QString other;
+            for (const TpAcntBillData &b : receipt->controller()->bm->writeOffBills)
+                if (b.id.value_or(0) != saleId && b.writeMoney != 0)
+                    other = b.code.value_or(QString());
+            if (other.isEmpty())
+                break;
+            for (QWidget *r : receipt->findChildren<QWidget *>(QStringLiteral("writeOffRow")))
+                if (r->isVisible() && roads::shownTexts(r).join(QString()).contains(other)) {
+                    roads::click(r->findChild<QWidget *>(QStringLiteral("writeOffTick")));
+                    break;
+                }
+            (void)QTest::qWaitFor([&] {
+                for (const TpAcntBillData &b : receipt->controller()->bm->writeOffBills)
+                    if (b.code.value_or(QString()) == other)
+                        return b.writeMoney == 0;
+                return true;
+            }, 5000);
+        }
         QTRY_COMPARE(cents(written()), cents(open));
 
         // Posted from the receipt's action bar: the service holds the write-off, the sale settled.
