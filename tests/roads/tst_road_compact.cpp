@@ -19,6 +19,7 @@
 #include "road_bill_support.h"
 #include "pages/bill/info/bill_head_widgets.h"
 #include "util/env.h"
+#include "util/pub_function.h"
 #include "util/sp_util.h"
 #include "widget_test_main.h"
 #include "widgets/button/ex_icon_button.h"
@@ -294,6 +295,179 @@ private Q_SLOTS:
         QVERIFY(!details.empty());
         QCOMPARE(cents(details[0].value("price", 0.0) * 3), cents(lineTotal));
         QTRY_VERIFY_WITH_TIMEOUT(made->controller()->bm->isSaved, 10000);
+    }
+
+    // A sale on credit posted on the compact bill page, then viewed from its save result: the
+    // posted sale's customer head shows the trade line with "去收款" (no candidate list), which
+    // opens a receipt for the customer; the cash typed and the sale ticked, the posted receipt
+    // writes the sale off: the service holds it settled (no open amount), and the customer's
+    // statement page opened from the receipt's head shows it "已结清".
+    void receiptWritesTheSaleOff_data() { roads::typingWays(); }
+    void receiptWritesTheSaleOff() {
+        QFETCH(bool, burst);
+        if (!home())
+            m_app->compactSignIn(roads::kDemoAccount, roads::kDemoPassword);
+        QPointer<BillInfoPage> made;
+        typeSale(burst, &made);
+        QVERIFY(!QTest::currentTestFailed() && made);
+        const Json sale = saveSale(made);
+        QVERIFY(!QTest::currentTestFailed());
+        const qint64 saleId = sale.value("id", qint64(0));
+        const QString saleCode = QString::fromStdString(sale.value("code", std::string()));
+        QVERIFY(saleId > 0);
+        QVERIFY(roads::settle(m_app->server()));
+        const QList<Json> openBefore =
+            roads::storedWhere(m_app->server(), QStringLiteral("tp_acnt_bill"), QStringLiteral("id"), QString::number(saleId));
+        QCOMPARE(openBefore.size(), qsizetype(1));
+        const double open = openBefore.first().value("final_total", 0.0) - openBefore.first().value("cash_money", 0.0);
+        QVERIFY(open > 0);
+
+        // The save result's "查看": the posted sale, its head read-only with the trade line.
+        QWidget *view = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((view = roads::findByText(QStringLiteral("查看"), made)) && view->isVisible(), 15000);
+        roads::click(view);
+        QTRY_VERIFY_WITH_TIMEOUT(made->controller()->bm->id == saleId && made->controller()->bm->status == 1, 15000);
+        QVERIFY(roads::settle(m_app->server()));
+        auto *head = qobject_cast<BillHeadCustomer *>(roads::waitForName(QStringLiteral("BillHeadCustomer"), made));
+        QVERIFY(head);
+        QWidget *cashButton = nullptr;
+        QTRY_VERIFY2_WITH_TIMEOUT((cashButton = roads::findByText(QStringLiteral("去收款"), head)) && cashButton->isVisible(),
+                                  qPrintable(roads::shownTexts(head).join(QLatin1Char('|'))), 15000);
+        QVERIFY(!made->controller()->bm->tpExpanded);
+        QVERIFY(!head->candidateList());
+        QVERIFY(!roads::findByText(QStringLiteral("加载中..."), head));
+
+        // "去收款": a new receipt for the customer on the bill page.
+        roads::click(cashButton);
+        QPointer<BillInfoPage> receipt;
+        QTRY_VERIFY_WITH_TIMEOUT((receipt = qobject_cast<BillInfoPage *>(m_app->screen())) && receipt != made.data(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(receipt->controller()->bm->typeId, qint64(14), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(receipt->controller()->bm->tp.id.value_or(0), sale.value("tp_id", qint64(0)), 15000);
+        QVERIFY(roads::settle(m_app->server()));
+        QWidget *row = nullptr;
+        const auto saleRow = [&] {
+            for (QWidget *r : receipt->findChildren<QWidget *>(QStringLiteral("writeOffRow")))
+                if (r->isVisible() && roads::shownTexts(r).join(QString()).contains(saleCode))
+                    return r;
+            return static_cast<QWidget *>(nullptr);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT((row = saleRow()), qPrintable(roads::shownTexts(receipt).join(QLatin1Char('|'))), 15000);
+
+        // The cash received, typed into its amount's dialog.
+        QWidget *cash = nullptr;
+        for (QWidget *line : receipt->findChildren<QWidget *>(QStringLiteral("cashLine")))
+            if (line->isVisible() && roads::shownText(line->findChild<QWidget *>(QStringLiteral("cashName"))) == QStringLiteral("现金"))
+                cash = line->findChild<QWidget *>(QStringLiteral("cashMoney"));
+        QVERIFY2(cash, qPrintable(roads::shownTexts(receipt).join(QLatin1Char('|'))));
+        QPointer<DialogRoute> none = roads::topDialog();
+        roads::click(cash);
+        DialogRoute *ask = roads::waitForDialog(10000, none);
+        QVERIFY(ask);
+        QLineEdit *input = ask->findChild<QLineEdit *>();
+        QVERIFY(input);
+        if (!QTest::qWaitFor([input] { return input->hasFocus(); }, 2000))
+            roads::click(input);
+        QTRY_VERIFY(input->hasFocus());
+        roads::press(Qt::Key_A, Qt::ControlModifier);
+        const QString amount = roundToTotal(open);
+        if (burst)
+            roads::burst(amount + QLatin1Char('\r'));
+        else {
+            roads::type(amount);
+            roads::press(Qt::Key_Return);
+        }
+        QTRY_VERIFY(!roads::topDialog() || roads::topDialog() == none.data());
+        QTRY_COMPARE(cents(receipt->controller()->bm->cash.sumMoney), cents(open));
+
+        // The sale ticked (the cash may have been allocated to it already).
+        QTRY_VERIFY((row = saleRow()));
+        const auto written = [&] {
+            for (const TpAcntBillData &b : receipt->controller()->bm->writeOffBills)
+                if (b.id.value_or(0) == saleId)
+                    return b.writeMoney;
+            return 0.0;
+        };
+        if (written() == 0)
+            roads::click(row->findChild<QWidget *>(QStringLiteral("writeOffTick")));
+        QTRY_COMPARE(cents(written()), cents(open));
+        // The cash was offered to the customer's older open bills first: those ticks taken off.
+        for (int guard = 0; guard < 10; ++guard) {
+            QString other;
+            for (const TpAcntBillData &b : receipt->controller()->bm->writeOffBills)
+                if (b.id.value_or(0) != saleId && b.writeMoney != 0)
+                    other = b.code.value_or(QString());
+            if (other.isEmpty())
+                break;
+            for (QWidget *r : receipt->findChildren<QWidget *>(QStringLiteral("writeOffRow")))
+                if (r->isVisible() && roads::shownTexts(r).join(QString()).contains(other)) {
+                    roads::click(r->findChild<QWidget *>(QStringLiteral("writeOffTick")));
+                    break;
+                }
+            (void)QTest::qWaitFor([&] {
+                for (const TpAcntBillData &b : receipt->controller()->bm->writeOffBills)
+                    if (b.code.value_or(QString()) == other)
+                        return b.writeMoney == 0;
+                return true;
+            }, 5000);
+        }
+        QTRY_COMPARE(cents(written()), cents(open));
+
+        // Posted from the receipt's action bar: the service holds the write-off, the sale settled.
+        const qsizetype was = roads::storedWhere(m_app->server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("14")).size();
+        roads::click(roads::findByName(QStringLiteral("saveFirst"), receipt));
+        for (int i = 0; i < 5 && roads::storedWhere(m_app->server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("14")).size() == was; ++i)
+            if (roads::waitForDialog(3000))
+                roads::answerDialog(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            roads::storedWhere(m_app->server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("14")).size(), was + 1,
+            15000);
+        const Json stored = roads::storedWhere(m_app->server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("14")).last();
+        QCOMPARE(stored.value("status", 0), 1);
+        QCOMPARE(stored.value("tp_id", qint64(0)), sale.value("tp_id", qint64(0)));
+        QMap<qint64, qint64> writes;
+        for (const Json &w : stored.value("write_off_list", Json::array()))
+            writes[w.value("id", qint64(0))] = cents(w.value("money", 0.0));
+        QCOMPARE(writes, (QMap<qint64, qint64>{{saleId, cents(open)}}));
+        QVERIFY(roads::settle(m_app->server()));
+        QVERIFY(roads::storedWhere(m_app->server(), QStringLiteral("tp_acnt_bill"), QStringLiteral("id"), QString::number(saleId)).isEmpty());
+        const QList<Json> line =
+            roads::storedWhere(m_app->server(), QStringLiteral("statement_bills"), QStringLiteral("code"), saleCode);
+        QCOMPARE(line.size(), qsizetype(1));
+        QCOMPARE(cents(line.first().value("debt_money", 1.0)), qint64(0));
+
+        // Back on the posted sale by the receipt's back arrow: its head's trade line opens the
+        // customer's statement.
+        QWidget *back = nullptr;
+        for (QWidget *b : receipt->findChildren<QWidget *>(QStringLiteral("backButton")))
+            if (b->isVisible())
+                back = b;
+        if (back)
+            roads::click(back);
+        else
+            Routes::inst().back();
+        for (int i = 0; i < 3 && m_app->screen() != made.data(); ++i)
+            if (roads::waitForDialog(2000))
+                roads::answerDialog(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->screen() == made.data(), 10000);
+        QVERIFY(roads::settle(m_app->server()));
+        QWidget *history = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((history = roads::findByName(QStringLiteral("history"), made)) && history->isVisible(), 15000);
+        roads::click(history);
+        QPointer<QWidget> statement;
+        QTRY_VERIFY_WITH_TIMEOUT((statement = m_app->screen()) && statement->objectName() == QLatin1String("StatementDetailPage"),
+                                 15000);
+        QVERIFY(roads::settle(m_app->server()));
+        QWidget *card = nullptr;
+        const auto saleCard = [&] {
+            for (QWidget *c : statement->findChildren<QWidget *>())
+                if (c->objectName().startsWith(QStringLiteral("statementBill")) && c->isVisible() &&
+                    roads::shownTexts(c).join(QLatin1Char('|')).contains(saleCode))
+                    return c;
+            return static_cast<QWidget *>(nullptr);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT((card = saleCard()), qPrintable(roads::shownTexts(statement).join(QLatin1Char('|'))), 15000);
+        QVERIFY2(roads::shownTexts(card).join(QLatin1Char('|')).contains(QStringLiteral("已结清")),
+                 qPrintable(roads::shownTexts(card).join(QLatin1Char('|'))));
     }
 
     // The program the lost-bill road kills: signed in on the compact sign-in page, a sale typed

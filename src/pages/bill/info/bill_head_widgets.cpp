@@ -183,13 +183,26 @@ BillHeadCustomer::BillHeadCustomer(BillBodyProvider *body, BM *bill, QWidget *pa
     setObjectName(QStringLiteral("BillHeadCustomer"));
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
-    const bool draft = !BillInfoBody::headReadOnly(*bill);
+    buildField();
+    m_below = new QVBoxLayout;
+    v->addLayout(m_below);
+    rebuildBelow();
+}
+
+void BillHeadCustomer::buildField()
+{
+    auto *v = static_cast<QVBoxLayout *>(layout());
+    if (m_field) {
+        m_field->hide();
+        m_field->deleteLater();
+    }
+    m_fieldDraft = !BillInfoBody::headReadOnly(*m_bill);
     BillHeadListSelectorParams p;
     p.label = captionText();
     p.hint = tt(QStringLiteral("请点击输入/选择"));
     p.controller = m_ctrl;
-    p.query = Json{{"type_list", BillInfoBody::tpTypeList(bill->typeId).toStdString()}};
-    p.enabled = draft;
+    p.query = Json{{"type_list", BillInfoBody::tpTypeList(m_bill->typeId).toStdString()}};
+    p.enabled = m_fieldDraft;
     const ScreenWork::Ticket self = m_work.alive();
     p.onTap = [self, this] {
         if (self)
@@ -215,14 +228,11 @@ BillHeadCustomer::BillHeadCustomer(BillBodyProvider *body, BM *bill, QWidget *pa
         }
     };
     m_field = new BillHeadListSelector(p, this);
-    v->addWidget(m_field);
+    v->insertWidget(0, m_field);
     // A tap on the caption opens the partner's record (also on a posted bill).
     m_caption = m_field->findChild<QLabel *>(QStringLiteral("label"));
     if (m_caption)
         m_caption->installEventFilter(this);
-    m_below = new QVBoxLayout;
-    v->addLayout(m_below);
-    rebuildBelow();
 }
 
 BillHeadCustomer::~BillHeadCustomer() = default;
@@ -235,8 +245,21 @@ QString BillHeadCustomer::captionText() const
     return label;
 }
 
+void BillHeadCustomer::closeListUnlessDraft(BM &bill)
+{
+    if (BillInfoBody::headReadOnly(bill))
+        bill.tpExpanded = false;
+}
+
 void BillHeadCustomer::refresh()
 {
+    // The head is kept across the page's rebuilds: a bill posted, viewed or rolled back since it
+    // was built takes input (or none) as its state now says, and a bill that takes none has no
+    // open candidate list.
+    const bool draft = !BillInfoBody::headReadOnly(*m_bill);
+    closeListUnlessDraft(*m_bill);
+    if (draft != m_fieldDraft)
+        buildField();
     if (m_caption) {
         m_caption->setText(captionText());
         m_caption->setCursor(m_bill->tp.id ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -273,6 +296,9 @@ QCoro::Task<void> BillHeadCustomer::tapField()
     const ScreenWork::Ticket self = m_work.alive();
     if (!co_await self(m_list.loadTpList()))
         co_return;
+    // The bill may have been posted or loaded while its partners came.
+    if (BillInfoBody::headReadOnly(*m_bill))
+        co_return;
     m_bill->tpExpanded = true;
     rebuildBelow();
     notifyBody();
@@ -284,8 +310,10 @@ QCoro::Task<void> BillHeadCustomer::typed(QString text)
         co_return;
     m_bill->tpExpanded = true;
     const ScreenWork::Ticket self = m_work.alive();
-    if (co_await self(m_list.typed(text)))
-        rebuildBelow();
+    if (!co_await self(m_list.typed(text)))
+        co_return;
+    closeListUnlessDraft(*m_bill);
+    rebuildBelow();
 }
 
 QCoro::Task<void> BillHeadCustomer::pickRow(int index)

@@ -115,6 +115,9 @@ public:
 
     // The page rebuilt: the text follows the partner unless the field is being typed in.
     void refresh();
+    // A bill that takes no input (posted, or loaded so) has no open candidate list; the bodies
+    // ask before they lay out the rows the list hides.
+    static void closeListUnlessDraft(BM &bill);
     TpCandidateList &candidates() { return m_list; }
     QWidget *candidateList() const { return m_listBox; }
     TextEditingController *controller() const { return m_ctrl; }
@@ -137,6 +140,7 @@ protected:
 
 private:
     void rebuildBelow();
+    void buildField(); // the field as the bill's state lets it take input
     void notifyBody();
     BillBodyProvider *m_body;
     BillFooterProvider *m_footer;
@@ -144,6 +148,7 @@ private:
     TpCandidateList m_list;
     TextEditingController *m_ctrl;
     BillHeadListSelector *m_field = nullptr;
+    bool m_fieldDraft = false; // the state the field was built for
     QLabel *m_caption = nullptr;
     QVBoxLayout *m_below = nullptr;
     QWidget *m_listBox = nullptr;

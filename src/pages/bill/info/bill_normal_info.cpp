@@ -1308,6 +1308,7 @@ void BillNormalInfo::rebuild()
         auto *headCard = new QFrame(content);
         headCard->setObjectName(QStringLiteral("headCard"));
         auto *hv = new QVBoxLayout(headCard);
+        BillHeadCustomer::closeListUnlessDraft(*m_bill);
         for (const auto &row : BillInfoBody::headRows(m_bill->typeId, m_bill->tpExpanded)) {
             auto *h = new QHBoxLayout;
             if (const int gap = BillInfoBody::headRowGap(m_bill->typeId, row))

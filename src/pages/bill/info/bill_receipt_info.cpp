@@ -71,6 +71,7 @@ void BillReceiptInfo::rebuild()
         m_customer->setParent(nullptr);
     if (m_cash)
         m_cash->setParent(nullptr);
+    BillHeadCustomer::closeListUnlessDraft(*m_bill);
     auto *card = new QFrame(content);
     card->setObjectName(QStringLiteral("headCard"));
     auto *cv = new QVBoxLayout(card);
