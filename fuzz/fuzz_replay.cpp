@@ -14,7 +14,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -75,10 +74,17 @@ bool collect(const std::filesystem::path &where, std::vector<Input> &inputs) {
 }
 
 // An input in a buffer of exactly its size, so that a read past its end is caught.
-void runOne(const std::vector<char> &bytes) {
-    std::unique_ptr<uint8_t[]> data(new uint8_t[bytes.size()]);
-    std::copy(bytes.begin(), bytes.end(), data.get());
-    LLVMFuzzerTestOneInput(data.get(), bytes.size());
+bool runOne(const Input &input) {
+    std::unique_ptr<uint8_t[]> data(new uint8_t[input.size]);
+    if (input.size > 0) {
+        std::ifstream file(input.path, std::ios::binary);
+        if (!file.read(reinterpret_cast<char *>(data.get()), std::streamsize(input.size))) {
+            std::fprintf(stderr, "replay: cannot read %s\n", input.path.c_str());
+            return false;
+        }
+    }
+    LLVMFuzzerTestOneInput(data.get(), input.size);
+    return true;
 }
 
 } // namespace
@@ -110,8 +116,8 @@ int main(int argc, char **argv) {
         signal(sig, onFatalSignal);
 
     // The target sees only the program's name, as under libFuzzer with no options of its own.
-    int targetArgc = 1;
-    char **targetArgv = argv;
+    static int targetArgc = 1; // the application object keeps a reference to it
+    static char **targetArgv = argv;
     if (LLVMFuzzerInitialize)
         LLVMFuzzerInitialize(&targetArgc, &targetArgv);
 
@@ -119,14 +125,9 @@ int main(int argc, char **argv) {
     runOne({});
     for (const auto &input : inputs) {
         std::snprintf(s_current, sizeof s_current, "%s", input.path.c_str());
-        std::ifstream file(input.path, std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (!file.good() && !file.eof()) {
-            std::fprintf(stderr, "replay: cannot read %s\n", input.path.c_str());
-            return 2;
-        }
         alarm(timeout);
-        runOne(bytes);
+        if (!runOne(input))
+            return 2;
     }
     alarm(0);
     // A leak is found at exit, when no one input is to blame: replaying the files one at a time finds it.
