@@ -587,7 +587,7 @@ private Q_SLOTS:
         const qsizetype count = roads::storedWhere(m_app->server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size();
         const Json saved = saveSale(next);
         QVERIFY(!QTest::currentTestFailed());
-        QTest::qWait(3 * kShortTick);
+        QTest::qWait(3 * kShortTick); // the cache's ticks: a second bill or a record that must not come
         QCOMPARE(roads::storedWhere(m_app->server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), QStringLiteral("4")).size(), count + 1);
         const Json rows = saved.value("rows", Json::array());
         QCOMPARE(rows.size(), size_t(1));
@@ -599,7 +599,7 @@ private Q_SLOTS:
         m_app->closeScreens();
         QPointer<BillInfoPage> third = newSale();
         QVERIFY(third);
-        QTest::qWait(3 * kShortTick);
+        QTest::qWait(3 * kShortTick); // the cache's ticks: an offer that must not come
         QVERIFY(!third->lostButton()->isVisible());
         m_app->closeScreens();
         m_app.reset();

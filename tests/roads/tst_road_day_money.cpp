@@ -81,7 +81,7 @@ class TstRoadDayMoney : public QObject {
         QVERIFY(column);
         const std::optional<QRectF> at = grid->cellRect(row, *column);
         QVERIFY(at);
-        QTest::qWait(LatticeGrid::kDoubleTapMs + 50);
+        QTest::qWait(LatticeGrid::kDoubleTapMs + 50); // apart from the earlier press
         QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, at->center().toPoint());
         QTest::mouseDClick(grid, Qt::LeftButton, Qt::NoModifier, at->center().toPoint());
         QTest::mouseRelease(grid, Qt::LeftButton, Qt::NoModifier, at->center().toPoint());
