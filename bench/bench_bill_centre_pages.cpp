@@ -3,8 +3,8 @@
 // at most twice page 1), then select-all and the selected count over the 5,000 loaded rows.
 #include "bench_verdict.h"
 #include "forms/bill/bill_list_form.h"
-#include "model/bill_list_model.h"
-#include "model/firm.h"
+#include "model/bill/bill_list_model.h"
+#include "model/config/firm.h"
 #include "standin_bench.h"
 #include "standin_bill_centre_fixture.h"
 #include "standin_bill_list_routes.h"

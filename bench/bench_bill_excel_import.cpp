@@ -6,11 +6,11 @@
 // Also 50 rows, for the growth. Target: linear, ratio 500/50 rows <= 12. Exits 1 past it, when a
 // row is lost or more than one match request is sent.
 #include "bench_verdict.h"
-#include "model/bill_excel_import.h"
-#include "model/bill_model.h"
-#include "model/excel_model.h"
-#include "model/firm.h"
-#include "model/xlsx_reader.h"
+#include "model/bill/bill_excel_import.h"
+#include "model/bill/bill_model.h"
+#include "model/sheet/excel_model.h"
+#include "model/config/firm.h"
+#include "model/sheet/xlsx_reader.h"
 #include "standin_bill_goods_routes.h"
 #include "standin_bench.h"
 #include "standin_server.h"

@@ -7,9 +7,9 @@
 //   new goods (not per detail or per bill).
 // - appending page 250 of a select-all list (10,000 rows loaded) against page 25: at most 12x.
 // Exits 1 when a limit is broken.
-#include "model/bill_list_model.h"
-#include "model/bill_model.h"
-#include "model/firm.h"
+#include "model/bill/bill_list_model.h"
+#include "model/bill/bill_model.h"
+#include "model/config/firm.h"
 #include "standin_bill_goods_routes.h"
 #include "standin_bill_list_routes.h"
 #include "standin_bench.h"

@@ -4,9 +4,9 @@
 // 1. One quantity edit on a 300-line bill through the totals to the redrawn body (cards, money
 //    and debt rows) against a 30-line bill; the ratio must stay at or below 12 (linear at most).
 // 2. Automatic allocation of a receipt's money over 5,000 open bills with the write-off totals.
-#include "model/bill_info_body.h"
-#include "model/bill_model.h"
-#include "model/firm.h"
+#include "model/bill/bill_info_body.h"
+#include "model/bill/bill_model.h"
+#include "model/config/firm.h"
 #include "pages/bill/info/bill_normal_info.h"
 
 #include <QApplication>

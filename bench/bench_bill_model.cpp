@@ -5,7 +5,7 @@
 //    stay at or below 12 (the look-up grows with the line, not faster).
 // 2. A million Decimal multiply-and-round steps (price × quantity to 2 places): ms, the base
 //    that the bill's recomputation is measured against.
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "util/decimal.h"
 
 #include <QCoreApplication>

@@ -6,10 +6,10 @@
 // - One → (and ←) on a row of the SKU picker of a 200-spec goods against a 5-spec goods: at
 //   most 2 × the cost (a key changes one row and one SKU, never every row).
 // No warehouse is set, so no stock is asked for. Exits 1 when a ratio is above its limit.
-#include "model/bill_model.h"
-#include "model/color_size_matrix.h"
-#include "model/firm.h"
-#include "model/sku_picker_model.h"
+#include "model/bill/bill_model.h"
+#include "model/goods/color_size_matrix.h"
+#include "model/config/firm.h"
+#include "model/goods/sku_picker_model.h"
 #include "util/firm_format.h"
 
 #include <QCoreApplication>

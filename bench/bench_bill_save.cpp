@@ -6,9 +6,9 @@
 //   build/release/bin/bench_bill_save
 #include "bench_verdict.h"
 #include "standin_bench.h"
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "platform/json_file_preferences.h"
 #include "standin_bill_info_routes.h"
 #include "standin_server.h"

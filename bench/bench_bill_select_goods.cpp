@@ -5,8 +5,8 @@
 // is scrolled to its end, and for its class list; every request is counted with its answer.
 // Exits 1 past the bound, when a press does not reach the footer or a look-up is not answered.
 #include "bench_verdict.h"
-#include "model/bill_model.h"
-#include "model/firm.h"
+#include "model/bill/bill_model.h"
+#include "model/config/firm.h"
 #include "pages/bill/cart/bill_goods_pick_pages.h"
 #include "util/firm_format.h"
 #include "widgets/editor/qty_editor.h"

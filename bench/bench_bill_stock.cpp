@@ -7,9 +7,9 @@
 // answer also carries a row of another warehouse per line, as the service sends; every line's
 // goods record is in the bill's cache, as a line filled from the goods look-up leaves it.
 // Exits 1 when the ratio is above its limit or a figure was not written.
-#include "model/bill_model.h"
-#include "model/bill_stock_answer.h"
-#include "model/firm.h"
+#include "model/bill/bill_model.h"
+#include "model/bill/bill_stock_answer.h"
+#include "model/config/firm.h"
 #include "util/firm_format.h"
 
 #include <QCoreApplication>

@@ -8,8 +8,8 @@
 //    keystroke costs): ms.
 // 4. BM::setGoodsRound over 5,000 SKUs against 500: the ratio must stay at or below 12.
 // Exits 1 when a ratio is above its limit.
-#include "model/bill_model.h"
-#include "model/firm.h"
+#include "model/bill/bill_model.h"
+#include "model/config/firm.h"
 #include "util/firm_format.h"
 
 #include <QCoreApplication>

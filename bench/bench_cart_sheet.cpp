@@ -10,9 +10,9 @@
 // the window's loop handles them before the next press. Exits 1 past a bound or when a press
 // does not reach its quantity.
 #include "bench_verdict.h"
-#include "model/bill_model.h"
-#include "model/cart_sheet_model.h"
-#include "model/firm.h"
+#include "model/bill/bill_model.h"
+#include "model/bill/cart_sheet_model.h"
+#include "model/config/firm.h"
 #include "pages/bill/cart/cart_sheet_page.h"
 #include "pages/bill/cart/cart_sn_input_page.h"
 #include "widgets/button/ex_icon_button.h"

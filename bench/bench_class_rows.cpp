@@ -6,7 +6,7 @@
 // sample is the mean of a batch of searches and of collapses (each on a fresh model), the same
 // batch for both sizes, after the same warm-up.
 #include "bench_verdict.h"
-#include "model/goods_class_rows.h"
+#include "model/goods/goods_class_rows.h"
 
 #include <QCoreApplication>
 #include <algorithm>

@@ -4,8 +4,8 @@
 // (the same 1.2 per unit of work as the 10-fold benches' 12); exits 1 past it or on a failed step.
 #include "bench_verdict.h"
 #include "forms/mall/promote_list_form.h"
-#include "model/excel_model.h"
-#include "model/firm.h"
+#include "model/sheet/excel_model.h"
+#include "model/config/firm.h"
 #include "standin_bench.h"
 #include "standin_mall_routes.h"
 #include "util/dialog_hooks.h"

@@ -2,7 +2,7 @@
 // preview's table model, and the visible page of a list view painted from it (no widget per
 // row). Prints the median ms for both sizes and their ratio. Target: linear, ratio <= 12.
 #include "bench_verdict.h"
-#include "model/goods_batch_edit.h"
+#include "model/goods/goods_batch_edit.h"
 #include "widgets/widget_theme.h" // the list view: links the screen libraries
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 // Run by hand:
 //   cmake --preset release -DERP_BUILD_BENCH=ON && cmake --build build/release --target bench_goods_bill_checks
 //   build/release/bin/bench_goods_bill_checks
-#include "model/bill_model.h"
-#include "model/cart_model.h"
-#include "model/goods_bill_checks.h"
+#include "model/bill/bill_model.h"
+#include "model/bill/cart_model.h"
+#include "model/bill/goods_bill_checks.h"
 #include "ui/util/toast_widget.h"
 #include "util/firm_format.h"
 #include "util/language.h"

@@ -9,8 +9,8 @@
 // Target: each figure at 1,000 lines at most 2 × the one at 100 lines. Exits 1 above it.
 #include "entity/bill/bill_info_entity.h"
 #include "forms/bill/goods_bill_form.h"
-#include "model/cart_model.h"
-#include "model/firm.h"
+#include "model/bill/cart_model.h"
+#include "model/config/firm.h"
 #include "standin_bench.h"
 #include "standin_bill_goods_routes.h"
 #include "util/firm_format.h"

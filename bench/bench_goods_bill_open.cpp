@@ -9,7 +9,7 @@
 #include "entity/bill/bill_info_entity.h"
 #include "forms/bill/goods_bill_form.h"
 #include "json/json_value.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "util/firm_format.h"
 #include "widgets/grid/form_grid/form_grid.h"
 

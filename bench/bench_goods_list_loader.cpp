@@ -5,8 +5,8 @@
 // last and first five pages).
 // Target: ratio <= 1.5, a page costs the same however many rows are loaded.
 #include "bench_verdict.h"
-#include "model/goods_list_columns.h"
-#include "model/goods_list_model.h"
+#include "model/goods/goods_list_columns.h"
+#include "model/goods/goods_list_model.h"
 
 #include <QCoreApplication>
 #include <algorithm>

@@ -3,7 +3,7 @@
 // memory over each capture and the time ratio 20/5. Target: ratio <= 5; exits 1 past it or
 // when the prices or a capture fail.
 #include "bench_verdict.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "pages/base/goods/goods_share_page.h"
 #include "standin_bench.h"
 #include "standin_goods_list_routes.h"

@@ -3,8 +3,8 @@
 // build, the normalisation when the grid is put on screen, and the first paint offscreen.
 // Prints the median ms of each and the ratio 6,000 / 600 rows. Target: ratio <= 12.
 #include "bench_verdict.h"
-#include "model/firm.h"
-#include "model/goods_info_model.h"
+#include "model/config/firm.h"
+#include "model/goods/goods_info_model.h"
 #include "model/grid_editor_controller.h"
 #include "widgets/grid/grid_editor.h"
 

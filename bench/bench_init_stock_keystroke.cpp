@@ -3,8 +3,8 @@
 // colours × 10 sizes (6,000 rows) against 3 specs (600 rows), over 5 warehouses. Prints the
 // median ms of a keystroke and the ratio 6,000 / 600 rows. Target: ratio <= 12.
 #include "bench_verdict.h"
-#include "model/firm.h"
-#include "model/goods_info_model.h"
+#include "model/config/firm.h"
+#include "model/goods/goods_info_model.h"
 #include "model/grid_editor_controller.h"
 #include "pages/base/goods/init_goods_stock_page.h"
 #include "widgets/grid/grid_editor.h"

@@ -4,8 +4,8 @@
 // Fill a 40 × 30 mm template (name, price, barcode with its text, QR code of two keys) for 50 and
 // for 500 entries, build the preview cards at 203 dpi and paint every card into an image, as the
 // first screen and as all cards: ms each and the ratio 500 / 50 (limit 12). Exits 1 above it.
-#include "model/label_painter.h"
-#include "model/print_label_model.h"
+#include "model/print/label_painter.h"
+#include "model/print/print_label_model.h"
 #include "util/widgets_to_image.h"
 
 #include <QCoroTask>

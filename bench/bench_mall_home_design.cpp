@@ -2,7 +2,7 @@
 // pages of 20, each page loaded and every new preview painted once. Prints the median ms of the
 // first page of 20 and of all 200, and their ratio (target: 200 / 20 elements <= 12).
 #include "bench_verdict.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "pages/mall/mall_home_design_page.h"
 #include "standin_bench.h"
 #include "standin_mall_routes.h"

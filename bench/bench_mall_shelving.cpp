@@ -3,8 +3,8 @@
 // order, the batch put in front of the shelves page's list and its request body built:
 // median ms and their ratio. Target: 1,000 / 100 goods <= 12.
 #include "bench_verdict.h"
-#include "model/goods_list_model.h"
-#include "model/mall_goods_pick.h"
+#include "model/goods/goods_list_model.h"
+#include "model/mall/mall_goods_pick.h"
 
 #include <QCoreApplication>
 #include <algorithm>

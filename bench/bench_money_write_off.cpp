@@ -5,8 +5,8 @@
 // grid laid out), the write-off summary and the automatic allocation of a receipt; each
 // must grow linearly (5,000 ≤ 12 × 500). Exits 1 when a ratio is above its limit.
 #include "forms/bill/common/money_form_parts.h"
-#include "model/bill_model.h"
-#include "model/money_bill_rules.h"
+#include "model/bill/bill_model.h"
+#include "model/bill/money_bill_rules.h"
 #include "util/firm_format.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"

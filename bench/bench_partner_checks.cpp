@@ -2,7 +2,7 @@
 // on again) and the reload from page 1 that empties them. Prints the median ms for 1,000 and
 // 10,000 loaded rows and their ratio. Target: linear, ratio <= 12.
 #include "bench_verdict.h"
-#include "model/partner_list_rules.h"
+#include "model/partner/partner_list_rules.h"
 
 #include <QCoreApplication>
 #include <algorithm>

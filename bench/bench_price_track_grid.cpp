@@ -4,8 +4,8 @@
 // 10,000 rows and their ratio. Target: ratio <= 12.
 #include "bench_verdict.h"
 #include "forms/report/price/price_track_form.h"
-#include "model/firm.h"
-#include "model/price_track_rules.h"
+#include "model/config/firm.h"
+#include "model/report/price_track_rules.h"
 #include "network/dio_utils.h"
 #include "standin_server.h"
 #include "util/app_config.h"

@@ -6,11 +6,11 @@
 // - a graphic label job of 100 cards of 40 × 30 mm at pixel ratio 10 (203 dpi): median ms.
 // The printer is a stand-in service that takes every job at once; nothing goes to a network.
 #include "bench_verdict.h"
-#include "model/label_painter.h"
-#include "model/mobile_printer.h"
-#include "model/print_jobs.h"
-#include "model/print_label_model.h"
-#include "model/print_row.h"
+#include "model/print/label_painter.h"
+#include "model/print/mobile_printer.h"
+#include "model/print/print_jobs.h"
+#include "model/print/print_label_model.h"
+#include "model/print/print_row.h"
 #include "platform/platform_services.h"
 #include "util/dialog_hooks.h"
 #include "util/widgets_to_image.h"

@@ -10,9 +10,9 @@
 // 4. Rasterising 50 pages at the width of a window 800 wide, as the PDF preview does.
 // Exits 1 when a ratio is above its limit.
 #include "bench_verdict.h"
-#include "model/print_bill_pdf.h"
-#include "model/print_jobs.h"
-#include "model/print_model.h"
+#include "model/print/print_bill_pdf.h"
+#include "model/print/print_jobs.h"
+#include "model/print/print_model.h"
 #include "util/firm_format.h"
 #include "util/image_utils.h"
 #include "util/widgets_to_image.h"

@@ -4,7 +4,7 @@
 // 500 goods lines × 5 SKU lines in the cascade style with full borders and totals: ms, and the
 // ratio to 50 lines, which must stay at or below 12 (the build grows with the bill, no faster).
 // Exits 1 when the ratio is above its limit.
-#include "model/print_model.h"
+#include "model/print/print_model.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>

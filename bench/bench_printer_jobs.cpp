@@ -5,9 +5,9 @@
 //   Target: 1,000 / 100 <= 12x.
 // - a graphic receipt of one 576 × 30,000-dot picture: decode, raster and bands, median ms.
 #include "bench_verdict.h"
-#include "model/print_job_lines.h"
-#include "model/print_row.h"
-#include "model/printer_bytes.h"
+#include "model/print/print_job_lines.h"
+#include "model/print/print_row.h"
+#include "model/print/printer_bytes.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -8,8 +8,8 @@
 // images the preview holds and the peak memory. Targets: the laid-out time grows at most 12x
 // from 1,000 to 10,000 rows, a later opening takes no more CPU than the first (10% slack), and the
 // preview holds the pages near the one shown only.
-#include "model/print_cell.h"
-#include "model/print_report_pdf.h"
+#include "model/print/print_cell.h"
+#include "model/print/print_report_pdf.h"
 #include "report_window_bench.h"
 #include "widgets/print/print_font_wiring.h"
 

@@ -3,7 +3,7 @@
 // then the checks and the save body built. Prints the median ms of both and their ratio.
 // Target: 999 / 100 goods <= 12.
 #include "bench_verdict.h"
-#include "model/mall_promote_edit.h"
+#include "model/mall/mall_promote_edit.h"
 #include "util/firm_format.h"
 
 #include <QCoreApplication>

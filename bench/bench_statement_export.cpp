@@ -4,9 +4,9 @@
 // Picture: 100 bills at the capped capture ratio, with 5 goods lines (fits the pixel budget
 // at a lower ratio) and with 99 (drawn at less than a pixel a unit).
 #include "bench_verdict.h"
-#include "model/firm.h"
-#include "model/statement_model.h"
-#include "model/statement_picture.h"
+#include "model/config/firm.h"
+#include "model/report/statement_model.h"
+#include "model/print/statement_picture.h"
 #include "util/firm_format.h"
 
 #include <QApplication>

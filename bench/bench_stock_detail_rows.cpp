@@ -1,7 +1,7 @@
 // The stock detail rows of one goods with n SKUs of 3 batches each in one warehouse. Prints
 // the median ms for 120 and 1,200 SKUs and their ratio. Target: ratio <= 12; exits 1 past it
 // or when a table lacks rows.
-#include "model/stock_detail_rows.h"
+#include "model/stock/stock_detail_rows.h"
 
 #include <QCoreApplication>
 #include <algorithm>

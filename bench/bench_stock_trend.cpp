@@ -4,7 +4,7 @@
 // - the chart of one row redrawn and painted offscreen for 40 days: median ms.
 #include "bench_verdict.h"
 #include "forms/report/stock/stock_trend_chart.h"
-#include "model/stock_trend_projection.h"
+#include "model/report/stock_trend_projection.h"
 #include "util/time_utils.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // mode. Prints the time and the peak memory each adds, and the time ratio.
 // Targets: time ratio <= 1.2; memory bounded (no sheet-sized growth).
 #include "bench_verdict.h"
-#include "model/excel_model.h"
+#include "model/sheet/excel_model.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -8,8 +8,8 @@
 // time 100,000 / 10,000 <= 12 (best of 3 of each); peak memory under the bound (100,000 rows) <= 2x the
 // 10,000-row figure; every row of both sheets read when all are kept, its peak within the
 // reader's memory bound for kept cells; the hostile archive refused. Exits 1 on any miss.
-#include "model/excel_model.h"
-#include "model/xlsx_reader.h"
+#include "model/sheet/excel_model.h"
+#include "model/sheet/xlsx_reader.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -2,8 +2,8 @@
 // the signed-in account's key, offered to a new bill of its type, taken up whole or refused with
 // the bill untouched and the record kept, then the taken bill stored again as its own record.
 #include "fuzz_support.h"
-#include "model/bill_model.h"
-#include "model/firm.h"
+#include "model/bill/bill_model.h"
+#include "model/config/firm.h"
 #include "util/firm_format.h"
 #include "util/sp_util.h"
 

@@ -3,10 +3,10 @@
 // line and encoded as the printer's bytes; a camera frame read for codes; a scanned text read
 // for a cloud printer's box.
 #include "fuzz_support.h"
-#include "model/cloud_print_model.h"
-#include "model/print_job_lines.h"
+#include "model/print/cloud_print_model.h"
+#include "model/print/print_job_lines.h"
 #include "entity/other/receipt_config_entity.h"
-#include "model/printer_bytes.h"
+#include "model/print/printer_bytes.h"
 #include "util/barcode_frame_reader.h"
 #include "util/image_utils.h"
 

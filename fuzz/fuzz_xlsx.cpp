@@ -2,9 +2,9 @@
 // reader with the import's limits, the sheet's gates, then every kept row's cells as the import
 // takes them. (Goods and partner sheets go to the service whole; the client reads none of them.)
 #include "fuzz_support.h"
-#include "model/bill_excel_import.h"
-#include "model/excel_model.h"
-#include "model/xlsx_reader.h"
+#include "model/bill/bill_excel_import.h"
+#include "model/sheet/excel_model.h"
+#include "model/sheet/xlsx_reader.h"
 
 #include <QFile>
 

@@ -4,7 +4,7 @@
 #include "forms/form_routes_list.h"
 #include "forms/tab_close_guard.h"
 #include "main/my_app.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "pages/page_routes.h"
 #include "util/env.h"
 #include "util/language.h"

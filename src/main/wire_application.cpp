@@ -35,7 +35,7 @@
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/print/print_font_wiring.h"
 #include "ui/util/wheel_guard.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "widgets/button/menu_button.h"
 
 #include <QCoreApplication>

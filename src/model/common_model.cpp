@@ -2,7 +2,7 @@
 #include "model/common_model.h"
 
 #include "entity/home/sys_global_control_entity.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "util/audio_util.h"

@@ -1,8 +1,8 @@
 #include "model/grid_editor_controller.h"
 #include "util/num_util.h"
 
-#include "model/firm.h"
-#include "model/goods_info_model.h"
+#include "model/config/firm.h"
+#include "model/goods/goods_info_model.h"
 #include "util/currency.h"
 #include "util/pub_function.h"
 

@@ -1,6 +1,6 @@
 #include "model/std_model.h"
 
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "model/service_call.h"
 #include "network/dio_utils.h"
 

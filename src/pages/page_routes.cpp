@@ -1,6 +1,6 @@
 #include "pages/page_routes.h"
 
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "util/language.h"
 #include "util/toast.h"
 #include "widgets/dialog/dialog_route.h"

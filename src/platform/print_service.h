@@ -2,8 +2,8 @@
 // The system print service: the printers installed on this computer and one print job per
 // document. The job carries the document's painter, so the printer gets the same pages as the
 // PDF. Reached through platform<PrintService>(); tests register a recording fake.
-#include "model/print_document.h"
-#include "model/print_page_type.h"
+#include "model/print/print_document.h"
+#include "model/print/print_page_type.h"
 #include "platform/platform_services.h"
 
 #include <QCoroTask>

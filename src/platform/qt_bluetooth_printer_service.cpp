@@ -3,7 +3,7 @@
 #include "platform/qt_bluetooth_printer_service.h"
 #include "platform/bluetooth_module.h"
 
-#include "model/printer_bytes.h"
+#include "model/print/printer_bytes.h"
 #include "util/app_config.h"
 #include "util/language.h"
 

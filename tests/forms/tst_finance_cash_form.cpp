@@ -7,7 +7,7 @@
 #include "forms/form_routes_list.h"
 #include "forms/report/finance/finance_cash_form.h"
 #include "forms/report/finance/finance_detail_form.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "entity/base/owner_entity.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"

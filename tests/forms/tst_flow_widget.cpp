@@ -4,8 +4,8 @@
 // press that changes the often-used modules on the service and reloads the first page.
 #include "widget_test_main.h"
 #include "forms/home/flow_widget.h"
-#include "model/firm.h"
-#include "model/module_model.h"
+#include "model/config/firm.h"
+#include "model/home/module_model.h"
 #include "standin_admin_routes.h"
 #include "standin_fixture.h"
 #include "util/env.h"

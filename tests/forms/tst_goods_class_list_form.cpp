@@ -4,7 +4,7 @@
 // the default class's rename offer and the pin's reload.
 #include "widget_test_main.h"
 #include "forms/base/goods_class/goods_class_list_form.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "scripted_dialogs.h"
 #include "standin_catalogue_routes.h"
 #include "standin_fixture.h"

@@ -10,7 +10,7 @@
 #include "pages/base/customer/customer_info_page.h"
 #include "pages/base/supplier/supplier_info_page.h"
 #include "widgets/editor/text_editor.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "scripted_dialogs.h"
 #include "standin_customer_routes.h"
 #include "standin_fixture.h"

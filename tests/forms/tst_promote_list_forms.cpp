@@ -3,7 +3,7 @@
 // discount deleted in place against a coupon list reloaded, the status print flag per form.
 #include "widget_test_main.h"
 #include "forms/mall/promote_list_form.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
 #include "standin_mall_routes.h"

@@ -4,7 +4,7 @@
 // after an empty answer and what a double-click on an amount asks.
 #include "widget_test_main.h"
 #include "forms/report/finance/sale_trend_form.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"
 #include "standin_block_routes.h"

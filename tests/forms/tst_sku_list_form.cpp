@@ -6,7 +6,7 @@
 #include "forms/base/sku/sku_list_form.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "pages/base/sku/sku_info_page.h"
 #include "scripted_dialogs.h"
 #include "standin_catalogue_routes.h"

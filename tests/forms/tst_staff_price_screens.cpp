@@ -9,7 +9,7 @@
 #include "forms/report/owner/performance_form.h"
 #include "forms/report/price/price_track_form.h"
 #include "model/base_field.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "pages/report/owner/performance_info_page.h"
 #include "pages/report/owner/performance_page.h"
 #include "pages/report/price/price_track_edit_page.h"

@@ -11,7 +11,7 @@
 #include "forms/report/stock/stock_class_form.h"
 #include "forms/report/stock/stock_query_form.h"
 #include "model/base_field.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"

@@ -5,7 +5,7 @@
 #include "widget_test_main.h"
 #include "cost_adjust_steps.h"
 #include "forms/report/stock/stock_query_info_form.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"

@@ -14,7 +14,7 @@
 #include "forms/report/stock/stock_trend_form.h"
 #include "forms/report/stock/stock_warn_list_form.h"
 #include "model/base_field.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "network/dio_utils.h"
 #include "pages/report/stock/batch_exp_query_page.h"
 #include "pages/report/stock/stock_warn_list_page.h"

@@ -4,7 +4,7 @@
 #include "widget_test_main.h"
 #include "forms/base/unit_list_form.h"
 #include "forms/form_routes.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "scripted_dialogs.h"
 #include "standin_catalogue_routes.h"
 #include "standin_fixture.h"

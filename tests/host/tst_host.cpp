@@ -5,7 +5,7 @@
 #include "forms/report/stock/stock_trend_form.h"
 #include "main/my_app.h"
 #include "main_host_window.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "standin_fixture.h"
 #include "standin_report_routes.h"
 #include "standin_stock_routes.h"

@@ -5,7 +5,7 @@
 #include "widget_test_main.h"
 #include "test_env.h"
 #include "pages/web_view_module.h"
-#include "model/xlsx_writer.h"
+#include "model/sheet/xlsx_writer.h"
 #include "platform/barcode_scanner_service.h"
 #include "platform/bluetooth_module.h"
 #include "platform/bluetooth_printer_service.h"

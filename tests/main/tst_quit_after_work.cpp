@@ -10,7 +10,7 @@
 #include "main/app_main.h"
 #include "main/wire_application.h"
 #include "main_host_window.h"
-#include "model/login_model.h"
+#include "model/login/login_model.h"
 #include "platform/platform_services.h"
 #include "platform/services.h"
 #include "standin_all_routes.h"

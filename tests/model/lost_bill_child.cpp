@@ -6,9 +6,9 @@
 // writing and prints "edited"; with "saved" it saves the bill as a draft on the stand-in named
 // by ERP_CONFIG, lets a timer tick write again and prints "saved". It runs until a signal ends
 // it.
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "platform/json_file_preferences.h"
 #include "util/firm_format.h"
 #include "util/quit_signals.h"

@@ -2,8 +2,8 @@
 // Bills laid out on paper in the page tests: a template whose rows are a head text row, a goods
 // table and a foot text row, its paper prepared as the printing screens do, and rows built
 // into billRowMap under one bill id.
-#include "model/print_bill_pdf.h"
-#include "model/print_model.h"
+#include "model/print/print_bill_pdf.h"
+#include "model/print/print_model.h"
 #include "model/print_table_fixture.h"
 #include "test_env.h"
 

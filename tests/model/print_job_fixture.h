@@ -4,8 +4,8 @@
 // printer's grid, and label fields as the fill leaves them.
 #include "model/core_wiring.h"
 #include "model/print_bill_fixture.h"
-#include "model/print_job_lines.h"
-#include "model/print_row.h"
+#include "model/print/print_job_lines.h"
+#include "model/print/print_row.h"
 #include "util/env.h"
 #include "util/firm_format.h"
 

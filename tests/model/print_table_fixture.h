@@ -5,7 +5,7 @@
 // Golden files live in tests/model/golden/print_tables/. When a change of the printed tables
 // is meant, run the test once with ERP_UPDATE_GOLDEN=1 in the environment: it rewrites the
 // files instead of comparing, and the diff is then read by eye before it is committed.
-#include "model/print_model.h"
+#include "model/print/print_model.h"
 
 #include <QFile>
 #include <QtTest>

@@ -1,6 +1,6 @@
 // The account form's row rules: duplicates on choosing and before saving, the checks of a
 // save, and the amount ↔ new balance arithmetic.
-#include "model/account_bill_rules.h"
+#include "model/bill/account_bill_rules.h"
 #include "model/core_wiring.h"
 #include "test_env.h"
 #include "util/firm_format.h"

@@ -3,9 +3,9 @@
 // rollback (right, write-off question, screen, refusal, success), the small requests, forced
 // completion, changing the partner (question, re-pricing, addresses, staff, account) and the
 // partner step of a new bill.
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"
 #include "standin_bill_goods_routes.h"

@@ -4,9 +4,9 @@
 // (one record for two lines, the spec order, blank names, a failed look-up), and spreadsheet
 // rows matched to goods.
 #include "entity/bill/bill_import_entity.h"
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "scripted_dialogs.h"
 #include "standin_bill_goods_routes.h"
 #include "standin_fixture.h"

@@ -1,9 +1,9 @@
 // The bill centre's rules without a screen: what its openers pass, the filter key, title and
 // "新增", the row-menu entries by bill type, the column and dialog texts, and the marking of
 // every hit of the detail search.
-#include "model/bill_centre_rules.h"
+#include "model/bill/bill_centre_rules.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "test_env.h"
 
 #include <QtTest>

@@ -1,10 +1,10 @@
 // The bill forms' decisions without a screen: moving through a list, what follows a save, the
 // settings right, the footer items per type, the rounding buttons on a real bill, the discount
 // text, the history texts and the badge.
-#include "model/bill_form_rules.h"
-#include "model/bill_model.h"
+#include "model/bill/bill_form_rules.h"
+#include "model/bill/bill_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "scripted_dialogs.h"
 #include "test_env.h"
 #include "util/firm_format.h"

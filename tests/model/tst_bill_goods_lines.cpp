@@ -2,9 +2,9 @@
 // Goods lines of a bill against the stand-in: the cached goods records (one request per goods
 // and warehouse), filling a line, where a line goes, removals, and the goods lists offered to a
 // bill (refusals and their exact query keys).
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "scripted_dialogs.h"
 #include "standin_bill_goods_routes.h"
 #include "standin_fixture.h"

@@ -3,10 +3,10 @@
 // goods, pinned-first and scanned codes; combos into lines; the camera scanner on a fake; the
 // goods search with its recent lists and typing delay; taking lines over from orders.
 #include "entity/report/acnt_total_entity.h"
-#include "model/bill_goods_pick_model.h"
-#include "model/bill_model.h"
+#include "model/bill/bill_goods_pick_model.h"
+#include "model/bill/bill_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "platform/barcode_scanner_service.h"
 #include "platform/platform_services.h"
 #include "platform/services.h"

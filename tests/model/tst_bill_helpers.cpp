@@ -1,8 +1,8 @@
 // What bill types do with stock and money, how statuses read and are coloured, goods-type marks.
 #include "entity/bill/bt.h"
-#include "model/bill_status.h"
+#include "model/bill/bill_status.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "test_env.h"
 #include "util/language.h"
 

@@ -1,10 +1,10 @@
 // labels: integration
 // Taking lines over from other bills (merge rules, orders' advance money, progress and
 // failures), the import page's request, and opening the bills that executed an order.
-#include "model/bill_list_model.h"
-#include "model/bill_model.h"
+#include "model/bill/bill_list_model.h"
+#include "model/bill/bill_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "scripted_dialogs.h"
 #include "standin_bill_goods_routes.h"
 #include "standin_bill_list_routes.h"

@@ -2,10 +2,10 @@
 // The goods bill on the bill page, headless: which sections show, the customer candidates
 // against the stand-in (pins, paging, new partners), the card texts and the detail grid with
 // its editors, and the payment and write-off rules.
-#include "model/bill_info_body.h"
-#include "model/bill_model.h"
+#include "model/bill/bill_info_body.h"
+#include "model/bill/bill_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
 #include "standin_partner_routes.h"

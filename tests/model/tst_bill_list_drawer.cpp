@@ -2,7 +2,7 @@
 // The bill list's filter record in its stored form: a round trip of the defaults and of a
 // record with every field set, the keys whose absence or kind makes the stored filter
 // unreadable, "invoice" 0 against null; and the merge dialog's targets.
-#include "model/bill_list_drawer_data.h"
+#include "model/bill/bill_list_drawer_data.h"
 #include "model/core_wiring.h"
 #include "test_env.h"
 #include "util/time_utils.h"

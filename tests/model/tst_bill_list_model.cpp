@@ -2,10 +2,10 @@
 // The bill list model against the stand-in's bill centre: the query it builds, paging and
 // selection, the sort menu and its preference, the totals, the batch actions with their
 // dialogs, delete and share, and which bills a user sees.
-#include "model/bill_list_model.h"
+#include "model/bill/bill_list_model.h"
 #include "model/common_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"
 #include "standin_bill_list_routes.h"

@@ -3,9 +3,9 @@
 // (dual units, batch quantities, payments also on an account the firm no longer lists, the
 // rounding line, positive expenses), answers that lack a required key or are refused, and the
 // extra loads in their order.
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"
 #include "standin_bill_goods_routes.h"

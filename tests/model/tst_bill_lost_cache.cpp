@@ -4,9 +4,9 @@
 // the bill's own accounts, its orders; stored again at once, a broken record kept) with what a
 // save then sends to the stand-in, and a bill that survives SIGKILL and SIGTERM of the program
 // typing it (a real preferences file, a real child process).
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "platform/json_file_preferences.h"
 #include "scripted_dialogs.h"
 #include "standin_bill_info_routes.h"

@@ -2,10 +2,10 @@
 // The bill record against the stand-in: defaults of a new bill by type, warehouses and the
 // simple accessors, money lines (effects, tips, JSON, ticking a payment) and the batches in
 // stock of a goods line.
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/subject_model.h"
+#include "model/config/firm.h"
+#include "model/config/subject_model.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
 #include "test_env.h"

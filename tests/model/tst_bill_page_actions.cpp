@@ -2,10 +2,10 @@
 // The bill page's action bar over id, type, status, rights, print control and "show_send";
 // copy and convert into a clean draft; the money block's rows and masks; the result panel's and
 // the receipt body's buttons; the head's ribbon, history text and partner buttons.
-#include "model/bill_model.h"
-#include "model/bill_page_actions.h"
+#include "model/bill/bill_model.h"
+#include "model/bill/bill_page_actions.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "test_env.h"
 #include "util/firm_format.h"
 #include "util/pub_function.h"

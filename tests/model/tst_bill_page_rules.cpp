@@ -3,11 +3,11 @@
 // test, the line-kind names; the expense body's posting checks in exact money; the account
 // page's presets and what a confirmed choice does to the bill; the items page's merge, sort
 // and first selection.
-#include "model/bill_model.h"
-#include "model/bill_list_page_rules.h"
-#include "model/bill_page_rules.h"
+#include "model/bill/bill_model.h"
+#include "model/bill/bill_list_page_rules.h"
+#include "model/bill/bill_page_rules.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "test_env.h"
 #include "util/firm_format.h"
 #include "util/sp_util.h"

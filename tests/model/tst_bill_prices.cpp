@@ -2,9 +2,9 @@
 // Line prices and the write-off of open bills against the stand-in: the price texts of a
 // line, re-pricing from the price history (one line, every line under a progress indicator),
 // typed prices and discounts, the open bills of a receipt or payment and the writer look-up.
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "scripted_dialogs.h"
 #include "standin_bill_money_routes.h"
 #include "standin_tp_routes.h"

@@ -2,8 +2,8 @@
 // missing, no cost right), which columns each grouping shows, the stored grouping, the order
 // form's delivery-date start, the drill-down filters and bill types, the detail parameters
 // and the bills a bill form steps through.
-#include "model/bill_report_rules.h"
-#include "model/firm.h"
+#include "model/report/bill_report_rules.h"
+#include "model/config/firm.h"
 #include "test_env.h"
 #include "util/time_utils.h"
 

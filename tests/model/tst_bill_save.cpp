@@ -3,9 +3,9 @@
 // the questions and what they change, the body sent for a new and a stored bill, every answer
 // code of the save loop with what was sent each time, what a refused save leaves, a double
 // press, and one road from a new sales bill to the same bill loaded back.
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "scripted_dialogs.h"
 #include "standin_bill_goods_routes.h"
 #include "standin_bill_info_routes.h"

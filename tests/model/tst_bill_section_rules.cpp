@@ -1,10 +1,10 @@
 // labels: unit
 // The bill page sections without screens: who may change delivery data, the courier state
 // names, and the fee page's payments, its check in exact money, the write-back and the sort.
-#include "model/bill_model.h"
-#include "model/bill_list_filter_values.h"
-#include "model/bill_section_rules.h"
-#include "model/firm.h"
+#include "model/bill/bill_model.h"
+#include "model/bill/bill_list_filter_values.h"
+#include "model/bill/bill_section_rules.h"
+#include "model/config/firm.h"
 #include "model/core_wiring.h"
 #include "test_env.h"
 #include "util/firm_format.h"

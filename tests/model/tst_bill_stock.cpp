@@ -3,9 +3,9 @@
 // line, what the answer writes into SKUs, batches and the line (unit rates, orders, stocktake,
 // an empty answer, rows of other goods and warehouses), the cost from the goods record, and
 // the two plain stock look-ups.
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "scripted_dialogs.h"
 #include "standin_bill_goods_routes.h"
 #include "standin_fixture.h"

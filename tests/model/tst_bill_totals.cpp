@@ -1,10 +1,10 @@
 // The money of a bill: the recomputation of lines and bill, the rounding of the deal total,
 // reductions and target totals spread over the lines, bill discounts and the spread of a
 // receipt over open bills. Every expected value is an exact decimal at two places.
-#include "model/bill_model.h"
-#include "model/bill_model_total.h"
+#include "model/bill/bill_model.h"
+#include "model/bill/bill_model_total.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "scripted_dialogs.h"
 #include "test_env.h"
 #include "util/firm_format.h"

@@ -1,13 +1,13 @@
 // The headless sides of the business dialogs: the linked fields of the whole-bill discount,
 // the groups and working choice of the bill-type pickers, and the desktop block chooser's
 // list, which must leave the session's blocks alone until its result is saved.
-#include "model/bill_model.h"
-#include "model/bill_type_choice.h"
-#include "model/block_choice.h"
+#include "model/bill/bill_model.h"
+#include "model/bill/bill_type_choice.h"
+#include "model/home/block_choice.h"
 #include "model/core_wiring.h"
-#include "model/dashboard_blocks.h"
-#include "model/discount_calculator.h"
-#include "model/firm.h"
+#include "model/home/dashboard_blocks.h"
+#include "model/bill/discount_calculator.h"
+#include "model/config/firm.h"
 #include "test_env.h"
 #include "util/firm_format.h"
 

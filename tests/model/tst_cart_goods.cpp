@@ -1,8 +1,8 @@
 // Goods lines of a bill: auto ids, finding and adding SKUs, cart states, flags, batches with
 // their shares and expiry, serial numbers typed as text and the stock rows of a line.
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "scripted_dialogs.h"
 #include "test_env.h"
 #include "util/firm_format.h"

@@ -1,8 +1,8 @@
 // Goods line JSON (writers, strict readers, copies) and the grid rows and SKU order of a line.
-#include "model/bill_model.h"
-#include "model/cart_model.h"
+#include "model/bill/bill_model.h"
+#include "model/bill/cart_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "test_env.h"
 #include "util/currency.h"
 #include "util/firm_format.h"

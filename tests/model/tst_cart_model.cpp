@@ -1,9 +1,9 @@
 // labels: integration
 // The compact cart: counting plain goods on their list items, the cart's sums, writing the
 // cart into the bill (stocktakes, the production costing rule) and the SKU sheet step.
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "scripted_dialogs.h"
 #include "standin_bill_goods_routes.h"
 #include "standin_fixture.h"

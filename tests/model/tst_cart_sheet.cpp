@@ -2,11 +2,11 @@
 // The cart sheet's decisions and the state of its cart pages on one goods line of 2 specs,
 // 3 colours and 2 sizes: which page edits the line, row kinds and badges, quantities, the
 // colour and size averages, serial numbers, and batches against the stand-in.
-#include "model/bill_model.h"
-#include "model/cart_sheet_model.h"
+#include "model/bill/bill_model.h"
+#include "model/bill/cart_sheet_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/stock_model.h"
+#include "model/config/firm.h"
+#include "model/stock/stock_model.h"
 #include "platform/platform_services.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"

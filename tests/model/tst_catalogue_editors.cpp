@@ -1,14 +1,14 @@
 // labels: integration
 // The catalogue editors' logic against the stand-in: the unit save with its usage questions,
 // the colour/size group save, the attribute detail pages and the class tree rows.
-#include "model/attr_type_edit_state.h"
+#include "model/goods/attr_type_edit_state.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/goods_class_model.h"
-#include "model/goods_class_rows.h"
-#include "model/sku_group_edit_state.h"
-#include "model/unit_edit_state.h"
-#include "model/unit_list_selection.h"
+#include "model/config/firm.h"
+#include "model/goods/goods_class_model.h"
+#include "model/goods/goods_class_rows.h"
+#include "model/goods/sku_group_edit_state.h"
+#include "model/goods/unit_edit_state.h"
+#include "model/goods/unit_list_selection.h"
 #include "json/json_convert.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"

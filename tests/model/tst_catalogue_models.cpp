@@ -1,15 +1,15 @@
 // labels: integration
 // The catalogue and partner service calls against the stand-in: what each sends, how the
 // session's copies follow the service, and how refusals reach the caller.
-#include "model/attr_model.h"
+#include "model/goods/attr_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/goods_class_model.h"
-#include "model/price_level_model.h"
-#include "model/sku_model.h"
+#include "model/config/firm.h"
+#include "model/goods/goods_class_model.h"
+#include "model/goods/price_level_model.h"
+#include "model/goods/sku_model.h"
 #include "model/std_model.h"
-#include "model/tp_model.h"
-#include "model/unit_model.h"
+#include "model/config/tp_model.h"
+#include "model/goods/unit_model.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"
 #include "standin_catalogue_routes.h"

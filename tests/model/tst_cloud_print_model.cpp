@@ -2,8 +2,8 @@
 // The cloud printing client against the stand-in cloud service: the bound box, the printer
 // list, print jobs and every way a call can end.
 #include "entity/other/remembered_printer.h"
-#include "model/cloud_print_model.h"
-#include "model/print_job_lines.h"
+#include "model/print/cloud_print_model.h"
+#include "model/print/print_job_lines.h"
 #include "network/http_transport.h"
 #include "scripted_dialogs.h"
 #include "standin_cloud_print_routes.h"

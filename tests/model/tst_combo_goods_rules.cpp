@@ -1,6 +1,6 @@
 // The member lines of a combo: the summary, the line text, the save guards and body, the names
 // carried back, the picker round trip, its quantity steps and its search pause.
-#include "model/combo_goods_rules.h"
+#include "model/goods/combo_goods_rules.h"
 #include "util/firm_format.h"
 
 #include <QtTest>

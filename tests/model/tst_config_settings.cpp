@@ -3,12 +3,12 @@
 // preview, switches, the saved body), goods fields (moves, defaults, the save), the sender
 // mailbox, feedback with its picture, and the help centre's order, search and marks.
 #include "model/base_field.h"
-#include "model/bill_config_model.h"
+#include "model/config/bill_config_model.h"
 #include "model/core_wiring.h"
-#include "model/email_config_model.h"
-#include "model/feedback_model.h"
-#include "model/firm.h"
-#include "model/help_center_model.h"
+#include "model/config/email_config_model.h"
+#include "model/home/feedback_model.h"
+#include "model/config/firm.h"
+#include "model/home/help_center_model.h"
 #include "scripted_dialogs.h"
 #include "standin_config_routes.h"
 #include "standin_fixture.h"

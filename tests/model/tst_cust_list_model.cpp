@@ -3,9 +3,9 @@
 // label, search, sort), the stored sort choice, and the batch deletes with their guards; the
 // customer filter record's stored form.
 #include "model/core_wiring.h"
-#include "model/cust_list_model.h"
-#include "model/firm.h"
-#include "model/supplier_list_model.h"
+#include "model/partner/cust_list_model.h"
+#include "model/config/firm.h"
+#include "model/partner/supplier_list_model.h"
 #include "network/dio_utils.h"
 #include "standin_customer_routes.h"
 #include "standin_fixture.h"

@@ -3,12 +3,12 @@
 // stand-in: what a save sends and refuses, and that nothing is shown or deleted before the
 // service accepted it.
 #include "model/core_wiring.h"
-#include "model/cust_address_model.h"
-#include "model/cust_info_model.h"
-#include "model/cust_label_model.h"
-#include "model/firm.h"
-#include "model/mall_model.h"
-#include "model/supplier_info_model.h"
+#include "model/partner/cust_address_model.h"
+#include "model/partner/cust_info_model.h"
+#include "model/partner/cust_label_model.h"
+#include "model/config/firm.h"
+#include "model/mall/mall_model.h"
+#include "model/partner/supplier_info_model.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"
 #include "standin_customer_routes.h"

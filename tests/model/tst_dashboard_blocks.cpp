@@ -3,9 +3,9 @@
 // clock: what each asks, what it keeps, how it shapes the answer, and that a replaced request
 // never overwrites the figures of the tab shown.
 #include "model/core_wiring.h"
-#include "model/dashboard_blocks.h"
-#include "model/finance_model.h"
-#include "model/firm.h"
+#include "model/home/dashboard_blocks.h"
+#include "model/report/finance_model.h"
+#include "model/config/firm.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"

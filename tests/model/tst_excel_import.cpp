@@ -4,9 +4,9 @@
 // workbook of the rows not imported).
 #include "model/core_wiring.h"
 #include "fake_services.h"
-#include "model/excel_model.h"
-#include "model/firm.h"
-#include "model/xlsx_reader.h"
+#include "model/sheet/excel_model.h"
+#include "model/config/firm.h"
+#include "model/sheet/xlsx_reader.h"
 #include "platform/file_services.h"
 #include "scripted_dialogs.h"
 #include "standin_base_data_routes.h"

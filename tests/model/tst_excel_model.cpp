@@ -2,7 +2,7 @@
 // the save dialog (proposed name, cancel), file names made safe, and the report rows.
 #include "model/core_wiring.h"
 #include "fake_services.h"
-#include "model/excel_model.h"
+#include "model/sheet/excel_model.h"
 #include "test_env.h"
 #include "util/dialog_hooks.h"
 #include "util/firm_format.h"

@@ -3,8 +3,8 @@
 // every page of subject rows, what a failure or a superseded call leaves, and the queries of
 // the static calls exactly as the service reads them.
 #include "model/core_wiring.h"
-#include "model/finance_model.h"
-#include "model/firm.h"
+#include "model/report/finance_model.h"
+#include "model/config/firm.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"
 #include "standin_block_routes.h"

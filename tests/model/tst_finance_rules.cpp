@@ -2,8 +2,8 @@
 // balance lines and the period of a clicked column, what a journal row opens, the day pages
 // and the trend list with its points, labels and running sums.
 #include "model/core_wiring.h"
-#include "model/finance_model.h"
-#include "model/finance_report_rules.h"
+#include "model/report/finance_model.h"
+#include "model/report/finance_report_rules.h"
 #include "util/firm_format.h"
 #include "util/time_utils.h"
 

@@ -3,7 +3,7 @@
 // bill types, the reset between sessions.
 #include "model/core_wiring.h"
 #include "model/base_field.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "standin_fixture.h"
 #include "test_env.h"
 #include "util/env.h"

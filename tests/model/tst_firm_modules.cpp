@@ -1,6 +1,6 @@
 // Module look-up and rights of the firm session, and the goods field flags.
 #include "model/base_field.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 
 #include <QtTest>
 

@@ -2,9 +2,9 @@
 // The batch edits of the goods list's selection against the stand-in: the save protocol shared
 // by the six pages (confirmation, query, body, outcomes) and what each page's builders send.
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/goods_batch_edit.h"
-#include "model/goods_list_model.h"
+#include "model/config/firm.h"
+#include "model/goods/goods_batch_edit.h"
+#include "model/goods/goods_list_model.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
 #include "standin_goods_list_routes.h"

@@ -1,10 +1,10 @@
 // The goods bill's row checks before a save, its action buttons and the money rules of the
 // footer panels and money dialogs.
-#include "model/bill_model.h"
-#include "model/bill_money_rules.h"
-#include "model/firm.h"
-#include "model/goods_bill_buttons.h"
-#include "model/goods_bill_checks.h"
+#include "model/bill/bill_model.h"
+#include "model/bill/bill_money_rules.h"
+#include "model/config/firm.h"
+#include "model/bill/goods_bill_buttons.h"
+#include "model/bill/goods_bill_checks.h"
 #include "util/firm_format.h"
 
 #include <QtTest>

@@ -2,9 +2,9 @@
 // The goods type-ahead list of the goods bill without its panel: the order pinned, new, recent
 // and server goods come in; paging and its end; one load at a time; the keys at both ends of
 // the list; the panel's size; the sort and column choices kept as preferences.
-#include "model/bill_model.h"
-#include "model/cart_model.h"
-#include "model/goods_bill_overlay_model.h"
+#include "model/bill/bill_model.h"
+#include "model/bill/cart_model.h"
+#include "model/bill/goods_bill_overlay_model.h"
 #include "test_env.h"
 #include "util/env.h"
 #include "util/sp_util.h"

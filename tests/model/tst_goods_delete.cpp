@@ -3,8 +3,8 @@
 // the two dialogs answered by a script), forcing past drafts, disabling instead, and every
 // other failure told to the user.
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/goods_list_model.h"
+#include "model/config/firm.h"
+#include "model/goods/goods_list_model.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"

@@ -2,8 +2,8 @@
 // The goods record while a page holds it: what a loaded record fills in, the unit with the
 // goods's own specs, a new and the next record, and the small service calls of other screens.
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/goods_info_model.h"
+#include "model/config/firm.h"
+#include "model/goods/goods_info_model.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"

@@ -3,8 +3,8 @@
 // and their messages, the body the service gets, pictures stored before and deleted after the
 // record, refusals that keep everything, and the quick goods of a scanned barcode.
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/goods_info_model.h"
+#include "model/config/firm.h"
+#include "model/goods/goods_info_model.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"

@@ -1,6 +1,6 @@
 // The goods list grids as built for the mode, the firm's switches, the user's cost right, its
 // levels, attribute types and warehouses; the row maps of goods rows; the switches of a page.
-#include "model/goods_list_columns.h"
+#include "model/goods/goods_list_columns.h"
 
 #include <QtTest>
 

@@ -3,9 +3,9 @@
 // filter panel's values: opening from the record, applying, clearing, remembering and
 // resetting, and that nothing reaches the record before the panel holds it.
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/goods_list_filter_state.h"
-#include "model/goods_list_model.h"
+#include "model/config/firm.h"
+#include "model/goods/goods_list_filter_state.h"
+#include "model/goods/goods_list_model.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"
 #include "standin_base_data_routes.h"

@@ -3,8 +3,8 @@
 // sort choice and its preference, the selection with select-all, shelving the selection and
 // the stateless look-ups.
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/goods_list_model.h"
+#include "model/config/firm.h"
+#include "model/goods/goods_list_model.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"

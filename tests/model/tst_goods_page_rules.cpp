@@ -1,10 +1,10 @@
 // The goods pages' rules without their screens: the stock text, the price grid's width rule
 // and masked prices, previous and next over a list with repeats, the switch lines, the shop
 // panel's texts, the saved row for the opening list, and the SKU picture cards.
-#include "model/firm.h"
-#include "model/goods_info_model.h"
-#include "model/goods_page_rules.h"
-#include "model/sku_image_sheet_state.h"
+#include "model/config/firm.h"
+#include "model/goods/goods_info_model.h"
+#include "model/goods/goods_page_rules.h"
+#include "model/goods/sku_image_sheet_state.h"
 #include "test_env.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
 // The goods report figures: end-of-period figures from the five parts, the sum cells of the
 // totals and detail grids, rate texts, the stored grouping and masked head figures.
-#include "model/goods_report_rules.h"
+#include "model/report/goods_report_rules.h"
 #include "util/firm_format.h"
 
 #include <QtTest>

@@ -4,8 +4,8 @@
 // (the mini-program code built once, the web shop's QR code read back) and the save that waits
 // for its code image.
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/goods_share_state.h"
+#include "model/config/firm.h"
+#include "model/goods/goods_share_state.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"

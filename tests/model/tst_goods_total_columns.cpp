@@ -1,7 +1,7 @@
 // The goods purchase/sale totals columns as built for the variant, the user's cost right, the
 // detail switch, a second unit and the colour and size types; the sum cells of the totals list
 // and of a class level.
-#include "model/goods_total_columns.h"
+#include "model/report/goods_total_columns.h"
 
 #include <QtTest>
 

@@ -3,8 +3,8 @@
 // the sort rule over picks and later loads, the attribute groups, the dates of the
 // indicators, the "q" rules), and what each gives when the call fails.
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/goods_total_model.h"
+#include "model/config/firm.h"
+#include "model/report/goods_total_model.h"
 #include "network/dio_utils.h"
 #include "standin_fixture.h"
 #include "standin_goods_report_routes.h"

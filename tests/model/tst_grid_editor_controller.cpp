@@ -1,8 +1,8 @@
 // The goods editor's number grid without its screen: the price and opening-stock grids a
 // goods record builds, the table handed to the save, and the editing rules.
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/goods_info_model.h"
+#include "model/config/firm.h"
+#include "model/goods/goods_info_model.h"
 #include "model/grid_editor_controller.h"
 #include "util/currency.h"
 

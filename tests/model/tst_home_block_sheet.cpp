@@ -2,9 +2,9 @@
 // order, the navigator's back presses on a fake clock, the drawer's entries and the push
 // start-up.
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/home_block_sheet.h"
-#include "model/home_navigator_model.h"
+#include "model/config/firm.h"
+#include "model/home/home_block_sheet.h"
+#include "model/home/home_navigator_model.h"
 #include "scripted_dialogs.h"
 #include "test_env.h"
 #include "util/jpush_utils.h"

@@ -2,10 +2,10 @@
 // The home search: the wait after typing, only the latest answer shown, the recent words and
 // visits, and what opening each kind of result does in both layouts.
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/help_center_model.h"
-#include "model/home_search_model.h"
-#include "model/supplier_list_model.h"
+#include "model/config/firm.h"
+#include "model/home/help_center_model.h"
+#include "model/home/home_search_model.h"
+#include "model/partner/supplier_list_model.h"
 #include "standin_customer_routes.h"
 #include "standin_fixture.h"
 #include "test_env.h"

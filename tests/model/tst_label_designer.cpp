@@ -3,8 +3,8 @@
 // it makes, the QR field choice, the picker's card scale, both label count rules and the
 // goods list's group edits; the save against the stand-in, pictures stored first.
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/label_designer.h"
+#include "model/config/firm.h"
+#include "model/print/label_designer.h"
 #include "standin_fixture.h"
 #include "standin_label_routes.h"
 #include "standin_object_store.h"

@@ -2,8 +2,8 @@
 // The sign-in service against the stand-in: password, code and demo sign-in, what is kept
 // and where (secret store, never the preferences file), sign-out, codes and password reset.
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/login_model.h"
+#include "model/config/firm.h"
+#include "model/login/login_model.h"
 #include "network/dio_utils.h"
 #include "network/http_transport.h"
 #include "network/session_hooks.h"

@@ -2,9 +2,9 @@
 // The compact sign-in page's roads against the stand-in, without the screen: which requests
 // go out in which order and which page each road reaches; the start-up sequence.
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/login_model.h"
-#include "model/login_page_road.h"
+#include "model/config/firm.h"
+#include "model/login/login_model.h"
+#include "model/login/login_page_road.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"

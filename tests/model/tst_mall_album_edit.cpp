@@ -4,7 +4,7 @@
 // keep them, the new element's body, the un-shelved question and the background picture's
 // order (stored before the record, the old one deleted only after acceptance).
 #include "model/core_wiring.h"
-#include "model/mall_album_edit.h"
+#include "model/mall/mall_album_edit.h"
 #include "network/session_hooks.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"

@@ -2,7 +2,7 @@
 // The category element: the grid clamps, the save body and its un-shelved question against the
 // stand-in, and the picker's choices (expanding rows, attribute types, tab switches).
 #include "model/core_wiring.h"
-#include "model/mall_category_edit.h"
+#include "model/mall/mall_category_edit.h"
 #include "standin_fixture.h"
 #include "standin_mall_routes.h"
 #include "test_env.h"

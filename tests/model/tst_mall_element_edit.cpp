@@ -4,7 +4,7 @@
 // removed pictures deleted only once the record was accepted with code 0, and the whole
 // carousel's delete.
 #include "model/core_wiring.h"
-#include "model/mall_element_edit.h"
+#include "model/mall/mall_element_edit.h"
 #include "network/session_hooks.h"
 #include "standin_fixture.h"
 #include "standin_mall_routes.h"

@@ -1,7 +1,7 @@
 // labels: unit
 // The shop page previews' rules: grid cells and name sizes, the promotion's state at a given
 // moment, coupon tickets, picture suffixes and the elements that take no room.
-#include "model/mall_preview_rules.h"
+#include "model/mall/mall_preview_rules.h"
 #include "util/firm_format.h"
 
 #include <QtTest>

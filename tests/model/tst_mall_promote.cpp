@@ -3,8 +3,8 @@
 // rules, exact money, and their saves against the stand-in.
 #include "entity/mall/share_list_entity.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/mall_promote_edit.h"
+#include "model/config/firm.h"
+#include "model/mall/mall_promote_edit.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"

@@ -1,7 +1,7 @@
 // labels: unit
 // The shop codes: the mini-program page path with and without a salesperson, the web shop
 // code's PNG read back with the barcode reader, and the shared picture's name.
-#include "model/mall_qr_code.h"
+#include "model/mall/mall_qr_code.h"
 #include "util/qr_renderer.h"
 
 #include <QImage>

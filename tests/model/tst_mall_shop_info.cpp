@@ -2,7 +2,7 @@
 // The shop presentation's save against the stand-in and its object store: the POST/PUT
 // choice and body, and the picture order (stored first, old deleted after acceptance only).
 #include "model/core_wiring.h"
-#include "model/mall_shop_info_edit.h"
+#include "model/mall/mall_shop_info_edit.h"
 #include "network/session_hooks.h"
 #include "standin_fixture.h"
 #include "standin_mall_routes.h"

@@ -2,7 +2,7 @@
 // reports, binding a cloud printer and the dialog after a print that did not start.
 #include "entity/other/remembered_printer.h"
 #include "fake_bluetooth_printer.h"
-#include "model/mobile_printer.h"
+#include "model/print/mobile_printer.h"
 #include "scripted_dialogs.h"
 #include "test_env.h"
 #include "util/sp_util.h"

@@ -1,10 +1,10 @@
 // labels: integration
 // Money accounts and subjects against the stand-in: what a family's parent code decides, the
 // shapes of the list, balance, delete and save requests, and the exact money helpers.
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/subject_model.h"
+#include "model/config/firm.h"
+#include "model/config/subject_model.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
 #include "standin_money_routes.h"

@@ -1,10 +1,10 @@
 // The money and expense bill forms' headless rules: the words of a type, the write-off
 // summary with a fixed clock, and the checks before an expense bill is saved.
-#include "model/bill_model.h"
-#include "model/bill_status.h"
+#include "model/bill/bill_model.h"
+#include "model/bill/bill_status.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/money_bill_rules.h"
+#include "model/config/firm.h"
+#include "model/bill/money_bill_rules.h"
 #include "scripted_dialogs.h"
 #include "test_env.h"
 #include "util/firm_format.h"

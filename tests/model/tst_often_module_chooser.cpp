@@ -2,9 +2,9 @@
 // The choice of the often-used modules: what is offered and how it is grouped, the limit of 15
 // counting a module still flying, quick taps, and the save with the reload of the modules.
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/module_model.h"
-#include "model/often_module_chooser.h"
+#include "model/config/firm.h"
+#include "model/home/module_model.h"
+#include "model/home/often_module_chooser.h"
 #include "standin_admin_routes.h"
 #include "standin_fixture.h"
 #include "test_env.h"

@@ -2,8 +2,8 @@
 // The partner screens' decisions: the batch-edit bodies and their answers, the price level
 // delete guard and paging, the approval of a shop visitor, and the checked ids.
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/partner_list_rules.h"
+#include "model/config/firm.h"
+#include "model/partner/partner_list_rules.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"
 #include "standin_customer_routes.h"

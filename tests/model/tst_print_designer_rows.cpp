@@ -1,7 +1,7 @@
 // The designer's row list: rows drawn from the template's fields, inserts kept in row order,
 // edits, deletions and the example table, each with the notifications the screens wait for.
 #include "model/core_wiring.h"
-#include "model/print_model.h"
+#include "model/print/print_model.h"
 #include "model/print_table_fixture.h"
 #include "test_env.h"
 #include "util/env.h"

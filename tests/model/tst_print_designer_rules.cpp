@@ -2,8 +2,8 @@
 // order of new rows, the save question, the dimension line, floating drops, capitals, totals
 // placed under columns, the table tools shown, and the image tools' arithmetic.
 #include "model/core_wiring.h"
-#include "model/print_designer.h"
-#include "model/print_model.h"
+#include "model/print/print_designer.h"
+#include "model/print/print_model.h"
 #include "scripted_dialogs.h"
 #include "test_env.h"
 #include "util/env.h"

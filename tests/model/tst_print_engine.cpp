@@ -1,8 +1,8 @@
 // The print engine's headless parts: paper types and line metrics, row edits of the designer,
 // cells in character units, capital money numerals and the fitting of cells into a line.
-#include "model/chinese_money_words.h"
+#include "model/print/chinese_money_words.h"
 #include "model/core_wiring.h"
-#include "model/print_model.h"
+#include "model/print/print_model.h"
 #include "scripted_dialogs.h"
 #include "test_env.h"
 #include "util/env.h"

@@ -2,7 +2,7 @@
 // cloud job fields and label lines of both modes.
 #include "entity/other/cloud_device_entity.h"
 #include "entity/other/receipt_config_entity.h"
-#include "model/print_job_lines.h"
+#include "model/print/print_job_lines.h"
 #include "print_job_fixture.h"
 #include "test_env.h"
 

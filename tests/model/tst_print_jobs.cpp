@@ -3,12 +3,12 @@
 // and batch questions, the hand-over to a scripted Bluetooth printer or the cloud stand-in one
 // job at a time, and the print log, which names only the bills that went out.
 #include "fake_bluetooth_printer.h"
-#include "model/cloud_print_model.h"
+#include "model/print/cloud_print_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/mobile_printer.h"
-#include "model/print_jobs.h"
-#include "model/print_label_model.h"
+#include "model/config/firm.h"
+#include "model/print/mobile_printer.h"
+#include "model/print/print_jobs.h"
+#include "model/print/print_label_model.h"
 #include "print_job_fixture.h"
 #include "scripted_dialogs.h"
 #include "standin_bill_goods_routes.h"

@@ -1,11 +1,11 @@
 // labels: integration
 // Goods labels: entries of a goods record and of bill lines against the stand-in, the filling
 // of template elements, the preview cards and their keys and the template fallback.
-#include "model/bill_model.h"
-#include "model/cart_model.h"
+#include "model/bill/bill_model.h"
+#include "model/bill/cart_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/print_label_model.h"
+#include "model/config/firm.h"
+#include "model/print/print_label_model.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
 #include "standin_goods_list_routes.h"

@@ -2,11 +2,11 @@
 // Bill print templates against the stand-in (new and saved templates, page settings, deletion
 // with and without the right, the preferred template, printable fields, pictures stored before
 // the save and kept when a store fails) and the key map of a sales bill.
-#include "model/bill_model.h"
-#include "model/cart_model.h"
+#include "model/bill/bill_model.h"
+#include "model/bill/cart_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/print_model.h"
+#include "model/config/firm.h"
+#include "model/print/print_model.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
 #include "standin_object_store.h"

@@ -1,7 +1,7 @@
 // The goods table's edge cases, each a small table compared row by row in a compact form:
 // flags, then the cells' texts trimmed, runs of spaces and "━" folded, joined by "|".
 #include "model/core_wiring.h"
-#include "model/print_model.h"
+#include "model/print/print_model.h"
 #include "model/print_table_fixture.h"
 #include "test_env.h"
 #include "util/currency.h"

@@ -2,7 +2,7 @@
 // with golden texts (see model/print_table_fixture.h for rewriting them), and the masked
 // amounts of a user without the cost right in every style.
 #include "model/core_wiring.h"
-#include "model/print_model.h"
+#include "model/print/print_model.h"
 #include "model/print_table_fixture.h"
 #include "test_env.h"
 #include "util/currency.h"

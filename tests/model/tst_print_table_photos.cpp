@@ -2,8 +2,8 @@
 // Goods photos in printed tables come from the stand-in's image host: a stored picture gives
 // the cell its shape and lines, a missing one leaves an empty one-line cell.
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/print_model.h"
+#include "model/config/firm.h"
+#include "model/print/print_model.h"
 #include "model/print_table_fixture.h"
 #include "standin_fixture.h"
 #include "standin_object_store.h"

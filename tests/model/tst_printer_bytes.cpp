@@ -2,8 +2,8 @@
 // (each with an annotated dump beside it), and the bytes on a loopback connection: received
 // whole, one job after the other, a connection dropped part way, no connection at all.
 #include "entity/other/receipt_config_entity.h"
-#include "model/print_job_lines.h"
-#include "model/printer_bytes.h"
+#include "model/print/print_job_lines.h"
+#include "model/print/printer_bytes.h"
 #include "platform/printer_byte_writer.h"
 #include "platform/qt_bluetooth_printer_service.h"
 #include "print_job_fixture.h"

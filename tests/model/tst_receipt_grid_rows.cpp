@@ -3,8 +3,8 @@
 // 58 and 80 mm rolls, whatever the print font's width factor; the stored rows keep the factor.
 #include "model/core_wiring.h"
 #include "model/print_bill_fixture.h"
-#include "model/print_job_lines.h"
-#include "model/printer_bytes.h"
+#include "model/print/print_job_lines.h"
+#include "model/print/printer_bytes.h"
 #include "model/receipt_grid_lines.h"
 #include "test_env.h"
 #include "util/env.h"

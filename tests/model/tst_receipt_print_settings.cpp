@@ -1,5 +1,5 @@
 // The local receipt print settings: defaults, slider values in and out of range, saving.
-#include "model/receipt_print_settings.h"
+#include "model/print/receipt_print_settings.h"
 #include "test_env.h"
 #include "util/sp_util.h"
 

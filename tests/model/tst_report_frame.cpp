@@ -1,11 +1,11 @@
 // The report filter record, the common report keys, the filter panel's working state and the
 // report centre's queries.
-#include "model/bill_list_drawer_data.h"
-#include "model/bill_total_model.h"
+#include "model/bill/bill_list_drawer_data.h"
+#include "model/bill/bill_total_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/report_figures.h"
-#include "model/report_filter_state.h"
+#include "model/config/firm.h"
+#include "model/report/report_figures.h"
+#include "model/report/report_filter_state.h"
 #include "scripted_dialogs.h"
 #include "test_env.h"
 #include "util/firm_format.h"

@@ -2,7 +2,7 @@
 // The class picker's rows and choices over a small class tree: children served from the
 // store once loaded (an empty load asked again), collapse of every level below, the cascade
 // of unchoosing, attribute types in several and in single choice, and the order of choices.
-#include "model/selection_class_tree.h"
+#include "model/goods/selection_class_tree.h"
 #include "test_env.h"
 
 #include <QtTest>

@@ -3,12 +3,12 @@
 // first is unanswered sends nothing and is told at once that nothing was saved; once the
 // first ended, the next call sends again.
 #include "model/core_wiring.h"
-#include "model/cust_label_model.h"
-#include "model/firm.h"
-#include "model/mall_home_design.h"
-#include "model/price_level_model.h"
-#include "model/shop_model.h"
-#include "model/warehouse_model.h"
+#include "model/partner/cust_label_model.h"
+#include "model/config/firm.h"
+#include "model/mall/mall_home_design.h"
+#include "model/goods/price_level_model.h"
+#include "model/config/shop_model.h"
+#include "model/stock/warehouse_model.h"
 #include "scripted_dialogs.h"
 #include "standin_all_routes.h"
 #include "standin_fixture.h"

@@ -3,9 +3,9 @@
 // password change of the signed-in account (token-authorised, no code) and the trade
 // page's entry with its busy guard.
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/login_model.h"
-#include "model/sign_page_checks.h"
+#include "model/config/firm.h"
+#include "model/login/login_model.h"
+#include "model/login/sign_page_checks.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"

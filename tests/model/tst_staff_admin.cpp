@@ -3,12 +3,12 @@
 // what is asked, what refuses), scopes that must never widen, the module rights choice, the
 // staff grid rows, shops and warehouses with the session's warehouse list.
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/module_rights_state.h"
-#include "model/owner_edit_state.h"
-#include "model/owner_model.h"
-#include "model/shop_model.h"
-#include "model/warehouse_model.h"
+#include "model/config/firm.h"
+#include "model/config/module_rights_state.h"
+#include "model/config/owner_edit_state.h"
+#include "model/config/owner_model.h"
+#include "model/config/shop_model.h"
+#include "model/stock/warehouse_model.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"

@@ -4,9 +4,9 @@
 // bare date keys and bill texts, only the latest answer kept; the tracked-price rows, the
 // Escape and Back orders and the compact page's paging against the stand-in.
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/performance_rules.h"
-#include "model/price_track_rules.h"
+#include "model/config/firm.h"
+#include "model/report/performance_rules.h"
+#include "model/report/price_track_rules.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"
 #include "standin_fixture.h"

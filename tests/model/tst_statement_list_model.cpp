@@ -3,8 +3,8 @@
 // what the filter, the search and the sort send, the remembered sort and filter, and the
 // overdue requests, term and footer.
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/statement_list_model.h"
+#include "model/config/firm.h"
+#include "model/report/statement_list_model.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"

@@ -4,8 +4,8 @@
 // rows, the export's right and what an export or a failed load leaves in the model.
 #include "model/base_field.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/statement_model.h"
+#include "model/config/firm.h"
+#include "model/report/statement_model.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"

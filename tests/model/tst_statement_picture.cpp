@@ -2,8 +2,8 @@
 // picture width and the 400 rule, the cell texts of bills, goods lines and totals, the note
 // rows, and the pixel budget of a capture.
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/statement_picture.h"
+#include "model/config/firm.h"
+#include "model/print/statement_picture.h"
 #include "test_env.h"
 #include "util/currency.h"
 #include "util/firm_format.h"

@@ -3,7 +3,7 @@
 // fixtures/stock_detail_info.json.
 #include "json/json_convert.h"
 #include "model/core_wiring.h"
-#include "model/stock_detail_rows.h"
+#include "model/stock/stock_detail_rows.h"
 #include "util/pub_function.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // The stock list's rows and choices: warehouse cells and the multi-package text, where the
 // warehouse block goes, the compact sort and its stored record, and the way down the class tree.
 #include "model/core_wiring.h"
-#include "model/stock_list_rows.h"
+#include "model/stock/stock_list_rows.h"
 #include "test_env.h"
 #include "util/sp_util.h"
 

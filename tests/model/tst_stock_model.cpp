@@ -3,8 +3,8 @@
 // with which encodings), what each read gives when the call fails, the cost correction flow
 // with a scripted user, and the goods editor's stock guard.
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/stock_model.h"
+#include "model/config/firm.h"
+#include "model/stock/stock_model.h"
 #include "network/dio_utils.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"

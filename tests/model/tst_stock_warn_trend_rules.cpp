@@ -1,10 +1,10 @@
 // The rules behind the stock warnings, the batch expiry screens and the stock trend: the
 // kinds the boxes ask for, a row's warning and difference, the compact figure, days left and
 // both colour tables on a fixed clock, the projection and the chart's bounds and fill split.
-#include "model/batch_exp_rules.h"
+#include "model/bill/batch_exp_rules.h"
 #include "model/core_wiring.h"
-#include "model/stock_trend_projection.h"
-#include "model/stock_warn_rules.h"
+#include "model/report/stock_trend_projection.h"
+#include "model/stock/stock_warn_rules.h"
 #include "test_env.h"
 #include "util/firm_format.h"
 #include "util/time_utils.h"

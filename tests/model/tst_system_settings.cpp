@@ -3,8 +3,8 @@
 // the rounding map, the SKU name check, what follows a save, the immediate session effects
 // and the page's formatters.
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/sys_config_model.h"
+#include "model/config/firm.h"
+#include "model/config/sys_config_model.h"
 #include "scripted_dialogs.h"
 #include "standin_config_routes.h"
 #include "standin_fixture.h"

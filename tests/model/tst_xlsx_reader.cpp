@@ -1,8 +1,8 @@
 // Reading the first sheet of a workbook: books from the project's writer, from openpyxl and
 // made by hand, and hostile files that must end with their message, in bounded work.
 #include "model/core_wiring.h"
-#include "model/excel_model.h"
-#include "model/xlsx_reader.h"
+#include "model/sheet/excel_model.h"
+#include "model/sheet/xlsx_reader.h"
 #include "util/language.h"
 #include "test_env.h"
 

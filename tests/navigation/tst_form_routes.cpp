@@ -4,7 +4,7 @@
 #include "forms/base/goods/goods_list_form.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "util/env.h"
 #include "util/toast.h"
 #include "ui/util/toast_widget.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A step the print screen tests share: with the template picker opened by the screen's add
 // button, the picker's blank "添加" is pressed, its editor closed unsaved, then the picker.
-#include "model/print_model.h"
+#include "model/print/print_model.h"
 #include "pages/print/print_edit_template_page.h"
 #include "pages/print/print_select_template_page.h"
 #include "widgets/dialog/dialog_route.h"

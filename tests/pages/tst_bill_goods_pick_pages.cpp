@@ -4,10 +4,10 @@
 // on this machine and on a fake camera; combos and their footer; the search's empty shortcuts;
 // the import page's cards, toggles and refusal.
 #include "widget_test_main.h"
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
-#include "model/goods_info_model.h"
+#include "model/config/firm.h"
+#include "model/goods/goods_info_model.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "main/my_app.h"

@@ -3,9 +3,9 @@
 // and that a posted bill takes no input, the customer field's candidate list (pinned first,
 // a typed name offered as "新增" and created on a pick), the warehouse picker and a new shop.
 #include "widget_test_main.h"
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "pages/bill/info/bill_head_widgets.h"
 #include "pages/bill/info/bill_normal_info.h"
 #include "scripted_dialogs.h"

@@ -4,7 +4,7 @@
 // and the tracking page's texts and copy button.
 #include "widget_test_main.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "pages/bill/list/bill_batch_merge_page.h"
 #include "pages/bill/list/bill_batch_process.h"
 #include "pages/bill/section/courier_info_page.h"

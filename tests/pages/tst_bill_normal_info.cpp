@@ -4,9 +4,9 @@
 // the card's actions and the detail grid's editors change the line; the write-off card of a
 // receipt bounds, ticks and periods its rows, and a posted receipt shows what it stored.
 #include "widget_test_main.h"
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "forms/form_routes.h"
 #include "pages/bill/cart/bill_goods_pick_pages.h"
 #include "pages/bill/cart/cart_sn_input_page.h"
@@ -30,7 +30,7 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/datetime_editor.h"
 #include "widgets/list/list_sheet.h"
-#include "model/bill_status.h"
+#include "model/bill/bill_status.h"
 #include "forms/bill/bill_pages.h"
 #include "widgets/widget_fixture.h"
 

@@ -4,9 +4,9 @@
 // posted bill into a clean draft with the save buttons; a declined question changes nothing;
 // a receipt draft offers print, share and the two saves, and its share only tells.
 #include "widget_test_main.h"
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "pages/bill/info/bill_action_bar.h"
 #include "pages/bill/info/bill_normal_info.h"
 #include "pages/bill/info/bill_ok_button_list.h"

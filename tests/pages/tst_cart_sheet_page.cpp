@@ -5,8 +5,8 @@
 // stand-in; the serial page driven by keys, a long paste, a scan among thousands and its
 // camera button.
 #include "widget_test_main.h"
-#include "model/bill_model.h"
-#include "model/firm.h"
+#include "model/bill/bill_model.h"
+#include "model/config/firm.h"
 #include "forms/form_routes.h"
 #include "pages/bill/cart/bill_goods_pick_pages.h"
 #include "pages/bill/cart/cart_sheet_page.h"

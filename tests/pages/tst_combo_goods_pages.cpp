@@ -7,7 +7,7 @@
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "network/dio_utils.h"
 #include "pages/base/combo/combo_goods_info_page.h"
 #include "pages/base/combo/combo_goods_select_page.h"

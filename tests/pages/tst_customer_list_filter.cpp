@@ -3,7 +3,7 @@
 // caps on levels and labels, close, remember and reset.
 #include "widget_test_main.h"
 #include "ui/util/icon_provider.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "pages/base/customer/customer_list_filter.h"
 #include "scripted_dialogs.h"
 #include "test_env.h"

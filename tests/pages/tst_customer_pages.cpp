@@ -6,7 +6,7 @@
 #include "fake_services.h"
 #include "forms/bill/bill_pages.h"
 #include "forms/form_routes.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "pages/base/customer/customer_info_page.h"
 #include "pages/base/customer/info_address_page.h"
 #include "pages/base/customer/info_label_page.h"

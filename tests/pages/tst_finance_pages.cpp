@@ -8,7 +8,7 @@
 #include "pages/bill/page/bill_info_page.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "network/dio_utils.h"
 #include "pages/report/finance/finance_cash_page.h"
 #include "pages/report/finance/finance_detail_page.h"

@@ -4,7 +4,7 @@
 // operation waits still has the session reloaded.
 #include "widget_test_main.h"
 #include "forms/form_routes.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "network/dio_utils.h"
 #include "network/session_hooks.h"
 #include "pages/config/dangerous_pages.h"

@@ -3,7 +3,7 @@
 // a query writes the typed bounds and choices into the record, the close button changes
 // nothing, "重置" forgets the stored filter.
 #include "widget_test_main.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "pages/base/goods/goods_list_filter.h"
 #include "scripted_dialogs.h"
 #include "util/language.h"

@@ -3,7 +3,7 @@
 // the three share buttons with their tooltips, the poster captured as a PNG, a price typed
 // for a goods, and the deletion dialogs' choices.
 #include "widget_test_main.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "pages/base/goods/goods_share_page.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"

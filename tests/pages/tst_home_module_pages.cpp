@@ -3,7 +3,7 @@
 // flying, quick taps, the save against the stand-in, and custom names kept and signed in again.
 #include "widget_test_main.h"
 #include "forms/form_routes.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "network/session_hooks.h"
 #include "pages/home/home_select_module_page.h"
 #include "pages/home/module_list_page.h"

@@ -2,7 +2,7 @@
 // The compact module page views and the statistics page on screen: the tiles each page draws
 // whatever the firm's module list holds, and the figures asked for and shown by role.
 #include "widget_test_main.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "pages/home/home_report_page.h"
 #include "pages/home/module_page_views.h"
 #include "standin_admin_routes.h"

@@ -5,7 +5,7 @@
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "pages/home/block/home_tab_block.h"
 #include "pages/home/home_page.h"
 #include "pages/report/sale_trend/sale_trend_detail_page.h"

@@ -4,9 +4,9 @@
 // question above 500 labels, its resolution boxes, its preview box and its print tips.
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
-#include "model/firm.h"
-#include "model/label_designer.h"
-#include "model/label_painter.h"
+#include "model/config/firm.h"
+#include "model/print/label_designer.h"
+#include "model/print/label_painter.h"
 #include "network/dio_utils.h"
 #include "pages/print/label_select_template_widget.h"
 #include "pages/print/label_template_page.h"

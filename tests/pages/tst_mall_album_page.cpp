@@ -6,7 +6,7 @@
 #include "widget_test_main.h"
 #include "fake_services.h"
 #include "forms/form_routes.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "network/dio_utils.h"
 #include "network/session_hooks.h"
 #include "pages/mall/mall_home_design_page.h"

@@ -4,7 +4,7 @@
 // for classes and attribute values, a type without values is no choice, a tab tap clears the
 // choice, and a pick made in the picker reaches the editor.
 #include "widget_test_main.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "network/dio_utils.h"
 #include "pages/mall/view/category_view_page.h"
 #include "pages/mall/widgets/goods_column_widget.h"

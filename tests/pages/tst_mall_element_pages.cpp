@@ -4,7 +4,7 @@
 // with their targets, the whole-carousel delete and a save that closes with true.
 #include "widget_test_main.h"
 #include "forms/form_routes.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "network/session_hooks.h"
 #include "pages/mall/view/button_view_page.h"
 #include "pages/mall/view/swiper_view_page.h"

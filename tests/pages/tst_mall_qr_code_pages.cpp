@@ -5,8 +5,8 @@
 // 2160 × 2160, and the web share a 512 × 512 PNG that reads back as the page's link.
 #include "widget_test_main.h"
 #include "fake_services.h"
-#include "model/firm.h"
-#include "model/mall_qr_code.h"
+#include "model/config/firm.h"
+#include "model/mall/mall_qr_code.h"
 #include "network/dio_utils.h"
 #include "pages/mall/mall_qr_code_page.h"
 #include "platform/platform_services.h"

@@ -3,7 +3,7 @@
 // fields, asks before saving, saves what was typed and closes with true.
 #include "widget_test_main.h"
 #include "forms/form_routes.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "network/dio_utils.h"
 #include "pages/mall/mall_shop_info_page.h"
 #include "scripted_dialogs.h"

@@ -4,7 +4,7 @@
 #include "widget_test_main.h"
 #include "fake_services.h"
 #include "forms/form_routes.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "pages/base/customer/batch_edit_customer_page.h"
 #include "pages/base/customer/wx_customer_apply_page.h"
 #include "platform/platform_services.h"

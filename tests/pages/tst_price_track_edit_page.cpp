@@ -3,8 +3,8 @@
 // that reaches the caller's record only after the service took it, the history's order flags
 // and an out-of-date history answer.
 #include "widget_test_main.h"
-#include "model/firm.h"
-#include "model/price_track_model.h"
+#include "model/config/firm.h"
+#include "model/report/price_track_model.h"
 #include "network/dio_utils.h"
 #include "pages/report/price/price_track_edit_page.h"
 #include "scripted_dialogs.h"

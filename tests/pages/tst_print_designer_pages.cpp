@@ -4,9 +4,9 @@
 // as the user drives them.
 #include "widget_test_main.h"
 #include "forms/form_routes.h"
-#include "model/firm.h"
-#include "model/print_cell.h"
-#include "model/print_model.h"
+#include "model/config/firm.h"
+#include "model/print/print_cell.h"
+#include "model/print/print_model.h"
 #include "network/dio_utils.h"
 #include "pages/print/print_designer_ui.h"
 #include "pages/print/print_edit_field_page.h"

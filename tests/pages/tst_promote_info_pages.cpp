@@ -6,7 +6,7 @@
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "pages/base/goods/goods_info_page.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "network/dio_utils.h"
 #include "pages/mall/promote/coupon_info_page.h"
 #include "pages/mall/promote/limit_info_page.h"

@@ -3,8 +3,8 @@
 // from a record, what they send, and the record they hand back.
 #include "widget_test_main.h"
 #include "forms/form_routes.h"
-#include "model/firm.h"
-#include "model/warehouse_model.h"
+#include "model/config/firm.h"
+#include "model/stock/warehouse_model.h"
 #include "pages/base/owner/owner_page.h"
 #include "pages/base/warehouse/warehouse_info_page.h"
 #include "scripted_dialogs.h"

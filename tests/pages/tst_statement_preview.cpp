@@ -4,8 +4,8 @@
 // beside the opener's pages, the mail steps with scripted answers, and the compact cards.
 #include "widget_test_main.h"
 #include "model/base_field.h"
-#include "model/firm.h"
-#include "model/statement_model.h"
+#include "model/config/firm.h"
+#include "model/report/statement_model.h"
 #include "network/dio_utils.h"
 #include "pages/report/statement/statement_detail_page.h"
 #include "pages/report/statement/statement_preview_page.h"

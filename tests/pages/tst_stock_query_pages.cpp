@@ -9,7 +9,7 @@
 #include "cost_adjust_steps.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "network/dio_utils.h"
 #include "pages/report/stock/stock_query_info_page.h"
 #include "pages/report/stock/stock_query_page.h"

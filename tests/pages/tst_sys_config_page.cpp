@@ -4,7 +4,7 @@
 // samples made once, what takes effect at once and stays after a cancel, and a full save.
 #include "widget_test_main.h"
 #include "forms/form_routes.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "pages/config/sys_config_page.h"
 #include "scripted_dialogs.h"
 #include "standin_config_routes.h"

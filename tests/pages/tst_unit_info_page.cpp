@@ -5,7 +5,7 @@
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "json/json_convert.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "pages/base/goods/goods_spec_action.h"
 #include "pages/base/unit/unit_info_page.h"
 #include "scripted_dialogs.h"

@@ -2,8 +2,8 @@
 // Goods label drawing into images: the symbology map, barcodes (width 0, refused values, no
 // value), text boxes and their measured width, QR codes, and whole cards at printer size,
 // clipped at the label's edge.
-#include "model/label_painter.h"
-#include "model/print_label_model.h"
+#include "model/print/label_painter.h"
+#include "model/print/print_label_model.h"
 #include "test_env.h"
 #include "util/widgets_to_image.h"
 #include "widget_test_main.h"

@@ -1,9 +1,9 @@
 // labels: gui
 // Cells drawn into a recording picture: border characters become lines that join, with the
 // PDF's or the screen's stroke and down arms; "§" splits and never prints.
-#include "model/print_bill_pdf.h"
-#include "model/print_border_lines.h"
-#include "model/print_model.h"
+#include "model/print/print_bill_pdf.h"
+#include "model/print/print_border_lines.h"
+#include "model/print/print_model.h"
 #include "util/language.h"
 #include "widget_test_main.h"
 

@@ -5,11 +5,11 @@
 // job on a scripted printer; the receipt settings body in order, "" as 0, a refusal that
 // changes nothing.
 #include "fake_bluetooth_printer.h"
-#include "model/firm.h"
-#include "model/label_painter.h"
-#include "model/mobile_printer.h"
-#include "model/print_label_page_model.h"
-#include "model/receipt_print_settings.h"
+#include "model/config/firm.h"
+#include "model/print/label_painter.h"
+#include "model/print/mobile_printer.h"
+#include "model/print/print_label_page_model.h"
+#include "model/print/receipt_print_settings.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"
 #include "standin_label_routes.h"

@@ -3,8 +3,8 @@
 // print font size bounds and the label mode's rows, printer descriptions, the print buttons
 // with the recording print service, and the Qt print service drawing into a PDF printer.
 #include "fake_services.h"
-#include "model/print_cell.h"
-#include "model/print_model.h"
+#include "model/print/print_cell.h"
+#include "model/print/print_model.h"
 #include "scripted_dialogs.h"
 #include "test_env.h"
 #include "ui/platform/desktop_services.h"

@@ -4,7 +4,7 @@
 // leaves its place empty); the row preview's cells, selection and tap, and a goods photo over
 // the lines of its picture; template pictures.
 #include "model/core_wiring.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "model/print_bill_fixture.h"
 #include "scripted_dialogs.h"
 #include "standin_fixture.h"

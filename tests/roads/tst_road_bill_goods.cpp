@@ -6,11 +6,11 @@
 // sale takes milk from its stock batches on the batch-out cart, and a purchase enters new batches
 // of it on the batch-in cart; each bill posted from the window is read back from the stand-in.
 // Every road runs paced and as a burst of keys, as a scanner gun sends them.
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "pages/bill/cart/bill_goods_pick_pages.h"
 #include "pages/bill/cart/cart_sheet_page.h"
 #include "pages/bill/page/bill_info_page.h"
-#include "model/bill_page_controller.h"
+#include "model/bill/bill_page_controller.h"
 #include "platform/barcode_scanner_service.h"
 #include "platform/services.h"
 #include "road_bill_support.h"

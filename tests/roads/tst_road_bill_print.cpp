@@ -8,9 +8,9 @@
 // and the total. Then "打印标签" from the same window sends a label job.
 #include "fake_bluetooth_printer.h"
 #include "forms/form_routes.h"
-#include "model/bill_page_actions.h"
-#include "model/print_jobs.h"
-#include "model/printer_bytes.h"
+#include "model/bill/bill_page_actions.h"
+#include "model/print/print_jobs.h"
+#include "model/print/printer_bytes.h"
 #include "pages/bill/info/bill_action_bar.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "pages/print/print_bill_page.h"

@@ -8,10 +8,10 @@
 // search window, whose Esc asks before its lines are dropped.
 #include "forms/bill/goods_bill_form.h"
 #include "forms/form_routes.h"
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "util/pub_function.h"
 #include "util/sp_util.h"
-#include "model/bill_page_controller.h"
+#include "model/bill/bill_page_controller.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "pages/report/stock/stock_query_info_page.h"
 #include "road_bill_support.h"

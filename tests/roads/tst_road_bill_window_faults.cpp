@@ -6,7 +6,7 @@
 // goods search window takes the keys typed at once, the cart sheet's bottom bar unclipped, the
 // fee page closed by the first Esc after an account tick, and the label page's print button in
 // sight.
-#include "model/bill_page_actions.h"
+#include "model/bill/bill_page_actions.h"
 #include "pages/bill/info/bill_action_bar.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "pages/print/print_label_page.h"

@@ -5,8 +5,8 @@
 // receipt printer once its question is answered, and "立即打印" posts the receipt as a picture
 // job for that printer, which the cloud service receives.
 #include "forms/form_routes.h"
-#include "model/mobile_printer.h"
-#include "model/print_jobs.h"
+#include "model/print/mobile_printer.h"
+#include "model/print/print_jobs.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "pages/print/print_bill_page.h"
 #include "pages/print/print_scan_page.h"

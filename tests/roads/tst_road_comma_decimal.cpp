@@ -5,7 +5,7 @@
 // service receives holds its prices in the service's own form ("23.45"), never as shown, and the
 // PDF's sum row writes the amount with the group marks its line shows.
 #include "forms/bill/goods_bill_form.h"
-#include "model/goods_bill_buttons.h"
+#include "model/bill/goods_bill_buttons.h"
 #include "pages/config/sys_config_page.h"
 #include "pages/print/print_bill_form.h"
 #include "road_bill_support.h"

@@ -8,12 +8,12 @@
 // answered (the goods totals follow the purchase in tst_road_compact_trade), and the settings and
 // staff pages opened from the drawer and saved unchanged.
 #include "fake_bluetooth_printer.h"
-#include "model/bill_page_actions.h"
-#include "model/bill_page_controller.h"
-#include "model/bill_model.h"
-#include "model/firm.h"
-#include "model/print_jobs.h"
-#include "model/printer_bytes.h"
+#include "model/bill/bill_page_actions.h"
+#include "model/bill/bill_page_controller.h"
+#include "model/bill/bill_model.h"
+#include "model/config/firm.h"
+#include "model/print/print_jobs.h"
+#include "model/print/printer_bytes.h"
 #include "pages/bill/info/bill_action_bar.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "pages/home/home_navigator.h"

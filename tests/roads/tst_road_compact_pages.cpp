@@ -4,10 +4,10 @@
 // "--compact" on the demo firm: the customer statements from the home page's debt block (the
 // list, then one customer's statement), the home page's finance overview opening the cash report,
 // and a new firm registered from the compact sign-in page through its code and the trade choice.
-#include "model/bill_model.h"
-#include "model/bill_page_controller.h"
-#include "model/firm.h"
-#include "model/login_model.h"
+#include "model/bill/bill_model.h"
+#include "model/bill/bill_page_controller.h"
+#include "model/config/firm.h"
+#include "model/login/login_model.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "widgets/editor/qty_editor.h"
 #include "pages/home/home_navigator.h"

@@ -5,8 +5,8 @@
 // bill page, the supplier is taken from its list, a new goods is added from the goods
 // selection, counted on the cart sheet and saved with the bill; the stored purchase holds the new
 // goods with the quantity tapped, and the day's purchase totals page shows it.
-#include "model/bill_model.h"
-#include "model/bill_page_controller.h"
+#include "model/bill/bill_model.h"
+#include "model/bill/bill_page_controller.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "pages/home/home_navigator.h"
 #include "pages/home/home_page.h"

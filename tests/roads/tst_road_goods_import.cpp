@@ -6,7 +6,7 @@
 // from the menu, shows it with its code, name and unit; its "改" opens it in the editor.
 #include "forms/base/goods/goods_list_form.h"
 #include "forms/form_routes.h"
-#include "model/xlsx_reader.h"
+#include "model/sheet/xlsx_reader.h"
 #include "road_support.h"
 #include "widget_test_main.h"
 #include "widgets/dialog/dialog_route.h"

@@ -10,7 +10,7 @@
 #include "forms/form_routes.h"
 #include "forms/home/home_tab_view.h"
 #include "forms/home/main_form.h"
-#include "model/bill_page_actions.h"
+#include "model/bill/bill_page_actions.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "road_bill_support.h"
 #include "util/sp_util.h"

@@ -9,9 +9,9 @@
 // offered.
 #include "forms/bill/goods_bill_form.h"
 #include "forms/form_routes.h"
-#include "model/bill_model.h"
-#include "model/bill_page_controller.h"
-#include "model/goods_bill_buttons.h"
+#include "model/bill/bill_model.h"
+#include "model/bill/bill_page_controller.h"
+#include "model/bill/goods_bill_buttons.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "road_bill_support.h"
 #include "util/sp_util.h"

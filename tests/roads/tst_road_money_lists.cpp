@@ -8,7 +8,7 @@
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/money_bill_form.h"
 #include "forms/form_routes.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "forms/report/statement/statement_list_form.h"
 #include "road_bill_support.h"
 #include "widget_test_main.h"

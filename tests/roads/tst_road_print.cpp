@@ -4,7 +4,7 @@
 // (pdftotext) holds the firm's name, the customer, each goods name and the bill's total, the sum
 // row's amount as a number, and the bill number and goods codes whole (digits after letters too).
 #include "forms/bill/goods_bill_form.h"
-#include "model/goods_bill_buttons.h"
+#include "model/bill/goods_bill_buttons.h"
 #include "pages/print/print_bill_form.h"
 #include "road_bill_support.h"
 #include "widget_test_main.h"

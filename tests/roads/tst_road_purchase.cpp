@@ -6,7 +6,7 @@
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/goods_bill_overlay.h"
-#include "model/goods_bill_overlay_model.h"
+#include "model/bill/goods_bill_overlay_model.h"
 #include "forms/bill/info/multi_select_goods_form.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/state_page/info_page_state.h"

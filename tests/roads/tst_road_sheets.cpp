@@ -6,7 +6,7 @@
 // rows not imported.
 #include "forms/base/goods/goods_list_form.h"
 #include "forms/form_routes.h"
-#include "model/xlsx_reader.h"
+#include "model/sheet/xlsx_reader.h"
 #include "road_support.h"
 #include "widget_test_main.h"
 #include "widgets/grid/lattice_grid/ui/lattice_grid.h"

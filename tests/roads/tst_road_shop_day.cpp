@@ -13,7 +13,7 @@
 #include "forms/form_routes.h"
 #include "forms/report/bill/bill_total_form.h"
 #include "forms/report/finance/finance_cash_form.h"
-#include "model/goods_bill_buttons.h"
+#include "model/bill/goods_bill_buttons.h"
 #include "pages/print/print_bill_form.h"
 #include "road_bill_support.h"
 #include "widget_test_main.h"

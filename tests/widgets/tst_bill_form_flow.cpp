@@ -8,7 +8,7 @@
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/common/bill_shipping_widgets.h"
 #include "forms/form_routes.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "standin_admin_routes.h"
 #include "standin_bill_goods_routes.h"
 #include "standin_bill_info_routes.h"

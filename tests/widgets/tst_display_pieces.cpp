@@ -3,7 +3,7 @@
 #include "widget_test_main.h"
 #include "entity/base/goods_list_entity.h"
 #include "model/base_field.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "util/currency.h"
 #include "util/env.h"
 #include "ui/util/theme_provider.h"

@@ -4,7 +4,7 @@
 // inside cells reach the handlers of the form that built them.
 #include "forms/bill/common/goods_bill_columns.h"
 #include "model/base_field.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "standin_bill_goods_routes.h"
 #include "standin_fixture.h"
 #include "util/firm_format.h"

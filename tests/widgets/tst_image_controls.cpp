@@ -2,7 +2,7 @@
 // Controls that pick pictures: the firm logo that is stored and saved against the stand-in,
 // and the pickers that edit a page's image records.
 #include "widget_test_main.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "network/session_hooks.h"
 #include "platform/file_services.h"
 #include "standin_fixture.h"

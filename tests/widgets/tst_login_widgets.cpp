@@ -2,7 +2,7 @@
 // The upgrade notice and its decision table, the region chooser with its speed test and the
 // region button, the language selector.
 #include "widget_test_main.h"
-#include "model/login_model.h"
+#include "model/login/login_model.h"
 #include "network/dio_utils.h"
 #include "standin_fixture.h"
 #include "util/language.h"

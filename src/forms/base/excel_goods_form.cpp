@@ -2,7 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "util/image_utils.h"
 #include "util/pub_function.h"
 #include "widgets/dialog/dialog_route.h"

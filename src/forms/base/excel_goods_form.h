@@ -1,7 +1,7 @@
 #pragma once
 // The goods import form: download the template, fill it, upload it. The partner import form
 // (ExcelTpForm) shares its three step cards and the answer dialog's frame.
-#include "model/excel_model.h"
+#include "model/sheet/excel_model.h"
 
 #include <QCoroTask>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "forms/base/unit_list_form.h"
 
 #include "forms/form_routes.h"
-#include "model/unit_model.h"
+#include "model/goods/unit_model.h"
 #include "pages/base/unit/unit_info_page.h"
 #include "util/language.h"
 #include "widgets/button/ex_button.h"

@@ -3,7 +3,7 @@
 // edit and delete, one by one or the checked rows at once.
 #include "entity/base/unit_entity.h"
 #include "forms/base/base_list_form.h"
-#include "model/unit_list_selection.h"
+#include "model/goods/unit_list_selection.h"
 
 #include <QCoroTask>
 #include <QHash>

@@ -2,7 +2,7 @@
 // The bill centre: every bill of the firm (or of the opener's types) in one paged, server-sorted
 // grid, with quick search, the search in bill details, the filter panel, the sums of the whole
 // query, opening and adding bills, deleting drafts and the batch actions on the ticked bills.
-#include "model/bill_centre_rules.h"
+#include "model/bill/bill_centre_rules.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 #include "util/screen_work.h"
 

@@ -5,9 +5,9 @@
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
-#include "model/bill_model.h"
-#include "model/firm.h"
-#include "model/warehouse_model.h"
+#include "model/bill/bill_model.h"
+#include "model/config/firm.h"
+#include "model/stock/warehouse_model.h"
 #include "pages/base/owner/owner_page.h"
 #include "pages/base/subject/subject_info_page.h"
 #include "pages/base/warehouse/warehouse_info_page.h"

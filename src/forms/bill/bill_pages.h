@@ -11,7 +11,7 @@
 #include "entity/bill/bill_list_entity.h"
 #include "entity/report/statement_list_entity.h"
 #include "entity/other/logistics_entity.h"
-#include "model/print_label_model.h"
+#include "model/print/print_label_model.h"
 #include "pages/base/customer/customer_info_page.h"
 #include "pages/base/customer/info_address_page.h"
 #include "pages/base/supplier/supplier_info_page.h"

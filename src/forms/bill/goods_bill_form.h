@@ -6,7 +6,7 @@
 #include "entity/bill/bill_import_entity.h"
 #include "entity/bill/bill_goods_entity.h"
 #include "forms/bill/info/multi_select_goods_form.h"
-#include "model/bill_picker_items.h"
+#include "model/bill/bill_picker_items.h"
 #include "forms/bill/common/goods_bill_columns.h"
 #include "forms/tab_close_guard.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_callbacks.h"

@@ -2,7 +2,7 @@
 // The floating goods list under the code or name cell of the goods bill's entry row: a layer
 // over the whole window (a press beside the panel closes it) holding the panel with the goods
 // rows, the list footer, the settings strip and, when open, the sort and column settings.
-#include "model/goods_bill_overlay_model.h"
+#include "model/bill/goods_bill_overlay_model.h"
 #include "util/screen_work.h"
 
 #include <QPointer>

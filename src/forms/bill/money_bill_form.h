@@ -1,7 +1,7 @@
 #pragma once
 // The receipt (14) and payment (13) form: the amounts per money account on the left and, on
 // the right, the partner's open bills written off by hand, by ticks or by allocation.
-#include "model/money_bill_rules.h"
+#include "model/bill/money_bill_rules.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_callbacks.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"

@@ -1,7 +1,7 @@
 #include "forms/home/flow_widget.h"
 
 #include "forms/form_routes.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "pages/home/home_select_module_page.h"
 #include "util/language.h"
 #include "util/state_notify.h"

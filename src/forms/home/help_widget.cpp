@@ -1,7 +1,7 @@
 #include "forms/home/help_widget.h"
 
 #include "forms/form_routes_list.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "util/image_utils.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"

@@ -1,6 +1,6 @@
 #include "forms/home/right_block_widget.h"
 
-#include "model/dashboard_blocks.h"
+#include "model/home/dashboard_blocks.h"
 #include "util/device_utils.h"
 #include "util/language.h"
 #include "widgets/common_widget/mouse_pan_scroll.h"

@@ -9,7 +9,7 @@
 #include "forms/login/reset_pass_form.h"
 #include "entity/home/search_code_entity.h"
 #include "model/common_model.h"
-#include "model/login_model.h"
+#include "model/login/login_model.h"
 #include "util/app_config.h"
 #include "util/device_utils.h"
 #include "util/env.h"

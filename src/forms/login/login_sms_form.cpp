@@ -3,7 +3,7 @@
 #include "forms/form_routes.h"
 #include "forms/login/login_form.h"
 #include "forms/login/login_widgets.h"
-#include "model/login_model.h"
+#include "model/login/login_model.h"
 #include "util/language.h"
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"

@@ -1,7 +1,7 @@
 #include "forms/login/reset_pass_form.h"
 
 #include "forms/login/login_widgets.h"
-#include "model/login_model.h"
+#include "model/login/login_model.h"
 #include "util/language.h"
 #include "ui/util/screen_work_ui.h"
 #include "ui/util/theme_provider.h"

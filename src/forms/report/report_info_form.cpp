@@ -2,7 +2,7 @@
 #include "forms/report/report_grid_tools.h"
 
 #include "forms/form_routes.h"
-#include "model/cust_report_rules.h"
+#include "model/report/cust_report_rules.h"
 #include "pages/report/report_body_parts.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/text/super_rich_text.h"

@@ -2,7 +2,7 @@
 
 #include "forms/report/bill/report_filter.h"
 #include "forms/report/report_grid_tools.h"
-#include "model/report_model.h"
+#include "model/report/report_model.h"
 #include "util/sp_util.h"
 #include "util/time_utils.h"
 #include "widgets/button/save_and_cancel.h"

@@ -1,8 +1,8 @@
 #include "pages/config/bill_config_page.h"
 
 #include "forms/form_routes.h"
-#include "model/bill_config_model.h"
-#include "model/firm.h"
+#include "model/config/bill_config_model.h"
+#include "model/config/firm.h"
 #include "pages/base/record_rows.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"

@@ -2,8 +2,8 @@
 // The pages of the firm's dangerous operations: the data reset, backup and restore, and the
 // cancellation of the firm's account. The operations themselves run in the core
 // (FirmDataOps, CancelRegisterState) and finish even when the page is closed meanwhile.
-#include "model/cancel_register_state.h"
-#include "model/firm_data_ops.h"
+#include "model/login/cancel_register_state.h"
+#include "model/config/firm_data_ops.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

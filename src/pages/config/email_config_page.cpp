@@ -1,8 +1,8 @@
 #include "pages/config/email_config_page.h"
 
 #include "forms/form_routes.h"
-#include "model/email_config_model.h"
-#include "model/firm.h"
+#include "model/config/email_config_model.h"
+#include "model/config/firm.h"
 #include "pages/base/record_rows.h"
 #include "util/language.h"
 #include "util/toast.h"

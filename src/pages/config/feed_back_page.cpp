@@ -1,7 +1,7 @@
 #include "pages/config/feed_back_page.h"
 
 #include "forms/form_routes.h"
-#include "model/feedback_model.h"
+#include "model/home/feedback_model.h"
 #include "pages/base/record_rows.h"
 #include "platform/platform_services.h"
 #include "platform/services.h"

@@ -2,8 +2,8 @@
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
-#include "model/firm.h"
-#include "model/login_model.h"
+#include "model/config/firm.h"
+#include "model/login/login_model.h"
 #include "network/session_hooks.h"
 #include "pages/base/owner/owner_list_page.h"
 #include "pages/config/dangerous_pages.h"

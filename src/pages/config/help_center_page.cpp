@@ -1,7 +1,7 @@
 #include "pages/config/help_center_page.h"
 
-#include "model/firm.h"
-#include "model/help_center_model.h"
+#include "model/config/firm.h"
+#include "model/home/help_center_model.h"
 #include "pages/base/record_rows.h"
 #include "util/env.h"
 #include "util/image_utils.h"

@@ -2,7 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "main/my_app.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "network/session_hooks.h"
 #include "pages/base/record_rows.h"
 #include "ui/util/font_util.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The system settings page: five cards of settings over the working copy, drawn at the
 // working text scale; the save button (and Alt+S) sends them.
-#include "model/sys_config_model.h"
+#include "model/config/sys_config_model.h"
 #include "widgets/state_page/info_page_state.h"
 
 #include <QCoroTask>

@@ -2,7 +2,7 @@
 // and goods class, each changing only the working copy (the class also the session's default).
 #include "pages/config/sys_config_page.h"
 
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/pub_item.h"

@@ -1,7 +1,7 @@
 #include "pages/home/about_page.h"
 
 #include "forms/form_routes.h"
-#include "model/dashboard_blocks.h"
+#include "model/home/dashboard_blocks.h"
 #include "pages/web_page.h"
 #include "platform/platform_services.h"
 #include "platform/services.h"

@@ -3,7 +3,7 @@
 // side drawer with settings, staff, help, feedback, support, about and the account switch,
 // the back button, and the start-up work after a sign-in (printers, push messages, the
 // question to set a password).
-#include "model/home_navigator_model.h"
+#include "model/home/home_navigator_model.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

@@ -2,8 +2,8 @@
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
-#include "model/firm.h"
-#include "model/home_model.h"
+#include "model/config/firm.h"
+#include "model/home/home_model.h"
 #include "pages/base/record_rows.h"
 #include "pages/report/finance/finance_cash_page.h"
 #include "pages/report/statement/expire_statement_page.h"

@@ -2,7 +2,7 @@
 // The search of the whole firm: records, bills, stock, modules and help videos in one list
 // grouped by kind, the recent words and visits while the field is empty, and the opening of
 // a chosen result (on the desktop the window closes first).
-#include "model/home_search_model.h"
+#include "model/home/home_search_model.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 // The choice of the home's often-used modules: the chosen ones in a strip at the top, every
 // module that may be chosen below by type; a tap flies a module into the strip, a tap in the
 // strip removes it, the check button saves (result true).
-#include "model/often_module_chooser.h"
+#include "model/home/often_module_chooser.h"
 #include "util/screen_work.h"
 
 #include <QWidget>

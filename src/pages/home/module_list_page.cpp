@@ -1,6 +1,6 @@
 #include "pages/home/module_list_page.h"
 
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "network/session_hooks.h"
 #include "pages/base/record_rows.h"
 #include "util/language.h"

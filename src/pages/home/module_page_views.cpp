@@ -1,9 +1,9 @@
 #include "pages/home/module_page_views.h"
 
 #include "forms/form_routes.h"
-#include "model/dashboard_blocks.h"
-#include "model/finance_model.h"
-#include "model/firm.h"
+#include "model/home/dashboard_blocks.h"
+#include "model/report/finance_model.h"
+#include "model/config/firm.h"
 #include "pages/report/finance/finance_cash_page.h"
 #include "util/env.h"
 #include "util/language.h"

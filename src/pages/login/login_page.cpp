@@ -2,7 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "forms/home/main_form.h"
-#include "model/login_model.h"
+#include "model/login/login_model.h"
 #include "pages/home/home_navigator.h"
 #include "pages/login/input_password_page.h"
 #include "pages/login/page_parts.h"

@@ -3,7 +3,7 @@
 // region question, the account card with its one main button, the account sheet and the
 // footer. The roads themselves are LoginPageRoad's; the page shows its state and opens the
 // code, password and trade pages it asks for.
-#include "model/login_page_road.h"
+#include "model/login/login_page_road.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

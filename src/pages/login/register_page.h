@@ -1,7 +1,7 @@
 #pragma once
 // Registration of a new firm account in one form: the account, a code checked as soon as it
 // is complete, the password twice; it hands over to the trade page, which creates the firm.
-#include "model/sign_page_checks.h"
+#include "model/login/sign_page_checks.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 #include "pages/login/reset_password_page.h"
 
 #include "forms/form_routes.h"
-#include "model/sign_page_checks.h"
+#include "model/login/sign_page_checks.h"
 #include "pages/login/page_parts.h"
 #include "util/language.h"
 #include "widgets/widget_theme.h"

@@ -2,7 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "forms/login/login_form.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "pages/home/home_navigator.h"
 #include "pages/login/page_parts.h"
 #include "util/env.h"

@@ -1,7 +1,7 @@
 #pragma once
 // "行业选择": the trade of a new firm (register mode, with an account) or of the
 // demonstration firm to try (try mode, without one); then the firm is entered.
-#include "model/sign_page_checks.h"
+#include "model/login/sign_page_checks.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

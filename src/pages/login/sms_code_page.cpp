@@ -1,8 +1,8 @@
 #include "pages/login/sms_code_page.h"
 
 #include "forms/form_routes.h"
-#include "model/login_model.h"
-#include "model/sign_page_checks.h"
+#include "model/login/login_model.h"
+#include "model/login/sign_page_checks.h"
 #include "pages/login/page_parts.h"
 #include "util/language.h"
 #include "util/toast.h"

@@ -2,7 +2,7 @@
 // Puts a batch of goods on the shop's shelves in one request: the batch (picked goods in
 // front, no repeats), the customers who may see them, the minimum order quantity.
 #include "entity/mall/shelves_goods_entity.h"
-#include "model/mall_goods_pick.h"
+#include "model/mall/mall_goods_pick.h"
 #include "widgets/state_page/list_page_state.h"
 
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 #include "pages/mall/mall_config_page.h"
 
 #include "forms/form_routes.h"
-#include "model/mall_config_state.h"
+#include "model/mall/mall_config_state.h"
 #include "pages/mall/mall_license_page.h"
 #include "pages/mall/mall_page_title.h"
 #include "util/dialog_hooks.h"

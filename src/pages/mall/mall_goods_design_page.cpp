@@ -1,7 +1,7 @@
 #include "pages/mall/mall_goods_design_page.h"
 
 #include "forms/form_routes.h"
-#include "model/mall_goods_design.h"
+#include "model/mall/mall_goods_design.h"
 #include "pages/mall/mall_page_title.h"
 #include "util/dialog_hooks.h"
 #include "util/firm_format.h"

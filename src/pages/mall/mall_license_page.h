@@ -1,7 +1,7 @@
 #pragma once
 // The merchant payment application form: documents, bank account and contacts, submitted
 // once every document is stored. Closes with true after the service accepted it.
-#include "model/mall_license_form.h"
+#include "model/mall/mall_license_form.h"
 #include "widgets/state_page/info_page_state.h"
 
 #include <QCoroTask>

@@ -1,8 +1,8 @@
 #include "pages/mall/mall_qr_code_page.h"
 
-#include "model/firm.h"
-#include "model/mall_qr_code.h"
-#include "model/owner_model.h"
+#include "model/config/firm.h"
+#include "model/mall/mall_qr_code.h"
+#include "model/config/owner_model.h"
 #include "pages/mall/mall_page_title.h"
 #include "pages/mall/view/button_view_page.h"
 #include "util/dialog_hooks.h"

@@ -1,7 +1,7 @@
 #include "pages/mall/mall_selection_design_page.h"
 
 #include "forms/form_routes.h"
-#include "model/mall_model.h"
+#include "model/mall/mall_model.h"
 #include "pages/mall/mall_page_title.h"
 #include "pages/mall/view/selection_class_page.h"
 #include "pages/mall/widgets/goods_column_widget.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The shop's presentation: name, telephone, picture, profile and address, shown by the shop
 // introduction element; closes with true once saved.
-#include "model/mall_shop_info_edit.h"
+#include "model/mall/mall_shop_info_edit.h"
 #include "widgets/state_page/info_page_state.h"
 
 #include <QCoroTask>

@@ -1,9 +1,9 @@
 #include "pages/mall/multi_select_goods_page.h"
 
 #include "forms/form_routes.h"
-#include "model/goods_list_drawer_data.h"
-#include "model/goods_list_model.h"
-#include "model/mall_goods_pick.h"
+#include "model/goods/goods_list_drawer_data.h"
+#include "model/goods/goods_list_model.h"
+#include "model/mall/mall_goods_pick.h"
 #include "pages/base/goods/goods_list_filter.h"
 #include "ui/util/widget_position.h"
 #include "util/dialog_hooks.h"

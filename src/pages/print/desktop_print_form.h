@@ -2,8 +2,8 @@
 // What the desktop print windows share: the close that pops their own window, and for the bill
 // and report windows the paper, the printer remembered under a key of each window, their
 // settings panels and what the print buttons ask of the window.
-#include "model/print_document.h"
-#include "model/print_page_type.h"
+#include "model/print/print_document.h"
+#include "model/print/print_page_type.h"
 #include "platform/print_service.h"
 #include "widgets/state_page/window_state.h"
 

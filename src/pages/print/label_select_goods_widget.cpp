@@ -1,6 +1,6 @@
 #include "pages/print/label_select_goods_widget.h"
 
-#include "model/label_designer.h"
+#include "model/print/label_designer.h"
 #include "pages/print/print_designer_ui.h"
 #include "util/language.h"
 #include "util/num_util.h"

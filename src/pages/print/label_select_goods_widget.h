@@ -2,7 +2,7 @@
 // The label goods list: per goods entry, or for all entries of one goods at once, how many
 // labels it gets. The entries belong to the caller and are edited in place; "保存" closes the
 // page with true.
-#include "model/print_label_model.h"
+#include "model/print/print_label_model.h"
 #include "widgets/state_page/info_page_state.h"
 
 #include <QList>

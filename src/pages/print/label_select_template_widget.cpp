@@ -1,7 +1,7 @@
 #include "pages/print/label_select_template_widget.h"
 
-#include "model/label_designer.h"
-#include "model/label_painter.h"
+#include "model/print/label_designer.h"
+#include "model/print/label_painter.h"
 #include "network/dio_utils.h"
 #include "pages/print/label_template_page.h"
 #include "pages/print/print_designer_ui.h"

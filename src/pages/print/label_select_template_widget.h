@@ -3,7 +3,7 @@
 // chooses one (the page closes with it), "添加" opens the editor on a new 40 × 30 template, a
 // long press offers copying and deleting (never of the last template).
 #include "entity/other/label_template_entity.h"
-#include "model/print_label_model.h"
+#include "model/print/print_label_model.h"
 #include "widgets/state_page/info_page_state.h"
 
 #include <QCoroTask>

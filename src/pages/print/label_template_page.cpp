@@ -1,8 +1,8 @@
 #include "pages/print/label_template_page.h"
 
-#include "model/firm.h"
-#include "model/label_painter.h"
-#include "model/print_designer.h"
+#include "model/config/firm.h"
+#include "model/print/label_painter.h"
+#include "model/print/print_designer.h"
 #include "network/dio_utils.h"
 #include "pages/print/print_designer_ui.h"
 #include "util/dialog_hooks.h"

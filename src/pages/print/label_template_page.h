@@ -5,8 +5,8 @@
 // Every change is made on the opener's template at once.
 #include "entity/other/label_field_entity.h"
 #include "entity/other/label_template_entity.h"
-#include "model/label_designer.h"
-#include "model/print_label_model.h"
+#include "model/print/label_designer.h"
+#include "model/print/print_label_model.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 #include "pages/print/mobile_print_page.h"
 
 #include "forms/form_routes.h"
-#include "model/mobile_printer.h"
+#include "model/print/mobile_printer.h"
 #include "pages/print/print_scan_page.h"
 #include "util/language.h"
 #include "util/toast.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the bill and label print pages share: the printer search they open when no printer
 // answers, the fail dialog that leads there, and the cancellable panel a print job reports to.
-#include "model/print_jobs.h"
+#include "model/print/print_jobs.h"
 #include "util/pub_enums.h"
 #include "widgets/state_page/info_page_state.h"
 

@@ -5,8 +5,8 @@
 // all rendering. Page settings changed on any template of the window are saved when it goes.
 #include "entity/other/prt_template_entity.h"
 #include "entity/other/template_list_entity.h"
-#include "model/print_document.h"
-#include "model/print_page_type.h"
+#include "model/print/print_document.h"
+#include "model/print/print_page_type.h"
 #include "platform/print_service.h"
 #include "pages/print/desktop_print_form.h"
 

@@ -3,7 +3,7 @@
 // loaded five at a time as the list is scrolled, previewed with a template of the bill type;
 // printed on the receipt printer (a Bluetooth or a cloud printer), shared as a picture, a PDF
 // or an e-mail; templates added, edited, preferred and deleted; the receipt settings opened.
-#include "model/print_bill_page_model.h"
+#include "model/print/print_bill_page_model.h"
 #include "pages/print/mobile_print_page.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "pages/print/print_designer_ui.h"
 
-#include "model/print_model.h"
+#include "model/print/print_model.h"
 #include "forms/form_routes.h"
 #include "util/dialog_hooks.h"
 #include "widgets/dialog/dialog_route.h"

@@ -2,7 +2,7 @@
 // What the bill template designer's windows share: the title bar with "保存", the tool
 // buttons, the chip of a printable field, the dimension line, picked pictures kept for the
 // template, and the single-line input asked through the dialog hooks.
-#include "model/print_designer.h"
+#include "model/print/print_designer.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "pages/print/print_edit_field_page.h"
 
-#include "model/print_designer.h"
-#include "model/print_model.h"
+#include "model/print/print_designer.h"
+#include "model/print/print_model.h"
 #include "pages/print/print_designer_ui.h"
 #include "util/env.h"
 #include "util/image_utils.h"

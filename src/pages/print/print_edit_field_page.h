@@ -4,7 +4,7 @@
 // change the selected field, the special items and the printable fields as chips. It edits
 // the row in place; "保存" inserts a new row or rebuilds an existing one.
 #include "entity/other/prt_field_entity.h"
-#include "model/print_row.h"
+#include "model/print/print_row.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

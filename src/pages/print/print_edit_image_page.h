@@ -2,7 +2,7 @@
 // The image row editor: one line of pictures and QR codes side by side, each with its share
 // of the width, alignment, zoom and bottom text, one height for the whole row. "保存" paints
 // the line into the row picture (at pixel ratio 2) and inserts or rebuilds the row.
-#include "model/print_row.h"
+#include "model/print/print_row.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

@@ -1,8 +1,8 @@
 #include "pages/print/print_edit_table_page.h"
 
-#include "model/print_cell.h"
-#include "model/print_designer.h"
-#include "model/print_model.h"
+#include "model/print/print_cell.h"
+#include "model/print/print_designer.h"
+#include "model/print/print_model.h"
 #include "pages/print/print_designer_ui.h"
 #include "util/language.h"
 #include "util/toast.h"

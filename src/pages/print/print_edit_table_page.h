@@ -4,7 +4,7 @@
 // row's placeholders open the totals picker. It edits the row in place; the width factor of
 // narrow characters is 1.0 while it is open and restored however it closes.
 #include "entity/other/prt_field_entity.h"
-#include "model/print_row.h"
+#include "model/print/print_row.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

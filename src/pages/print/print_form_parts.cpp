@@ -1,7 +1,7 @@
 #include "pages/print/print_form_parts.h"
 
-#include "model/label_painter.h"
-#include "model/print_label_model.h"
+#include "model/print/label_painter.h"
+#include "model/print/print_label_model.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/widget_theme.h"

@@ -1,9 +1,9 @@
 #include "pages/print/print_label_form.h"
 
 #include "forms/form_routes.h"
-#include "model/firm.h"
-#include "model/label_designer.h"
-#include "model/label_painter.h"
+#include "model/config/firm.h"
+#include "model/print/label_designer.h"
+#include "model/print/label_painter.h"
 #include "pages/print/label_select_goods_widget.h"
 #include "pages/print/label_select_template_widget.h"
 #include "pages/print/label_template_page.h"

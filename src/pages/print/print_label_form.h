@@ -4,7 +4,7 @@
 // and every label drawn at printer scale. It does not print: labels are printed by the
 // Windows edition. The entries belong to the caller and are changed in place.
 #include "entity/other/label_template_entity.h"
-#include "model/print_label_model.h"
+#include "model/print/print_label_model.h"
 #include "pages/print/desktop_print_form.h"
 
 #include <QCoroTask>

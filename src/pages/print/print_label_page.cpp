@@ -1,8 +1,8 @@
 #include "pages/print/print_label_page.h"
 
 #include "forms/form_routes.h"
-#include "model/label_painter.h"
-#include "model/mobile_printer.h"
+#include "model/print/label_painter.h"
+#include "model/print/mobile_printer.h"
 #include "pages/print/label_select_goods_widget.h"
 #include "pages/print/label_select_template_widget.h"
 #include "pages/print/label_template_page.h"

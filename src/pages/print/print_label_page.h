@@ -2,7 +2,7 @@
 // Goods labels on a Bluetooth or cloud label printer (a window on the desktop): the label
 // template, every label that will come out drawn at 3.6 pixels per millimetre, the counts, the
 // expand flag, the print settings dialog and the print button.
-#include "model/print_label_page_model.h"
+#include "model/print/print_label_page_model.h"
 #include "pages/print/mobile_print_page.h"
 
 #include <QCoroTask>

@@ -3,8 +3,8 @@
 // capture's definition and density, the page setup of the paper and the print font. Nothing
 // is stored before "保存", which closes with the paper's row (its index in PAGE_TYPES);
 // leaving by the back control gives nothing back.
-#include "model/print_page_type.h"
-#include "model/receipt_print_settings.h"
+#include "model/print/print_page_type.h"
+#include "model/print/receipt_print_settings.h"
 #include "widgets/state_page/info_page_state.h"
 
 #include <vector>

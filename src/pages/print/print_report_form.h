@@ -2,9 +2,9 @@
 // The desktop window that prints what a list or report grid holds: one table with the grid's
 // printable columns (and its total row), the title, extra header lines and a footer on every
 // page, previewed beside the page, printer and font panels and the print buttons.
-#include "model/print_document.h"
-#include "model/print_page_type.h"
-#include "model/print_report_pdf.h"
+#include "model/print/print_document.h"
+#include "model/print/print_page_type.h"
+#include "model/print/print_report_pdf.h"
 #include "platform/print_service.h"
 #include "util/screen_work.h"
 #include "widgets/button/print_report_button.h"

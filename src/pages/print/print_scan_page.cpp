@@ -1,6 +1,6 @@
 #include "pages/print/print_scan_page.h"
 
-#include "model/cloud_print_model.h"
+#include "model/print/cloud_print_model.h"
 #include "pages/print/print_designer_ui.h"
 #include "platform/services.h"
 #include "util/app_config.h"

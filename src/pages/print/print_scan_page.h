@@ -4,7 +4,7 @@
 // from the box's QR code. Closes with true once a printer of the role is current; leaving
 // the page gives no answer.
 #include "entity/other/cloud_device_entity.h"
-#include "model/mobile_printer.h"
+#include "model/print/mobile_printer.h"
 #include "widgets/state_page/info_page_state.h"
 
 #include <QList>

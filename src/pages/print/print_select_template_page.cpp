@@ -1,8 +1,8 @@
 #include "pages/print/print_select_template_page.h"
 
 #include "forms/form_routes.h"
-#include "model/print_designer.h"
-#include "model/print_model.h"
+#include "model/print/print_designer.h"
+#include "model/print/print_model.h"
 #include "network/dio_utils.h"
 #include "pages/print/print_designer_ui.h"
 #include "pages/print/print_edit_template_page.h"

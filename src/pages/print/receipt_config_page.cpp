@@ -1,8 +1,8 @@
 #include "pages/print/receipt_config_page.h"
 
 #include "forms/form_routes.h"
-#include "model/firm.h"
-#include "model/receipt_print_settings.h"
+#include "model/config/firm.h"
+#include "model/print/receipt_print_settings.h"
 #include "util/language.h"
 #include "widgets/button/f_switch.h"
 #include "widgets/editor/item_editor.h"

@@ -1,7 +1,7 @@
 #include "pages/report/report_body_parts.h"
 
-#include "model/bill_page_controller.h"
-#include "model/goods_report_rules.h"
+#include "model/bill/bill_page_controller.h"
+#include "model/report/goods_report_rules.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "widgets/button/ex_icon_button.h"
 #include "util/language.h"

@@ -2,7 +2,7 @@
 
 #include "entity/base/goods_list_entity.h"
 #include "model/base_field.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "ui/util/theme_provider.h"

@@ -1,8 +1,8 @@
 #include "widgets/dialog/barcode_goods_dialog.h"
 
 #include "model/common_model.h"
-#include "model/firm.h"
-#include "model/goods_info_model.h"
+#include "model/config/firm.h"
+#include "model/goods/goods_info_model.h"
 #include "ui/util/theme_provider.h"
 #include "util/audio_util.h"
 #include "util/img_data.h"

@@ -1,9 +1,9 @@
 #include "widgets/dialog/business_dialogs.h"
 
-#include "model/bill_type_choice.h"
-#include "model/block_choice.h"
-#include "model/discount_calculator.h"
-#include "model/firm.h"
+#include "model/bill/bill_type_choice.h"
+#include "model/home/block_choice.h"
+#include "model/bill/discount_calculator.h"
+#include "model/config/firm.h"
 #include "ui/util/number_field_width.h"
 #include "ui/util/theme_provider.h"
 #include "util/language.h"

@@ -1,6 +1,6 @@
 #include "widgets/dialog/exec_bill_dialog.h"
 
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "widgets/button/ex_icon_button.h"

@@ -1,7 +1,7 @@
 #include "widgets/dialog/price_level_dialog.h"
 
-#include "model/firm.h"
-#include "model/price_level_model.h"
+#include "model/config/firm.h"
+#include "model/goods/price_level_model.h"
 #include "ui/util/theme_provider.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"

@@ -1,6 +1,6 @@
 #include "widgets/dialog/send_email_dialog.h"
 
-#include "model/excel_model.h"
+#include "model/sheet/excel_model.h"
 #include "util/language.h"
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"

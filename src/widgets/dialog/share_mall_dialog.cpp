@@ -1,9 +1,9 @@
 #include "widgets/dialog/share_mall_dialog.h"
 
-#include "model/bill_list_model.h"
+#include "model/bill/bill_list_model.h"
 #include "model/common_model.h"
-#include "model/firm.h"
-#include "model/statement_model.h"
+#include "model/config/firm.h"
+#include "model/report/statement_model.h"
 #include "platform/services.h"
 #include "platform/wechat_share_service.h"
 #include "util/device_utils.h"

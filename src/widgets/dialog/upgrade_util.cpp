@@ -1,6 +1,6 @@
 #include "widgets/dialog/upgrade_util.h"
 
-#include "model/login_model.h"
+#include "model/login/login_model.h"
 #include "platform/services.h"
 #include "util/language.h"
 #include "util/sp_util.h"

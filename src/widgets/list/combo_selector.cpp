@@ -1,6 +1,6 @@
 #include "widgets/list/combo_selector.h"
 
-#include "model/tp_model.h"
+#include "model/config/tp_model.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/flex_list.h"

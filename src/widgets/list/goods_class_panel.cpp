@@ -1,6 +1,6 @@
 #include "widgets/list/goods_class_panel.h"
 
-#include "model/goods_class_model.h"
+#include "model/goods/goods_class_model.h"
 #include "util/language.h"
 #include "util/toast.h"
 #include "widgets/button/ex_icon_button.h"

@@ -4,7 +4,7 @@
 // whole card of placed elements. All of them paint through labelpaint, so what the screen
 // shows is what previews and captures print.
 #include "entity/other/label_template_entity.h"
-#include "model/label_painter.h"
+#include "model/print/label_painter.h"
 
 #include <QImage>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "widgets/print/pdf_preview_custom.h"
 
-#include "model/print_document.h"
+#include "model/print/print_document.h"
 
 #include "util/dialog_hooks.h"
 #include "util/language.h"

@@ -4,7 +4,7 @@
 // resolution that makes them as wide as the window, each drawn (and the document read) off the
 // window's thread; requests within 300 ms make one pass. Only the pages near the one shown are
 // kept as images, so a long document costs the memory of a few pages.
-#include "model/print_page_type.h"
+#include "model/print/print_page_type.h"
 #include "util/screen_work.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "widgets/print/print_font_wiring.h"
 
-#include "model/print_bill_pdf.h"
+#include "model/print/print_bill_pdf.h"
 #include "ui/util/font_util.h"
 
 #include <QFontDatabase>

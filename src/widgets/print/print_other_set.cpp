@@ -1,7 +1,7 @@
 // The other-settings panel, the printer panel and the print buttons.
 #include "widgets/print/print_widgets.h"
 
-#include "model/print_cell.h"
+#include "model/print/print_cell.h"
 #include "platform/file_services.h"
 #include "ui/util/screen_work_ui.h"
 #include "ui/util/font_util.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The print preview of one bill: a column with one paper sheet per page of the layout run.
 // Each sheet paints its page with the page painter and can be captured at any pixel ratio.
-#include "model/print_bill_pdf.h"
+#include "model/print/print_bill_pdf.h"
 #include "util/widgets_to_image.h"
 
 #include <QCoroTask>

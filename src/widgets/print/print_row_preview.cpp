@@ -1,8 +1,8 @@
 #include "widgets/print/print_row_preview.h"
 
-#include "model/print_bill_pdf.h"
-#include "model/print_border_lines.h"
-#include "model/print_model.h"
+#include "model/print/print_bill_pdf.h"
+#include "model/print/print_border_lines.h"
+#include "model/print/print_model.h"
 #include "ui/util/font_util.h"
 #include "util/image_utils.h"
 #include "util/language.h"

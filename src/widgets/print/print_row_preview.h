@@ -3,7 +3,7 @@
 // (TableChar), a whole row as the designer shows it (PrintRowWidget) and a template picture
 // (PrtTemplateImage). Cells are drawn by the page painter's screen drawing, so a preview
 // shows the very pixels a capture or the PDF's twin gives.
-#include "model/print_row.h"
+#include "model/print/print_row.h"
 #include "util/screen_work.h"
 
 #include <QByteArray>

@@ -6,8 +6,8 @@
 //
 // The panels keep no state: the page panel edits the paper type its host hands in and then
 // calls the host; the other-settings panel changes the process-wide print settings and fonts.
-#include "model/print_document.h"
-#include "model/print_page_type.h"
+#include "model/print/print_document.h"
+#include "model/print/print_page_type.h"
 #include "platform/print_service.h"
 #include "util/screen_work.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/tovana/goods_class_sidebar.h"
 
-#include "model/goods_class_model.h"
+#include "model/goods/goods_class_model.h"
 #include "util/language.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/widget_theme.h"

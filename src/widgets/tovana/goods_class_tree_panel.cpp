@@ -1,6 +1,6 @@
 #include "widgets/tovana/goods_class_tree_panel.h"
 
-#include "model/goods_class_model.h"
+#include "model/goods/goods_class_model.h"
 #include "util/language.h"
 #include "util/toast.h"
 #include "widgets/dialog/dialog_function.h"

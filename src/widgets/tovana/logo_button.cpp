@@ -1,6 +1,6 @@
 #include "widgets/tovana/logo_button.h"
 
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "util/image_utils.h"
 #include "util/language.h"
 #include "util/toast.h"

@@ -1,6 +1,6 @@
 #include "widgets/tovana/tp_label_tree_panel.h"
 
-#include "model/cust_label_model.h"
+#include "model/partner/cust_label_model.h"
 #include "util/language.h"
 #include "util/toast.h"
 #include "widgets/dialog/dialog_function.h"

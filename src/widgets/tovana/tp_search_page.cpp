@@ -1,7 +1,7 @@
 #include "widgets/tovana/tp_search_page.h"
 
 #include "entity/base/customer_entity.h"
-#include "model/tp_model.h"
+#include "model/config/tp_model.h"
 #include "util/language.h"
 #include "util/sp_util.h"
 #include "widgets/button/ex_icon_button.h"

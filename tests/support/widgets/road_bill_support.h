@@ -6,7 +6,7 @@
 // road support (road_support.h).
 #include "road_support.h"
 
-#include "model/bill_page_actions.h"
+#include "model/bill/bill_page_actions.h"
 
 #include <QDateTime>
 #include <QKeySequence>

@@ -4,8 +4,8 @@
 // chooser, the whole-bill discount from the keyboard and the barcode goods form against the
 // stand-in service.
 #include "widget_test_main.h"
-#include "model/bill_model.h"
-#include "model/firm.h"
+#include "model/bill/bill_model.h"
+#include "model/config/firm.h"
 #include "platform/services.h"
 #include "scripted_dialogs.h"
 #include "standin_admin_routes.h"

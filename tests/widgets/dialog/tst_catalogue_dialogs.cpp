@@ -3,10 +3,10 @@
 // name with its tracking switch, the refusal that offers the bill, the customer picker with
 // its marked rows and the merge warning.
 #include "widget_test_main.h"
-#include "model/firm.h"
-#include "model/price_level_model.h"
-#include "model/sku_model.h"
-#include "model/tp_model.h"
+#include "model/config/firm.h"
+#include "model/goods/price_level_model.h"
+#include "model/goods/sku_model.h"
+#include "model/config/tp_model.h"
 #include "standin_catalogue_routes.h"
 #include "standin_fixture.h"
 #include "standin_partner_routes.h"

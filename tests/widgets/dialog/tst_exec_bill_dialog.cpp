@@ -1,7 +1,7 @@
 // labels: gui
 // The picker of the bills that executed an order: what each row shows and what a choice gives.
 #include "widget_test_main.h"
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "util/firm_format.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"

@@ -4,7 +4,7 @@
 // and the dialog stays; the mini-program dialog asks for the page's code first.
 #include "widget_test_main.h"
 #include "model/common_model.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "network/dio_utils.h"
 #include "util/toast.h"
 #include "scripted_dialogs.h"

@@ -5,7 +5,7 @@
 #include "widget_test_main.h"
 #include "road_support.h"
 #include "fake_services.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "util/dialog_hooks.h"
 #include "ui/util/toast_widget.h"
 #include "util/sp_util.h"

@@ -2,8 +2,8 @@
 // The goods grid on screen: the width rule, the header buttons and their delete marks, the row
 // titles with their small grey span, one live editor that keeps the decimals and moves on with
 // Enter, its length counted in digits, and only the rows in view drawn.
-#include "model/firm.h"
-#include "model/goods_info_model.h"
+#include "model/config/firm.h"
+#include "model/goods/goods_info_model.h"
 #include "model/grid_editor_controller.h"
 #include "util/currency.h"
 #include "util/firm_format.h"

@@ -2,7 +2,7 @@
 // The cost rule of the report grids: without the right a cost column shows, exports and sums
 // as "***" and is not offered in the column configuration; with it nothing changes.
 #include "widget_test_main.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "util/dialog_hooks.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/form_grid/grid_config_dialog.h"

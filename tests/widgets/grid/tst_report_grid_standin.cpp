@@ -2,8 +2,8 @@
 // A report grid over the report centre of the stand-in: a filter change while the first
 // reload awaits its slow sums shows the new filter's rows once and only the new sums.
 #include "widget_test_main.h"
-#include "model/bill_total_model.h"
-#include "model/firm.h"
+#include "model/bill/bill_total_model.h"
+#include "model/config/firm.h"
 #include "standin_fixture.h"
 #include "standin_report_routes.h"
 #include "widgets/grid/form_grid/form_grid.h"

@@ -3,7 +3,7 @@
 // pinned rows first and never twice, the search in pinned rows, Enter, "没找到？", clearing,
 // pinning and unpinning, an older answer never mixed in, and the Down key.
 #include "widget_test_main.h"
-#include "model/tp_model.h"
+#include "model/config/tp_model.h"
 #include "network/dio_utils.h"
 #include "standin_fixture.h"
 #include "standin_partner_routes.h"

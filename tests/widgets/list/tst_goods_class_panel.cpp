@@ -1,7 +1,7 @@
 // labels: gui integration
 // The three-column goods class panel and its sheet, against the stand-in's class paths.
 #include "widget_test_main.h"
-#include "model/goods_class_model.h"
+#include "model/goods/goods_class_model.h"
 #include "standin_catalogue_routes.h"
 #include "standin_fixture.h"
 #include "ui/util/toast_widget.h"

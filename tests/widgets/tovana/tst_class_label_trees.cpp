@@ -2,7 +2,7 @@
 // The goods class tree and the partner label tree of the desktop lists, against the stand-in
 // service's class and label paths.
 #include "widget_test_main.h"
-#include "model/goods_class_model.h"
+#include "model/goods/goods_class_model.h"
 #include "standin_catalogue_routes.h"
 #include "standin_fixture.h"
 #include "ui/util/toast_widget.h"

@@ -1,8 +1,8 @@
 #include "forms/base/attr/attr_list_form.h"
 
 #include "forms/form_routes.h"
-#include "model/attr_model.h"
-#include "model/attr_type_edit_state.h"
+#include "model/goods/attr_model.h"
+#include "model/goods/attr_type_edit_state.h"
 #include "pages/base/attribute/attr_info_page.h"
 #include "util/language.h"
 #include "widgets/button/export_excel_button.h"

@@ -2,8 +2,8 @@
 
 #include "forms/base/base_list_form.h"
 #include "forms/form_routes.h"
-#include "model/combo_goods_rules.h"
-#include "model/goods_list_model.h"
+#include "model/goods/combo_goods_rules.h"
+#include "model/goods/goods_list_model.h"
 #include "pages/base/combo/combo_goods_info_page.h"
 #include "util/dialog_hooks.h"
 #include "util/firm_format.h"

@@ -2,9 +2,9 @@
 
 #include "forms/base/goods/goods_list_form.h"
 #include "forms/form_routes.h"
-#include "model/firm.h"
-#include "model/goods_info_model.h"
-#include "model/goods_list_model.h"
+#include "model/config/firm.h"
+#include "model/goods/goods_info_model.h"
+#include "model/goods/goods_list_model.h"
 #include "pages/base/goods/select_attr_sheet_page.h"
 #include "pages/base/goods/select_sku_sheet_page.h"
 #include "util/language.h"

@@ -3,7 +3,7 @@
 // selection, count and query) and closes with true after a save; the bodies come from
 // GoodsBatchEdit so that what the user left alone is not sent as a change.
 #include "entity/base/goods_class_entity.h"
-#include "model/goods_batch_edit.h"
+#include "model/goods/goods_batch_edit.h"
 #include "widgets/state_page/info_page_state.h"
 
 #include <QPointer>

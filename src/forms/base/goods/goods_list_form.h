@@ -4,7 +4,7 @@
 // warehouse; search, "明细", "库存分布", the filter, print, export, the goods import and "新增";
 // the row's record page, editor and delete with their results.
 #include "entity/base/goods_list_entity.h"
-#include "model/goods_list_columns.h"
+#include "model/goods/goods_list_columns.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

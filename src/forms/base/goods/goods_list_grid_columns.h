@@ -1,7 +1,7 @@
 #pragma once
 // Grid columns of the goods list builders: the kind, digits, sorting, print and cost flags and
 // the display rule of each column.
-#include "model/goods_list_columns.h"
+#include "model/goods/goods_list_columns.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 
 #include <vector>

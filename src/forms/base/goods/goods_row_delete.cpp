@@ -1,6 +1,6 @@
 #include "forms/base/goods/goods_row_delete.h"
 
-#include "model/goods_list_model.h"
+#include "model/goods/goods_list_model.h"
 #include "util/dialog_hooks.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"
 

@@ -1,7 +1,7 @@
 #include "forms/base/goods/goods_shelves_form.h"
 
-#include "model/firm.h"
-#include "model/goods_list_model.h"
+#include "model/config/firm.h"
+#include "model/goods/goods_list_model.h"
 #include "ui/util/screen_work_ui.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"

@@ -1,7 +1,7 @@
 #include "forms/base/goods_class/goods_class_list_form.h"
 
 #include "forms/base/base_list_form.h"
-#include "model/goods_class_model.h"
+#include "model/goods/goods_class_model.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/export_excel_button.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The goods class tree as an indented grid that opens level by level: add beside or under a
 // class, rename, delete, pin, export and print.
-#include "model/goods_class_rows.h"
+#include "model/goods/goods_class_rows.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

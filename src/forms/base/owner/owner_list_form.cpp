@@ -1,8 +1,8 @@
 #include "forms/base/owner/owner_list_form.h"
 
 #include "forms/form_routes.h"
-#include "model/owner_edit_state.h"
-#include "model/owner_model.h"
+#include "model/config/owner_edit_state.h"
+#include "model/config/owner_model.h"
 #include "pages/base/owner/owner_info_page.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"

@@ -1,6 +1,6 @@
 #include "forms/base/shop/shop_list_form.h"
 
-#include "model/shop_model.h"
+#include "model/config/shop_model.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"

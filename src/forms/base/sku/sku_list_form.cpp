@@ -1,8 +1,8 @@
 #include "forms/base/sku/sku_list_form.h"
 
 #include "forms/form_routes.h"
-#include "model/sku_group_edit_state.h"
-#include "model/sku_model.h"
+#include "model/goods/sku_group_edit_state.h"
+#include "model/goods/sku_model.h"
 #include "pages/base/sku/sku_info_page.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"

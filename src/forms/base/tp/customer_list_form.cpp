@@ -2,9 +2,9 @@
 
 #include "forms/base/tp/tp_list_form_steps.h"
 #include "forms/form_routes.h"
-#include "model/cust_info_model.h"
-#include "model/firm.h"
-#include "model/tp_model.h"
+#include "model/partner/cust_info_model.h"
+#include "model/config/firm.h"
+#include "model/config/tp_model.h"
 #include "pages/base/customer/batch_edit_customer_page.h"
 #include "pages/base/customer/customer_info_page.h"
 #include "pages/base/customer/customer_list_filter.h"

@@ -3,7 +3,7 @@
 // search, filter, print, import, export, add, edit, delete, batch edit and delete, merge and
 // the commands that start a bill, a statement or the price tracking of one customer.
 #include "forms/base/tp/tp_list_form_base.h"
-#include "model/cust_list_model.h"
+#include "model/partner/cust_list_model.h"
 
 #include <QColor>
 

@@ -1,9 +1,9 @@
 #include "forms/base/tp/price_level_form.h"
 
 #include "forms/base/base_list_form.h"
-#include "model/firm.h"
-#include "model/partner_list_rules.h"
-#include "model/price_level_model.h"
+#include "model/config/firm.h"
+#include "model/partner/partner_list_rules.h"
+#include "model/goods/price_level_model.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"

@@ -2,8 +2,8 @@
 
 #include "forms/base/tp/tp_list_form_steps.h"
 #include "forms/form_routes.h"
-#include "model/firm.h"
-#include "model/supplier_info_model.h"
+#include "model/config/firm.h"
+#include "model/partner/supplier_info_model.h"
 #include "pages/base/supplier/batch_edit_supplier_page.h"
 #include "pages/base/supplier/supplier_info_page.h"
 #include "util/dialog_hooks.h"

@@ -2,7 +2,7 @@
 // The supplier module's list form: as the customer list, without the filter and the merge,
 // with the firm's default supplier kept from the row delete.
 #include "forms/base/tp/tp_list_form_base.h"
-#include "model/supplier_list_model.h"
+#include "model/partner/supplier_list_model.h"
 
 class SupplierListForm : public TpListFormBase {
     Q_OBJECT

@@ -4,7 +4,7 @@
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
 #include "forms/report/report_grid_tools.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "util/sp_util.h"

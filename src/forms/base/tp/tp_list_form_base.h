@@ -2,7 +2,7 @@
 // What the customer and supplier list forms share: the tool row, the label tree beside the
 // grid (its width kept under "TpListFormClassWidth"), the checked ids and the row menu.
 #include "forms/base/base_list_form.h"
-#include "model/partner_list_rules.h"
+#include "model/partner/partner_list_rules.h"
 #include "widgets/tovana/tree_node_model.h"
 
 #include <vector>

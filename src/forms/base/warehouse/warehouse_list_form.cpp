@@ -1,8 +1,8 @@
 #include "forms/base/warehouse/warehouse_list_form.h"
 
 #include "forms/form_routes.h"
-#include "model/firm.h"
-#include "model/warehouse_model.h"
+#include "model/config/firm.h"
+#include "model/stock/warehouse_model.h"
 #include "pages/base/warehouse/warehouse_info_page.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"

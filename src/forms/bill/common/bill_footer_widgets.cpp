@@ -1,9 +1,9 @@
 #include "forms/bill/common/bill_footer_widgets.h"
 
 #include "entity/bill/bt.h"
-#include "model/bill_form_rules.h"
-#include "model/bill_model.h"
-#include "model/firm.h"
+#include "model/bill/bill_form_rules.h"
+#include "model/bill/bill_model.h"
+#include "model/config/firm.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/pub_function.h"

@@ -1,6 +1,6 @@
 #include "forms/bill/common/bill_goods_stock_bar.h"
 
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/widget_theme.h"
 

@@ -2,7 +2,7 @@
 // The head strip of the bill-side pickers: the goods' code and name, its shelf life, and its
 // stock in every warehouse as entries that switch the picker to that warehouse (a click, or
 // Enter or Space on an entry that has the focus).
-#include "model/bill_picker_items.h"
+#include "model/bill/bill_picker_items.h"
 #include "util/screen_work.h"
 
 #include <QPointer>

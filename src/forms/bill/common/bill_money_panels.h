@@ -3,7 +3,7 @@
 // or receipt, the service fee of a production bill and the reduction of a receipt or payment.
 // Each reads the bill when it is built (the footer rebuilds them) and changes it only through
 // the bill model; each is one focusable button that acts on Enter or Space.
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

@@ -2,8 +2,8 @@
 
 #include "forms/bill/bill_pages.h"
 #include "forms/bill/common/bill_footer_widgets.h"
-#include "model/bill_form_rules.h"
-#include "model/bill_model.h"
+#include "model/bill/bill_form_rules.h"
+#include "model/bill/bill_model.h"
 #include "model/common_model.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"

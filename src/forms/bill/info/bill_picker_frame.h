@@ -2,7 +2,7 @@
 // The frame the batch, SKU and colour/size pickers share: a head that drags the window (a
 // right click on it closes without a result) with the goods photo and the stock bar, a close
 // button at the top right, the picker's body and a foot with "【Alt+S】保存".
-#include "model/bill_picker_items.h"
+#include "model/bill/bill_picker_items.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 #include "forms/bill/info/bill_select_batch_form.h"
 
 #include "forms/bill/common/bill_goods_stock_bar.h"
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "util/env.h"
 #include "util/language.h"
 #include "util/pub_function.h"

@@ -2,7 +2,7 @@
 
 #include "entity/bill/bill_type.h"
 #include "forms/bill/info/icon_cell.h"
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "util/firm_format.h"
 #include "util/language.h"
 #include "util/num_util.h"

@@ -3,7 +3,7 @@
 // a column per size (its stock beside each cell), the row tools "减", "手", "加", "复制", "粘贴",
 // a unit price for what is saved and "【Alt+S】保存". The line changes only on save.
 #include "forms/bill/info/bill_picker_frame.h"
-#include "model/color_size_matrix.h"
+#include "model/goods/color_size_matrix.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "forms/bill/info/bill_select_sku_form.h"
 
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "util/num_util.h"
 #include "util/env.h"
 #include "util/language.h"

@@ -3,7 +3,7 @@
 // its stock in the warehouse of the stock bar; the last step of a full choice sets quantities.
 // Keys: ↓ ↑ move, → ← add or take one, Enter confirms, Esc steps back, Alt+S saves.
 #include "forms/bill/info/bill_picker_frame.h"
-#include "model/sku_picker_model.h"
+#include "model/goods/sku_picker_model.h"
 
 #include <memory>
 

@@ -2,9 +2,9 @@
 
 #include "forms/bill/bill_pages.h"
 #include "forms/bill/info/editor_buttons.h"
-#include "model/bill_model.h"
-#include "model/bill_money_rules.h"
-#include "model/subject_model.h"
+#include "model/bill/bill_model.h"
+#include "model/bill/bill_money_rules.h"
+#include "model/config/subject_model.h"
 #include "util/num_util.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"

@@ -3,7 +3,7 @@
 // pays it, the firm's money accounts that pay its own fees, and the incomes, each in a form
 // grid. It works on copies: the bill's expense lines and fee payments change only after a
 // successful "保存".
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

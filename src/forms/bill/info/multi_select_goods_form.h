@@ -2,7 +2,7 @@
 // The window in which a goods bill picks many SKUs and kits at once: the goods tab ticks rows
 // of a goods grid (one row per SKU; Space, a click on the box, a double click, the header box),
 // the kits tab takes a number per kit; "保存所选（N）" or Alt+S hands both lists back.
-#include "model/multi_goods_choice.h"
+#include "model/bill/multi_goods_choice.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

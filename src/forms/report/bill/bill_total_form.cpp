@@ -1,6 +1,6 @@
 #include "forms/report/bill/bill_total_form.h"
 
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "util/language.h"
 #include "widgets/common_widget/label_card.h"
 #include "widgets/tovana/module_icon.h"

@@ -5,7 +5,7 @@
 #include "widgets/editor/search_editor.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
-#include "model/report_rows.h"
+#include "model/report/report_rows.h"
 
 #include <QHBoxLayout>
 

@@ -4,7 +4,7 @@
 #include "util/language.h"
 #include "widgets/tovana/module_icon.h"
 #include "widgets/widget_theme.h"
-#include "model/report_rows.h"
+#include "model/report/report_rows.h"
 
 
 OrderTotalForm::OrderTotalForm(qint64 typeId, QWidget *parent) : GroupedTotalForm(typeId, parent) {

@@ -2,8 +2,8 @@
 // The frame of the report centre's five forms: a title bar with the period, the filter panel,
 // export and print, rows of the form's own controls, and the form grid whose footer shows the
 // service's sums. A form gives its columns, its loaders and what a double-click opens.
-#include "model/bill_report_rules.h"
-#include "model/bill_total_model.h"
+#include "model/report/bill_report_rules.h"
+#include "model/bill/bill_total_model.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

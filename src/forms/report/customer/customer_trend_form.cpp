@@ -3,9 +3,9 @@
 #include "forms/report/report_grid_tools.h"
 
 #include "forms/report/customer/cust_report_grid.h"
-#include "model/cust_report_rules.h"
-#include "model/cust_total_model.h"
-#include "model/report_rows.h"
+#include "model/report/cust_report_rules.h"
+#include "model/report/cust_total_model.h"
+#include "model/report/report_rows.h"
 #include "util/language.h"
 #include "util/level_palette.h"
 #include "widgets/chart/ring_chart.h"

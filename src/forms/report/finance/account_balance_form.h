@@ -2,7 +2,7 @@
 // The subject balances ("科目余额表"): one line per subject with its opening balance, the
 // period's movement, the closing balance and the year's movement; a double-click on an
 // amount opens the ledger for the period its column stands for.
-#include "model/finance_report_rules.h"
+#include "model/report/finance_report_rules.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

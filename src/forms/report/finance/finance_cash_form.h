@@ -3,7 +3,7 @@
 // account, date or down to single bills, with its sum row; a row leads to the account's
 // ledger or to its bill.
 #include "entity/report/cash_list_entity.h"
-#include "model/finance_report_rules.h"
+#include "model/report/finance_report_rules.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

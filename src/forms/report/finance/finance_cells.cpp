@@ -1,8 +1,8 @@
 #include "forms/report/finance/finance_cells.h"
 
-#include "model/firm.h"
-#include "model/report_figures.h"
-#include "model/shop_model.h"
+#include "model/config/firm.h"
+#include "model/report/report_figures.h"
+#include "model/config/shop_model.h"
 #include "util/firm_format.h"
 #include "util/pub_function.h"
 #include "widgets/common_widget/label_card.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The ledger of one subject on the desktop: the postings of the period, each with its bill,
 // and the figure the opening screen passed in. A double-click opens the posting's bill.
-#include "model/finance_report_rules.h"
+#include "model/report/finance_report_rules.h"
 
 #include <QWidget>
 

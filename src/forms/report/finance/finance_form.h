@@ -1,7 +1,7 @@
 #pragma once
 // The income statement ("利润表") and, under any other title, the balance view: one headline
 // figure, two grids from one FinanceModel, a shop and a period filter and its own printout.
-#include "model/finance_report_rules.h"
+#include "model/report/finance_report_rules.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 #include "forms/report/goods/goods_report_columns.h"
 
 #include "model/base_field.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "util/firm_format.h"
 #include "util/language.h"
 #include "util/pub_function.h"

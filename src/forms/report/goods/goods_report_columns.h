@@ -1,7 +1,7 @@
 #pragma once
 // Columns the goods report grids share: the firm's goods fields and figures with the firm's
 // decimals.
-#include "model/goods_total_columns.h"
+#include "model/report/goods_total_columns.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 
 #include <vector>

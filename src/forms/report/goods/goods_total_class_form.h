@@ -4,7 +4,7 @@
 // was left, a goods row opens its detail in a tab on the same model. The sum row adds every
 // loaded row.
 #include "forms/report/report_list_form.h"
-#include "model/stock_list_rows.h"
+#include "model/stock/stock_list_rows.h"
 
 #include <QCoroTask>
 #include <chrono>

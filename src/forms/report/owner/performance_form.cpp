@@ -3,7 +3,7 @@
 #include "forms/form_routes.h"
 #include "forms/report/customer/cust_report_grid.h"
 #include "forms/report/report_grid_tools.h"
-#include "model/report_figures.h"
+#include "model/report/report_figures.h"
 #include "pages/report/owner/performance_info_page.h"
 #include "pages/report/owner/performance_widgets.h"
 #include "util/firm_format.h"

@@ -3,7 +3,7 @@
 // ordered on the service by the measure of the sort button; the number of staff, the sum of
 // the measure and each one's share as a ring with a legend; export and print; a double-click
 // opens the staff member's detail.
-#include "model/performance_rules.h"
+#include "model/report/performance_rules.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

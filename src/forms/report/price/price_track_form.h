@@ -3,7 +3,7 @@
 // goods or a partner is chosen, the tracked prices narrowed to it (one row per record and
 // specification), which can be corrected in the tracked price editor or deleted. Opened with
 // a goods or a partner, the form keeps that one chosen (its loader restores it).
-#include "model/price_track_rules.h"
+#include "model/report/price_track_rules.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

@@ -4,7 +4,7 @@
 #include "forms/report/finance/finance_cells.h"
 #include "forms/report/report_grid_tools.h"
 #include "forms/report/statement/statement_cells.h"
-#include "model/statement_list_model.h"
+#include "model/report/statement_list_model.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"

@@ -3,8 +3,8 @@
 
 #include "entity/bill/bill_type.h"
 #include "forms/form_routes.h"
-#include "model/statement_model.h"
-#include "model/report_rows.h"
+#include "model/report/statement_model.h"
+#include "model/report/report_rows.h"
 #include "pages/report/statement/statement_preview_page.h"
 #include "util/decimal.h"
 #include "util/firm_format.h"

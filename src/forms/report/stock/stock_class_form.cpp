@@ -3,8 +3,8 @@
 
 #include "forms/report/report_class_column.h"
 #include "forms/report/stock/stock_query_info_form.h"
-#include "model/report_figures.h"
-#include "model/stock_model.h"
+#include "model/report/report_figures.h"
+#include "model/stock/stock_model.h"
 #include "ui/util/icon_provider.h"
 #include "util/firm_format.h"
 #include "util/language.h"

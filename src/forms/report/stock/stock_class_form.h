@@ -2,7 +2,7 @@
 // Stock totals down the goods class tree, one level at a time: a sub-class row goes one level
 // down, back returns to the parent level with the cursor on the class that was left, a goods
 // row opens the stock of that goods.
-#include "model/stock_list_rows.h"
+#include "model/stock/stock_list_rows.h"
 #include "forms/report/report_toolbar_form.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "forms/report/stock/stock_form_bar.h"
 
-#include "model/batch_exp_rules.h"
+#include "model/bill/batch_exp_rules.h"
 #include "util/language.h"
 #include "widgets/button/ex_check_box.h"
 

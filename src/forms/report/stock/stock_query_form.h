@@ -2,7 +2,7 @@
 // The stock of every goods on the desktop: one row per goods (or per SKU, batch and serial),
 // optionally one column per warehouse and the multi-package text; a class tree, a warehouse
 // menu, a search and the goods filter narrow it; the footer holds the service's totals.
-#include "model/goods_list_drawer_data.h"
+#include "model/goods/goods_list_drawer_data.h"
 #include "forms/report/report_toolbar_form.h"
 
 #include <QCoroTask>

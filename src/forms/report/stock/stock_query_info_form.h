@@ -4,7 +4,7 @@
 // and the movement history. A picked warehouse narrows the detail, the history, the cost
 // price and the warnings. Opened as the tab "StockQueryInfoForm".
 #include "entity/report/stock_info_entity.h"
-#include "model/stock_detail_rows.h"
+#include "model/stock/stock_detail_rows.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

@@ -2,7 +2,7 @@
 // The projection of one goods as a line over its days, the area between the line and a
 // reference value filled in one gradient above it and another below, the days as "MM-dd"
 // along the bottom and the value of a touched point in a tooltip.
-#include "model/stock_trend_projection.h"
+#include "model/report/stock_trend_projection.h"
 
 #include <QChartView>
 #include <QDate>

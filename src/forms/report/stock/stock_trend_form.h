@@ -4,8 +4,8 @@
 // daily sales and order quantities per date; the rows are projected here, and a change of N
 // rebuilds them from the records already loaded without asking again.
 #include "entity/report/stock_trend_entity.h"
-#include "model/bill_list_drawer_data.h"
-#include "model/stock_trend_projection.h"
+#include "model/bill/bill_list_drawer_data.h"
+#include "model/report/stock_trend_projection.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

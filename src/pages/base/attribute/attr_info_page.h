@@ -1,7 +1,7 @@
 #pragma once
 // The editor of one attribute type: its name, its multi-choice flag and its details. Every
 // change is sent when it is made; "保存" only closes the editor (with true).
-#include "model/attr_type_edit_state.h"
+#include "model/goods/attr_type_edit_state.h"
 #include "widgets/state_page/info_page_state.h"
 
 #include <QPointer>

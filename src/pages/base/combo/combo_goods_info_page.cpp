@@ -1,8 +1,8 @@
 #include "pages/base/combo/combo_goods_info_page.h"
 
 #include "forms/form_routes.h"
-#include "model/combo_goods_rules.h"
-#include "model/goods_info_model.h"
+#include "model/goods/combo_goods_rules.h"
+#include "model/goods/goods_info_model.h"
 #include "pages/base/combo/combo_goods_select_page.h"
 #include "pages/base/goods/goods_field_editor.h"
 #include "pages/base/record_rows.h"

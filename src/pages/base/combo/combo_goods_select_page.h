@@ -3,7 +3,7 @@
 // a search that waits for a pause in typing, and a selection that starts as the combo's lines
 // and is handed back on "保存".
 #include "entity/base/goods_list_entity.h"
-#include "model/combo_goods_rules.h"
+#include "model/goods/combo_goods_rules.h"
 #include "pages/base/goods/goods_edit_page.h" // the row type as a result
 #include "widgets/state_page/list_page_state.h"
 

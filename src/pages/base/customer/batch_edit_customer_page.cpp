@@ -2,8 +2,8 @@
 
 #include "entity/base/owner_entity.h"
 #include "forms/form_routes.h"
-#include "model/firm.h"
-#include "model/owner_model.h"
+#include "model/config/firm.h"
+#include "model/config/owner_model.h"
 #include "pages/base/customer/info_label_page.h"
 #include "pages/base/record_rows.h"
 #include "util/language.h"

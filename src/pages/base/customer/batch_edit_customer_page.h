@@ -1,7 +1,7 @@
 #pragma once
 // Changes the chosen customers at once: only the values the user sets are sent, the others
 // keep each customer's own. Closes with true after a save.
-#include "model/partner_list_rules.h"
+#include "model/partner/partner_list_rules.h"
 #include "widgets/state_page/info_page_state.h"
 
 #include <QList>

@@ -3,7 +3,7 @@
 // salesman and shop data. Closes with the saved CustomerData, nothing when left.
 #include "entity/base/customer_entity.h"
 #include "entity/mall/tp_view_info_entity.h"
-#include "model/cust_info_model.h"
+#include "model/partner/cust_info_model.h"
 #include "pages/base/customer/partner_info_page.h"
 
 #include <QCoroTask>

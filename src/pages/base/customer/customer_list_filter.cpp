@@ -1,6 +1,6 @@
 #include "pages/base/customer/customer_list_filter.h"
 
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "util/language.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"

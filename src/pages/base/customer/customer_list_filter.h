@@ -2,7 +2,7 @@
 // The customer filter panel: ranges of debt, sales, bills, days without trade and discount,
 // status, price levels, labels, creation dates and birthdays. It writes the caller's record
 // only when the user applies.
-#include "model/customer_list_filter_state.h"
+#include "model/partner/customer_list_filter_state.h"
 
 #include "pages/base/list_filter_panel.h"
 

@@ -1,8 +1,8 @@
 #include "pages/base/customer/info_address_page.h"
 
 #include "forms/form_routes.h"
-#include "model/cust_address_model.h"
-#include "model/firm.h"
+#include "model/partner/cust_address_model.h"
+#include "model/config/firm.h"
 #include "pages/base/record_rows.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"

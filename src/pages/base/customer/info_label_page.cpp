@@ -1,7 +1,7 @@
 #include "pages/base/customer/info_label_page.h"
 
 #include "forms/form_routes.h"
-#include "model/cust_label_model.h"
+#include "model/partner/cust_label_model.h"
 #include "pages/base/record_rows.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"

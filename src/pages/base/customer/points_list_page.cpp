@@ -1,7 +1,7 @@
 #include "pages/base/customer/points_list_page.h"
 
 #include "forms/form_routes.h"
-#include "model/mall_model.h"
+#include "model/mall/mall_model.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"

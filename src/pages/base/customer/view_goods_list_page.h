@@ -2,7 +2,7 @@
 // The goods one shop customer viewed, with the number of views and the last view; the header
 // sorts by view time or count. Each request asks for 50 rows, a page below 30 ends the list.
 #include "entity/mall/tp_view_list_entity.h"
-#include "model/mall_model.h"
+#include "model/mall/mall_model.h"
 #include "widgets/state_page/list_page_state.h"
 
 #include <QLabel>

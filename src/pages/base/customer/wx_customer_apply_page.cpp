@@ -1,9 +1,9 @@
 #include "pages/base/customer/wx_customer_apply_page.h"
 
 #include "forms/form_routes.h"
-#include "model/cust_info_model.h"
-#include "model/firm.h"
-#include "model/tp_model.h"
+#include "model/partner/cust_info_model.h"
+#include "model/config/firm.h"
+#include "model/config/tp_model.h"
 #include "network/dio_utils.h"
 #include "pages/base/customer/customer_info_page.h"
 #include "pages/base/record_rows.h"

@@ -2,7 +2,7 @@
 // The shop visitors' applications to become customers, in three tabs (new, rejected,
 // approved): reject, register as a new customer, or bind to an existing one.
 #include "entity/base/customer_side_entity.h"
-#include "model/partner_list_rules.h"
+#include "model/partner/partner_list_rules.h"
 #include "util/screen_work.h"
 #include "widgets/state_page/list_page_state.h"
 

@@ -1,9 +1,9 @@
 #include "pages/base/goods/goods_attr_widget.h"
 
 #include "forms/form_routes.h"
-#include "model/firm.h"
-#include "model/goods_info_model.h"
-#include "model/select_attr_sheet_state.h"
+#include "model/config/firm.h"
+#include "model/goods/goods_info_model.h"
+#include "model/goods/select_attr_sheet_state.h"
 #include "pages/base/attribute/attr_info_page.h"
 #include "pages/base/goods/goods_sheet_parts.h"
 #include "pages/base/goods/select_attr_sheet_page.h"

@@ -1,6 +1,6 @@
 #include "pages/base/goods/goods_class_widget.h"
 
-#include "model/goods_info_model.h"
+#include "model/goods/goods_info_model.h"
 #include "pages/base/goods/goods_section_util.h"
 #include "util/language.h"
 #include "widgets/editor/click_item.h"

@@ -1,6 +1,6 @@
 #include "pages/base/goods/goods_field_editor.h"
 
-#include "model/goods_info_model.h"
+#include "model/goods/goods_info_model.h"
 #include "util/language.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/widget_theme.h"

@@ -3,7 +3,7 @@
 // values and creation dates. It writes the caller's record only when a filter is applied, and
 // its apply buttons wait until the attribute groups have arrived and the controls hold the
 // record.
-#include "model/goods_list_filter_state.h"
+#include "model/goods/goods_list_filter_state.h"
 
 #include "pages/base/list_filter_panel.h"
 

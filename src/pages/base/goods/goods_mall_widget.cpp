@@ -1,7 +1,7 @@
 #include "pages/base/goods/goods_mall_widget.h"
 
-#include "model/firm.h"
-#include "model/goods_info_model.h"
+#include "model/config/firm.h"
+#include "model/goods/goods_info_model.h"
 #include "pages/base/goods/goods_section_util.h"
 #include "pages/base/goods/goods_sheet_parts.h"
 #include "pages/base/goods/select_sku_image_sheet.h"

@@ -2,7 +2,7 @@
 // The goods share page: a poster of the chosen goods with their share prices under a level,
 // the tips and the shop's codes, and three ways to send it (the poster as a PNG, a web-shop
 // link, the mini-program). The work is GoodsShareState's; the page draws it.
-#include "model/goods_share_state.h"
+#include "model/goods/goods_share_state.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

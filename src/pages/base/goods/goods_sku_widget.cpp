@@ -1,7 +1,7 @@
 #include "pages/base/goods/goods_sku_widget.h"
 
-#include "model/goods_info_model.h"
-#include "model/goods_sku_rules.h"
+#include "model/goods/goods_info_model.h"
+#include "model/goods/goods_sku_rules.h"
 #include "pages/base/goods/goods_sheet_parts.h"
 #include "pages/base/goods/select_sku_sheet_page.h"
 #include "util/language.h"

@@ -1,9 +1,9 @@
 #include "pages/base/goods/init_goods_stock_page.h"
 
-#include "model/firm.h"
-#include "model/goods_info_model.h"
+#include "model/config/firm.h"
+#include "model/goods/goods_info_model.h"
 #include "model/grid_editor_controller.h"
-#include "model/init_goods_stock_rules.h"
+#include "model/stock/init_goods_stock_rules.h"
 #include "pages/base/goods/goods_section_util.h"
 #include "util/firm_format.h"
 #include "ui/util/number_field_width.h"

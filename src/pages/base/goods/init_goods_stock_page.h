@@ -2,7 +2,7 @@
 // The opening stock of the goods edit page: one quantity field while there is one place to
 // put stock, else the total with the stock grid on demand. It follows every change of the
 // unit, specs, colours and sizes (the event "updateInitStockWidget").
-#include "model/init_goods_stock_rules.h"
+#include "model/stock/init_goods_stock_rules.h"
 
 #include <QSet>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "pages/base/goods/mall_panel_widget.h"
 
-#include "model/goods_info_model.h"
-#include "model/goods_page_rules.h"
+#include "model/goods/goods_info_model.h"
+#include "model/goods/goods_page_rules.h"
 #include "pages/base/goods/goods_sheet_parts.h"
 #include "util/image_utils.h"
 #include "util/language.h"

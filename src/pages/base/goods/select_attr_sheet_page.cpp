@@ -1,6 +1,6 @@
 #include "pages/base/goods/select_attr_sheet_page.h"
 
-#include "model/select_attr_sheet_state.h"
+#include "model/goods/select_attr_sheet_state.h"
 #include "pages/base/goods/goods_sheet_parts.h"
 #include "util/language.h"
 #include "widgets/dialog/dialog_function.h"

@@ -1,7 +1,7 @@
 #include "pages/base/goods/select_sku_image_sheet.h"
 
-#include "model/firm.h"
-#include "model/goods_info_model.h"
+#include "model/config/firm.h"
+#include "model/goods/goods_info_model.h"
 #include "pages/base/goods/goods_section_util.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The sheet of SKU pictures: the user picks a spec, colour and size for the blank first card,
 // then its picture. It works on copies; only "保存" hands its cards to onSave.
-#include "model/sku_image_sheet_state.h"
+#include "model/goods/sku_image_sheet_state.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

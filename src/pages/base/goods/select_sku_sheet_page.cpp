@@ -1,8 +1,8 @@
 #include "pages/base/goods/select_sku_sheet_page.h"
 
 #include "forms/form_routes.h"
-#include "model/goods_info_model.h"
-#include "model/select_sku_sheet_state.h"
+#include "model/goods/goods_info_model.h"
+#include "model/goods/select_sku_sheet_state.h"
 #include "pages/base/goods/goods_sheet_parts.h"
 #include "pages/base/sku/sku_info_page.h"
 #include "util/language.h"

@@ -1,7 +1,7 @@
 #include "pages/base/goods/select_spec_page.h"
 
-#include "model/goods_info_model.h"
-#include "model/select_spec_state.h"
+#include "model/goods/goods_info_model.h"
+#include "model/goods/select_spec_state.h"
 #include "pages/base/goods/goods_section_util.h"
 #include "util/language.h"
 #include "util/pub_function.h"

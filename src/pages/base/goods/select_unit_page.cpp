@@ -1,7 +1,7 @@
 #include "pages/base/goods/select_unit_page.h"
 
-#include "model/goods_info_model.h"
-#include "model/select_unit_page_state.h"
+#include "model/goods/goods_info_model.h"
+#include "model/goods/select_unit_page_state.h"
 #include "pages/base/goods/goods_section_util.h"
 #include "pages/base/goods/goods_spec_action.h"
 #include "util/language.h"

@@ -3,7 +3,7 @@
 // a new or edited unit, and the choice of the unit and its specs. It closes with the chosen
 // unit as its JSON text, or with nothing.
 #include "entity/base/unit_entity.h"
-#include "model/select_unit_page_state.h"
+#include "model/goods/select_unit_page_state.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

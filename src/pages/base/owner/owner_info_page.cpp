@@ -1,8 +1,8 @@
 #include "pages/base/owner/owner_info_page.h"
 
 #include "forms/form_routes.h"
-#include "model/firm.h"
-#include "model/login_model.h"
+#include "model/config/firm.h"
+#include "model/login/login_model.h"
 #include "pages/base/owner/owner_module_page.h"
 #include "pages/base/record_rows.h"
 #include "util/language.h"

@@ -2,7 +2,7 @@
 // The staff record editor: name, sign-in, administrator, shop and, for an operator who is not
 // an administrator, modules, dashboard blocks, five data scopes and twelve rights. Closes with
 // true after a successful save.
-#include "model/owner_edit_state.h"
+#include "model/config/owner_edit_state.h"
 #include "widgets/state_page/info_page_state.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "pages/base/owner/owner_list_page.h"
 
 #include "forms/form_routes.h"
-#include "model/owner_model.h"
+#include "model/config/owner_model.h"
 #include "pages/base/owner/owner_info_page.h"
 #include "pages/base/record_rows.h"
 #include "platform/wechat_share_service.h"

@@ -1,7 +1,7 @@
 #include "pages/base/owner/owner_module_page.h"
 
 #include "forms/form_routes.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "pages/base/record_rows.h"
 #include "util/language.h"
 #include "widgets/button/ex_check_box.h"

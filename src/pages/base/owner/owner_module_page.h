@@ -1,7 +1,7 @@
 #pragma once
 // The modules one staff member may use, by group, with a role template that preselects them.
 // "保存" closes with the chosen modules (QList<ModuleData>, in the order of choosing).
-#include "model/module_rights_state.h"
+#include "model/config/module_rights_state.h"
 #include "widgets/state_page/info_page_state.h"
 
 #include <memory>

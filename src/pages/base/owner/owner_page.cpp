@@ -1,7 +1,7 @@
 #include "pages/base/owner/owner_page.h"
 
 #include "forms/form_routes.h"
-#include "model/owner_model.h"
+#include "model/config/owner_model.h"
 #include "pages/base/record_rows.h"
 #include "util/language.h"
 #include "widgets/editor/text_editor.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The editor of one colour or size group: its items as fields two to a line and its name.
 // Closes with true after a save, with nothing when left.
-#include "model/sku_group_edit_state.h"
+#include "model/goods/sku_group_edit_state.h"
 #include "widgets/state_page/info_page_state.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 #include "pages/base/subject/subject_info_page.h"
 
 #include "forms/form_routes.h"
-#include "model/bill_model.h"
-#include "model/subject_model.h"
+#include "model/bill/bill_model.h"
+#include "model/config/subject_model.h"
 #include "pages/base/record_rows.h"
 #include "pages/report/finance/finance_detail_page.h"
 #include "util/pub_function.h"

@@ -2,7 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "pages/base/customer/info_label_page.h"
 #include "pages/base/record_rows.h"
 #include "util/dialog_hooks.h"

@@ -2,7 +2,7 @@
 // The record page of one supplier: name, phone, e-mail, comment, initial payable, labels and
 // status. Closes with the saved SupplierData, nothing when left.
 #include "entity/base/customer_entity.h"
-#include "model/supplier_info_model.h"
+#include "model/partner/supplier_info_model.h"
 #include "pages/base/customer/partner_info_page.h"
 
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 #pragma once
 // The unit editor: name, kind and specs of one unit. It edits a copy of the caller's unit and
 // closes with the stored unit's map as JSON text after a save, with nothing when left.
-#include "model/unit_edit_state.h"
+#include "model/goods/unit_edit_state.h"
 #include "widgets/state_page/info_page_state.h"
 
 #include <QList>

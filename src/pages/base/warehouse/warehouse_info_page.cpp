@@ -1,7 +1,7 @@
 #include "pages/base/warehouse/warehouse_info_page.h"
 
 #include "forms/form_routes.h"
-#include "model/warehouse_model.h"
+#include "model/stock/warehouse_model.h"
 #include "pages/base/record_rows.h"
 #include "util/language.h"
 #include "widgets/editor/text_editor.h"

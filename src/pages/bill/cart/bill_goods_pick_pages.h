@@ -2,7 +2,7 @@
 // The compact pages that put goods on a bill: browsing by class with pins, combos, the camera
 // scanner, the goods search, and taking lines over from orders and past bills. Each page draws
 // the state of its model (model/bill_goods_pick_model.h) and redraws after every change.
-#include "model/bill_goods_pick_model.h"
+#include "model/bill/bill_goods_pick_model.h"
 #include "util/screen_work.h"
 #include "widgets/editor/barcode_listener.h"
 

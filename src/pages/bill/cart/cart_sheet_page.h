@@ -3,7 +3,7 @@
 // goods (normal, colour and size, batch out, batch in), the line kind, the comment, the
 // line's warehouses and a bottom bar with quantity, price, discount and amount. The pages
 // draw the states of model/cart_sheet_model.h and redraw whenever the line changes.
-#include "model/cart_sheet_model.h"
+#include "model/bill/cart_sheet_model.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

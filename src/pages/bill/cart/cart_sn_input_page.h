@@ -2,7 +2,7 @@
 // Serial numbers of one SKU: typed, pasted or read by a scanner gun that types into the
 // field and ends with Enter; with the stock check only serial numbers in stock are toggled.
 // The page edits the caller's list in place.
-#include "model/cart_sheet_model.h"
+#include "model/bill/cart_sheet_model.h"
 #include "util/screen_work.h"
 
 #include <QHash>

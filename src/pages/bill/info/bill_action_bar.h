@@ -1,7 +1,7 @@
 #pragma once
 // The bar under a goods bill on the bill page and the sheet of its further actions. Which
 // buttons and entries show is model/bill_page_actions.h's; this widget asks and runs them.
-#include "model/bill_page_actions.h"
+#include "model/bill/bill_page_actions.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

@@ -6,7 +6,7 @@
 #include "entity/base/owner_entity.h"
 #include "entity/base/whse_entity.h"
 #include "json/json_value.h"
-#include "model/bill_info_body.h"
+#include "model/bill/bill_info_body.h"
 #include "util/language.h"
 #include "util/screen_work.h"
 #include "widgets/list/bottom_data_sheet.h"

@@ -3,7 +3,7 @@
 // cards with their detail grids, the payment and write-off section, the named slots of the
 // sections that come later) above the action bar, with a back-to-top button on long bills.
 // Every decision comes from model/bill_info_body.h; these widgets draw and ask.
-#include "model/bill_info_body.h"
+#include "model/bill/bill_info_body.h"
 #include "pages/bill/info/bill_head_widgets.h"
 #include "util/screen_work.h"
 

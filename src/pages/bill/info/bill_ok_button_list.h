@@ -1,7 +1,7 @@
 #pragma once
 // The panel a bill body shows alone after a save or an order's force completion (and its
 // undo): the result, then view, print, share, the bill centre and the next bill.
-#include "model/bill_page_actions.h"
+#include "model/bill/bill_page_actions.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

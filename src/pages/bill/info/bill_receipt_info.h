@@ -1,7 +1,7 @@
 #pragma once
 // The body of receipts (14) and payments (13) on the bill page: the partner head, the money
 // lines with their write-offs, comment, people, and the action bar.
-#include "model/bill_page_actions.h"
+#include "model/bill/bill_page_actions.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

@@ -1,8 +1,8 @@
 #include "pages/bill/info/service_goods_info_page.h"
 
 #include "forms/form_routes.h"
-#include "model/goods_info_model.h"
-#include "model/goods_page_rules.h"
+#include "model/goods/goods_info_model.h"
+#include "model/goods/goods_page_rules.h"
 #include "pages/base/goods/goods_attr_widget.h"
 #include "pages/base/goods/goods_class_widget.h"
 #include "pages/base/goods/goods_field_editor.h"

@@ -1,7 +1,7 @@
 #include "pages/bill/list/bill_batch_merge_page.h"
 
 #include "entity/bill/bill_type.h"
-#include "model/bill_page_rules.h"
+#include "model/bill/bill_page_rules.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/mouse_moved_title.h"

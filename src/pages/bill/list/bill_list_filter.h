@@ -9,7 +9,7 @@
 //         reload();
 #include "entity/base/attr_package_entity.h"
 #include "entity/base/customer_side_entity.h"
-#include "model/bill_list_filter_values.h"
+#include "model/bill/bill_list_filter_values.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

@@ -2,8 +2,8 @@
 #include "pages/bill/page/bill_info_page.h"
 
 #include "forms/form_routes_list.h"
-#include "model/bill_form_rules.h"
-#include "model/bill_page_rules.h"
+#include "model/bill/bill_form_rules.h"
+#include "model/bill/bill_page_rules.h"
 #include "pages/bill/info/bill_normal_info.h"
 #include "pages/bill/info/bill_receipt_info.h"
 #include "pages/bill/page/bill_money_bodies.h"

@@ -3,7 +3,7 @@
 // unsaved-bill button, previous and next, the bill list) over the body of its type group.
 // What it loads, caches and asks on leaving is BillPageController's.
 #include "forms/form_routes.h"
-#include "model/bill_page_controller.h"
+#include "model/bill/bill_page_controller.h"
 #include "util/screen_work.h"
 
 #include <QPointer>

@@ -3,7 +3,7 @@
 // the type chooser in the title, search, filter and new bill, a row's actions and the
 // multi-select bar with its batch actions. BillListModel makes every call.
 #include "entity/bill/bill_list_item.h"
-#include "model/bill_list_model.h"
+#include "model/bill/bill_list_model.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

@@ -3,7 +3,7 @@
 // account adjustments and transfers (17, 18), with the account page that chooses the accounts.
 // Their decisions are model/bill_page_rules.h; these widgets draw, ask and save.
 #include "entity/base/whse_entity.h"
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

@@ -2,7 +2,7 @@
 // The panel over the bill page for saving a bill on: its delivery block and its comment block
 // to complete, and at the foot the print action and the type's save actions. It closes with
 // the state the bill was saved in (0 or 2), or with nothing.
-#include "model/bill_model.h"
+#include "model/bill/bill_model.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

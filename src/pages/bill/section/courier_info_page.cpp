@@ -1,6 +1,6 @@
 #include "pages/bill/section/courier_info_page.h"
 
-#include "model/bill_section_rules.h"
+#include "model/bill/bill_section_rules.h"
 #include "util/language.h"
 #include "util/map_launcher.h"
 #include "util/toast.h"

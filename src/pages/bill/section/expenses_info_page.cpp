@@ -2,7 +2,7 @@
 
 #include "entity/bill/bill_type.h"
 #include "forms/form_routes.h"
-#include "model/subject_model.h"
+#include "model/config/subject_model.h"
 #include "ui/util/number_field_width.h"
 #include "util/num_util.h"
 #include "util/dialog_hooks.h"

@@ -2,7 +2,7 @@
 // The fees and other income of a bill: a fee column (with who bears each fee and, on purchase
 // and sales bills, which accounts pay our share) and an income column, each a grid of subjects
 // with amounts. It works on copies; confirm writes them back and closes with true.
-#include "model/bill_section_rules.h"
+#include "model/bill/bill_section_rules.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

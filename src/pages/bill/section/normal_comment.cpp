@@ -1,9 +1,9 @@
 #include "pages/bill/section/normal_comment.h"
 
 #include "entity/bill/bill_type.h"
-#include "model/bill_model.h"
-#include "model/bill_section_rules.h"
-#include "model/firm.h"
+#include "model/bill/bill_model.h"
+#include "model/bill/bill_section_rules.h"
+#include "model/config/firm.h"
 #include "pages/bill/section/section_parts.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"

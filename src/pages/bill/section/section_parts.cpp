@@ -1,7 +1,7 @@
 #include "pages/bill/section/section_parts.h"
 
-#include "model/bill_model.h"
-#include "model/bill_section_rules.h"
+#include "model/bill/bill_model.h"
+#include "model/bill/bill_section_rules.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/widget_theme.h"
 

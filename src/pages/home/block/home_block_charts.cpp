@@ -1,7 +1,7 @@
 #include "pages/home/block/home_block_charts.h"
 #include "pages/home/block/home_block_parts.h"
 
-#include "model/dashboard_blocks.h"
+#include "model/home/dashboard_blocks.h"
 #include "util/firm_format.h"
 #include "widgets/widget_theme.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the block views of the dashboard share: the tap opener, small text and switch
 // buttons, the charts and the load-then-redraw step. Private to the block sources.
-#include "model/dashboard_blocks.h"
+#include "model/home/dashboard_blocks.h"
 #include "pages/home/block/home_block_state.h"
 #include "util/screen_work.h"
 #include "widgets/widget_theme.h"

@@ -3,9 +3,9 @@
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
-#include "model/dashboard_blocks.h"
-#include "model/firm.h"
-#include "model/report_model.h"
+#include "model/home/dashboard_blocks.h"
+#include "model/config/firm.h"
+#include "model/report/report_model.h"
 #include "util/env.h"
 #include "util/language.h"
 #include "platform/services.h"

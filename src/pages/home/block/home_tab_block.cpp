@@ -3,7 +3,7 @@
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
-#include "model/dashboard_blocks.h"
+#include "model/home/dashboard_blocks.h"
 #include "pages/home/home_page.h"
 #include "util/language.h"
 #include "util/state_notify.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The coupon editor: works on the record it was given and closes with true once saved.
-#include "model/mall_promote_edit.h"
+#include "model/mall/mall_promote_edit.h"
 #include "widgets/state_page/info_page_state.h"
 
 class QLabel;

@@ -1,7 +1,7 @@
 #include "pages/mall/promote/points_info_page.h"
 
 #include "forms/form_routes.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "pages/mall/mall_page_title.h"
 #include "pages/mall/promote/promote_rows.h"
 #include "util/language.h"

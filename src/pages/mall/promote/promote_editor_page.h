@@ -4,8 +4,8 @@
 // record with its goods ids and the save that closes the window with the saved record. An
 // editor uses the rows its record has; a member of a row it lacks is never built.
 #include "forms/form_routes.h"
-#include "model/firm.h"
-#include "model/mall_promote_edit.h"
+#include "model/config/firm.h"
+#include "model/mall/mall_promote_edit.h"
 #include "pages/mall/promote/promote_rows.h"
 #include "util/language.h"
 #include "util/time_utils.h"

@@ -2,7 +2,7 @@
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
-#include "model/mall_model.h"
+#include "model/mall/mall_model.h"
 #include "pages/mall/multi_select_goods_page.h"
 #include "pages/mall/promote/promote_rows.h"
 #include "util/dialog_hooks.h"

@@ -2,7 +2,7 @@
 // The goods a promotion names: its own copy of the opener's ids, grown through the
 // several-goods picker and returned on save; leaving without saving returns nothing.
 #include "entity/mall/raw_goods_entity.h"
-#include "model/mall_goods_pick.h"
+#include "model/mall/mall_goods_pick.h"
 #include "widgets/state_page/list_page_state.h"
 
 #include <QCoroTask>

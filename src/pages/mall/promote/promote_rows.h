@@ -1,7 +1,7 @@
 #pragma once
 // The rows the promotion editors share: a labelled field, the period, the daily window, the
 // repeat row with its day sheet, the goods and customer rows and the status switch.
-#include "model/mall_promote_edit.h"
+#include "model/mall/mall_promote_edit.h"
 
 #include <QCoroTask>
 #include <QWidget>

@@ -1,9 +1,9 @@
 #include "pages/mall/view/album_view_page.h"
 
 #include "forms/form_routes.h"
-#include "model/firm.h"
-#include "model/mall_album_edit.h"
-#include "model/mall_goods_pick.h"
+#include "model/config/firm.h"
+#include "model/mall/mall_album_edit.h"
+#include "model/mall/mall_goods_pick.h"
 #include "pages/mall/multi_select_goods_page.h"
 #include "pages/mall/view/button_view_page.h"
 #include "util/dialog_hooks.h"

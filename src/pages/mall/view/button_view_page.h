@@ -3,7 +3,7 @@
 // preview; closes with true once the element was saved.
 #include "entity/mall/mall_button_entity.h"
 #include "entity/mall/mall_home_entity.h"
-#include "model/mall_element_edit.h"
+#include "model/mall/mall_element_edit.h"
 #include "util/img_data.h"
 #include "widgets/state_page/info_page_state.h"
 

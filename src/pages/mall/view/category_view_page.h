@@ -3,7 +3,7 @@
 // preview) and its picker over goods classes, system classes and attribute values.
 #include "entity/mall/mall_category_entity.h"
 #include "entity/mall/mall_home_entity.h"
-#include "model/mall_category_edit.h"
+#include "model/mall/mall_category_edit.h"
 #include "widgets/state_page/info_page_state.h"
 
 #include <QCoroTask>

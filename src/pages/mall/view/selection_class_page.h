@@ -1,7 +1,7 @@
 #pragma once
 // The class picker: goods classes as a tree, system classes and goods attributes under their
 // types, in three tabs; several or one choice. Answers the chosen entries in their order.
-#include "model/selection_class_tree.h"
+#include "model/goods/selection_class_tree.h"
 #include "widgets/state_page/info_page_state.h"
 
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 #include "pages/mall/view/special_view_page.h"
 
 #include "forms/form_routes.h"
-#include "model/mall_model.h"
+#include "model/mall/mall_model.h"
 #include "pages/mall/promote/special_info_page.h"
 #include "util/language.h"
 

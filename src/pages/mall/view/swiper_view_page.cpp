@@ -1,7 +1,7 @@
 #include "pages/mall/view/swiper_view_page.h"
 
 #include "forms/form_routes.h"
-#include "model/mall_element_edit.h"
+#include "model/mall/mall_element_edit.h"
 #include "pages/mall/view/view_image_select.h"
 #include "pages/mall/widgets/mall_swiper_widget.h"
 #include "util/dialog_hooks.h"

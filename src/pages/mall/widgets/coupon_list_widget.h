@@ -1,7 +1,7 @@
 #pragma once
 // The coupon element's preview: a sideways row of small coupon tickets.
 #include "entity/mall/mall_coupon_entity.h"
-#include "model/mall_preview_rules.h"
+#include "model/mall/mall_preview_rules.h"
 
 #include <QPixmap>
 #include <QWidget>

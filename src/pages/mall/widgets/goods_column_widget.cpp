@@ -1,6 +1,6 @@
 #include "pages/mall/widgets/goods_column_widget.h"
 
-#include "model/mall_preview_rules.h"
+#include "model/mall/mall_preview_rules.h"
 #include "ui/util/icon_provider.h"
 #include "util/language.h"
 #include "widgets/common_widget/label_card.h"

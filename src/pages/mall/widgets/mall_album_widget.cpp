@@ -1,6 +1,6 @@
 #include "pages/mall/widgets/mall_album_widget.h"
 
-#include "model/mall_preview_rules.h"
+#include "model/mall/mall_preview_rules.h"
 #include "pages/mall/widgets/goods_column_widget.h"
 #include "util/image_utils.h"
 #include "util/language.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The preview of a promotion element: its name with the countdown (or its state) over a grid
 // of its goods, or of placeholder cells in an editor.
-#include "model/mall_preview_rules.h"
+#include "model/mall/mall_preview_rules.h"
 
 #include <QDateTime>
 #include <QWidget>

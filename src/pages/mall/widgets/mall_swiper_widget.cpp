@@ -1,6 +1,6 @@
 #include "pages/mall/widgets/mall_swiper_widget.h"
 
-#include "model/mall_preview_rules.h"
+#include "model/mall/mall_preview_rules.h"
 #include "util/image_utils.h"
 #include "widgets/image/load_image.h"
 

@@ -2,8 +2,8 @@
 
 #include "entity/report/statement_list_entity.h"
 #include "forms/form_routes.h"
-#include "model/cust_report_rules.h"
-#include "model/cust_total_model.h"
+#include "model/report/cust_report_rules.h"
+#include "model/report/cust_total_model.h"
 #include "pages/report/statement/statement_detail_page.h"
 #include "platform/platform_services.h"
 #include "platform/services.h"

@@ -2,8 +2,8 @@
 #include "widgets/chart/chart_clear.h"
 
 #include "forms/form_routes.h"
-#include "model/cust_report_rules.h"
-#include "model/cust_total_model.h"
+#include "model/report/cust_report_rules.h"
+#include "model/report/cust_total_model.h"
 #include "pages/report/customer/customer_trend_detail_page.h"
 #include "pages/report/report_body_parts.h"
 #include "util/language.h"

@@ -1,9 +1,9 @@
 #include "pages/report/finance/finance_cash_page.h"
 
 #include "forms/form_routes.h"
-#include "model/finance_model.h"
-#include "model/finance_report_rules.h"
-#include "model/shop_model.h"
+#include "model/report/finance_model.h"
+#include "model/report/finance_report_rules.h"
+#include "model/config/shop_model.h"
 #include "pages/report/finance/finance_detail_page.h"
 #include "pages/report/report_body_parts.h"
 #include "pages/report/report_tap_row.h"

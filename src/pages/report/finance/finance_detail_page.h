@@ -2,7 +2,7 @@
 // The ledger of one subject in the compact layout: its postings as cards, 30 a page, under
 // the subject's name and the figure the opening screen passed in.
 #include "entity/report/finance_detail_entity.h"
-#include "model/finance_report_rules.h"
+#include "model/report/finance_report_rules.h"
 #include "widgets/state_page/list_page_state.h"
 
 class FinanceDetailPage : public ListPageState<FinanceDetailData> {

@@ -4,7 +4,7 @@
 // bill lines 20 a page. The period goes into the opener's filter; a refresh or a period
 // change supersedes a history page still on its way, so no rows of the old period remain.
 #include "entity/bill/bill_list_item.h"
-#include "model/goods_compact_report.h"
+#include "model/report/goods_compact_report.h"
 #include "util/screen_work.h"
 #include "util/state_page/list_paging.h"
 #include "widgets/editor/date_scope_selector.h"

@@ -2,7 +2,7 @@
 // The purchase or sale totals per goods on the compact layout: today at start over the last
 // seven days, the sort sheet, the totals card, goods cards 20 a page, the goods search, the
 // filter drawer and a draggable export button. A card opens the goods' detail on this model.
-#include "model/goods_compact_report.h"
+#include "model/report/goods_compact_report.h"
 #include "util/screen_work.h"
 #include "util/state_page/list_paging.h"
 #include "widgets/editor/date_scope_selector.h"

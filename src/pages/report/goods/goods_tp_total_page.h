@@ -3,7 +3,7 @@
 // model: one card per partner in the chosen order, 30 a page until a short page ends the
 // list. A customer's card opens that customer's sales over the same filter.
 #include "entity/report/goods_tp_total_entity.h"
-#include "model/goods_total_model.h"
+#include "model/report/goods_total_model.h"
 #include "widgets/state_page/list_page_state.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "pages/report/owner/performance_page.h"
 
 #include "forms/form_routes.h"
-#include "model/report_figures.h"
+#include "model/report/report_figures.h"
 #include "pages/report/owner/performance_info_page.h"
 #include "pages/report/owner/performance_widgets.h"
 #include "pages/report/report_body_parts.h"

@@ -3,7 +3,7 @@
 // chosen measure, the number of staff, the sum of the measure and a ring of the shares. The
 // first request asks for the last 30 days while the selector shows "全部时间". When sort
 // picks or period changes overlap, only the latest request's answer is shown.
-#include "model/performance_rules.h"
+#include "model/report/performance_rules.h"
 #include "util/screen_work.h"
 #include "widgets/editor/date_scope_selector.h"
 

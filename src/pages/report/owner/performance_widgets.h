@@ -1,7 +1,7 @@
 #pragma once
 // What the staff performance form and page share on screen: the sort button, the sheet of the
 // five options and the ring of the staff members' shares.
-#include "model/performance_rules.h"
+#include "model/report/performance_rules.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -2,7 +2,7 @@
 // One tracked record: the latest price and discount of each specification for a partner and
 // quotation type, a dialog to correct the prices, and the bills behind them (by date or by
 // price; a tap opens the bill). Typed prices stay in a copy until the service accepted them.
-#include "model/price_track_edit_state.h"
+#include "model/report/price_track_edit_state.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

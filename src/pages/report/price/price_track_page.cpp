@@ -2,7 +2,7 @@
 #include "pages/report/report_body_parts.h"
 
 #include "forms/form_routes.h"
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "pages/report/price/price_track_edit_page.h"
 #include "util/language.h"
 #include "util/pub_function.h"

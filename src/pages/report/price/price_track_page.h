@@ -4,7 +4,7 @@
 // with both chosen, the tracked price editor; without a choice the goods that have tracked
 // prices. A tap narrows, a long press on a specification deletes its tracked price, Back drops
 // the selection chosen last and closes the page when none is left.
-#include "model/price_track_rules.h"
+#include "model/report/price_track_rules.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

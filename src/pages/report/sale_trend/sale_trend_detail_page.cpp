@@ -1,8 +1,8 @@
 #include "pages/report/sale_trend/sale_trend_detail_page.h"
 
 #include "forms/report/finance/finance_cells.h"
-#include "model/finance_model.h"
-#include "model/firm.h"
+#include "model/report/finance_model.h"
+#include "model/config/firm.h"
 #include "pages/report/finance/finance_page_bills.h"
 #include "util/language.h"
 #include "util/pub_function.h"

@@ -4,7 +4,7 @@
 
 #include "forms/form_routes.h"
 #include "forms/report/finance/finance_cells.h"
-#include "model/finance_model.h"
+#include "model/report/finance_model.h"
 #include "pages/report/sale_trend/sale_trend_detail_page.h"
 #include "util/language.h"
 #include "util/pub_function.h"

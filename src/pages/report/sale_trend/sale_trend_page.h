@@ -2,7 +2,7 @@
 // The sales and receipts trend in the compact layout: the running sums of the loaded periods,
 // the chart, a day/month switch and the list of periods, newest first; a tap on an amount
 // opens the bills behind it.
-#include "model/finance_report_rules.h"
+#include "model/report/finance_report_rules.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

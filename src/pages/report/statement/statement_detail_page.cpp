@@ -4,7 +4,7 @@
 #include "entity/bill/bill_type.h"
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
-#include "model/statement_model.h"
+#include "model/report/statement_model.h"
 #include "pages/report/statement/statement_preview_page.h"
 #include "util/decimal.h"
 #include "util/dialog_hooks.h"

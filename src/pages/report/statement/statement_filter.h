@@ -6,7 +6,7 @@
 //
 //     if (co_await StatementFilter::open(model, StatementListModel::filterKey(tpType)))
 //         reload();
-#include "model/statement_list_model.h"
+#include "model/report/statement_list_model.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

@@ -2,8 +2,8 @@
 
 #include "forms/form_routes.h"
 #include "forms/form_routes_list.h"
-#include "model/report_figures.h"
-#include "model/statement_list_model.h"
+#include "model/report/report_figures.h"
+#include "model/report/statement_list_model.h"
 #include "pages/report/report_body_parts.h"
 #include "pages/report/statement/statement_detail_page.h"
 #include "pages/report/statement/statement_filter.h"

@@ -1,9 +1,9 @@
 #include "pages/report/statement/statement_preview_page.h"
 
 #include "forms/form_routes.h"
-#include "model/excel_model.h"
-#include "model/firm.h"
-#include "model/tp_model.h"
+#include "model/sheet/excel_model.h"
+#include "model/config/firm.h"
+#include "model/config/tp_model.h"
 #include "util/num_util.h"
 #include "util/dialog_hooks.h"
 #include "util/image_utils.h"

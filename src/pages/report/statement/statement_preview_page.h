@@ -2,8 +2,8 @@
 // The statement drawn as the picture that is sent: shown zoomable, saved as PNG ("分享") or
 // mailed to the partner ("邮件"). The picture's columns, widths and firm lines are set in the
 // configuration dialog. The page loads its own 100 bills; the opener's rows stay as they are.
-#include "model/statement_model.h"
-#include "model/statement_picture.h"
+#include "model/report/statement_model.h"
+#include "model/print/statement_picture.h"
 #include "util/screen_work.h"
 
 #include <QCoroTask>

@@ -2,9 +2,9 @@
 
 #include "forms/form_routes.h"
 #include "forms/report/stock/stock_form_bar.h"
-#include "model/batch_exp_rules.h"
-#include "model/report_figures.h"
-#include "model/stock_model.h"
+#include "model/bill/batch_exp_rules.h"
+#include "model/report/report_figures.h"
+#include "model/stock/stock_model.h"
 #include "pages/report/report_body_parts.h"
 #include "pages/report/report_tap_row.h"
 #include "pages/report/stock/stock_query_info_page.h"

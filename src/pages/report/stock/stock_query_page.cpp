@@ -2,8 +2,8 @@
 
 #include "forms/form_routes.h"
 #include "model/base_field.h"
-#include "model/report_figures.h"
-#include "model/stock_model.h"
+#include "model/report/report_figures.h"
+#include "model/stock/stock_model.h"
 #include "pages/base/goods/goods_list_filter.h"
 #include "pages/report/report_body_parts.h"
 #include "pages/report/stock/stock_query_info_page.h"

@@ -5,8 +5,8 @@
 #include "entity/base/goods_class_entity.h"
 #include "entity/base/whse_entity.h"
 #include "entity/report/stock_list_entity.h"
-#include "model/goods_list_drawer_data.h"
-#include "model/stock_list_rows.h"
+#include "model/goods/goods_list_drawer_data.h"
+#include "model/stock/stock_list_rows.h"
 #include "widgets/state_page/list_page_state.h"
 
 #include <QCoroTask>

@@ -1,8 +1,8 @@
 #include "pages/report/stock/stock_warn_list_page.h"
 
 #include "forms/form_routes.h"
-#include "model/stock_model.h"
-#include "model/stock_warn_rules.h"
+#include "model/stock/stock_model.h"
+#include "model/stock/stock_warn_rules.h"
 #include "pages/report/report_body_parts.h"
 #include "pages/report/stock/stock_query_info_page.h"
 #include "util/language.h"

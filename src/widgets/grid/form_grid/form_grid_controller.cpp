@@ -2,7 +2,7 @@
 
 #include "widgets/dialog/progress_dialog.h"
 
-#include "model/firm.h"
+#include "model/config/firm.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/pub_function.h"

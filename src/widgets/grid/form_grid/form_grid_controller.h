@@ -16,7 +16,7 @@
 // columns of the form ("0,1,4,2,3"); K + "_sort_fields" holds the same order by field, so
 // that columns a form gains or loses later never shift the others.
 #include "util/screen_work.h"
-#include "model/excel_model.h"
+#include "model/sheet/excel_model.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_state_manager.h"
 
 #include <QCoroTask>

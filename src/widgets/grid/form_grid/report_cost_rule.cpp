@@ -1,6 +1,6 @@
 #include "widgets/grid/form_grid/report_cost_rule.h"
 
-#include "model/report_figures.h"
+#include "model/report/report_figures.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 #include "widgets/grid/lattice_grid/model/lattice_value.h"
 
