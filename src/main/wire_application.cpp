@@ -1,8 +1,8 @@
 #include "main/wire_application.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/base/excel_goods_form.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes_list.h"
 #include "forms/home/main_form.h"
 #include "forms/bill/info/multi_select_goods_form.h"
 #include "forms/home/right_block_widget.h"

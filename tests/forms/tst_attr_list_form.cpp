@@ -4,8 +4,8 @@
 // delete of a type that goods use with its second question.
 #include "widget_test_main.h"
 #include "forms/base/attr/attr_list_form.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/config/firm.h"
 #include "pages/base/attribute/attr_info_page.h"
 #include "scripted_dialogs.h"

@@ -7,9 +7,9 @@
 // Shift+F10 open the row menu.
 #include "widget_test_main.h"
 #include "forms/bill/bill_list_form.h"
-#include "forms/bill/bill_pages.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/bill_pages.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "json/json_value.h"
 #include "model/bill/bill_list_model.h"
 #include "model/config/firm.h"

@@ -4,8 +4,8 @@
 // from the service's totals, the profit masking with and without the right, sales minus
 // returns and the bills a bill form steps through.
 #include "widget_test_main.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "forms/report/bill/report_filter.h"
 #include "forms/report/customer/cust_total_info_form.h"
 #include "forms/report/customer/cust_total_list_form.h"

@@ -5,8 +5,8 @@
 // one picture each of the bars, the stacked bars and a ring.
 #include "widget_test_main.h"
 #include "fake_services.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "forms/report/customer/customer_trend_form.h"
 #include "model/config/firm.h"
 #include "pages/report/customer/customer_trend_detail_page.h"

@@ -4,8 +4,8 @@
 // step-through list and the compact footer.
 #include "widget_test_main.h"
 #include "pages/bill/page/bill_info_page.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "forms/report/statement/expire_statement_detail_form.h"
 #include "forms/report/statement/expire_statement_list_form.h"
 #include "model/config/firm.h"

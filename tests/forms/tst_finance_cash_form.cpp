@@ -3,8 +3,8 @@
 // by shop and account, no filter), the menus before a pick, the sum that follows the chosen
 // shop and account, "全部时间", the grouping boxes and what a double-click opens.
 #include "widget_test_main.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "forms/report/finance/finance_cash_form.h"
 #include "forms/report/finance/finance_detail_form.h"
 #include "model/config/firm.h"

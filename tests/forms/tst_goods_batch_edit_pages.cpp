@@ -3,7 +3,7 @@
 // previews the user sees while typing.
 #include "widget_test_main.h"
 #include "forms/base/goods/goods_batch_edit_pages.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "model/goods/goods_list_model.h"
 #include "network/dio_utils.h"

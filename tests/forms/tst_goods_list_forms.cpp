@@ -6,7 +6,7 @@
 #include "forms/base/combo/combo_goods_list_form.h"
 #include "forms/base/goods/goods_list_form.h"
 #include "forms/base/goods/service_goods_list_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/base_field.h"
 #include "model/config/firm.h"
 #include "model/goods/goods_list_model.h"

@@ -4,8 +4,8 @@
 // after a period change and its sum row over every loaded row, the indicators' groups and
 // rates, and one goods' detail with the net sums from the summary and the cost masking.
 #include "widget_test_main.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "forms/report/goods/goods_jxc_info_form.h"
 #include "forms/report/goods/goods_jxc_list_form.h"
 #include "forms/report/goods/goods_total_class_form.h"

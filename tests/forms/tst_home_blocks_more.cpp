@@ -4,7 +4,7 @@
 // tap leads.
 #include "widget_test_main.h"
 #include "fake_services.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/report/finance/finance_detail_form.h"
 #include "forms/report/stock/stock_query_info_form.h"
 #include "model/core_wiring.h"

@@ -4,7 +4,7 @@
 // its countdown, password reset, a late account search, the region question, closing.
 #include "widget_test_main.h"
 #include "ui/util/toast_widget.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/login/login_form.h"
 #include "forms/login/login_sms_form.h"
 #include "forms/login/register_form.h"

@@ -3,7 +3,7 @@
 // remember and reset write the record, the selection limits, the pickers and the two inputs.
 #include "widget_test_main.h"
 #include "road_support.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/report/bill/bill_total_form.h"
 #include "forms/report/bill/report_filter.h"
 #include "log_capture.h"

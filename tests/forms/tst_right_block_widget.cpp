@@ -3,8 +3,8 @@
 // order, "刷新数据" reloading each block once, and the column's shapes by width.
 #include "widget_test_main.h"
 #include "widgets/grid/form_grid/form_grid.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "forms/home/right_block_widget.h"
 #include "forms/report/goods/goods_total_info_form.h"
 #include "model/core_wiring.h"

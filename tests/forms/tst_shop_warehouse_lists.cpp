@@ -7,7 +7,7 @@
 #include "forms/base/shop/shop_list_form.h"
 #include "forms/base/warehouse/warehouse_list_form.h"
 #include "forms/bill/common/bill_head_pickers.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/bill/bill_model.h"
 #include "model/config/firm.h"
 #include "model/stock/warehouse_model.h"

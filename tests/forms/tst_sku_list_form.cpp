@@ -4,8 +4,8 @@
 // question, and the renaming of the type from the form's title.
 #include "widget_test_main.h"
 #include "forms/base/sku/sku_list_form.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/config/firm.h"
 #include "pages/base/sku/sku_info_page.h"
 #include "scripted_dialogs.h"

@@ -4,8 +4,8 @@
 // tracked records over 3 goods and 4 partners): what each asks for, what the user sees with
 // and without the cost right, paging and its retry, deletion, Escape and Back.
 #include "widget_test_main.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "forms/report/owner/performance_form.h"
 #include "forms/report/price/price_track_form.h"
 #include "model/base_field.h"

@@ -3,7 +3,7 @@
 // staff record editor's window and the compact staff list with its long-press menu.
 #include "widget_test_main.h"
 #include "forms/base/owner/owner_list_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "model/stock/warehouse_model.h"
 #include "pages/base/owner/owner_info_page.h"

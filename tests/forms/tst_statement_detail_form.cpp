@@ -3,7 +3,7 @@
 // the grid with goods lines and its sums from the model, the bills it steps through and the
 // head lines of the printout.
 #include "widget_test_main.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/report/statement/statement_detail_form.h"
 #include "model/config/firm.h"
 #include "model/report/statement_model.h"

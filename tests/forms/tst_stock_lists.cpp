@@ -6,7 +6,7 @@
 // level, the footer over both pages) and the serial-number tracking (an empty code asks
 // nothing, paging, the bill list of a double-click).
 #include "widget_test_main.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/report/stock/sn_track_form.h"
 #include "forms/report/stock/stock_class_form.h"
 #include "forms/report/stock/stock_query_form.h"

@@ -7,8 +7,8 @@
 // minus after a column move, the orders of day 0 and the average edit.
 #include "widget_test_main.h"
 #include "forms/bill/bill_list_form.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "forms/report/stock/batch_exp_query_form.h"
 #include "forms/report/stock/stock_trend_chart.h"
 #include "forms/report/stock/stock_trend_form.h"

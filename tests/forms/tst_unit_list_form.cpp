@@ -3,7 +3,7 @@
 // checks go with a search's reload, and a batch delete then has nothing to delete.
 #include "widget_test_main.h"
 #include "forms/base/unit_list_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "scripted_dialogs.h"
 #include "standin_catalogue_routes.h"

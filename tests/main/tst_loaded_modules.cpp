@@ -15,7 +15,7 @@
 #include "ui/platform/camera_barcode_scanner.h"
 #include "ui/platform/desktop_services.h"
 #include "ui/platform/media_module.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes_list.h"
 #include "util/aes_cipher.h"
 #include "util/loaded_module.h"
 #include "util/route_names.h"

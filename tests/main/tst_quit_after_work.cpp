@@ -5,7 +5,7 @@
 // the tabs open, the tabs opened again, then the main form closed and the quit confirmed. The
 // run ends with code 0, and its error output holds no connect to a missing object, no
 // sanitizer report and no heap corruption.
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/home/main_form.h"
 #include "main/app_main.h"
 #include "main/wire_application.h"

@@ -2,7 +2,7 @@
 // The main window's place across runs, with real processes: this test starts itself as the
 // program (the host window, the start-up routine, the stand-in), signs in, closes the main
 // form the way a user does, and starts again. Each run also ends with no network thread left.
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/home/main_form.h"
 #include "forms/login/login_form.h"
 #include "main/app_main.h"

@@ -2,8 +2,8 @@
 // The route sweep's fixture: the demo firm on the stand-in, signed in once, the main form
 // open; every route of the table opened as its openers do and closed again.
 #include "fake_services.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "forms/home/main_form.h"
 #include "pages/home/home_navigator.h"
 #include "model/config/firm.h"

@@ -5,7 +5,7 @@
 // moves the stock, the debts, the statement, the report centre and the dashboard, and the home
 // search finds what is typed.
 #include "widget_test_main.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes_list.h"
 #include "model/core_wiring.h"
 #include "service_call.h"
 #include "standin_all_routes.h"

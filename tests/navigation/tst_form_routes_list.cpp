@@ -2,7 +2,7 @@
 #include "widget_test_main.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/bill_list_form.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes_list.h"
 #include "forms/report/stock/batch_exp_query_form.h"
 #include "forms/report/statement/expire_statement_list_form.h"
 #include "forms/report/statement/statement_list_form.h"

@@ -5,7 +5,7 @@
 // unanswered, nothing of it runs afterwards and no dialog shows; with every answer late and some in
 // reverse order it ends showing what it shows with prompt answers.
 #include "widget_test_main.h"
-#include "pages/page_routes.h"
+#include "nav/page_routes.h"
 #include "route_sweep_fixture.h"
 
 #include <QtTest>

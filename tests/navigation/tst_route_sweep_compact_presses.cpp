@@ -5,7 +5,7 @@
 // the demo firm: every command pressed twice at once and once more while the first write is
 // unanswered asks the service each write once.
 #include "widget_test_main.h"
-#include "pages/page_routes.h"
+#include "nav/page_routes.h"
 #include "route_sweep_presser.h"
 
 #include <QtTest>

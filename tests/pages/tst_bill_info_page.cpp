@@ -7,11 +7,11 @@
 // change of the line.
 #include "widget_test_main.h"
 #include "widgets/grid/form_grid/form_grid.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/bill/bill_model.h"
 #include "model/core_wiring.h"
 #include "model/config/firm.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes_list.h"
 #include "pages/bill/info/bill_normal_info.h"
 #include "pages/bill/info/normal_money.h"
 #include "pages/print/print_bill_page.h"

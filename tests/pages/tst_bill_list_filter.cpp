@@ -5,7 +5,7 @@
 // the bill list page sends after an apply in its drawer.
 #include "widget_test_main.h"
 #include "road_support.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/bill/bill_list_model.h"
 #include "model/core_wiring.h"
 #include "model/config/firm.h"

@@ -7,7 +7,7 @@
 #include "model/bill/bill_model.h"
 #include "model/core_wiring.h"
 #include "model/config/firm.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "pages/bill/cart/bill_goods_pick_pages.h"
 #include "pages/bill/cart/cart_sn_input_page.h"
 #include "pages/bill/info/bill_footer_info.h"
@@ -31,7 +31,7 @@
 #include "widgets/editor/datetime_editor.h"
 #include "widgets/list/list_sheet.h"
 #include "model/bill/bill_status.h"
-#include "forms/bill/bill_pages.h"
+#include "nav/bill_pages.h"
 #include "widgets/widget_fixture.h"
 
 #include <QApplication>

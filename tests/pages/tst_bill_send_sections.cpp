@@ -5,8 +5,8 @@
 // closes with; the invoice row by type, sent only for a saved bill's real change and put back
 // when refused; the fee page's new subject taking the focus.
 #include "widget_test_main.h"
-#include "forms/bill/bill_pages.h"
-#include "forms/form_routes.h"
+#include "nav/bill_pages.h"
+#include "nav/form_routes.h"
 #include "model/bill/bill_model.h"
 #include "model/core_wiring.h"
 #include "model/config/firm.h"

@@ -7,7 +7,7 @@
 #include "widget_test_main.h"
 #include "model/bill/bill_model.h"
 #include "model/config/firm.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "pages/bill/cart/bill_goods_pick_pages.h"
 #include "pages/bill/cart/cart_sheet_page.h"
 #include "pages/bill/cart/cart_sn_input_page.h"

@@ -4,8 +4,8 @@
 // keep the page, the quantity steps, the picker's search pause, plus on a delivered quantity
 // and its empty save.
 #include "widget_test_main.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/core_wiring.h"
 #include "model/config/firm.h"
 #include "network/dio_utils.h"

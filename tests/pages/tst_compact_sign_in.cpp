@@ -4,7 +4,7 @@
 // code boxes, the password pages and the trade page.
 #include "widget_test_main.h"
 #include "ui/util/toast_widget.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/home/main_form.h"
 #include "model/config/firm.h"
 #include "model/login/login_model.h"

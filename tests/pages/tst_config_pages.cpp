@@ -3,7 +3,7 @@
 // page, the sender mailbox, feedback and the help centre, driven as the user would.
 #include "widget_test_main.h"
 #include "fake_services.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/base_field.h"
 #include "model/common_model.h"
 #include "model/config/firm.h"

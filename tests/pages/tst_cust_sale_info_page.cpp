@@ -4,8 +4,8 @@
 // way, the amount order of the goods lines, the sale and return counts, rows that open bills
 // only in the compact layout.
 #include "widget_test_main.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/report/cust_total_model.h"
 #include "model/config/firm.h"
 #include "pages/report/customer/cust_sale_info_page.h"

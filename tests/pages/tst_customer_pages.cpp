@@ -4,8 +4,8 @@
 // caller's record changes only after the service accepted a change.
 #include "widget_test_main.h"
 #include "fake_services.h"
-#include "forms/bill/bill_pages.h"
-#include "forms/form_routes.h"
+#include "nav/bill_pages.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "pages/base/customer/customer_info_page.h"
 #include "pages/base/customer/info_address_page.h"

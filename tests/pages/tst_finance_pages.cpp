@@ -6,8 +6,8 @@
 // without a shop, a card without movement, an older period's late answer).
 #include "widget_test_main.h"
 #include "pages/bill/page/bill_info_page.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/config/firm.h"
 #include "network/dio_utils.h"
 #include "pages/report/finance/finance_cash_page.h"

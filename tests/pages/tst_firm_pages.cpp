@@ -3,7 +3,7 @@
 // through their own buttons: what each shows, what it sends, and that a page closed while its
 // operation waits still has the session reloaded.
 #include "widget_test_main.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "network/dio_utils.h"
 #include "network/session_hooks.h"

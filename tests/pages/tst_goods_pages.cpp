@@ -4,8 +4,8 @@
 // copies; the detail page's late answers and price grid; the shop panel and the service page.
 #include "widget_test_main.h"
 #include "fake_services.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "forms/report/goods/goods_jxc_info_form.h"
 #include "model/core_wiring.h"
 #include "model/config/firm.h"

@@ -4,8 +4,8 @@
 // pages (day entries, sort picks, sheets, the export button) and one goods' detail pages
 // (partners, counts, paging, detail order, a period change during a load); the partners.
 #include "widget_test_main.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/config/firm.h"
 #include "model/report/goods_compact_report.h"
 #include "model/report/goods_total_model.h"

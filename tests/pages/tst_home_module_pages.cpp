@@ -2,7 +2,7 @@
 // The often-used module chooser and the module name page on screen: the limit with a module
 // flying, quick taps, the save against the stand-in, and custom names kept and signed in again.
 #include "widget_test_main.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "network/session_hooks.h"
 #include "pages/home/home_select_module_page.h"

@@ -4,8 +4,8 @@
 // the back presses, the block choice sheet and the tab strip's highlight.
 #include "widget_test_main.h"
 #include "ui/util/toast_widget.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "forms/home/main_form.h"
 #include "model/config/firm.h"
 #include "model/home/home_block_sheet.h"

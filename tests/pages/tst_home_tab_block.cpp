@@ -2,8 +2,8 @@
 // The compact home header: the pager follows the tab animation, the first panel's texts and
 // taps, and the line painter's span.
 #include "widget_test_main.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/core_wiring.h"
 #include "model/config/firm.h"
 #include "pages/home/block/home_tab_block.h"

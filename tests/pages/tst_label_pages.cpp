@@ -2,8 +2,8 @@
 // The label screens against the stand-in: the template editor's property panel, the template
 // picker's cards, its last template and its copy, and the desktop label form's counts, its
 // question above 500 labels, its resolution boxes, its preview box and its print tips.
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/config/firm.h"
 #include "model/print/label_designer.h"
 #include "model/print/label_painter.h"

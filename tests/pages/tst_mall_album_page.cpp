@@ -5,7 +5,7 @@
 // question and the background picture removed and replaced.
 #include "widget_test_main.h"
 #include "fake_services.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "network/dio_utils.h"
 #include "network/session_hooks.h"

@@ -8,7 +8,7 @@
 #include "model/common_model.h"
 #include "model/config/firm.h"
 #include "model/mall/mall_home_design.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "network/dio_utils.h"
 #include "pages/mall/mall_goods_design_page.h"
 #include "pages/mall/mall_home_design_page.h"

@@ -3,7 +3,7 @@
 // limits and the link question before anything is sent, the ratio boxes, the picture rows
 // with their targets, the whole-carousel delete and a save that closes with true.
 #include "widget_test_main.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "network/session_hooks.h"
 #include "pages/mall/view/button_view_page.h"

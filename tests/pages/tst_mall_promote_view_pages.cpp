@@ -4,7 +4,7 @@
 // what it takes, the check before a save, the special sheet after an empty add page, and the
 // coupon swatches.
 #include "widget_test_main.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "pages/mall/promote/special_info_page.h"
 #include "pages/mall/view/coupon_view_page.h"
 #include "pages/mall/view/limit_view_page.h"

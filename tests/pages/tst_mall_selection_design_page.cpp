@@ -3,7 +3,7 @@
 // buttons, the entry menu's actions, the question before saving no entries and the save; the
 // link picker opening the class picker in single choice with the picture's link.
 #include "widget_test_main.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "pages/mall/mall_selection_design_page.h"
 #include "pages/mall/view/selection_class_page.h"
 #include "pages/mall/view/view_image_select.h"

@@ -2,7 +2,7 @@
 // The shop presentation page offscreen against the stand-in: it loads the record into its
 // fields, asks before saving, saves what was typed and closes with true.
 #include "widget_test_main.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "network/dio_utils.h"
 #include "pages/mall/mall_shop_info_page.h"

@@ -4,7 +4,7 @@
 // opening balances (empty fields send 0) and a save refused while the balances are missing.
 #include "widget_test_main.h"
 #include "forms/base/subject/subject_list_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/bill/bill_model.h"
 #include "model/config/firm.h"
 #include "pages/base/subject/subject_info_page.h"

@@ -3,7 +3,7 @@
 // code, and the cards of the shop visitors' applications (avatar, telephone button).
 #include "widget_test_main.h"
 #include "fake_services.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "pages/base/customer/batch_edit_customer_page.h"
 #include "pages/base/customer/wx_customer_apply_page.h"

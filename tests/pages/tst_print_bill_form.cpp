@@ -6,7 +6,7 @@
 // refused, a rebuild that ends after the window closed, the print button's job, and a paper
 // change, the template editor or a print while a goods photo still downloads.
 #include "fake_services.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/bill/bill_model.h"
 #include "model/config/firm.h"
 #include "model/print/print_cell.h"

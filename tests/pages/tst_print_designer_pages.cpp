@@ -3,7 +3,7 @@
 // its field groups, the system template picker, and the text, table and image row editors
 // as the user drives them.
 #include "widget_test_main.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "model/print/print_cell.h"
 #include "model/print/print_model.h"

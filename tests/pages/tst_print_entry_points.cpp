@@ -8,10 +8,10 @@
 // bill when its opener's bill goes.
 #include "widget_test_main.h"
 #include "entity/other/remembered_printer.h"
-#include "forms/bill/bill_pages.h"
+#include "nav/bill_pages.h"
 #include "fake_bluetooth_printer.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/bill/bill_list_model.h"
 #include "model/bill/bill_model.h"
 #include "model/core_wiring.h"

@@ -6,7 +6,7 @@
 // counts and settings button, its settings dialog discarded.
 #include "fake_bluetooth_printer.h"
 #include "fake_services.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/bill/bill_model.h"
 #include "entity/other/remembered_printer.h"
 #include "model/print/cloud_print_model.h"

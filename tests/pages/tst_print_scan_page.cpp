@@ -12,7 +12,7 @@
 #include "standin_cloud_print_routes.h"
 #include "standin_fixture.h"
 #include "test_env.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "platform/barcode_scanner_service.h"
 #include "util/env.h"
 #include "util/sp_util.h"

@@ -3,8 +3,8 @@
 // save, the discount editor's day sheet, window picker and rates, the threshold blocks, and the
 // special-price editor's pages of goods and the save that carries every price.
 #include "widget_test_main.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "pages/base/goods/goods_info_page.h"
 #include "model/config/firm.h"
 #include "network/dio_utils.h"

@@ -2,7 +2,7 @@
 // The salesperson card and the warehouse record page against the stand-in: what they show
 // from a record, what they send, and the record they hand back.
 #include "widget_test_main.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "model/stock/warehouse_model.h"
 #include "pages/base/owner/owner_page.h"

@@ -7,8 +7,8 @@
 // clears the code, the totals ignore it.
 #include "widget_test_main.h"
 #include "cost_adjust_steps.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/config/firm.h"
 #include "network/dio_utils.h"
 #include "pages/report/stock/stock_query_info_page.h"

@@ -3,7 +3,7 @@
 // the pickers (time zone, currency with its custom entry, customer), the examples, the
 // samples made once, what takes effect at once and stays after a cancel, and a full save.
 #include "widget_test_main.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "pages/config/sys_config_page.h"
 #include "scripted_dialogs.h"

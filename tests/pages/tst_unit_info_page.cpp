@@ -2,8 +2,8 @@
 // The unit editor page against the stand-in: opened from its route (as the goods editor does),
 // typed into, saved; what it sends, what it hands back, and what it keeps on a refusal.
 #include "widget_test_main.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "json/json_convert.h"
 #include "model/config/firm.h"
 #include "pages/base/goods/goods_spec_action.h"

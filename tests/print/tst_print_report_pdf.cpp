@@ -8,7 +8,7 @@
 //
 // Golden pictures live in tests/print/golden/; ERP_UPDATE_GOLDEN=1 rewrites them.
 #include "fake_services.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "model/print/print_bill_pdf.h"
 #include "model/print/print_cell.h"

@@ -3,7 +3,7 @@
 // row opens its bill by Enter, double click and ✎; a fly-out entry pressed twice at once, and a
 // 查看 of the overdue receivables clicked once, leave one tab each.
 #include "forms/bill/bill_list_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/home/left_menu_widget.h"
 #include "forms/report/statement/expire_statement_detail_form.h"
 #include "model/bill/bill_model.h"

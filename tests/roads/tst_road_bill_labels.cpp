@@ -8,7 +8,7 @@
 // price the bill was made at. The bill print window takes a template with one click.
 #include "fake_bluetooth_printer.h"
 #include "forms/bill/goods_bill_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/bill/bill_page_actions.h"
 #include "model/print/print_jobs.h"
 #include "model/print/print_label_page_model.h"

@@ -7,7 +7,7 @@
 // connected and sent the receipt, whose bytes equal the golden file and hold the firm, the goods
 // and the total. Then "打印标签" from the same window sends a label job.
 #include "fake_bluetooth_printer.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/bill/bill_page_actions.h"
 #include "model/print/print_jobs.h"
 #include "model/print/printer_bytes.h"

@@ -7,7 +7,7 @@
 // through the goods selection window and its cart sheet and posted; one filled through the goods
 // search window, whose Esc asks before its lines are dropped.
 #include "forms/bill/goods_bill_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/bill/bill_model.h"
 #include "util/pub_function.h"
 #include "util/sp_util.h"

@@ -4,7 +4,7 @@
 // platform interface: this machine has none), lists the printers the box reports, binds the
 // receipt printer once its question is answered, and "立即打印" posts the receipt as a picture
 // job for that printer, which the cloud service receives.
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/print/mobile_printer.h"
 #include "model/print/print_jobs.h"
 #include "pages/bill/page/bill_info_page.h"

@@ -4,7 +4,7 @@
 // stand-in with the demo firm: the compact sign-in page in a phone-sized window, the sign-in by
 // account and password and by a code, the home navigator's bottom tabs, the account switch from
 // its drawer.
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "pages/home/home_navigator.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "model/bill/bill_page_controller.h"
@@ -15,7 +15,7 @@
 #include "pages/login/input_password_page.h"
 #include "pages/login/login_page.h"
 #include "pages/login/sms_code_page.h"
-#include "pages/page_routes.h"
+#include "nav/page_routes.h"
 #include "road_bill_support.h"
 #include "pages/bill/info/bill_head_widgets.h"
 #include "util/env.h"

@@ -18,7 +18,7 @@
 #include "pages/bill/page/bill_info_page.h"
 #include "pages/home/home_navigator.h"
 #include "pages/home/home_report_page.h"
-#include "pages/page_routes.h"
+#include "nav/page_routes.h"
 #include "pages/print/print_bill_page.h"
 #include "pages/print/print_label_page.h"
 #include "pages/print/print_scan_page.h"

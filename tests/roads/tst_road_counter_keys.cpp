@@ -5,7 +5,7 @@
 // customer, supplier and goods record pages saved by Ctrl+S, left by Escape when nothing was
 // typed, and a customer shown and saved unchanged as stored.
 #include "forms/bill/money_bill_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/home/main_form.h"
 #include "forms/login/login_form.h"
 #include "pages/base/customer/customer_info_page.h"

@@ -6,7 +6,7 @@
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/money_bill_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/report/bill/bill_total_form.h"
 #include "forms/report/statement/statement_detail_form.h"
 #include "forms/report/statement/statement_list_form.h"

@@ -5,7 +5,7 @@
 // payment in the money journal.
 #include "forms/base/tp/price_level_form.h"
 #include "forms/bill/goods_bill_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/report/bill/account_detail_total_form.h"
 #include "forms/report/finance/finance_cash_form.h"
 #include "forms/report/finance/finance_detail_form.h"

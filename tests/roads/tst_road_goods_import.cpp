@@ -5,7 +5,7 @@
 // goods is stored (whole, with its creation time and comment), and the goods list, opened again
 // from the menu, shows it with its code, name and unit; its "改" opens it in the editor.
 #include "forms/base/goods/goods_list_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/sheet/xlsx_reader.h"
 #include "road_support.h"
 #include "widget_test_main.h"

@@ -6,7 +6,7 @@
 // detail's stock; a partner page opened by id.
 #include "forms/bill/bill_list_form.h"
 #include "forms/bill/goods_bill_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/base/goods/goods_info_page.h"
 #include "pages/base/warehouse/warehouse_info_page.h"

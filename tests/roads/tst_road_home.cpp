@@ -7,7 +7,7 @@
 // double-click on a parent class; the entries of a row menu inside their box; the about rows.
 #include "forms/bill/bill_list_form.h"
 #include "forms/bill/goods_bill_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/home/desktop_warn_widget.h"
 #include "forms/home/left_menu_widget.h"
 #include "forms/home/main_form.h"

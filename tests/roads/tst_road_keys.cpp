@@ -7,7 +7,7 @@
 // also when the sheet is dismissed or the entry pressed again while the attachments load.
 #include "forms/bill/bill_list_form.h"
 #include "forms/bill/goods_bill_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/home/home_tab_view.h"
 #include "forms/home/main_form.h"
 #include "model/bill/bill_page_actions.h"

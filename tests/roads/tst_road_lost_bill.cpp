@@ -8,7 +8,7 @@
 // stand-in holds exactly one bill of it, with the fee. A draft saved and its tab closed is not
 // offered.
 #include "forms/bill/goods_bill_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/bill/bill_model.h"
 #include "model/bill/bill_page_controller.h"
 #include "model/bill/goods_bill_buttons.h"

@@ -5,7 +5,7 @@
 // Esc on an untouched new record.
 #include "fake_services.h"
 #include "forms/bill/goods_bill_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/home/home_tab_view.h"
 #include "forms/home/left_menu_widget.h"
 #include "forms/home/main_form.h"

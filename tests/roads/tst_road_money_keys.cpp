@@ -8,7 +8,7 @@
 // included, and its calendar opens on that day.
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/money_bill_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "road_bill_support.h"
 #include "util/time_utils.h"
 #include "widget_test_main.h"

@@ -10,7 +10,7 @@
 #include "forms/bill/info/multi_select_goods_form.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/state_page/info_page_state.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "road_bill_support.h"
 #include "widget_test_main.h"
 #include "widgets/button/ex_icon_button.h"

@@ -6,7 +6,7 @@
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/money_bill_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/report/statement/statement_detail_form.h"
 #include "pages/base/customer/customer_info_page.h"
 #include "road_bill_support.h"

@@ -2,7 +2,7 @@
 // The edit round trip, driven through the whole program against the stand-in with the demo firm,
 // signed in once through the sign-in form: a customer and a goods opened from their lists, one
 // field changed and saved by Alt+S; the stored record changed in that field only.
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "pages/base/goods/goods_info_page.h"
 #include "road_support.h"
 #include "widget_test_main.h"

@@ -7,7 +7,7 @@
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/goods_bill_overlay.h"
 #include "forms/bill/money_bill_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/report/bill/bill_total_form.h"
 #include "forms/report/goods/goods_total_class_form.h"
 #include "forms/report/goods/goods_total_list_form.h"

@@ -4,7 +4,7 @@
 // in the bill centre; quantities and prices pasted into the goods grid.
 #include "forms/bill/bill_list_form.h"
 #include "forms/bill/goods_bill_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "road_bill_support.h"
 #include "util/currency.h"
 #include "util/firm_format.h"

@@ -5,7 +5,7 @@
 // uploaded: the good rows are stored, the bad one is reported with its row number in the list of
 // rows not imported.
 #include "forms/base/goods/goods_list_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/sheet/xlsx_reader.h"
 #include "road_support.h"
 #include "widget_test_main.h"

@@ -10,7 +10,7 @@
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/money_bill_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/report/bill/bill_total_form.h"
 #include "forms/report/finance/finance_cash_form.h"
 #include "model/bill/goods_bill_buttons.h"

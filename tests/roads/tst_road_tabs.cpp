@@ -4,7 +4,7 @@
 // there as it was.
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/money_bill_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "road_bill_support.h"
 #include "widget_test_main.h"
 #include "widgets/dialog/dialog_route.h"

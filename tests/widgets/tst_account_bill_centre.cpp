@@ -6,8 +6,8 @@
 // and deleted there as a draft.
 #include "forms/bill/account_bill_form.h"
 #include "forms/bill/bill_list_form.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/bill/bill_list_model.h"
 #include "model/config/firm.h"
 #include "scripted_dialogs.h"

@@ -7,7 +7,7 @@
 #include "forms/bill/common/bill_footer_widgets.h"
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/common/bill_shipping_widgets.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "standin_admin_routes.h"
 #include "standin_bill_goods_routes.h"

@@ -2,7 +2,7 @@
 // The head pickers and the shipping and invoice panels of the bill forms against the stand-in:
 // what a bill's status lets the user change, the labels, the invoice sent only for a saved
 // bill's change, the address flows with a scripted sheet, and the tracking number.
-#include "forms/bill/bill_pages.h"
+#include "nav/bill_pages.h"
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/common/bill_shipping_widgets.h"
 #include "model/bill/bill_form_rules.h"

@@ -2,9 +2,9 @@
 // The frame of the desktop bill forms against the stand-in: what loading a new or a saved bill
 // rebuilds and asks for, a bill that cannot be loaded, the calculated print columns, the
 // number edit, the settings right, moving through the list and what follows a save.
-#include "forms/bill/bill_pages.h"
+#include "nav/bill_pages.h"
 #include "forms/bill/common/bill_footer_widgets.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/bill/bill_list_model.h"
 #include "model/config/firm.h"
 #include "model/print/print_model.h"

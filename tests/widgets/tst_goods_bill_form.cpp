@@ -4,11 +4,11 @@
 // bill, the view mode of a posted bill, cells that reach their own form when tabs move, and
 // the lost-bill cache written when a new bill's tab closes.
 #include "forms/bill/common/bill_footer_widgets.h"
-#include "forms/bill/bill_pages.h"
+#include "nav/bill_pages.h"
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/info/bill_select_color_size_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/home/home_tab_view.h"
 #include "model/bill/cart_model.h"
 #include "model/config/firm.h"

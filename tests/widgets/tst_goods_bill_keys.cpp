@@ -4,7 +4,7 @@
 // numbers, batch codes, late answers), Enter in the code and delete cells, and the row menu.
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/goods_bill_overlay.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/bill/cart_model.h"
 #include "model/config/firm.h"
 #include "platform/services.h"
@@ -26,7 +26,7 @@
 #include "util/state_notify.h"
 #include "widget_fixture.h"
 #include "widget_test_main.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes_list.h"
 #include "pages/bill/info/service_goods_info_page.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/text/super_rich_text.h"

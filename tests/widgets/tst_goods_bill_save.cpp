@@ -2,14 +2,14 @@
 // The goods-bill form's buttons against the stand-in: one save for a double press, no delete
 // button on a new bill viewed after its draft save, label questions, order execution; the
 // payment accounts and the expenses editor on a bill; the bill after "继续开单" carries no order.
-#include "forms/bill/bill_pages.h"
+#include "nav/bill_pages.h"
 #include "forms/bill/common/bill_footer_widgets.h"
 #include "forms/bill/common/bill_money_panels.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/info/cash_list_form.h"
 #include "forms/bill/info/expense_info_form.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/bill/cart_model.h"
 #include "pages/bill/cart/bill_goods_pick_pages.h"
 #include "model/config/firm.h"

@@ -3,7 +3,7 @@
 // handlers around the page, the save button and its hint, and leaving a page shown in an
 // in-app window.
 #include "widget_test_main.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/common_widget/mouse_moved_title.h"
 #include "widgets/dialog/dialog_route.h"

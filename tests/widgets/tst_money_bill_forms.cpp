@@ -3,12 +3,12 @@
 // bills by allocation and ticks, what a save sends as "write_off_list", the fill of an
 // expense's account, a double press that sends one bill, and the bottom bar per state.
 #include "forms/bill/account_bill_form.h"
-#include "forms/bill/bill_pages.h"
+#include "nav/bill_pages.h"
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/common/money_form_parts.h"
 #include "forms/bill/expense_bill_form.h"
 #include "forms/bill/money_bill_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "model/bill/money_bill_rules.h"
 #include "scripted_dialogs.h"

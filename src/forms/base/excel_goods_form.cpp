@@ -1,7 +1,7 @@
 #include "forms/base/excel_goods_form.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/bill/bill_model.h"
 #include "util/image_utils.h"
 #include "util/pub_function.h"

@@ -1,8 +1,8 @@
 #include "forms/base/excel_tp_form.h"
 
 #include "forms/base/excel_goods_form.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "util/language.h"
 #include "widgets/tovana/module_icon.h"
 

@@ -1,6 +1,6 @@
 #include "forms/base/unit_list_form.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/goods/unit_model.h"
 #include "pages/base/unit/unit_info_page.h"
 #include "util/language.h"

@@ -1,9 +1,9 @@
 #include "forms/bill/bill_list_form.h"
 
 #include "entity/bill/bill_type.h"
-#include "forms/bill/bill_pages.h"
+#include "nav/bill_pages.h"
 #include "widgets/list/context_menu_entry.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/report/report_grid_tools.h"
 #include "json/json_value.h"
 #include "model/bill/bill_list_model.h"

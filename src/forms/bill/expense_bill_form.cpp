@@ -5,7 +5,7 @@
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/common/bill_shipping_widgets.h"
 #include "forms/bill/common/money_form_parts.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/bill/bill_status.h"
 #include "model/bill/money_bill_rules.h"
 #include "model/config/subject_model.h"

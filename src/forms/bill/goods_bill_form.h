@@ -8,7 +8,7 @@
 #include "forms/bill/info/multi_select_goods_form.h"
 #include "model/bill/bill_picker_items.h"
 #include "forms/bill/common/goods_bill_columns.h"
-#include "forms/tab_close_guard.h"
+#include "nav/tab_close_guard.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_callbacks.h"
 #include "widgets/grid/lattice_grid/manager/lattice_key_manager_event.h"
 #include "widgets/state_page/bill_form_state.h"

@@ -4,11 +4,11 @@
 #include "forms/bill/goods_bill_form.h"
 
 #include "entity/bill/bill_type.h"
-#include "forms/bill/bill_pages.h"
+#include "nav/bill_pages.h"
 #include "forms/bill/common/bill_footer_widgets.h"
 #include "forms/bill/common/bill_money_panels.h"
 #include "forms/bill/common/bill_shipping_widgets.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/bill/bill_form_rules.h"
 #include "model/bill/bill_list_model.h"
 #include "model/bill/bill_status.h"

@@ -1,6 +1,6 @@
 #include "forms/home/desktop_warn_widget.h"
 
-#include "forms/form_routes_list.h"
+#include "nav/form_routes_list.h"
 #include "model/home/home_model.h"
 #include "util/language.h"
 #include "util/pub_function.h"

@@ -1,6 +1,6 @@
 #include "forms/home/flow_widget.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "pages/home/home_select_module_page.h"
 #include "util/language.h"

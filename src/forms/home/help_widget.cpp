@@ -1,6 +1,6 @@
 #include "forms/home/help_widget.h"
 
-#include "forms/form_routes_list.h"
+#include "nav/form_routes_list.h"
 #include "model/config/firm.h"
 #include "util/image_utils.h"
 #include "util/language.h"

@@ -1,7 +1,7 @@
 #include "forms/home/home_tab_view.h"
 
-#include "forms/form_routes.h"
-#include "forms/tab_close_guard.h"
+#include "nav/form_routes.h"
+#include "nav/tab_close_guard.h"
 #include "ui/util/icon_provider.h"
 #include "util/language.h"
 #include "util/state_notify.h"

@@ -1,7 +1,7 @@
 #include "forms/home/left_menu_widget.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/common_model.h"
 #include "model/config/firm.h"
 #include "model/home/module_model.h"

@@ -1,8 +1,8 @@
 #include "forms/home/main_form.h"
 #include "pages/config/firm_info_page.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "forms/home/desktop_warn_widget.h"
 #include "forms/home/flow_widget.h"
 #include "forms/home/help_widget.h"

@@ -2,8 +2,8 @@
 #include "ui/util/screen_work_ui.h"
 #include "ui/util/service_dialogs.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "forms/login/login_sms_form.h"
 #include "forms/login/register_form.h"
 #include "forms/login/reset_pass_form.h"

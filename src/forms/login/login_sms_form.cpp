@@ -1,6 +1,6 @@
 #include "forms/login/login_sms_form.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/login/login_form.h"
 #include "forms/login/login_widgets.h"
 #include "model/login/login_model.h"

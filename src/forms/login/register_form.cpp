@@ -1,6 +1,6 @@
 #include "forms/login/register_form.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/login/login_form.h"
 #include "forms/login/login_widgets.h"
 #include "model/config/firm.h"

@@ -2,7 +2,7 @@
 
 #include "entity/mall/share_list_entity.h"
 #include "forms/base/base_list_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/mall/mall_model.h"
 #include "model/mall/mall_promote_edit.h"
 #include "pages/base/goods/goods_share_page.h"

@@ -1,5 +1,5 @@
 #include "forms/report/report_grid_tools.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 
 #include "widgets/button/export_excel_button.h"
 #include "util/language.h"

@@ -1,7 +1,7 @@
 #include "forms/report/report_info_form.h"
 #include "forms/report/report_grid_tools.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/report/cust_report_rules.h"
 #include "pages/report/report_body_parts.h"
 #include "widgets/grid/form_grid/form_grid.h"

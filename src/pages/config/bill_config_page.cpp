@@ -1,6 +1,6 @@
 #include "pages/config/bill_config_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/bill_config_model.h"
 #include "model/config/firm.h"
 #include "pages/base/record_rows.h"

@@ -1,6 +1,6 @@
 #include "pages/config/email_config_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/email_config_model.h"
 #include "model/config/firm.h"
 #include "pages/base/record_rows.h"

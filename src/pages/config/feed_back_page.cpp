@@ -1,6 +1,6 @@
 #include "pages/config/feed_back_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/home/feedback_model.h"
 #include "pages/base/record_rows.h"
 #include "platform/platform_services.h"

@@ -1,7 +1,7 @@
 #include "pages/config/firm_info_page.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/config/firm.h"
 #include "model/login/login_model.h"
 #include "network/session_hooks.h"

@@ -1,6 +1,6 @@
 #include "pages/config/goods_field_config_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/base_field.h"
 #include "pages/base/record_rows.h"
 #include "pages/config/bill_config_page.h"

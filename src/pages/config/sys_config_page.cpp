@@ -1,6 +1,6 @@
 #include "pages/config/sys_config_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "main/my_app.h"
 #include "model/config/firm.h"
 #include "network/session_hooks.h"

@@ -1,6 +1,6 @@
 #include "pages/home/about_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/home/dashboard_blocks.h"
 #include "pages/web_page.h"
 #include "platform/platform_services.h"

@@ -3,8 +3,8 @@
 #include "pages/home/home_navigator.h"
 #include "pages/config/firm_info_page.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "pages/mall/mall_desktop_page.h"
 #include "forms/home/main_form.h"
 #include "model/print/cloud_print_model.h"

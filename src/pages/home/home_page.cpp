@@ -1,7 +1,7 @@
 #include "pages/home/home_page.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "pages/base/record_rows.h"
 #include "pages/home/block/home_tab_block.h"
 #include "pages/home/home_search_page.h"

@@ -1,7 +1,7 @@
 #include "pages/home/home_report_page.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/config/firm.h"
 #include "model/home/home_model.h"
 #include "pages/base/record_rows.h"

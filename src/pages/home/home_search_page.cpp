@@ -1,7 +1,7 @@
 #include "pages/home/home_search_page.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "forms/report/stock/stock_query_info_form.h"
 #include "model/goods/attr_model.h"
 #include "model/partner/cust_info_model.h"

@@ -1,6 +1,6 @@
 #include "pages/home/module_page_views.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/home/dashboard_blocks.h"
 #include "model/report/finance_model.h"
 #include "model/config/firm.h"

@@ -1,6 +1,6 @@
 #include "pages/login/login_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/home/main_form.h"
 #include "model/login/login_model.h"
 #include "pages/home/home_navigator.h"

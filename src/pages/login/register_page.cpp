@@ -1,6 +1,6 @@
 #include "pages/login/register_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/login/login_model.h"
 #include "pages/login/page_parts.h"
 #include "pages/login/select_trade_page.h"

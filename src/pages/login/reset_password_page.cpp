@@ -1,6 +1,6 @@
 #include "pages/login/reset_password_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/login/sign_page_checks.h"
 #include "pages/login/page_parts.h"
 #include "util/language.h"

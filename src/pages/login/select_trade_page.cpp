@@ -1,6 +1,6 @@
 #include "pages/login/select_trade_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/login/login_form.h"
 #include "model/config/firm.h"
 #include "pages/home/home_navigator.h"

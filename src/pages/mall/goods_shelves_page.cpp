@@ -1,7 +1,7 @@
 #include "pages/mall/goods_shelves_page.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/goods/goods_list_model.h"
 #include "model/mall/mall_model.h"
 #include "pages/mall/multi_select_goods_page.h"

@@ -1,6 +1,6 @@
 #include "pages/mall/mall_config_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/mall/mall_config_state.h"
 #include "pages/mall/mall_license_page.h"
 #include "pages/mall/mall_page_title.h"

@@ -1,8 +1,8 @@
 #include "pages/mall/mall_desktop_page.h"
 #include "pages/mall/mall_shop_info_page.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/common_model.h"
 #include "model/config/firm.h"
 #include "model/mall/mall_desktop_rules.h"

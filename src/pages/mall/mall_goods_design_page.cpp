@@ -1,6 +1,6 @@
 #include "pages/mall/mall_goods_design_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/mall/mall_goods_design.h"
 #include "pages/mall/mall_page_title.h"
 #include "util/dialog_hooks.h"

@@ -9,7 +9,7 @@
 #include "entity/mall/mall_special_entity.h"
 #include "entity/mall/mall_swiper_entity.h"
 #include "forms/base/goods/goods_list_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/common_model.h"
 #include "model/config/firm.h"
 #include "model/mall/mall_desktop_rules.h"

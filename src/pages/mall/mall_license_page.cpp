@@ -1,6 +1,6 @@
 #include "pages/mall/mall_license_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "util/app_config.h"
 #include "util/language.h"
 #include "widgets/button/ex_check_box.h"

@@ -1,6 +1,6 @@
 #include "pages/mall/mall_selection_design_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/mall/mall_model.h"
 #include "pages/mall/mall_page_title.h"
 #include "pages/mall/view/selection_class_page.h"

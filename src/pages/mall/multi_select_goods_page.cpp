@@ -1,6 +1,6 @@
 #include "pages/mall/multi_select_goods_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/goods/goods_list_drawer_data.h"
 #include "model/goods/goods_list_model.h"
 #include "model/mall/mall_goods_pick.h"

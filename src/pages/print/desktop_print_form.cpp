@@ -1,6 +1,6 @@
 #include "pages/print/desktop_print_form.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "util/sp_util.h"
 #include "widgets/print/print_widgets.h"
 

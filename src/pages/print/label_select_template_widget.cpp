@@ -6,7 +6,7 @@
 #include "pages/print/label_template_page.h"
 #include "pages/print/print_designer_ui.h"
 #include "pages/print/print_form_parts.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"

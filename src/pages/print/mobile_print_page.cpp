@@ -1,6 +1,6 @@
 #include "pages/print/mobile_print_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/print/mobile_printer.h"
 #include "pages/print/print_scan_page.h"
 #include "util/language.h"

@@ -1,6 +1,6 @@
 #include "pages/print/print_bill_form.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/bill/bill_model.h"
 #include "model/config/firm.h"
 #include "model/print/print_bill_page_model.h"

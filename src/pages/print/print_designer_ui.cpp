@@ -1,7 +1,7 @@
 #include "pages/print/print_designer_ui.h"
 
 #include "model/print/print_model.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "util/dialog_hooks.h"
 #include "widgets/dialog/dialog_route.h"
 #include "util/image_utils.h"

@@ -1,6 +1,6 @@
 #include "pages/print/print_edit_template_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "model/print/print_designer.h"
 #include "model/print/print_model.h"

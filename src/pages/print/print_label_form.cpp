@@ -1,6 +1,6 @@
 #include "pages/print/print_label_form.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "model/print/label_designer.h"
 #include "model/print/label_painter.h"

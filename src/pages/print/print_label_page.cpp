@@ -1,6 +1,6 @@
 #include "pages/print/print_label_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/print/label_painter.h"
 #include "model/print/mobile_printer.h"
 #include "pages/print/label_select_goods_widget.h"

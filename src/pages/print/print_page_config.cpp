@@ -1,6 +1,6 @@
 #include "pages/print/print_page_config.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "util/language.h"
 #include "widgets/button/f_switch.h"
 #include "widgets/common_widget/slider_bar.h"

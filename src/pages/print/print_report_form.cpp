@@ -1,6 +1,6 @@
 #include "pages/print/print_report_form.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "pages/print/print_form_parts.h"
 #include "ui/util/font_util.h"

@@ -1,6 +1,6 @@
 #include "pages/print/receipt_config_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "model/print/receipt_print_settings.h"
 #include "util/language.h"

@@ -1,7 +1,7 @@
 #include "widgets/button/print_report_button.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "ui/util/icon_provider.h"
 #include "util/language.h"
 #include "widgets/grid/form_grid/form_grid_controller.h"

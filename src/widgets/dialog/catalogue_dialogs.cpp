@@ -1,6 +1,6 @@
 #include "widgets/dialog/catalogue_dialogs.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/f_switch.h"

@@ -1,6 +1,6 @@
 #include "widgets/list/bottom_data_sheet.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/save_and_cancel.h"

@@ -6,7 +6,7 @@
 #include "util/language.h"
 #include "util/loaded_module.h"
 #include "widgets/print/pdf_module.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "util/toast.h"
 #include "util/worker.h"
 #include "widgets/button/ex_icon_button.h"

@@ -1,7 +1,7 @@
 #include "widgets/state_page/bill_form_state.h"
 
 #include "entity/bill/bt.h"
-#include "forms/bill/bill_pages.h"
+#include "nav/bill_pages.h"
 #include "forms/bill/common/bill_footer_widgets.h"
 #include "forms/bill/common/bill_head_pickers.h"
 #include "model/bill/bill_form_rules.h"

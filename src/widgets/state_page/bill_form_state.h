@@ -8,7 +8,7 @@
 #include "entity/base/owner_entity.h"
 #include "entity/base/whse_entity.h"
 #include "entity/bill/bill_list_item.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes_list.h"
 #include "model/bill/bill_model.h"
 #include "widgets/editor/date_selector.h"
 

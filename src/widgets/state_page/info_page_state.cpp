@@ -1,7 +1,7 @@
 #include "widgets/state_page/info_page_state.h"
 #include "ui/util/screen_work_ui.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "util/dialog_hooks.h"
 #include "util/env.h"
 #include "util/language.h"

@@ -4,7 +4,7 @@
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/goods_bill_overlay.h"
 #include "forms/bill/info/expense_info_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/report/stock/stock_query_form.h"
 #include "widgets/state_page/bill_form_state.h"
 #include "model/bill/goods_bill_buttons.h"

@@ -2,7 +2,7 @@
 
 #include "stall_probe.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/home/left_menu_widget.h"
 #include "forms/home/main_form.h"
 #include "forms/login/login_form.h"

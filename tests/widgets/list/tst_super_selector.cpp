@@ -2,7 +2,7 @@
 // The paged search selector against the stand-in's partner list: type-ahead that never mixes
 // an older answer in, paging to the end, the empty result, the recent lists and multiple choice.
 #include "widget_test_main.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "standin_fixture.h"
 #include "network/http_transport.h"
 #include "util/sp_util.h"

@@ -3,7 +3,7 @@
 // shows the kind and text in force, paging, rows without a phone, and recent partners that hand
 // back the whole partner, also when the paged search selector stored them.
 #include "widget_test_main.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "standin_fixture.h"
 #include "network/http_transport.h"
 #include "util/sp_util.h"

@@ -1,6 +1,6 @@
 #include "forms/base/attr/attr_list_form.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/goods/attr_model.h"
 #include "model/goods/attr_type_edit_state.h"
 #include "pages/base/attribute/attr_info_page.h"

@@ -1,7 +1,7 @@
 #include "forms/base/combo/combo_goods_list_form.h"
 
 #include "forms/base/base_list_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/goods/combo_goods_rules.h"
 #include "model/goods/goods_list_model.h"
 #include "pages/base/combo/combo_goods_info_page.h"

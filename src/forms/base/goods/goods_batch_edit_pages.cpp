@@ -1,7 +1,7 @@
 #include "forms/base/goods/goods_batch_edit_pages.h"
 
 #include "forms/base/goods/goods_list_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "model/goods/goods_info_model.h"
 #include "model/goods/goods_list_model.h"

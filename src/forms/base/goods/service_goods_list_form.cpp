@@ -3,7 +3,7 @@
 #include "forms/base/base_list_form.h"
 #include "forms/base/goods/goods_list_grid_columns.h"
 #include "forms/base/goods/goods_row_delete.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/goods/goods_list_columns.h"
 #include "model/goods/goods_list_model.h"
 #include "pages/base/goods/goods_edit_page.h"

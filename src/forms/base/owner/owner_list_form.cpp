@@ -1,6 +1,6 @@
 #include "forms/base/owner/owner_list_form.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/owner_edit_state.h"
 #include "model/config/owner_model.h"
 #include "pages/base/owner/owner_info_page.h"

@@ -1,6 +1,6 @@
 #include "forms/base/sku/sku_list_form.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/goods/sku_group_edit_state.h"
 #include "model/goods/sku_model.h"
 #include "pages/base/sku/sku_info_page.h"

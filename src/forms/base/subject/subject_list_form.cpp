@@ -1,7 +1,7 @@
 #include "forms/base/subject/subject_list_form.h"
 
 #include "forms/base/base_list_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/report/finance/finance_detail_form.h"
 #include "forms/report/report_grid_tools.h"
 #include "model/config/firm.h"

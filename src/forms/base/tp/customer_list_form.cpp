@@ -1,7 +1,7 @@
 #include "forms/base/tp/customer_list_form.h"
 
 #include "forms/base/tp/tp_list_form_steps.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/partner/cust_info_model.h"
 #include "model/config/firm.h"
 #include "model/config/tp_model.h"

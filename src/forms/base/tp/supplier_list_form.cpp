@@ -1,7 +1,7 @@
 #include "forms/base/tp/supplier_list_form.h"
 
 #include "forms/base/tp/tp_list_form_steps.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "model/partner/supplier_info_model.h"
 #include "pages/base/supplier/batch_edit_supplier_page.h"

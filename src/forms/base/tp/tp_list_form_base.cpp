@@ -1,8 +1,8 @@
 #include "forms/base/tp/tp_list_form_base.h"
 
 #include "forms/base/base_list_form.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "forms/report/report_grid_tools.h"
 #include "model/config/firm.h"
 #include "util/language.h"

@@ -7,7 +7,7 @@
 //   the bills the menu starts (saleBill, moneyBill and their texts) and its statement type.
 // Only the two list forms include it.
 #include "forms/base/tp/tp_list_form_base.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "util/toast.h"

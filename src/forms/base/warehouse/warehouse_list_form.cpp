@@ -1,6 +1,6 @@
 #include "forms/base/warehouse/warehouse_list_form.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "model/stock/warehouse_model.h"
 #include "pages/base/warehouse/warehouse_info_page.h"

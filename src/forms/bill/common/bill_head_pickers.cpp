@@ -1,7 +1,7 @@
 #include "forms/bill/common/bill_head_pickers.h"
 
 #include "entity/bill/bt.h"
-#include "forms/bill/bill_pages.h"
+#include "nav/bill_pages.h"
 #include "model/bill/bill_model.h"
 #include "model/partner/cust_list_model.h"
 #include "model/config/firm.h"

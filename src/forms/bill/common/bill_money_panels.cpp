@@ -4,7 +4,7 @@
 #include "forms/bill/common/bill_footer_widgets.h"
 #include "forms/bill/info/cash_list_form.h"
 #include "forms/bill/info/expense_info_form.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/bill/bill_money_rules.h"
 #include "model/config/firm.h"
 #include "model/config/subject_model.h"

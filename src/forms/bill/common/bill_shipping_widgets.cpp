@@ -1,6 +1,6 @@
 #include "forms/bill/common/bill_shipping_widgets.h"
 
-#include "forms/bill/bill_pages.h"
+#include "nav/bill_pages.h"
 #include "forms/bill/common/bill_footer_widgets.h"
 #include "model/bill/bill_form_rules.h"
 #include "model/bill/bill_model.h"

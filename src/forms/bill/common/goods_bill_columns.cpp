@@ -1,7 +1,7 @@
 #include "forms/bill/common/goods_bill_columns.h"
 
 #include "entity/bill/bt.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/base_field.h"
 #include "model/bill/bill_model.h"
 #include "model/bill/bill_status.h"

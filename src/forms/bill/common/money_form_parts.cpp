@@ -1,6 +1,6 @@
 #include "forms/bill/common/money_form_parts.h"
 
-#include "forms/bill/bill_pages.h"
+#include "nav/bill_pages.h"
 #include "forms/bill/common/bill_footer_widgets.h"
 #include "forms/bill/common/bill_money_panels.h"
 #include "forms/bill/common/bill_shipping_widgets.h"

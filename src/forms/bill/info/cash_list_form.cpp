@@ -1,6 +1,6 @@
 #include "forms/bill/info/cash_list_form.h"
 
-#include "forms/bill/bill_pages.h"
+#include "nav/bill_pages.h"
 #include "forms/bill/info/editor_buttons.h"
 #include "model/bill/bill_model.h"
 #include "model/bill/bill_money_rules.h"

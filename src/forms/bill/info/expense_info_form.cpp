@@ -1,7 +1,7 @@
 #include "forms/bill/info/expense_info_form.h"
 
 #include "entity/bill/bill_type.h"
-#include "forms/bill/bill_pages.h"
+#include "nav/bill_pages.h"
 #include "forms/bill/info/editor_buttons.h"
 #include "forms/bill/common/money_form_parts.h"
 #include "model/bill/bill_money_rules.h"

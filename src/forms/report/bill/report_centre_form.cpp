@@ -1,9 +1,9 @@
 #include "forms/report/bill/report_centre_form.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "forms/report/bill/report_filter.h"
-#include "forms/report/finance/finance_cells.h"
+#include "pages/report/finance/finance_cells.h"
 #include "forms/report/report_grid_tools.h"
 #include "widgets/button/ex_check_box.h"
 #include "json/json_value.h"

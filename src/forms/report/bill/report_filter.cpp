@@ -1,6 +1,6 @@
 #include "forms/report/bill/report_filter.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/bill/bill_status.h"
 #include "model/config/firm.h"
 #include "model/config/owner_model.h"

@@ -1,7 +1,7 @@
 #include "forms/report/customer/cust_total_info_form.h"
 #include "forms/report/report_grid_tools.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/report/customer/cust_report_grid.h"
 #include "forms/report/goods/goods_report_columns.h"
 #include "model/report/cust_report_rules.h"

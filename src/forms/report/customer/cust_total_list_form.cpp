@@ -2,7 +2,7 @@
 #include "forms/report/report_grid_tools.h"
 #include "json/json_value.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/report/bill/report_filter.h"
 #include "forms/report/customer/cust_report_grid.h"
 #include "forms/report/customer/cust_total_info_form.h"

@@ -2,7 +2,7 @@
 #include "widgets/chart/chart_clear.h"
 #include "forms/report/report_grid_tools.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/report/finance_model.h"
 #include "model/report/finance_report_rules.h"
 #include "model/report/report_figures.h"

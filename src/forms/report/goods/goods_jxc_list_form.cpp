@@ -1,7 +1,7 @@
 #include "forms/report/goods/goods_jxc_list_form.h"
 #include "forms/report/report_grid_tools.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/report/bill/report_filter.h"
 #include "forms/report/goods/goods_jxc_info_form.h"
 #include "forms/report/goods/goods_report_columns.h"

@@ -1,6 +1,6 @@
 #include "forms/report/goods/goods_total_class_form.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/report/bill/report_filter.h"
 #include "forms/report/goods/goods_report_columns.h"
 #include "forms/report/goods/goods_total_info_form.h"

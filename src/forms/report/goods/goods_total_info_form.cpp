@@ -1,6 +1,6 @@
 #include "forms/report/goods/goods_total_info_form.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/report/goods/goods_report_columns.h"
 #include "model/report/cust_report_rules.h"
 #include "model/config/firm.h"

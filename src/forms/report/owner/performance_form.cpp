@@ -1,6 +1,6 @@
 #include "forms/report/owner/performance_form.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/report/customer/cust_report_grid.h"
 #include "forms/report/report_grid_tools.h"
 #include "model/report/report_figures.h"

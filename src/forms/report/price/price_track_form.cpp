@@ -1,7 +1,7 @@
 #include "forms/report/price/price_track_form.h"
 #include "forms/report/report_grid_tools.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/report/customer/cust_report_grid.h"
 #include "json/json_value.h"
 #include "model/base_field.h"

@@ -1,7 +1,7 @@
 #include "forms/report/statement/expire_statement_detail_form.h"
 
-#include "forms/form_routes.h"
-#include "forms/report/finance/finance_cells.h"
+#include "nav/form_routes.h"
+#include "pages/report/finance/finance_cells.h"
 #include "forms/report/report_grid_tools.h"
 #include "forms/report/statement/statement_cells.h"
 #include "model/report/statement_list_model.h"

@@ -2,7 +2,7 @@
 #include "forms/report/report_grid_tools.h"
 
 #include "entity/bill/bill_type.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/report/statement_model.h"
 #include "model/report/report_rows.h"
 #include "pages/report/statement/statement_preview_page.h"

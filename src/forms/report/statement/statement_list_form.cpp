@@ -1,6 +1,6 @@
 #include "forms/report/statement/statement_list_form.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/report/report_grid_tools.h"
 #include "forms/report/statement/statement_cells.h"
 #include "forms/report/statement/statement_detail_form.h"

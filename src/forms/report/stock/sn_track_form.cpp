@@ -1,7 +1,7 @@
 #include "forms/report/stock/sn_track_form.h"
 
 #include "entity/bill/bill_type.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/report/report_grid_tools.h"
 #include "model/config/firm.h"
 #include "model/report/report_rows.h"

@@ -3,8 +3,8 @@
 #include "forms/report/report_grid_tools.h"
 #include "json/json_value.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/config/firm.h"
 #include "model/report/report_figures.h"
 #include "model/stock/stock_model.h"

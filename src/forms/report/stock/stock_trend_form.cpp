@@ -1,7 +1,7 @@
 #include "forms/report/stock/stock_trend_form.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "forms/report/report_grid_tools.h"
 #include "forms/report/stock/stock_query_info_form.h"
 #include "forms/report/stock/stock_trend_chart.h"

@@ -1,6 +1,6 @@
 #include "pages/base/combo/combo_goods_info_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/goods/combo_goods_rules.h"
 #include "model/goods/goods_info_model.h"
 #include "pages/base/combo/combo_goods_select_page.h"

@@ -1,6 +1,6 @@
 #include "pages/base/combo/combo_goods_select_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/goods/goods_list_model.h"
 #include "pages/base/record_rows.h"
 #include "util/image_utils.h"

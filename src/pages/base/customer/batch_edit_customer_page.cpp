@@ -1,7 +1,7 @@
 #include "pages/base/customer/batch_edit_customer_page.h"
 
 #include "entity/base/owner_entity.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "model/config/owner_model.h"
 #include "pages/base/customer/info_label_page.h"

@@ -1,8 +1,8 @@
 #include "pages/base/customer/customer_info_page.h"
 
 #include "entity/base/owner_entity.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/partner/cust_address_model.h"
 #include "model/config/firm.h"
 #include "model/mall/mall_model.h"

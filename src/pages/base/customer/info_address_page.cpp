@@ -1,6 +1,6 @@
 #include "pages/base/customer/info_address_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/partner/cust_address_model.h"
 #include "model/config/firm.h"
 #include "pages/base/record_rows.h"

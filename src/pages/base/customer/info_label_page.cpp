@@ -1,6 +1,6 @@
 #include "pages/base/customer/info_label_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/partner/cust_label_model.h"
 #include "pages/base/record_rows.h"
 #include "util/dialog_hooks.h"

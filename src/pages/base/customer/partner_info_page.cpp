@@ -1,7 +1,7 @@
 #include "pages/base/customer/partner_info_page.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "pages/base/customer/info_label_page.h"
 #include "pages/base/record_rows.h"
 #include "util/dialog_hooks.h"

@@ -1,6 +1,6 @@
 #include "pages/base/customer/points_list_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/mall/mall_model.h"
 #include "util/language.h"
 #include "util/pub_function.h"

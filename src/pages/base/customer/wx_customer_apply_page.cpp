@@ -1,6 +1,6 @@
 #include "pages/base/customer/wx_customer_apply_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/partner/cust_info_model.h"
 #include "model/config/firm.h"
 #include "model/config/tp_model.h"

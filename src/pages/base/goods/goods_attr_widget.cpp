@@ -1,6 +1,6 @@
 #include "pages/base/goods/goods_attr_widget.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "model/goods/goods_info_model.h"
 #include "model/goods/select_attr_sheet_state.h"

@@ -1,6 +1,6 @@
 #include "pages/base/goods/goods_edit_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/base_field.h"
 #include "model/config/firm.h"
 #include "model/goods/goods_class_model.h"

@@ -1,7 +1,7 @@
 #include "pages/base/goods/goods_info_page.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "forms/report/stock/stock_query_info_form.h"
 #include "model/base_field.h"
 #include "model/config/firm.h"

@@ -1,7 +1,7 @@
 #include "ui/util/icon_provider.h"
 #include "pages/base/goods/goods_share_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "ui/util/number_field_width.h"
 #include "util/num_util.h"
 #include "util/dialog_hooks.h"

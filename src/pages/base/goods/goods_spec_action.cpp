@@ -1,6 +1,6 @@
 #include "pages/base/goods/goods_spec_action.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 
 #include <QPointer>
 #include <QWidget>

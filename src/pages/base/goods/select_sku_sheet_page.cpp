@@ -1,6 +1,6 @@
 #include "pages/base/goods/select_sku_sheet_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/goods/goods_info_model.h"
 #include "model/goods/select_sku_sheet_state.h"
 #include "pages/base/goods/goods_sheet_parts.h"

@@ -1,6 +1,6 @@
 #include "pages/base/owner/owner_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/owner_model.h"
 #include "pages/base/record_rows.h"
 #include "util/language.h"

@@ -1,6 +1,6 @@
 #include "pages/base/sku/sku_info_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "pages/base/record_rows.h"
 #include "util/language.h"
 #include "widgets/button/ex_icon_button.h"

@@ -1,6 +1,6 @@
 #include "pages/base/subject/subject_info_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/bill/bill_model.h"
 #include "model/config/subject_model.h"
 #include "pages/base/record_rows.h"

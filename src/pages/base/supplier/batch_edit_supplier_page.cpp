@@ -1,6 +1,6 @@
 #include "pages/base/supplier/batch_edit_supplier_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "pages/base/customer/batch_edit_customer_page.h"
 #include "pages/base/customer/info_label_page.h"
 #include "pages/base/record_rows.h"

@@ -1,7 +1,7 @@
 #include "pages/base/supplier/supplier_info_page.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/config/firm.h"
 #include "pages/base/customer/info_label_page.h"
 #include "pages/base/record_rows.h"

@@ -1,6 +1,6 @@
 #include "pages/base/unit/unit_info_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "pages/base/record_rows.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"

@@ -1,6 +1,6 @@
 #include "pages/base/warehouse/warehouse_info_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/stock/warehouse_model.h"
 #include "pages/base/record_rows.h"
 #include "util/language.h"

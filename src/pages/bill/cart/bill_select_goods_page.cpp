@@ -1,8 +1,8 @@
 #include "pages/bill/cart/bill_goods_pick_pages.h"
 
 #include "entity/bill/bill_type.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/base_field.h"
 #include "model/bill/bill_model.h"
 #include "model/bill/cart_sheet_model.h"

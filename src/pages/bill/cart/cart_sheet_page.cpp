@@ -10,7 +10,7 @@
 #include "pages/bill/info/bill_info_tap.h"
 #include "pages/report/price/price_track_page.h"
 #include "pages/report/stock/stock_query_info_page.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "ui/util/number_field_width.h"
 #include "util/num_util.h"
 #include "util/firm_format.h"

@@ -2,9 +2,9 @@
 #include "pages/bill/info/bill_action_bar.h"
 
 #include "entity/bill/bill_type.h"
-#include "forms/bill/bill_pages.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/bill_pages.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/bill/bill_list_model.h"
 #include "model/bill/bill_model.h"
 #include "model/bill/bill_page_rules.h"

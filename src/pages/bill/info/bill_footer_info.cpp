@@ -1,7 +1,7 @@
 // The goods bill's information block; see bill_footer_info.h.
 #include "pages/bill/info/bill_footer_info.h"
 
-#include "forms/bill/bill_pages.h"
+#include "nav/bill_pages.h"
 #include "model/bill/bill_footer_rules.h"
 #include "model/bill/bill_model.h"
 #include "model/config/firm.h"

@@ -4,9 +4,9 @@
 
 #include "entity/base/customer_entity.h"
 #include "entity/report/statement_list_entity.h"
-#include "forms/bill/bill_pages.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/bill_pages.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/bill/bill_model.h"
 #include "model/partner/cust_info_model.h"
 #include "model/bill/bill_page_actions.h"

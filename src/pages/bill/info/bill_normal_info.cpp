@@ -3,9 +3,9 @@
 
 #include "entity/bill/bt.h"
 #include "entity/report/tp_acnt_bill_entity.h"
-#include "forms/bill/bill_pages.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/bill_pages.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/base_field.h"
 #include "model/bill/bill_math.h"
 #include "model/bill/bill_model.h"

@@ -1,9 +1,9 @@
 // The save result panel; see bill_ok_button_list.h.
 #include "pages/bill/info/bill_ok_button_list.h"
 
-#include "forms/bill/bill_pages.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/bill_pages.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/bill/bill_list_model.h"
 #include "model/bill/bill_model.h"
 #include "model/config/firm.h"

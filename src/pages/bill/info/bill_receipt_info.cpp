@@ -3,8 +3,8 @@
 #include "entity/bill/bill_type.h"
 #include "pages/bill/section/normal_comment.h"
 
-#include "forms/bill/bill_pages.h"
-#include "forms/form_routes.h"
+#include "nav/bill_pages.h"
+#include "nav/form_routes.h"
 #include "model/bill/bill_list_model.h"
 #include "model/bill/bill_model.h"
 #include "model/bill/bill_page_rules.h"

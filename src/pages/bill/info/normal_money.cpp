@@ -2,8 +2,8 @@
 #include "pages/bill/info/normal_money.h"
 
 #include "forms/bill/common/bill_footer_widgets.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/bill/bill_model.h"
 #include "model/bill/bill_page_actions.h"
 #include "model/config/firm.h"

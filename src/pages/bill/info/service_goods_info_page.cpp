@@ -1,6 +1,6 @@
 #include "pages/bill/info/service_goods_info_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/goods/goods_info_model.h"
 #include "model/goods/goods_page_rules.h"
 #include "pages/base/goods/goods_attr_widget.h"

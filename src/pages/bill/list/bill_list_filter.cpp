@@ -1,6 +1,6 @@
 #include "pages/bill/list/bill_list_filter.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/goods/attr_model.h"
 #include "model/bill/bill_list_model.h"
 #include "model/bill/bill_status.h"

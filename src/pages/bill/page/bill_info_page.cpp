@@ -1,7 +1,7 @@
 // The bill page; see bill_info_page.h.
 #include "pages/bill/page/bill_info_page.h"
 
-#include "forms/form_routes_list.h"
+#include "nav/form_routes_list.h"
 #include "model/bill/bill_form_rules.h"
 #include "model/bill/bill_page_rules.h"
 #include "pages/bill/info/bill_normal_info.h"

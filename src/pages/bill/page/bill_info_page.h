@@ -2,7 +2,7 @@
 // The bill page: one bill of any type, new or saved, with its title bar (type, code, the
 // unsaved-bill button, previous and next, the bill list) over the body of its type group.
 // What it loads, caches and asks on leaving is BillPageController's.
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/bill/bill_page_controller.h"
 #include "util/screen_work.h"
 

@@ -3,9 +3,9 @@
 #include "pages/bill/section/normal_comment.h"
 #include "pages/bill/section/expenses_info_page.h"
 
-#include "forms/bill/bill_pages.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/bill_pages.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/bill/bill_list_model.h"
 #include "pages/bill/info/bill_ok_button_list.h"
 #include "model/bill/bill_page_rules.h"

@@ -1,8 +1,8 @@
 #include "pages/bill/section/bill_send_page.h"
 
 #include "entity/bill/bill_type.h"
-#include "forms/bill/bill_pages.h"
-#include "forms/form_routes.h"
+#include "nav/bill_pages.h"
+#include "nav/form_routes.h"
 #include "model/bill/bill_status.h"
 #include "model/config/firm.h"
 #include "pages/bill/section/normal_comment.h"

@@ -1,7 +1,7 @@
 #include "pages/bill/section/expenses_info_page.h"
 
 #include "entity/bill/bill_type.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/subject_model.h"
 #include "ui/util/number_field_width.h"
 #include "util/num_util.h"

@@ -1,7 +1,7 @@
 #include "pages/bill/section/normal_send.h"
 
 #include "entity/bill/bill_type.h"
-#include "forms/bill/bill_pages.h"
+#include "nav/bill_pages.h"
 #include "forms/bill/common/bill_shipping_widgets.h"
 #include "model/bill/bill_model.h"
 #include "model/bill/bill_section_rules.h"

@@ -3,7 +3,7 @@
 // views only draw them and open what a tap leads to.
 #include "pages/home/block/home_block_parts.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/report/finance/finance_cash_form.h"
 #include "forms/report/finance/finance_detail_form.h"
 #include "forms/report/statement/statement_detail_form.h"

@@ -1,8 +1,8 @@
 #include "pages/home/block/home_tab_block.h"
 #include "pages/home/block/home_block_parts.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/home/dashboard_blocks.h"
 #include "pages/home/home_page.h"
 #include "util/language.h"

@@ -1,6 +1,6 @@
 #include "pages/mall/promote/coupon_info_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "pages/mall/promote/promote_rows.h"
 #include "util/dialog_hooks.h"

@@ -1,6 +1,6 @@
 #include "pages/mall/promote/points_info_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "pages/mall/mall_page_title.h"
 #include "pages/mall/promote/promote_rows.h"

@@ -3,7 +3,7 @@
 // share (name, period, daily window, repeat days, customers, goods, status), the load of a
 // record with its goods ids and the save that closes the window with the saved record. An
 // editor uses the rows its record has; a member of a row it lacks is never built.
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "model/mall/mall_promote_edit.h"
 #include "pages/mall/promote/promote_rows.h"

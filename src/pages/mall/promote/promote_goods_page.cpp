@@ -1,7 +1,7 @@
 #include "pages/mall/promote/promote_goods_page.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/mall/mall_model.h"
 #include "pages/mall/multi_select_goods_page.h"
 #include "pages/mall/promote/promote_rows.h"

@@ -1,6 +1,6 @@
 #include "pages/mall/promote/promote_rows.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "pages/mall/multi_select_goods_page.h"
 #include "pages/mall/promote/promote_goods_page.h"
 #include "util/language.h"

@@ -1,6 +1,6 @@
 #include "pages/mall/promote/special_info_page.h"
 
-#include "forms/form_routes_list.h"
+#include "nav/form_routes_list.h"
 #include "pages/mall/promote/promote_rows.h"
 #include "widgets/common_widget/label_card.h"
 #include "widgets/common_widget/tap_card.h"

@@ -1,6 +1,6 @@
 #include "pages/mall/view/album_view_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "model/mall/mall_album_edit.h"
 #include "model/mall/mall_goods_pick.h"

@@ -1,6 +1,6 @@
 #include "pages/mall/view/category_view_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "pages/mall/view/button_view_page.h"
 #include "pages/mall/widgets/goods_column_widget.h"
 #include "util/dialog_hooks.h"

@@ -1,6 +1,6 @@
 #include "pages/mall/view/coupon_view_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/mall/mall_promote_element.h"
 #include "pages/mall/view/button_view_page.h"
 #include "pages/mall/widgets/coupon_list_widget.h"

@@ -1,6 +1,6 @@
 #include "pages/mall/view/limit_view_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/mall/mall_model.h"
 #include "pages/mall/promote/limit_info_page.h"
 #include "pages/mall/view/button_view_page.h"

@@ -4,7 +4,7 @@
 // placeholder goods. Close with true once the element was saved.
 #include "entity/mall/mall_home_entity.h"
 #include "entity/mall/mall_limit_entity.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/mall/mall_promote_element.h"
 #include "widgets/state_page/info_page_state.h"
 #include "widgets/widget_theme.h"

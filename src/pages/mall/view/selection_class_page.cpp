@@ -1,6 +1,6 @@
 #include "pages/mall/view/selection_class_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
 #include "widgets/tab_bar/text_tab_bar.h"

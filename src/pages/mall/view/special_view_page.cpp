@@ -1,6 +1,6 @@
 #include "pages/mall/view/special_view_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/mall/mall_model.h"
 #include "pages/mall/promote/special_info_page.h"
 #include "util/language.h"

@@ -1,6 +1,6 @@
 #include "pages/mall/view/swiper_view_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/mall/mall_element_edit.h"
 #include "pages/mall/view/view_image_select.h"
 #include "pages/mall/widgets/mall_swiper_widget.h"

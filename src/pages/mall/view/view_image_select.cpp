@@ -1,6 +1,6 @@
 #include "pages/mall/view/view_image_select.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "json/json_value.h"
 #include "pages/mall/view/button_view_page.h"
 #include "pages/mall/view/selection_class_page.h"

@@ -1,7 +1,7 @@
 #include "pages/report/customer/customer_trend_detail_page.h"
 
 #include "entity/report/statement_list_entity.h"
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/report/cust_report_rules.h"
 #include "model/report/cust_total_model.h"
 #include "pages/report/statement/statement_detail_page.h"

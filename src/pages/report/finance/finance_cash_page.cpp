@@ -1,6 +1,6 @@
 #include "pages/report/finance/finance_cash_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/report/finance_model.h"
 #include "model/report/finance_report_rules.h"
 #include "model/config/shop_model.h"

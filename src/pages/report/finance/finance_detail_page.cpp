@@ -1,6 +1,6 @@
 #include "pages/report/finance/finance_detail_page.h"
 
-#include "forms/report/finance/finance_cells.h"
+#include "pages/report/finance/finance_cells.h"
 #include "model/report/finance_model.h"
 #include "model/config/firm.h"
 #include "pages/report/finance/finance_page_bills.h"

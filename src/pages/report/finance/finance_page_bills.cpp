@@ -1,7 +1,7 @@
 #include "pages/report/finance/finance_page_bills.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "util/env.h"
 #include "widgets/dialog/dialog_function.h"
 

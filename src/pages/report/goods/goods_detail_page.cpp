@@ -2,8 +2,8 @@
 #include "pages/report/report_body_parts.h"
 #include "pages/report/report_tap_row.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "model/base_field.h"
 #include "model/report/cust_report_rules.h"

@@ -1,7 +1,7 @@
 #include "pages/report/goods/goods_jxc_info_page.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "pages/report/report_body_parts.h"
 #include "forms/report/goods/goods_jxc_info_form.h"

@@ -2,7 +2,7 @@
 #include "pages/report/report_body_parts.h"
 #include "pages/report/report_tap_row.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/report/bill/report_filter.h"
 #include "model/sheet/excel_model.h"
 #include "model/config/firm.h"

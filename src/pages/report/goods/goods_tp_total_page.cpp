@@ -1,6 +1,6 @@
 #include "pages/report/goods/goods_tp_total_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/report/cust_total_model.h"
 #include "model/report/goods_report_rules.h"
 #include "model/report/goods_total_model.h"

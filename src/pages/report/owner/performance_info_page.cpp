@@ -1,8 +1,8 @@
 #include "pages/report/owner/performance_info_page.h"
 #include "pages/report/report_body_parts.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/bill/bill_form_rules.h"
 #include "model/config/firm.h"
 #include "model/report/performance_rules.h"

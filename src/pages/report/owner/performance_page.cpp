@@ -1,6 +1,6 @@
 #include "pages/report/owner/performance_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/report/report_figures.h"
 #include "pages/report/owner/performance_info_page.h"
 #include "pages/report/owner/performance_widgets.h"

@@ -1,7 +1,7 @@
 #include "ui/util/icon_provider.h"
 #include "pages/report/price/price_track_edit_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "pages/report/report_body_parts.h"
 #include "ui/util/screen_work_ui.h"
 #include "model/config/firm.h"

@@ -1,7 +1,7 @@
 #include "pages/report/price/price_track_page.h"
 #include "pages/report/report_body_parts.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "pages/report/price/price_track_edit_page.h"
 #include "util/language.h"

@@ -2,8 +2,8 @@
 #include "pages/report/report_body_parts.h"
 #include "widgets/chart/chart_clear.h"
 
-#include "forms/form_routes.h"
-#include "forms/report/finance/finance_cells.h"
+#include "nav/form_routes.h"
+#include "pages/report/finance/finance_cells.h"
 #include "model/report/finance_model.h"
 #include "pages/report/sale_trend/sale_trend_detail_page.h"
 #include "util/language.h"

@@ -1,8 +1,8 @@
 #include "pages/report/statement/expire_statement_detail_page.h"
 
 #include "entity/bill/bill_type.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/config/firm.h"
 #include "model/report/statement_list_model.h"
 #include "util/language.h"

@@ -1,6 +1,6 @@
 #include "pages/report/statement/expire_statement_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/report/statement_list_model.h"
 #include "pages/report/report_body_parts.h"
 #include "pages/report/statement/expire_statement_detail_page.h"

@@ -2,8 +2,8 @@
 #include "pages/report/report_body_parts.h"
 
 #include "entity/bill/bill_type.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/report/statement_model.h"
 #include "pages/report/statement/statement_preview_page.h"
 #include "util/decimal.h"

@@ -1,6 +1,6 @@
 #include "pages/report/statement/statement_filter.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/config/firm.h"
 #include "model/config/owner_model.h"
 #include "model/config/shop_model.h"

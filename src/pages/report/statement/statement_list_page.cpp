@@ -1,7 +1,7 @@
 #include "pages/report/statement/statement_list_page.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/report/report_figures.h"
 #include "model/report/statement_list_model.h"
 #include "pages/report/report_body_parts.h"

@@ -1,6 +1,6 @@
 #include "pages/report/statement/statement_preview_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/sheet/excel_model.h"
 #include "model/config/firm.h"
 #include "model/config/tp_model.h"

@@ -1,6 +1,6 @@
 #include "pages/report/stock/batch_exp_query_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "forms/report/stock/stock_form_bar.h"
 #include "model/bill/batch_exp_rules.h"
 #include "model/report/report_figures.h"

@@ -1,8 +1,8 @@
 #include "pages/report/stock/stock_query_info_page.h"
 
 #include "entity/bill/bill_type.h"
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/bill/bill_form_rules.h"
 #include "model/config/firm.h"
 #include "model/report/report_figures.h"

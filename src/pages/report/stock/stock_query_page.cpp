@@ -1,6 +1,6 @@
 #include "pages/report/stock/stock_query_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/base_field.h"
 #include "model/report/report_figures.h"
 #include "model/stock/stock_model.h"

@@ -1,6 +1,6 @@
 #include "pages/report/stock/stock_warn_list_page.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "model/stock/stock_model.h"
 #include "model/stock/stock_warn_rules.h"
 #include "pages/report/report_body_parts.h"

@@ -1,6 +1,6 @@
 #include "widgets/grid/form_grid/grid_config_dialog.h"
 
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 #include "ui/util/number_field_width.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"

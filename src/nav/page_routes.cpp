@@ -1,4 +1,4 @@
-#include "pages/page_routes.h"
+#include "nav/page_routes.h"
 
 #include "model/config/firm.h"
 #include "util/language.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The desktop's named routes: "/" + form class name -> a new form.
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 
 #include <QWidget>
 

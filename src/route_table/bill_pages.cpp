@@ -1,10 +1,10 @@
-#include "forms/bill/bill_pages.h"
+#include "nav/bill_pages.h"
 #include "entity/bill/bill_type.h"
 #include "forms/report/statement/statement_detail_form.h"
 #include "util/language.h"
 
-#include "forms/form_routes.h"
-#include "forms/form_routes_list.h"
+#include "nav/form_routes.h"
+#include "nav/form_routes_list.h"
 #include "model/bill/bill_model.h"
 #include "model/config/firm.h"
 #include "model/stock/warehouse_model.h"

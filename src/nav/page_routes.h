@@ -1,7 +1,7 @@
 #pragma once
 // The compact navigator: full-screen pages on one stack. Chosen only when the desktop flag
 // is off, which never happens on the desktop host.
-#include "forms/form_routes.h"
+#include "nav/form_routes.h"
 
 class PageRoutes : public Routes {
 public:

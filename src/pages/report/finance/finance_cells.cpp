@@ -1,4 +1,4 @@
-#include "forms/report/finance/finance_cells.h"
+#include "pages/report/finance/finance_cells.h"
 
 #include "model/config/firm.h"
 #include "model/report/report_figures.h"

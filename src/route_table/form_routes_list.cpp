@@ -1,4 +1,4 @@
-#include "forms/form_routes_list.h"
+#include "nav/form_routes_list.h"
 #include "widgets/chart/chart_kit.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "pages/bill/page/bill_list_page.h"
@@ -542,4 +542,3 @@ QWidget *FormRouteList::billForm(const QString &formName, const BillFormArgs &ar
     return form;
 }
 
-#include "moc_form_routes_list.cpp"
