@@ -119,6 +119,12 @@ QWidget *DialogRoute::defaultHost() {
     return QApplication::activeWindow();
 }
 
+DialogStackNotifier &DialogStackNotifier::instance() {
+    // Never destroyed: routes may still close while the process ends.
+    static auto *notifier = new DialogStackNotifier;
+    return *notifier;
+}
+
 DialogRoute *DialogRoute::push(QWidget *content, const DialogRouteOptions &options, QWidget *host) {
     if (!host)
         host = defaultHost();
@@ -137,6 +143,7 @@ DialogRoute *DialogRoute::push(QWidget *content, const DialogRouteOptions &optio
     const QWidget *chosen = QApplication::focusWidget();
     if (!chosen || !route->isAncestorOf(chosen))
         route->focusFirst();
+    Q_EMIT DialogStackNotifier::instance().changed();
     return route;
 }
 
@@ -181,8 +188,11 @@ DialogRoute::DialogRoute(QWidget *content, const DialogRouteOptions &options, QW
 }
 
 DialogRoute::~DialogRoute() {
+    const bool wasOpen = routes().contains(this);
     routes().removeAll(this);
     routes().removeAll(nullptr);
+    if (wasOpen)
+        Q_EMIT DialogStackNotifier::instance().changed();
     if (!m_completion->done) {
         auto c = m_completion;
         QTimer::singleShot(0, qApp, [c] { c->complete(QVariant()); });
@@ -211,6 +221,7 @@ void DialogRoute::pop(const QVariant &value) {
     const bool hadFocus = isAncestorOf(QApplication::focusWidget()) || hasFocus();
     hide();
     routes().removeAll(this);
+    Q_EMIT DialogStackNotifier::instance().changed();
     if (hadFocus) {
         // Back to the control the user was on, when it is still there under the next route;
         // the first field only when it is gone.

@@ -43,6 +43,16 @@ struct DialogRouteOptions {
     bool escapeCloses = false;
 };
 
+// Tells when a route opens or closes, so that code above the dialogs (the route observer)
+// hears them without the dialogs knowing it.
+class DialogStackNotifier : public QObject {
+    Q_OBJECT
+public:
+    static DialogStackNotifier &instance();
+Q_SIGNALS:
+    void changed();
+};
+
 class DialogRoute : public QWidget {
     Q_OBJECT
 public:
