@@ -52,23 +52,24 @@ void loopbackUp() {
         close(s);
 }
 
-// The client sends its next command once a reply's final line (three digits, then a space or the
-// line's end) has reached it, and no earlier: the server waits for that command before it answers,
-// and goes on at once with the next part of a reply whose end the client has not yet seen. A
-// command that does not come (the client read the reply otherwise) is waited for at most this long.
+// The client sends its next command once a reply's final line has reached it, and no earlier:
+// the server waits for that command before it answers, and goes on at once with the next part of
+// a reply whose end the client has not yet seen. A command that does not come (the client read the
+// reply otherwise) is waited for at most this long.
 constexpr int kCommandWaitMs = 1000;
 
-bool finalLine(QByteArray line) {
-    if (line.endsWith('\r'))
-        line.chop(1);
+// A final line: three digits and a space, or the three digits alone ("250\r\n"; the client waits
+// on after "250\n"). A line the client may take for final but this does not only lets the server
+// go on without waiting; the other way round would stall the conversation.
+bool finalLine(const QByteArray &line) {
     const auto digit = [&line](int i) { return line[i] >= '0' && line[i] <= '9'; };
-    return line.size() >= 3 && digit(0) && digit(1) && digit(2) && (line.size() == 3 || line[3] == ' ');
+    return line.size() >= 5 && digit(0) && digit(1) && digit(2) && (line[3] == ' ' || (line[3] == '\r' && line.size() == 5));
 }
 
 // What the client has been told and has answered.
 struct Conversation {
     QByteArray partial;     // the part of a line sent so far
-    QByteArray finals;      // the first byte of each final line sent
+    QList<QByteArray> finals; // the code of each final line sent
     qsizetype commands = 0; // commands (a message's data among them) received
     bool lastWasData = false;
     QByteArray got;
@@ -76,15 +77,15 @@ struct Conversation {
     void told(const QByteArray &reply) {
         partial += reply;
         for (qsizetype end; (end = partial.indexOf('\n')) >= 0; partial.remove(0, end + 1))
-            if (finalLine(partial.left(end)))
-                finals += partial[0];
+            if (finalLine(partial.left(end + 1)))
+                finals += partial.left(3);
     }
     bool owed() const { return finals.size() > commands; }
     // The command owed, as the client frames it: the message's data after a DATA the server
-    // took with a 3xx reply, else a line.
+    // took with 354, else a line.
     enum class Heard { command, closed, silent };
     Heard hear(SSL *ssl, int fd) {
-        const bool data = lastWasData && finals[commands] == '3';
+        const bool data = lastWasData && finals[commands] == "354";
         const QByteArray end = data ? QByteArrayLiteral("\r\n.\r\n") : QByteArrayLiteral("\r\n");
         for (;;) {
             if (const qsizetype at = got.indexOf(end); at >= 0) {
