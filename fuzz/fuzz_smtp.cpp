@@ -22,6 +22,7 @@
 #include <arpa/inet.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -117,6 +118,10 @@ void serve(const QList<QByteArray> &replies) {
     const int fd = accept(s_listener, nullptr, nullptr);
     if (fd < 0)
         return;
+    // Each part goes out as it is written: held back for the client's acknowledgement of the one
+    // before (which the client delays while it waits for the rest), a part waited 40 ms.
+    const int noDelay = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     SSL *ssl = SSL_new(s_tls);
     SSL_set_fd(ssl, fd);
     if (SSL_accept(ssl) == 1) {
