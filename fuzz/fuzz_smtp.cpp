@@ -64,14 +64,15 @@ constexpr int kCommandWaitMs = 1000;
 // go on without waiting; the other way round would stall the conversation.
 bool finalLine(const QByteArray &line) {
     const auto digit = [&line](int i) { return line[i] >= '0' && line[i] <= '9'; };
-    return line.size() >= 5 && digit(0) && digit(1) && digit(2) && (line[3] == ' ' || (line[3] == '\r' && line.size() == 5));
+    return line.size() >= 5 && digit(0) && digit(1) && digit(2) &&
+           (line[3] == ' ' || (line[3] == '\r' && line.size() == 5));
 }
 
 // What the client has been told and has answered.
 struct Conversation {
-    QByteArray partial;     // the part of a line sent so far
+    QByteArray partial;       // the part of a line sent so far
     QList<QByteArray> finals; // the code of each final line sent
-    qsizetype commands = 0; // commands (a message's data among them) received
+    qsizetype commands = 0;   // commands (a message's data among them) received
     bool lastWasData = false;
     QByteArray got;
 
