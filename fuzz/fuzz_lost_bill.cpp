@@ -4,7 +4,9 @@
 #include "fuzz_support.h"
 #include "model/bill/bill_model.h"
 #include "model/config/firm.h"
+#include "platform/services.h"
 #include "util/firm_format.h"
+#include "util/secret_store.h"
 #include "util/sp_util.h"
 
 #include <QFile>
@@ -13,6 +15,22 @@
 #include <memory>
 
 namespace {
+// The record reaches the bill from the preferences in memory, as the program reads it once the
+// file is open: the file itself is the preferences target's. Kept in memory here, an input costs
+// no file write and wait for the disk (each put and the reader's own flush wrote one).
+class MemoryPreferences final : public PreferencesService {
+public:
+    bool open() override { return true; }
+    std::optional<QByteArray> load() override { return m_image; }
+    bool save(const QByteArray &image) override {
+        m_image = image;
+        return true;
+    }
+
+private:
+    QByteArray m_image;
+};
+
 // The seeds are records the program wrote: with ERP_FUZZ_SEED_DIR set, the target writes the
 // record of a typed sales draft there (two lines, one with a batch, a partner and a payment).
 void writeSeeds(const QString &dir) {
@@ -60,6 +78,10 @@ void writeSeeds(const QString &dir) {
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     fuzz::start(argc, argv);
+    SpUtil::reset();
+    SpUtil::setBackend(std::make_shared<MemoryPreferences>());
+    SpUtil::setSecretStore(std::make_shared<MemorySecretStore>());
+    fuzz::wait(SpUtil::getInstance());
     FirmData record;
     record.firmId = 1001;
     record.userId = 7;
@@ -84,16 +106,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     std::unique_ptr<BM> bill(BM::newBill());
     bill->typeId = 4;
-    if (const auto record = SpUtil::getObject(key)) {
-        const auto head = record->find("bill");
-        if (head != record->end() && head->is_object()) {
-            const auto type = head->find("type_id");
-            if (type != head->end() && type->is_number_integer())
-                bill->typeId = type->get<qint64>();
-        }
-    }
     bill->commentCtrl->setText(QStringLiteral("正在录入"));
     bill->readBillLostCache();
+    // A new bill of the record's type (the read does not depend on it), so that it is offered.
+    if (const auto head = bill->lostCache.find("bill"); head != bill->lostCache.end() && head->is_object()) {
+        const auto type = head->find("type_id");
+        if (type != head->end() && type->is_number_integer())
+            bill->typeId = type->get<qint64>();
+    }
     if (bill->lostBillOffer()) {
         if (bill->restoreBillLostCache()) {
             bill->saveBillLostCache();

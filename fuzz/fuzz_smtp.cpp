@@ -2,7 +2,9 @@
 // certificate of the test's own authority, answers each command of the transfer with the next
 // reply of the input (replies are separated by a zero byte; the first is the greeting) and ends
 // the connection when they run out. Whatever it answers, the transfer ends, and its failure text
-// never carries the password.
+// never carries the password. The server keeps no time of its own: it waits for the command a
+// reply's final line calls for, so that each reply meets the command it answers however slow
+// the client is, and an input runs as fast as the two sides talk.
 #include "fuzz_support.h"
 #include "standin_smtp.h"
 #include "util/smtp_mail.h"
@@ -14,11 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <thread>
 
 #include <arpa/inet.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -35,10 +39,6 @@ int s_listener = -1;
 quint16 s_port = 0;
 SSL_CTX *s_tls = nullptr;
 
-// How long the server waits for the client's next line before it answers anyway (a reply
-// the client takes for unfinished waits for the rest).
-constexpr int kLineWaitMs = 10;
-
 // The target runs in a network namespace of its own (scripts/fuzz), whose loopback starts
 // down: the server and the transfer meet on it, and nothing else can be reached.
 void loopbackUp() {
@@ -53,6 +53,65 @@ void loopbackUp() {
         close(s);
 }
 
+// The client sends its next command once a reply's final line has reached it, and no earlier:
+// the server waits for that command before it answers, and goes on at once with the next part of
+// a reply whose end the client has not yet seen. A command that does not come (the client read the
+// reply otherwise) is waited for at most this long.
+constexpr int kCommandWaitMs = 1000;
+
+// A final line: three digits and a space, or the three digits alone ("250\r\n"; the client waits
+// on after "250\n"). A line the client may take for final but this does not only lets the server
+// go on without waiting; the other way round would stall the conversation.
+bool finalLine(const QByteArray &line) {
+    const auto digit = [&line](int i) { return line[i] >= '0' && line[i] <= '9'; };
+    return line.size() >= 5 && digit(0) && digit(1) && digit(2) &&
+           (line[3] == ' ' || (line[3] == '\r' && line.size() == 5));
+}
+
+// What the client has been told and has answered.
+struct Conversation {
+    QByteArray partial;       // the part of a line sent so far
+    QList<QByteArray> finals; // the code of each final line sent
+    qsizetype commands = 0;   // commands (a message's data among them) received
+    bool lastWasData = false;
+    QByteArray got;
+
+    void told(const QByteArray &reply) {
+        partial += reply;
+        for (qsizetype end; (end = partial.indexOf('\n')) >= 0; partial.remove(0, end + 1))
+            if (finalLine(partial.left(end + 1)))
+                finals += partial.left(3);
+    }
+    bool owed() const { return finals.size() > commands; }
+    // The command owed, as the client frames it: the message's data after a DATA the server
+    // took with 354, else a line.
+    enum class Heard { command, closed, silent };
+    Heard hear(SSL *ssl, int fd) {
+        const bool data = lastWasData && finals[commands] == "354";
+        const QByteArray end = data ? QByteArrayLiteral("\r\n.\r\n") : QByteArrayLiteral("\r\n");
+        for (;;) {
+            if (const qsizetype at = got.indexOf(end); at >= 0) {
+                lastWasData = !data && got.left(at).trimmed().toUpper() == "DATA";
+                got.remove(0, at + end.size());
+                ++commands;
+                return Heard::command;
+            }
+            if (SSL_pending(ssl) == 0) {
+                pollfd in{fd, POLLIN, 0};
+                if (poll(&in, 1, kCommandWaitMs) <= 0)
+                    return Heard::silent;
+            }
+            char buffer[4096];
+            const int n = SSL_read(ssl, buffer, sizeof buffer);
+            if (n <= 0)
+                return Heard::closed;
+            got.append(buffer, n);
+        }
+    }
+};
+
+std::atomic<int> s_silences{0};
+
 void serve(const QList<QByteArray> &replies) {
     pollfd pending{s_listener, POLLIN, 0};
     if (poll(&pending, 1, 5000) <= 0)
@@ -60,46 +119,28 @@ void serve(const QList<QByteArray> &replies) {
     const int fd = accept(s_listener, nullptr, nullptr);
     if (fd < 0)
         return;
+    // Each part goes out as it is written: held back for the client's acknowledgement of the one
+    // before (which the client delays while it waits for the rest), a part waited 40 ms.
+    const int noDelay = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     SSL *ssl = SSL_new(s_tls);
     SSL_set_fd(ssl, fd);
     if (SSL_accept(ssl) == 1) {
-        QByteArray got;
-        bool inData = false;
-        bool dataAsked = false;
-        for (qsizetype next = 0; next < replies.size(); ++next) {
+        Conversation talk;
+        bool closed = false;
+        for (qsizetype next = 0; next < replies.size() && !closed; ++next) {
             const QByteArray &reply = replies[next];
             if (!reply.isEmpty() && SSL_write(ssl, reply.constData(), int(reply.size())) <= 0)
                 break;
-            if (dataAsked && reply.startsWith('3'))
-                inData = true;
-            dataAsked = false;
-            // The client's next command, or the end of the message's data.
-            bool closed = false;
-            for (;;) {
-                const QByteArray end = inData ? QByteArrayLiteral("\r\n.\r\n") : QByteArrayLiteral("\r\n");
-                if (const qsizetype at = got.indexOf(end); at >= 0) {
-                    const QByteArray line = got.left(at);
-                    got.remove(0, at + end.size());
-                    if (!inData)
-                        dataAsked = line.trimmed().toUpper() == "DATA";
-                    inData = false;
-                    break;
+            talk.told(reply);
+            while (talk.owed() && !closed) {
+                const Conversation::Heard heard = talk.hear(ssl, fd);
+                closed = heard == Conversation::Heard::closed;
+                if (heard == Conversation::Heard::silent) {
+                    ++s_silences; // the client took the reply otherwise: what it waits for comes next
+                    talk.commands = talk.finals.size();
                 }
-                if (SSL_pending(ssl) == 0) {
-                    pollfd in{fd, POLLIN, 0};
-                    if (poll(&in, 1, kLineWaitMs) <= 0)
-                        break;
-                }
-                char buffer[4096];
-                const int n = SSL_read(ssl, buffer, sizeof buffer);
-                if (n <= 0) {
-                    closed = true;
-                    break;
-                }
-                got.append(buffer, n);
             }
-            if (closed)
-                break;
         }
         SSL_shutdown(ssl);
     }
@@ -159,10 +200,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     message.subject = QStringLiteral("销售单 XS001");
     message.text = QStringLiteral("您好，附上单据。\n.\n..\n");
     QString failure;
+    const int silencesBefore = s_silences;
     const bool sent = erpSmtpTransfer(settings, message, &failure);
     server.join();
     if (std::getenv("ERP_FUZZ_LOG"))
-        std::fprintf(stderr, "fuzz_smtp: %s %s\n", sent ? "sent" : "failed:", qPrintable(failure));
+        std::fprintf(stderr, "fuzz_smtp: %s %s%s\n", sent ? "sent" : "failed:", qPrintable(failure),
+                     s_silences > silencesBefore ? " (a command waited for did not come)" : "");
     if (!sent && failure.isEmpty()) {
         std::fprintf(stderr, "fuzz_smtp: a failed transfer without its reason\n");
         std::abort();
