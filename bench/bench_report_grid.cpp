@@ -658,20 +658,17 @@ void rgResetPeak() {
         refs.write("5");
 }
 
-// The heap's bytes in use, in MiB.
-double rgHeapMiB() { return double(mallinfo2().uordblks + mallinfo2().hblkhd) / (1024.0 * 1024.0); }
-
-// What the answer's records of these lines hold: the heap taken by the lines read into the
-// form's records, as the program reads a page of them.
+// What the answer's records of these lines hold: the memory the lines take once read into the
+// form's records, as the program reads a page of them (measured as the peaks are: resident).
 double rgRecordsMiB(const BenchJson &lines) {
     malloc_trim(0);
-    const double before = rgHeapMiB();
+    const double before = rgRssMiB();
     QList<BillDetailTotalData> records;
     records.reserve(qsizetype(lines.size()));
     for (const BenchJson &l : lines)
         if (std::optional<BillDetailTotalData> r = BillDetailTotalDataFromJson(l))
             records.append(std::move(*r));
-    const double held = rgHeapMiB() - before;
+    const double held = rgRssMiB() - before;
     if (records.size() != qsizetype(lines.size()))
         std::printf("(%lld of %zu lines read into records)\n", qint64(records.size()), lines.size());
     return held;
