@@ -22,7 +22,10 @@
 // - the purchase-sale-stock detail form: 10,000 and 100,000 generated lines of 53 keys paged in
 //   50 at a time with the service's sums for the footer, a "contains" search on the goods
 //   text, the footer read, the xlsx export; ms and peak memory per step. Target: load +
-//   search + export, 100,000 / 10,000 <= 12x.
+//   search + export, 100,000 / 10,000 <= 12x; and each step's peak above the memory held
+//   before the load <= 3x the heap the 100,000 lines take as records, in every round.
+//   `bench_report_grid jxc` runs this form alone.
+#include "entity/bill/detail_total_entity.h"
 #include "entity/report/cash_list_entity.h"
 #include "entity/report/finance_balance_entity.h"
 #include "entity/report/stock_info_entity.h"
@@ -57,6 +60,7 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <chrono>
+#include <malloc.h>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -634,10 +638,49 @@ double rgPeakMiB() {
     return 0;
 }
 
+// Resident memory now, in MiB.
+double rgRssMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// The peak so far starts again from the memory held now (the kernel's reset of VmHWM), after
+// the heap gave back what is free: a step's peak is then its own, not an earlier form's.
+void rgResetPeak() {
+    malloc_trim(0);
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// What the answer's records of these lines hold: the memory the lines take once read into the
+// form's records, as the program reads a page of them (measured as the peaks are: resident).
+double rgRecordsMiB(const BenchJson &lines) {
+    malloc_trim(0);
+    const double before = rgRssMiB();
+    QList<BillDetailTotalData> records;
+    records.reserve(qsizetype(lines.size()));
+    for (const BenchJson &l : lines)
+        if (std::optional<BillDetailTotalData> r = BillDetailTotalDataFromJson(l))
+            records.append(std::move(*r));
+    const double held = rgRssMiB() - before;
+    if (records.size() != qsizetype(lines.size()))
+        std::printf("(%lld of %zu lines read into records)\n", qint64(records.size()), lines.size());
+    return held;
+}
+
 struct RgJxcTimes {
     double load, search, footer, exportXlsx;
     double loadMiB, searchMiB, exportMiB;
     size_t rows, found;
+    // The records of all lines, and each step's peak above the memory held before the load.
+    double recordsMiB, loadPeak, exportPeak, searchPeak;
+    double peak() const { return std::max({loadPeak, exportPeak, searchPeak}); }
 };
 RgJxcTimes rgJxcForm(BenchJson &lines, int n, const QString &dir) {
     lines = BenchJson::array();
@@ -648,6 +691,9 @@ RgJxcTimes rgJxcForm(BenchJson &lines, int n, const QString &dir) {
     rgWaitUntil([&] { return ctrl->initialized() && !ctrl->isLoading(); });
     lines = rgJxcLines(n);
     RgJxcTimes out{};
+    out.recordsMiB = rgRecordsMiB(lines);
+    rgResetPeak();
+    const double held = rgRssMiB();
     QElapsedTimer t;
     t.start();
     QCoro::waitFor(ctrl->buildGridData(true));
@@ -655,6 +701,7 @@ RgJxcTimes rgJxcForm(BenchJson &lines, int n, const QString &dir) {
         QCoro::waitFor(ctrl->buildGridData(false));
     out.load = double(t.nsecsElapsed()) / 1e6;
     out.loadMiB = rgPeakMiB();
+    out.loadPeak = out.loadMiB - held;
     out.rows = ctrl->rows().size();
     t.start();
     double footer = 0;
@@ -664,17 +711,24 @@ RgJxcTimes rgJxcForm(BenchJson &lines, int n, const QString &dir) {
     out.footer = double(t.nsecsElapsed()) / 1e6;
     if (footer < 0)
         std::printf("(negative footer)\n");
+    rgResetPeak();
     t.start();
-    const QList<ExcelModel::Row> sheet = QCoro::waitFor(ctrl->buildDataRows());
-    // The streaming writer on its worker thread, as the export button writes.
-    QCoro::waitFor(ExcelModel::writeXlsxFile(dir + QStringLiteral("/jxc_%1.xlsx").arg(n), sheet));
+    {
+        QList<ExcelModel::Row> sheet = QCoro::waitFor(ctrl->buildDataRows());
+        // The streaming writer on its worker thread, as the export button writes: the rows go
+        // to the writer, which drops them when it is done, as the button leaves them.
+        QCoro::waitFor(ExcelModel::writeXlsxFile(dir + QStringLiteral("/jxc_%1.xlsx").arg(n), std::move(sheet)));
+    }
     out.exportXlsx = double(t.nsecsElapsed()) / 1e6;
     out.exportMiB = rgPeakMiB();
+    out.exportPeak = out.exportMiB - held;
+    rgResetPeak();
     t.start();
     QCoro::waitFor(form.setText(&billreport::DetailTexts::goods, QStringLiteral("款C")));
     rgWaitUntil([&] { return !ctrl->isLoading(); });
     out.search = double(t.nsecsElapsed()) / 1e6;
     out.searchMiB = rgPeakMiB();
+    out.searchPeak = out.searchMiB - held;
     out.found = ctrl->rows().size();
     form.hide(); // see rgDetailForm
     return out;
@@ -689,15 +743,6 @@ int main(int argc, char **argv) {
     // Each size keeps its best of a few rounds, the sizes taken in turn: on a shared machine a
     // size measured once meets whatever else runs at that moment, and the ratio of two such
     // single figures swung by half its bound between runs of the same code.
-    double small = 0, large = 0;
-    for (int round = 0; round < kRgCashRounds; ++round) {
-        const double s = cashJournalMs(10000, dir.path());
-        const double l = cashJournalMs(100000, dir.path());
-        small = round == 0 ? s : std::min(small, s);
-        large = round == 0 ? l : std::min(large, l);
-    }
-    std::printf("cash journal with bills: 10,000 lines %.1f ms, 100,000 lines %.1f ms, ratio %.2f (target <= 12)\n",
-                small, large, large / small);
     // Every ratio against its bound; one past it fails the run.
     bool ok = true;
     const auto within = [&ok](const char *what, double ratio, double bound) {
@@ -706,19 +751,32 @@ int main(int argc, char **argv) {
             ok = false;
         }
     };
-    within("cash journal", large / small, 12);
-    // Rounds in turn here too: a size of a few ms met once could meet a neighbour's burst alone.
-    double few = 0, many = 0;
-    for (int round = 0; round < 7; ++round) {
-        const double f = balanceMs(200);
-        const double m = balanceMs(2000);
-        few = round == 0 ? f : std::min(few, f);
-        many = round == 0 ? m : std::min(many, m);
+    // "jxc": the purchase-sale-stock detail form alone (its times and memory).
+    const bool onlyJxc = argc > 1 && QByteArray(argv[1]) == "jxc";
+    if (!onlyJxc) {
+        double small = 0, large = 0;
+        for (int round = 0; round < kRgCashRounds; ++round) {
+            const double s = cashJournalMs(10000, dir.path());
+            const double l = cashJournalMs(100000, dir.path());
+            small = round == 0 ? s : std::min(small, s);
+            large = round == 0 ? l : std::min(large, l);
+        }
+        std::printf("cash journal with bills: 10,000 lines %.1f ms, 100,000 lines %.1f ms, ratio %.2f (target <= 12)\n",
+                    small, large, large / small);
+        within("cash journal", large / small, 12);
+        // Rounds in turn here too: a size of a few ms met once could meet a neighbour's burst alone.
+        double few = 0, many = 0;
+        for (int round = 0; round < 7; ++round) {
+            const double f = balanceMs(200);
+            const double m = balanceMs(2000);
+            few = round == 0 ? f : std::min(few, f);
+            many = round == 0 ? m : std::min(many, m);
+        }
+        std::printf("subject balances: 200 lines %.2f ms, 2,000 lines %.2f ms, ratio %.2f (target <= 12)\n", few, many,
+                    many / few);
+        within("subject balances", many / few, 12);
+        std::printf("trend chart, 365 points: %.1f ms a redraw\n", trendChartMs());
     }
-    std::printf("subject balances: 200 lines %.2f ms, 2,000 lines %.2f ms, ratio %.2f (target <= 12)\n", few, many,
-                many / few);
-    within("subject balances", many / few, 12);
-    std::printf("trend chart, 365 points: %.1f ms a redraw\n", trendChartMs());
 
     // The stock grids ask a stand-in on loopback; no dialog may wait for a click.
     DialogHooks::showTips = [](TipsRequest r) -> QCoro::Task<void> {
@@ -747,68 +805,74 @@ int main(int argc, char **argv) {
     for (BaseFieldConfigData &field : BaseField::goodsFieldList())
         field.state = 1;
 
-    const RgDetailTimes fewSkus = rgDetailForm(svc, 120);
-    const RgDetailTimes manySkus = rgDetailForm(svc, 1200);
-    std::printf("stock detail grid: 120 SKUs (%zu rows) %.1f ms, 1,200 SKUs (%zu rows) %.1f ms, ratio %.2f "
-                "(target <= 12); paint %.1f / %.1f ms\n",
-                fewSkus.rows, fewSkus.reload, manySkus.rows, manySkus.reload, manySkus.reload / fewSkus.reload,
-                fewSkus.paint, manySkus.paint);
-    within("stock detail grid", manySkus.reload / fewSkus.reload, 12);
-
-    auto printQuery = [](const RgQueryTimes &q) {
-        std::printf("stock query form, %zu rows x %zu shown columns: load with totals, 40 a page %.0f ms, "
-                    "export %.0f ms, search (first page and totals, %zu rows) %.0f ms, together %.0f ms\n",
-                    q.rows, q.columns, q.load, q.exportXlsx, q.shown, q.filter, q.load + q.exportXlsx + q.filter);
-    };
-    const auto queryAll = [](const RgQueryTimes &q) { return q.load + q.exportXlsx + q.filter; };
-    svc.rows = rgStockRows(100000);
     RgQueryTimes tenK{}, hundredK{};
-    for (int round = 0; round < kRgQueryRounds; ++round) {
-        const RgQueryTimes s = rgQueryForm(svc, 10000, dir.path());
-        printQuery(s);
-        const RgQueryTimes l = rgQueryForm(svc, 100000, dir.path());
-        printQuery(l);
-        if (round == 0 || queryAll(s) < queryAll(tenK))
-            tenK = s;
-        if (round == 0 || queryAll(l) < queryAll(hundredK))
-            hundredK = l;
-    }
-    svc.rows = BenchJson::array(); // the later forms meet no catalogue left over
-    const double tenKAll = queryAll(tenK);
-    const double hundredKAll = queryAll(hundredK);
-    std::printf("stock query form: ratio 100,000 / 10,000 rows %.2f (target <= 12)\n", hundredKAll / tenKAll);
-    within("stock query form", hundredKAll / tenKAll, 12);
-
-    rgInstallSaleTotals(server, svc);
-    auto printSale = [](const RgSaleTimes &s) {
-        std::printf("sale totals with 明细, %zu lines: load 50 a page %.0f ms, footer %.2f ms, export %.0f ms, "
-                    "search (first page, %zu rows) %.0f ms\n",
-                    s.rows, s.load, s.footer, s.exportXlsx, s.shown, s.filter);
-    };
-    const auto saleAll = [](const RgSaleTimes &s) { return s.load + s.filter + s.footer + s.exportXlsx; };
     RgSaleTimes saleTenK{}, saleHundredK{};
-    for (int round = 0; round < kRgFormRounds; ++round) {
-        const RgSaleTimes s = rgSaleTotalsForm(svc, 10000, dir.path());
-        printSale(s);
-        const RgSaleTimes l = rgSaleTotalsForm(svc, 100000, dir.path());
-        printSale(l);
-        if (round == 0 || saleAll(s) < saleAll(saleTenK))
-            saleTenK = s;
-        if (round == 0 || saleAll(l) < saleAll(saleHundredK))
-            saleHundredK = l;
+    if (!onlyJxc) {
+        const RgDetailTimes fewSkus = rgDetailForm(svc, 120);
+        const RgDetailTimes manySkus = rgDetailForm(svc, 1200);
+        std::printf("stock detail grid: 120 SKUs (%zu rows) %.1f ms, 1,200 SKUs (%zu rows) %.1f ms, ratio %.2f "
+                    "(target <= 12); paint %.1f / %.1f ms\n",
+                    fewSkus.rows, fewSkus.reload, manySkus.rows, manySkus.reload, manySkus.reload / fewSkus.reload,
+                    fewSkus.paint, manySkus.paint);
+        within("stock detail grid", manySkus.reload / fewSkus.reload, 12);
+
+        auto printQuery = [](const RgQueryTimes &q) {
+            std::printf("stock query form, %zu rows x %zu shown columns: load with totals, 40 a page %.0f ms, "
+                        "export %.0f ms, search (first page and totals, %zu rows) %.0f ms, together %.0f ms\n",
+                        q.rows, q.columns, q.load, q.exportXlsx, q.shown, q.filter, q.load + q.exportXlsx + q.filter);
+        };
+        const auto queryAll = [](const RgQueryTimes &q) { return q.load + q.exportXlsx + q.filter; };
+        svc.rows = rgStockRows(100000);
+        for (int round = 0; round < kRgQueryRounds; ++round) {
+            const RgQueryTimes s = rgQueryForm(svc, 10000, dir.path());
+            printQuery(s);
+            const RgQueryTimes l = rgQueryForm(svc, 100000, dir.path());
+            printQuery(l);
+            if (round == 0 || queryAll(s) < queryAll(tenK))
+                tenK = s;
+            if (round == 0 || queryAll(l) < queryAll(hundredK))
+                hundredK = l;
+        }
+        svc.rows = BenchJson::array(); // the later forms meet no catalogue left over
+        const double tenKAll = queryAll(tenK);
+        const double hundredKAll = queryAll(hundredK);
+        std::printf("stock query form: ratio 100,000 / 10,000 rows %.2f (target <= 12)\n", hundredKAll / tenKAll);
+        within("stock query form", hundredKAll / tenKAll, 12);
+
+        rgInstallSaleTotals(server, svc);
+        auto printSale = [](const RgSaleTimes &s) {
+            std::printf("sale totals with 明细, %zu lines: load 50 a page %.0f ms, footer %.2f ms, export %.0f ms, "
+                        "search (first page, %zu rows) %.0f ms\n",
+                        s.rows, s.load, s.footer, s.exportXlsx, s.shown, s.filter);
+        };
+        const auto saleAll = [](const RgSaleTimes &s) { return s.load + s.filter + s.footer + s.exportXlsx; };
+        for (int round = 0; round < kRgFormRounds; ++round) {
+            const RgSaleTimes s = rgSaleTotalsForm(svc, 10000, dir.path());
+            printSale(s);
+            const RgSaleTimes l = rgSaleTotalsForm(svc, 100000, dir.path());
+            printSale(l);
+            if (round == 0 || saleAll(s) < saleAll(saleTenK))
+                saleTenK = s;
+            if (round == 0 || saleAll(l) < saleAll(saleHundredK))
+                saleHundredK = l;
+        }
+        std::printf("sale totals form: ratio 100,000 / 10,000 lines %.2f (target <= 12)\n",
+                    saleAll(saleHundredK) / saleAll(saleTenK));
+        within("sale totals form", saleAll(saleHundredK) / saleAll(saleTenK), 12);
     }
-    std::printf("sale totals form: ratio 100,000 / 10,000 lines %.2f (target <= 12)\n",
-                saleAll(saleHundredK) / saleAll(saleTenK));
-    within("sale totals form", saleAll(saleHundredK) / saleAll(saleTenK), 12);
     BenchJson jxcLines = BenchJson::array();
     rgInstallJxc(server, jxcLines);
     auto printJxc = [](const RgJxcTimes &j) {
-        std::printf("jxc detail form, %zu lines: load with sums, 50 a page %.0f ms (process peak so far %.0f MiB), "
+        std::printf("jxc detail form, %zu lines: load with sums, 50 a page %.0f ms (process peak %.0f MiB), "
                     "footer %.2f ms, export %.0f ms (peak %.0f MiB), search (%zu lines) %.0f ms (peak %.0f MiB)\n",
                     j.rows, j.load, j.loadMiB, j.footer, j.exportXlsx, j.exportMiB, j.found, j.search, j.searchMiB);
+        std::printf("jxc detail form, %zu lines: records %.0f MiB; above the memory held before the load: "
+                    "load %.0f, export %.0f, search %.0f MiB; peak %.2f x the records (target <= 3)\n",
+                    j.rows, j.recordsMiB, j.loadPeak, j.exportPeak, j.searchPeak, j.peak() / j.recordsMiB);
     };
     const auto jxcAll = [](const RgJxcTimes &j) { return j.load + j.search + j.exportXlsx; };
     RgJxcTimes jxcTen{}, jxcHundred{};
+    double jxcWorstPeak = 0;
     for (int round = 0; round < kRgFormRounds; ++round) {
         const RgJxcTimes s = rgJxcForm(jxcLines, 10000, dir.path());
         printJxc(s);
@@ -818,12 +882,16 @@ int main(int argc, char **argv) {
             jxcTen = s;
         if (round == 0 || jxcAll(l) < jxcAll(jxcHundred))
             jxcHundred = l;
+        jxcWorstPeak = std::max(jxcWorstPeak, l.peak() / l.recordsMiB);
     }
     const double jxcRatio = jxcAll(jxcHundred) / jxcAll(jxcTen);
     std::printf("jxc detail form: ratio 100,000 / 10,000 lines %.2f (target <= 12)\n", jxcRatio);
     within("jxc detail form", jxcRatio, 12);
-    const bool rowsRead = saleTenK.rows > 0 && saleHundredK.rows == 10 * saleTenK.rows && jxcTen.rows > 0 &&
-                          jxcHundred.rows == 10 * jxcTen.rows && tenK.rows > 0 && hundredK.rows == 10 * tenK.rows;
+    // The 100,000 lines' memory against their records, in every round.
+    within("jxc detail form 100,000 lines peak / records", jxcWorstPeak, 3);
+    const bool rowsRead = (onlyJxc || (saleTenK.rows > 0 && saleHundredK.rows == 10 * saleTenK.rows && tenK.rows > 0 &&
+                                       hundredK.rows == 10 * tenK.rows)) &&
+                          jxcTen.rows > 0 && jxcHundred.rows == 10 * jxcTen.rows;
     if (!rowsRead) {
         std::printf("FAILED: a form did not load all its rows\n");
         ok = false;

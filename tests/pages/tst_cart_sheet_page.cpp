@@ -1069,6 +1069,66 @@ private Q_SLOTS:
         QVERIFY(list.isEmpty());
         QCOMPARE(before.at(2500)->text(), QStringLiteral("S02500"));
     }
+
+    // A tap among thousands of stock serials changes its own button only: the list is not laid
+    // out again (that walked every button on every tap), and the marked button keeps the
+    // width of its neighbours, or grows them all when its text needs more.
+    void tapLaysOutNoOtherButton() {
+        QStringList stock;
+        for (int i = 0; i < 3000; ++i)
+            stock << QStringLiteral("S%1").arg(i, 5, 10, QLatin1Char('0'));
+        stock << QStringLiteral("S-A-VERY-LONG-SERIAL-NUMBER-OF-MANY-CHARACTERS-00001");
+        QStringList list;
+        CartSnInputPage page(&list, stock, true, true);
+        page.resize(480, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QPushButton *tapped = page.findChild<QPushButton *>(QStringLiteral("sn_S01500"));
+        QPushButton *next = page.findChild<QPushButton *>(QStringLiteral("sn_S01501"));
+        QVERIFY(tapped && next);
+        QWidget *grid = tapped->parentWidget();
+        QTRY_VERIFY(tapped->width() > 0 && tapped->width() == next->width());
+        QCoreApplication::sendPostedEvents();
+        const QRect nextAt = next->geometry();
+        int layouts = 0;
+        EventCounter counter(QEvent::LayoutRequest, &layouts);
+        grid->installEventFilter(&counter);
+        for (int i = 0; i < 3; ++i) {
+            QTest::mouseClick(tapped, Qt::LeftButton);
+            QCoreApplication::sendPostedEvents();
+        }
+        QCOMPARE(list, QStringList{QStringLiteral("S01500")});
+        QCOMPARE(tapped->text(), QStringLiteral("✓ S01500"));
+        QCOMPARE(layouts, 0);
+        QCOMPARE(next->geometry(), nextAt);
+        QCOMPARE(tapped->width(), next->width());
+        QVERIFY(tapped->width() >= tapped->sizeHint().width());
+        // The long serial's mark needs more than a third of the page: every button widens.
+        QPushButton *longOne =
+            page.findChild<QPushButton *>(QStringLiteral("sn_S-A-VERY-LONG-SERIAL-NUMBER-OF-MANY-CHARACTERS-00001"));
+        QVERIFY(longOne);
+        longOne->click();
+        QCOMPARE(longOne->text().left(2), QStringLiteral("✓ "));
+        QTRY_VERIFY(longOne->width() >= longOne->sizeHint().width());
+        QCOMPARE(next->width(), longOne->width());
+        grid->removeEventFilter(&counter);
+    }
+
+private:
+    // Counts the events of one type that reach the watched object.
+    class EventCounter : public QObject {
+    public:
+        EventCounter(QEvent::Type type, int *count) : m_type(type), m_count(count) {}
+        bool eventFilter(QObject *, QEvent *e) override {
+            if (e->type() == m_type)
+                ++*m_count;
+            return false;
+        }
+
+    private:
+        QEvent::Type m_type;
+        int *m_count;
+    };
 };
 
 ERP_WIDGET_TEST_MAIN(TstCartSheetPage)

@@ -5,6 +5,7 @@
 #include "util/utils.h"
 #include "widgets/dialog/dialog_route.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,6 +59,7 @@ CartSnInputPage::CartSnInputPage(QStringList *snList, QStringList stockSnList, b
     m_scroll->setWidgetResizable(true);
     m_scroll->setWidget(m_list);
     col->addWidget(m_scroll, 1);
+    m_scroll->viewport()->installEventFilter(this);
     QScrollBar *scrollBar = m_scroll->verticalScrollBar();
     connect(scrollBar, &QScrollBar::rangeChanged, this, [this, scrollBar](int, int max) {
         if (!m_toEnd)
@@ -117,6 +119,37 @@ void CartSnInputPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     setFocus(Qt::OtherFocusReason);
+}
+
+bool CartSnInputPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        fitButtons();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CartSnInputPage::fitButtons()
+{
+    const QMargins margins = m_grid->contentsMargins();
+    const int spacing = qMax(0, m_grid->horizontalSpacing());
+    int width = (m_scroll->viewport()->width() - margins.left() - margins.right() - 2 * spacing) / 3;
+    for (const QPushButton *button : std::as_const(m_buttonOf))
+        width = qMax(width, button->sizeHint().width());
+    m_buttonWidth = qMax(1, width);
+    for (QPushButton *button : std::as_const(m_buttonOf))
+        button->setFixedSize(m_buttonWidth, button->sizeHint().height());
+}
+
+void CartSnInputPage::fitButton(QPushButton *button)
+{
+    if (m_buttonWidth == 0)
+        return;
+    const QSize hint = button->sizeHint();
+    if (hint.width() > m_buttonWidth) {
+        fitButtons();
+        return;
+    }
+    button->setFixedSize(m_buttonWidth, hint.height());
 }
 
 void CartSnInputPage::submit()
@@ -207,8 +240,10 @@ void CartSnInputPage::tapped(const QString &sn)
             if (b.kind == CartSnInputState::Kind::NotInStock)
                 break;
             b.kind = state.snList->contains(sn) ? CartSnInputState::Kind::Chosen : CartSnInputState::Kind::Stock;
-            if (QPushButton *button = m_buttonOf.value(sn))
+            if (QPushButton *button = m_buttonOf.value(sn)) {
                 showSnButton(button, b);
+                fitButton(button);
+            }
             m_ok->setText(QStringLiteral("✓ ") + QString::number(state.snList->size()));
             return;
         }
@@ -229,6 +264,7 @@ void CartSnInputPage::rebuild()
         const auto &b = m_shown.at(i);
         QPushButton *button = makeButton(b);
         showSnButton(button, b);
+        fitButton(button);
         m_buttonOf.insert(b.sn, button);
         m_grid->addWidget(button, i / 3, i % 3);
     }
@@ -265,8 +301,10 @@ void CartSnInputPage::refreshButtons()
             button = makeButton(b);
             m_buttonOf.insert(b.sn, button);
         }
-        if (fresh || i >= m_shown.size() || m_shown.at(i).kind != b.kind || m_shown.at(i).sn != b.sn)
+        if (fresh || i >= m_shown.size() || m_shown.at(i).kind != b.kind || m_shown.at(i).sn != b.sn) {
             showSnButton(button, b);
+            fitButton(button);
+        }
         if (fresh || i >= common) {
             m_grid->removeWidget(button);
             m_grid->addWidget(button, int(i / 3), int(i % 3));

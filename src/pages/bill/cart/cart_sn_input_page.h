@@ -32,6 +32,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void close();
@@ -41,6 +42,12 @@ private:
     QPushButton *makeButton(const CartSnInputState::Button &b);
     // A tap on a serial's button: a serial of the stock list only changes its own mark.
     void tapped(const QString &sn);
+    // Every button at the width of a third of the list (or of the widest text) and its own
+    // height: a button of a fixed size that changes its mark asks the grid of thousands for
+    // no new layout.
+    void fitButtons();
+    // One button made or changed: to the others' size, or all fitted anew when it needs more.
+    void fitButton(QPushButton *button);
     QLineEdit *m_field;
     QScrollArea *m_scroll = nullptr;
     bool m_toEnd = false; // scroll to the end once the grown list is laid out
@@ -49,6 +56,7 @@ private:
     QPushButton *m_ok;
     QList<CartSnInputState::Button> m_shown;
     QHash<QString, QPushButton *> m_buttonOf;
+    int m_buttonWidth = 0; // 0 until the list has its width: the grid sizes the buttons
 
 public:
     // The work it starts: its continuations end with it.
