@@ -222,7 +222,8 @@ Json billSaveStored(const Json &b, qint64 id, const QString &code, const Json &f
             detail["id"] = ++rowSerial;
             for (const char *k : {"spec_id", "size_id", "color_id", "spec_name", "size_name", "color_name", "unit_rate",
                                   "qty", "dual_qty", "price", "cart_price", "total", "cart_total", "round", "discount",
-                                  "bill_cost_price", "cart_state", "custom1", "custom2", "custom3"})
+                                  "bill_cost_price", "cart_state", "custom1", "custom2", "custom3", "diff_qty",
+                                  "diff_dual_qty"})
                 if (sku.contains(k))
                     detail[k] = sku[k];
             QStringList sn;

@@ -45,12 +45,13 @@ bool shopPosted(const Json &bill)
     return status == 1 || status == 2;
 }
 // How a posted bill of the type moves the stock of its warehouse (a transfer also moves the
-// same quantity into "whse_ex_id").
+// same quantity into "whse_ex_id"; a stocktake sets the stock to what was counted).
+constexpr qint64 kShopStocktake = 10;
 int shopStockSign(qint64 type)
 {
     switch (type) {
-    case 0: case 1: case 5: return 1;
-    case 2: case 4: case 7: return -1;
+    case 0: case 1: case 5: case 8: case kShopStocktake: return 1;
+    case 2: case 4: case 7: case 9: return -1;
     default: return 0;
     }
 }
@@ -66,6 +67,9 @@ QString shopTypeName(qint64 type)
     case 4: return QStringLiteral("销售单");
     case 5: return QStringLiteral("销售退货单");
     case 7: return QStringLiteral("调拨单");
+    case 8: return QStringLiteral("其他入库单");
+    case 9: return QStringLiteral("其他出库单");
+    case 10: return QStringLiteral("盘点单");
     case 13: return QStringLiteral("付款单");
     case 14: return QStringLiteral("收款单");
     default: return QStringLiteral("单据");
@@ -76,6 +80,8 @@ QString shopPrefix(qint64 type)
     static const QMap<qint64, QString> prefixes = {{0, QStringLiteral("QC")}, {1, QStringLiteral("JH")},
                                                    {2, QStringLiteral("JT")}, {4, QStringLiteral("XS")},
                                                    {5, QStringLiteral("XT")}, {7, QStringLiteral("DB")},
+                                                   {8, QStringLiteral("QR")}, {9, QStringLiteral("QC")},
+                                                   {10, QStringLiteral("PD")},
                                                    {13, QStringLiteral("FK")}, {14, QStringLiteral("SK")}};
     return prefixes.value(type, QStringLiteral("DJ"));
 }
@@ -102,6 +108,9 @@ QString shopSkuKey(const ShopMove &m) { return shopSkuKey(m.goods, m.whse, m.spe
 QList<ShopMove> shopMoves(Server &s)
 {
     QList<ShopMove> moves;
+    // The stock of each SKU and warehouse as the bills so far left it: a stocktake books what
+    // its count differs from it, whatever stock the count was typed against.
+    QMap<QString, double> running;
     for (const Json &bill : rows(s, kShopBills)) {
         const qint64 type = shopInt(bill, "type_id", -1);
         const int sign = shopStockSign(type);
@@ -124,17 +133,24 @@ QList<ShopMove> shopMoves(Server &s)
                 m.size = shopInt(d, "size_id");
                 m.qty = sign * shopNum(d, "qty") * shopNum(d, "unit_rate", 1);
                 m.total = sign * shopNum(d, "total", shopNum(d, "cart_total"));
+                if (type == kShopStocktake) {
+                    const double counted = m.qty;
+                    m.qty = counted - running.value(shopSkuKey(m));
+                    m.total = m.qty * shopNum(d, "bill_cost_price", shopNum(d, "price"));
+                }
                 m.billId = shopInt(bill, "id");
                 m.billType = type;
                 m.billCode = shopText(bill, "code");
                 m.billDate = shopText(bill, "date");
                 moves.append(m);
+                running[shopSkuKey(m)] += m.qty;
                 if (type == 7 && exWhse > 0) {
                     ShopMove in = m;
                     in.whse = exWhse;
                     in.qty = -m.qty;
                     in.total = -m.total;
                     moves.append(in);
+                    running[shopSkuKey(in)] += in.qty;
                 }
             }
         }

@@ -162,6 +162,15 @@ private Q_SLOTS:
         QFETCH(QString, code);
         const QString typeName = Firm::billTypeName(typeId);
         QVERIFY2(!typeName.isEmpty(), "the firm's table has no such type");
+        // The type's module (whose icon its rows show) is the firm's entry that opens this type.
+        const BillConfigData *config = Firm::billConfigList.find(typeId);
+        QVERIFY(config);
+        const qint64 modId = config->modId.value_or(0);
+        const ModuleData *module = Firm::moduleList.find(modId);
+        QVERIFY2(module, qPrintable(QString::number(modId)));
+        const std::optional<nlohmann::ordered_json> &opens = module->formArguments;
+        QVERIFY2(opens && opens->is_object() && opens->value("typeId", qint64(0)) == typeId,
+                 qPrintable(QStringLiteral("module %1 %2").arg(modId).arg(module->name.value_or(QString()))));
         LatticeGrid *grid = nullptr;
         QPointer<BillListForm> list = openList(typeName, grid);
         QVERIFY2(list, qPrintable(typeName));

@@ -133,11 +133,6 @@ private Q_SLOTS:
         roads::press(Qt::Key_S, ctrl ? Qt::ControlModifier : Qt::AltModifier);
         QStringList asked;
         DialogRoute *saved = roads::answerUntilSaved(&asked);
-        // Known fault, not mended yet: an amount typed at once after the customer's Enter, before
-        // the form has moved the keyboard to the first account, does not reach the bill, and the
-        // save key then posts nothing.
-        if (burst)
-            QEXPECT_FAIL("", "the amount typed ahead of the focus move after the customer's pick is lost", Abort);
         QVERIFY2(saved, qPrintable(asked.join(QLatin1Char('|')) + QStringLiteral(" focus: ") +
                                    (roads::focused() ? roads::focused()->objectName() + QLatin1Char('/') +
                                                            QString::fromLatin1(roads::focused()->metaObject()->className())

@@ -10,6 +10,7 @@
 // stand-in, to the cent.
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/goods_bill_overlay.h"
+#include "forms/bill/info/bill_select_color_size_form.h"
 #include "road_bill_support.h"
 #include "util/dialog_hooks.h"
 #include "widget_test_main.h"
@@ -39,12 +40,18 @@ public:
 
 // Sends a key to the focused widget of its moment, as the window system does: '\r' is the
 // Return key, '\n' a line feed as a scanner may end its code with (a key that only carries the
-// character), '↓' the Down arrow, anything else the character's key.
+// character), '↓' the Down arrow, '\t' Tab, '§' Alt+S, anything else the character's key.
 void sendKey(QChar c) {
     QWidget *w = QApplication::focusWidget();
     if (!w)
         return;
-    if (c == QChar(0x2193)) {
+    if (c == u'\t' || c == QChar(0xA7)) {
+        const Qt::Key key = c == u'\t' ? Qt::Key_Tab : Qt::Key_S;
+        const Qt::KeyboardModifiers mods = c == u'\t' ? Qt::NoModifier : Qt::AltModifier;
+        QTest::sendKeyEvent(QTest::Press, w, key, c == u'\t' ? QStringLiteral("\t") : QStringLiteral("s"), mods);
+        if (QWidget *now = QApplication::focusWidget())
+            QTest::sendKeyEvent(QTest::Release, now, key, QString(), mods);
+    } else if (c == QChar(0x2193)) {
         QTest::sendKeyEvent(QTest::Press, w, Qt::Key_Down, QString(), Qt::NoModifier);
         if (QWidget *now = QApplication::focusWidget())
             QTest::sendKeyEvent(QTest::Release, now, Qt::Key_Down, QString(), Qt::NoModifier);
@@ -406,6 +413,49 @@ private Q_SLOTS:
         QTRY_COMPARE(shownLines(form), QStringList{line});
         const QStringList parts = line.split(u' ');
         QCOMPARE(postAndRead(form), QStringList{QStringLiteral("%1 5 %2").arg(code).arg(parts.last().toInt() * 100)});
+    }
+
+    // A goods of colours and sizes (T恤: 红 蓝 黑 × S M L), its code and Enter, then the keys of
+    // its matrix (the first cell's quantity, Tab, the next one's) and Alt+S, with the service
+    // answering late: typed at once, the keys wait until the matrix has loaded and its first
+    // cell has the keyboard and then fill it in order; Alt+S saves it after them. The line
+    // holds what was typed, and so does the stored bill.
+    void colourSizeMatrixTakesTheKeysTypedAhead_data() { roads::typingWays(); }
+    void colourSizeMatrixTakesTheKeysTypedAhead() {
+        roads::useTyping();
+        GoodsBillForm *form = newSale();
+        QVERIFY(form);
+        toEntryCode(form);
+        QVERIFY(roads::settle(m_app.server()));
+        m_app.server().setAnswerDelay(400);
+        const QString matrixKeys = QStringLiteral("2\t3\u00a7");
+        if (roads::typing() == roads::Typing::burst) {
+            typeKeys(QStringLiteral("G2021\r") + matrixKeys);
+        } else {
+            typeKeys(QStringLiteral("G2021\r"));
+            QPointer<BillSelectColorSizeForm> matrix;
+            QTRY_VERIFY_WITH_TIMEOUT((matrix = roads::topDialog() ? roads::topDialog()->findChild<BillSelectColorSizeForm *>()
+                                                                  : nullptr) &&
+                                         matrix->focusTaken(),
+                                     15000);
+            typeKeys(matrixKeys);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!roads::topDialog() && !shownLines(form).isEmpty(), 15000);
+        m_app.server().setAnswerDelay(0);
+        QVERIFY(roads::settle(m_app.server()));
+        const auto skus = [form] {
+            QStringList out;
+            for (const CartGoods *line : std::as_const(form->bm->cartGoodsList))
+                for (const auto &sku : line->itemList)
+                    out << QStringLiteral("%1 %2 %3 %4")
+                               .arg(line->code, sku->nameMap.value(SkuKey::colour), sku->nameMap.value(SkuKey::size))
+                               .arg(sku->qty());
+            return out;
+        };
+        QTRY_COMPARE(skus(), (QStringList{QStringLiteral("G2021 红 S 2"), QStringLiteral("G2021 红 M 3")}));
+        const QStringList stored = postAndRead(form);
+        QCOMPARE(stored.size(), 1);
+        QVERIFY2(stored.first().startsWith(QStringLiteral("G2021 5 ")), qPrintable(stored.first()));
     }
 
     // Codes scanned into the 扫码录入 field while the code before is still looked up, each ended

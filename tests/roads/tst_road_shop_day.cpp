@@ -3,9 +3,10 @@
 // A shop's whole day as one walk, one sign-in on the demo firm and every step through the main
 // window by keys and clicks against the stand-in: a sale typed by keys with the codes burst as a
 // scanner sends them and printed to PDF, a purchase with a goods new to the firm, a sale on
-// credit and the receipt that writes it off, a sales return, a stocktake, lines pasted into a
-// sale, the sales totals of the day and the day's cash. At the end what the stand-in stores (the
-// bills, the stock, the customers' debts, the cash) is what was typed, to the cent.
+// credit and the receipt that writes it off, a sales return, a transfer to the second warehouse,
+// a stocktake, lines pasted into a sale, the sales totals of the day and the day's cash. At the
+// end what the stand-in stores (the bills, the stock, the customers' debts, the cash) is what
+// was typed, to the cent.
 #include "forms/bill/bill_list_form.h"
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/goods_bill_form.h"
@@ -40,6 +41,9 @@ const QString kCash = QStringLiteral("现金");
 const QString kWholesaler = QStringLiteral("李氏批发");
 const QString kCornerShop = QStringLiteral("张记便利店");
 
+constexpr qint64 kMainWhse = 1;  // 总仓
+constexpr qint64 kStoreWhse = 2; // 门店仓
+
 qint64 cents(double v) { return qRound64(v * 100); }
 qint64 cents(const QString &shown) {
     QString t = shown;
@@ -64,11 +68,12 @@ class TstRoadShopDay : public QObject {
         return goods.isEmpty() ? 0 : goods.first().value("id", qint64(0));
     }
     // A goods' stock over every warehouse, in hundredths.
-    qint64 storedStock(const QString &code) { return storedStockOf(goodsId(code)); }
-    qint64 storedStockOf(qint64 id) {
+    qint64 storedStock(const QString &code, qint64 whse = 0) { return storedStockOf(goodsId(code), whse); }
+    // In one warehouse when whse is set.
+    qint64 storedStockOf(qint64 id, qint64 whse = 0) {
         double qty = 0;
         for (const Json &r : roads::stored(m_app.server(), QStringLiteral("bill_goods_stock")))
-            if (r.value("goods_id", qint64(0)) == id)
+            if (r.value("goods_id", qint64(0)) == id && (whse == 0 || r.value("whse_id", qint64(0)) == whse))
                 qty += num(r, "qty");
         return cents(qty);
     }
@@ -299,16 +304,15 @@ class TstRoadShopDay : public QObject {
         if (!partner.isEmpty())
             roads::pickPartner(m_app.server(), form, partner, partnerName);
         if (typeId == 7) {
-            // The warehouse the goods go to, from the head's 调入仓库 by its name and Down, Enter.
+            // The warehouse the goods go to, 门店仓, from the head's 调入仓 by part of its name
+            // and Down, Enter.
             auto *to = form->findChild<ComboWarehouseEx *>();
-            [&] { QVERIFY2(to && to->selector(), "the transfer has no 调入仓库"); }();
+            [&] { QVERIFY2(to && to->selector(), "the transfer has no 调入仓"); }();
             if (!to || !to->selector())
                 return Json();
             (void)roads::settle(m_app.server());
             roads::click(to->selector()->editor()->field());
-            if (!QTest::qWaitFor([&] { return to->selector()->popupOpen(); }, 3000))
-                roads::press(Qt::Key_Down);
-            // The warehouses offered, the one the goods leave left out: the first other one.
+            roads::type(QStringLiteral("门店"));
             const auto offered = [&] {
                 QStringList texts;
                 for (QWidget *r : to->selector()->rowWidgets())
@@ -317,7 +321,8 @@ class TstRoadShopDay : public QObject {
             };
             [&] {
                 QTRY_VERIFY2_WITH_TIMEOUT(to->selector()->popupOpen() && !to->selector()->loading() &&
-                                              !to->selector()->rowWidgets().isEmpty(),
+                                              !to->selector()->rowWidgets().isEmpty() &&
+                                              to->selector()->searchText() == QStringLiteral("门店"),
                                           qPrintable(offered().join(u'|')), 10000);
             }();
             if (QTest::currentTestFailed())
@@ -325,12 +330,9 @@ class TstRoadShopDay : public QObject {
             roads::press(Qt::Key_Down);
             roads::press(Qt::Key_Return);
             [&] {
-                QTRY_VERIFY2_WITH_TIMEOUT(form->bm->warehouseEx.id.value_or(0) != 0 &&
-                                              form->bm->warehouseEx.id != form->bm->warehouse.id,
+                QTRY_VERIFY2_WITH_TIMEOUT(form->bm->warehouseEx.id.value_or(0) == kStoreWhse,
                                           qPrintable(offered().join(u'|') + u'/' + form->bm->warehouseEx.name), 10000);
             }();
-            if (QTest::currentTestFailed())
-                return Json();
             if (QTest::currentTestFailed())
                 return Json();
         }
@@ -423,10 +425,33 @@ private Q_SLOTS:
         const Json back = stockBill(QStringLiteral("销售退货单"), 5, QStringLiteral("李氏"), kWholesaler, QStringLiteral("G2001"),
                                     QStringLiteral("1"));
         QVERIFY(back.is_object());
+        // Two of G2003 go over to 门店仓: 总仓 has two less, 门店仓 two more, the firm as much.
+        const qint64 movedMain = storedStock(QStringLiteral("G2003"), kMainWhse);
+        const qint64 movedStore = storedStock(QStringLiteral("G2003"), kStoreWhse);
+        const qint64 movedAll = storedStock(QStringLiteral("G2003"));
+        const Json moved = stockBill(QStringLiteral("调拨单"), 7, QString(), QString(), QStringLiteral("G2003"),
+                                     QStringLiteral("2"));
+        QVERIFY(moved.is_object());
+        QCOMPARE(moved.value("whse_ex_id", qint64(0)), kStoreWhse);
+        QCOMPARE(storedStock(QStringLiteral("G2003"), kMainWhse), movedMain - 200);
+        QCOMPARE(storedStock(QStringLiteral("G2003"), kStoreWhse), movedStore + 200);
+        QCOMPARE(storedStock(QStringLiteral("G2003")), movedAll);
+
+        // G2001 counted in 总仓 three more than it holds: its stock there is the count, the
+        // line's 盈亏数 is +3, and 门店仓's stock is not touched.
         const qint64 countedBefore = storedStock(QStringLiteral("G2001"));
+        const qint64 mainBefore = storedStock(QStringLiteral("G2001"), kMainWhse);
         const Json counted = stockBill(QStringLiteral("盘点单"), 10, QString(), QString(), QStringLiteral("G2001"),
-                                       QString::number(double(countedBefore) / 100 + 3));
+                                       QString::number(double(mainBefore) / 100 + 3));
         QVERIFY(counted.is_object());
+        QCOMPARE(counted.value("whse_id", qint64(0)), kMainWhse);
+        double diff = 0;
+        for (const Json &r : counted.value("rows", Json::array()))
+            for (const Json &d : r.value("details", Json::array()))
+                diff += num(d, "diff_qty");
+        QVERIFY2(cents(diff) == 300, counted.value("rows", Json::array()).dump().c_str());
+        QCOMPARE(storedStock(QStringLiteral("G2001"), kMainWhse), mainBefore + 300);
+        QCOMPARE(storedStock(QStringLiteral("G2001")), countedBefore + 300);
         const Json pasted = saleWithPastedLines();
         QVERIFY(pasted.is_object());
         QCOMPARE(lineQty(pasted, QStringLiteral("G2001")), qint64(500));
@@ -454,6 +479,7 @@ private Q_SLOTS:
 
         // What the stand-in stores is what was typed.
         QCOMPARE(countedBefore - stock.value(QStringLiteral("G2001")), qint64(-400 + 100));
+        QCOMPARE(storedStock(QStringLiteral("G2001")) - stock.value(QStringLiteral("G2001")), qint64(-400 + 100 + 300 - 500));
         QCOMPARE(storedStock(QStringLiteral("G2003")) - stock.value(QStringLiteral("G2003")), qint64(-200 - 300 - 200));
         QCOMPARE(storedStockOf(made.first().value("id", qint64(0))), qint64(1200));
         QCOMPARE(storedDebt(kCornerShop), cornerDebt);

@@ -996,13 +996,17 @@ QCoro::Task<void> GoodsBillForm::_selectGoodsSku(FormGridController *ctrlArg, La
         line->findAddSku({{SkuKey::spec, line->defaultSpecId}}, {{SkuKey::spec, line->defaultSpecName}});
         confirmed = true;
     } else if (line->isDressGoods()) {
-        // The picker opens now: what was typed meanwhile goes to it.
-        keyHold().deliver();
         if (line->specList().isEmpty()) {
             if (!co_await self(line->loadAndFillInfo()) || !ctrl || !lineGuard)
                 co_return;
         }
-        const std::optional<std::optional<bool>> answer = co_await self(pickers.selectColorSize(line, bm));
+        QCoro::Task<std::optional<bool>> picking = pickers.selectColorSize(line, bm);
+        // The matrix is on screen now, maybe still loading: what was typed meanwhile goes to its
+        // cells once the first one has the keyboard, what follows its save to the line.
+        DialogRoute *route = DialogRoute::top();
+        keyHold().fill(route ? route->findChild<BillSelectColorSizeForm *>() : nullptr);
+        const std::optional<std::optional<bool>> answer = co_await self(std::move(picking));
+        keyHold().chosen();
         if (!answer || !ctrl || !lineGuard)
             co_return;
         confirmed = answer->value_or(false);

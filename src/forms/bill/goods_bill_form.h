@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 
+class BillSelectColorSizeForm;
 class BillSelectSkuForm;
 class CartGoods;
 class FormGrid;
@@ -64,12 +65,18 @@ struct GoodsBillActions {
 };
 
 // Holds the keys typed into the form's grids while a picked goods is being put on its row,
-// then hands them in order to whatever has the focus once the row is there.
+// then hands them in order to whatever has the focus once the row is there. The bill forms'
+// other picks (a receipt's customer) hold the keys typed while the keyboard has not moved on
+// the same way.
 class GoodsBillKeyHold : public QObject {
 public:
     explicit GoodsBillKeyHold(QObject *parent);
     ~GoodsBillKeyHold() override;
-    void begin(const QList<QPointer<QWidget>> &scopes);
+    // The keys typed into scopes wait from now on, a key bound to a shortcut of the form (its
+    // save keys) too: it would otherwise run ahead of the keys typed before it. With
+    // figuresOnly, what is held is an amount: a character that is none of a figure's lets the
+    // keys go at once, where they were typed (another partner is being typed).
+    void begin(const QList<QPointer<QWidget>> &scopes, bool figuresOnly = false);
     // The row is in place (or a picker opened): the held keys go on, in order.
     void deliver();
     // The pick failed: the held keys are forgotten.
@@ -78,6 +85,10 @@ public:
     // The held keys wait until it has loaded, then its own keys (arrows, Enter, Esc) go to it
     // in order; what it does not take waits for the line with the keys after its choice.
     void choose(BillSelectSkuForm *chooser);
+    // The colour and size matrix opened (none: the keys go on now): the held keys wait until
+    // its first cell has the keyboard, then all of them go to it in order; what is typed after
+    // its save waits for the line.
+    void fill(BillSelectColorSizeForm *matrix);
     // The chooser answered: the keys it left wait for the line (deliver) or go (drop).
     void chosen();
 
@@ -87,13 +98,26 @@ protected:
 private:
     void replayNext();
     void feedChooser();
+    void feedMatrix();
     void setFiltering(bool on);
+    // The held keys go now, to where the focus is, and nothing more is held.
+    void release();
+    // One held key to the widget with the focus, as the keyboard hands it: a save key runs
+    // the shortcut it is bound to unless the widget takes the key itself.
+    void send(QWidget *to, QKeyEvent *key);
+    bool inScope(QWidget *widget) const;
     QList<QPointer<QWidget>> m_scopes;
     std::deque<std::unique_ptr<QKeyEvent>> m_keys;
     // Keys the open chooser does not take: a figure typed ahead for the line.
     std::deque<std::unique_ptr<QKeyEvent>> m_aside;
     QPointer<BillSelectSkuForm> m_chooser;
     QPointer<QWidget> m_chooserRoute;
+    QPointer<BillSelectColorSizeForm> m_matrix;
+    QPointer<QWidget> m_matrixRoute;
+    bool m_filling = false;
+    // The matrix has the keys held for it: what is typed to it now is its own.
+    bool m_filled = false;
+    bool m_figuresOnly = false;
     bool m_choosing = false;
     bool m_holding = false;
     bool m_delivering = false;

@@ -5,6 +5,7 @@
 #include "entity/bill/bt.h"
 #include "widgets/list/context_menu_entry.h"
 #include "forms/bill/goods_bill_overlay.h"
+#include "forms/bill/info/bill_select_color_size_form.h"
 #include "forms/bill/info/bill_select_sku_form.h"
 #include "nav/form_routes.h"
 #include "nav/form_routes_list.h"
@@ -32,6 +33,7 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/grid/form_grid/form_grid.h"
+#include "widgets/grid/form_grid/form_grid_controller.h"
 #include "widgets/widget_theme.h"
 
 #include <QApplication>
@@ -43,6 +45,7 @@
 #include <QPointer>
 #include <QCoroSignal>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QTimer>
 #include <cmath>
 #include <optional>
@@ -252,9 +255,10 @@ void GoodsBillKeyHold::setFiltering(bool on)
         qApp->removeEventFilter(this);
 }
 
-void GoodsBillKeyHold::begin(const QList<QPointer<QWidget>> &scopes)
+void GoodsBillKeyHold::begin(const QList<QPointer<QWidget>> &scopes, bool figuresOnly)
 {
     m_scopes = scopes;
+    m_figuresOnly = figuresOnly;
     m_holding = true;
     m_delivering = false; // keys still to hand over wait behind this pick too
     setFiltering(true);
@@ -276,12 +280,65 @@ void GoodsBillKeyHold::drop()
     m_holding = false;
     m_delivering = false;
     m_choosing = false;
+    m_filling = false;
+    m_filled = false;
     m_keys.clear();
     m_aside.clear();
     setFiltering(false);
 }
 
+void GoodsBillKeyHold::release()
+{
+    const QPointer<GoodsBillKeyHold> alive(this);
+    m_replaying = true;
+    while (!m_keys.empty()) {
+        const std::unique_ptr<QKeyEvent> key = std::move(m_keys.front());
+        m_keys.pop_front();
+        if (QWidget *to = QApplication::focusWidget())
+            send(to, key.get());
+        if (!alive)
+            return;
+    }
+    m_replaying = false;
+    m_holding = false;
+    m_delivering = false;
+    setFiltering(false);
+}
+
 namespace {
+// A character an amount is typed with.
+bool figureText(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.isDigit() || c == u'.' || c == u',' || c == u'-' || c == u'+';
+    });
+}
+
+bool commandKey(const QKeyEvent &k)
+{
+    switch (k.key()) {
+    case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta: case Qt::Key_Shift: case Qt::Key_AltGr: return false;
+    default: return (k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+    }
+}
+
+// The enabled shortcut of that key on the widget or one of its parents, as the keyboard finds it.
+QShortcut *shortcutOf(QWidget *focus, const QKeySequence &keys)
+{
+    for (QWidget *w = focus; w; w = w->parentWidget()) {
+        for (QShortcut *s : w->findChildren<QShortcut *>(Qt::FindDirectChildrenOnly)) {
+            if (!s->isEnabled() || !s->keys().contains(keys))
+                continue;
+            if (s->context() == Qt::WidgetShortcut && w != focus)
+                continue;
+            return s;
+        }
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
 // The keys a goods' chooser acts on; what else is typed to it is for the line.
 bool chooserKey(const QKeyEvent &k)
 {
@@ -308,8 +365,54 @@ void GoodsBillKeyHold::choose(BillSelectSkuForm *chooser)
     feedChooser();
 }
 
+void GoodsBillKeyHold::fill(BillSelectColorSizeForm *matrix)
+{
+    if (!m_holding)
+        return;
+    if (!matrix) {
+        deliver();
+        return;
+    }
+    m_filling = true;
+    m_filled = false;
+    m_matrix = matrix;
+    m_matrixRoute = DialogRoute::of(matrix);
+    connect(matrix, &BillSelectColorSizeForm::ready, this, &GoodsBillKeyHold::feedMatrix, Qt::UniqueConnection);
+    feedMatrix();
+}
+
+void GoodsBillKeyHold::feedMatrix()
+{
+    // Keys sent before its first cell has the keyboard would go to the dialog's frame.
+    if (!m_filling || m_filled || m_replaying || !m_matrix || !m_matrix->focusTaken())
+        return;
+    m_filled = true;
+    const QPointer<GoodsBillKeyHold> alive(this);
+    while (m_filling && !m_keys.empty()) {
+        // Saved or closed: what follows is for the line.
+        if (!m_matrixRoute || m_matrixRoute->isHidden())
+            return;
+        const std::unique_ptr<QKeyEvent> key = std::move(m_keys.front());
+        m_keys.pop_front();
+        if (QWidget *to = QApplication::focusWidget()) {
+            m_replaying = true;
+            send(to, key.get());
+            if (!alive)
+                return;
+            m_replaying = false;
+        }
+    }
+}
+
 void GoodsBillKeyHold::chosen()
 {
+    if (m_filling) {
+        m_filling = false;
+        m_filled = false;
+        m_matrix = nullptr;
+        m_matrixRoute = nullptr;
+        return;
+    }
     if (!m_choosing)
         return;
     m_choosing = false;
@@ -369,7 +472,7 @@ void GoodsBillKeyHold::replayNext()
         m_keys.pop_front();
         if (QWidget *to = QApplication::focusWidget()) {
             m_replaying = true;
-            QApplication::sendEvent(to, key.get());
+            send(to, key.get());
             if (!alive)
                 return;
             m_replaying = false;
@@ -382,20 +485,66 @@ void GoodsBillKeyHold::replayNext()
     setFiltering(false);
 }
 
+void GoodsBillKeyHold::send(QWidget *to, QKeyEvent *key)
+{
+    if (key->type() == QEvent::KeyPress && commandKey(*key)) {
+        QKeyEvent override(QEvent::ShortcutOverride, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                           key->count());
+        override.ignore();
+        QApplication::sendEvent(to, &override);
+        if (!override.isAccepted()) {
+            const QKeySequence keys(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+            if (QShortcut *shortcut = shortcutOf(to, keys)) {
+                Q_EMIT shortcut->activated();
+                return;
+            }
+        }
+    }
+    QApplication::sendEvent(to, key);
+}
+
+bool GoodsBillKeyHold::inScope(QWidget *widget) const
+{
+    return std::any_of(m_scopes.begin(), m_scopes.end(), [widget](const QPointer<QWidget> &scope) {
+        return scope && (scope == widget || scope->isAncestorOf(widget));
+    });
+}
+
 bool GoodsBillKeyHold::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_replaying || (!m_holding && !m_delivering))
         return false;
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
-    // The chooser itself, not the fields of its stock bar.
-    const bool toChooser = m_choosing && widget && widget == m_chooser;
-    if (!widget || (!toChooser && std::none_of(m_scopes.begin(), m_scopes.end(), [widget](const QPointer<QWidget> &scope) {
-                        return scope && (scope == widget || scope->isAncestorOf(widget));
-                    })))
+    if (!widget)
+        return false;
+    // The chooser itself, not the fields of its stock bar; the matrix's whole dialog until it
+    // has had the keys held for it.
+    const bool toChooser = m_choosing && widget == m_chooser;
+    const bool toMatrix =
+        m_filling && m_matrixRoute && (widget == m_matrixRoute || m_matrixRoute->isAncestorOf(widget));
+    if (toMatrix && m_filled && !m_matrixRoute->isHidden())
+        return false;
+    if (!toChooser && !toMatrix && !inScope(widget))
         return false;
     auto *k = static_cast<QKeyEvent *>(event);
+    // A key of the form's shortcuts, wherever in the scopes the keyboard is meanwhile.
+    const auto bound = [this, k] {
+        if (!commandKey(*k))
+            return false;
+        const QKeySequence keys(QKeyCombination(k->modifiers() & ~Qt::KeypadModifier, Qt::Key(k->key())));
+        return std::any_of(m_scopes.begin(), m_scopes.end(),
+                           [&keys](const QPointer<QWidget> &scope) { return scope && shortcutOf(scope, keys); });
+    };
+    // A save key typed behind held keys: its shortcut waits, the key is held as it comes.
+    if (type == QEvent::ShortcutOverride) {
+        if (!bound())
+            return false;
+        event->accept();
+        return true;
+    }
     if (goods_bill_edit::isLineEnd(*k)) {
         m_keys.push_back(std::make_unique<QKeyEvent>(k->type(), Qt::Key_Return, k->modifiers(), QStringLiteral("\r"),
                                                      k->isAutoRepeat(), k->count()));
@@ -411,13 +560,25 @@ bool GoodsBillKeyHold::eventFilter(QObject *watched, QEvent *event)
     // A chooser's way back waits its turn behind the keys before it; a chooser that has not
     // loaded (its answer failed) is still left with it.
     case Qt::Key_Escape:
+        // A matrix without rows (its stock did not come) is still left with it.
+        if (m_filling && !m_filled && m_matrix && m_matrix->loaded() && !m_matrix->gridController()->rows().empty())
+            break;
         if (!m_choosing || !m_chooser || !m_chooser->loaded())
             return false;
         break;
     default:
+        if (commandKey(*k)) {
+            if (!bound())
+                return false;
+            break;
+        }
         if ((k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) || k->text().isEmpty() ||
             !k->text().front().isPrint())
             return false;
+        if (m_figuresOnly && !m_choosing && !m_filling && !figureText(k->text())) {
+            release();
+            return false;
+        }
     }
     m_keys.push_back(std::make_unique<QKeyEvent>(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(),
                                                  k->count()));

@@ -7,6 +7,7 @@
 #include "forms/bill/common/bill_money_panels.h"
 #include "forms/bill/common/bill_shipping_widgets.h"
 #include "forms/bill/common/money_form_parts.h"
+#include "forms/bill/goods_bill_form.h"
 #include "nav/form_routes.h"
 #include "model/bill/bill_list_model.h"
 #include "model/bill/bill_status.h"
@@ -32,6 +33,7 @@
 #include <QTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -139,6 +141,18 @@ QCoro::Task<void> MoneyBillForm::onPartner(TpData tp) {
     if (tp.id == bm->tp.id)
         co_return;
     const ScreenWork::Ticket self = work().alive();
+    // The amount and the save key typed at once after the customer's Enter wait until the
+    // keyboard is on the amount; a pick that ends early lets them go where the focus is. The
+    // picker lets the keyboard go with its choice, so they are held wherever in the window
+    // they land meanwhile.
+    if (!m_keyHold)
+        m_keyHold = new GoodsBillKeyHold(this);
+    m_keyHold->begin({QPointer<QWidget>(this), QPointer<QWidget>(window())}, true);
+    const QPointer<GoodsBillKeyHold> hold(m_keyHold);
+    const auto holdEnd = qScopeGuard([hold] {
+        if (hold)
+            hold->deliver();
+    });
     if (!co_await self(bm->changeTp(tp)))
         co_return;
     _calcWriteTotal();
@@ -146,7 +160,7 @@ QCoro::Task<void> MoneyBillForm::onPartner(TpData tp) {
     if (!co_await self(secondGridCtrl->buildGridData()))
         co_return;
     redraw();
-    // The pick is done: the amount is typed next.
+    // The pick is done: the amount is typed next (the held keys follow the move).
     focusAfterHeadPick([this] { focusMoneyGrid(); });
 }
 

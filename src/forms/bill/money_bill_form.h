@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <optional>
 
+class GoodsBillKeyHold;
 class QHBoxLayout;
 
 class MoneyBillForm : public BillFormState {
@@ -74,4 +75,6 @@ private:
     QPointer<QWidget> m_writeBar;
     QPointer<FormGrid> m_moneyGrid;
     QPointer<FormGrid> m_writeGrid;
+    // The keys typed between the partner's pick and the keyboard's move to the amount.
+    GoodsBillKeyHold *m_keyHold = nullptr;
 };

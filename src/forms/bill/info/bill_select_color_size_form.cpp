@@ -63,6 +63,11 @@ BillSelectColorSizeForm::BillSelectColorSizeForm(CartGoods *goods, BM *bm, QWidg
         const std::shared_ptr<ColorSizeMatrix> matrix = this->m_matrix;
         if (!co_await self(matrix->load()))
             co_return {};
+        // A stock answer later than the focus's time: the first cell takes it once the rows are in.
+        QTimer::singleShot(0, this, [self, this] {
+            if (self)
+                this->takeFirstCell();
+        });
         co_return matrix->rows();
     };
     // Pasted quantities reach the matrix as typed ones do.
@@ -266,6 +271,16 @@ void BillSelectColorSizeForm::saveData()
     finish(true);
 }
 
+void BillSelectColorSizeForm::takeFirstCell()
+{
+    if (!m_focusDue || m_focusTaken || !loaded() || m_ctrl->rows().empty())
+        return;
+    m_focusTaken = true;
+    m_ctrl->setFocus(2);
+    update();
+    Q_EMIT ready();
+}
+
 bool BillSelectColorSizeForm::loaded() const { return m_matrix->loaded() && !m_ctrl->isLoading(); }
 
 void BillSelectColorSizeForm::warehouseChosen(qint64 whseId, const QString &whseName)
@@ -287,8 +302,8 @@ void BillSelectColorSizeForm::firstShown()
         QTimer::singleShot(500, this, [self, this] {
             if (!self)
                 return;
-            this->m_ctrl->setFocus(2);
-            this->update();
+            this->m_focusDue = true;
+            this->takeFirstCell();
         });
     });
 }

@@ -24,11 +24,17 @@ public:
     ItemEditor *priceEditor() const { return m_price; }
     // The matrix is there and no reload of the grid is on its way (a newer one queues behind it).
     bool loaded() const;
+    // Its first cell has had the keyboard: keys typed now reach the matrix.
+    bool focusTaken() const { return m_focusTaken; }
     // The dialog's height rule: min(window height / 1.2, (colours + 3) × 31 + 160).
     static double maxHeight(double windowHeight, int colours);
     // The opener's width rule: min(0.8 × window width, 80 × sizes + 500).
     static double dialogWidth(double windowWidth, int sizes);
     void saveData();
+
+Q_SIGNALS:
+    // The first cell has the keyboard (focusTaken).
+    void ready();
 
 protected:
     void savePressed() override { saveData(); }
@@ -42,11 +48,15 @@ private:
     // Writes the matrix row back into the grid row.
     void syncRow(int matrixRow);
     int matrixRowOf(const LatticeRow &row) const;
+    // Once it is due and the rows are in: the first size cell takes the keyboard.
+    void takeFirstCell();
 
     std::shared_ptr<ColorSizeMatrix> m_matrix;
     FormGridController *m_ctrl = nullptr;
     FormGrid *m_grid = nullptr;
     ItemEditor *m_price = nullptr;
+    bool m_focusDue = false;
+    bool m_focusTaken = false;
 };
 
 // Shows the matrix sized to its sizes and waits: true after saving, none otherwise.
