@@ -113,7 +113,7 @@ private Q_SLOTS:
         QTRY_VERIFY(allLoaded(col, 1));
         // By "sort_id"; the unchosen ones stay out.
         QCOMPARE(kinds(col), (QStringList{"BlockSale", "BlockOwnerSale", "BlockSaleTrend", "BlockMyPerformance",
-                                          "BlockGoodsRank", "BlockGoodsExpWarn"}));
+                                          "BlockGoodsRank", "BlockGoodsExpWarn", "BlockCustomerDebt"}));
         QTRY_COMPARE(col->findChild<QLabel *>(QStringLiteral("saleCount"))->text(), QStringLiteral("共 12 笔"));
 
         // The trend's two lines over the range with headroom (987 → 1180, −55 → −60), the
