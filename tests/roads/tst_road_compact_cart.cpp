@@ -234,7 +234,8 @@ class TstRoadCompactCart : public QObject {
         QTRY_VERIFY2(editor(sheet->cartPage(), name), qPrintable(name));
         const double was = editor(sheet->cartPage(), name)->qty();
         for (int i = 0; i < times; ++i) {
-            QTRY_VERIFY(editor(sheet->cartPage(), name));
+            // A changed editor lays out its buttons anew: the "+" is there once it shows.
+            QTRY_VERIFY(editor(sheet->cartPage(), name) && editor(sheet->cartPage(), name)->plusButton()->isVisible());
             QtyEditor *q = editor(sheet->cartPage(), name);
             scrollTo(q);
             roads::click(q->plusButton());
@@ -412,9 +413,9 @@ private Q_SLOTS:
         QStringList stored;
         for (const Json &d : row.value("details", Json::array()))
             for (const Json &sn : d.value("sn_list", Json::array()))
-                stored << (sn.is_string() ? QString::fromStdString(sn.get<std::string>()) : text(sn, "sn_code"));
+                stored << (sn.is_string() ? QString::fromStdString(sn.get<std::string>()) : text(sn, "sn_code")).split(QLatin1Char(','), Qt::SkipEmptyParts);
         stored.sort();
-        QCOMPARE(stored, numbers);
+        QVERIFY2(stored == numbers, row.dump().c_str());
     }
 
     // A purchase of milk into a new batch: the batch-in cart's "更多批次" form, its code, its
@@ -519,16 +520,19 @@ private Q_SLOTS:
         const QString rowName = row->objectName();
         // Enter on a code the search finds whole may have counted one already.
         const double was = row->findChild<QtyEditor *>(QStringLiteral("rowQty"))->qty();
+        // The row's shown quantity editor, its "+" shown (a change lays the row out anew).
+        const auto rowQty = [&]() -> QtyEditor * {
+            QWidget *r = shownNamed(rowName, search);
+            auto *q = r ? r->findChild<QtyEditor *>(QStringLiteral("rowQty")) : nullptr;
+            return q && q->isVisible() && q->plusButton()->isVisible() ? q : nullptr;
+        };
         for (int i = 0; i < 2; ++i) {
-            QWidget *r = search->findChild<QWidget *>(rowName);
-            QVERIFY(r);
-            auto *q = r->findChild<QtyEditor *>(QStringLiteral("rowQty"));
-            QVERIFY(q);
-            roads::click(q->plusButton());
+            QTRY_VERIFY(rowQty());
+            roads::click(rowQty()->plusButton());
             if (!burst)
-                QTRY_COMPARE(search->findChild<QWidget *>(rowName)->findChild<QtyEditor *>(QStringLiteral("rowQty"))->qty(), was + i + 1);
+                QTRY_VERIFY(rowQty() && rowQty()->qty() == was + i + 1);
         }
-        QTRY_COMPARE(search->findChild<QWidget *>(rowName)->findChild<QtyEditor *>(QStringLiteral("rowQty"))->qty(), was + 2);
+        QTRY_VERIFY(rowQty() && rowQty()->qty() == was + 2);
         roads::click(roads::findByName(QStringLiteral("saveButton"), search));
         QTRY_VERIFY_WITH_TIMEOUT(m_app->screen() == made.data(), 15000);
         QTRY_COMPARE(made->controller()->bm->cartGoodsList.size(), qsizetype(1));
