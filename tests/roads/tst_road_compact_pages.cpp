@@ -142,8 +142,10 @@ private Q_SLOTS:
         QPointer<QWidget> detail;
         QTRY_VERIFY_WITH_TIMEOUT((detail = m_app->screen()) && detail->objectName() == QLatin1String("StatementDetailPage"), 15000);
         QVERIFY(roads::settle(m_app->server()));
-        QVERIFY2(roads::shownTexts(roads::findByName(QStringLiteral("statementTitle"), detail)).join(QString()).contains(name),
-                 qPrintable(roads::shownTexts(detail).join(QLatin1Char('|'))));
+        QWidget *title = roads::findByName(QStringLiteral("statementTitle"), detail);
+        QVERIFY(title);
+        QVERIFY2((roads::shownText(title) + roads::shownTexts(title).join(QString())).contains(name),
+                 qPrintable(name + QLatin1Char(' ') + roads::shownTexts(detail).join(QLatin1Char('|'))));
         const QList<Json> bills = answeredRows(m_app->server(), QStringLiteral("report/statement/detail"), before);
         shown = roads::shownTexts(detail).join(QLatin1Char('\n'));
         for (const Json &b : bills)
