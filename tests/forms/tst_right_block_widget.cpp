@@ -138,7 +138,7 @@ private Q_SLOTS:
         const QMap<QString, int> expected{{"home/block/list", 1},     {"home/block/sale", 1},
                                           {"report/performance/list", 1}, {"home/block/sale_trend", 1},
                                           {"home/block/my_performance", 1}, {"home/block/goods_rank", 1},
-                                          {"home/block/goods_exp_warn", 1}};
+                                          {"home/block/goods_exp_warn", 1}, {"home/block/customer_debt", 1}};
         // Every block asked again, then a pause in which none asks twice.
         QTRY_COMPARE_WITH_TIMEOUT(blockRequests(), expected, 15000);
         QTRY_VERIFY(allLoaded(col, 1));
