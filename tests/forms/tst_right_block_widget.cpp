@@ -113,7 +113,7 @@ private Q_SLOTS:
         QTRY_VERIFY(allLoaded(col, 1));
         // By "sort_id"; the unchosen ones stay out.
         QCOMPARE(kinds(col), (QStringList{"BlockSale", "BlockOwnerSale", "BlockSaleTrend", "BlockMyPerformance",
-                                          "BlockGoodsRank", "BlockGoodsExpWarn"}));
+                                          "BlockGoodsRank", "BlockGoodsExpWarn", "BlockCustomerDebt"}));
         QTRY_COMPARE(col->findChild<QLabel *>(QStringLiteral("saleCount"))->text(), QStringLiteral("共 12 笔"));
 
         // The trend's two lines over the range with headroom (987 → 1180, −55 → −60), the
@@ -138,7 +138,7 @@ private Q_SLOTS:
         const QMap<QString, int> expected{{"home/block/list", 1},     {"home/block/sale", 1},
                                           {"report/performance/list", 1}, {"home/block/sale_trend", 1},
                                           {"home/block/my_performance", 1}, {"home/block/goods_rank", 1},
-                                          {"home/block/goods_exp_warn", 1}};
+                                          {"home/block/goods_exp_warn", 1}, {"home/block/customer_debt", 1}};
         // Every block asked again, then a pause in which none asks twice.
         QTRY_COMPARE_WITH_TIMEOUT(blockRequests(), expected, 15000);
         QTRY_VERIFY(allLoaded(col, 1));

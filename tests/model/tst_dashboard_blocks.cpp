@@ -562,7 +562,7 @@ private Q_SLOTS:
         QList<qint64> ids;
         for (const BlockData &b : shown)
             ids << *b.id;
-        QCOMPARE(ids, (QList<qint64>{101, 203, 202, 212, 201, 206}));
+        QCOMPARE(ids, (QList<qint64>{101, 203, 202, 212, 201, 206, 207}));
     }
 
     // Tap targets in both layouts.

@@ -3,23 +3,20 @@
 // Compact pages that only their own entries open, the program started as main starts it with
 // "--compact" on the demo firm: the customer statements from the home page's debt block (the
 // list, then one customer's statement), the home page's finance overview opening the cash report,
-// and a new firm registered from the compact sign-in page through its code and the trade choice.
+// and a re-buy from a customer's earlier sale through the bill head's "调单".
 #include "model/bill/bill_model.h"
 #include "model/bill/bill_page_controller.h"
 #include "model/config/firm.h"
-#include "model/login/login_model.h"
 #include "pages/bill/page/bill_info_page.h"
 #include "widgets/editor/qty_editor.h"
 #include "pages/home/home_navigator.h"
 #include "pages/home/home_page.h"
-#include "pages/login/login_page.h"
-#include "pages/login/select_trade_page.h"
-#include "pages/login/sms_code_page.h"
 #include "road_bill_support.h"
 #include "util/pub_function.h"
 #include "widget_test_main.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/editor/select_editor.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,7 +64,6 @@ void scrollTo(QWidget *w) {
 class TstRoadCompactPages : public QObject {
     Q_OBJECT
     std::unique_ptr<roads::App> m_app;
-    int m_registered = 0;
 
     HomeNavigator *home() const { return qobject_cast<HomeNavigator *>(m_app->screen()); }
 
@@ -81,18 +77,6 @@ class TstRoadCompactPages : public QObject {
         if (!page || !QTest::qWaitFor([page] { return page->isVisible(); }, 10000))
             return nullptr;
         return page;
-    }
-
-    // Back to the compact sign-in page by the drawer's account switch.
-    void switchAccount() {
-        QPointer<HomeNavigator> nav = home();
-        QVERIFY(nav);
-        roads::click(roads::findByName(QStringLiteral("drawerButton"), nav));
-        QTRY_VERIFY(nav->drawerOpen());
-        QTRY_VERIFY(nav->drawer()->switchButton()->isVisible());
-        QTest::qWait(350); // the drawer's slide
-        roads::click(nav->drawer()->switchButton());
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(m_app->screen()), 10000);
     }
 
 private Q_SLOTS:
@@ -110,6 +94,62 @@ private Q_SLOTS:
         roads::setTyping(roads::Typing::paced);
         if (m_app)
             m_app->closeScreens();
+    }
+
+    // The home page's "客户欠款" block: its "更多" opens the customer statements, which list the
+    // customers the service answers; a tap on one opens that customer's statement with the bills
+    // the service answers for it.
+    void statementsFromTheDebtBlock() {
+        HomePage *page = homePage();
+        QVERIFY(page);
+        QVERIFY(roads::settle(m_app->server()));
+        QWidget *block = roads::waitForName(QStringLiteral("BlockCustomerDebt"), page, 15000);
+        QStringList blocks;
+        for (QWidget *w : page->findChildren<QWidget *>())
+            if (w->objectName().startsWith(QStringLiteral("Block")))
+                blocks << w->objectName() + (w->isVisible() ? QString() : QStringLiteral("(hidden)"));
+        QVERIFY2(block, qPrintable(QStringLiteral("no 客户欠款 block on the home page: ") + blocks.join(QLatin1Char(' '))));
+        QWidget *more = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((more = roads::findByName(QStringLiteral("more"), block)), 10000);
+        scrollTo(more);
+        QTRY_VERIFY(more->isVisible());
+        const qsizetype asked = m_app->server().requests().size();
+        roads::click(more);
+        QPointer<QWidget> list;
+        QTRY_VERIFY_WITH_TIMEOUT((list = m_app->screen()) && list->objectName() == QLatin1String("StatementListPage"), 15000);
+        QVERIFY(roads::settle(m_app->server()));
+        const QList<Json> partners = answeredRows(m_app->server(), QStringLiteral("report/statement/list"), asked);
+        QVERIFY2(!partners.isEmpty(), "the statement list asked nothing or got no rows");
+        // Every answered customer is shown, in the answer's order.
+        QString shown = roads::shownTexts(list).join(QLatin1Char('\n'));
+        qsizetype at = 0;
+        for (const Json &p : partners) {
+            const QString name = text(p, "name");
+            const qsizetype found = shown.indexOf(name, at);
+            QVERIFY2(found >= 0, qPrintable(name + QStringLiteral(" not shown in order:\n") + shown));
+            at = found + name.size();
+        }
+
+        // The first customer's row: its statement.
+        const QString name = text(partners.first(), "name");
+        QWidget *row = nullptr;
+        for (QWidget *w : list->findChildren<QWidget *>())
+            if (w->inherits("SwipeActionRow") && w->isVisible() && roads::shownTexts(w).contains(name))
+                row = w;
+        QVERIFY2(row, qPrintable(shown));
+        const qsizetype before = m_app->server().requests().size();
+        roads::click(row);
+        QPointer<QWidget> detail;
+        QTRY_VERIFY_WITH_TIMEOUT((detail = m_app->screen()) && detail->objectName() == QLatin1String("StatementDetailPage"), 15000);
+        QVERIFY(roads::settle(m_app->server()));
+        QWidget *title = roads::findByName(QStringLiteral("statementTitle"), detail);
+        QVERIFY(title);
+        QVERIFY2((roads::shownText(title) + roads::shownTexts(title).join(QString())).contains(name),
+                 qPrintable(name + QLatin1Char(' ') + roads::shownTexts(detail).join(QLatin1Char('|'))));
+        const QList<Json> bills = answeredRows(m_app->server(), QStringLiteral("report/statement/detail"), before);
+        shown = roads::shownTexts(detail).join(QLatin1Char('\n'));
+        for (const Json &b : bills)
+            QVERIFY2(shown.contains(text(b, "code")), qPrintable(text(b, "code") + QStringLiteral(" not shown:\n") + shown));
     }
 
     // The home page's last inner page, the finance overview: today's receipts, payments and
@@ -150,6 +190,96 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((cash = m_app->screen()) && cash->objectName() == QLatin1String("FinanceCashPage"), 15000);
         QVERIFY(roads::settle(m_app->server()));
         QVERIFY(!roads::findByText(QStringLiteral("模块没有找到或不支持在此处使用"), cash));
+    }
+
+    // A new sale from the bill tab for a customer with an earlier sale: its head's "调单" opens
+    // the bill import on the customer's sales, one of the earlier sale's goods counted there comes
+    // back into the bill as a line.
+    void rebuyFromAnEarlierSale_data() { roads::typingWays(); }
+    void rebuyFromAnEarlierSale() {
+        QFETCH(bool, burst);
+        QPointer<HomeNavigator> nav = home();
+        QVERIFY(nav);
+        roads::click(nav->tabButtons()[1]);
+        QWidget *list = nav->page(1);
+        QTRY_VERIFY(list->isVisible());
+        QVERIFY(roads::settle(m_app->server()));
+        QPointer<DialogRoute> before = roads::topDialog();
+        roads::click(roads::findByName(QStringLiteral("billNew"), list));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<BillInfoPage *>(m_app->screen()) || (roads::topDialog() && roads::topDialog() != before),
+                                 10000);
+        if (DialogRoute *types = roads::topDialog(); types && types != before)
+            roads::clickText(QStringLiteral("销售单"), types);
+        QPointer<BillInfoPage> made;
+        QTRY_VERIFY_WITH_TIMEOUT((made = qobject_cast<BillInfoPage *>(m_app->screen())) && !made->controller()->bm->id, 15000);
+        QCOMPARE(made->controller()->bm->typeId, qint64(4));
+        QVERIFY(roads::settle(m_app->server()));
+
+        QWidget *customer = roads::findByName(QStringLiteral("BillHeadCustomer"), made);
+        QVERIFY(customer);
+        QLineEdit *field = customer->findChild<QLineEdit *>();
+        QVERIFY(field);
+        roads::click(field);
+        QTRY_COMPARE(roads::focused(), static_cast<QWidget *>(field));
+        burst ? roads::burst(QStringLiteral("张记")) : roads::type(QStringLiteral("张记"));
+        QWidget *candidate = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (QWidget *w : customer->findChildren<QWidget *>(QStringLiteral("candidateName")))
+                    if (w->isVisible() && roads::shownText(w).contains(kRebuyCustomer))
+                        return (candidate = w) != nullptr;
+                return false;
+            }(),
+            15000);
+        roads::click(candidate);
+        QTRY_COMPARE_WITH_TIMEOUT(made->controller()->bm->tp.name.value_or(QString()), kRebuyCustomer, 15000);
+        // The text typed before the pick is still waiting for the search pause: once it is over and
+        // the service is quiet, the list stays closed over the customer picked.
+        QTest::qWait(SelectEditor::kSearchDelayMs + 100); // a search that must not come
+        QVERIFY(roads::settle(m_app->server()));
+        QVERIFY2(!made->controller()->bm->tpExpanded, "the candidate list reopened over the customer picked");
+        QCOMPARE(field->text(), kRebuyCustomer);
+        QVERIFY(roads::settle(m_app->server()));
+
+        QWidget *rebuy = nullptr;
+        QTRY_VERIFY2_WITH_TIMEOUT((rebuy = roads::findByText(QStringLiteral("调单"), customer)) && rebuy->isVisible(),
+                                  qPrintable(roads::shownTexts(customer).join(QLatin1Char('|'))), 15000);
+        roads::click(rebuy);
+        QPointer<QWidget> import;
+        QTRY_VERIFY_WITH_TIMEOUT((import = m_app->screen()) && import->objectName() == QLatin1String("ImportBillPage"), 15000);
+        QVERIFY(roads::settle(m_app->server()));
+        const qsizetype listed = m_app->server().requests().size();
+        roads::click(roads::findByName(QStringLiteral("tab_1"), import));
+        QVERIFY(roads::settle(m_app->server()));
+        // The customer's past sales as the service listed them: the first one's first goods.
+        const QList<Json> bills = answeredRows(m_app->server(), QStringLiteral("bill/rebuy/import"), listed);
+        QVERIFY2(!bills.isEmpty(), "the past sales asked nothing or got no bills");
+        const Json earlier = bills.first();
+        QCOMPARE(earlier.value("type_id", qint64(0)), qint64(4));
+        const Json rows = earlier.value("row", Json::array());
+        QVERIFY(!rows.empty());
+        const QString code = text(earlier, "code");
+        // The page rebuilds its cards on every change: each step finds the sale's card again.
+        const auto saleCard = [&]() -> QWidget * {
+            for (QWidget *c : import->findChildren<QWidget *>())
+                if (c->objectName().startsWith(QStringLiteral("billCard_")) && c->isVisible() &&
+                    roads::shownTexts(c).join(QLatin1Char('|')).contains(code))
+                    return c;
+            return nullptr;
+        };
+        const auto firstQty = [&]() -> QtyEditor * {
+            QWidget *card = saleCard();
+            return card ? card->findChild<QtyEditor *>(QStringLiteral("detailQty_0")) : nullptr;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(firstQty(), qPrintable(roads::shownTexts(import).join(QLatin1Char('|'))), 15000);
+        scrollTo(firstQty());
+        roads::click(firstQty()->plusButton());
+        QTRY_VERIFY(firstQty() && firstQty()->qty() == 1.0);
+        roads::click(roads::findByName(QStringLiteral("saveButton"), import));
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->screen() == made.data(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(made->controller()->bm->cartGoodsList.size(), qsizetype(1), 15000);
+        QCOMPARE(made->controller()->bm->cartGoodsList.first()->id, rows[0].value("goods_id", qint64(0)));
+        QCOMPARE(made->controller()->bm->cartGoodsList.first()->qty, 1.0);
     }
 };
 

@@ -69,11 +69,25 @@ void SelectEditor::changed(const QString &text) {
         return;
     // Searches once the text has not changed for the delay, with the last text; a search
     // still pending when the editor goes away is dropped with it.
+    if (!m_search) {
+        m_search = new QTimer(this);
+        m_search->setSingleShot(true);
+        m_search->setInterval(kSearchDelayMs);
+        connect(m_search, &QTimer::timeout, this, [this] {
+            m_pending = 0;
+            if (m_p.onSearch)
+                m_p.onSearch(m_searchText);
+        });
+    }
     ++m_pending;
-    QTimer::singleShot(kSearchDelayMs, this, [this, text] {
-        if (--m_pending == 0 && m_p.onSearch)
-            m_p.onSearch(text);
-    });
+    m_searchText = text;
+    m_search->start();
+}
+
+void SelectEditor::dropPendingSearch() {
+    m_pending = 0;
+    if (m_search)
+        m_search->stop();
 }
 
 void SelectEditor::paintEvent(QPaintEvent *) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 class ExIconButton;
+class QTimer;
 
 struct SelectEditorParams {
     QString hintText = QStringLiteral("请输入"); // shown as it stands
@@ -42,7 +43,9 @@ public:
 
     TextEditor *editor() const { return m_editor; }
     ExIconButton *selectButton() const { return m_select; }
-    int pendingSearches() const { return m_pending; }
+    int pendingSearches() const { return m_pending; } // changes waiting for the pause
+    // Drops the search still waiting for the pause: a pick made meanwhile has the last word.
+    void dropPendingSearch();
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -52,5 +55,7 @@ private:
     SelectEditorParams m_p;
     TextEditor *m_editor = nullptr;
     ExIconButton *m_select = nullptr;
+    QTimer *m_search = nullptr; // the pause after the last change
     int m_pending = 0;
+    QString m_searchText;
 };

@@ -216,6 +216,7 @@ void BillHeadCustomer::buildField()
         Routes::inst().back();
         if (!self)
             return;
+        this->dropSearch();
         if (std::optional<TpData> tp = TpDataFromJson(row)) {
             [](ScreenWork::Ticket alive, BillHeadCustomer *owner, TpData tp) -> QCoro::Task<void> {
                 if (!alive)
@@ -309,7 +310,8 @@ QCoro::Task<void> BillHeadCustomer::typed(QString text)
     if (BillInfoBody::headReadOnly(*m_bill))
         co_return;
     m_bill->tpExpanded = true;
-    const ScreenWork::Ticket self = m_work.alive();
+    // A pick made while this text's list loads has the last word (dropSearch).
+    const ScreenWork::Ticket self = m_work.latest(slot::typed);
     if (!co_await self(m_list.typed(text)))
         co_return;
     closeListUnlessDraft(*m_bill);
@@ -323,6 +325,7 @@ QCoro::Task<void> BillHeadCustomer::pickRow(int index)
     if (!busy)
         co_return;
     m_bill->tpExpanded = false;
+    dropSearch();
     m_field->editor()->editor()->clearFocus();
     const ScreenWork::Ticket self = m_work.alive();
     const std::optional<bool> changed = co_await self(m_list.pick(index));
@@ -333,6 +336,15 @@ QCoro::Task<void> BillHeadCustomer::pickRow(int index)
     // Also when nothing changed: the list closed and the rows under the field come back.
     Q_UNUSED(changed);
     notifyBody();
+}
+
+void BillHeadCustomer::dropSearch()
+{
+    // The text typed just before a pick may still wait for the field's pause, or its list be
+    // on the way: neither may open the list again over the partner picked.
+    if (m_field)
+        m_field->editor()->dropPendingSearch();
+    m_work.drop(slot::typed);
 }
 
 QCoro::Task<void> BillHeadCustomer::pinRow(int index)

@@ -142,6 +142,7 @@ private:
     void rebuildBelow();
     void buildField(); // the field as the bill's state lets it take input
     void notifyBody();
+    void dropSearch(); // a pick ends the search of the text typed before it
     BillBodyProvider *m_body;
     BillFooterProvider *m_footer;
     BM *m_bill;
