@@ -308,7 +308,7 @@ PrtTemplateImage::PrtTemplateImage(QString path, std::optional<double> width, st
         [](ScreenWork::Ticket self, PrtTemplateImage *owner, QString path) -> QCoro::Task<void> {
             const auto got = co_await self(ImageUtils::getNetImageBytes(path, CosStyle::thumb480));
             if (got)
-                owner->setPicture(got->value_or(QByteArray()));
+                owner->setPicture(got.value_or(QByteArray()));
         }(self, this, path);
         break;
     }
