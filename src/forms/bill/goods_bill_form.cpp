@@ -1003,7 +1003,7 @@ QCoro::Task<void> GoodsBillForm::_selectGoodsSku(FormGridController *ctrlArg, La
                 co_return;
         }
         const std::optional<bool> answer = co_await self(pickers.selectColorSize(line, bm));
-        if (!answer || !ctrl || !lineGuard)
+        if (!self || !ctrl || !lineGuard)
             co_return;
         confirmed = answer.value_or(false);
         const bool onBillWarehouse =
@@ -1023,7 +1023,7 @@ QCoro::Task<void> GoodsBillForm::_selectGoodsSku(FormGridController *ctrlArg, La
         keyHold().choose(route ? route->findChild<BillSelectSkuForm *>() : nullptr);
         const std::optional<bool> answer = co_await self(std::move(picking));
         keyHold().chosen();
-        if (!answer || !ctrl || !lineGuard)
+        if (!self || !ctrl || !lineGuard)
             co_return;
         confirmed = answer.value_or(false);
     }

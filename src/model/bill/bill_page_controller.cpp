@@ -233,7 +233,7 @@ QCoro::Task<bool> BillPageController::leave()
     r.dismissible = true;
     for (;;) {
         const std::optional<int> answer = co_await self(DialogHooks::showChoice(r));
-        if (!answer)
+        if (!self)
             co_return false;
         const auto choice = BillLeaveAnswer(answer.value_or(0));
         if (choice == BillLeaveAnswer::Stay)

@@ -42,7 +42,7 @@ QCoro::Task<bool> AttrTypeEditState::rename(const QString &name) {
     const ScreenWork::Ticket self = m_work.alive();
     const std::optional<qint64> id =
         co_await self(AttrModel::updateAttrType(m_type.multi, m_type.id, name));
-    if (!self)
+    if (!id)
         co_return false;
     m_type.id = id;
     m_type.name = name;
@@ -66,7 +66,7 @@ QCoro::Task<bool> AttrTypeEditState::addDetail(const QString &name) {
         co_return false;
     const ScreenWork::Ticket self = m_work.alive();
     const std::optional<qint64> id = co_await self(AttrModel::saveAttr(name, *m_type.id));
-    if (!self)
+    if (!id)
         co_return false;
     AttrData d;
     d.id = id;

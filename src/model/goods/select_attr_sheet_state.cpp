@@ -60,7 +60,7 @@ QCoro::Task<std::optional<QList<AttrData>>> SelectAttrSheetState::addDetail(QStr
     const ScreenWork::Ticket ticket = m_work.alive();
     const qint64 typeId = type.id.value_or(0);
     const std::optional<qint64> id = co_await ticket(AttrModel::saveAttr(name, typeId));
-    if (!ticket)
+    if (!id)
         co_return std::nullopt;
     AttrData d;
     d.id = id;

@@ -132,7 +132,7 @@ QCoro::Task<bool> SelectSkuSheetState::addSkuGroup(int group, QString name) {
             co_return false;
     }
     const std::optional<qint64> answer = co_await self(SkuModel::postSingleSku(type.kind, groupId.value_or(0), name));
-    if (!self)
+    if (!answer)
         co_return false;
     const std::optional<qint64> id = answer;
     // The groups may have been reloaded meanwhile: the entry goes to the group of that id.

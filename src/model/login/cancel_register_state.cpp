@@ -23,7 +23,7 @@ int CancelRegisterState::countdownFor(const QString &account) { return LoginMode
 QCoro::Task<void> CancelRegisterState::load() {
     const ScreenWork::Ticket self = m_work.alive();
     const std::optional<QString> code = co_await self(LoginModel::getMainCode());
-    if (!code)
+    if (!self)
         co_return;
     m_mainCode = code.value_or(QString());
     if (m_mainCode.isEmpty())

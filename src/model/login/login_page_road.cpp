@@ -146,7 +146,7 @@ QCoro::Task<void> LoginPageRoad::pressMain() {
     }
     const bool isTel = m_isTel;
     const std::optional<SearchCodeData> found = co_await self(LoginModel::searchCode(account));
-    if (!self)
+    if (!found)
         co_return;
 
     if (!found->id) { // a new firm
@@ -194,7 +194,7 @@ QCoro::Task<void> LoginPageRoad::pressMain() {
         co_return;
     const std::optional<QString> code =
         co_await self(m_opener.smsCode(account, QStringLiteral("login"), isTel));
-    if (!self)
+    if (!code)
         co_return;
     std::optional<QString> password = m_current;
     if (!password && m_opener.inputPassword) {

@@ -216,7 +216,7 @@ QCoro::Task<void> MallConfigState::askLowTotal() {
     const ScreenWork::Ticket self = m_work.alive();
     const InputRequest ask = mallConfigAmountAsk(tt(QStringLiteral("输入最低金额")), draft.onlineBillLowTotal);
     const std::optional<QString> answer = co_await self(DialogHooks::showInput(ask));
-    if (!self)
+    if (!answer)
         co_return;
     draft.onlineBillLowTotal = mallConfigAmount(answer);
     Q_EMIT changed();

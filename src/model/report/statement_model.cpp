@@ -435,7 +435,7 @@ QCoro::Task<std::optional<ExcelWriteResult>> StatementModel::exportExcel() {
     if (!busy)
         co_return std::nullopt;
     const auto held = co_await busy(fetchSnapshot(kExportPageSize));
-    if (!busy)
+    if (!held)
         co_return std::nullopt;
     const std::optional<StatementSnapshot> &statement = held;
     Toast::dismissAll();

@@ -183,7 +183,7 @@ QCoro::Task<void> MallHomeDesignPage::initialData() {
     const ScreenWork::Ticket self = work().alive();
     [](ScreenWork::Ticket alive, MallHomeDesignPage *page) -> QCoro::Task<void> {
         const auto answer = co_await alive(MallModel::getShopInfo());
-        if (!alive)
+        if (!answer)
             co_return;
         const std::optional<MallShopData> &shop = answer;
         page->m_shop = shop;

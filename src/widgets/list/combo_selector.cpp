@@ -154,7 +154,7 @@ QCoro::Task<void> ComboSelector::loadList(bool reset) {
     if (reset && m_p.topLoader) {
         auto top = m_p.topLoader;
         std::optional<QList<Json>> pinned = co_await self(top());
-        if (!pinned)
+        if (!self)
             co_return;
         m_pinned = pinned.value_or(QList<Json>());
     }

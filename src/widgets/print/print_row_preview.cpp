@@ -307,7 +307,7 @@ PrtTemplateImage::PrtTemplateImage(QString path, std::optional<double> width, st
         const QString path = m_path;
         [](ScreenWork::Ticket self, PrtTemplateImage *owner, QString path) -> QCoro::Task<void> {
             const auto got = co_await self(ImageUtils::getNetImageBytes(path, CosStyle::thumb480));
-            if (got)
+            if (self)
                 owner->setPicture(got.value_or(QByteArray()));
         }(self, this, path);
         break;

@@ -157,7 +157,7 @@ QCoro::Task<void> SkuListForm::renameType() {
     ask.initial = m_typeName;
     ask.maxLength = 20;
     const auto answer = co_await self(DialogHooks::showInput(ask));
-    if (!self)
+    if (!answer)
         co_return;
     const std::optional<QString> &name = answer;
     const QString oldName = m_typeName;

@@ -167,7 +167,7 @@ QCoro::Task<void> InfoAddressPage::onSaveInfo() {
         const ScreenWork::Ticket self = work().alive();
         const std::optional<qint64> posted = co_await self(CustAddressModel::postAddress(changed));
         // Refused: the page stays with its input and the caller's record is untouched.
-        if (!self)
+        if (!posted)
             co_return;
         const std::optional<qint64> &id = posted;
         result.id = id;

@@ -142,7 +142,7 @@ QCoro::Task<void> InfoLabelPage::addToGroup(QString typeName) {
         ask.title = tt(QStringLiteral("请输入分类名称"));
         ask.initial = QString();
         const std::optional<QString> typed = co_await self(DialogHooks::showInput(ask));
-        if (!self)
+        if (!typed)
             co_return;
         const std::optional<QString> &text = typed;
         if (text->isEmpty())

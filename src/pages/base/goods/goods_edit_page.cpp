@@ -385,7 +385,7 @@ QCoro::Task<void> GoodsEditPage::onSaveInfo() {
     if (m_stock.changed)
         stock = m_stock.bodyData();
     std::optional<GoodsListData> answer = co_await self(m_model->saveGoodsInfo(m_goodsId, priceMap, stock));
-    if (!self)
+    if (!answer)
         co_return;
     std::optional<GoodsListData> &saved = answer;
     GoodsPageRules::completeSavedRow(*saved, priceMap, m_model->selectUnit.defaultSpecId,

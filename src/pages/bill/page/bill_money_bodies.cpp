@@ -483,7 +483,7 @@ QCoro::Task<void> BillAccountInfo::loadData()
     const ScreenWork::Ticket self = work().alive();
     // Every page of shops: a line of a shop past the first page still shows its name.
     const std::optional<QList<ShopListData>> shops = co_await self(ShopModel::loadAll());
-    if (!shops)
+    if (!self)
         co_return;
     m_shops = shops.value_or(QList<ShopListData>());
     for (const auto &item : std::as_const(m_args.bill->account.itemList))
@@ -653,7 +653,7 @@ QCoro::Task<void> AccountInfoPage::loadSubjectList()
     AccountPageRules::preset(accounts, *m_bill);
     m_accounts = accounts;
     const std::optional<QList<ShopListData>> shops = co_await self(ShopModel::loadAll());
-    if (!shops)
+    if (!self)
         co_return;
     m_shops = shops.value_or(QList<ShopListData>());
     rebuild();

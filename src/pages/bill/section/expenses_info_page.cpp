@@ -244,7 +244,7 @@ QCoro::Task<void> ExpensesInfoPage::addSubject(int group)
     r.centredTitle = true;
     r.maxLength = 50;
     const std::optional<QString> typed = co_await self(DialogHooks::showInput(r));
-    if (!typed)
+    if (!self)
         co_return;
     const QString name = typed.value_or(QString());
     if (name.trimmed().isEmpty())

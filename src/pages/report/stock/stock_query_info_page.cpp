@@ -651,7 +651,7 @@ QCoro::Task<void> StockQueryInfoPage::askSearch() {
     req.title = tt(QStringLiteral("请输入单据编号，备注，往来单位名称等查找"));
     req.initial = m_search;
     const std::optional<QString> answer = co_await self(DialogHooks::showInput(req));
-    if (!answer)
+    if (!self)
         co_return;
     // A cancelled dialog clears the search.
     m_search = answer.value_or(QString());
