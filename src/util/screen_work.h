@@ -5,15 +5,18 @@
 //   auto t = m_work.latest(slot::page);   // a reload or a pick: a newer start makes t stale too
 //   auto busy = m_work.once(slot::save);  // an action that writes: if (!busy) co_return; (running)
 //   auto rows = co_await t(load());       // empty when t went stale meanwhile: if (!rows) co_return;
+//   auto yes = co_await t(ask());         // a bool or QVariant answer: yes.held(), yes.yes(), yes.answer()
 // A ticket or a busy guard lives in the coroutine frame and never touches the owner, so it
 // may be read after the owner is freed. Slots are the declared constants below (or ones
 // declared beside the one screen that uses them), so a misspelt slot does not build.
 #include <QCoroTask>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 class QObject;
@@ -52,6 +55,44 @@ public:
         QString m_name;
     };
 
+    // A yes/no (bool) or a free (QVariant) answer awaited through a ticket. Whether the owner is
+    // still there and what the work answered are read apart, so "still open" is never taken
+    // for "yes": it has no conversion to bool.
+    template <typename T>
+    class Answer {
+    public:
+        Answer() = default; // the owner went or the slot was taken meanwhile
+        explicit Answer(T answer) : m_held(true), m_answer(std::move(answer)) {}
+        // The ticket still held when the work answered.
+        bool held() const { return m_held; }
+        // What the work answered (a default value when not held).
+        const T &answer() const { return m_answer; }
+        // Held, and the answer was yes.
+        bool yes() const
+            requires std::is_same_v<T, bool>
+        {
+            return m_held && m_answer;
+        }
+
+    private:
+        bool m_held = false;
+        T m_answer{};
+    };
+
+    // What awaiting work of answer T through a ticket gives: an optional answer stays one
+    // optional (gone and empty alike are empty), a bool or QVariant answer is an Answer, any
+    // other answer is empty when gone; work without an answer gives whether the ticket held.
+    template <typename T>
+    struct HeldOf {
+        using type = std::optional<T>;
+    };
+    template <typename T>
+    struct HeldOf<std::optional<T>> {
+        using type = std::optional<T>;
+    };
+    template <typename T>
+    using Held = typename HeldOf<T>::type;
+
     class Ticket {
     public:
         Ticket() = default;
@@ -60,11 +101,11 @@ public:
         explicit operator bool() const { return valid(); }
         bool ownerAlive() const;
 
-        // Awaits the work and gives back its answer only while the ticket holds: nothing (an
-        // empty optional, false for work without an answer) when the owner went or a newer
-        // start took the slot meanwhile. An exception of the work goes on to the caller.
+        // Awaits the work and gives back its answer only while the ticket holds (see Held):
+        // nothing when the owner went or a newer start took the slot meanwhile. An exception of
+        // the work goes on to the caller.
         template <typename T>
-        [[nodiscard]] QCoro::Task<std::optional<T>> operator()(QCoro::Task<T> work) const {
+        [[nodiscard]] QCoro::Task<Held<T>> operator()(QCoro::Task<T> work) const {
             return awaitHeld(*this, std::move(work));
         }
         [[nodiscard]] QCoro::Task<bool> operator()(QCoro::Task<void> work) const;
@@ -72,11 +113,11 @@ public:
     private:
         friend class ScreenWork;
         template <typename T>
-        static QCoro::Task<std::optional<T>> awaitHeld(Ticket ticket, QCoro::Task<T> work) {
+        static QCoro::Task<Held<T>> awaitHeld(Ticket ticket, QCoro::Task<T> work) {
             T answer = co_await std::move(work);
             if (!ticket)
-                co_return std::nullopt;
-            co_return std::optional<T>(std::move(answer));
+                co_return Held<T>{};
+            co_return Held<T>(std::move(answer));
         }
         static QCoro::Task<bool> awaitHeld(Ticket ticket, QCoro::Task<void> work);
         std::weak_ptr<State> m_state;
@@ -102,7 +143,7 @@ public:
 
         // As Ticket's: the answer only while the action holds its slot and its owner is there.
         template <typename T>
-        [[nodiscard]] QCoro::Task<std::optional<T>> operator()(QCoro::Task<T> work) const {
+        [[nodiscard]] QCoro::Task<Held<T>> operator()(QCoro::Task<T> work) const {
             return held()(std::move(work));
         }
         [[nodiscard]] QCoro::Task<bool> operator()(QCoro::Task<void> work) const { return held()(std::move(work)); }
@@ -138,6 +179,15 @@ public:
 private:
     static QCoro::Task<void> waitFree(std::weak_ptr<State> state, int slot);
     std::shared_ptr<State> m_state;
+};
+
+template <>
+struct ScreenWork::HeldOf<bool> {
+    using type = ScreenWork::Answer<bool>;
+};
+template <>
+struct ScreenWork::HeldOf<QVariant> {
+    using type = ScreenWork::Answer<QVariant>;
 };
 
 // The slots screens share. A slot only one screen uses may be declared beside it.

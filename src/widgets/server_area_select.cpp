@@ -173,13 +173,13 @@ void ServerAreaSelect::rebuild() {
 
 QCoro::Task<void> ServerAreaSelect::choose() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<Area>> area = co_await self(SelectServerAreaWidget::open(m_p.barrierDismissible));
-    if (!area || !*area)
+    const std::optional<Area> area = co_await self(SelectServerAreaWidget::open(m_p.barrierDismissible));
+    if (!area)
         co_return;
-    ServerArea::changeArea(**area);
+    ServerArea::changeArea(*area);
     this->rebuild();
     if (this->m_p.onChanged)
-        this->m_p.onChanged(**area);
+        this->m_p.onChanged(*area);
 }
 
 #include "moc_server_area_select.cpp"

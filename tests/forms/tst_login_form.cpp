@@ -310,6 +310,34 @@ private Q_SLOTS:
         closeDialogs();
     }
 
+    // A wrong code's notice has one button; closed without it (Esc), it is still read: the code
+    // field is cleared and the code dialog stays for a new try, as after the button.
+    void wrongCodeNoticeClosedAnyWayClearsTheField() {
+        const QString account = QStringLiteral("13800000077");
+        addAccount(account, QString(), 1910);
+        SpUtil::putBool(QStringLiteral("rememberState"), false);
+        LoginForm *form = freshForm();
+        QVERIFY(form);
+        type(form->accountField(), account);
+        QTRY_COMPARE(form->mode(), 2);
+        QTest::mouseClick(form->mainButton(), Qt::LeftButton);
+        QTRY_VERIFY(dialogContent<LoginSmsForm>());
+        QPointer<LoginSmsForm> sms = dialogContent<LoginSmsForm>();
+        QTRY_VERIFY(server().sentCode(account, QStringLiteral("login")));
+        const QString sent = *server().sentCode(account, QStringLiteral("login"));
+        const QString wrong = sent == QLatin1String("0000") ? QStringLiteral("1111") : QStringLiteral("0000");
+        type(sms->smsCtrl(), wrong);
+        QTRY_VERIFY(DialogRoute::stack().size() == 2 && dialogContent<QLabel>());
+        DialogRoute *notice = DialogRoute::top();
+        QTest::keyClick(notice, Qt::Key_Escape);
+        QTRY_COMPARE(DialogRoute::stack().size(), 1);
+        QVERIFY(sms);
+        QTRY_VERIFY(sms->smsCtrl()->text().isEmpty());
+        QVERIFY(!sms->verified());
+        QCOMPARE(dialogContent<LoginSmsForm>(), sms.data());
+        closeDialogs();
+    }
+
     // The form opens with the focus in a field, and Tab reaches every control: the fields, the
     // remember toggle, "忘记密码", the main button and the title buttons.
     void keyboardReachesEveryControl() {

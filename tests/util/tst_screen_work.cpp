@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <memory>
+#include <type_traits>
 #include <stdexcept>
 
 namespace tst_screen_work {
@@ -43,13 +44,13 @@ struct Owner {
 
     QCoro::Task<void> load(QString what, Pending *p) {
         auto t = work.latest(slot::page);
-        if (!co_await t(request(p)))
+        if (!(co_await t(request(p))).held())
             co_return;
         shown << what;
     }
     QCoro::Task<void> refresh(Pending *p) {
         auto t = work.alive();
-        if (!co_await t(request(p)))
+        if (!(co_await t(request(p))).held())
             co_return;
         shown << QStringLiteral("refreshed");
     }
@@ -58,13 +59,13 @@ struct Owner {
         if (!busy)
             co_return false;
         ++saves;
-        const std::optional<bool> ok = co_await busy(request(p));
+        const ScreenWork::Answer<bool> ok = co_await busy(request(p));
         if (throws)
             throw std::runtime_error("answer unreadable");
-        if (!ok)
+        if (!ok.held())
             co_return false;
-        shown << (*ok ? QStringLiteral("saved") : QStringLiteral("refused"));
-        co_return *ok;
+        shown << (ok.yes() ? QStringLiteral("saved") : QStringLiteral("refused"));
+        co_return ok.yes();
     }
 };
 
@@ -88,8 +89,8 @@ QCoro::Task<void> awaitThrough(ScreenWork::Ticket t, Pending *p, bool voidWork, 
         *got = held ? Got::Answer : Got::Nothing;
         co_return;
     }
-    const std::optional<bool> ok = co_await t(request(p));
-    *got = !ok ? Got::Nothing : *ok ? Got::Answer : Got::Failed;
+    const ScreenWork::Answer<bool> ok = co_await t(request(p));
+    *got = !ok.held() ? Got::Nothing : ok.yes() ? Got::Answer : Got::Failed;
 }
 
 QCoro::Task<void> pressThrough(ScreenWork &work, Pending *p, bool voidWork, Got *got) {
@@ -99,8 +100,8 @@ QCoro::Task<void> pressThrough(ScreenWork &work, Pending *p, bool voidWork, Got 
         *got = co_await busy(voidRequest(p, &ran)) ? Got::Answer : Got::Nothing;
         co_return;
     }
-    const std::optional<bool> ok = co_await busy(request(p));
-    *got = !ok ? Got::Nothing : *ok ? Got::Answer : Got::Failed;
+    const ScreenWork::Answer<bool> ok = co_await busy(request(p));
+    *got = !ok.held() ? Got::Nothing : ok.yes() ? Got::Answer : Got::Failed;
 }
 
 // Waits for the save slot through a ticket of the owner's work, then counts itself in.
@@ -109,6 +110,28 @@ QCoro::Task<void> waitForSave(ScreenWork &work, QStringList *order, QString name
     QCoro::Task<void> free = work.whenFree(slot::save);
     *held = co_await t(std::move(free));
     *order << name;
+}
+
+// An answer awaited through a ticket is read, never tested as a bool: "the screen is still
+// there" is not "yes". (tst_screen_work_trap shows such a test does not build.)
+template <typename A>
+concept testedAsBool = std::is_constructible_v<bool, A> || requires(A a) { !a; } || requires(A a) { a == true; };
+static_assert(!testedAsBool<ScreenWork::Answer<bool>>);
+static_assert(!testedAsBool<ScreenWork::Answer<QVariant>>);
+template <typename T>
+using AwaitedThrough = decltype(std::declval<ScreenWork::Ticket>()(std::declval<QCoro::Task<T>>()));
+static_assert(std::is_same_v<AwaitedThrough<bool>, QCoro::Task<ScreenWork::Answer<bool>>>);
+static_assert(std::is_same_v<AwaitedThrough<QVariant>, QCoro::Task<ScreenWork::Answer<QVariant>>>);
+static_assert(std::is_same_v<AwaitedThrough<std::optional<int>>, QCoro::Task<std::optional<int>>>);
+static_assert(std::is_same_v<AwaitedThrough<QString>, QCoro::Task<std::optional<QString>>>);
+static_assert(std::is_same_v<AwaitedThrough<void>, QCoro::Task<bool>>);
+static_assert(std::is_same_v<decltype(std::declval<ScreenWork::Busy>()(std::declval<QCoro::Task<bool>>())),
+                             QCoro::Task<ScreenWork::Answer<bool>>>);
+
+template <typename T>
+QCoro::Task<T> answerWith(Pending *p, T answer) {
+    co_await qCoro(p, &Pending::answered);
+    co_return answer;
 }
 
 QCoro::Task<void> swallow(QCoro::Task<bool> task, bool *threw) {
@@ -394,6 +417,52 @@ private Q_SLOTS:
         QVERIFY(threw);
         QVERIFY(!after);
         QVERIFY(!work.isBusy(slot::save));
+    }
+
+    // What the await hands back, by the work's answer, while the ticket holds and after it
+    // went: a "no" stays a no (never "still open, so yes"), an empty optional answer and a
+    // gone owner are both one empty optional.
+    void answerHandedBack_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("gone");
+        QTest::addColumn<QString>("expected");
+        for (const bool gone : {false, true}) {
+            const char *when = gone ? ", owner gone" : "";
+            QTest::addRow("no%s", when) << "no" << gone << (gone ? "gone" : "held no");
+            QTest::addRow("yes%s", when) << "yes" << gone << (gone ? "gone" : "held yes");
+            QTest::addRow("variant false%s", when) << "variant" << gone << (gone ? "gone" : "held false");
+            QTest::addRow("optional empty%s", when) << "empty" << gone << "empty";
+            QTest::addRow("optional 0%s", when) << "zero" << gone << (gone ? "empty" : "0");
+        }
+    }
+    void answerHandedBack() {
+        QFETCH(QString, kind);
+        QFETCH(bool, gone);
+        QFETCH(QString, expected);
+        auto work = std::make_unique<ScreenWork>();
+        Pending p;
+        QString got;
+        auto run = [&](ScreenWork::Ticket t) -> QCoro::Task<void> {
+            if (kind == QLatin1String("no") || kind == QLatin1String("yes")) {
+                QCoro::Task<bool> asked = answerWith(&p, kind == QLatin1String("yes"));
+                const ScreenWork::Answer<bool> a = co_await t(std::move(asked));
+                got = !a.held() ? QStringLiteral("gone") : a.yes() ? QStringLiteral("held yes") : QStringLiteral("held no");
+            } else if (kind == QLatin1String("variant")) {
+                QCoro::Task<QVariant> asked = answerWith(&p, QVariant(false));
+                const ScreenWork::Answer<QVariant> a = co_await t(std::move(asked));
+                got = !a.held() ? QStringLiteral("gone") : QStringLiteral("held ") + a.answer().toString();
+            } else {
+                QCoro::Task<std::optional<int>> asked =
+                    answerWith(&p, kind == QLatin1String("zero") ? std::optional<int>(0) : std::nullopt);
+                const std::optional<int> a = co_await t(std::move(asked));
+                got = a ? QString::number(*a) : QStringLiteral("empty");
+            }
+        };
+        auto task = run(work->alive());
+        if (gone)
+            work.reset();
+        p.answer();
+        QCOMPARE(got, expected);
     }
 
     // Slots of one kind per record: each record's is its own, and a slot is told by its name.

@@ -79,9 +79,9 @@ QCoro::Task<bool> BaseListForm::deleteNamedRow(LatticeRowPtr row, RowDelete how)
         co_return false;
     }
     const QString question = how.question(name);
-    if (co_await self(askDelete(question)) != true)
+    if (!(co_await self(askDelete(question))).yes())
         co_return false;
-    co_return co_await self(how.remove(id)) == true;
+    co_return (co_await self(how.remove(id))).yes();
 }
 
 void BaseListForm::addTitle(QHBoxLayout *tools, qint64 moduleId, bool wide) {

@@ -61,7 +61,7 @@ std::optional<UnitData> unitPageResult(const QVariant &result) {
 // The editor's saved unit; none when it closed without one or the form went meanwhile.
 QCoro::Task<std::optional<UnitData>> editUnit(ScreenWork::Ticket self, InfoAction action, std::optional<UnitData> unit) {
     const auto result = co_await self(Routes::inst().to(new UnitInfoPage(action, unit)));
-    co_return result ? unitPageResult(*result) : std::nullopt;
+    co_return result.held() ? unitPageResult(result.answer()) : std::nullopt;
 }
 } // namespace
 
@@ -173,7 +173,7 @@ QCoro::Task<void> UnitListForm::deleteRow(LatticeRowPtr row) {
     const auto start = startRow(slot::remove, unitOfRow(row));
     if (!start)
         co_return;
-    if (co_await start->busy(UnitListSelection::deleteRow(start->record)) == true)
+    if ((co_await start->busy(UnitListSelection::deleteRow(start->record))).yes())
         co_await m_controller->buildGridData(true);
 }
 
@@ -183,7 +183,7 @@ QCoro::Task<void> UnitListForm::deleteChecked() {
     if (!busy)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    if (co_await self(m_selection.deleteChecked()) != true)
+    if (!(co_await self(m_selection.deleteChecked())).yes())
         co_return;
     if (co_await self(m_controller->buildGridData(true)))
         update();

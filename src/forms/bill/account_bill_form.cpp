@@ -163,8 +163,8 @@ QCoro::Task<void> AccountBillForm::initData() {
         if (part->size() < kPageSize)
             break;
     }
-    const std::optional<bool> loaded = co_await self(loadBillData(formArgs().billId, formArgs().typeId));
-    if (!loaded || !*loaded)
+    const ScreenWork::Answer<bool> loaded = co_await self(loadBillData(formArgs().billId, formArgs().typeId));
+    if (!loaded.yes())
         co_return;
     for (const auto &line : std::as_const(bm->account.itemList))
         if (line->linkId)
@@ -381,10 +381,10 @@ bool AccountBillForm::_findRepeatAcnt(std::optional<qint64> shopId, std::optiona
 QCoro::Task<void> AccountBillForm::shopButton(LatticeRowPtr row) {
     const ScreenWork::Ticket self = work().alive();
     firstGridCtrl->forceCurrentCellSubmit();
-    const std::optional<std::optional<ShopListData>> shop = co_await self(pickers.shop(m_shops));
-    if (!shop || !*shop)
+    const std::optional<ShopListData> shop = co_await self(pickers.shop(m_shops));
+    if (!shop)
         co_return;
-    _setShop(**shop, row);
+    _setShop(*shop, row);
     if (!abfCode(row.get()).isEmpty() || !abfShopId(row.get()))
         co_return;
     co_await pickAccount(row);
@@ -394,11 +394,11 @@ QCoro::Task<void> AccountBillForm::accountButton(LatticeRowPtr row) {
     const ScreenWork::Ticket self = work().alive();
     firstGridCtrl->forceCurrentCellSubmit();
     if (!abfShopId(row.get())) {
-        const std::optional<std::optional<ShopListData>> shop = co_await self(pickers.shop(m_shops));
-        if (!shop)
+        const std::optional<ShopListData> shop = co_await self(pickers.shop(m_shops));
+        if (!self)
             co_return;
-        if (*shop)
-            _setShop(**shop, row);
+        if (shop)
+            _setShop(*shop, row);
     }
     if (!abfShopId(row.get()))
         co_return;
@@ -411,10 +411,10 @@ QCoro::Task<void> AccountBillForm::pickAccount(LatticeRowPtr row) {
     for (const SubjectAccountData &a : std::as_const(m_accounts))
         if (a.shopId == abfShopId(row.get()))
             list << a;
-    const std::optional<std::optional<SubjectAccountData>> account =
+    const std::optional<SubjectAccountData> account =
         co_await self(pickers.account(list, row->value(QStringLiteral("shop_name")).toString()));
-    if (account && *account)
-        _setAccount(**account, row);
+    if (account)
+        _setAccount(*account, row);
 }
 
 void AccountBillForm::_setShop(const ShopListData &shop, const LatticeRowPtr &row) {
@@ -553,7 +553,7 @@ QCoro::Task<void> AccountBillForm::save(int state) {
     ScreenWork::Busy busy = work().once(slot::save);
     if (!busy)
         co_return;
-    if (const auto go = co_await busy(_saveBillPrepare()); !go || !*go)
+    if (const auto go = co_await busy(_saveBillPrepare()); !go.yes())
         co_return;
     if (co_await moneyform::sendBill(this, type(), std::move(busy), state) && state == 1)
         redraw();

@@ -470,8 +470,8 @@ QCoro::Task<void> BillListForm::search(QString text) {
 
 QCoro::Task<void> BillListForm::openFilter() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<bool> changed = co_await self(BillPages::factory().openBillListFilter(m_model, m_filterKey));
-    if (changed && *changed)
+    const ScreenWork::Answer<bool> changed = co_await self(BillPages::factory().openBillListFilter(m_model, m_filterKey));
+    if (changed.yes())
         co_await this->reload();
 }
 
@@ -565,10 +565,10 @@ QCoro::Task<void> BillListForm::deleteOne(LatticeRowPtr row) {
     }
     ConfirmRequest confirm;
     confirm.content = billcentre::deleteConfirmText(bill);
-    if (const auto go = co_await self(DialogHooks::showConfirm(confirm)); !go || !*go)
+    if (const auto go = co_await self(DialogHooks::showConfirm(confirm)); !go.yes())
         co_return;
-    const std::optional<bool> deleted = co_await self(BillListModel::deleteBill(id));
-    if (!deleted || !*deleted)
+    const ScreenWork::Answer<bool> deleted = co_await self(BillListModel::deleteBill(id));
+    if (!deleted.yes())
         co_return;
     removeBill(id);
     // Only the row goes: the other rows keep their numbers.
@@ -590,7 +590,7 @@ QCoro::Task<void> BillListForm::batchDelete() {
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest confirm;
     confirm.content = ttArgs(QStringLiteral("选择了%s张单据，确认删除吗？"), {QString::number(chosen.size())});
-    if (const auto go = co_await self(DialogHooks::showConfirm(confirm)); !go || !*go)
+    if (const auto go = co_await self(DialogHooks::showConfirm(confirm)); !go.yes())
         co_return;
     for (const BillListData &b : std::as_const(chosen)) {
         const Json bill = blfBillMap(b);
@@ -603,10 +603,10 @@ QCoro::Task<void> BillListForm::batchDelete() {
             continue;
         }
         const qint64 id = b.id.value_or(0);
-        const std::optional<bool> deleted = co_await self(BillListModel::deleteBill(id));
-        if (!deleted)
+        const ScreenWork::Answer<bool> deleted = co_await self(BillListModel::deleteBill(id));
+        if (!deleted.held())
             co_return;
-        if (!*deleted)
+        if (!deleted.answer())
             continue;
         removeBill(id);
         for (const LatticeRowPtr &r : m_gridCtrl->rows())
@@ -627,7 +627,7 @@ QCoro::Task<void> BillListForm::batchProcess(qint64 mode) {
     ConfirmRequest confirm;
     confirm.content = ttArgs(QStringLiteral("你选择了%s张单据，确认进行【%s】吗?"),
                              {QString::number(m_model->selectedIds().size()), action});
-    if (const auto go = co_await self(DialogHooks::showConfirm(confirm)); !go || !*go)
+    if (const auto go = co_await self(DialogHooks::showConfirm(confirm)); !go.yes())
         co_return;
     // The query of the list shown (the sums or a refreshed row may have asked another last).
     m_model->_buildBillListParams({.settle = m_inputs.settle,
@@ -650,8 +650,8 @@ QCoro::Task<void> BillListForm::batchMerge() {
     for (const BillListData &b : std::as_const(m_model->billList))
         if (b.isSelected.value_or(false))
             types << b.typeId.value_or(0);
-    const std::optional<std::optional<qint64>> target = co_await self(BillPages::factory().openBatchMerge(types));
-    if (!target || !*target)
+    const std::optional<qint64> target = co_await self(BillPages::factory().openBatchMerge(types));
+    if (!target)
         co_return;
     m_model->_buildBillListParams({.settle = m_inputs.settle,
                                    .source = m_inputs.source,
@@ -659,7 +659,7 @@ QCoro::Task<void> BillListForm::batchMerge() {
                                    .typeIdList = m_inputs.typeList});
     const int before = m_model->selectCount;
     // The model ends the selection only when the service made the bill.
-    if (co_await self(m_model->batchMergeBill(m_model->selectedIds(), **target)) &&
+    if (co_await self(m_model->batchMergeBill(m_model->selectedIds(), *target)) &&
         (m_model->selectCount == 0 && before != 0))
         co_await this->reload();
 }
@@ -745,13 +745,13 @@ QCoro::Task<void> BillListForm::addBill() {
         o.width = 610;
         o.height = 260;
         o.barrierDismissible = true;
-        const std::optional<QVariant> chosen = co_await self(Routes::inst().to(page, o));
-        if (!chosen)
+        const ScreenWork::Answer<QVariant> chosen = co_await self(Routes::inst().to(page, o));
+        if (!chosen.held())
             co_return;
         bool ok = false;
-        type = chosen->toLongLong(&ok);
+        type = chosen.answer().toLongLong(&ok);
         const BillType picked = billTypeOf(type);
-        if (!chosen->isValid() || !ok || picked == BillType::Unknown || picked == BillType::Opening)
+        if (!chosen.answer().isValid() || !ok || picked == BillType::Unknown || picked == BillType::Opening)
             co_return;
     }
     BillFormOptions o;

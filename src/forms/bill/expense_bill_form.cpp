@@ -36,8 +36,8 @@ QString ExpenseBillForm::expenseTypeName() const { return moneybill::expenseType
 
 QCoro::Task<bool> ExpenseBillForm::loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options) {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<bool> ok = co_await self(BillFormState::loadBillData(billId, typeId, std::move(options)));
-    if (!ok || !*ok)
+    const ScreenWork::Answer<bool> ok = co_await self(BillFormState::loadBillData(billId, typeId, std::move(options)));
+    if (!ok.yes())
         co_return false;
     const LatticeGridMode mode = editable() ? LatticeGridMode::normal : LatticeGridMode::select;
     if (m_subjectGrid)
@@ -102,10 +102,10 @@ QCoro::Task<void> ExpenseBillForm::addLine(bool account) {
     const QString parCode = account ? QStringLiteral("10") : (billTypeOf(type()) == BillType::Expense ? QStringLiteral("6403") : QStringLiteral("6003"));
     ToOptions o;
     o.width = account ? 420 : 400;
-    const std::optional<QVariant> r = co_await self(Routes::inst().to(new SubjectInfoPage(std::nullopt, parCode), o));
-    if (!r || r->metaType() != QMetaType::fromType<SubjectItem>())
+    const ScreenWork::Answer<QVariant> r = co_await self(Routes::inst().to(new SubjectInfoPage(std::nullopt, parCode), o));
+    if (!r.held() || r.answer().metaType() != QMetaType::fromType<SubjectItem>())
         co_return;
-    auto item = std::make_shared<SubjectItem>(r->value<SubjectItem>());
+    auto item = std::make_shared<SubjectItem>(r.answer().value<SubjectItem>());
     BillSubject &group = account ? bm->cash : bm->expenses;
     group.itemList.append(item);
     group.refreshMoney();
@@ -215,8 +215,8 @@ QCoro::Task<void> ExpenseBillForm::save(int state) {
     ScreenWork::Busy busy = work().once(slot::save);
     if (!busy)
         co_return;
-    const std::optional<bool> go = co_await busy(_saveBillPrepare(state));
-    if (!go || !*go)
+    const ScreenWork::Answer<bool> go = co_await busy(_saveBillPrepare(state));
+    if (!go.yes())
         co_return;
     if (co_await moneyform::sendBill(this, type(), std::move(busy), state) && state == 1)
         redraw();

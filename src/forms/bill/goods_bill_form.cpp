@@ -186,8 +186,8 @@ QCoro::Task<bool> GoodsBillForm::mayCloseTab()
     ask.confirm = tt(QStringLiteral("放弃"));
     ask.cancel = tt(QStringLiteral("不退"));
     ask.defOk = false;
-    const std::optional<bool> leave = co_await self(DialogHooks::showConfirm(ask));
-    if (!leave || !*leave)
+    const ScreenWork::Answer<bool> leave = co_await self(DialogHooks::showConfirm(ask));
+    if (!leave.yes())
         co_return false;
     m_lostWritten = true; // nothing is written again at the close
     bm->discardBillLostCache();
@@ -216,9 +216,9 @@ QCoro::Task<void> GoodsBillForm::initData()
     LoadBillOptions options = m_presets;
     if (!options.tpId)
         options.tpId = formArgs().tpId;
-    const std::optional<bool> loaded =
+    const ScreenWork::Answer<bool> loaded =
         co_await self(loadBillData(formArgs().billId, formArgs().typeId, std::move(options)));
-    if (!loaded || !*loaded)
+    if (!loaded.yes())
         co_return;
 
     const bool newBill = bm->status == 0 && (!formArgs().billId || *formArgs().billId == 0);
@@ -277,15 +277,15 @@ QCoro::Task<void> GoodsBillForm::narrowRecentGoods()
 QCoro::Task<bool> GoodsBillForm::loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options)
 {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<bool> loaded = co_await self(BillFormState::loadBillData(billId, typeId, std::move(options)));
-    if (!loaded)
+    const ScreenWork::Answer<bool> loaded = co_await self(BillFormState::loadBillData(billId, typeId, std::move(options)));
+    if (!loaded.held())
         co_return false;
     ++m_loadsDone;
-    if (*loaded && bm->status > 0) {
+    if (loaded.answer() && bm->status > 0) {
         firstGridCtrl->showOrHideColumn(QStringLiteral("stock_qty"), false);
         secondGridCtrl->showOrHideColumn(QStringLiteral("stock_qty"), false);
     }
-    co_return *loaded;
+    co_return loaded.answer();
 }
 
 QCoro::Task<void> GoodsBillForm::rebuildGrid(FormGridController *ctrl)
@@ -1005,11 +1005,11 @@ QCoro::Task<void> GoodsBillForm::_selectGoodsSku(FormGridController *ctrlArg, La
         // cells once the first one has the keyboard, what follows its save to the line.
         DialogRoute *route = DialogRoute::top();
         keyHold().fill(route ? route->findChild<BillSelectColorSizeForm *>() : nullptr);
-        const std::optional<std::optional<bool>> answer = co_await self(std::move(picking));
+        const std::optional<bool> answer = co_await self(std::move(picking));
         keyHold().chosen();
-        if (!answer || !ctrl || !lineGuard)
+        if (!self || !ctrl || !lineGuard)
             co_return;
-        confirmed = answer->value_or(false);
+        confirmed = answer.value_or(false);
         const bool onBillWarehouse =
             bm->warehouse.id && std::any_of(bm->cartGoodsList.begin(), bm->cartGoodsList.end(),
                                             [this](const CartGoods *l) { return l->whseId == bm->warehouse.id; });
@@ -1025,11 +1025,11 @@ QCoro::Task<void> GoodsBillForm::_selectGoodsSku(FormGridController *ctrlArg, La
         // it has its rows, and the rest wait for the line.
         DialogRoute *route = DialogRoute::top();
         keyHold().choose(route ? route->findChild<BillSelectSkuForm *>() : nullptr);
-        const std::optional<std::optional<bool>> answer = co_await self(std::move(picking));
+        const std::optional<bool> answer = co_await self(std::move(picking));
         keyHold().chosen();
-        if (!answer || !ctrl || !lineGuard)
+        if (!self || !ctrl || !lineGuard)
             co_return;
-        confirmed = answer->value_or(false);
+        confirmed = answer.value_or(false);
     }
     // The picker edits the line as it goes: whatever it answered, the rows show the line's
     // SKUs; only a confirmed answer moves the cursor on.
@@ -1079,32 +1079,32 @@ QCoro::Task<GoodsBatch *> GoodsBillForm::_onSelectBatch(CartGoods *line, Lattice
     }
     const ScreenWork::Ticket self = work().alive();
     QPointer<CartGoods> lineGuard(line);
-    const std::optional<std::optional<BillGoodsItem>> picked =
+    const std::optional<BillGoodsItem> picked =
         co_await self(pickers.selectBatch(line, sku, bm, format));
-    if (!picked || !lineGuard || !*picked || !(line->batchState || line->expState))
+    if (!picked || !lineGuard || !(line->batchState || line->expState))
         co_return nullptr;
     if (!line->itemList.contains(line->skuPtr(sku)))
         co_return nullptr;
-    line->whseId = (*picked)->whseId;
-    line->whseName = (*picked)->whseName;
+    line->whseId = picked->whseId;
+    line->whseName = picked->whseName;
     std::optional<qint64> batchId;
     if (row) {
         const QVariant v = row->value(QStringLiteral("batch_id"));
         if (v.isValid() && !v.isNull() && v.toLongLong() != 0)
             batchId = v.toLongLong();
     }
-    GoodsBatch *batch = sku->findPostBatchFromId((*picked)->batchCode, (*picked)->prodDate, batchId, format);
+    GoodsBatch *batch = sku->findPostBatchFromId(picked->batchCode, picked->prodDate, batchId, format);
     if (!batch)
         co_return nullptr;
     const BillType type = billTypeOf(bm->typeId);
     if (BT::isCustomerBill(type)) {
-        batch->price = sku->unitRate != 0 ? (*picked)->price / sku->unitRate : (*picked)->price;
-        batch->setStockQty((*picked)->stockQty);
+        batch->price = sku->unitRate != 0 ? picked->price / sku->unitRate : picked->price;
+        batch->setStockQty(picked->stockQty);
     } else if (goodsBillFormIsStockType(billTypeNumber(type))) {
-        sku->price = (*picked)->price;
-        sku->billCostPrice = (*picked)->costPrice;
+        sku->price = picked->price;
+        sku->billCostPrice = picked->costPrice;
         if (type != BillType::CostAdjust)
-            sku->cartPrice = (*picked)->price;
+            sku->cartPrice = picked->price;
     }
     co_return batch;
 }
@@ -1189,8 +1189,8 @@ QCoro::Task<void> GoodsBillForm::_openMultiSelectGoods(FormGridController *ctrlA
         co_return;
     const ScreenWork::Ticket self = work().alive();
     QPointer<FormGridController> ctrl(ctrlArg);
-    const std::optional<std::optional<MultiSelectResult>> result = co_await self(pickers.multiSelect(bm));
-    if (!result || !ctrl)
+    const std::optional<MultiSelectResult> result = co_await self(pickers.multiSelect(bm));
+    if (!self || !ctrl)
         co_return;
     Toast::show(tt("正在导入数据，请稍后..."), 10000, ToastPosition::Center);
     const bool side = isSecond(ctrl);
@@ -1207,8 +1207,8 @@ QCoro::Task<void> GoodsBillForm::_openMultiSelectGoods(FormGridController *ctrlA
         line->refreshTotal();
         return sku;
     };
-    if (*result) {
-        for (const MultiGoods &goods : (*result)->goods) {
+    if (result) {
+        for (const MultiGoods &goods : result->goods) {
             const std::optional<GoodsLineResult> made = co_await self(bm->newCartGoods(side, goods.id));
             if (!made || !ctrl)
                 co_return;
@@ -1226,7 +1226,7 @@ QCoro::Task<void> GoodsBillForm::_openMultiSelectGoods(FormGridController *ctrlA
                     insertRowAboveEntry(ctrl, line->buildRowData(*sku));
             }
         }
-        for (const GoodsComboData &kit : (*result)->combo) {
+        for (const GoodsComboData &kit : result->combo) {
             const std::optional<QList<ComboGoodsDetailData>> parts =
                 co_await self(GoodsInfoModel::loadComboDetail(kit.id.value_or(0)));
             if (!parts || !ctrl)

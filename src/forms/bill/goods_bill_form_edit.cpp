@@ -804,16 +804,16 @@ QCoro::Task<void> GoodsBillForm::submitSearchCell(FormGridController *ctrlArg, Q
         work().drop(slot::typing);
         GoodsBillOverlayModel *model = _overlayEntry->model();
         if (model->listText() != text || model->searchText() != text || model->loading() || _pendingTyping > 0) {
-            const std::optional<bool> shown = co_await self(model->searchNow(text));
-            if (!shown || !ctrl)
+            const ScreenWork::Answer<bool> shown = co_await self(model->searchNow(text));
+            if (!shown.held() || !ctrl)
                 co_return;
             // A list closed meanwhile (the Enter moved the cursor on) holds no goods of this
             // text: the text is looked up without it. A list that answers is still there.
             // A list that answers another text meanwhile (a search of the cell the Enter moved
             // to) is not this text's: the text is looked up on its own.
-            if (*shown && model->listText() != text) {
+            if (shown.answer() && model->listText() != text) {
                 lookUp = !typed.isEmpty();
-            } else if (*shown) {
+            } else if (shown.answer()) {
                 waited = model->goodsList();
                 _overlayGoods = *waited;
             } else {
@@ -874,13 +874,13 @@ QCoro::Task<void> GoodsBillForm::submitSearchCell(FormGridController *ctrlArg, Q
     if (noGoods && field == QLatin1String("name") && !text.isEmpty() && autoId == 0) {
         const QString code = rowText(*row, QStringLiteral("code"));
         const QString name = rowText(*row, QStringLiteral("name"));
-        const std::optional<std::optional<CodeNameData>> answer =
+        const std::optional<CodeNameData> answer =
             co_await self(GoodsListModel::getCodeNameGoods(code, name));
-        if (!answer || !ctrl)
+        if (!self || !ctrl)
             co_return;
-        if (!*answer)
+        if (!answer)
             Toast::show(tt("新商品查找失败！"));
-        else if (!(*answer)->id)
+        else if (!answer->id)
             _insertNewGoods(code, ctrl, name, row);
     } else if (autoId != 0) {
         // Typed over a line: a new goods takes the text, a known goods shows its own again.
@@ -1271,12 +1271,12 @@ QCoro::Task<void> GoodsBillForm::openRowTask(FormGridController *ctrlArg, Lattic
     }
     if (f == QLatin1String("sku_arrive_qty")) {
         if (bm->id > 0 && goods_bill_edit::cellNumber(row->value(QStringLiteral("sku_arrive_qty"))) > 0) {
-            const std::optional<std::optional<qint64>> billId = co_await self(bm->selectOrderExecBill(goodsId));
-            if (!billId)
+            const std::optional<qint64> billId = co_await self(bm->selectOrderExecBill(goodsId));
+            if (!self)
                 co_return;
-            if (*billId) {
+            if (billId) {
                 BillFormOptions o;
-                o.billId = *billId;
+                o.billId = billId;
                 FormRoutes::goBillForm(billTypeNumber(billTypeOf(bm->typeId) == BillType::PurchaseOrder ? BillType::Purchase : BillType::Sale), o);
             }
         }
@@ -1486,8 +1486,8 @@ QCoro::Task<void> GoodsBillForm::confirmDeleteRow(FormGridController *ctrlArg, L
     ask.content = tt("确认删除当前行？");
     if (!DialogHooks::showConfirm)
         co_return;
-    const std::optional<bool> yes = co_await self(DialogHooks::showConfirm(std::move(ask)));
-    if (!yes || !ctrl || !*yes || !ctrl->stateManager())
+    const ScreenWork::Answer<bool> yes = co_await self(DialogHooks::showConfirm(std::move(ask)));
+    if (!yes.held() || !ctrl || !yes.answer() || !ctrl->stateManager())
         co_return;
     const int at = ctrl->stateManager()->rowIdxByKey(row->key());
     if (at < 0)
@@ -1520,8 +1520,8 @@ QCoro::Task<bool> GoodsBillForm::addWarehouseOnEnter(FormGridController *ctrlArg
     ask.content = goods_bill_edit::newWarehouseText(text);
     if (!DialogHooks::showConfirm)
         co_return true;
-    const std::optional<bool> yes = co_await self(DialogHooks::showConfirm(std::move(ask)));
-    if (!yes || !ctrl || !line || !*yes)
+    const ScreenWork::Answer<bool> yes = co_await self(DialogHooks::showConfirm(std::move(ask)));
+    if (!yes.held() || !ctrl || !line || !yes.answer())
         co_return true;
     const auto saved = co_await self(WarehouseModel::saveWhseInfo(text));
     if (!saved || !ctrl || !line || !saved->record)
@@ -1666,9 +1666,9 @@ QCoro::Task<void> GoodsBillForm::submitScan(FormGridController *ctrlArg, QString
     std::optional<BillGoodsData> goods;
     if (found->isEmpty()) {
         const auto typed = co_await self(appendDesktopBarcodeGoodsDialog(code, bm->typeId, bm->tpLevelId()));
-        if (!typed)
+        if (!self)
             co_return;
-        goods = *typed;
+        goods = typed;
     } else {
         goods = found->first();
     }

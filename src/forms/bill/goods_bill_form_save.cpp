@@ -213,10 +213,10 @@ QCoro::Task<void> GoodsBillForm::saveBill(qint64 status)
     ScreenWork::Busy busy = work().once(slot::save);
     if (!busy)
         co_return;
-    const std::optional<bool> checked = co_await busy(_desktopCheckData());
-    if (!checked)
+    const ScreenWork::Answer<bool> checked = co_await busy(_desktopCheckData());
+    if (!checked.held())
         co_return;
-    if (!*checked) {
+    if (!checked.answer()) {
         busy.release();
         co_await showBillAfterSave();
         co_return;
@@ -224,11 +224,11 @@ QCoro::Task<void> GoodsBillForm::saveBill(qint64 status)
     std::optional<QString> action;
     if (status > 0)
         action = BS::getActionName(bm->typeId, status);
-    const std::optional<bool> saved = co_await busy(bm->saveBill(status, action));
-    if (!saved)
+    const ScreenWork::Answer<bool> saved = co_await busy(bm->saveBill(status, action));
+    if (!saved.held())
         co_return;
     busy.release();
-    if (*saved)
+    if (saved.answer())
         co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
     else
         co_await showBillAfterSave();
@@ -303,13 +303,13 @@ QCoro::Task<bool> GoodsBillForm::checkGridRows(FormGridController *ctrl, bool se
     if (!side.zeroPriceRows.isEmpty()) {
         moveToPrice(side.zeroPriceRows);
         Toast::dismissAll();
-        if (const auto go = co_await self(goodsBillAsk(GoodsBillChecks::zeroPriceQuestion(side))); !go || !*go || !grid)
+        if (const auto go = co_await self(goodsBillAsk(GoodsBillChecks::zeroPriceQuestion(side))); !go.yes() || !grid)
             co_return false;
     }
     if (!side.belowCostRows.isEmpty()) {
         moveToPrice(side.belowCostRows);
         Toast::dismissAll();
-        if (const auto go = co_await self(goodsBillAsk(GoodsBillChecks::belowCostQuestion(side))); !go || !*go || !grid)
+        if (const auto go = co_await self(goodsBillAsk(GoodsBillChecks::belowCostQuestion(side))); !go.yes() || !grid)
             co_return false;
     }
     co_return true;
@@ -323,10 +323,10 @@ QCoro::Task<bool> GoodsBillForm::_desktopCheckData()
         firstGridCtrl->forceCurrentCellSubmit();
     if (two && secondGridCtrl)
         secondGridCtrl->forceCurrentCellSubmit();
-    if (const auto go = co_await self(checkGridRows(firstGridCtrl, false)); !go || !*go)
+    if (const auto go = co_await self(checkGridRows(firstGridCtrl, false)); !go.yes())
         co_return false;
     if (two) {
-        if (const auto go = co_await self(checkGridRows(secondGridCtrl, true)); !go || !*go)
+        if (const auto go = co_await self(checkGridRows(secondGridCtrl, true)); !go.yes())
             co_return false;
     }
     Toast::dismissAll();
@@ -356,8 +356,8 @@ QCoro::Task<void> GoodsBillForm::printLabels()
                           QStringList{QString::number(bm->cartGoodsList.size())});
     }
     if (!question.isEmpty()) {
-        const std::optional<bool> go = co_await self(goodsBillAsk(question));
-        if (!go || !*go)
+        const ScreenWork::Answer<bool> go = co_await self(goodsBillAsk(question));
+        if (!go.yes())
             co_return;
     }
     if (QWidget *focused = QApplication::focusWidget())
@@ -374,7 +374,7 @@ QCoro::Task<void> GoodsBillForm::importExcel()
     const ScreenWork::Ticket self = work().alive();
     FormGridController *ctrl = _focusCtrl ? _focusCtrl : firstGridCtrl;
     QPointer<FormGridController> grid(ctrl);
-    const bool side = ctrl && ctrl == secondGridCtrl;
+    const bool side = ctrl == secondGridCtrl;
     auto onLine = [self, this, grid, side](CartGoods *line, GoodsSku *sku, GoodsBatch *batch) {
         if (!self || !grid || !line || !sku)
             return;
@@ -382,12 +382,12 @@ QCoro::Task<void> GoodsBillForm::importExcel()
         this->_refreshGridColumnHideGoods(grid, *line, sku);
         this->insertRowAboveEntry(grid, line->buildRowData(*sku, batch));
     };
-    std::optional<bool> imported = false;
+    ScreenWork::Answer<bool> imported(false);
     if (actions.importExcel)
         imported = co_await self(actions.importExcel(bm, this, side, onLine));
-    if (!imported)
+    if (!imported.held())
         co_return;
-    if (*imported) {
+    if (imported.answer()) {
         if (!co_await self(bm->refreshBillGoodsStock(side)))
             co_return;
         if (grid)
@@ -413,10 +413,10 @@ QCoro::Task<void> GoodsBillForm::rollbackBill()
     }
     if (const auto go =
             co_await busy(goodsBillAsk(tt(QStringLiteral("改为草稿后\n收支账务将进行还原!\n确认进行处理吗？"))));
-        !go || !*go)
+        !go.yes())
         co_return;
-    const std::optional<bool> done = co_await busy(bm->rollbackBill(bm->id));
-    if (!done || !*done)
+    const ScreenWork::Answer<bool> done = co_await busy(bm->rollbackBill(bm->id));
+    if (!done.yes())
         co_return;
     bm->isSaved = true;
     co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
@@ -433,10 +433,10 @@ QCoro::Task<void> GoodsBillForm::deleteBill()
     if (!billId || *billId <= 0)
         co_return;
     if (const auto go = co_await self(goodsBillAsk(tt(QStringLiteral("警告！单据删除后将不可恢复\n确认删除吗？"))));
-        !go || !*go)
+        !go.yes())
         co_return;
-    const std::optional<bool> done = co_await self(BillListModel::deleteBill(*billId));
-    if (!done || !*done)
+    const ScreenWork::Answer<bool> done = co_await self(BillListModel::deleteBill(*billId));
+    if (!done.yes())
         co_return;
     bm->isDeleted = true;
     co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
@@ -449,9 +449,9 @@ QCoro::Task<void> GoodsBillForm::executeOrder()
         co_await DialogTips::show(tt(QStringLiteral("必须选择客户才能调入单据")));
         co_return;
     }
-    const std::optional<std::optional<QList<BillImportData>>> chosen =
+    const std::optional<QList<BillImportData>> chosen =
         co_await self(BillPages::factory().openOrderExecute(bm));
-    if (!chosen || !*chosen || (*chosen)->isEmpty())
+    if (!chosen || chosen->isEmpty())
         co_return;
     const qint64 newType = billTypeNumber(billTypeOf(bm->typeId) == BillType::SaleOrder ? BillType::Sale : BillType::Purchase);
     BillFormArgs args;
@@ -464,7 +464,7 @@ QCoro::Task<void> GoodsBillForm::executeOrder()
     presets.shopName = bm->shopName;
     presets.comment = bm->commentCtrl ? bm->commentCtrl->text() : QString();
     presets.tpAddrId = bm->custAddress.id;
-    const QList<BillImportData> lines = **chosen;
+    const QList<BillImportData> lines = *chosen;
     presets.importGoods = [lines](BM *bill) -> QCoro::Task<void> {
         co_await bill->importGoods(lines);
         Toast::dismissAll();
@@ -484,13 +484,13 @@ QCoro::Task<void> GoodsBillForm::forceEndBill()
     if (!busy)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<bool> go = co_await self(goodsBillAsk(
+    const ScreenWork::Answer<bool> go = co_await self(goodsBillAsk(
         tt(QStringLiteral("强制完成将订单未执行数量视为放弃处理，订单将改为完成状态，确定继续吗？")), false));
-    if (!go || !*go)
+    if (!go.yes())
         co_return;
     const QList<qint64> ids{bm->id};
-    const std::optional<bool> done = co_await self(BM::forceEnd(ids));
-    if (!done || !*done)
+    const ScreenWork::Answer<bool> done = co_await self(BM::forceEnd(ids));
+    if (!done.yes())
         co_return;
     bm->isSaved = true;
     co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
@@ -504,10 +504,10 @@ QCoro::Task<void> GoodsBillForm::restoreEndBill()
         co_return;
     const ScreenWork::Ticket self = work().alive();
     if (const auto go = co_await self(goodsBillAsk(tt(QStringLiteral("确定取消订单强制完成相关数据吗？"))));
-        !go || !*go)
+        !go.yes())
         co_return;
-    const std::optional<bool> done = co_await self(BM::restoreEnd(bm->id));
-    if (!done || !*done)
+    const ScreenWork::Answer<bool> done = co_await self(BM::restoreEnd(bm->id));
+    if (!done.yes())
         co_return;
     bm->isSaved = true;
     co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);

@@ -74,8 +74,8 @@ QString MoneyBillForm::cashTypeName() const { return moneybill::cashTypeName(typ
 
 QCoro::Task<bool> MoneyBillForm::loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options) {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<bool> ok = co_await self(BillFormState::loadBillData(billId, typeId, std::move(options)));
-    if (!ok || !*ok)
+    const ScreenWork::Answer<bool> ok = co_await self(BillFormState::loadBillData(billId, typeId, std::move(options)));
+    if (!ok.yes())
         co_return false;
     applyMode();
     _calcWriteTotal();
@@ -587,10 +587,10 @@ QCoro::Task<void> MoneyBillForm::deleteBill() {
         co_return;
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("警告！单据删除后将不可恢复\n确认删除吗？"));
-    if (const auto go = co_await busy(DialogHooks::showConfirm(ask)); !go || !*go)
+    if (const auto go = co_await busy(DialogHooks::showConfirm(ask)); !go.yes())
         co_return;
     const qint64 id = formArgs().billId.value_or(0);
-    if (const auto go = co_await busy(BillListModel::deleteBill(id)); !go || !*go)
+    if (const auto go = co_await busy(BillListModel::deleteBill(id)); !go.yes())
         co_return;
     bm->isDeleted = true;
     co_await saveBillOkProcess(formArgs().billId, formArgs().onSavedBill);
@@ -612,7 +612,7 @@ QCoro::Task<void> MoneyBillForm::save(int state) {
         }
         ConfirmRequest ask;
         ask.content = ttArgs(QStringLiteral("没有录入%s金额，确认继续吗？"), {cashTypeName()});
-        if (const auto go = co_await busy(DialogHooks::showConfirm(ask)); !go || !*go)
+        if (const auto go = co_await busy(DialogHooks::showConfirm(ask)); !go.yes())
             co_return;
     }
     co_await moneyform::sendBill(this, type(), std::move(busy), state);

@@ -381,7 +381,7 @@ QCoro::Task<void> FlowWidget::reloadModules() {
 QCoro::Task<void> FlowWidget::customize() {
     const ScreenWork::Ticket self = work().alive();
     const auto saved = co_await self(Routes::inst().to(new HomeSelectModulePage(m_often)));
-    if (saved && saved->isValid() && saved->toBool())
+    if (saved.held() && saved.answer().isValid() && saved.answer().toBool())
         this->loadData();
 }
 

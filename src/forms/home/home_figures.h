@@ -35,9 +35,9 @@ template <typename Data>
 QCoro::Task<void> HomeFigures::loadInto(std::optional<Data> &data, QCoro::Task<std::optional<Data>> request) {
     const ScreenWork::Ticket self = work().alive();
     const auto answer = co_await self(std::move(request));
-    if (!answer)
+    if (!self)
         co_return;
-    if (*answer)
+    if (answer)
         data = *answer;
     rebuild();
     Q_EMIT loaded();

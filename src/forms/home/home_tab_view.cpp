@@ -179,7 +179,7 @@ QCoro::Task<void> HomeTabView::closeTab(int index) {
         co_return;
     QPointer<QWidget> content = m_controller->tabs()[index].content;
     if (auto *guard = dynamic_cast<TabCloseGuard *>(content.data())) {
-        if (co_await self(guard->mayCloseTab()) != true || !this->m_controller || !content)
+        if (!(co_await self(guard->mayCloseTab())).yes() || !this->m_controller || !content)
             co_return;
         // Tabs may have moved while the question was open.
         index = -1;
@@ -196,7 +196,7 @@ QCoro::Task<void> HomeTabView::closeTab(int index) {
 
 QCoro::Task<void> HomeTabView::closeAll() {
     const ScreenWork::Ticket self = work().alive();
-    const bool yes = (co_await self(showConfirmDialog(tt(QStringLiteral("确认关闭所有打开的页面？"))))).value_or(false);
+    const bool yes = (co_await self(showConfirmDialog(tt(QStringLiteral("确认关闭所有打开的页面？"))))).yes();
     if (!yes || !this->m_controller)
         co_return;
     FormTabController *c = this->m_controller;

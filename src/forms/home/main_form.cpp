@@ -303,12 +303,12 @@ QCoro::Task<void> MainForm::renameFirm() {
     InputDialogOptions o;
     o.iniValue = Firm::data.firmName;
     o.maxLength = 50;
-    const std::optional<QString> text = (co_await self(showInputDialog(heading, o))).value_or(std::nullopt);
+    const std::optional<QString> text = co_await self(showInputDialog(heading, o));
     if (!text)
         co_return;
     FirmUpdate u;
     u.name = *text;
-    const bool ok = (co_await self(Firm::updateFirm(u))).value_or(false);
+    const bool ok = (co_await self(Firm::updateFirm(u))).yes();
     if (!ok)
         co_return;
     Firm::data.firmName = *text;
@@ -326,7 +326,7 @@ void MainForm::onWindowClose() { closeWindow(); }
 
 QCoro::Task<void> MainForm::closeWindow() {
     const ScreenWork::Ticket self = work().alive();
-    const bool yes = (co_await self(showConfirmDialog(tt(QStringLiteral("确认退出系统吗？"))))).value_or(false);
+    const bool yes = (co_await self(showConfirmDialog(tt(QStringLiteral("确认退出系统吗？"))))).yes();
     if (!yes)
         co_return;
     QWidget *win = nullptr;

@@ -113,10 +113,10 @@ QCoro::Task<void> RightBlockWidget::choose() {
     if (!showTopBlockDialog)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    std::optional<std::optional<QList<BlockData>>> chosen = co_await self(showTopBlockDialog(this));
-    if (!chosen)
+    std::optional<QList<BlockData>> chosen = co_await self(showTopBlockDialog(this));
+    if (!self)
         co_return;
-    if (co_await self(applyChoice(std::move(*chosen))) == ChoiceOutcome::Saved)
+    if (co_await self(applyChoice(std::move(chosen))) == ChoiceOutcome::Saved)
         co_await _loadHomeBlock();
 }
 

@@ -482,12 +482,12 @@ QCoro::Task<void> LoginForm::refreshBtnText(QString text) {
         setMode(int(mode.mode), mode.buttonText);
     } else if (m_isTel || m_isEmail) {
         const auto found = co_await self(LoginModel::searchCode(text));
-        if (!found)
+        if (!self)
             co_return;
         // An answer for a text that is no longer in the field changes nothing.
         if (m_account->text() != text)
             co_return;
-        const SignInMode mode = signInModeFor(*found, ENV::isPublishing);
+        const SignInMode mode = signInModeFor(found, ENV::isPublishing);
         setMode(int(mode.mode), mode.buttonText);
     } else {
         m_btnText = QStringLiteral("注册 / 登录");
@@ -540,16 +540,16 @@ QCoro::Task<void> LoginForm::_loginSystem() {
         }
         co_await LoginModel::setAvailableZone(account);
         LoginAnswer answer = co_await LoginModel::loginApp(account, password);
-        if (co_await self(LoginModel::LoginProcess(std::move(answer))) == true)
+        if ((co_await self(LoginModel::LoginProcess(std::move(answer)))).yes())
             openMainForm();
         co_return;
     }
     case 2: {
         if (!LoginModel::codeLocked) {
             const auto sent = co_await self(LoginModel::sendVerifyCode(account, QStringLiteral("login")));
-            if (!sent)
+            if (!sent.held())
                 co_return;
-            m_codeSent = *sent;
+            m_codeSent = sent.answer();
         }
         if (!m_codeSent)
             co_return;
@@ -559,9 +559,9 @@ QCoro::Task<void> LoginForm::_loginSystem() {
     case 1: {
         if (!LoginModel::codeLocked) {
             const auto sent = co_await self(LoginModel::sendVerifyCode(account, QStringLiteral("register")));
-            if (!sent)
+            if (!sent.held())
                 co_return;
-            m_codeSent = *sent;
+            m_codeSent = sent.answer();
             refreshView();
         }
         if (!m_codeSent)
@@ -603,8 +603,8 @@ QCoro::Task<void> LoginForm::forgotPassword() {
     ScaffoldDialogOptions o;
     o.width = 600;
     const auto result = co_await self(showScaffoldDialog(new ResetPassForm(account), o));
-    if (result && result->typeId() == QMetaType::QString) {
-        m_password->setText(result->toString());
+    if (result.held() && result.answer().typeId() == QMetaType::QString) {
+        m_password->setText(result.answer().toString());
         m_filledFor.clear(); // typed for this account by the user
         m_filledPassword.clear();
     }
@@ -625,7 +625,7 @@ QCoro::Task<void> LoginForm::chooseAccount() {
         l->setContentsMargins(10, 8, 10, 8);
         return l;
     };
-    const std::optional<int> chosen = (co_await self(showListSheet(SheetPosition::bottom, o))).value_or(std::nullopt);
+    const std::optional<int> chosen = co_await self(showListSheet(SheetPosition::bottom, o));
     if (!chosen || *chosen < 0 || *chosen >= codes.size())
         co_return;
     const QString code = codes.at(*chosen);

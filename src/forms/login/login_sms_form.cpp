@@ -70,19 +70,20 @@ QCoro::Task<void> LoginSmsForm::onCodeChanged(QString text) {
         co_return;
     const ScreenWork::Ticket self = work().alive();
     const auto answer = co_await ticket(LoginModel::verifySmsCode(m_account, text, QStringLiteral("login")));
-    if (!answer || m_sms->text() != text)
+    if (!ticket || m_sms->text() != text)
         co_return;
-    const std::optional<qint64> result = *answer;
+    const std::optional<qint64> result = answer;
     m_verified = result == 0;
     refreshView();
     if (result == -1) {
-        if (co_await self(showCertainDialog(tt(QStringLiteral("验证码已过期，请重新获取验证码"))))) {
+        if ((co_await self(showCertainDialog(tt(QStringLiteral("验证码已过期，请重新获取验证码"))))).held()) {
             m_sms->clear();
             closeDialog(this);
         }
     } else if (result == -2) {
-        if (co_await self(showCertainDialog(tt(QStringLiteral("验证码不正确，请查看")) +
-                                            (m_isTel ? tt(QStringLiteral("手机短信")) : tt(QStringLiteral("邮箱验证码"))))))
+        if ((co_await self(showCertainDialog(tt(QStringLiteral("验证码不正确，请查看")) +
+                                             (m_isTel ? tt(QStringLiteral("手机短信")) : tt(QStringLiteral("邮箱验证码"))))))
+                .held())
             m_sms->clear();
     }
 }

@@ -165,20 +165,20 @@ QCoro::Task<void> RegisterForm::onCodeChanged(QString text) {
     if (text.size() != 4)
         co_return;
     const auto answer = co_await self(LoginModel::verifySmsCode(m_account, text, QStringLiteral("register")));
-    if (!answer)
+    if (!self)
         co_return;
-    const std::optional<qint64> result = *answer;
+    const std::optional<qint64> result = answer;
     m_verified = result == 0;
     refreshView();
     if (m_verified)
         m_firmControl->setFocus();
     if (result == -1) {
-        if (co_await self(showCertainDialog(tt(QStringLiteral("验证码已过期，请重新获取验证码")))))
+        if ((co_await self(showCertainDialog(tt(QStringLiteral("验证码已过期，请重新获取验证码"))))).held())
             closeDialog(this);
     } else if (result == -2) {
         const QStringList where{m_isTel ? tt(QStringLiteral("手机短信")) : tt(QStringLiteral("邮箱验证码"))};
         const QString message = ttArgs(QStringLiteral("验证码不正确，请查看%s"), where);
-        if (co_await self(showCertainDialog(message)))
+        if ((co_await self(showCertainDialog(message))).held())
             m_smsCtrl->clear();
     }
 }

@@ -64,9 +64,9 @@ QCoro::Task<void> ResetPassForm::onCodeChanged(QString text) {
         co_return;
     const ScreenWork::Ticket self = work().alive();
     const auto answer = co_await self(LoginModel::verifySmsCode(m_account, text, QStringLiteral("reset_password")));
-    if (!answer || m_sms->text() != text)
+    if (!self || m_sms->text() != text)
         co_return; // the field changed meanwhile: this answer is about an old code
-    const std::optional<qint64> result = *answer;
+    const std::optional<qint64> result = answer;
     m_verified = result == 0;
     m_verifiedCode = m_verified ? text : QString();
     m_passwordPart->setVisible(m_verified);
@@ -76,7 +76,7 @@ QCoro::Task<void> ResetPassForm::onCodeChanged(QString text) {
         const QString message = result == -1 ? tt(QStringLiteral("验证码已过期，请重新获取验证码"))
                                              : ttArgs(QStringLiteral("验证码不正确，请查看%s"),
                                                       {m_isTel ? tt(QStringLiteral("手机短信")) : tt(QStringLiteral("邮箱验证码"))});
-        if (co_await self(showCertainDialog(message)))
+        if ((co_await self(showCertainDialog(message))).held())
             m_sms->clear();
     }
 }
@@ -104,7 +104,7 @@ QCoro::Task<void> ResetPassForm::confirm() {
         co_return;
     }
     const QString account = m_account;
-    if (co_await busy(LoginModel::resetPassword(account, password)) != true)
+    if (!(co_await busy(LoginModel::resetPassword(account, password))).yes())
         co_return;
     // A remembered password of this account follows the change; none is written otherwise.
     if (LoginModel::accountCodes().contains(account) && LoginModel::rememberedPassword(account))

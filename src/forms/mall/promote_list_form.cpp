@@ -125,7 +125,7 @@ QCoro::Task<std::optional<qint64>> PromoteListForm::confirmDelete(LatticeRowPtr 
     const ScreenWork::Ticket self = work().alive();
     const QString question =
         ttArgs(QStringLiteral("确认删除%s吗?"), {name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString()});
-    if (co_await self(askDelete(question)) != true)
+    if (!(co_await self(askDelete(question))).yes())
         co_return std::nullopt;
     co_return promotelist::rowId(map);
 }
@@ -138,10 +138,10 @@ QCoro::Task<void> PromoteListForm::deleteRow(LatticeRowPtr row) {
     if (!busy)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<qint64> id = (co_await self(confirmDelete(row))).value_or(std::nullopt);
+    const std::optional<qint64> id = co_await self(confirmDelete(row));
     if (!id)
         co_return;
-    if (co_await self(sendDelete(id)) == true)
+    if ((co_await self(sendDelete(id))).yes())
         deleted(row);
 }
 
@@ -239,7 +239,7 @@ QCoro::Task<std::optional<PromoteListForm::Json>> PromoteFamilyListForm::openEdi
 
 QCoro::Task<void> PromoteFamilyListForm::addRecord() {
     const ScreenWork::Ticket self = work().alive();
-    const auto saved = (co_await self(openEditor(std::nullopt))).value_or(std::nullopt);
+    const auto saved = co_await self(openEditor(std::nullopt));
     if (!saved)
         co_return;
     if (co_await self(controller()->buildGridData(true)))
@@ -250,7 +250,7 @@ QCoro::Task<void> PromoteFamilyListForm::modifyRow(LatticeRowPtr row) {
     if (!row)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const auto saved = (co_await self(openEditor(promotelist::rowId(gridRowMap(*row))))).value_or(std::nullopt);
+    const auto saved = co_await self(openEditor(promotelist::rowId(gridRowMap(*row))));
     if (saved)
         controller()->updateRow(*saved, row);
 }
@@ -333,7 +333,7 @@ QCoro::Task<void> CouponListForm::addRecord() {
     fresh.selectGoodsType = 0;
     const ScreenWork::Ticket self = work().alive();
     const auto r = co_await self(Routes::inst().to(new CouponInfoPage(fresh)));
-    if (r && r->typeId() == QMetaType::Bool && r->toBool())
+    if (r.held() && r.answer().typeId() == QMetaType::Bool && r.answer().toBool())
         reload();
 }
 
@@ -343,7 +343,7 @@ QCoro::Task<void> CouponListForm::modifyRow(LatticeRowPtr row) {
         co_return;
     const ScreenWork::Ticket self = work().alive();
     const auto r = co_await self(Routes::inst().to(new CouponInfoPage(*coupon)));
-    if (r && r->typeId() == QMetaType::Bool && r->toBool())
+    if (r.held() && r.answer().typeId() == QMetaType::Bool && r.answer().toBool())
         reload();
 }
 

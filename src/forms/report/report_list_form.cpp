@@ -84,8 +84,8 @@ QCoro::Task<void> ReportListForm::search(QString text) {
 
 QCoro::Task<void> ReportListForm::openFilter() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<bool> apply = co_await self(ReportFilter::open(m_model->filter, m_filter.key, m_filter.width));
-    if (!apply || !*apply)
+    const ScreenWork::Answer<bool> apply = co_await self(ReportFilter::open(m_model->filter, m_filter.key, m_filter.width));
+    if (!apply.yes())
         co_return;
     m_dates->setRange(m_model->filter->startTime, m_model->filter->endTime);
     co_await m_gridCtrl->buildGridData(true);

@@ -719,11 +719,11 @@ QCoro::Task<bool> ExcelModel::importExcelBill(BM *bill, QPointer<QObject> screen
     if (!bill || !mayImport() || !billImportDialog)
         co_return false;
     const ScreenWork::Ticket self = bill->work().alive();
-    std::optional<std::optional<XlsxSheet>> sheet = co_await self(billImportDialog(bill, screen));
-    if (!sheet || !*sheet)
+    std::optional<XlsxSheet> sheet = co_await self(billImportDialog(bill, screen));
+    if (!sheet)
         co_return false;
     BillExcelImport job(bill, side);
-    const bool held = co_await self(job.run(std::move(**sheet), std::move(onLine)));
+    const bool held = co_await self(job.run(std::move(*sheet), std::move(onLine)));
     // After an error the tips said it all: a summary would count an unfinished import as done.
     if (held && screen && !job.stopped) {
         ChoiceRequest summary;

@@ -225,10 +225,10 @@ QCoro::Task<void> BillSelectGoodsModel::barcodeScanned(QString code)
     }
     if (rows.isEmpty() && shown && GoodsPick::barcodeDialog) {
         const auto made = co_await alive(GoodsPick::barcodeDialog(code, bill->typeId, bill->tpLevelId()));
-        if (!made)
+        if (!alive)
             co_return;
-        if (*made)
-            rows = {**made};
+        if (made)
+            rows = {*made};
     }
     if (rows.size() != 1)
         co_return;
@@ -243,12 +243,12 @@ QCoro::Task<void> BillSelectGoodsModel::togglePin(qint64 goodsId)
     const auto alive = work.alive();
     if (isPinned(goodsId)) {
         const auto removed = co_await alive(GoodsListModel::removeTopGoods(goodsId));
-        if (!removed)
+        if (!alive)
             co_return;
-        if (*removed && !co_await alive(bill->loadTopGoodsList()))
+        if (removed && !co_await alive(bill->loadTopGoodsList()))
             co_return;
     } else {
-        if (!co_await alive(GoodsListModel::setTopGoods(goodsId)))
+        if (!(co_await alive(GoodsListModel::setTopGoods(goodsId))).held())
             co_return;
         if (!co_await alive(bill->loadTopGoodsList()))
             co_return;

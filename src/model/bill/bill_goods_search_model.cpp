@@ -72,10 +72,10 @@ QCoro::Task<void> BillSearchGoodsModel::initialData()
         for (const auto &g : std::as_const(recent))
             ids << g.id.value_or(0);
         const auto answer = co_await alive(GoodsListModel::loadPowerGoodsIdList(ids));
-        if (!answer)
+        if (!alive)
             co_return;
         // A failed request keeps the list as it was; only an answer filters it.
-        if (const auto &allowed = *answer)
+        if (const auto &allowed = answer)
             recent.removeIf([&allowed](const BillGoodsData &g) { return !allowed->contains(g.id.value_or(0)); });
     }
     if (onChanged)
@@ -292,8 +292,8 @@ QCoro::Task<void> BillSearchGoodsModel::restoreTpDefaults()
     ask.content = tt(QStringLiteral("确认还原置顶和删除记录，恢复到默认交易列表?"));
     if (!DialogHooks::showConfirm)
         co_return;
-    const std::optional<bool> yes = co_await alive(DialogHooks::showConfirm(ask));
-    if (!yes || !*yes)
+    const ScreenWork::Answer<bool> yes = co_await alive(DialogHooks::showConfirm(ask));
+    if (!yes.yes())
         co_return;
     const QString tpId = QString::number(bill->tp.id.value_or(0));
     SpUtil::remove(QStringLiteral("tpHistoryTopGoodsIdList") + tpId);
@@ -490,13 +490,13 @@ QCoro::Task<void> ImportBillModel::loadAcntTotal()
     const qint64 asked = typeId;
     QList<qint64> types;
     types << asked;
-    const std::optional<std::optional<AcntTotalData>> answer =
+    const std::optional<AcntTotalData> answer =
         co_await alive(TpModel::loadAccountTotal(bill->tp.id.value_or(0), types));
-    if (!answer || asked != typeId)
+    if (!alive || asked != typeId)
         co_return;
     total.reset();
-    if (*answer)
-        total = std::make_unique<AcntTotalData>(**answer);
+    if (answer)
+        total = std::make_unique<AcntTotalData>(*answer);
 }
 
 QCoro::Task<void> ImportBillModel::selectTab(int index)

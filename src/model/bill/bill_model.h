@@ -552,7 +552,12 @@ private:
     const UnansweredSave *unansweredSend() const;
     // The partner's bills since the send with the same type, total and lines ("bill/list");
     // outer none: the service could not be asked.
-    static QCoro::Task<std::optional<std::optional<FoundBill>>> findUnansweredBill(UnansweredSave sent);
+    // What the bill centre said of an unanswered send: whether it answered, and the bill it found.
+    struct FoundLookup {
+        bool answered = false;
+        std::optional<FoundBill> bill;
+    };
+    static QCoro::Task<FoundLookup> findUnansweredBill(UnansweredSave sent);
     // The bill is stored: the model takes the saved state and the lost-bill record goes.
     void markSaved(const EffectBillData &effect, qint64 saveStatus, const QString &cacheKey);
     // The lost-bill record's copy of an unanswered send, so that a restored bill is looked for too.

@@ -45,8 +45,8 @@ QCoro::Task<bool> BM::rollbackBill(qint64 billId)
             const QStringList args{*writer};
             ask.content = ttArgs(
                 QStringLiteral("单据已被收款单【%s】核销处理，回溯后，需要用收款单重新核销其结算状态，确认继续吗？"), args);
-            const std::optional<bool> go = co_await busy(DialogHooks::showConfirm(ask));
-            if (!go || !*go)
+            const ScreenWork::Answer<bool> go = co_await busy(DialogHooks::showConfirm(ask));
+            if (!go.yes())
                 co_return false;
         }
     }
@@ -186,11 +186,11 @@ QCoro::Task<void> BM::changeTp(TpData newTp)
                           ? tt(QStringLiteral("重选了客户，单据所有货品单价和金额会根据客户报价类型及历史跟踪价更新，确认全部更新吗？"))
                           : tt(QStringLiteral("重选了供应商，单据所有货品单价会根据历史跟踪价更新，确认更新吗？"));
         ask.defOk = false; // Enter keeps the prices the user typed
-        const std::optional<bool> reprice = co_await self(DialogHooks::showConfirm(ask));
-        if (!reprice)
+        const ScreenWork::Answer<bool> reprice = co_await self(DialogHooks::showConfirm(ask));
+        if (!reprice.held())
             co_return;
         // A partner without a price level of its own is priced at the firm's default level.
-        if (*reprice && !co_await self(refreshCartGoodsPrice(tpLevelId())))
+        if (reprice.answer() && !co_await self(refreshCartGoodsPrice(tpLevelId())))
             co_return;
     }
     if (customer) {
@@ -244,12 +244,12 @@ QCoro::Task<void> BM::refreshTpAccount()
         co_return;
     const auto self = m_work.latest(slot::account); // of the partner asked last
     const std::optional<qint64> askedFor = tp.id;
-    const std::optional<std::optional<AcntTotalData>> totals = co_await self(TpModel::loadAccountTotal(*tp.id));
-    if (!totals || tp.id != askedFor)
+    const std::optional<AcntTotalData> totals = co_await self(TpModel::loadAccountTotal(*tp.id));
+    if (!self || tp.id != askedFor)
         co_return;
-    tpAccount = *totals;
+    tpAccount = totals;
     if (status == 0) {
-        foreDebt = *totals ? (*totals)->debt : 0;
+        foreDebt = totals ? totals->debt : 0;
         headJson["fore_debt"] = foreDebt;
         headJson["total_debt"] = billDebt() + foreDebt;
     }
@@ -263,10 +263,10 @@ QCoro::Task<void> BM::loadNewBillPartner(std::optional<qint64> tpId, std::option
     const bool customer = isSalesSide(billTypeOf(typeId));
     const bool supplier = isPurchaseSide(billTypeOf(typeId));
     if (tpId) {
-        const std::optional<std::optional<TpData>> found = co_await self(TpModel::loadTp(*tpId));
-        if (!found || !*found)
+        const std::optional<TpData> found = co_await self(TpModel::loadTp(*tpId));
+        if (!found)
             co_return;
-        tp = **found;
+        tp = *found;
         if (co_await self(refreshTpAccount()) && customer)
             co_await refreshCustAddress(tpAddrId);
         co_return;
@@ -277,21 +277,21 @@ QCoro::Task<void> BM::loadNewBillPartner(std::optional<qint64> tpId, std::option
         if (!defaultSupplier)
             co_return;
         // A default supplier that does not come back leaves the partner as it is.
-        const std::optional<std::optional<TpData>> found = co_await self(TpModel::loadTp(*defaultSupplier));
-        if (!found || !*found)
+        const std::optional<TpData> found = co_await self(TpModel::loadTp(*defaultSupplier));
+        if (!found)
             co_return;
-        tp = **found;
+        tp = *found;
         co_await refreshTpAccount();
     } else if (customer && defaultCustomer) {
         if (Firm::data.admin) {
             if (Firm::defaultCustomer)
                 tp = *Firm::defaultCustomer;
         } else {
-            const std::optional<std::optional<TpData>> found = co_await self(TpModel::loadTp(*defaultCustomer));
-            if (!found)
+            const std::optional<TpData> found = co_await self(TpModel::loadTp(*defaultCustomer));
+            if (!self)
                 co_return;
-            if (*found)
-                tp = **found;
+            if (found)
+                tp = *found;
         }
         if (co_await self(refreshTpAccount()))
             co_await refreshCustAddress(custAddress.id);

@@ -78,8 +78,8 @@ QCoro::Task<bool> BM::mobileCheckData()
                 ConfirmRequest ask;
                 const QStringList args{line->name, spec, roundToPrice(sku->cartPrice)};
                 ask.content = ttArgs(QStringLiteral("%s/%s 售价 %s，低于成本价，确认继续吗？"), args);
-                const std::optional<bool> go = co_await self(DialogHooks::showConfirm(ask));
-                if (!go || !*go)
+                const ScreenWork::Answer<bool> go = co_await self(DialogHooks::showConfirm(ask));
+                if (!go.yes())
                     co_return false;
             }
         }
@@ -94,8 +94,8 @@ QCoro::Task<bool> BM::mobileCheckData()
         else
             ask.content = ttArgs(QStringLiteral("%s等%s个\n单价为 0，你可以放弃后点击单价进行修改，确定以 0 单价处理吗？"), many);
         ask.fontSize = 13;
-        const std::optional<bool> go = co_await self(DialogHooks::showConfirm(ask));
-        if (!go || !*go)
+        const ScreenWork::Answer<bool> go = co_await self(DialogHooks::showConfirm(ask));
+        if (!go.yes())
             co_return false;
     }
     co_return true;

@@ -282,8 +282,8 @@ QCoro::Task<void> BM::dropStoredLostBill()
     m_unanswered = own;
     if (!sent)
         co_return;
-    const std::optional<std::optional<std::optional<FoundBill>>> found = co_await self(findUnansweredBill(*sent));
-    if (!found || !*found || !**found || lostCache != record)
+    const std::optional<FoundLookup> found = co_await self(findUnansweredBill(*sent));
+    if (!found || !found->answered || lostCache != record)
         co_return;
     lostCache = Json::object();
     // The record on disk goes only while it is still the one asked about.

@@ -216,11 +216,11 @@ QCoro::Task<bool> BM::saveNewGoods()
             const QString sizeName = sku->nameMap.value(SkuKey::size);
             if (sku->specId() < 1) {
                 const auto added = co_await busy(UnitModel::appendSpec(specName, *line->unitId, sku->unitRate));
-                if (!added)
+                if (!busy)
                     co_return false;
                 if (!line)
                     break;
-                const Json newId = *added && (*added)->is_object() ? (*added)->value("id", Json()) : Json();
+                const Json newId = added && added->is_object() ? added->value("id", Json()) : Json();
                 if (!newId.is_number_integer()) {
                     failure = specName;
                 } else {
@@ -235,17 +235,17 @@ QCoro::Task<bool> BM::saveNewGoods()
                 if (!failure.isEmpty() || !line || sku->idMap.value(key) >= 1 || name.isEmpty())
                     continue;
                 const auto record = co_await busy(SkuModel::searchAddSkuName(type, name, line ? line->id : 0));
-                if (!record)
+                if (!busy)
                     co_return false;
                 if (!line)
                     break;
-                if (!*record || !(*record)->id) {
+                if (!record || !record->id) {
                     failure = name;
                     continue;
                 }
                 for (const auto &other : line->itemList)
                     if (other->nameMap.value(key) == name)
-                        other->idMap[key] = *(*record)->id;
+                        other->idMap[key] = *record->id;
             }
             if (!failure.isEmpty() || !line)
                 break;
@@ -313,13 +313,13 @@ QCoro::Task<bool> BM::saveNewGoods()
         // 4. the unit
         const auto unit = co_await busy(UnitModel::searchAddUnit(specNameList.join(QLatin1Char(',')), unitName,
                                                                  goods.dualName, rates.join(QLatin1Char(','))));
-        if (!unit)
+        if (!busy)
             co_return false;
-        if (!*unit || !(*unit)->id || (*unit)->specList.isEmpty()) {
+        if (!unit || !unit->id || unit->specList.isEmpty()) {
             failure = ttArgs(QStringLiteral("新商品【%s】单位规格添加失败，请删除后重新添加。"), {name});
             break;
         }
-        UnitData unitRecord = **unit;
+        UnitData unitRecord = *unit;
         goods.unitId = unitRecord.id;
         // 5. the lines take the unit and the ids of its specs
         const QList<CartGoods *> billLines = linesOf(goods);
@@ -352,15 +352,15 @@ QCoro::Task<bool> BM::saveNewGoods()
             }
             for (const QString &n : std::as_const(names)) {
                 const auto record = co_await busy(SkuModel::searchAddSkuName(type, n));
-                if (!record)
+                if (!busy)
                     co_return false;
-                if (!*record || !(*record)->id)
+                if (!record || !record->id)
                     continue;
-                (key == SkuKey::colour ? colourIds : sizeIds).push_back(*(*record)->id);
+                (key == SkuKey::colour ? colourIds : sizeIds).push_back(*record->id);
                 for (CartGoods *line : linesOf(goods))
                     for (const auto &sku : line->itemList)
                         if (sku->nameMap.value(key) == n && sku->idMap.value(key) <= 0)
-                            sku->idMap[key] = *(*record)->id;
+                            sku->idMap[key] = *record->id;
             }
         }
         // 8. the goods record

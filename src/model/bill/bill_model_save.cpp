@@ -230,8 +230,8 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
         if (!(billmath::cut(paid, places) == billmath::cut(written, places))) {
             const QStringList args{saveMoneyWord(type)};
             const QString text = ttArgs(QStringLiteral("（%s 金额+优惠）不等于本次核销总额，确认继续吗？"), args);
-            const std::optional<bool> go = co_await busy(saveAsk(text));
-            if (!go || !*go)
+            const ScreenWork::Answer<bool> go = co_await busy(saveAsk(text));
+            if (!go.yes())
                 co_return false;
         }
     }
@@ -239,9 +239,9 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
     bool askFinal = true;
     if (BT::isOrder(billTypeOf(type))) {
         if (saveStatus == 1) {
-            const std::optional<bool> go =
+            const ScreenWork::Answer<bool> go =
                 co_await busy(saveAsk(tt(QStringLiteral("订单下单后，将产生订单库存，确认继续吗？"))));
-            if (!go || !*go)
+            if (!go.yes())
                 co_return false;
         }
         askFinal = false;
@@ -252,13 +252,13 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
             const QStringList args{saveMoneyWord(type)};
             const QString text = ttArgs(
                 QStringLiteral("本单没有%s结清？确认继续吗？\n\n提示：如果本单有收款，可底部收款处添加现金、微信支付等信息"), args);
-            const std::optional<bool> go = co_await busy(saveAsk(text, true));
-            if (!go || !*go)
+            const ScreenWork::Answer<bool> go = co_await busy(saveAsk(text, true));
+            if (!go.yes())
                 co_return false;
             askFinal = false;
         } else if (saveStatus == 2 && !custAddress.id) {
-            const std::optional<bool> go = co_await busy(saveAsk(tt(QStringLiteral("没有选择客户地址？确认发货吗？"))));
-            if (!go || !*go)
+            const ScreenWork::Answer<bool> go = co_await busy(saveAsk(tt(QStringLiteral("没有选择客户地址？确认发货吗？"))));
+            if (!go.yes())
                 co_return false;
             askFinal = false;
         } else if (saveStatus == 2 && status == 1) {
@@ -279,10 +279,10 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
         // An account gone from the firm cannot take the payment: clearing the others would
         // save the sale unpaid without a word. Say so and keep the amounts as typed.
         if (!defaultListed) {
-            const std::optional<bool> go =
+            const ScreenWork::Answer<bool> go =
                 co_await busy(saveAsk(tt(QStringLiteral("系统设置的销售单默认收款账户已不存在，请在系统设置中重新选择。"
                                                         "\n本单将按录入的收款金额保存，确认继续吗？"))));
-            if (!go || !*go)
+            if (!go.yes())
                 co_return false;
         }
         const QList<BillSubject::Item> accounts = defaultListed ? cash.itemList : QList<BillSubject::Item>();
@@ -292,8 +292,8 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
             const QStringList args{defaultName, item->name};
             const QString text = ttArgs(
                 QStringLiteral("由于系统设置了销售单默认收款账户为【%s】，将清除【%s】的收款金额，确认继续吗"), args);
-            const std::optional<bool> clear = co_await busy(saveAsk(text));
-            if (!clear || !*clear)
+            const ScreenWork::Answer<bool> clear = co_await busy(saveAsk(text));
+            if (!clear.yes())
                 co_return false;
         }
         const Decimal open = billmath::dec(finalTotal) - billmath::dec(orderMoney) - billmath::dec(otherWriteMoney);
@@ -342,8 +342,8 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
                 asks << tt(QStringLiteral("没有选择成品入库货品, 确认下单吗？"));
         }
         for (const QString &question : std::as_const(asks)) {
-            const std::optional<bool> go = co_await busy(saveAsk(question));
-            if (!go || !*go)
+            const ScreenWork::Answer<bool> go = co_await busy(saveAsk(question));
+            if (!go.yes())
                 co_return false;
         }
     }
@@ -358,8 +358,8 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
         if (!effect.isEmpty())
             text = ttArgs(QStringLiteral("%s后%s"), QStringList{*acName, effect});
         text += ttArgs(QStringLiteral("确认%s吗？"), QStringList{*acName});
-        const std::optional<bool> go = co_await busy(saveAsk(text));
-        if (!go || !*go)
+        const ScreenWork::Answer<bool> go = co_await busy(saveAsk(text));
+        if (!go.yes())
             co_return false;
     }
     // 20. attachments: what goes and what comes after a successful save
@@ -459,7 +459,7 @@ const BM::UnansweredSave *BM::unansweredSend() const
     return &*m_unanswered;
 }
 
-QCoro::Task<std::optional<std::optional<BM::FoundBill>>> BM::findUnansweredBill(UnansweredSave sent)
+QCoro::Task<BM::FoundLookup> BM::findUnansweredBill(UnansweredSave sent)
 {
     // The bill centre's own query: the type, the partner and the create time of the send,
     // newest first. A grouping or search the user left in the list is not this query's.
@@ -491,7 +491,7 @@ QCoro::Task<std::optional<std::optional<BM::FoundBill>>> BM::findUnansweredBill(
     co_await DioUtils::requestNetwork<BillListEntity>(Method::GET, QStringLiteral("bill/list"), query, std::nullopt,
                                                       onRows, onFailed);
     if (!answered)
-        co_return std::nullopt;
+        co_return FoundLookup{};
     const auto places = cartmath::totalPlaces();
     const auto same = [places](std::optional<double> stored, double wanted) {
         return stored && billmath::cut(billmath::dec(*stored), places) == billmath::cut(billmath::dec(wanted), places);
@@ -510,9 +510,9 @@ QCoro::Task<std::optional<std::optional<BM::FoundBill>>> BM::findUnansweredBill(
         found.status = row.status;
         found.settle = row.settle.value_or(0);
         found.summary = row.summary.value_or(QString());
-        co_return std::optional<FoundBill>(found);
+        co_return FoundLookup{true, found};
     }
-    co_return std::optional<FoundBill>();
+    co_return FoundLookup{true, std::nullopt};
 }
 
 BM::Json BM::unansweredToJson() const
@@ -585,21 +585,21 @@ QCoro::Task<bool> BM::runSaveLoop(qint64 saveStatus, BillSaveParts parts, QStrin
         if (screen)
             DialogHooks::showProgress(tt(QStringLiteral("正在查找此前提交的单据...")));
         const UnansweredSave sent = *pending;
-        const std::optional<std::optional<std::optional<FoundBill>>> found = co_await self(findUnansweredBill(sent));
+        const std::optional<FoundLookup> found = co_await self(findUnansweredBill(sent));
         DialogHooks::hideProgress();
         if (!found || Firm::generation() != session)
             co_return false;
-        if (!*found) {
+        if (!found->answered) {
             co_await self(saveTips(tt(QStringLiteral("无法确认此前提交的单据是否已保存，请稍后重试!"))));
             co_return false;
         }
-        if (**found) {
-            takeFound(***found);
+        if (found->bill) {
+            takeFound(*found->bill);
             state.result = true;
         } else {
-            const std::optional<bool> again =
+            const ScreenWork::Answer<bool> again =
                 co_await self(saveAsk(tt(QStringLiteral("此前提交的单据未保存，确认重新保存吗？"))));
-            if (!again || !*again)
+            if (!again.yes())
                 co_return false;
             m_unanswered.reset();
         }
@@ -685,22 +685,21 @@ QCoro::Task<bool> BM::runSaveLoop(qint64 saveStatus, BillSaveParts parts, QStrin
             sent.qty = body.value("qty", 0.0);
             sent.summary = QString::fromStdString(body.value("summary", std::string()));
             m_unanswered = sent;
-            const std::optional<std::optional<std::optional<FoundBill>>> found =
-                co_await self(findUnansweredBill(sent));
+            const std::optional<FoundLookup> found = co_await self(findUnansweredBill(sent));
             if (!found || Firm::generation() != session)
                 co_return false;
-            if (*found && **found) {
-                takeFound(***found);
+            if (found->bill) {
+                takeFound(*found->bill);
                 state.result = true;
                 break;
             }
             co_await self(saveTips(tt(QStringLiteral("未收到服务器应答，单据可能已保存!\n再次保存时将先查找此单据。"))));
             co_return false;
         }
-        const std::optional<std::optional<bool>> handled = co_await self(handleSaveRefusal(saveStatus, state));
-        if (!handled)
+        const std::optional<bool> handled = co_await self(handleSaveRefusal(saveStatus, state));
+        if (!self)
             co_return false;
-        state.result = *handled;
+        state.result = handled;
         if (state.result == false)
             break;
     }
@@ -753,11 +752,11 @@ QCoro::Task<std::optional<bool>> BM::handleSaveRefusal(qint64 saveStatus, SaveLo
         input.decimalPlaces = cartmath::pricePlaces();
         input.initial = QString();
         input.maxLength = 10;
-        const std::optional<std::optional<QString>> entry = co_await self(DialogHooks::showInput(input));
-        if (!entry)
+        const std::optional<QString> entry = co_await self(DialogHooks::showInput(input));
+        if (!self)
             co_return false;
         // Blank or no number: no price, as when the prompt is cancelled.
-        const double price = *entry ? TypedNumber::read(**entry, false).value_or(0.0) : 0.0;
+        const double price = entry ? TypedNumber::read(*entry, false).value_or(0.0) : 0.0;
         const auto goodsId = dataInt("goods_id");
         if (price != 0) {
             const qint64 specId = dataInt("spec_id").value_or(0);
@@ -785,8 +784,8 @@ QCoro::Task<std::optional<bool>> BM::handleSaveRefusal(qint64 saveStatus, SaveLo
         }
         if (!goodsId)
             co_return false;
-        const std::optional<bool> zero = co_await self(saveAsk(tt(QStringLiteral("确认以0成本价继续处理吗？"))));
-        if (!zero || !*zero)
+        const ScreenWork::Answer<bool> zero = co_await self(saveAsk(tt(QStringLiteral("确认以0成本价继续处理吗？"))));
+        if (!zero.yes())
             co_return false;
         const auto level = std::find_if(Firm::priceLevelList.begin(), Firm::priceLevelList.end(),
                                         [](const PriceLevelData &l) { return l.type == QLatin1String("P"); });
@@ -797,8 +796,8 @@ QCoro::Task<std::optional<bool>> BM::handleSaveRefusal(qint64 saveStatus, SaveLo
     if (code == -11) {
         const QStringList args{state.message};
         const QString text = ttArgs(QStringLiteral("%s，确认继续处理吗?"), args);
-        const std::optional<bool> go = co_await self(saveAsk(text));
-        if (!go || !*go)
+        const ScreenWork::Answer<bool> go = co_await self(saveAsk(text));
+        if (!go.yes())
             co_return false;
         forceProcess = 1;
         co_return std::nullopt;
@@ -814,8 +813,8 @@ QCoro::Task<std::optional<bool>> BM::handleSaveRefusal(qint64 saveStatus, SaveLo
         const QStringList afterArgs{after};
         choice.buttons = QStringList() << ttArgs(QStringLiteral("按照成本价 %s 进行调整并处理"), afterArgs)
                                        << tt(QStringLiteral("返回修改"));
-        const std::optional<std::optional<int>> picked = co_await self(DialogHooks::showChoice(choice));
-        if (!picked || *picked != 0)
+        const std::optional<int> picked = co_await self(DialogHooks::showChoice(choice));
+        if (!self || picked != 0)
             co_return false;
         forceProcess = 2;
         co_return std::nullopt;

@@ -61,12 +61,12 @@ QCoro::Task<void> BillPageController::loadData(std::optional<qint64> id, qint64 
         if (billTypeIn(billTypeOf(typeId), {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder})) {
             bm->expCash.takePayersOf(bm->cash);
         }
-        const std::optional<bool> found = co_await self(bm->loadBillInfo(*id, typeId));
-        if (!found)
+        const ScreenWork::Answer<bool> found = co_await self(bm->loadBillInfo(*id, typeId));
+        if (!found.held())
             co_return;
         body->refresh();
         head->refresh();
-        if (!*found) {
+        if (!found.answer()) {
             if (DialogHooks::dismissToasts)
                 DialogHooks::dismissToasts();
             if (co_await self(DialogTips::show(tt("单据不存在或已被删除"))) && closePage)
@@ -156,20 +156,20 @@ QCoro::Task<bool> BillPageController::editCode()
     r.title = tt("请输入单据编号");
     r.initial = bm->code;
     r.maxLength = 50;
-    const std::optional<std::optional<QString>> typed = co_await self(DialogHooks::showInput(r));
-    if (!typed || !*typed || **typed == bm->code)
+    const std::optional<QString> typed = co_await self(DialogHooks::showInput(r));
+    if (!typed || *typed == bm->code)
         co_return false;
     const QString old = bm->code;
-    bm->code = **typed;
+    bm->code = *typed;
     body->refresh();
     if (bm->id == 0)
         co_return true;
     // The service's answer decides: a refused code comes back as the old one (the refusal's
     // message is the request's own toast).
-    const std::optional<bool> stored = co_await self(BM::updateBillCode(bm->id, **typed));
-    if (!stored)
+    const ScreenWork::Answer<bool> stored = co_await self(BM::updateBillCode(bm->id, *typed));
+    if (!stored.held())
         co_return false;
-    if (!*stored) {
+    if (!stored.answer()) {
         bm->code = old;
         body->refresh();
         co_return false;
@@ -186,10 +186,10 @@ QCoro::Task<void> BillPageController::offerLostBill()
     r.content = tt("确认放弃当前单据已经录入的数据，加载此前未保存单据数据?");
     r.buttons = {tt("加载"), tt("放弃")};
     r.dismissible = true;
-    const std::optional<std::optional<int>> answer = co_await self(DialogHooks::showChoice(r));
-    if (!answer || !*answer)
+    const std::optional<int> answer = co_await self(DialogHooks::showChoice(r));
+    if (!answer)
         co_return; // dismissed: the unsaved bill stays for later
-    if (**answer == 1) {
+    if (*answer == 1) {
         bm->discardBillLostCache();
         if (rebuildPage)
             rebuildPage();
@@ -232,10 +232,10 @@ QCoro::Task<bool> BillPageController::leave()
     r.buttons = {tt("不退"), tt("放弃"), tt("存为草稿")};
     r.dismissible = true;
     for (;;) {
-        const std::optional<std::optional<int>> answer = co_await self(DialogHooks::showChoice(r));
-        if (!answer)
+        const std::optional<int> answer = co_await self(DialogHooks::showChoice(r));
+        if (!self)
             co_return false;
-        const auto choice = BillLeaveAnswer(answer->value_or(0));
+        const auto choice = BillLeaveAnswer(answer.value_or(0));
         if (choice == BillLeaveAnswer::Stay)
             co_return false;
         if (choice == BillLeaveAnswer::Discard) {
@@ -247,10 +247,10 @@ QCoro::Task<bool> BillPageController::leave()
             co_return true;
         }
         // A failed draft save asks again: nothing typed is lost.
-        const std::optional<bool> saved = co_await self(bm->saveBill(0));
-        if (!saved)
+        const ScreenWork::Answer<bool> saved = co_await self(bm->saveBill(0));
+        if (!saved.held())
             co_return false;
-        if (*saved) {
+        if (saved.answer()) {
             if (m_args.onChanged)
                 m_args.onChanged(bm->effectBill);
             bm->isSaved = false;

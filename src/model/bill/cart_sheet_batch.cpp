@@ -287,8 +287,8 @@ QCoro::Task<bool> CartBatchInState::delBatchInfo(qint64 batchId)
     const auto alive = work.alive();
     // A named request: g++ 12 destroys a braced temporary of a co_await expression twice.
     ConfirmRequest ask{.content = tt(QStringLiteral("确认删除当前批次吗？"))};
-    const std::optional<bool> yes = co_await alive(DialogHooks::showConfirm(std::move(ask)));
-    if (!yes || !*yes || !guard)
+    const ScreenWork::Answer<bool> yes = co_await alive(DialogHooks::showConfirm(std::move(ask)));
+    if (!yes.yes() || !guard)
         co_return false;
     GoodsSku *chosen = sku();
     if (!chosen)

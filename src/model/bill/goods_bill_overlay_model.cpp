@@ -388,7 +388,7 @@ QCoro::Task<void> GoodsBillOverlayModel::pin(BillGoodsData goods)
     if (!goods.id)
         co_return;
     const ScreenWork::Ticket self = m_work.alive();
-    if (!co_await self(GoodsListModel::setTopGoods(*goods.id)) || !m_bill)
+    if (!(co_await self(GoodsListModel::setTopGoods(*goods.id))).held() || !m_bill)
         co_return;
     if (!co_await self(m_bill->loadTopGoodsList()))
         co_return;
@@ -403,8 +403,8 @@ QCoro::Task<void> GoodsBillOverlayModel::unpin(BillGoodsData goods)
     if (!goods.id || !isPinned(goods))
         co_return;
     const ScreenWork::Ticket self = m_work.alive();
-    const std::optional<std::optional<qint64>> done = co_await self(GoodsListModel::removeTopGoods(*goods.id));
-    if (!done || !*done || !m_bill)
+    const std::optional<qint64> done = co_await self(GoodsListModel::removeTopGoods(*goods.id));
+    if (!done || !m_bill)
         co_return;
     if (!co_await self(m_bill->loadTopGoodsList()))
         co_return;

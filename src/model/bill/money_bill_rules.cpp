@@ -115,8 +115,8 @@ QCoro::Task<bool> expenseSaveBillPrepare(BM *bm, int state) {
                              {action, bm->tp.name.value_or(QString()), action});
     else
         ask.content = ttArgs(QStringLiteral("%s后，将更新财务收支信息\n\n确认%s吗?"), {action, action});
-    const std::optional<bool> go = co_await self(DialogHooks::showConfirm(ask));
-    co_return go && *go;
+    const ScreenWork::Answer<bool> go = co_await self(DialogHooks::showConfirm(ask));
+    co_return go.yes();
 }
 
 } // namespace moneybill

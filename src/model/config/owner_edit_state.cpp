@@ -231,18 +231,18 @@ QCoro::Task<void> OwnerEditState::load(OwnerEditSources sources) {
     // The page that owns this state may close while a list is on its way.
     const ScreenWork::Ticket alive = m_work.alive();
     m_failed.clear();
-    std::optional<std::optional<QList<ShopListData>>> shopList = co_await alive(sources.shops());
-    if (!shopList)
+    std::optional<QList<ShopListData>> shopList = co_await alive(sources.shops());
+    if (!alive)
         co_return;
-    if (*shopList)
-        shops = std::move(**shopList);
+    if (shopList)
+        shops = std::move(*shopList);
     else
         m_failed << tt(QStringLiteral("机构"));
     m_allAttrs.clear();
-    std::optional<std::optional<QList<AttrPackageData>>> attrGroups = co_await alive(sources.attrs());
-    if (!attrGroups)
+    std::optional<QList<AttrPackageData>> attrGroups = co_await alive(sources.attrs());
+    if (!alive)
         co_return;
-    if (const std::optional<QList<AttrPackageData>> &groups = *attrGroups) {
+    if (const std::optional<QList<AttrPackageData>> &groups = attrGroups) {
         for (const AttrPackageData &g : *groups)
             for (const AttrPackageDataAttrList &a : g.attrList)
                 m_allAttrs.append({a.id.value_or(0), a.name.value_or(QString())});
@@ -250,10 +250,10 @@ QCoro::Task<void> OwnerEditState::load(OwnerEditSources sources) {
         m_failed << tt(QStringLiteral("商品属性"));
     }
     m_allLabels.clear();
-    std::optional<std::optional<QList<LabelGroupData>>> labelGroups = co_await alive(sources.labels());
-    if (!labelGroups)
+    std::optional<QList<LabelGroupData>> labelGroups = co_await alive(sources.labels());
+    if (!alive)
         co_return;
-    if (const std::optional<QList<LabelGroupData>> &groups = *labelGroups) {
+    if (const std::optional<QList<LabelGroupData>> &groups = labelGroups) {
         for (const LabelGroupData &g : *groups)
             for (const LabelGroupDataLabelList &l : g.labelList)
                 m_allLabels.append({l.id.value_or(0), l.name});
@@ -262,11 +262,11 @@ QCoro::Task<void> OwnerEditState::load(OwnerEditSources sources) {
     }
     m_allBlocks = Firm::blockList;
     if (m_allBlocks.isEmpty() && sources.blocks) {
-        std::optional<std::optional<QList<BlockData>>> blocks = co_await alive(sources.blocks());
-        if (!blocks)
+        std::optional<QList<BlockData>> blocks = co_await alive(sources.blocks());
+        if (!alive)
             co_return;
-        if (*blocks)
-            m_allBlocks = std::move(**blocks);
+        if (blocks)
+            m_allBlocks = std::move(*blocks);
     }
 
     if (m_record) {
@@ -362,19 +362,19 @@ QCoro::Task<bool> OwnerEditState::save() {
             co_return false;
         }
         if (isNew()) {
-            const std::optional<std::optional<SearchCodeData>> found = co_await alive(LoginModel::searchCode(code));
-            if (!found || !*found)
+            const std::optional<SearchCodeData> found = co_await alive(LoginModel::searchCode(code));
+            if (!found)
                 co_return false;
-            if ((*found)->id) {
+            if (found->id) {
                 const QString text = ttArgs(QStringLiteral("员工登录账号【%s】在系统中已经注册，不能使用！"), QStringList(code));
                 co_await showTipsText(text);
                 co_return false;
             }
         }
         if (!m_admin && m_modules.isEmpty() && m_unresolvedModules.isEmpty()) {
-            const std::optional<bool> go =
+            const ScreenWork::Answer<bool> go =
                 co_await alive(confirm(tt(QStringLiteral("没有给员工设定任何可用模块，确认保存吗？"))));
-            if (!go || !*go)
+            if (!go.yes())
                 co_return false;
         }
     }
@@ -395,16 +395,16 @@ QCoro::Task<bool> OwnerEditState::save() {
         std::none_of(shopScope.begin(), shopScope.end(), [&](const ScopeEntry &e) { return e.id == *ownShop; })) {
         const QString text =
             ttArgs(QStringLiteral("员工所属机构【%s】将自动加入可查看的机构范围，确认继续保存吗？"), QStringList(shopName()));
-        const std::optional<bool> go = co_await alive(confirm(text));
-        if (!go || !*go)
+        const ScreenWork::Answer<bool> go = co_await alive(confirm(text));
+        if (!go.yes())
             co_return false;
         const bool known = shopIndex >= 0 && shopIndex < shops.size();
         shopScope.append({*ownShop, shopName(), known});
         if (coversAll(shopScope, shops.size()))
             shopScope.clear();
     }
-    const std::optional<bool> go = co_await alive(confirm(tt(QStringLiteral("确认保存吗？"))));
-    if (!go || !*go)
+    const ScreenWork::Answer<bool> go = co_await alive(confirm(tt(QStringLiteral("确认保存吗？"))));
+    if (!go.yes())
         co_return false;
     // Known before the request: once the service took it, the session's own rights changed,
     // and they are reloaded even when the page has closed meanwhile.

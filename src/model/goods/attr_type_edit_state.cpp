@@ -40,11 +40,11 @@ QCoro::Task<bool> AttrTypeEditState::rename(const QString &name) {
     if (name.isEmpty())
         co_return false;
     const ScreenWork::Ticket self = m_work.alive();
-    const std::optional<std::optional<qint64>> id =
+    const std::optional<qint64> id =
         co_await self(AttrModel::updateAttrType(m_type.multi, m_type.id, name));
-    if (!id || !*id)
+    if (!id)
         co_return false;
-    m_type.id = *id;
+    m_type.id = id;
     m_type.name = name;
     co_return true;
 }
@@ -53,9 +53,9 @@ QCoro::Task<bool> AttrTypeEditState::setMulti(bool multi) {
     if (!m_type.id)
         co_return false;
     const ScreenWork::Ticket self = m_work.alive();
-    const std::optional<std::optional<qint64>> id =
+    const std::optional<qint64> id =
         co_await self(AttrModel::updateAttrType(multi, m_type.id, m_type.name.value_or(QString())));
-    if (!id || !*id)
+    if (!id)
         co_return false;
     m_type.multi = multi;
     co_return true;
@@ -65,11 +65,11 @@ QCoro::Task<bool> AttrTypeEditState::addDetail(const QString &name) {
     if (name.isEmpty() || !m_type.id)
         co_return false;
     const ScreenWork::Ticket self = m_work.alive();
-    const std::optional<std::optional<qint64>> id = co_await self(AttrModel::saveAttr(name, *m_type.id));
-    if (!id || !*id)
+    const std::optional<qint64> id = co_await self(AttrModel::saveAttr(name, *m_type.id));
+    if (!id)
         co_return false;
     AttrData d;
-    d.id = *id;
+    d.id = id;
     d.name = name;
     d.typeId = m_type.id;
     m_details << d;
@@ -93,7 +93,7 @@ QCoro::Task<bool> AttrTypeEditState::deleteDetail(int index) {
         co_return false;
     const qint64 id = *m_details[index].id;
     const ScreenWork::Ticket self = m_work.alive();
-    if (const auto go = co_await self(AttrModel::deleteAttr(id)); !go || !*go)
+    if (const auto go = co_await self(AttrModel::deleteAttr(id)); !go.yes())
         co_return false;
     m_details.removeIf([id](const AttrData &d) { return d.id == id; });
     co_return true;

@@ -69,11 +69,11 @@ QCoro::Task<bool> GoodsInfoModel::copyMediaAsOwn() {
                 copies << d;
                 continue;
             }
-            std::optional<std::optional<ImgData>> c = co_await ticket(goodsCopyPicture(d.fileKey, true));
-            if (!c)
+            std::optional<ImgData> c = co_await ticket(goodsCopyPicture(d.fileKey, true));
+            if (!ticket)
                 co_return false;
-            if (*c)
-                copies << **c;
+            if (c)
+                copies << *c;
             else
                 complete = complete && d.fileKey.isEmpty();
         }
@@ -87,12 +87,12 @@ QCoro::Task<bool> GoodsInfoModel::copyMediaAsOwn() {
             continue;
         }
         const QString key = s.imgData ? s.imgData->fileKey : s.image;
-        std::optional<std::optional<ImgData>> c = co_await ticket(goodsCopyPicture(key, false));
-        if (!c)
+        std::optional<ImgData> c = co_await ticket(goodsCopyPicture(key, false));
+        if (!ticket)
             co_return false;
-        if (*c) {
+        if (c) {
             s.image.clear();
-            s.imgData = **c;
+            s.imgData = *c;
             skus << s;
         } else {
             complete = false;
@@ -101,22 +101,22 @@ QCoro::Task<bool> GoodsInfoModel::copyMediaAsOwn() {
     skuImageList = skus;
     if (videoData.source == ImgSource::net && !videoData.video.isEmpty()) {
         const QString thumbKey = videoData.videoThumbnail;
-        const std::optional<std::optional<QString>> video = co_await ticket(goodsCopyFile(videoData.video));
-        if (!video)
+        const std::optional<QString> video = co_await ticket(goodsCopyFile(videoData.video));
+        if (!ticket)
             co_return false;
         // No co_await inside a conditional expression: the compiler frees its temporaries early.
         std::optional<QString> thumb;
         if (!thumbKey.isEmpty()) {
-            const std::optional<std::optional<QString>> copied = co_await ticket(goodsCopyFile(thumbKey));
-            if (!copied)
+            const std::optional<QString> copied = co_await ticket(goodsCopyFile(thumbKey));
+            if (!ticket)
                 co_return false;
-            thumb = *copied;
+            thumb = copied;
         }
         VideoData v;
-        if (*video) {
+        if (video) {
             v.source = ImgSource::file;
-            v.path = **video;
-            v.fileName = QFileInfo(**video).fileName();
+            v.path = *video;
+            v.fileName = QFileInfo(*video).fileName();
             if (thumb)
                 v.thumbnailPath = *thumb;
         } else {

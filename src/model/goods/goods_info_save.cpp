@@ -131,9 +131,9 @@ QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> goodsId) {
         fail(QStringLiteral("起订量输入过大，可以输入0，就代表不限制"));
 
     const auto answer = co_await ticket(checkDuplicate(goodsId));
-    if (!answer)
+    if (!ticket)
         co_return false;
-    const std::optional<Json> &clash = *answer;
+    const std::optional<Json> &clash = answer;
     if (!clash) {
         pass = false;
     } else if (pass && clash->is_object() && !clash->empty()) {
@@ -144,19 +144,19 @@ QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> goodsId) {
         ConfirmRequest ask;
         ask.content = ttArgs(QStringLiteral("当前录入的%s与另外一个货品【%s】的%s重复，确认继续保存吗？"),
                              {field("type"), field("name"), field("type")});
-        const std::optional<bool> go = co_await ticket(DialogHooks::showConfirm(ask));
-        if (!go)
+        const ScreenWork::Answer<bool> go = co_await ticket(DialogHooks::showConfirm(ask));
+        if (!go.held())
             co_return false;
-        if (!*go)
+        if (!go.answer())
             pass = false;
     }
-    const std::optional<bool> colours = co_await ticket(askDuplicateSkus(SkuType::color));
-    if (!colours)
+    const ScreenWork::Answer<bool> colours = co_await ticket(askDuplicateSkus(SkuType::color));
+    if (!colours.held())
         co_return false;
-    if (!*colours)
+    if (!colours.answer())
         pass = false;
-    const std::optional<bool> sizes = co_await ticket(askDuplicateSkus(SkuType::size));
-    if (!sizes || !*sizes)
+    const ScreenWork::Answer<bool> sizes = co_await ticket(askDuplicateSkus(SkuType::size));
+    if (!sizes.yes())
         co_return false;
     co_return pass;
 }
@@ -327,7 +327,7 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
     const ScreenWork::Busy busy = m_own.work.once(slot::save);
     if (!busy)
         co_return std::nullopt;
-    if (const std::optional<bool> verified = co_await busy(submitVerify(goodsId)); !verified || !*verified)
+    if (const ScreenWork::Answer<bool> verified = co_await busy(submitVerify(goodsId)); !verified.yes())
         co_return std::nullopt;
     Toast::show(tt(QStringLiteral("正在保存货品信息...")));
 
@@ -359,10 +359,10 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
                 const double *cost = cells ? cells->find(levelKey) : nullptr;
                 if (cost && *cost != 0)
                     continue;
-                const std::optional<bool> goOn = co_await busy(askGoOn(question));
-                if (!goOn)
+                const ScreenWork::Answer<bool> goOn = co_await busy(askGoOn(question));
+                if (!goOn.held())
                     co_return std::nullopt;
-                if (!*goOn) {
+                if (!goOn.answer()) {
                     Toast::dismissAll();
                     co_return std::nullopt;
                 }
@@ -417,13 +417,13 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
         co_return saved.has_value();
     };
     QCoro::Task<bool> storing = ImageUtils::storeAndSave(deleteList, std::move(uploads), save);
-    const std::optional<bool> stored = co_await busy(std::move(storing));
-    if (!stored) {
+    const ScreenWork::Answer<bool> stored = co_await busy(std::move(storing));
+    if (!stored.held()) {
         // The page went meanwhile: its record is gone with it, and nothing more is shown.
         Toast::dismissAll();
         co_return saved;
     }
-    if (!*stored) {
+    if (!stored.answer()) {
         if (!tried)
             Toast::show(tt(QStringLiteral("图片上传失败！")));
         co_return std::nullopt;

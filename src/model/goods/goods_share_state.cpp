@@ -97,9 +97,9 @@ QCoro::Task<void> GoodsShareState::buildQrCode() {
     if (shareToInter) {
         if (logo.isNull() && !Firm::data.logo.isEmpty()) {
             const auto answer = co_await self(ImageUtils::getNetImageBytes(Firm::data.logo, CosStyle::crop200));
-            if (!answer)
+            if (!self)
                 co_return;
-            const std::optional<QByteArray> &bytes = *answer;
+            const std::optional<QByteArray> &bytes = answer;
             QImage image;
             if (bytes && image.loadFromData(*bytes))
                 logo = image;
@@ -130,19 +130,19 @@ QCoro::Task<void> GoodsShareState::buildACode() {
     const ScreenWork::Ticket self = m_work.alive();
     if (m_openedWithCode && !codeBytes) {
         const auto bytes = co_await self(ImageUtils::getNetImageBytes(codeImageKey.value_or(QString()), CosStyle::crop400));
-        if (!bytes)
+        if (!self)
             co_return;
-        if (*bytes)
-            codeBytes = **bytes;
+        if (bytes)
+            codeBytes = *bytes;
         Q_EMIT changed();
         co_return;
     }
     if (codeBytes)
         co_return; // built once; a second confirmation reuses it
     const auto held = co_await self(CommonModel::buildGoodsAcCode(goodsIdList, sceneId.value_or(0)));
-    if (!held)
+    if (!self)
         co_return;
-    const std::optional<Json> &answer = *held;
+    const std::optional<Json> &answer = held;
     if (!answer || !answer->is_object()) {
         Toast::show(tt(kNoScene));
         co_return;
@@ -201,10 +201,10 @@ QCoro::Task<bool> GoodsShareState::saveSharePrice() {
         }
         // The record names the image only once it is stored.
         const QString key = newCodeImageKey();
-        const std::optional<bool> stored = co_await self(TencentCos::instance().upload(key, *codeBytes));
-        if (!stored)
+        const ScreenWork::Answer<bool> stored = co_await self(TencentCos::instance().upload(key, *codeBytes));
+        if (!stored.held())
             co_return false;
-        if (!*stored) {
+        if (!stored.answer()) {
             Toast::show(tt(QStringLiteral("小程序二维码图片上传失败，请重试")));
             co_return false;
         }
@@ -250,7 +250,7 @@ QString GoodsShareState::webMallTitle() const {
 
 QCoro::Task<void> GoodsShareState::shareWebMall() {
     const ScreenWork::Ticket self = m_work.alive();
-    if (co_await self(prepareShare()) != true)
+    if (!(co_await self(prepareShare())).yes())
         co_return;
     const QString link = webMallLink();
     co_await CommonModel::shareWebMall(link, webMallTitle());
@@ -258,7 +258,7 @@ QCoro::Task<void> GoodsShareState::shareWebMall() {
 
 QCoro::Task<void> GoodsShareState::shareImage(std::function<QCoro::Task<QByteArray>()> capture) {
     const ScreenWork::Ticket self = m_work.alive();
-    if (co_await self(prepareShare()) != true)
+    if (!(co_await self(prepareShare())).yes())
         co_return;
     Toast::show(tt(QStringLiteral("正在构建图片......")), 10000);
     const QByteArray bytes = capture ? co_await capture() : QByteArray();
@@ -294,14 +294,14 @@ std::optional<QString> GoodsShareState::sharePhoto() const {
 
 QCoro::Task<void> GoodsShareState::shareMiniProgram() {
     const ScreenWork::Ticket self = m_work.alive();
-    if (co_await self(prepareShare()) != true)
+    if (!(co_await self(prepareShare())).yes())
         co_return;
     const QString path = miniProgramPath();
     const std::optional<QString> photo = sharePhoto();
     if (!photo) {
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("所选货品没有图片，系统将用默认图片分享，确认继续吗？"));
-        if (co_await self(DialogHooks::showConfirm(ask)) != true)
+        if (!(co_await self(DialogHooks::showConfirm(ask))).yes())
             co_return;
     }
     const QString image =

@@ -59,11 +59,11 @@ QCoro::Task<std::optional<QList<AttrData>>> SelectAttrSheetState::addDetail(QStr
         co_return std::nullopt;
     const ScreenWork::Ticket ticket = m_work.alive();
     const qint64 typeId = type.id.value_or(0);
-    const std::optional<std::optional<qint64>> id = co_await ticket(AttrModel::saveAttr(name, typeId));
-    if (!id || !*id)
+    const std::optional<qint64> id = co_await ticket(AttrModel::saveAttr(name, typeId));
+    if (!id)
         co_return std::nullopt;
     AttrData d;
-    d.id = *id;
+    d.id = id;
     d.name = name;
     d.select = true;
     d.sortId = attrList.size();

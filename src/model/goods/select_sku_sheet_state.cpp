@@ -127,14 +127,14 @@ QCoro::Task<bool> SelectSkuSheetState::addSkuGroup(int group, QString name) {
             co_return false;
         ConfirmRequest ask;
         ask.content = ttArgs(QStringLiteral("%s出现了重名，继续保存吗？"), {name});
-        const std::optional<bool> yes = co_await self(DialogHooks::showConfirm(ask));
-        if (!yes || !*yes)
+        const ScreenWork::Answer<bool> yes = co_await self(DialogHooks::showConfirm(ask));
+        if (!yes.yes())
             co_return false;
     }
-    const std::optional<std::optional<qint64>> answer = co_await self(SkuModel::postSingleSku(type.kind, groupId.value_or(0), name));
-    if (!answer || !*answer)
+    const std::optional<qint64> answer = co_await self(SkuModel::postSingleSku(type.kind, groupId.value_or(0), name));
+    if (!answer)
         co_return false;
-    const std::optional<qint64> id = *answer;
+    const std::optional<qint64> id = answer;
     // The groups may have been reloaded meanwhile: the entry goes to the group of that id.
     for (SkuGroupData &g : ownGroups)
         if (g.groupId == groupId) {
@@ -183,8 +183,8 @@ QCoro::Task<std::optional<QList<SkuGroupDataSkuList>>> SelectSkuSheetState::conf
                         leaving << c;
         }
     for (const SkuGroupDataSkuList &e : std::as_const(leaving)) {
-        const std::optional<bool> stop = co_await self(stockQuit(e));
-        if (!stop || *stop)
+        const ScreenWork::Answer<bool> stop = co_await self(stockQuit(e));
+        if (!stop.held() || stop.answer())
             co_return std::nullopt;
     }
 

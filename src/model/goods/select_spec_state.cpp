@@ -84,10 +84,10 @@ QCoro::Task<bool> SelectSpecState::addSpec(std::optional<Json> answer) {
     const auto rateIt = answer->find("unit_rate");
     const double rate = rateIt != answer->end() && rateIt->is_number() ? rateIt->get<double>() : 1.0;
     const ScreenWork::Ticket self = m_work.alive();
-    const std::optional<std::optional<Json>> sent = co_await self(UnitModel::appendSpec(name, m_model.selectUnit.id.value_or(0), rate));
-    if (!sent)
+    const std::optional<Json> sent = co_await self(UnitModel::appendSpec(name, m_model.selectUnit.id.value_or(0), rate));
+    if (!self)
         co_return false;
-    const std::optional<Json> &made = *sent;
+    const std::optional<Json> &made = sent;
     if (!made || !made->is_object())
         co_return false;
     const std::optional<qint64> id = jsonInt(*made, "id");

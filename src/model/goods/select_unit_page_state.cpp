@@ -116,8 +116,8 @@ QCoro::Task<SelectUnitPageState::Press> SelectUnitPageState::pressRow(int unitIn
         co_return Press::Nothing;
     const UnitData unit = units[unitIndex];
     const ScreenWork::Ticket ticket = m_work.alive();
-    const std::optional<bool> go = co_await ticket(_selectUnitProcess(unit));
-    if (!go || !*go)
+    const ScreenWork::Answer<bool> go = co_await ticket(_selectUnitProcess(unit));
+    if (!go.yes())
         co_return Press::Nothing;
     co_return selectUnitPageClosesAtOnce(unit) ? Press::Close : Press::Rebuild;
 }
@@ -134,8 +134,8 @@ QCoro::Task<SelectUnitPageState::Press> SelectUnitPageState::pressChip(int unitI
         co_return Press::Nothing;
     }
     const ScreenWork::Ticket ticket = m_work.alive();
-    const std::optional<bool> go = co_await ticket(_selectUnitProcess(unit));
-    if (!go || !*go)
+    const ScreenWork::Answer<bool> go = co_await ticket(_selectUnitProcess(unit));
+    if (!go.yes())
         co_return Press::Nothing;
     if (selectUnitPageClosesAtOnce(unit))
         co_return Press::Close;

@@ -125,10 +125,10 @@ SaleBlockModel::SaleBlockModel() {
 
 QCoro::Task<bool> SaleBlockModel::loadData() {
     const auto ticket = m_work.latest(slot::load);
-    const std::optional<std::optional<BlockSaleData>> answer = co_await ticket(HomeModel::homeBlockSale());
-    if (!answer || !*answer)
+    const std::optional<BlockSaleData> answer = co_await ticket(HomeModel::homeBlockSale());
+    if (!answer)
         co_return false;
-    saleData = **answer;
+    saleData = *answer;
     co_return true;
 }
 

@@ -70,10 +70,10 @@ QCoro::Task<void> HomeSearchModel::loadData(QString text) {
         co_return;
     }
     auto search = searcher;
-    const std::optional<std::optional<Json>> answer = co_await ticket(search(text));
-    if (!answer || !*answer || !(*answer)->is_object())
+    const std::optional<Json> answer = co_await ticket(search(text));
+    if (!answer || !answer->is_object())
         co_return;
-    m_answer = **answer;
+    m_answer = *answer;
     Q_EMIT changed();
 }
 

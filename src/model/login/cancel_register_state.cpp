@@ -22,10 +22,10 @@ int CancelRegisterState::countdownFor(const QString &account) { return LoginMode
 
 QCoro::Task<void> CancelRegisterState::load() {
     const ScreenWork::Ticket self = m_work.alive();
-    const std::optional<std::optional<QString>> code = co_await self(LoginModel::getMainCode());
-    if (!code)
+    const std::optional<QString> code = co_await self(LoginModel::getMainCode());
+    if (!self)
         co_return;
-    m_mainCode = code->value_or(QString());
+    m_mainCode = code.value_or(QString());
     if (m_mainCode.isEmpty())
         Toast::show(tt(QStringLiteral("商户主账号为空，不能注销")));
     Q_EMIT changed();
@@ -37,12 +37,12 @@ QCoro::Task<void> CancelRegisterState::sendCode() {
     ScreenWork::Busy sending = m_work.once(slot::send);
     if (!sending)
         co_return;
-    const std::optional<bool> sent = co_await sending(LoginModel::sendVerifyCode(m_mainCode, kCancelRegisterPurpose));
-    if (!sent)
+    const ScreenWork::Answer<bool> sent = co_await sending(LoginModel::sendVerifyCode(m_mainCode, kCancelRegisterPurpose));
+    if (!sent.held())
         co_return;
     sending.release();
-    m_codeSent = *sent;
-    if (*sent) {
+    m_codeSent = sent.answer();
+    if (sent.answer()) {
         Toast::show(tt(QStringLiteral("验证码已发送到注册账号")));
         m_total = countdownFor(m_mainCode);
         m_ticks = 0;
@@ -69,9 +69,9 @@ QCoro::Task<void> CancelRegisterState::codeChanged(QString code) {
         co_return;
     const ScreenWork::Ticket check = m_work.latest(slot::check); // an older code's answer is dropped
     const auto held = co_await check(LoginModel::verifySmsCode(m_mainCode, code, kCancelRegisterPurpose));
-    if (!held)
+    if (!check)
         co_return;
-    const std::optional<qint64> answer = *held;
+    const std::optional<qint64> answer = held;
     m_verified = answer && *answer == 0;
     Q_EMIT changed();
     if (answer && (*answer == -1 || *answer == -2)) {

@@ -85,17 +85,17 @@ QCoro::Task<void> LoginPageRoad::refreshBtnText(QString text) {
     setFlags(m_account);
     m_showPassword = false;
     if (m_isTel || m_isEmail) {
-        const std::optional<std::optional<SearchCodeData>> found = co_await self(LoginModel::searchCode(text));
-        if (!found)
+        const std::optional<SearchCodeData> found = co_await self(LoginModel::searchCode(text));
+        if (!self)
             co_return;
         // An answer for a text no longer in the field would name another account's road.
         if (m_account != text)
             co_return;
-        if (!*found)
+        if (!found)
             m_btnText = QStringLiteral("注册 / 登录");
-        else if (!(*found)->id)
+        else if (!found->id)
             m_btnText = QStringLiteral("注册新用户");
-        else if ((*found)->setPassword == true) {
+        else if (found->setPassword == true) {
             m_btnText = QStringLiteral("登录");
             m_showPassword = true;
         } else
@@ -111,8 +111,8 @@ QCoro::Task<bool> LoginPageRoad::loginApp(QString account, QString password, std
     DeviceUtils::init(); // filled while the sign-in runs
     co_await LoginModel::setAvailableZone(account);
     LoginAnswer answer = co_await LoginModel::loginApp(account, password, smsCode);
-    const std::optional<bool> enter = co_await self(LoginModel::LoginProcess(std::move(answer)));
-    if (!enter || !*enter)
+    const ScreenWork::Answer<bool> enter = co_await self(LoginModel::LoginProcess(std::move(answer)));
+    if (!enter.yes())
         co_return false;
     if (m_opener.home)
         m_opener.home();
@@ -145,28 +145,28 @@ QCoro::Task<void> LoginPageRoad::pressMain() {
         co_return;
     }
     const bool isTel = m_isTel;
-    const std::optional<std::optional<SearchCodeData>> found = co_await self(LoginModel::searchCode(account));
-    if (!found || !*found)
+    const std::optional<SearchCodeData> found = co_await self(LoginModel::searchCode(account));
+    if (!found)
         co_return;
 
-    if (!(*found)->id) { // a new firm
+    if (!found->id) { // a new firm
         if (LoginModel::codeLocked) {
             Toast::show(tt(QStringLiteral("请稍后再获取验证码")));
             co_return;
         }
         if (const auto go = co_await self(LoginModel::sendVerifyCode(account, QStringLiteral("register")));
-            !go || !*go || !m_opener.smsCode)
+            !go.yes() || !m_opener.smsCode)
             co_return;
-        const std::optional<std::optional<QString>> code =
+        const std::optional<QString> code =
             co_await self(m_opener.smsCode(account, QStringLiteral("register"), isTel));
-        if (code && *code && m_opener.selectTrade)
+        if (code && m_opener.selectTrade)
             m_opener.selectTrade(account, QString(), QString());
         co_return;
     }
 
     if (!co_await self(LoginModel::setAvailableZone(account)))
         co_return;
-    if ((*found)->setPassword == true) {
+    if (found->setPassword == true) {
         if (!m_password.isEmpty()) {
             co_await loginApp(account, m_password);
             co_return;
@@ -187,27 +187,27 @@ QCoro::Task<void> LoginPageRoad::pressMain() {
 
     // Known, without a password: sign in by code. A locked code goes on as if just sent.
     if (!LoginModel::codeLocked) {
-        if (const auto go = co_await self(LoginModel::sendVerifyCode(account, QStringLiteral("login"))); !go || !*go)
+        if (const auto go = co_await self(LoginModel::sendVerifyCode(account, QStringLiteral("login"))); !go.yes())
             co_return;
     }
     if (!m_opener.smsCode)
         co_return;
-    const std::optional<std::optional<QString>> code =
+    const std::optional<QString> code =
         co_await self(m_opener.smsCode(account, QStringLiteral("login"), isTel));
-    if (!code || !*code)
+    if (!code)
         co_return;
     std::optional<QString> password = m_current;
     if (!password && m_opener.inputPassword) {
-        const std::optional<std::optional<QString>> typed = co_await self(m_opener.inputPassword(
+        const std::optional<QString> typed = co_await self(m_opener.inputPassword(
             account, tt(QStringLiteral("验证码正确，请设置你的登录密码(须包含字母和数字，至少6个字符)"))));
-        if (!typed)
+        if (!self)
             co_return;
-        password = *typed;
+        password = typed;
         m_current = password;
     }
     if (!password)
         co_return;
-    if (const auto go = co_await self(LoginModel::resetPassword(account, *password)); !go || !*go)
+    if (const auto go = co_await self(LoginModel::resetPassword(account, *password)); !go.yes())
         co_return;
     co_await loginApp(account, *password, *code);
 }
@@ -222,19 +222,19 @@ QCoro::Task<void> LoginPageRoad::forgotPassword() {
     }
     const bool isTel = m_isTel;
     if (const auto go = co_await self(LoginModel::sendVerifyCode(account, QStringLiteral("reset_password")));
-        !go || !*go || !m_opener.smsCode)
+        !go.yes() || !m_opener.smsCode)
         co_return;
-    const std::optional<std::optional<QString>> code =
+    const std::optional<QString> code =
         co_await self(m_opener.smsCode(account, QStringLiteral("reset_password"), isTel));
-    if (!code || !*code || !m_opener.inputPassword)
+    if (!code || !m_opener.inputPassword)
         co_return;
-    const std::optional<std::optional<QString>> password = co_await self(
+    const std::optional<QString> password = co_await self(
         m_opener.inputPassword(account, tt(QStringLiteral("请输入您的新密码(须包含字母和数字，至少6个字符)"))));
-    if (!password || !*password)
+    if (!password)
         co_return;
-    if (const auto go = co_await self(LoginModel::resetPassword(account, **password)); !go || !*go)
+    if (const auto go = co_await self(LoginModel::resetPassword(account, *password)); !go.yes())
         co_return;
-    co_await loginApp(account, **password);
+    co_await loginApp(account, *password);
 }
 
 #include "moc_login_page_road.cpp"

@@ -93,8 +93,8 @@ QCoro::Task<bool> MallConfigState::load() {
     if (!staff)
         co_return false;
     users = std::move(*staff);
-    const std::optional<bool> loaded = co_await self(Firm::loadMallConfig());
-    if (loaded != true)
+    const ScreenWork::Answer<bool> loaded = co_await self(Firm::loadMallConfig());
+    if (!loaded.yes())
         co_return false;
     offeredLevels.clear();
     for (const PriceLevelData &level : Firm::priceLevelList)
@@ -160,22 +160,22 @@ QCoro::Task<void> MallConfigState::applyForPayment() {
     const ScreenWork::Ticket self = m_work.alive();
     if (!openLicense)
         co_return;
-    const std::optional<bool> submitted = co_await self(openLicense());
-    if (submitted == true && draft.onlinePay == 0)
+    const ScreenWork::Answer<bool> submitted = co_await self(openLicense());
+    if (submitted.yes() && draft.onlinePay == 0)
         draft.onlinePay = 1;
 }
 
 QCoro::Task<void> MallConfigState::switchOnlinePay(bool on) {
     const ScreenWork::Ticket self = m_work.alive();
     if (draft.onlinePay == 0 && on) {
-        const std::optional<std::optional<FirmLicenseData>> answer = co_await self(Firm::loadLicense());
-        if (!answer)
+        const std::optional<FirmLicenseData> answer = co_await self(Firm::loadLicense());
+        if (!self)
             co_return;
-        const std::optional<FirmLicenseData> &license = *answer;
+        const std::optional<FirmLicenseData> &license = answer;
         if (!license) {
             ConfirmRequest ask;
             ask.content = applyQuestion();
-            if (co_await self(DialogHooks::showConfirm(ask)) == true)
+            if ((co_await self(DialogHooks::showConfirm(ask))).yes())
                 co_await applyForPayment();
         } else if (license->state == 1) {
             draft.onlinePay = 2;
@@ -187,7 +187,7 @@ QCoro::Task<void> MallConfigState::switchOnlinePay(bool on) {
     } else if (draft.onlinePay == 2 && !on) {
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("确认关闭商城的在线支付功能吗？"));
-        if (co_await self(DialogHooks::showConfirm(ask)) == true)
+        if ((co_await self(DialogHooks::showConfirm(ask))).yes())
             draft.onlinePay = 0;
     }
     if (self)
@@ -200,10 +200,10 @@ QCoro::Task<void> MallConfigState::chooseBillDebt(int choice) {
     if (draft.onlinePay == 0 && choice == 1) {
         ConfirmRequest ask;
         ask.content = applyQuestion();
-        const std::optional<bool> yes = co_await self(DialogHooks::showConfirm(ask));
-        if (!yes)
+        const ScreenWork::Answer<bool> yes = co_await self(DialogHooks::showConfirm(ask));
+        if (!yes.held())
             co_return;
-        if (*yes)
+        if (yes.answer())
             co_await applyForPayment();
         else
             draft.billDebt = 0;
@@ -215,10 +215,10 @@ QCoro::Task<void> MallConfigState::chooseBillDebt(int choice) {
 QCoro::Task<void> MallConfigState::askLowTotal() {
     const ScreenWork::Ticket self = m_work.alive();
     const InputRequest ask = mallConfigAmountAsk(tt(QStringLiteral("输入最低金额")), draft.onlineBillLowTotal);
-    const std::optional<std::optional<QString>> answer = co_await self(DialogHooks::showInput(ask));
-    if (!answer || !*answer)
+    const std::optional<QString> answer = co_await self(DialogHooks::showInput(ask));
+    if (!answer)
         co_return;
-    draft.onlineBillLowTotal = mallConfigAmount(*answer);
+    draft.onlineBillLowTotal = mallConfigAmount(answer);
     Q_EMIT changed();
 }
 
@@ -231,11 +231,11 @@ QCoro::Task<void> MallConfigState::checkUniformFreight(bool checked) {
         co_return;
     }
     const InputRequest ask = mallConfigAmountAsk(tt(QStringLiteral("输入统一运费")), draft.freight);
-    const std::optional<std::optional<QString>> answer = co_await self(DialogHooks::showInput(ask));
-    if (!answer)
+    const std::optional<QString> answer = co_await self(DialogHooks::showInput(ask));
+    if (!self)
         co_return;
-    if (*answer)
-        draft.freight = mallConfigAmount(*answer);
+    if (answer)
+        draft.freight = mallConfigAmount(answer);
     draft.freightType = 1;
     Q_EMIT changed();
 }

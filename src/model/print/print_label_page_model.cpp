@@ -84,11 +84,11 @@ void PrintLabelPageModel::rebuildPreview() {
 QCoro::Task<void> PrintLabelPageModel::loadTemplate() {
     // A template picked meanwhile wins over this answer.
     const auto ticket = m_work.latest(slot::printTemplate);
-    const std::optional<std::optional<LabelTemplateData>> loaded =
+    const std::optional<LabelTemplateData> loaded =
         co_await ticket(PrintLabelModel::loadTemplate(ticket));
-    if (!loaded || !*loaded)
+    if (!loaded)
         co_return;
-    m_template = **loaded;
+    m_template = *loaded;
     if (m_entries && !co_await ticket(PrintLabelModel::buildPrintData(m_entries, m_template, ticket)))
         co_return;
     _refreshGoodsQty();

@@ -257,15 +257,15 @@ int PriceTrackPageState::rowCount() const { return shownPaging().count.value_or(
 
 QCoro::Task<void> PriceTrackPageState::loadInitData(qint64 goodsId, std::optional<qint64> tpId) {
     const ScreenWork::Ticket self = m_work.alive();
-    const std::optional<std::optional<GoodsInfoData>> goods = co_await self(GoodsListModel::getGoodsInfo(goodsId));
-    if (!goods)
+    const std::optional<GoodsInfoData> goods = co_await self(GoodsListModel::getGoodsInfo(goodsId));
+    if (!self)
         co_return;
-    selection.goods = *goods;
+    selection.goods = goods;
     if (tpId) {
-        const std::optional<std::optional<TpData>> tp = co_await self(TpModel::loadTp(*tpId));
-        if (!tp)
+        const std::optional<TpData> tp = co_await self(TpModel::loadTp(*tpId));
+        if (!self)
             co_return;
-        selection.tp = *tp;
+        selection.tp = tp;
     }
     Q_EMIT changed();
     if (!selection.any())
@@ -348,10 +348,10 @@ QCoro::Task<bool> PriceTrackPageState::deleteLine(int record, int line) {
     const ScreenWork::Ticket self = m_work.alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认删除当前跟踪价吗?"));
-    if (!DialogHooks::showConfirm || co_await self(DialogHooks::showConfirm(ask)) != true)
+    if (!DialogHooks::showConfirm || !(co_await self(DialogHooks::showConfirm(ask))).yes())
         co_return false;
-    const std::optional<bool> ok = co_await self(PriceTrackModel::deleteTrackPrice(key->goodsId, key->levelId, key->specId, key->tpId));
-    if (ok != true)
+    const ScreenWork::Answer<bool> ok = co_await self(PriceTrackModel::deleteTrackPrice(key->goodsId, key->levelId, key->specId, key->tpId));
+    if (!ok.yes())
         co_return false;
     co_await records.load(true);
     co_return true;

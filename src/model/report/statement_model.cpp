@@ -178,17 +178,17 @@ QCoro::Task<bool> StatementModel::loadList(bool refresh, LoadOptions options) {
     if (options.containDetail.value_or(false))
         showStatementLoading();
     const ScreenWork::Ticket self = m_work.alive();
-    const std::optional<std::optional<StatementDetailData>> reply = co_await self(statementDetail(query));
-    if (!reply)
+    const std::optional<StatementDetailData> reply = co_await self(statementDetail(query));
+    if (!self)
         co_return false;
     loading = false;
-    if (!*reply) {
+    if (!reply) {
         // The request's message stays: it replaced the indicator.
         Q_EMIT changed();
         co_return false;
     }
     Toast::dismissAll();
-    const StatementDetailData &data = **reply;
+    const StatementDetailData &data = *reply;
     const StatementFigures f = figuresOf(data);
     applyFigures(f);
     writeMoney = f.writeMoney;
@@ -233,10 +233,10 @@ QCoro::Task<QList<StatementDetailDataBillList>> StatementModel::loadDesktopList(
     if (!searchText.isEmpty())
         query["q"] = searchText.toStdString();
     const ScreenWork::Ticket self = m_work.alive();
-    const std::optional<std::optional<StatementDetailData>> reply = co_await self(statementDetail(query));
-    if (!reply || !*reply)
+    const std::optional<StatementDetailData> reply = co_await self(statementDetail(query));
+    if (!reply)
         co_return {};
-    const StatementDetailData &data = **reply;
+    const StatementDetailData &data = *reply;
     applyFigures(figuresOf(data));
     Q_EMIT changed();
     co_return desktopRows(data.billList);
@@ -435,9 +435,9 @@ QCoro::Task<std::optional<ExcelWriteResult>> StatementModel::exportExcel() {
     if (!busy)
         co_return std::nullopt;
     const auto held = co_await busy(fetchSnapshot(kExportPageSize));
-    if (!held || !*held)
+    if (!held)
         co_return std::nullopt;
-    const std::optional<StatementSnapshot> &statement = *held;
+    const std::optional<StatementSnapshot> &statement = held;
     Toast::dismissAll();
     QList<ExcelModel::Row> rows = _buildRowList(*statement);
     const QString name = tpName + QStringLiteral(" ") + tt(QStringLiteral("对账单")) + QStringLiteral(" ") + newUuid();
@@ -507,10 +507,9 @@ QCoro::Task<void> StatementModel::shareToMall() {
     const QString title = miniProgramTitle(), path = miniProgramPath(), link = webMallLink(), text = webMallText();
     const ScreenWork::Ticket self = m_work.alive();
     QCoro::Task<std::optional<ShareWay>> ask = shareChooser(tt(QStringLiteral("分享对账单")));
-    const auto held = co_await self(std::move(ask));
-    if (!held || !*held)
+    const std::optional<ShareWay> way = co_await self(std::move(ask));
+    if (!way)
         co_return;
-    const std::optional<ShareWay> &way = *held;
     if (*way == ShareWay::webMall) {
         co_await CommonModel::shareWebMall(link, text);
         co_return;

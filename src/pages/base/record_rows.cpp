@@ -110,7 +110,7 @@ QCoro::Task<bool> confirmSave(ScreenWork::Ticket self, std::optional<QString> re
     }
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认保存当前配置吗？"));
-    co_return co_await self(DialogHooks::showConfirm(ask)) == true;
+    co_return (co_await self(DialogHooks::showConfirm(ask))).yes();
 }
 
 QCoro::Task<bool> confirmDiscard() {

@@ -84,13 +84,13 @@ void BillConfigPage::collect() {
 QCoro::Task<void> BillConfigPage::loadData() {
     const ScreenWork::Ticket self = work().latest(slot::load);
     setPartsLoading();
-    const std::optional<bool> loaded = co_await self(Firm::loadBillConfig());
-    if (!loaded)
+    const ScreenWork::Answer<bool> loaded = co_await self(Firm::loadBillConfig());
+    if (!loaded.held())
         co_return;
     collect();
     rebuildBody();
     // The types the session already holds stay listed; the failure is told, with a new try.
-    setPartsLoaded(*loaded ? QStringList() : QStringList{tt(QStringLiteral("单据类型"))});
+    setPartsLoaded(loaded.answer() ? QStringList() : QStringList{tt(QStringLiteral("单据类型"))});
 }
 
 QWidget *BillConfigPage::buildBody() {
@@ -137,7 +137,7 @@ QCoro::Task<void> BillConfigPage::openType(qint64 typeId) {
         co_return;
     const ScreenWork::Ticket self = work().alive();
     // No reload: the list shows the record as the editor left it.
-    if (co_await self(Routes::inst().to(new BillConfigInfoPage(*type))))
+    if ((co_await self(Routes::inst().to(new BillConfigInfoPage(*type)))).held())
         rebuildBody();
 }
 
@@ -274,7 +274,7 @@ QCoro::Task<void> BillConfigInfoPage::editRow(int row) {
     default: in.initial = QString::number(r.maxNumber.value_or(0)); break;
     }
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QString> text = (co_await self(DialogHooks::showInput(in))).value_or(std::nullopt);
+    const std::optional<QString> text = co_await self(DialogHooks::showInput(in));
     if (!text)
         co_return;
     BillConfigData &now = record();
@@ -294,7 +294,7 @@ QCoro::Task<void> BillConfigInfoPage::onSaveInfo() {
     std::optional<QString> refusal = BillConfigModel::check(snapshot);
     if (!co_await RecordRows::confirmSave(self, std::move(refusal)))
         co_return;
-    const bool saved = (co_await self(BillConfigModel::saveBillConfig(record()))).value_or(false);
+    const bool saved = (co_await self(BillConfigModel::saveBillConfig(record()))).yes();
     if (!saved)
         co_return;
     const bool changed = record().multiStock != m_multiStock;

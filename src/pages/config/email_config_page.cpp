@@ -82,7 +82,7 @@ QCoro::Task<void> EmailConfigPage::onSaveInfo() {
     in.smtpPort = m_ctrl[2]->text();
     in.smtpPassword = m_ctrl[3]->text();
     const ScreenWork::Ticket self = work().alive();
-    const bool saved = (co_await self(EmailConfigModel::save(in))).value_or(false);
+    const bool saved = (co_await self(EmailConfigModel::save(in))).yes();
     if (!saved)
         co_return;
     Toast::show(QStringLiteral("邮箱配置保存成功"));

@@ -119,7 +119,7 @@ QCoro::Task<void> FeedBackPage::submit() {
     const ScreenWork::Busy busy = work().once(slot::send);
     if (!busy)
         co_return;
-    if (co_await busy(FeedbackModel::submit(m_content->text(), m_picture, m_contact->text())) != true)
+    if (!(co_await busy(FeedbackModel::submit(m_content->text(), m_picture, m_contact->text()))).yes())
         co_return;
     Routes::inst().back(true);
     Toast::show(tt(QStringLiteral("提交成功！谢谢你的反馈！")));

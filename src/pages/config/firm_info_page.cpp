@@ -376,7 +376,7 @@ QCoro::Task<void> FirmInfoPage::switchTrade() {
         l->setAlignment(Qt::AlignCenter);
         return l;
     };
-    const std::optional<int> picked = (co_await self(showListSheet(SheetPosition::bottom, o, this))).value_or(std::nullopt);
+    const std::optional<int> picked = co_await self(showListSheet(SheetPosition::bottom, o, this));
     if (!picked || *picked < 0 || *picked >= trades.size() || !DialogHooks::showConfirm)
         co_return;
     const SysTradeData chosen = trades[*picked];

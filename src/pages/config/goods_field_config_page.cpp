@@ -315,7 +315,7 @@ QCoro::Task<void> GoodsFieldConfigPage::rename(int row) {
     in.initial = m_list[row].fieldTitle;
     in.maxLength = 50;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QString> text = (co_await self(DialogHooks::showInput(in))).value_or(std::nullopt);
+    const std::optional<QString> text = co_await self(DialogHooks::showInput(in));
     if (!text || row >= m_list.size())
         co_return;
     m_list[row].fieldTitle = *text;
@@ -343,7 +343,7 @@ QCoro::Task<void> GoodsFieldConfigPage::onSaveInfo() {
     std::optional<QString> refusal = BaseField::emptyTitleMessage(m_list);
     if (!co_await RecordRows::confirmSave(self, std::move(refusal)))
         co_return;
-    if (co_await self(BaseField::saveGoodsFieldConfig(m_list)) == true)
+    if ((co_await self(BaseField::saveGoodsFieldConfig(m_list))).yes())
         Routes::inst().back(true);
 }
 

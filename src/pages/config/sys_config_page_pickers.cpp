@@ -48,7 +48,7 @@ QCoro::Task<void> SysConfigPage::pickCustomer() {
     const ScreenWork::Ticket self = InfoPageState::work().alive();
     Json type = Json::object();
     type["type"] = "1";
-    const auto row = (co_await self(pick("客户列表", "base/tp/list", std::move(type), 30, "SearchCustomer", "tel", "name"))).value_or(std::nullopt);
+    const auto row = co_await self(pick("客户列表", "base/tp/list", std::move(type), 30, "SearchCustomer", "tel", "name"));
     if (!row)
         co_return;
     m_work.custName = text(*row, "name");
@@ -60,7 +60,7 @@ QCoro::Task<void> SysConfigPage::pickSupplier() {
     const ScreenWork::Ticket self = InfoPageState::work().alive();
     Json type = Json::object();
     type["type"] = "0";
-    const auto row = (co_await self(pick("供应商列表", "base/tp/list", std::move(type), 30, "SearchSupplier", "tel", "name"))).value_or(std::nullopt);
+    const auto row = co_await self(pick("供应商列表", "base/tp/list", std::move(type), 30, "SearchSupplier", "tel", "name"));
     if (!row)
         co_return;
     m_work.splName = text(*row, "name");
@@ -70,7 +70,7 @@ QCoro::Task<void> SysConfigPage::pickSupplier() {
 
 QCoro::Task<void> SysConfigPage::pickWarehouse() {
     const ScreenWork::Ticket self = InfoPageState::work().alive();
-    const auto row = (co_await self(pick("仓库列表", "base/warehouse/list", std::nullopt, 30, "SearchWarehouse", "code", "name"))).value_or(std::nullopt);
+    const auto row = co_await self(pick("仓库列表", "base/warehouse/list", std::nullopt, 30, "SearchWarehouse", "code", "name"));
     if (!row)
         co_return;
     m_work.whseName = text(*row, "name");
@@ -94,7 +94,7 @@ QCoro::Task<void> SysConfigPage::pickUnit() {
             out += QStringLiteral("  ") + text(row, "spec_names");
         return out + QStringLiteral("‡");
     };
-    const auto row = (co_await self(DialogHooks::pickRecord(r))).value_or(std::nullopt);
+    const auto row = co_await self(DialogHooks::pickRecord(r));
     if (!row)
         co_return;
     m_work.unitName = text(*row, "name");
@@ -114,7 +114,7 @@ QCoro::Task<void> SysConfigPage::pickTimeZone() {
     r.rowText = [](const Json &row, const QString &) {
         return Language::trans(text(row, "name")) + QStringLiteral("，") + text(row, "code");
     };
-    const auto row = (co_await self(DialogHooks::pickRecord(r))).value_or(std::nullopt);
+    const auto row = co_await self(DialogHooks::pickRecord(r));
     if (!row || !row->contains("utc") || !(*row)["utc"].is_number())
         co_return;
     m_work.utc = (*row)["utc"].get<double>();
@@ -147,7 +147,7 @@ QCoro::Task<void> SysConfigPage::pickCurrency() {
                 out.append({t, Json(t.toStdString())});
         return out;
     };
-    const auto row = (co_await self(DialogHooks::pickRecord(r))).value_or(std::nullopt);
+    const auto row = co_await self(DialogHooks::pickRecord(r));
     if (!row)
         co_return;
     if (row->is_string()) {
@@ -162,10 +162,10 @@ QCoro::Task<void> SysConfigPage::pickCurrency() {
         in.title = tt("请输入货币符号");
         in.maxLength = 50;
         const auto typed = co_await self(DialogHooks::showInput(in));
-        if (!typed)
+        if (!self)
             co_return;
-        if (*typed)
-            m_work.currency = **typed;
+        if (typed)
+            m_work.currency = *typed;
     } else {
         // A whole record (a recent one): its symbol.
         const QString symbol = text(*row, "name");
@@ -177,7 +177,7 @@ QCoro::Task<void> SysConfigPage::pickCurrency() {
 QCoro::Task<void> SysConfigPage::pickGoodsClass() {
     const ScreenWork::Ticket self = InfoPageState::work().alive();
     const ClassSheetStyle classStyle{};
-    const std::optional<GoodsClassData> chosen = (co_await self(showClassSheet(this, Firm::defaultGoodsClass, classStyle))).value_or(std::nullopt);
+    const std::optional<GoodsClassData> chosen = co_await self(showClassSheet(this, Firm::defaultGoodsClass, classStyle));
     if (!chosen || !SysConfigModel::applyDefaultGoodsClass(*chosen))
         co_return;
     m_work.className = chosen->name;

@@ -365,7 +365,7 @@ QCoro::Task<void> HomeNavigator::initSystemInfo() {
     Toast::dismissAll();
     if (Firm::data.setPassword == true)
         co_return;
-    if (co_await self(showConfirmDialog(QStringLiteral("你还没有设置密码，现在立即设置吗？"))) == true)
+    if ((co_await self(showConfirmDialog(QStringLiteral("你还没有设置密码，现在立即设置吗？")))).yes())
         Routes::inst().to(new ResetPasswordPage);
 }
 

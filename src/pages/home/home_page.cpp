@@ -513,10 +513,10 @@ QCoro::Task<std::optional<QList<BlockData>>> HomePage::showTopBlockDialog() {
 
 QCoro::Task<void> HomePage::adjustBlocks() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QList<BlockData>> chosen = (co_await self(showTopBlockDialog())).value_or(std::nullopt);
+    const std::optional<QList<BlockData>> chosen = co_await self(showTopBlockDialog());
     if (!chosen)
         co_return;
-    if (co_await self(HomeBlockSheet::saveChoice(*chosen)) != true)
+    if (!(co_await self(HomeBlockSheet::saveChoice(*chosen))).yes())
         co_return;
     co_await _loadHomeBlock();
 }

@@ -196,18 +196,18 @@ QCoro::Task<void> HomeReportPage::_loadDesktopTotal() {
         co_return;
     const ScreenWork::Ticket self = work().latest(slot::total);
     const auto d = co_await self(HomeModel::desktopTotal());
-    if (!d)
+    if (!self)
         co_return;
-    this->m_total = *d;
+    this->m_total = d;
     this->rebuild();
 }
 
 QCoro::Task<void> HomeReportPage::_loadDesktopWarn() {
     const ScreenWork::Ticket self = work().latest(slot::warn);
     const auto d = co_await self(HomeModel::desktopWarn());
-    if (!d)
+    if (!self)
         co_return;
-    this->m_warn = *d;
+    this->m_warn = d;
     this->rebuild();
 }
 

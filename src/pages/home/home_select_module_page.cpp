@@ -231,7 +231,7 @@ QCoro::Task<void> HomeSelectModulePage::save() {
         m_flight->stop();
         landed();
     }
-    if (co_await busy(m_chooser.save()) == true)
+    if ((co_await busy(m_chooser.save())).yes())
         Routes::inst().back(QVariant(true));
 }
 

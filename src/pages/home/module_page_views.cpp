@@ -141,9 +141,9 @@ FinancePageView::FinancePageView(QWidget *parent) : QScrollArea(parent) {
 QCoro::Task<void> FinancePageView::loadData() {
     const ScreenWork::Ticket self = work().alive();
     auto totals = co_await self(FinanceModel::getCashTotal(TimeUtils::dayStart(), TimeUtils::dayEnd()));
-    if (!totals)
+    if (!self)
         co_return;
-    m_totals = std::move(*totals);
+    m_totals = std::move(totals);
     rebuild();
 }
 

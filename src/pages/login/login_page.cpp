@@ -408,7 +408,7 @@ QCoro::Task<void> LoginPage::chooseAccount() {
         l->setMinimumHeight(60);
         return l;
     };
-    const std::optional<int> chosen = (co_await self(showListSheet(SheetPosition::bottom, o))).value_or(std::nullopt);
+    const std::optional<int> chosen = co_await self(showListSheet(SheetPosition::bottom, o));
     if (!chosen || *chosen < 0 || *chosen >= codes.size())
         co_return;
     m_road->chooseAccount(codes.at(*chosen));

@@ -138,7 +138,7 @@ QCoro::Task<void> RegisterPage::sendCode() {
     if ((!m_isTel && !m_isEmail) || m_countdown.remaining() > 0)
         co_return;
     const bool isTel = m_isTel;
-    const std::optional<SearchCodeData> found = (co_await self(LoginModel::searchCode(account))).value_or(std::nullopt);
+    const std::optional<SearchCodeData> found = co_await self(LoginModel::searchCode(account));
     if (!found)
         co_return;
     if (found->id) {
@@ -147,10 +147,10 @@ QCoro::Task<void> RegisterPage::sendCode() {
         showTipsDialog(o);
         co_return;
     }
-    const std::optional<bool> answer = co_await self(LoginModel::sendVerifyCode(account, QStringLiteral("register")));
-    if (!answer)
+    const ScreenWork::Answer<bool> answer = co_await self(LoginModel::sendVerifyCode(account, QStringLiteral("register")));
+    if (!answer.held())
         co_return;
-    const bool sent = *answer;
+    const bool sent = answer.answer();
     m_codeSent = m_codeSent || sent;
     if (!sent)
         co_return;
@@ -185,15 +185,15 @@ QCoro::Task<void> RegisterPage::checkCode(QString text) {
         co_return;
     }
     const auto answer = co_await self(LoginModel::verifySmsCode(m_account->text(), text, QStringLiteral("register")));
-    if (!answer)
+    if (!self)
         co_return;
-    const std::optional<qint64> result = *answer;
+    const std::optional<qint64> result = answer;
     m_codeVerified = result && *result == 0;
     if (result && (*result == -1 || *result == -2)) {
         // Held apart: a temporary made in the awaited call would not outlive the suspension.
         const QString message = *result == -1 ? tt(QStringLiteral("验证码已过期，请重新获取验证码"))
                                               : tt(QStringLiteral("验证码不正确，请核对"));
-        if (!co_await self(showCertainDialog(message)))
+        if (!(co_await self(showCertainDialog(message))).held())
             co_return;
         m_code->clear();
     }

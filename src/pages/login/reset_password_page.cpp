@@ -36,7 +36,7 @@ ResetPasswordPage::ResetPasswordPage(QWidget *parent) : QWidget(parent) {
 
 QCoro::Task<void> ResetPasswordPage::confirm() {
     const ScreenWork::Ticket self = work().alive();
-    if (co_await self(changeSignedInPassword(m_password->text(), m_repeat->text())) == true)
+    if ((co_await self(changeSignedInPassword(m_password->text(), m_repeat->text()))).yes())
         Routes::inst().back();
 }
 

@@ -93,13 +93,13 @@ QCoro::Task<void> SmsCodePage::check() {
         Toast::show(tt(QStringLiteral("验证码输入不正确")));
         co_return;
     }
-    const std::optional<qint64> result = (co_await self(LoginModel::verifySmsCode(m_account, code, m_type))).value_or(std::nullopt);
+    const std::optional<qint64> result = co_await self(LoginModel::verifySmsCode(m_account, code, m_type));
     if (!result)
         co_return;
     if (*result == 0) {
         Routes::inst().back(code);
     } else if (*result == -1) {
-        if (co_await self(showCertainDialog(tt(QStringLiteral("验证码已过期，请重新获取")))))
+        if ((co_await self(showCertainDialog(tt(QStringLiteral("验证码已过期，请重新获取"))))).held())
             Routes::inst().back();
     } else if (*result == -2) {
         TipsDialogOptions o;

@@ -171,11 +171,11 @@ QCoro::Task<void> GoodsShelvesPage::confirmLeave() {
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认放弃上架吗?"));
-    const std::optional<bool> yes = co_await self(DialogHooks::showConfirm(ask));
-    if (!yes)
+    const ScreenWork::Answer<bool> yes = co_await self(DialogHooks::showConfirm(ask));
+    if (!yes.held())
         co_return;
     m_leaving = false;
-    if (!*yes)
+    if (!yes.answer())
         co_return;
     if (DialogRoute *route = DialogRoute::of(this))
         route->pop();
@@ -229,10 +229,10 @@ QCoro::Task<void> GoodsShelvesPage::saveShelvesInfo() {
         co_return;
     ConfirmRequest ask;
     ask.content = m_batch.confirmText();
-    if (co_await self(DialogHooks::showConfirm(ask)) != true)
+    if (!(co_await self(DialogHooks::showConfirm(ask))).yes())
         co_return;
     const ShelvesBatch sent = m_batch;
-    if (co_await self(GoodsListModel::batchShelves(sent.ids, sent.tpList(), sent.moq())) == true)
+    if ((co_await self(GoodsListModel::batchShelves(sent.ids, sent.tpList(), sent.moq()))).yes())
         Routes::inst().back(true);
 }
 

@@ -77,16 +77,16 @@ QCoro::Task<void> MallConfigPage::loadData() {
     // The draft holds defaults until the stored settings come; a save then would post them.
     setPartsLoading();
     const auto loaded = co_await ticket(m_state->load());
-    if (!loaded)
+    if (!loaded.held())
         co_return;
-    setPartsLoaded(*loaded ? QStringList() : QStringList{tt(QStringLiteral("商城设置"))});
+    setPartsLoaded(loaded.answer() ? QStringList() : QStringList{tt(QStringLiteral("商城设置"))});
 }
 
 QCoro::Task<void> MallConfigPage::onSaveInfo() {
     const ScreenWork::Ticket self = work().alive();
     if (focusWidget())
         focusWidget()->clearFocus();
-    if (co_await self(m_state->save()) == true)
+    if ((co_await self(m_state->save())).yes())
         Routes::inst().back(true);
 }
 
@@ -288,7 +288,7 @@ QCoro::Task<void> MallConfigPage::openVisitors() {
     }
     ScaffoldDialogOptions o;
     o.width = 400;
-    if (co_await self(showScaffoldDialog(content, o)))
+    if ((co_await self(showScaffoldDialog(content, o))).held())
         rebuildBody();
 }
 
@@ -297,9 +297,9 @@ QCoro::Task<void> MallConfigPage::openSkuStyle() {
     ScaffoldDialogOptions o;
     o.width = 400;
     const auto chosen = co_await self(showScaffoldDialog(new SelectSkuStylePage(int(m_state->draft.selectSkuStyle)), o));
-    if (!chosen || !chosen->isValid())
+    if (!chosen.held() || !chosen.answer().isValid())
         co_return;
-    m_state->draft.selectSkuStyle = chosen->toInt();
+    m_state->draft.selectSkuStyle = chosen.answer().toInt();
     rebuildBody();
 }
 
@@ -321,7 +321,7 @@ QCoro::Task<void> MallConfigPage::openWarehouse() {
     };
     if (!DialogHooks::pickRecord)
         co_return;
-    const std::optional<Json> picked = (co_await self(DialogHooks::pickRecord(r))).value_or(std::nullopt);
+    const std::optional<Json> picked = co_await self(DialogHooks::pickRecord(r));
     if (!picked || !picked->is_object())
         co_return;
     const auto id = picked->find("id");

@@ -125,7 +125,7 @@ QCoro::Task<void> MallDesktopPage::loadData() {
 
 QCoro::Task<void> MallDesktopPage::loadShopInfo() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<MallShopData> shop = (co_await self(MallModel::getShopInfo())).value_or(std::nullopt);
+    const std::optional<MallShopData> shop = co_await self(MallModel::getShopInfo());
     if (!shop)
         co_return;
     m_shop = shop;
@@ -312,17 +312,17 @@ QWidget *MallDesktopPage::moduleRows(const QString &heading, const QList<QList<q
 QCoro::Task<void> MallDesktopPage::startShelving() {
     const ScreenWork::Ticket self = work().alive();
     const auto ids = co_await self(MultiSelectGoodsPage::pickIds());
-    if (!ids || !*ids)
+    if (!ids)
         co_return;
-    const auto shelved = co_await self(Routes::inst().to(new GoodsShelvesPage(**ids)));
-    if (shelved && shelved->isValid() && shelved->toBool())
+    const auto shelved = co_await self(Routes::inst().to(new GoodsShelvesPage(*ids)));
+    if (shelved.held() && shelved.answer().isValid() && shelved.answer().toBool())
         loadData();
 }
 
 QCoro::Task<void> MallDesktopPage::openShopInfo() {
     const ScreenWork::Ticket self = work().alive();
     const auto r = co_await self(Routes::inst().to(new MallShopInfoPage()));
-    if (r && r->isValid() && r->toBool())
+    if (r.held() && r.answer().isValid() && r.answer().toBool())
         loadShopInfo();
 }
 
@@ -357,7 +357,7 @@ QCoro::Task<void> MallDesktopPage::shareMiniProg() {
         ask.dismissible = true;
         if (!DialogHooks::showChoice)
             co_return;
-        const std::optional<int> answer = (co_await self(DialogHooks::showChoice(ask))).value_or(std::nullopt);
+        const std::optional<int> answer = co_await self(DialogHooks::showChoice(ask));
         if (!answer)
             co_return;
         if (*answer == 0) {

@@ -140,14 +140,14 @@ QCoro::Task<void> MallGoodsDesignPage::onSaveInfo() {
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("确认商城所有商品都无法看到编号和名称吗?"));
         ask.defOk = false;
-        if (!DialogHooks::showConfirm || co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
+        if (!DialogHooks::showConfirm || !(co_await self(DialogHooks::showConfirm(std::move(ask)))).yes())
             co_return;
     }
     ConfirmRequest sure;
     sure.content = tt(QStringLiteral("保存后，商城所有涉及商品的显示都将按此配置进行控制，确认继续吗?"));
-    if (!DialogHooks::showConfirm || co_await self(DialogHooks::showConfirm(std::move(sure))) != true)
+    if (!DialogHooks::showConfirm || !(co_await self(DialogHooks::showConfirm(std::move(sure)))).yes())
         co_return;
-    if (co_await self(MallGoodsDesign::save(m_record)) != true)
+    if (!(co_await self(MallGoodsDesign::save(m_record))).yes())
         co_return;
     Routes::inst().back(true);
 }

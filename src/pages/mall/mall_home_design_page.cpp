@@ -151,7 +151,7 @@ QCoro::Task<void> TitleSwitchWidget::choose(int code) {
     if (code == MallHomeDesign::remove) {
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("确认删除当前组件吗?"));
-        if (co_await self(DialogHooks::showConfirm(ask)) != true)
+        if (!(co_await self(DialogHooks::showConfirm(ask))).yes())
             co_return;
     }
     if (code == MallHomeDesign::edit) {
@@ -183,9 +183,9 @@ QCoro::Task<void> MallHomeDesignPage::initialData() {
     const ScreenWork::Ticket self = work().alive();
     [](ScreenWork::Ticket alive, MallHomeDesignPage *page) -> QCoro::Task<void> {
         const auto answer = co_await alive(MallModel::getShopInfo());
-        if (!answer || !*answer)
+        if (!answer)
             co_return;
-        const std::optional<MallShopData> &shop = *answer;
+        const std::optional<MallShopData> &shop = answer;
         page->m_shop = shop;
         page->m_shopImg.path = shop->shopImage.value_or(QString());
         page->m_shopImg.fileKey = shop->shopImage.value_or(QString());
@@ -346,7 +346,7 @@ QCoro::Task<void> MallHomeDesignPage::addMoreWidget() {
     ScaffoldDialogOptions options;
     options.title = tt(QStringLiteral("请选择添加的组件类型"));
     options.width = 400;
-    if (co_await self(showScaffoldDialog(grid, options)) && *chosen)
+    if ((co_await self(showScaffoldDialog(grid, options))).held() && *chosen)
         co_await this->goToViewPage(**chosen);
 }
 
@@ -405,12 +405,12 @@ QCoro::Task<bool> MallHomeDesignPage::openEditor(qint64 kind, std::optional<Mall
 
 QCoro::Task<void> MallHomeDesignPage::goToViewPage(qint64 kind, std::optional<MallHomeData> item) {
     const ScreenWork::Ticket self = work().alive();
-    std::optional<bool> done = false;
+    ScreenWork::Answer<bool> done;
     if (!item && !MallHomeDesign::addPath(kind).isEmpty())
         done = co_await self(MallHomeDesign::addAtOnce(kind));
     else if (MallHomeDesign::hasEditor(kind))
         done = co_await self(openEditor(kind, std::move(item)));
-    if (done == true)
+    if (done.yes())
         pullDown();
 }
 
@@ -429,10 +429,10 @@ QCoro::Task<void> MallHomeDesignPage::updateWidgetShow(qint64 id, int code) {
     QPointer<MenuButton> menu = m_headers.value(id) ? m_headers.value(id)->menu() : nullptr;
     if (menu)
         menu->setEnabled(false);
-    const std::optional<bool> sent = co_await busy(MallHomeDesign::sendStatus(*item, code));
+    const ScreenWork::Answer<bool> sent = co_await busy(MallHomeDesign::sendStatus(*item, code));
     if (menu)
         menu->setEnabled(true);
-    if (sent != true)
+    if (!sent.yes())
         co_return;
     if (MallHomeDesign::reloadsAfter(code)) {
         pullDown();

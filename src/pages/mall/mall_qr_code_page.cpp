@@ -221,16 +221,16 @@ QCoro::Task<void> MallQrCodePage::loadData() { co_await buildPageAcCode(); }
 
 QCoro::Task<void> MallQrCodePage::buildPageAcCode() {
     const ScreenWork::Ticket self = work().latest(slot::code); // answers to an earlier choice are dropped
-    const std::optional<QString> key = (co_await self(MallQrCode::requestCodeKey(m_owner))).value_or(std::nullopt);
+    const std::optional<QString> key = co_await self(MallQrCode::requestCodeKey(m_owner));
     if (!key)
         co_return;
     m_codeKey = key;
     m_code = QImage();
     rebuildBody();
     const auto answer = co_await self(ImageUtils::getNetImageBytes(MallQrCode::codeImageAddress(*key), QString()));
-    if (!answer)
+    if (!self)
         co_return;
-    const std::optional<QByteArray> &bytes = *answer;
+    const std::optional<QByteArray> &bytes = answer;
     QImage image;
     if (!bytes || !image.loadFromData(*bytes))
         co_return; // "Loading..." stays, without the logo
@@ -241,7 +241,7 @@ QCoro::Task<void> MallQrCodePage::buildPageAcCode() {
 
 QCoro::Task<void> MallQrCodePage::chooseOwner() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<OwnerData> chosen = (co_await self(MallQrCodePages::chooseOwner(m_owner))).value_or(std::nullopt);
+    const std::optional<OwnerData> chosen = co_await self(MallQrCodePages::chooseOwner(m_owner));
     if (!chosen)
         co_return;
     co_await setOwner(*chosen);
@@ -345,7 +345,7 @@ QCoro::Task<void> WebMallQrCodePage::loadData() {
         co_return;
     m_logoRequested = true;
     // The code shows without the logo until it has arrived.
-    const std::optional<QByteArray> bytes = (co_await self(ImageUtils::getNetImageBytes(logo, CosStyle::crop200))).value_or(std::nullopt);
+    const std::optional<QByteArray> bytes = co_await self(ImageUtils::getNetImageBytes(logo, CosStyle::crop200));
     QImage image;
     if (!bytes || !image.loadFromData(*bytes))
         co_return;
@@ -371,7 +371,7 @@ QWidget *WebMallQrCodePage::buildBody() {
 
 QCoro::Task<void> WebMallQrCodePage::chooseOwner() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<OwnerData> chosen = (co_await self(MallQrCodePages::chooseOwner(m_owner))).value_or(std::nullopt);
+    const std::optional<OwnerData> chosen = co_await self(MallQrCodePages::chooseOwner(m_owner));
     if (chosen)
         setOwner(*chosen);
 }

@@ -41,9 +41,9 @@ QCoro::Task<void> MallSelectionDesignPage::loadData() {
     setPartsLoading();
     bool ok = false;
     const auto answer = co_await ticket(MallModel::getMallSelectionInfo(&ok));
-    if (!answer)
+    if (!ticket)
         co_return;
-    const auto &design = *answer;
+    const auto &design = answer;
     if (design) {
         m_selection = *design;
         rebuildBody();
@@ -113,9 +113,9 @@ QWidget *MallSelectionDesignPage::buildBody() {
 QCoro::Task<void> MallSelectionDesignPage::addClasses() {
     const ScreenWork::Ticket self = work().alive();
     const auto answer = co_await self(Routes::inst().to(new SelectionClassPage(m_selection.ls, true, 0)));
-    if (!answer)
+    if (!answer.held())
         co_return;
-    if (const auto chosen = SelectionClassPage::resultOf(*answer)) {
+    if (const auto chosen = SelectionClassPage::resultOf(answer.answer())) {
         m_selection.ls = *chosen;
         rebuildBody();
     }
@@ -132,7 +132,7 @@ QCoro::Task<void> MallSelectionDesignPage::openEntryMenu(int entry) {
         l->setMinimumHeight(40);
         return l;
     };
-    const std::optional<int> chosen = (co_await self(showListSheet(SheetPosition::bottom, std::move(o), this))).value_or(std::nullopt);
+    const std::optional<int> chosen = co_await self(showListSheet(SheetPosition::bottom, std::move(o), this));
     if (!chosen)
         co_return;
     co_await entryAction(entry, *chosen);
@@ -152,7 +152,7 @@ QCoro::Task<void> MallSelectionDesignPage::entryAction(int entry, int action) {
         ask.initial = m_selection.ls[entry].listName.value_or(QString());
         std::optional<QString> name;
         if (DialogHooks::showInput)
-            name = (co_await self(DialogHooks::showInput(std::move(ask)))).value_or(std::nullopt);
+            name = co_await self(DialogHooks::showInput(std::move(ask)));
         if (!name || entry >= m_selection.ls.size())
             co_return;
         m_selection.ls[entry].listName = *name;
@@ -167,10 +167,10 @@ QCoro::Task<void> MallSelectionDesignPage::onSaveInfo() {
     if (m_selection.ls.isEmpty()) {
         ConfirmRequest ask;
         ask.content = tt("没有选择任何分类，确认保存吗？");
-        if (!DialogHooks::showConfirm || co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
+        if (!DialogHooks::showConfirm || !(co_await self(DialogHooks::showConfirm(std::move(ask)))).yes())
             co_return;
     }
-    const bool saved = (co_await self(MallModel::saveMallSelectionInfo(m_selection))).value_or(false);
+    const bool saved = (co_await self(MallModel::saveMallSelectionInfo(m_selection))).yes();
     if (!saved)
         co_return;
     Routes::inst().back();

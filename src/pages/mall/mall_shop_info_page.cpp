@@ -34,10 +34,10 @@ QCoro::Task<void> MallShopInfoPage::loadData() {
     setPartsLoading();
     bool ok = false;
     const auto shop = co_await ticket(MallModel::getShopInfo(&ok));
-    if (!shop)
+    if (!ticket)
         co_return;
     if (ok)
-        m_edit.load(*shop);
+        m_edit.load(shop);
     rebuildBody();
     setPartsLoaded(ok ? QStringList() : QStringList{tt(QStringLiteral("网店信息"))});
 }
@@ -96,7 +96,7 @@ QCoro::Task<void> MallShopInfoPage::onSaveInfo() {
         focusWidget()->clearFocus();
     ConfirmRequest ask;
     ask.content = tt("确认保存吗？");
-    if (!DialogHooks::showConfirm || co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
+    if (!DialogHooks::showConfirm || !(co_await self(DialogHooks::showConfirm(std::move(ask)))).yes())
         co_return;
     // The record takes the texts of the fields; a key the record lacked is an empty field.
     for (std::optional<QString> *f : {&m_edit.record.name, &m_edit.record.tel, &m_edit.record.profile,
@@ -104,7 +104,7 @@ QCoro::Task<void> MallShopInfoPage::onSaveInfo() {
         if (!*f)
             *f = QString();
     // The save works on a copy: the window may be closed before it ends.
-    const std::optional<QString> key = (co_await self(MallShopInfoEdit::send(m_edit, m_item))).value_or(std::nullopt);
+    const std::optional<QString> key = co_await self(MallShopInfoEdit::send(m_edit, m_item));
     if (!key)
         co_return;
     m_edit.stored(*key);

@@ -60,15 +60,15 @@ QCoro::Task<std::optional<QList<qint64>>> MultiSelectGoodsPage::pickIds() {
 QCoro::Task<void> MultiSelectGoodsPage::pickInto(ScreenWork &work, std::function<void(const QList<qint64> &)> append) {
     const ScreenWork::Ticket self = work.alive();
     const auto ids = co_await self(pickIds());
-    if (ids && *ids)
-        append(**ids);
+    if (ids)
+        append(*ids);
 }
 
 QCoro::Task<void> MultiSelectGoodsPage::confirmClear(ScreenWork &work, std::function<void()> clear) {
     const ScreenWork::Ticket self = work.alive();
     ConfirmRequest ask;
     ask.content = tt("确认清空当前所有货品吗?");
-    if (DialogHooks::showConfirm && co_await self(DialogHooks::showConfirm(std::move(ask))) == true)
+    if (DialogHooks::showConfirm && (co_await self(DialogHooks::showConfirm(std::move(ask)))).yes())
         clear();
 }
 
@@ -155,7 +155,7 @@ QCoro::Task<void> MultiSelectGoodsPage::openSort() {
         row->addStretch();
         return line;
     };
-    const std::optional<int> chosen = (co_await self(showListSheet(SheetPosition::top, o, this))).value_or(std::nullopt);
+    const std::optional<int> chosen = co_await self(showListSheet(SheetPosition::top, o, this));
     if (!chosen)
         co_return;
     m_model->setSortType(*chosen);
@@ -165,7 +165,7 @@ QCoro::Task<void> MultiSelectGoodsPage::openSort() {
 
 QCoro::Task<void> MultiSelectGoodsPage::openFilter() {
     const ScreenWork::Ticket self = work().alive();
-    if (co_await self(showGoodsListFilter(m_model->drawerData, QString::fromLatin1(kFilterKey))) == true)
+    if ((co_await self(showGoodsListFilter(m_model->drawerData, QString::fromLatin1(kFilterKey)))).yes())
         reloadList();
 }
 

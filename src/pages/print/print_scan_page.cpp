@@ -308,7 +308,7 @@ QCoro::Task<void> PrintScanPage::scanBluetoothPrintList() {
     if (!co_await Utils::requestPermission(PermissionType::bluetooth, tt(QStringLiteral("为了找到你附近的打印机"))) || !self)
         co_return;
     setSearching(true);
-    if (!co_await self(MobilePrinter::inst().disconnectBlueDevice()))
+    if (!(co_await self(MobilePrinter::inst().disconnectBlueDevice())).held())
         co_return;
     if (auto *now = MobilePrinter::service())
         now->startScan();

@@ -239,7 +239,7 @@ namespace {
 QCoro::Task<void> sortFromSheetTask(QWidget *page, ScreenWork::Ticket owner, ListSheetOptions options,
                                     std::function<QCoro::Task<void>(int)> choose) {
     const std::optional<int> picked =
-        (co_await owner(showListSheet(SheetPosition::top, options, page))).value_or(std::nullopt);
+        co_await owner(showListSheet(SheetPosition::top, options, page));
     if (picked)
         co_await choose(*picked);
 }

@@ -176,17 +176,17 @@ QCoro::Task<void> MenuButton::open() {
     for (const QString &t : std::as_const(m_menuTextList))
         entries.append(plainLabel(t, m_p.itemTextStyle));
     const QStringList shown = m_menuTextList;
-    const std::optional<std::optional<int>> index = co_await self(
+    const std::optional<int> index = co_await self(
         showPopupMenu(m_button, entries, m_p.menuColor.value_or(QColor::fromRgba(0xAA000000)), m_p.menuRadius));
-    if (!index || !*index)
+    if (!index)
         co_return;
     if (m_p.onSelected)
-        m_p.onSelected(**index);
-    if (!self)
+        m_p.onSelected(*index);
+    if (!index)
         co_return;
     // The caption is the entry that was shown and chosen (a loader may have changed the list).
     if (m_p.showChoice)
-        setCaption(**index < shown.size() ? std::optional<QString>(shown.at(**index))
+        setCaption(*index < shown.size() ? std::optional<QString>(shown.at(*index))
                                           : std::optional<QString>(QString()));
 }
 
@@ -212,10 +212,10 @@ QCoro::Task<void> PopMenuButton::open() {
     const ScreenWork::Ticket self = work().alive();
     // Made before the await: g++ 12 mishandles a braced temporary or ?: in a co_await expression.
     const QList<QWidget *> entries = m_entries ? m_entries() : QList<QWidget *>();
-    const std::optional<std::optional<int>> index =
+    const std::optional<int> index =
         co_await self(showPopupMenu(m_button, entries, QColor::fromRgba(0xAA000000), m_radius));
-    if (index && *index && m_onSelected)
-        m_onSelected(**index);
+    if (index && m_onSelected)
+        m_onSelected(*index);
 }
 
 // ---- SelectStockMenu

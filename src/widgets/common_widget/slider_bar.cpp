@@ -160,11 +160,11 @@ QCoro::Task<void> SliderBarVert::typeValue() {
     o.keyboardType = TextInputType::numberWithOptions(false, true);
     o.maxLength = 10;
     o.iniValue = TypedNumber::editText(m_sliderValue, -1);
-    const std::optional<std::optional<QString>> s = co_await self(showInputDialog(heading, o));
-    if (!s || !*s)
+    const std::optional<QString> s = co_await self(showInputDialog(heading, o));
+    if (!s)
         co_return;
     // Blank or no number: nothing changes (a blank is not 0 here either).
-    const Decimal typed = TypedNumber::parse(**s, m_p.min < 0);
+    const Decimal typed = TypedNumber::parse(*s, m_p.min < 0);
     const double v = typed.isValid() ? typed.toDouble() : std::nan("");
     if (!(v >= m_p.min && v <= m_p.max))
         co_return;

@@ -180,12 +180,12 @@ QCoro::Task<void> SendEmailPanel::send() {
         message.subject = subject;
         message.text = m_content->toPlainText();
         message.attachments = {*file};
-        const std::optional<std::optional<QString>> sent = co_await self(SmtpMail::send(settings, message));
+        const std::optional<QString> sent = co_await self(SmtpMail::send(settings, message));
         if (!sent) {
             Toast::dismissAll();
             co_return;
         }
-        failure = *sent;
+        failure = sent;
     }
     Toast::dismissAll();
     if (failure) {

@@ -223,13 +223,13 @@ QCoro::Task<void> ClickSelectItem::openOptions() {
             return builder(option, index);
         return defaultEntry(option, index, selected);
     };
-    const std::optional<std::optional<int>> index =
+    const std::optional<int> index =
         co_await self(showListSheet(SheetPosition::bottom, std::move(o), this));
-    if (!index)
+    if (!self)
         co_return;
     m_open = false;
-    if (*index && m_s.onSelected)
-        m_s.onSelected(**index);
+    if (index && m_s.onSelected)
+        m_s.onSelected(*index);
 }
 
 #include "moc_click_item.cpp"

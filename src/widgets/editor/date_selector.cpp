@@ -106,13 +106,13 @@ QCoro::Task<void> DateSelector::pick() {
     m_picking = true;
     const ScreenWork::Ticket self = work().alive();
     const QDate initial = m_date ? m_date->date() : TimeUtils::now().date();
-    const std::optional<std::optional<QDate>> day = co_await self(showCalendarDialog(initial, minDate(), maxDate()));
-    if (!day)
+    const std::optional<QDate> day = co_await self(showCalendarDialog(initial, minDate(), maxDate()));
+    if (!self)
         co_return;
     m_picking = false;
-    if (!*day)
+    if (!self)
         co_return;
-    m_date = QDateTime(**day, QTime(0, 0));
+    m_date = QDateTime(*day, QTime(0, 0));
     refresh();
     if (m_p.onChanged)
         m_p.onChanged(*m_date);

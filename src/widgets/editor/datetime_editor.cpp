@@ -85,13 +85,13 @@ QCoro::Task<void> DateTimeEditor::pickTime() {
         co_return;
     m_picking = true;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<QTime>> t =
+    const std::optional<QTime> t =
         co_await self(showTimePickerDialog(QTime(m_value.time().hour(), m_value.time().minute())));
-    if (!t)
+    if (!self)
         co_return;
     m_picking = false;
-    if (*t)
-        setValue(QDateTime(m_value.date(), QTime((*t)->hour(), (*t)->minute(), 0)));
+    if (t)
+        setValue(QDateTime(m_value.date(), QTime(t->hour(), t->minute(), 0)));
 }
 
 #include "moc_datetime_editor.cpp"

@@ -153,12 +153,12 @@ QCoro::Task<void> QtyEditor::numberClicked() {
     options.decimalPlaces = request.decimalPlaces;
     options.autoSelection = request.autoSelection;
     options.iniValue = request.iniValue;
-    const std::optional<std::optional<QString>> text = co_await self(showInputDialog(title, options));
-    if (!text)
+    const std::optional<QString> text = co_await self(showInputDialog(title, options));
+    if (!self)
         co_return;
     m_asking = false;
-    if (*text && m_p.onInput)
-        m_p.onInput(**text);
+    if (text && m_p.onInput)
+        m_p.onInput(*text);
     if (QWidget *f = QApplication::focusWidget())
         f->clearFocus();
 }

@@ -445,10 +445,10 @@ QCoro::Task<void> BottomDataSheet::search() {
     heading->setAlignment(Qt::AlignCenter);
     InputDialogOptions o;
     o.iniValue = m_search;
-    const std::optional<std::optional<QString>> text = co_await self(showInputDialog(heading, o));
-    if (!text || !*text)
+    const std::optional<QString> text = co_await self(showInputDialog(heading, o));
+    if (!text)
         co_return;
-    m_search = **text;
+    m_search = *text;
     co_await buildSheetList(true);
 }
 

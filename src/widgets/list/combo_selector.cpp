@@ -66,7 +66,8 @@ QCoro::Task<void> changePin(ScreenWork &work, qint64 id, Change change, std::fun
         co_return;
     const ScreenWork::Ticket self = work.alive();
     auto answer = change(id);
-    if (co_await self(std::move(answer)))
+    co_await self(std::move(answer));
+    if (self) // answered, whatever the answer, while the selector is there
         done();
 }
 } // namespace
@@ -152,10 +153,10 @@ QCoro::Task<void> ComboSelector::loadList(bool reset) {
     const QString search = m_searchStr;
     if (reset && m_p.topLoader) {
         auto top = m_p.topLoader;
-        std::optional<std::optional<QList<Json>>> pinned = co_await self(top());
-        if (!pinned)
+        std::optional<QList<Json>> pinned = co_await self(top());
+        if (!self)
             co_return;
-        m_pinned = pinned->value_or(QList<Json>());
+        m_pinned = pinned.value_or(QList<Json>());
     }
     if (reset && !m_pinned.isEmpty()) {
         const QString needle = search.toUpper();
@@ -170,10 +171,10 @@ QCoro::Task<void> ComboSelector::loadList(bool reset) {
     if (m_p.loader) {
         auto loader = m_p.loader;
         const int page = m_page;
-        const std::optional<std::optional<QList<Json>>> answer = co_await self(loader(page, kPageSize, search));
-        if (!answer)
+        const std::optional<QList<Json>> answer = co_await self(loader(page, kPageSize, search));
+        if (!self)
             co_return;
-        got = *answer;
+        got = answer;
     } else if (!self) {
         co_return;
     }

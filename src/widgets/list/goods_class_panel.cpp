@@ -245,15 +245,15 @@ QCoro::Task<void> GoodsClassPanel::addClassAction(Entry parent, int level) {
 
 QCoro::Task<void> GoodsClassPanel::addOne(Entry parent, int level, QString name) {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<GoodsClassData>> added =
+    const std::optional<GoodsClassData> added =
         co_await self(GoodsClassModel::addClass(parent->id.value_or(0), name));
-    if (!added)
+    if (!self)
         co_return;
-    if (!*added) {
+    if (!added) {
         Toast::show(tt(QStringLiteral("分类添加失败！")));
         co_return;
     }
-    auto entry = std::make_shared<GoodsClassData>(**added);
+    auto entry = std::make_shared<GoodsClassData>(*added);
     m_classList.append(entry);
     if (Entry p = findById(parent->id.value_or(0)); p && parent->id.value_or(0) != 0)
         p->sonCount += 1;
@@ -272,18 +272,18 @@ QCoro::Task<void> GoodsClassPanel::editClass(Entry entry) {
     o.textAlign = Qt::AlignLeft;
     o.crossAxisAlignment = CrossAxisAlignment::start;
     o.maxLength = 50;
-    const std::optional<std::optional<QString>> text = co_await self(showInputDialog(dialogTitle(), o));
-    if (!text)
+    const std::optional<QString> text = co_await self(showInputDialog(dialogTitle(), o));
+    if (!self)
         co_return;
-    if (!*text || (*text)->isEmpty()) {
+    if (!text || text->isEmpty()) {
         Toast::show(QStringLiteral("名称不能为空"));
         co_return;
     }
     // The new name is shown only once the service took it.
-    const std::optional<bool> accepted = co_await self(GoodsClassModel::editClass(entry->id.value_or(0), **text));
-    if (!accepted || !*accepted)
+    const ScreenWork::Answer<bool> accepted = co_await self(GoodsClassModel::editClass(entry->id.value_or(0), *text));
+    if (!accepted.yes())
         co_return;
-    entry->name = **text;
+    entry->name = *text;
     redraw();
 }
 
@@ -312,7 +312,7 @@ QCoro::Task<void> GoodsClassPanel::deleteClass(Entry entry, int level) {
 
 QCoro::Task<void> GoodsClassPanel::topClass(Entry entry, int level) {
     const ScreenWork::Ticket self = work().alive();
-    if (!co_await self(GoodsClassModel::topClass(entry->id.value_or(0), entry->parId.value_or(0))))
+    if (!(co_await self(GoodsClassModel::topClass(entry->id.value_or(0), entry->parId.value_or(0)))).held())
         co_return;
     // Only the column moves; the flat list keeps the loaded order.
     QList<Entry> &column = m_sheetMap[level];

@@ -71,9 +71,9 @@ SuperSelector::SuperSelector(SuperSelectorParams params, QWidget *parent) : QWid
         cp.onLongPress = [this] {
             const ScreenWork::Ticket self = work().alive();
             [](ScreenWork::Ticket self, SuperSelector *owner) -> QCoro::Task<void> {
-                const std::optional<bool> ok =
+                const ScreenWork::Answer<bool> ok =
                     co_await self(showConfirmDialog(QStringLiteral("确认清空当前所有选择吗?")));
-                if (!ok || !*ok)
+                if (!ok.yes())
                     co_return;
                 owner->workingSelection().clear();
                 owner->restyleRows(nullptr);
@@ -281,10 +281,10 @@ QCoro::Task<void> SuperSelector::tapRecentRecord(int index) {
     const ScreenWork::Ticket self = work().alive();
     std::optional<Json> fetched;
     if (id) {
-        const std::optional<std::optional<Json>> answer = co_await self(getRecentInfo(*id));
-        if (!answer)
+        const std::optional<Json> answer = co_await self(getRecentInfo(*id));
+        if (!self)
             co_return;
-        fetched = *answer;
+        fetched = answer;
     }
     if (!fetched) {
         Toast::show(tt(QStringLiteral("所选项已删除或权限限制")));

@@ -334,7 +334,7 @@ QCoro::Task<void> SelectImage::select() {
     }
     const ScreenWork::Ticket self = work().alive();
     const auto chosen = co_await self(imageMenu(window()));
-    if (chosen && *chosen)
+    if (chosen)
         co_await pick();
 }
 
@@ -342,7 +342,7 @@ QCoro::Task<void> SelectImage::pick() {
     const ScreenWork::Ticket self = work().alive();
     // Into a copy: the page may be gone when the picker returns.
     ImgData record = *m_p.image;
-    if (const auto go = co_await self(ImageUtils::selectImage(record)); !go || !*go)
+    if (const auto go = co_await self(ImageUtils::selectImage(record)); !go.yes())
         co_return;
     *m_p.image = record;
     if (m_p.onSelected)
@@ -352,8 +352,8 @@ QCoro::Task<void> SelectImage::pick() {
 
 QCoro::Task<void> SelectImage::askDelete() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<bool> yes = co_await self(showConfirmDialog(tt(QStringLiteral("确认删除图片吗？"))));
-    if (!yes || !*yes)
+    const ScreenWork::Answer<bool> yes = co_await self(showConfirmDialog(tt(QStringLiteral("确认删除图片吗？"))));
+    if (!yes.yes())
         co_return;
     emptyRecord(*m_p.image);
     rebuild();
@@ -408,10 +408,10 @@ void SelectFullWidthImage::rebuild() {
 QCoro::Task<void> SelectFullWidthImage::select() {
     const ScreenWork::Ticket self = work().alive();
     ImgData record = *m_image;
-    const std::optional<bool> picked = co_await self(ImageUtils::selectImage(record));
-    if (!picked)
+    const ScreenWork::Answer<bool> picked = co_await self(ImageUtils::selectImage(record));
+    if (!picked.held())
         co_return;
-    if (*picked)
+    if (picked.answer())
         *m_image = record;
     rebuild();
 }
@@ -497,9 +497,9 @@ QCoro::Task<void> SelectImageList::add() {
     }
     const ScreenWork::Ticket self = work().alive();
     const auto chosen = co_await self(imageMenu(window()));
-    if (!chosen || !*chosen)
+    if (!chosen)
         co_return;
-    if (**chosen == 0)
+    if (*chosen == 0)
         co_await takeOne();
     else
         co_await addSeveral();
@@ -509,7 +509,7 @@ QCoro::Task<void> SelectImageList::takeOne() {
     const ScreenWork::Ticket self = work().alive();
     ImgData record;
     record.source = ImgSource::file;
-    if (const auto go = co_await self(ImageUtils::selectImage(record)); !go || !*go)
+    if (const auto go = co_await self(ImageUtils::selectImage(record)); !go.yes())
         co_return;
     if (!record.path.value_or(QString()).isEmpty()) {
         record.fileKey = ImageUtils::newFileName(QFileInfo(*record.path).suffix());
@@ -532,8 +532,8 @@ QCoro::Task<void> SelectImageList::addSeveral() {
 
 QCoro::Task<void> SelectImageList::askDelete(int shownIndex) {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<bool> yes = co_await self(showConfirmDialog(QStringLiteral("确认删除图片吗？")));
-    if (!yes || !*yes || shownIndex < 0 || shownIndex >= m_shownAt.size())
+    const ScreenWork::Answer<bool> yes = co_await self(showConfirmDialog(QStringLiteral("确认删除图片吗？")));
+    if (!yes.yes() || shownIndex < 0 || shownIndex >= m_shownAt.size())
         co_return;
     const int at = m_shownAt.at(shownIndex);
     if (at < m_p.images->size())

@@ -248,15 +248,15 @@ QCoro::Task<void> PdfPreviewRaster::_raster() {
     m_points = opened->points;
     m_pages = QList<QImage>(opened->points.size());
     m_shown = std::clamp(m_shown, 0, int(qMax<qsizetype>(1, m_pages.size())) - 1);
-    const std::optional<bool> drawn = co_await self(fill());
-    if (!drawn)
+    const ScreenWork::Answer<bool> drawn = co_await self(fill());
+    if (!drawn.held())
         co_return;
-    if (!*drawn && m_detached) {
+    if (!drawn.answer() && m_detached) {
         m_rastering = false;
         DialogHooks::hideProgress();
         co_return;
     }
-    if (!*drawn)
+    if (!drawn.answer())
         release();
     finish();
 }
@@ -323,11 +323,11 @@ void PdfPreviewRaster::setShownPage(int page) {
         return; // a running pass or fill takes the new page next
     m_filling = true;
     [](PdfPreviewRaster *raster, ScreenWork::Ticket self) -> QCoro::Task<void> {
-        const std::optional<bool> drawn = co_await self(raster->fill());
-        if (!drawn)
+        const ScreenWork::Answer<bool> drawn = co_await self(raster->fill());
+        if (!drawn.held())
             co_return;
         raster->m_filling = false;
-        if (!*drawn && raster->m_error) {
+        if (!drawn.answer() && raster->m_error) {
             raster->release();
             Q_EMIT raster->rebuilt();
         }

@@ -377,15 +377,15 @@ QCoro::Task<void> DesktopPrintButton::sendEmail() {
         co_return;
     const ScreenWork::Ticket self = work().alive();
     const DesktopPrintButtonParams p = m_p;
-    const std::optional<std::optional<PrintDocument>> doc = co_await self(p.buildPdf());
-    if (!doc || !*doc)
+    const std::optional<PrintDocument> doc = co_await self(p.buildPdf());
+    if (!doc)
         co_return;
-    QCoro::Task<std::optional<QByteArray>> writing = printButtonPdf(**doc);
-    const std::optional<std::optional<QByteArray>> bytes = co_await self(std::move(writing));
-    if (!bytes || !*bytes)
+    QCoro::Task<std::optional<QByteArray>> writing = printButtonPdf(*doc);
+    const std::optional<QByteArray> bytes = co_await self(std::move(writing));
+    if (!bytes)
         co_return;
     const QString to = p.email ? p.email().value_or(QString()) : QString();
     const QString subject = p.docName ? p.docName() : QString();
-    QCoro::Task<void> sending = SendEmailPanel::sendTpEmail(**bytes, this, to, subject, QStringLiteral("pdf"));
+    QCoro::Task<void> sending = SendEmailPanel::sendTpEmail(*bytes, this, to, subject, QStringLiteral("pdf"));
     co_await std::move(sending);
 }

@@ -307,8 +307,8 @@ PrtTemplateImage::PrtTemplateImage(QString path, std::optional<double> width, st
         const QString path = m_path;
         [](ScreenWork::Ticket self, PrtTemplateImage *owner, QString path) -> QCoro::Task<void> {
             const auto got = co_await self(ImageUtils::getNetImageBytes(path, CosStyle::thumb480));
-            if (got)
-                owner->setPicture(got->value_or(QByteArray()));
+            if (self)
+                owner->setPicture(got.value_or(QByteArray()));
         }(self, this, path);
         break;
     }

@@ -192,7 +192,7 @@ void BillFormState::rebuildHead()
                 continue;
             typingAt = i;
             caret = editors[i]->caret();
-            for (QWidget *p = editors[i]->parentWidget(); p && p != old[focused]->parentWidget(); p = p->parentWidget())
+            for (QWidget *p = editors[i]->parentWidget(); p != old[focused]->parentWidget(); p = p->parentWidget())
                 if (auto *combo = qobject_cast<ComboSelector *>(p)) {
                     typed = combo->typing() && !caret.text.isEmpty();
                     break;
@@ -264,7 +264,7 @@ void BillFormState::orderTabChain()
             if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
                 continue;
             bool inGrid = false;
-            for (QWidget *p = w->parentWidget(); p && p != band && !inGrid; p = p->parentWidget())
+            for (QWidget *p = w->parentWidget(); p != band && !inGrid; p = p->parentWidget())
                 inGrid = qobject_cast<LatticeGrid *>(p) != nullptr;
             if (!inGrid)
                 stops << w;
@@ -428,10 +428,10 @@ QCoro::Task<bool> BillFormState::loadBillData(std::optional<qint64> billId, qint
                     billTypeOf(typeId) == BillType::Expense ? QStringLiteral("6403") : QStringLiteral("6003"))))
                 co_return false;
         }
-        const std::optional<bool> loaded = co_await self(bm->loadBillInfo(*billId, typeId));
-        if (!loaded)
+        const ScreenWork::Answer<bool> loaded = co_await self(bm->loadBillInfo(*billId, typeId));
+        if (!loaded.held())
             co_return false;
-        if (*loaded) {
+        if (loaded.answer()) {
             if (!co_await self(bm->loadBillExtraInfo()))
                 co_return false;
             if (!co_await rebuildGrids(typeId))
@@ -511,10 +511,10 @@ QCoro::Task<void> BillFormState::editBillCode()
     r.title = tt("请输入单据编号");
     r.initial = bm->code;
     r.maxLength = 50;
-    const std::optional<std::optional<QString>> entered = co_await self(DialogHooks::showInput(r));
-    if (!entered)
+    const std::optional<QString> entered = co_await self(DialogHooks::showInput(r));
+    if (!self)
         co_return;
-    const auto code = BillFormRules::changedBillCode(bm->code, *entered);
+    const auto code = BillFormRules::changedBillCode(bm->code, entered);
     if (!code)
         co_return;
     bm->code = *code;
@@ -537,7 +537,7 @@ QCoro::Task<void> BillFormState::openBillSettings()
     if (!config)
         co_return;
     const ScreenWork::Ticket self = m_work.alive();
-    if (co_await self(BillPages::factory().openBillConfig(*config)))
+    if ((co_await self(BillPages::factory().openBillConfig(*config))).held())
         redraw();
 }
 
@@ -589,10 +589,10 @@ QCoro::Task<void> BillFormState::reloadLostBill()
         r.content = tt("确认放弃当前单据已经录入的数据，加载此前未保存单据数据?");
         r.confirm = tt("加载");
         r.cancel = tt("放弃");
-        const std::optional<bool> answer = co_await self(DialogHooks::showConfirm(r));
-        if (!answer)
+        const ScreenWork::Answer<bool> answer = co_await self(DialogHooks::showConfirm(r));
+        if (!answer.held())
             co_return;
-        load = *answer;
+        load = answer.answer();
     }
     if (!load) {
         bm->discardBillLostCache();
@@ -635,12 +635,12 @@ QCoro::Task<void> BillFormState::saveBillOkProcess(std::optional<qint64> billId,
     o.title = tt("提示");
     o.barrierDismissible = false;
     o.textWidget = new BillSaveOkWidget(bm);
-    const std::optional<QVariant> answer = co_await self(showTipsDialog(o));
-    if (!answer)
+    const ScreenWork::Answer<QVariant> answer = co_await self(showTipsDialog(o));
+    if (!answer.held())
         co_return;
     const qint64 savedId = bm->effectBill.id.value_or(0);
     const qint64 savedType = bm->effectBill.typeId ? bm->effectBill.typeId : bm->typeId;
-    switch (BillFormRules::saveChoice(answer->canConvert<int>() ? answer->toInt() : 0)) {
+    switch (BillFormRules::saveChoice(answer.answer().canConvert<int>() ? answer.answer().toInt() : 0)) {
     case BillFormRules::SaveChoice::View:
         bm->isSaved = false;
         showLoadingBill();

@@ -109,24 +109,24 @@ QCoro::Task<void> GoodsClassTreePanel::addOne(TreeNode node, bool child, QString
     const ScreenWork::Ticket self = work().alive();
     const qint64 id = node.key.toLongLong();
     if (child) {
-        const std::optional<std::optional<GoodsClassData>> added = co_await self(GoodsClassModel::addClass(id, name));
-        if (!added || !*added || !(*added)->id)
+        const std::optional<GoodsClassData> added = co_await self(GoodsClassModel::addClass(id, name));
+        if (!added || !added->id)
             co_return;
-        const TreeNode childNode{keyOf(*(*added)->id), name, {}, false};
+        const TreeNode childNode{keyOf(*added->id), name, {}, false};
         frame()->model()->addChild(node.key, childNode);
         co_return;
     }
-    const std::optional<std::optional<GoodsClassData>> current = co_await self(GoodsClassModel::getClass(id));
-    if (!current)
+    const std::optional<GoodsClassData> current = co_await self(GoodsClassModel::getClass(id));
+    if (!self)
         co_return;
-    if (!*current) {
+    if (!current) {
         Toast::show(tt(QStringLiteral("分类新增失败")));
         co_return;
     }
-    const qint64 parId = (*current)->parId.value_or(0);
-    const std::optional<std::optional<GoodsClassData>> added =
+    const qint64 parId = current->parId.value_or(0);
+    const std::optional<GoodsClassData> added =
         co_await self(GoodsClassModel::addClass(parId, name, id));
-    if (!added || !*added || !(*added)->id)
+    if (!added || !added->id)
         co_return;
     if (parId == 0) {
         co_await loadClassList();
@@ -138,7 +138,7 @@ QCoro::Task<void> GoodsClassTreePanel::addOne(TreeNode node, bool child, QString
         for (int i = 0; i < parent->children.size(); ++i)
             if (parent->children[i].key == node.key)
                 position = i + 1;
-    const TreeNode sibling{keyOf(*(*added)->id), name, {}, false};
+    const TreeNode sibling{keyOf(*added->id), name, {}, false};
     frame()->model()->addChild(parentKey, sibling, position);
 }
 
@@ -149,8 +149,8 @@ QCoro::Task<void> GoodsClassTreePanel::deleteClass(TreeNode node) {
     const ScreenWork::Ticket self = work().alive();
     const QStringList args{node.label};
     const QString question = ttArgs(QStringLiteral("确认删除当前分类%s？"), args);
-    const std::optional<bool> confirmed = co_await self(showConfirmDialog(question));
-    if (!confirmed || !*confirmed)
+    const ScreenWork::Answer<bool> confirmed = co_await self(showConfirmDialog(question));
+    if (!confirmed.yes())
         co_return;
     const std::optional<QString> error = co_await self(GoodsClassModel::delClass(node.key.toLongLong()));
     if (!error)
@@ -168,13 +168,13 @@ QCoro::Task<void> GoodsClassTreePanel::renameClass(TreeNode node) {
         co_return;
     const ScreenWork::Ticket self = work().alive();
     const QString title = tt(QStringLiteral("请输入分类名称"));
-    const std::optional<std::optional<QString>> text = co_await self(askNewName(node.label, title));
-    if (!text || !*text)
+    const std::optional<QString> text = co_await self(askNewName(node.label, title));
+    if (!text)
         co_return;
     // The tree shows the new name only once the service took it.
-    const std::optional<bool> accepted = co_await self(GoodsClassModel::editClass(node.key.toLongLong(), **text));
-    if (accepted && *accepted)
-        showName(node.key, **text);
+    const ScreenWork::Answer<bool> accepted = co_await self(GoodsClassModel::editClass(node.key.toLongLong(), *text));
+    if (accepted.yes())
+        showName(node.key, *text);
 }
 
 #include "moc_goods_class_tree_panel.cpp"

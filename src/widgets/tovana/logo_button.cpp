@@ -103,7 +103,7 @@ QCoro::Task<void> LogoButton::change() {
     const ScreenWork::Ticket self = work().alive();
     // Picked into a copy: the record keeps the stored logo until the new one is saved.
     ImgData picked = storedLogo(Firm::data.logo);
-    if (const auto go = co_await self(ImageUtils::selectImage(picked)); !go || !*go)
+    if (const auto go = co_await self(ImageUtils::selectImage(picked)); !go.yes())
         co_return;
     m_waitText = tt(QStringLiteral("请稍后..."));
     rebuild();

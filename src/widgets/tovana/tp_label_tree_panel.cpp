@@ -110,10 +110,10 @@ QCoro::Task<void> TpLabelTreePanel::addLabel(QString groupKey, QString name) {
     if (!group)
         co_return;
     // The group's current name: a rename changes the label and keeps the key.
-    const std::optional<std::optional<Json>> answer = co_await self(CustLabelModel::postLabel(name, group->label));
-    if (!answer)
+    const std::optional<Json> answer = co_await self(CustLabelModel::postLabel(name, group->label));
+    if (!self)
         co_return;
-    const std::optional<qint64> id = CustLabelModel::savedId(*answer);
+    const std::optional<qint64> id = CustLabelModel::savedId(answer);
     if (!id)
         co_return;
     const TreeNode label{QString::number(*id), name, {}, false};
@@ -122,8 +122,8 @@ QCoro::Task<void> TpLabelTreePanel::addLabel(QString groupKey, QString name) {
 
 QCoro::Task<bool> TpLabelTreePanel::addGroup(QString name, std::function<void()> closeDialog) {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<Json>> answer = co_await self(CustLabelModel::postLabel(name, name));
-    if (!answer || !CustLabelModel::savedId(*answer))
+    const std::optional<Json> answer = co_await self(CustLabelModel::postLabel(name, name));
+    if (!self || !CustLabelModel::savedId(answer))
         co_return false;
     frame()->setSelectedKey(name);
     if (closeDialog)
@@ -145,29 +145,29 @@ QCoro::Task<void> TpLabelTreePanel::deleteLabel(TreeNode node) {
     const ScreenWork::Ticket self = work().alive();
     const QStringList args{node.label};
     const QString question = ttArgs(QStringLiteral("确认删除当前属性%s？"), args);
-    const std::optional<bool> sure = co_await self(showConfirmDialog(question));
-    if (!sure || !*sure)
+    const ScreenWork::Answer<bool> sure = co_await self(showConfirmDialog(question));
+    if (!sure.yes())
         co_return;
     const qint64 id = node.key.toLongLong();
-    const std::optional<std::optional<Json>> use = co_await self(CustLabelModel::searchCustLabel(id));
-    if (!use)
+    const std::optional<Json> use = co_await self(CustLabelModel::searchCustLabel(id));
+    if (!self)
         co_return;
-    if (*use) {
-        const auto name = (*use)->find("tp_name");
+    if (use) {
+        const auto name = use->find("tp_name");
         const QString partner =
-            name != (*use)->end() && name->is_string() ? QString::fromStdString(name->get<std::string>()) : QString();
-        const auto type = (*use)->find("type");
-        const bool supplier = type != (*use)->end() && ((type->is_number() && type->get<double>() == 0) ||
+            name != use->end() && name->is_string() ? QString::fromStdString(name->get<std::string>()) : QString();
+        const auto type = use->find("type");
+        const bool supplier = type != use->end() && ((type->is_number() && type->get<double>() == 0) ||
                                                         (type->is_string() && type->get<std::string>() == "0"));
         const QString kind = supplier ? tt(QStringLiteral("供应商")) : tt(QStringLiteral("客户"));
         const QStringList useArgs{partner, kind};
         const QString again = ttArgs(QStringLiteral("要删除的属性已经被【%s】等 %s 使用，确认继续删除吗？"), useArgs);
-        const std::optional<bool> still = co_await self(showConfirmDialog(again));
-        if (!still || !*still)
+        const ScreenWork::Answer<bool> still = co_await self(showConfirmDialog(again));
+        if (!still.yes())
             co_return;
     }
-    const std::optional<bool> deleted = co_await self(CustLabelModel::deleteLabel(id));
-    if (!deleted || !*deleted)
+    const ScreenWork::Answer<bool> deleted = co_await self(CustLabelModel::deleteLabel(id));
+    if (!deleted.yes())
         co_return;
     frame()->model()->deleteNode(node.key);
     frame()->model()->removeEmptyRoots();
@@ -179,29 +179,29 @@ QCoro::Task<void> TpLabelTreePanel::rename(TreeNode node) {
         co_return;
     const ScreenWork::Ticket self = work().alive();
     const QString title = tt(QStringLiteral("请输入名称"));
-    const std::optional<std::optional<QString>> text = co_await self(askNewName(node.label, title));
-    if (!text || !*text)
+    const std::optional<QString> text = co_await self(askNewName(node.label, title));
+    if (!text)
         co_return;
     const std::optional<TreeNode> parent = frame()->model()->findParent(node.key);
     bool accepted = false;
     if (!parent) {
         // A group: its current name is the one the service knows.
         const std::optional<TreeNode> shown = frame()->model()->findNode(node.key);
-        const std::optional<bool> took =
-            co_await self(CustLabelModel::updateTypeName(shown ? shown->label : node.label, **text));
-        if (!took)
+        const ScreenWork::Answer<bool> took =
+            co_await self(CustLabelModel::updateTypeName(shown ? shown->label : node.label, *text));
+        if (!took.held())
             co_return;
-        accepted = *took;
+        accepted = took.answer();
     } else {
-        const std::optional<std::optional<Json>> answer =
-            co_await self(CustLabelModel::postLabel(**text, parent->label, node.key.toLongLong()));
-        if (!answer)
+        const std::optional<Json> answer =
+            co_await self(CustLabelModel::postLabel(*text, parent->label, node.key.toLongLong()));
+        if (!self)
             co_return;
-        accepted = CustLabelModel::savedId(*answer).has_value();
+        accepted = CustLabelModel::savedId(answer).has_value();
     }
     // Only a name the service took is shown, so later labels go under the name it knows.
     if (accepted)
-        showName(node.key, **text);
+        showName(node.key, *text);
 }
 
 #include "moc_tp_label_tree_panel.cpp"

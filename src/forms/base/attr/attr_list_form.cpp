@@ -85,7 +85,7 @@ QCoro::Task<void> AttrListForm::addType() {
     options.width = 600;
     auto *page = new AttrInfoPage(InfoAction::ADD, AttrTypeData());
     const auto result = co_await self(Routes::inst().to(page, options));
-    if (result && result->toBool())
+    if (result.held() && result.answer().toBool())
         co_await m_controller->buildGridData(true);
 }
 
@@ -94,7 +94,7 @@ QCoro::Task<void> AttrListForm::modifyRow(LatticeRowPtr row) {
     if (!start)
         co_return;
     // Every change was stored as it was made: reload however the editor closed.
-    if (co_await start->busy(Routes::inst().to(new AttrInfoPage(InfoAction::EDIT, start->record))))
+    if ((co_await start->busy(Routes::inst().to(new AttrInfoPage(InfoAction::EDIT, start->record)))).held())
         co_await m_controller->buildGridData(true);
 }
 
@@ -103,7 +103,7 @@ QCoro::Task<void> AttrListForm::deleteRow(LatticeRowPtr row) {
     const auto start = startRow(slot::remove, typeOfRow(row));
     if (!start)
         co_return;
-    if (co_await start->busy(AttrTypeEditState::deleteType(start->record)) == true)
+    if ((co_await start->busy(AttrTypeEditState::deleteType(start->record))).yes())
         co_await m_controller->buildGridData(true);
 }
 

@@ -94,7 +94,7 @@ QCoro::Task<void> ComboGoodsListForm::addCombo() {
     ToOptions options;
     options.width = 600;
     const auto result = co_await self(Routes::inst().to(new ComboGoodsInfoPage(std::nullopt), options));
-    if (result && result->canConvert<GoodsComboData>())
+    if (result.held() && result.answer().canConvert<GoodsComboData>())
         reload();
 }
 
@@ -106,7 +106,7 @@ QCoro::Task<void> ComboGoodsListForm::modifyRow(LatticeRowPtr row) {
     if (!combo)
         co_return;
     const auto result = co_await self(Routes::inst().to(new ComboGoodsInfoPage(combo)));
-    if (result && result->canConvert<GoodsComboData>())
+    if (result.held() && result.answer().canConvert<GoodsComboData>())
         reload();
 }
 
@@ -117,9 +117,9 @@ QCoro::Task<void> ComboGoodsListForm::deleteRow(LatticeRowPtr row) {
         co_return;
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("确认删除【%s】及其所有的明细"), {start->record.name});
-    if (co_await start->busy(DialogHooks::showConfirm(ask)) != true)
+    if (!(co_await start->busy(DialogHooks::showConfirm(ask))).yes())
         co_return;
-    if (co_await start->busy(GoodsListModel::deleteComboGoods(start->record.id)) == true)
+    if ((co_await start->busy(GoodsListModel::deleteComboGoods(start->record.id))).yes())
         reload();
 }
 

@@ -417,10 +417,10 @@ QCoro::Task<void> BatchEditAttr::pickSku(int kind, QString name) {
     ScaffoldDialogOptions o;
     o.barrierDismissible = true;
     const QList<SkuGroupDataSkuList> current = kind == SkuType::color ? m_choice.colors : m_choice.sizes;
-    const std::optional<QVariant> answer = co_await self(showScaffoldDialog(new SelectSkuSheetPage(type, current, m_holder.get()), o));
-    if (!answer)
+    const ScreenWork::Answer<QVariant> answer = co_await self(showScaffoldDialog(new SelectSkuSheetPage(type, current, m_holder.get()), o));
+    if (!answer.held())
         co_return;
-    const std::optional<QList<SkuGroupDataSkuList>> list = SelectSkuSheetPage::listFromResult(*answer);
+    const std::optional<QList<SkuGroupDataSkuList>> list = SelectSkuSheetPage::listFromResult(answer.answer());
     if (!list)
         co_return;
     m_holder->setGoodsSku(kind, *list);
@@ -439,10 +439,10 @@ QCoro::Task<void> BatchEditAttr::pickAttr(int index) {
             chosen = list;
     ScaffoldDialogOptions o;
     o.width = 600;
-    const std::optional<QVariant> answer = co_await self(showScaffoldDialog(new SelectAttrSheetPage(type, chosen), o));
-    if (!answer)
+    const ScreenWork::Answer<QVariant> answer = co_await self(showScaffoldDialog(new SelectAttrSheetPage(type, chosen), o));
+    if (!answer.held())
         co_return;
-    const std::optional<QList<AttrData>> list = SelectAttrSheetPage::listFromResult(*answer);
+    const std::optional<QList<AttrData>> list = SelectAttrSheetPage::listFromResult(answer.answer());
     if (!list)
         co_return;
     m_choice.setAttr(type.id.value_or(0), *list);

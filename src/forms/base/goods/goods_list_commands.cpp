@@ -114,7 +114,7 @@ QCoro::Task<void> GoodsListForm::copyAsNew(LatticeRowPtr row) {
     GoodsEditParams p;
     p.goodsId = id;
     p.isCopy = true;
-    if (!co_await self(Routes::inst().to(new GoodsEditPage(p))))
+    if (!(co_await self(Routes::inst().to(new GoodsEditPage(p)))).held())
         co_return;
     reloadToTop();
     QTimer::singleShot(500, this, [this] { m_gridCtrl->setFocus(); });
@@ -223,16 +223,16 @@ QCoro::Task<void> GoodsListForm::openBatchChooser() {
     o.clickRet = true;
     // An entry opens its page; the chooser comes back until a page saved.
     while (self) {
-        const std::optional<std::optional<int>> picked = co_await self(showListSheet(SheetPosition::bottom, o, this));
-        if (!picked)
+        const std::optional<int> picked = co_await self(showListSheet(SheetPosition::bottom, o, this));
+        if (!self)
             co_return;
-        const std::optional<int> &chosen = *picked;
+        const std::optional<int> &chosen = picked;
         if (!chosen || *chosen < 0 || *chosen >= entries.size())
             co_return;
-        const std::optional<QVariant> result = co_await self(Routes::inst().to(buildBatchPage(entries[*chosen].page)));
-        if (!result)
+        const ScreenWork::Answer<QVariant> result = co_await self(Routes::inst().to(buildBatchPage(entries[*chosen].page)));
+        if (!result.held())
             co_return;
-        if (result->toBool()) {
+        if (result.answer().toBool()) {
             reloadToTop();
             m_gridCtrl->setFocus();
             co_await m_model->selectAllGoods(false);
@@ -253,7 +253,7 @@ QCoro::Task<void> GoodsListForm::batchDelete() {
         co_return;
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("确认删除%s个货品吗?"), {QString::number(ids.size())});
-    if (co_await self(DialogHooks::showConfirm(ask)) != true)
+    if (!(co_await self(DialogHooks::showConfirm(ask))).yes())
         co_return;
     const std::optional<int> result = co_await self(GoodsListModel::deleteGoods(ids));
     if (result && *result > 0)
@@ -313,8 +313,8 @@ QCoro::Task<void> GoodsListForm::batchShelves() {
     }
     ScaffoldDialogOptions o;
     o.title = tt(QStringLiteral("上架"));
-    const std::optional<QVariant> result = co_await self(showScaffoldDialog(new GoodsShelvesForm(m_model->selectedList(), m_model), o));
-    if (result && result->toBool())
+    const ScreenWork::Answer<QVariant> result = co_await self(showScaffoldDialog(new GoodsShelvesForm(m_model->selectedList(), m_model), o));
+    if (result.held() && result.answer().toBool())
         applyShelves();
 }
 
@@ -326,9 +326,9 @@ QCoro::Task<void> GoodsListForm::batchDownShelves() {
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认将选择的所有货品全部下架？"));
-    if (co_await self(DialogHooks::showConfirm(ask)) != true)
+    if (!(co_await self(DialogHooks::showConfirm(ask))).yes())
         co_return;
-    if (co_await self(m_model->batchEditShelves(false)) != true)
+    if (!(co_await self(m_model->batchEditShelves(false))).yes())
         co_return;
     const QHash<qint64, LatticeRowPtr> byId = rowsById();
     for (const GoodsListData &g : m_model->selectedList())
@@ -344,7 +344,7 @@ QCoro::Task<void> GoodsListForm::sharePoster() {
     if (m_model->selectCount > 20) {
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("一次批量分享最多20个货品, 确认继续吗?"));
-        if (co_await self(DialogHooks::showConfirm(ask)) != true)
+        if (!(co_await self(DialogHooks::showConfirm(ask))).yes())
             co_return;
     }
     if (m_model->selectCount < 1) {

@@ -306,8 +306,8 @@ QCoro::Task<void> GoodsListForm::openRow(LatticeRowPtr row) {
             ids << *g.id;
     ToOptions options;
     options.barrierDismissible = true;
-    if (const std::optional<QVariant> result = co_await self(Routes::inst().to(new GoodsInfoPage(id, ids), options)))
-        applyInfoResult(row, *result);
+    if (const ScreenWork::Answer<QVariant> result = co_await self(Routes::inst().to(new GoodsInfoPage(id, ids), options)); result.held())
+        applyInfoResult(row, result.answer());
 }
 
 void GoodsListForm::applyInfoResult(const LatticeRowPtr &row, const QVariant &result) {
@@ -334,8 +334,8 @@ QCoro::Task<void> GoodsListForm::modifyRow(LatticeRowPtr row) {
         co_return;
     GoodsEditParams p;
     p.goodsId = id;
-    if (const std::optional<QVariant> result = co_await self(Routes::inst().to(new GoodsEditPage(p))))
-        applyEditResult(row, *result);
+    if (const ScreenWork::Answer<QVariant> result = co_await self(Routes::inst().to(new GoodsEditPage(p))); result.held())
+        applyEditResult(row, result.answer());
 }
 
 void GoodsListForm::applyEditResult(const LatticeRowPtr &row, const QVariant &result) {
@@ -360,16 +360,16 @@ QCoro::Task<void> GoodsListForm::addGoods() {
     const ScreenWork::Ticket self = work().alive();
     GoodsEditParams p;
     p.classId = m_model->classId;
-    const std::optional<QVariant> result = co_await self(Routes::inst().to(new GoodsEditPage(p)));
-    if (result && glfRecord(*result))
+    const ScreenWork::Answer<QVariant> result = co_await self(Routes::inst().to(new GoodsEditPage(p)));
+    if (result.held() && glfRecord(result.answer()))
         reloadToTop();
 }
 
 QCoro::Task<void> GoodsListForm::openFilter() {
     const ScreenWork::Ticket self = work().alive();
     const QString key = QString::fromLatin1(m_mall ? GoodsListDrawerData::kMallGoodsListKey : GoodsListDrawerData::kGoodsListKey);
-    const std::optional<bool> applied = co_await self(showGoodsListFilter(m_model->drawerData, key));
-    if (applied == true)
+    const ScreenWork::Answer<bool> applied = co_await self(showGoodsListFilter(m_model->drawerData, key));
+    if (applied.yes())
         reload();
 }
 

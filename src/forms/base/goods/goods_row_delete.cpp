@@ -13,7 +13,7 @@ QCoro::Task<void> deleteGoodsRow(ScreenWork &work, FormGridController *grid, Lat
         co_return;
     ConfirmRequest ask;
     ask.content = std::move(question);
-    if (co_await self(DialogHooks::showConfirm(ask)) != true)
+    if (!(co_await self(DialogHooks::showConfirm(ask))).yes())
         co_return;
     const QList<qint64> one{id};
     // The grid is the screen's own: there while its ticket holds.

@@ -42,9 +42,9 @@ GoodsShelvesForm::GoodsShelvesForm(QList<GoodsListData> goods, GoodsListModel *m
             ChoiceRequest r;
             r.buttons = {tt(QStringLiteral("全部客户(不限制)")), tt(QStringLiteral("按报价类型选择"))};
             r.dismissible = true;
-            const std::optional<std::optional<int>> c = co_await alive(DialogHooks::showChoice(r));
-            if (c && *c)
-                co_await form->chooseLevels(**c);
+            const std::optional<int> c = co_await alive(DialogHooks::showChoice(r));
+            if (c)
+                co_await form->chooseLevels(*c);
         }(self, this);
     });
     v->addWidget(levelRow);
@@ -136,8 +136,8 @@ QCoro::Task<void> GoodsShelvesForm::confirm() {
         if (l.id)
             ids << QString::number(*l.id);
     // Both always go out: 0 is no minimum, "" all customers.
-    if (const std::optional<bool> done = co_await self(m_model->batchEditShelves(true, ids.join(QLatin1Char(',')), *moq)))
-        closeDialog(this, QVariant(*done));
+    if (const ScreenWork::Answer<bool> done = co_await self(m_model->batchEditShelves(true, ids.join(QLatin1Char(',')), *moq)); done.held())
+        closeDialog(this, QVariant(done.answer()));
 }
 
 void GoodsShelvesForm::giveUp() { closeDialog(this); }

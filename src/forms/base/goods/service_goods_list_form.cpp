@@ -83,8 +83,8 @@ void ServiceGoodsListForm::setSearch(const QString &text) {
 
 QCoro::Task<void> ServiceGoodsListForm::addGoods() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QVariant> result = co_await self(Routes::inst().to(new ServiceGoodsInfoPage(std::nullopt)));
-    if (!result || !sglfSaved(*result))
+    const ScreenWork::Answer<QVariant> result = co_await self(Routes::inst().to(new ServiceGoodsInfoPage(std::nullopt)));
+    if (!result.held() || !sglfSaved(result.answer()))
         co_return;
     reload();
     if (LatticeGridStateManager *state = m_gridCtrl->stateManager())
@@ -99,8 +99,8 @@ QCoro::Task<void> ServiceGoodsListForm::modifyRow(LatticeRowPtr row) {
         co_return;
     ToOptions options;
     options.barrierDismissible = true;
-    const std::optional<QVariant> result = co_await self(Routes::inst().to(new ServiceGoodsInfoPage(id), options));
-    if (result && sglfSaved(*result))
+    const ScreenWork::Answer<QVariant> result = co_await self(Routes::inst().to(new ServiceGoodsInfoPage(id), options));
+    if (result.held() && sglfSaved(result.answer()))
         reload();
 }
 

@@ -225,7 +225,7 @@ QCoro::Task<void> GoodsClassListForm::rename(qint64 classId) {
     const int at = m_rows.indexOf(classId);
     if (at < 0)
         co_return;
-    if (co_await self(m_rows.rename(at)) == true) {
+    if ((co_await self(m_rows.rename(at))).yes()) {
         syncGrid();
         m_grid->setFocus();
     }
@@ -256,8 +256,8 @@ QCoro::Task<void> GoodsClassListForm::pin(qint64 classId) {
         co_return;
     const GoodsClassData row = m_rows.rows()[at];
     // The list is loaded again however the service answered.
-    const std::optional<bool> pinned = co_await self(GoodsClassModel::topClass(row.id.value_or(0), row.parId.value_or(0)));
-    if (pinned)
+    const ScreenWork::Answer<bool> pinned = co_await self(GoodsClassModel::topClass(row.id.value_or(0), row.parId.value_or(0)));
+    if (pinned.held())
         co_await m_controller->buildGridData(true);
 }
 

@@ -80,7 +80,7 @@ OwnerListForm::OwnerListForm(QWidget *parent) : BaseListForm({.id = 602, .pageSi
 QCoro::Task<void> OwnerListForm::addOwner() {
     const ScreenWork::Ticket self = work().alive();
     const auto r = co_await self(Routes::inst().to(new OwnerInfoPage()));
-    if (r && r->typeId() == QMetaType::Bool && r->toBool())
+    if (r.held() && r.answer().typeId() == QMetaType::Bool && r.answer().toBool())
         reload();
 }
 
@@ -90,7 +90,7 @@ QCoro::Task<void> OwnerListForm::modifyRow(LatticeRowPtr row) {
         co_return;
     const ScreenWork::Ticket self = work().alive();
     const auto r = co_await self(Routes::inst().to(new OwnerInfoPage(record)));
-    if (r && r->typeId() == QMetaType::Bool && r->toBool())
+    if (r.held() && r.answer().typeId() == QMetaType::Bool && r.answer().toBool())
         reload();
 }
 
@@ -99,7 +99,7 @@ QCoro::Task<void> OwnerListForm::deleteRow(LatticeRowPtr row) {
     RowDelete how;
     how.question = [](const QString &name) { return ttArgs(QStringLiteral("确认删除员工【%s】"), {name}); };
     how.remove = [](qint64 id) { return OwnerModel::deleteData(id); };
-    if (co_await self(deleteNamedRow(std::move(row), std::move(how))) == true)
+    if ((co_await self(deleteNamedRow(std::move(row), std::move(how)))).yes())
         reload();
 }
 

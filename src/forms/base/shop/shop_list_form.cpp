@@ -95,7 +95,7 @@ QCoro::Task<void> ShopListForm::deleteRow(LatticeRowPtr row) {
     // The question is the service's own wording, not translated.
     how.question = [](const QString &name) { return QStringLiteral("确认删除【") + name + QStringLiteral("】"); };
     how.remove = [](qint64 id) { return ShopModel::deleteData(id); };
-    if (co_await self(deleteNamedRow(row, std::move(how))) == true)
+    if ((co_await self(deleteNamedRow(row, std::move(how)))).yes())
         m_controller->deleteRow({row});
 }
 

@@ -119,7 +119,7 @@ QCoro::Task<void> SkuListForm::addGroup() {
     SkuGroupData blank;
     blank.groupName = tt(QStringLiteral("未命名"));
     const auto result = co_await self(Routes::inst().to(new SkuInfoPage(blank, InfoAction::ADD, m_typeId, m_typeName)));
-    if (result && result->toBool())
+    if (result.held() && result.answer().toBool())
         co_await m_controller->buildGridData(true);
 }
 
@@ -132,7 +132,7 @@ QCoro::Task<void> SkuListForm::modifyRow(LatticeRowPtr row) {
     options.height = 640;
     const auto result =
         co_await self(Routes::inst().to(new SkuInfoPage(*group, InfoAction::EDIT, m_typeId, m_typeName), options));
-    if (result && result->toBool())
+    if (result.held() && result.answer().toBool())
         co_await m_controller->buildGridData(true);
 }
 
@@ -144,7 +144,7 @@ QCoro::Task<void> SkuListForm::deleteRow(LatticeRowPtr row) {
     const SkuGroupData &group = start->record;
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("确认删除【%s】及其所有的明细"), {group.groupName.value_or(QString())});
-    if (co_await start->busy(DialogHooks::showConfirm(ask)) != true)
+    if (!(co_await start->busy(DialogHooks::showConfirm(ask))).yes())
         co_return;
     if (co_await start->busy(SkuModel::deleteSkuGroup(m_typeId, group.groupId.value_or(0))))
         co_await m_controller->buildGridData(true);
@@ -157,12 +157,12 @@ QCoro::Task<void> SkuListForm::renameType() {
     ask.initial = m_typeName;
     ask.maxLength = 20;
     const auto answer = co_await self(DialogHooks::showInput(ask));
-    if (!answer || !*answer)
+    if (!answer)
         co_return;
-    const std::optional<QString> &name = *answer;
+    const std::optional<QString> &name = answer;
     const QString oldName = m_typeName;
     // The firm's names follow only once the service took the new one.
-    if (co_await self(SkuGroupEditState::renameType(m_typeId, oldName, *name)) != true)
+    if (!(co_await self(SkuGroupEditState::renameType(m_typeId, oldName, *name))).yes())
         co_return;
     m_typeName = *name;
     buildTools();

@@ -159,7 +159,7 @@ void SubjectListForm::search(const QString &text) {
 
 QCoro::Task<void> SubjectListForm::addSubject() {
     const ScreenWork::Ticket self = work().alive();
-    if (co_await self(Routes::inst().to(new SubjectInfoPage(std::nullopt, m_parCode, true))))
+    if ((co_await self(Routes::inst().to(new SubjectInfoPage(std::nullopt, m_parCode, true)))).held())
         reload();
 }
 
@@ -175,10 +175,10 @@ QCoro::Task<void> SubjectListForm::deleteRow(Json row) {
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("确认删除【%s】"), {name});
-    if (co_await self(DialogHooks::showConfirm(ask)) != true)
+    if (!(co_await self(DialogHooks::showConfirm(ask))).yes())
         co_return;
-    const std::optional<bool> deleted = co_await self(SubjectModel::deleteSubject(code));
-    if (deleted == true)
+    const ScreenWork::Answer<bool> deleted = co_await self(SubjectModel::deleteSubject(code));
+    if (deleted.yes())
         reload();
 }
 
@@ -199,7 +199,7 @@ QCoro::Task<void> SubjectListForm::openRow(Json row, QString field) {
     }
     const ScreenWork::Ticket self = work().alive();
     const auto result = co_await self(Routes::inst().to(new SubjectInfoPage(record, m_parCode, false)));
-    if (result && result->isValid())
+    if (result.held() && result.answer().isValid())
         reload();
 }
 

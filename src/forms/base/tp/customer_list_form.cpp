@@ -151,7 +151,7 @@ void CustomerListForm::openFilter() { runFilter(); }
 QCoro::Task<void> CustomerListForm::runFilter() {
     const ScreenWork::Ticket self = work().alive();
     const auto applied = co_await self(showCustomerListFilter(m_model->drawerData, QString::fromLatin1(CustomerListDrawerData::kSpKey)));
-    if (applied == true)
+    if (applied.yes())
         reload();
 }
 
@@ -161,7 +161,7 @@ QCoro::Task<void> CustomerListForm::addPartner() {
     args.continueAllowed = true;
     args.label = selectedLabel();
     const auto result = co_await self(Routes::inst().to(new CustomerInfoPage(args)));
-    if (result && result->isValid() && !result->isNull())
+    if (result.held() && result.answer().isValid() && !result.answer().isNull())
         reloadToTop();
 }
 
@@ -181,13 +181,13 @@ QCoro::Task<void> CustomerListForm::merge(LatticeRowPtr row) {
     const ScreenWork::Ticket self = work().alive();
     const auto &[id, name] = start->record;
     const auto picked = co_await self(TpModel::mergeTpSelect(name));
-    if (!picked || !*picked || !(*picked)->is_object())
+    if (!picked || !picked->is_object())
         co_return;
-    const std::optional<Json> &chosen = *picked;
+    const std::optional<Json> &chosen = picked;
     const auto dst = chosen->find("id");
     if (dst == chosen->end() || !dst->is_number_integer())
         co_return;
-    if (co_await self(TpModel::mergeTp(id, dst->get<qint64>())) != true)
+    if (!(co_await self(TpModel::mergeTp(id, dst->get<qint64>()))).yes())
         co_return;
     const auto dstName = chosen->find("name");
     TipsRequest tips;

@@ -90,9 +90,9 @@ QCoro::Task<void> PriceLevelForm::addLevel() {
         co_return;
     const ScreenWork::Ticket self = work().alive();
     const auto saved = co_await self(PriceLevelModel::postLevel());
-    if (!saved || !*saved)
+    if (!saved)
         co_return;
-    if (const auto map = PriceLevelDataToJson(**saved))
+    if (const auto map = PriceLevelDataToJson(*saved))
         m_controller->insertRows({*map}, int(m_controller->rows().size()));
 }
 
@@ -101,9 +101,9 @@ QCoro::Task<void> PriceLevelForm::modifyRow(LatticeRowPtr row) {
     if (!start)
         co_return;
     const auto saved = co_await start->busy(PriceLevelModel::postLevel(start->record));
-    if (!saved || !*saved)
+    if (!saved)
         co_return;
-    if (const auto map = PriceLevelDataToJson(**saved))
+    if (const auto map = PriceLevelDataToJson(*saved))
         m_controller->updateRow(*map, row);
 }
 
@@ -123,9 +123,9 @@ QCoro::Task<void> PriceLevelForm::deleteRow(LatticeRowPtr row) {
     ConfirmRequest ask;
     ask.content = d.text;
     ask.defOk = false;
-    if (co_await start->busy(DialogHooks::showConfirm(ask)) != true)
+    if (!(co_await start->busy(DialogHooks::showConfirm(ask))).yes())
         co_return;
-    if (co_await start->busy(PriceLevelModel::deleteLevel(level.id.value_or(0))) == true)
+    if ((co_await start->busy(PriceLevelModel::deleteLevel(level.id.value_or(0)))).yes())
         co_await m_controller->buildGridData(true);
 }
 

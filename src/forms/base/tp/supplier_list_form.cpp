@@ -104,9 +104,9 @@ QCoro::Task<void> SupplierListForm::addPartner() {
     auto saves = std::make_shared<int>(0);
     connect(page, &SupplierInfoPage::recordSaved, page, [saves] { ++*saves; });
     const auto result = co_await self(Routes::inst().to(page));
-    if (!result)
+    if (!result.held())
         co_return;
-    const std::optional<SupplierData> saved = pageRecord<SupplierListSide>(*result);
+    const std::optional<SupplierData> saved = pageRecord<SupplierListSide>(result.answer());
     if (!saved)
         co_return;
     if (*saves > 1) {

@@ -43,12 +43,12 @@ QCoro::Task<void> TpListFormBase::editRow(LatticeRowPtr row) {
         co_return;
     bool ok = false;
     const auto record = co_await busy(Side::load(id, &ok));
-    if (!record)
+    if (!busy)
         co_return;
     busy.release();
     if (!ok)
         co_return;
-    if (!*record) {
+    if (!record) {
         Toast::show(tt(QStringLiteral("所选项已删除或权限限制")));
         reload();
         co_return;
@@ -57,9 +57,9 @@ QCoro::Task<void> TpListFormBase::editRow(LatticeRowPtr row) {
     args.record = *record;
     args.continueAllowed = true;
     const auto result = co_await self(Routes::inst().to(new typename Side::Page(args)));
-    if (!result)
+    if (!result.held())
         co_return;
-    const std::optional<typename Side::Record> saved = pageRecord<Side>(*result);
+    const std::optional<typename Side::Record> saved = pageRecord<Side>(result.answer());
     if (!saved)
         co_return;
     if (const auto map = Side::toJson(*saved))
@@ -82,10 +82,12 @@ QCoro::Task<void> TpListFormBase::deleteOne(LatticeRowPtr row, typename Side::Mo
     }
     ConfirmRequest ask;
     ask.content = ttArgs(QString::fromUtf8(Side::deleteAsk), {name});
-    if (co_await self(DialogHooks::showConfirm(ask)) != true)
+    const ScreenWork::Answer<bool> sure = co_await self(DialogHooks::showConfirm(ask));
+    if (!sure.yes())
         co_return;
     const QList<qint64> one{id};
-    if (co_await self(Side::remove(model, one)) == true) {
+    const ScreenWork::Answer<bool> removed = co_await self(Side::remove(model, one));
+    if (removed.yes()) {
         m_checked.checkRow(id, false);
         m_controller->deleteRow({row});
     }
@@ -99,7 +101,7 @@ QCoro::Task<void> TpListFormBase::editChecked() {
         co_return;
     }
     const auto result = co_await self(Routes::inst().to(new typename Side::BatchPage(checkedIds(), false)));
-    if (result && result->toBool()) {
+    if (result.held() && result.answer().toBool()) {
         clearChecked();
         reload();
     }
@@ -116,9 +118,11 @@ QCoro::Task<void> TpListFormBase::deleteChecked(typename Side::Model *model) {
         co_return;
     ConfirmRequest ask;
     ask.content = ttArgs(QString::fromUtf8(Side::deleteCheckedAsk), {QString::number(checkedIds().size())});
-    if (co_await self(DialogHooks::showConfirm(ask)) != true)
+    const ScreenWork::Answer<bool> sure = co_await self(DialogHooks::showConfirm(ask));
+    if (!sure.yes())
         co_return;
-    if (co_await self(Side::remove(model, checkedIds())) == true) {
+    const ScreenWork::Answer<bool> removed = co_await self(Side::remove(model, checkedIds()));
+    if (removed.yes()) {
         clearChecked();
         reload();
     }

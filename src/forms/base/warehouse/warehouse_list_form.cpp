@@ -78,11 +78,11 @@ WarehouseListForm::WarehouseListForm(QWidget *parent) : BaseListForm({.id = 401,
 QCoro::Task<void> WarehouseListForm::addWarehouse() {
     const ScreenWork::Ticket self = work().alive();
     const auto result = co_await self(Routes::inst().to(new WarehouseInfoPage()));
-    if (!result)
+    if (!result.held())
         co_return;
-    if (const std::optional<WhseData> saved = warehousePageResult(*result))
+    if (const std::optional<WhseData> saved = warehousePageResult(result.answer()))
         m_controller->insertRows({recordRow(*saved)}, 0);
-    else if (warehouseSavedWithoutRecord(*result))
+    else if (warehouseSavedWithoutRecord(result.answer()))
         m_controller->buildGridData(true);
 }
 
@@ -92,11 +92,11 @@ QCoro::Task<void> WarehouseListForm::modifyRow(LatticeRowPtr row) {
         co_return;
     const ScreenWork::Ticket self = work().alive();
     const auto result = co_await self(Routes::inst().to(new WarehouseInfoPage(record)));
-    if (!result)
+    if (!result.held())
         co_return;
-    if (const std::optional<WhseData> saved = warehousePageResult(*result))
+    if (const std::optional<WhseData> saved = warehousePageResult(result.answer()))
         m_controller->updateRow(recordRow(*saved), row);
-    else if (warehouseSavedWithoutRecord(*result))
+    else if (warehouseSavedWithoutRecord(result.answer()))
         m_controller->buildGridData(true);
 }
 
@@ -106,7 +106,7 @@ QCoro::Task<void> WarehouseListForm::deleteRow(LatticeRowPtr row) {
     how.refusal = [](qint64 id, const QString &name) { return WarehouseModel::deleteGuard(id, name); };
     how.question = [](const QString &name) { return ttArgs(QStringLiteral("确认删除仓库【%s】"), {name}); };
     how.remove = [](qint64 id) { return WarehouseModel::deleteData(id); };
-    if (co_await self(deleteNamedRow(row, std::move(how))) == true)
+    if ((co_await self(deleteNamedRow(row, std::move(how)))).yes())
         m_controller->deleteRow({row});
 }
 

@@ -282,13 +282,13 @@ QCoro::Task<void> BillServiceCashWidget::open()
         if (!co_await self(bill->cash.loadSubjectList(QStringLiteral("10"))) || !bill)
             co_return;
     }
-    const std::optional<std::optional<int>> picked = co_await self(BillMoneyPanel::dialogs.pickServiceCash(bill));
-    if (!picked || !bill || !*picked || **picked < 0 || **picked >= bill->cash.itemList.size())
+    const std::optional<int> picked = co_await self(BillMoneyPanel::dialogs.pickServiceCash(bill));
+    if (!picked || !bill || *picked < 0 || *picked >= bill->cash.itemList.size())
         co_return;
     const QString parCode = bill->cash.parCode;
     bill->cash.init();
     bill->cash.parCode = parCode; // the accounts stay the group of "10"
-    m_chosen = bill->cash.itemList.at(**picked);
+    m_chosen = bill->cash.itemList.at(*picked);
     SpUtil::putString(kDefaultServiceCashKey, m_chosen->code);
     rebuild();
 }
@@ -319,10 +319,10 @@ QCoro::Task<void> BillPreferentialWidget::open()
     r.maxLength = 10;
     r.initial = QString();
     r.accept = BillMoneyRules::readableAmount;
-    const std::optional<std::optional<QString>> typed = co_await self(DialogHooks::showInput(r));
-    if (!typed || !*typed || !bill)
+    const std::optional<QString> typed = co_await self(DialogHooks::showInput(r));
+    if (!typed || !bill)
         co_return;
-    const std::optional<double> reduction = BillMoneyRules::typedAmount(**typed);
+    const std::optional<double> reduction = BillMoneyRules::typedAmount(*typed);
     if (!reduction)
         co_return;
     bill->setPreferential(*reduction);

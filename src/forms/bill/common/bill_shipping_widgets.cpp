@@ -138,9 +138,9 @@ QCoro::Task<bool> BillShippingPanel::editText(QString title, QString BM::*field,
     if (maxLength)
         r.maxLength = *maxLength;
     const auto text = co_await self(DialogHooks::showInput(r));
-    if (!text || !*text || !m_bill)
+    if (!text || !m_bill)
         co_return false;
-    (*m_bill).*field = (*text)->left(r.maxLength);
+    (*m_bill).*field = text->left(r.maxLength);
     co_return true;
 }
 
@@ -316,7 +316,7 @@ QCoro::Task<void> BillCourierWidget::press()
     const ScreenWork::Ticket self = work().alive();
     // Named, not temporaries of the co_await.
     QCoro::Task<bool> asking = editText(tt("输入快递单号"), &BM::courierNo, kMaxLength);
-    if (co_await self(std::move(asking)) == true)
+    if ((co_await self(std::move(asking))).yes())
         redraw();
 }
 
@@ -326,11 +326,11 @@ QCoro::Task<void> BillCourierWidget::track()
     if (!m_bill || m_bill->courierNo.isEmpty())
         co_return;
     const auto record = co_await self(CommonModel::loadLogistics(m_bill->courierNo));
-    if (!record || !*record || !m_bill)
+    if (!record || !m_bill)
         co_return;
-    m_bill->deliveryName = (*record)->expName.value_or(QString());
+    m_bill->deliveryName = record->expName.value_or(QString());
     redraw();
-    BillPages::factory().openCourierInfo(**record); // not awaited
+    BillPages::factory().openCourierInfo(*record); // not awaited
 }
 
 // --- delivery company ---
@@ -347,7 +347,7 @@ QCoro::Task<void> BillDeliveryWidget::press()
 {
     const ScreenWork::Ticket self = work().alive();
     QCoro::Task<bool> asking = editText(tt("输入物流公司名称"), &BM::deliveryName);
-    if (co_await self(std::move(asking)) != true)
+    if (!(co_await self(std::move(asking))).yes())
         co_return;
     SpUtil::putString(QStringLiteral("deliveryName"), m_bill->deliveryName);
     redraw();
@@ -394,8 +394,8 @@ QCoro::Task<void> BillInvoiceWidget::press()
     ScaffoldDialogOptions o;
     o.title = tt("开票状态");
     o.height = 120;
-    const std::optional<QVariant> result = co_await self(showScaffoldDialog(content, o));
-    if (result && result->typeId() == QMetaType::Bool && result->toBool())
+    const ScreenWork::Answer<QVariant> result = co_await self(showScaffoldDialog(content, o));
+    if (result.held() && result.answer().typeId() == QMetaType::Bool && result.answer().toBool())
         redraw();
 }
 

@@ -172,22 +172,21 @@ QList<QWidget *> billFooter(BM *bm, qint64 typeId, Footer form) {
 }
 
 QCoro::Task<std::shared_ptr<SubjectItem>> pickAccountLine(ScreenWork::Ticket form) {
-    const std::optional<std::optional<SubjectItem>> added =
-        co_await form(BillPages::factory().openSubjectInfo(QStringLiteral("10")));
-    if (!added || !*added)
+    const std::optional<SubjectItem> added = co_await form(BillPages::factory().openSubjectInfo(QStringLiteral("10")));
+    if (!added)
         co_return std::shared_ptr<SubjectItem>();
-    co_return std::make_shared<SubjectItem>(**added);
+    co_return std::make_shared<SubjectItem>(*added);
 }
 
 QCoro::Task<bool> sendBill(BillFormState *form, qint64 typeId, ScreenWork::Busy busy, int state) {
     BM *bm = form->bm;
     // Not a co_await inside the conditional: the compiler would free its temporaries early.
     QCoro::Task<bool> saving = state == 1 ? bm->saveBill(1, BS::getActionName(typeId, 1)) : bm->saveBill(0);
-    const std::optional<bool> ok = co_await busy(std::move(saving));
-    if (!ok)
+    const ScreenWork::Answer<bool> ok = co_await busy(std::move(saving));
+    if (!ok.held())
         co_return false;
     busy.release();
-    if (!*ok)
+    if (!ok.answer())
         co_return false;
     const ScreenWork::Ticket alive = form->work().alive();
     QCoro::Task<void> followUp = form->saveBillOkProcess(form->formArgs().billId, form->formArgs().onSavedBill);
@@ -201,12 +200,12 @@ QCoro::Task<void> rollbackToDraft(BillFormState *form) {
         co_return;
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("改为草稿后\n收支账务将进行还原!\n确认进行处理吗？"));
-    const std::optional<bool> go = co_await busy(DialogHooks::showConfirm(ask));
-    if (!go || !*go)
+    const ScreenWork::Answer<bool> go = co_await busy(DialogHooks::showConfirm(ask));
+    if (!go.yes())
         co_return;
     BM *bm = form->bm;
-    const std::optional<bool> done = co_await busy(bm->rollbackBill(bm->id));
-    if (!done || !*done)
+    const ScreenWork::Answer<bool> done = co_await busy(bm->rollbackBill(bm->id));
+    if (!done.yes())
         co_return;
     form->bm->isSaved = true;
     co_await form->saveBillOkProcess(form->formArgs().billId, form->formArgs().onSavedBill);

@@ -299,11 +299,11 @@ QCoro::Task<void> BillSelectSkuForm::typeQty(int index)
     InputDialogOptions o;
     o.iniValue = TypedNumber::editText(m_model->itemList().at(index).qty, -1);
     o.keyboardType = TextInputType::numberWithOptions(true, true);
-    const std::optional<std::optional<QString>> text =
+    const std::optional<QString> text =
         co_await self(showInputDialog(new QLabel(tt(QStringLiteral("输入数量"))), o));
-    if (!text || !*text)
+    if (!text)
         co_return;
-    const std::optional<double> qty = TypedNumber::read(**text, true);
+    const std::optional<double> qty = TypedNumber::read(*text, true);
     if (!qty)
         co_return;
     m_model->setItemQty(index, *qty);

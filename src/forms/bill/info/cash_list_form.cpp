@@ -165,10 +165,10 @@ QCoro::Task<void> CashListForm::enterAmount(int index)
     r.maxLength = 10;
     r.initial = item.money == 0 ? QString() : TypedNumber::ungrouped(roundToTotal(item.money));
     r.accept = BillMoneyRules::readableAmount;
-    const std::optional<std::optional<QString>> typed = co_await self(DialogHooks::showInput(r));
-    if (!typed || !*typed || !m_bill)
+    const std::optional<QString> typed = co_await self(DialogHooks::showInput(r));
+    if (!typed || !m_bill)
         co_return;
-    const std::optional<double> money = BillMoneyRules::typedAmount(**typed);
+    const std::optional<double> money = BillMoneyRules::typedAmount(*typed);
     if (!money)
         co_return;
     m_bill->cash.setMoney(index, *money);
@@ -196,10 +196,10 @@ QCoro::Task<void> CashListForm::editOrderMoney()
     r.numeric = true;
     r.maxLength = 10;
     r.initial = TypedNumber::ungrouped(roundToTotal(m_bill->orderMoney));
-    const std::optional<std::optional<QString>> typed = co_await self(DialogHooks::showInput(r));
-    if (!typed || !*typed || !m_bill)
+    const std::optional<QString> typed = co_await self(DialogHooks::showInput(r));
+    if (!typed || !m_bill)
         co_return;
-    const std::optional<double> money = TypedNumber::read(**typed, false);
+    const std::optional<double> money = TypedNumber::read(*typed, false);
     if (!money)
         co_return;
     m_bill->orderMoney = *money;
@@ -210,11 +210,11 @@ QCoro::Task<void> CashListForm::editOrderMoney()
 QCoro::Task<void> CashListForm::addAccount()
 {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<SubjectItem>> added =
+    const std::optional<SubjectItem> added =
         co_await self(BillPages::factory().openSubjectInfo(QStringLiteral("10")));
-    if (!added || !*added || !m_bill)
+    if (!added || !m_bill)
         co_return;
-    auto item = std::make_shared<SubjectItem>(**added);
+    auto item = std::make_shared<SubjectItem>(*added);
     item->money = 0;
     item->isSelect = false;
     m_bill->cash.itemList.append(item);

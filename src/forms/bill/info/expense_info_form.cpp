@@ -572,18 +572,18 @@ QCoro::Task<void> ExpensesInfoForm::addSubject(bool income)
         co_return;
     InputRequest r;
     r.title = tt(QStringLiteral("输入科目名称"));
-    const std::optional<std::optional<QString>> name = co_await self(DialogHooks::showInput(r));
-    if (!name || !*name || (*name)->trimmed().isEmpty())
+    const std::optional<QString> name = co_await self(DialogHooks::showInput(r));
+    if (!name || name->trimmed().isEmpty())
         co_return;
     BillSubject &group = income ? _income : _expenses;
     const QString parCode = group.parCode.isEmpty() ? (income ? QStringLiteral("6003") : QStringLiteral("6403"))
                                                     : group.parCode;
-    const std::optional<std::optional<SubjectItem>> made =
-        co_await self(SubjectModel::postSubject((*name)->trimmed(), parCode));
-    if (!made || !*made)
+    const std::optional<SubjectItem> made =
+        co_await self(SubjectModel::postSubject(name->trimmed(), parCode));
+    if (!made)
         co_return;
-    auto item = std::make_shared<SubjectItem>(**made);
-    item->name = (*name)->trimmed();
+    auto item = std::make_shared<SubjectItem>(*made);
+    item->name = name->trimmed();
     item->money = 0;
     BillSubject &target = income ? this->_income : this->_expenses;
     target.itemList << item;

@@ -525,16 +525,16 @@ QCoro::Task<void> MultiSelectGoodsForm::newRecord()
     if (m_isCombo) {
         if (!openKitEditor)
             co_return;
-        const std::optional<std::optional<nlohmann::ordered_json>> kit = co_await self(openKitEditor(std::nullopt));
-        if (kit && *kit)
+        const std::optional<nlohmann::ordered_json> kit = co_await self(openKitEditor(std::nullopt));
+        if (kit)
             co_await this->m_gridCtrl2->buildGridData(true);
         co_return;
     }
     if (!openGoodsEditor)
         co_return;
-    const std::optional<std::optional<nlohmann::ordered_json>> goods =
+    const std::optional<nlohmann::ordered_json> goods =
         co_await self(openGoodsEditor(std::nullopt, m_model->classId));
-    if (!goods || !*goods)
+    if (!goods)
         co_return;
     if (!co_await self(m_gridCtrl1->buildGridData(true)))
         co_return;
@@ -543,8 +543,8 @@ QCoro::Task<void> MultiSelectGoodsForm::newRecord()
         co_return;
     // The saved goods's row, wherever the list's order puts it; the first row when it is not on
     // the page.
-    const qint64 savedId = (*goods)->value("id", qint64(0));
-    const QString savedName = QString::fromStdString((*goods)->value("name", std::string()));
+    const qint64 savedId = goods->value("id", qint64(0));
+    const QString savedName = QString::fromStdString(goods->value("name", std::string()));
     size_t at = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         const qint64 id = rows[i]->value(QStringLiteral("id")).toLongLong();
@@ -568,11 +568,11 @@ QCoro::Task<void> MultiSelectGoodsForm::modifyRow(const LatticeRowPtr &row, bool
     if (kit) {
         if (!openKitEditor)
             co_return;
-        const std::optional<std::optional<nlohmann::ordered_json>> edited = co_await self(openKitEditor(map));
-        if (!edited || !*edited)
+        const std::optional<nlohmann::ordered_json> edited = co_await self(openKitEditor(map));
+        if (!edited)
             co_return;
         nlohmann::ordered_json values = map;
-        m_choice.applyKitEdit(values, **edited);
+        m_choice.applyKitEdit(values, *edited);
         m_gridCtrl2->updateRow(values, row);
         m_kitsGrid->update();
         refreshCount();
@@ -580,11 +580,11 @@ QCoro::Task<void> MultiSelectGoodsForm::modifyRow(const LatticeRowPtr &row, bool
     }
     if (!openGoodsEditor)
         co_return;
-    const std::optional<std::optional<nlohmann::ordered_json>> edited =
+    const std::optional<nlohmann::ordered_json> edited =
         co_await self(openGoodsEditor(map.value("id", qint64(0)), m_model->classId));
-    if (!edited || !*edited || !(*edited)->is_object())
+    if (!edited || !edited->is_object())
         co_return;
-    m_gridCtrl1->updateRow(**edited, row);
+    m_gridCtrl1->updateRow(*edited, row);
     m_goodsGrid->update();
 }
 
@@ -593,9 +593,9 @@ QCoro::Task<void> MultiSelectGoodsForm::openFilter()
     const ScreenWork::Ticket self = work().alive();
     ScaffoldDialogOptions o;
     o.width = 400;
-    const std::optional<QVariant> v = co_await self(showScaffoldDialog(
+    const ScreenWork::Answer<QVariant> v = co_await self(showScaffoldDialog(
         new GoodsListFilter(m_model->drawerData, QString::fromLatin1(GoodsListDrawerData::kMultiGoodsListKey)), o));
-    if (v && v->isValid())
+    if (v.held() && v.answer().isValid())
         co_await this->m_gridCtrl1->buildGridData(true);
 }
 

@@ -353,9 +353,9 @@ QCoro::Task<void> ReportCentreForm::setRange(std::optional<QDateTime> start, std
 
 QCoro::Task<void> ReportCentreForm::openFilter() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<bool> apply =
+    const ScreenWork::Answer<bool> apply =
         co_await self(ReportFilter::open(m_model->filter, m_setup.filterKey, m_setup.filterWidth));
-    if (!apply || !*apply)
+    if (!apply.yes())
         co_return;
     m_dates->setRange(m_model->filter->startTime, m_model->filter->endTime);
     if (m_setup.printPeriod)

@@ -427,7 +427,7 @@ QCoro::Task<void> ReportFilter::pickGoods() {
     p.selectedList = &selected;
     QCoro::Task<std::optional<Json>> pick =
         searchPick(std::move(p), QStringLiteral("货品列表"), &ReportFilterState::goodsRowText);
-    const std::optional<Json> picked = (co_await self(std::move(pick))).value_or(std::nullopt);
+    const std::optional<Json> picked = co_await self(std::move(pick));
     if (!picked || !picked->is_array())
         co_return;
     state->goodsList = pickedRecords<GoodsListData>(*picked);
@@ -451,7 +451,7 @@ QCoro::Task<void> ReportFilter::pickTp() {
     p.selectedList = &selected;
     QCoro::Task<std::optional<Json>> pick =
         searchPick(std::move(p), QStringLiteral("客户/供应商"), &ReportFilterState::tpRowText);
-    const std::optional<Json> picked = (co_await self(std::move(pick))).value_or(std::nullopt);
+    const std::optional<Json> picked = co_await self(std::move(pick));
     if (!picked || !picked->is_array())
         co_return;
     state->tpList = pickedRecords<TpData>(*picked);
@@ -468,7 +468,7 @@ QCoro::Task<void> ReportFilter::pickGoodsClass() {
     p.subKey = QStringLiteral("code");
     QCoro::Task<std::optional<Json>> pick =
         searchPick(std::move(p), QStringLiteral("货品分类"), &ReportFilterState::classRowText);
-    const std::optional<Json> picked = (co_await self(std::move(pick))).value_or(std::nullopt);
+    const std::optional<Json> picked = co_await self(std::move(pick));
     if (!picked || !picked->is_object())
         co_return;
     if (auto goodsClass = GoodsClassDataFromJson(*picked)) {
@@ -512,7 +512,7 @@ QCoro::Task<void> ReportFilter::editText(Row row) {
     ask.title = tt(comment ? QStringLiteral("输入整单备注") : QStringLiteral("输入公司名称"));
     ask.initial = comment ? state->comment : state->deliveryName;
     ask.maxLength = 50;
-    const std::optional<QString> text = (co_await self(DialogHooks::showInput(ask))).value_or(std::nullopt);
+    const std::optional<QString> text = co_await self(DialogHooks::showInput(ask));
     if (!text)
         co_return;
     (comment ? state->comment : state->deliveryName) = text->left(50);

@@ -99,9 +99,9 @@ QCoro::Task<void> CustTotalInfoForm::loadData() {
     const ScreenWork::Ticket self = work().alive();
     const std::shared_ptr<CustTotalModel> model = m_model;
     const auto info = co_await self(model->getCustSaleInfo(m_tpId));
-    if (!info)
+    if (!self)
         co_return;
-    m_info = *info;
+    m_info = info;
     rebuildHeader();
     // The sum row reads the summary.
     if (LatticeGridStateManager *state = controller()->stateManager())

@@ -90,9 +90,9 @@ QCoro::Task<QList<nlohmann::ordered_json>> CustTotalListForm::loadPage(int page,
     const ScreenWork::Ticket self = work().latest(slot::page);
     const auto held = co_await self(m_model->getCustSaleList(page, pageSize, searchText()));
     // A newer load has started: its answer feeds the sum row.
-    if (!held)
+    if (!self)
         co_return QList<nlohmann::ordered_json>();
-    const std::optional<CustSaleListData> &answer = *held;
+    const std::optional<CustSaleListData> &answer = held;
     m_answer = answer;
     QList<nlohmann::ordered_json> rows;
     int leftOut = 0;

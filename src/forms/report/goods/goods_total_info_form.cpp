@@ -96,14 +96,14 @@ QCoro::Task<void> GoodsTotalInfoForm::loadData() {
     const std::shared_ptr<GoodsTotalModel> model = m_model;
     if (m_purchase) {
         const auto info = co_await self(model->getGoodsPurchaseInfo(m_goodsId));
-        if (!info)
+        if (!self)
             co_return;
-        m_purInfo = *info;
+        m_purInfo = info;
     } else {
         const auto info = co_await self(model->getGoodsSaleInfo(m_goodsId));
-        if (!info)
+        if (!self)
             co_return;
-        m_saleInfo = *info;
+        m_saleInfo = info;
     }
     rebuildHeader();
     // The summary may land after the rows: the sum row is asked again.

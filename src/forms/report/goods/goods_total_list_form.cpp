@@ -69,17 +69,17 @@ GoodsTotalListForm::GoodsTotalListForm(QString totalType, QWidget *parent)
         if (purchase) {
             const auto held = co_await self(model->getGoodsPurchaseList(page, size, args));
             // The grid went with the form.
-            if (!held)
+            if (!self)
                 co_return rows;
-            if (const std::optional<GoodsPurListData> &got = *held) {
+            if (const std::optional<GoodsPurListData> &got = held) {
                 answer = GoodsPurListDataToJson(*got).value_or(nlohmann::ordered_json::object());
                 rows = ReportRows::rows(got->ls);
             }
         } else {
             const auto held = co_await self(model->getGoodsSaleList(page, size, args));
-            if (!held)
+            if (!self)
                 co_return rows;
-            if (const std::optional<GoodsSaleListData> &got = *held) {
+            if (const std::optional<GoodsSaleListData> &got = held) {
                 answer = GoodsSaleListDataToJson(*got).value_or(nlohmann::ordered_json::object());
                 rows = ReportRows::rows(got->ls);
             }

@@ -104,7 +104,7 @@ QCoro::Task<QList<Json>> PerformanceForm::loadPage(int page) {
     if (page != 1)
         co_return QList<Json>();
     const ScreenWork::Ticket self = work().alive();
-    const bool latest = (co_await self(m_state->load())).value_or(false);
+    const bool latest = (co_await self(m_state->load())).yes();
     if (!latest)
         co_return QList<Json>();
     rebuildSummary();
@@ -170,7 +170,7 @@ QStringList PerformanceForm::legendTexts() const {
 QCoro::Task<void> PerformanceForm::openSortSheet() {
     const ScreenWork::Ticket self = work().alive();
     const std::optional<int> picked =
-        (co_await self(perfPickSort(m_sortButton, m_state->sort, false))).value_or(std::nullopt);
+        co_await self(perfPickSort(m_sortButton, m_state->sort, false));
     if (picked)
         co_await pickSort(*picked);
 }

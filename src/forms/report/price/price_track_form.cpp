@@ -214,16 +214,16 @@ QCoro::Task<QList<Json>> PriceTrackForm::loadDetailPage(int page, int pageSize) 
     // A form opened on a goods or a partner keeps it: a cleared one comes back here.
     if (m_goodsId && !m_sel.goods) {
         const auto goods = co_await self(GoodsListModel::getGoodsInfo(*m_goodsId));
-        if (!goods)
+        if (!self)
             co_return QList<Json>();
-        m_sel.goods = *goods;
+        m_sel.goods = goods;
         restored = true;
     }
     if (m_tpId && !m_sel.tp) {
         const auto tp = co_await self(TpModel::loadTp(*m_tpId));
-        if (!tp)
+        if (!self)
             co_return QList<Json>();
-        m_sel.tp = *tp;
+        m_sel.tp = tp;
         restored = true;
     }
     std::optional<qint64> goodsId = m_sel.goods ? m_sel.goods->id : std::nullopt;
@@ -245,7 +245,7 @@ QCoro::Task<void> PriceTrackForm::reloadDetail() { co_await m_detailCtrl->buildG
 QCoro::Task<void> PriceTrackForm::openGoods(qint64 goodsId) {
     const ScreenWork::Ticket self = work().alive();
     const std::optional<GoodsInfoData> goods =
-        (co_await self(GoodsListModel::getGoodsInfo(goodsId))).value_or(std::nullopt);
+        co_await self(GoodsListModel::getGoodsInfo(goodsId));
     if (!goods)
         co_return;
     m_sel.goods = goods;
@@ -273,11 +273,11 @@ template <typename T>
 QCoro::Task<void> PriceTrackForm::takePicked(QCoro::Task<std::optional<T>> pick,
                                              std::optional<T> pricetrack::Selection::*slot) {
     const ScreenWork::Ticket self = work().alive();
-    QCoro::Task<std::optional<std::optional<T>>> held = self(std::move(pick));
-    std::optional<std::optional<T>> picked = co_await std::move(held);
-    if (!picked || !*picked)
+    QCoro::Task<std::optional<T>> held = self(std::move(pick));
+    std::optional<T> picked = co_await std::move(held);
+    if (!picked)
         co_return;
-    m_sel.*slot = std::move(*picked);
+    m_sel.*slot = std::move(picked);
     redraw();
     co_await reloadDetail();
 }
@@ -296,7 +296,7 @@ QCoro::Task<void> PriceTrackForm::editTrackPrice(std::optional<qint64> goodsId, 
     if (!goodsId || !tpId)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<TpData> tp = (co_await self(TpModel::loadTp(*tpId))).value_or(std::nullopt);
+    const std::optional<TpData> tp = co_await self(TpModel::loadTp(*tpId));
     if (!tp)
         co_return;
     m_sel.tp = tp;
@@ -337,11 +337,11 @@ QCoro::Task<bool> PriceTrackForm::deleteRow(int rowIndex) {
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认删除当前跟踪价吗?"));
-    if (!DialogHooks::showConfirm || !(co_await self(DialogHooks::showConfirm(ask))).value_or(false))
+    if (!DialogHooks::showConfirm || !(co_await self(DialogHooks::showConfirm(ask))).yes())
         co_return false;
     const bool ok =
         (co_await self(PriceTrackModel::deleteTrackPrice(key->goodsId, key->levelId, key->specId, key->tpId)))
-            .value_or(false);
+            .yes();
     if (!ok)
         co_return false;
     m_records.removeLine(gridRowMap(*row));

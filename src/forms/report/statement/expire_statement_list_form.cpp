@@ -146,10 +146,10 @@ QCoro::Task<void> ExpireStatementListForm::loadSums() {
 
 QCoro::Task<void> ExpireStatementListForm::setTermTicked(bool ticked) {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<qint64>> term = co_await self(expireterm::choose(ticked, m_term, kTermLength));
-    if (!term)
+    const std::optional<qint64> term = co_await self(expireterm::choose(ticked, m_term, kTermLength));
+    if (!self)
         co_return;
-    m_term = *term;
+    m_term = term;
     redrawTerm();
     co_await gridController()->buildGridData(true);
 }

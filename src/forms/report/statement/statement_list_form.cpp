@@ -173,7 +173,7 @@ QCoro::Task<void> StatementListForm::search(QString text) {
 QCoro::Task<void> StatementListForm::openFilter() {
     const ScreenWork::Ticket self = work().alive();
     const bool applied =
-        (co_await self(StatementFilter::open(m_model, StatementListModel::filterKey(m_tpType)))).value_or(false);
+        (co_await self(StatementFilter::open(m_model, StatementListModel::filterKey(m_tpType)))).yes();
     if (!applied)
         co_return;
     co_await gridController()->buildGridData(true);

@@ -311,10 +311,10 @@ void StockQueryForm::setSearch(const QString &text) {
 
 QCoro::Task<void> StockQueryForm::openFilter() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<bool> closed =
+    const ScreenWork::Answer<bool> closed =
         co_await self(showGoodsListFilter(m_filter, QString::fromLatin1(GoodsListDrawerData::kStockListKey)));
     // Any result reloads: the panel has written what was chosen into the record.
-    if (closed)
+    if (closed.held())
         reload();
 }
 

@@ -154,9 +154,9 @@ QList<SqifJson> StockQueryInfoForm::specMaps() const {
 QCoro::Task<void> StockQueryInfoForm::loadStockInfo() {
     const ScreenWork::Ticket self = work().alive();
     const auto answer = co_await self(StockModel::loadStockInfo(m_goodsId));
-    if (!answer)
+    if (!self)
         co_return;
-    m_info = answer->value_or(StockInfoData());
+    m_info = answer.value_or(StockInfoData());
     if (!m_info.goodsId)
         co_return; // an empty record: the cost price keeps its last value
     if (m_info.unitType.value_or(0) == 3) {
@@ -606,7 +606,7 @@ QCoro::Task<void> StockQueryInfoForm::openStockCell(Json row, QString field) {
     const auto busy = m_work.once(slot::adjustCost);
     if (!busy)
         co_return;
-    const bool saved = (co_await self(StockModel::forceAdjustCostPrice(target))).value_or(false);
+    const bool saved = (co_await self(StockModel::forceAdjustCostPrice(target))).yes();
     if (!saved)
         co_return;
     if (!co_await self(m_billCtrl->buildGridData(true)))

@@ -53,7 +53,7 @@ QPushButton *stockTrendMenuEntry(const QString &text, const char *name, QWidget 
     font.setPixelSize(13);
     b->setFont(font);
     QObject::connect(b, &QPushButton::clicked, owner, [b, owner, run = std::move(run)] {
-        if (QWidget *menu = b->window(); menu && menu != owner->window())
+        if (QWidget *menu = b->window(); menu != owner->window())
             menu->close();
         run();
     });
@@ -373,7 +373,7 @@ QCoro::Task<void> StockTrendForm::editAvgSale(LatticeRowPtr row) {
     ask.initial = TypedNumber::ungrouped(roundToTotal(row->value(QStringLiteral("avg_sale")).toDouble()));
     ask.numeric = true;
     ask.maxLength = 10;
-    const std::optional<QString> text = (co_await self(DialogHooks::showInput(std::move(ask)))).value_or(std::nullopt);
+    const std::optional<QString> text = co_await self(DialogHooks::showInput(std::move(ask)));
     if (!text)
         co_return;
     const std::optional<double> avgSale = TypedNumber::read(*text, false);

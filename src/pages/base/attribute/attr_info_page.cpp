@@ -88,12 +88,12 @@ QCoro::Task<void> AttrInfoPage::loadDetails(bool reset) {
     if (reset)
         setPartsLoading();
     bool failed = false;
-    const std::optional<bool> loaded = co_await self(m_state.load(reset, &failed));
-    if (!loaded)
+    const ScreenWork::Answer<bool> loaded = co_await self(m_state.load(reset, &failed));
+    if (!loaded.held())
         co_return;
     if (reset)
         setPartsLoaded(failed ? QStringList{tt(QStringLiteral("属性明细"))} : QStringList());
-    if (*loaded)
+    if (loaded.answer())
         rebuildLater();
 }
 
@@ -189,17 +189,17 @@ QCoro::Task<void> AttrInfoPage::renameType() {
     ask.title = tt(QStringLiteral("请输入类型名称"));
     ask.initial = typeName();
     ask.maxLength = 50;
-    const std::optional<std::optional<QString>> name = co_await self(DialogHooks::showInput(ask));
-    if (!name || !*name || (*name)->isEmpty())
+    const std::optional<QString> name = co_await self(DialogHooks::showInput(ask));
+    if (!name || name->isEmpty())
         co_return;
-    if (co_await self(m_state.rename(**name)) == true)
+    if ((co_await self(m_state.rename(*name))).yes())
         rebuildLater();
 }
 
 QCoro::Task<void> AttrInfoPage::switchMulti(bool multi) {
     const ScreenWork::Ticket self = work().alive();
     // The switch shows what the service holds: the new value, or the old one on a refusal.
-    if (co_await self(m_state.setMulti(multi)))
+    if ((co_await self(m_state.setMulti(multi))).held())
         rebuildLater();
 }
 
@@ -215,15 +215,15 @@ QCoro::Task<void> AttrInfoPage::addDetails() {
         InputRequest ask;
         ask.title = ttArgs(QStringLiteral("请输入%s名称"), {typeName()});
         ask.maxLength = 48;
-        const std::optional<std::optional<QString>> name = co_await self(DialogHooks::showInput(ask));
-        if (!name || !*name)
+        const std::optional<QString> name = co_await self(DialogHooks::showInput(ask));
+        if (!name)
             co_return;
-        if ((*name)->isEmpty())
+        if (name->isEmpty())
             continue;
-        const std::optional<bool> added = co_await self(m_state.addDetail(**name));
-        if (!added)
+        const ScreenWork::Answer<bool> added = co_await self(m_state.addDetail(*name));
+        if (!added.held())
             co_return;
-        if (*added)
+        if (added.answer())
             rebuildLater();
     }
 }
@@ -239,10 +239,10 @@ QCoro::Task<void> AttrInfoPage::renameDetail(int index) {
     ask.title = ttArgs(QStringLiteral("请输入%s名称"), {typeName()});
     ask.initial = m_state.details()[index].name.value_or(QString());
     ask.maxLength = 50;
-    const std::optional<std::optional<QString>> name = co_await self(DialogHooks::showInput(ask));
-    if (!name || !*name || (*name)->isEmpty())
+    const std::optional<QString> name = co_await self(DialogHooks::showInput(ask));
+    if (!name || name->isEmpty())
         co_return;
-    if (co_await self(m_state.renameDetail(index, **name)))
+    if (co_await self(m_state.renameDetail(index, *name)))
         rebuildLater();
 }
 
@@ -255,16 +255,16 @@ QCoro::Task<void> AttrInfoPage::detailMenu(int index) {
         co_return;
     const std::optional<qint64> id = m_state.details()[index].id;
     const QStringList entries = {tt(QStringLiteral("删除")), tt(QStringLiteral("置顶")), tt(QStringLiteral("返回"))};
-    const std::optional<std::optional<int>> choice =
+    const std::optional<int> choice =
         co_await self(ItemActionSheet::show(m_state.details()[index].name.value_or(QString()), entries));
-    if (!choice || !*choice || index >= m_state.details().size() || m_state.details()[index].id != id)
+    if (!choice || index >= m_state.details().size() || m_state.details()[index].id != id)
         co_return;
-    std::optional<bool> changed = false;
-    if (**choice == 0)
+    ScreenWork::Answer<bool> changed;
+    if (*choice == 0)
         changed = co_await self(m_state.deleteDetail(index));
-    else if (**choice == 1)
+    else if (*choice == 1)
         changed = co_await self(m_state.topDetail(index));
-    if (changed == true)
+    if (changed.yes())
         rebuildLater();
 }
 

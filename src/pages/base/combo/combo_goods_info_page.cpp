@@ -141,7 +141,7 @@ void ComboGoodsDetailWidget::input(int index, const QString &typed) {
 QCoro::Task<void> ComboGoodsDetailWidget::clearAll() {
     const ScreenWork::Ticket self = work().alive();
     const QString question = tt(QStringLiteral("确认清空所有明细吗？"));
-    if (co_await self(cgipAsk(question)) != true)
+    if (!(co_await self(cgipAsk(question))).yes())
         co_return;
     m_lines->clear();
     rebuild();
@@ -166,7 +166,7 @@ QCoro::Task<void> ComboGoodsDetailWidget::removeAsked(int index,
         co_return;
     const QString asked = question((*m_lines)[index]);
     // The list may have changed while the question was open.
-    if (co_await self(cgipAsk(asked)) != true || index >= m_lines->size())
+    if (!(co_await self(cgipAsk(asked))).yes() || index >= m_lines->size())
         co_return;
     m_lines->removeAt(index);
     rebuild();
@@ -178,10 +178,10 @@ QCoro::Task<void> ComboGoodsDetailWidget::addMembers() {
         focus->clearFocus();
     if (!m_picker)
         co_return;
-    const std::optional<std::optional<QList<GoodsListData>>> picked = co_await self(m_picker(combogoods::toPickerRows(*m_lines)));
-    if (!picked || !*picked)
+    const std::optional<QList<GoodsListData>> picked = co_await self(m_picker(combogoods::toPickerRows(*m_lines)));
+    if (!picked)
         co_return;
-    *m_lines = combogoods::mergePicked(*m_lines, **picked);
+    *m_lines = combogoods::mergePicked(*m_lines, *picked);
     rebuild();
 }
 
@@ -319,9 +319,9 @@ QCoro::Task<std::optional<GoodsComboData>> ComboGoodsInfoPage::saveCombo() {
 
 QCoro::Task<void> ComboGoodsInfoPage::onSaveInfo() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<GoodsComboData>> saved = co_await self(saveCombo());
-    if (saved && *saved)
-        Routes::inst().back(QVariant::fromValue(**saved));
+    const std::optional<GoodsComboData> saved = co_await self(saveCombo());
+    if (saved)
+        Routes::inst().back(QVariant::fromValue(*saved));
 }
 
 #include "moc_combo_goods_info_page.cpp"

@@ -57,8 +57,8 @@ QWidget *partnerBatchLabelChips(const QList<CustomerLabelData> &labels) {
 }
 
 QCoro::Task<void> sendPartnerBatch(ScreenWork::Ticket self, QString path, nlohmann::ordered_json body, QString doneText) {
-    const std::optional<bool> done = co_await self(PartnerBatch::post(std::move(path), std::move(body)));
-    if (done != true)
+    const ScreenWork::Answer<bool> done = co_await self(PartnerBatch::post(std::move(path), std::move(body)));
+    if (!done.yes())
         co_return;
     Toast::show(doneText);
     Routes::inst().back(QVariant(true));
@@ -66,10 +66,10 @@ QCoro::Task<void> sendPartnerBatch(ScreenWork::Ticket self, QString path, nlohma
 
 QCoro::Task<void> choosePartnerBatchLabels(ScreenWork::Ticket self, QString title, QList<CustomerLabelData> *labels,
                                            std::function<void()> chosen) {
-    const std::optional<QVariant> result = co_await self(Routes::inst().to(new InfoLabelPage(title, *labels)));
-    if (!result || !result->canConvert<QList<CustomerLabelData>>())
+    const ScreenWork::Answer<QVariant> result = co_await self(Routes::inst().to(new InfoLabelPage(title, *labels)));
+    if (!result.held() || !result.answer().canConvert<QList<CustomerLabelData>>())
         co_return;
-    *labels = result->value<QList<CustomerLabelData>>();
+    *labels = result.answer().value<QList<CustomerLabelData>>();
     chosen();
 }
 
@@ -184,11 +184,11 @@ QCoro::Task<void> BatchEditCustomerPage::chooseLabels() {
 QCoro::Task<void> BatchEditCustomerPage::chooseBirthday() {
     const ScreenWork::Ticket self = work().alive();
     const std::optional<QDateTime> current = strToDate(m_values.birthday, TimeUtils::monthDayFormat());
-    const std::optional<std::optional<QDate>> picked = co_await self(showCalendarDialog(
+    const std::optional<QDate> picked = co_await self(showCalendarDialog(
         current ? current->date() : QDate::currentDate(), QDate(1980, 1, 1), QDate(2100, 12, 31)));
-    if (!picked || !*picked)
+    if (!picked)
         co_return;
-    m_values.birthday = birthdayToStr(QDateTime(**picked, QTime(0, 0)));
+    m_values.birthday = birthdayToStr(QDateTime(*picked, QTime(0, 0)));
     rebuildBody();
 }
 

@@ -334,8 +334,8 @@ QCoro::Task<void> CustomerInfoPage::askAddressAction(int index) {
     QObject::connect(remove, &QPushButton::clicked, remove, [remove] { closeDialog(remove, 1); });
     col->addWidget(remove);
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QVariant> chosen = co_await self(showBottomScrollSheet(content));
-    if (!chosen || chosen->toInt() != 1 || index >= m_model->addresses.size() || m_model->addresses.at(index).id != id)
+    const ScreenWork::Answer<QVariant> chosen = co_await self(showBottomScrollSheet(content));
+    if (!chosen.held() || chosen.answer().toInt() != 1 || index >= m_model->addresses.size() || m_model->addresses.at(index).id != id)
         co_return;
     co_await deleteAddress(index);
 }
@@ -350,7 +350,7 @@ QCoro::Task<void> CustomerInfoPage::deleteAddress(int index) {
     const CustomerAddressData address = m_model->addresses.at(index);
     if (address.id) {
         const ScreenWork::Ticket self = work().alive();
-        if (co_await self(CustAddressModel::delAddress(*address.id)) != true)
+        if (!(co_await self(CustAddressModel::delAddress(*address.id))).yes())
             co_return;
     }
     // The list may have changed while the service answered: the same address goes.
@@ -369,10 +369,10 @@ QCoro::Task<void> CustomerInfoPage::addAddress() {
     CustomerAddressData fresh;
     fresh.tpId = m_id;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QVariant> result = co_await self(Routes::inst().to(new InfoAddressPage(fresh, m_id)));
-    if (!result || !result->canConvert<InfoAddressResult>())
+    const ScreenWork::Answer<QVariant> result = co_await self(Routes::inst().to(new InfoAddressPage(fresh, m_id)));
+    if (!result.held() || !result.answer().canConvert<InfoAddressResult>())
         co_return;
-    const InfoAddressResult r = result->value<InfoAddressResult>();
+    const InfoAddressResult r = result.answer().value<InfoAddressResult>();
     if (m_args.record && m_id) {
         std::optional<QList<CustomerAddressData>> list = co_await self(CustAddressModel::loadAddressList(m_id));
         if (!list)
@@ -390,11 +390,11 @@ QCoro::Task<void> CustomerInfoPage::editAddress(int index) {
         co_return;
     const CustomerAddressData before = m_model->addresses.at(index);
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QVariant> result = co_await self(Routes::inst().to(new InfoAddressPage(before, m_id)));
-    if (!result || !result->canConvert<InfoAddressResult>())
+    const ScreenWork::Answer<QVariant> result = co_await self(Routes::inst().to(new InfoAddressPage(before, m_id)));
+    if (!result.held() || !result.answer().canConvert<InfoAddressResult>())
         co_return;
     // The record takes the new values only now that the page (and the service) accepted them.
-    const InfoAddressResult r = result->value<InfoAddressResult>();
+    const InfoAddressResult r = result.answer().value<InfoAddressResult>();
     if (before.id) {
         for (CustomerAddressData &a : m_model->addresses)
             if (a.id == before.id) {
@@ -415,7 +415,7 @@ QCoro::Task<void> CustomerInfoPage::chooseLevel() {
     if (m_model->sys && m_model->level && m_model->level->type == QStringLiteral("R")) {
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("确认修改系统默认零售客户的报价类型？"));
-        if (co_await self(DialogHooks::showConfirm(ask)) != true)
+        if (!(co_await self(DialogHooks::showConfirm(ask))).yes())
             co_return;
     }
     SelectPriceLevelOptions o;
@@ -433,11 +433,11 @@ QCoro::Task<void> CustomerInfoPage::chooseLevel() {
 QCoro::Task<void> CustomerInfoPage::chooseBirthday() {
     const QDate current = QDate::fromString(m_model->birthday, QStringLiteral("yyyy-MM-dd"));
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<QDate>> picked = co_await self(
+    const std::optional<QDate> picked = co_await self(
         showCalendarDialog(current.isValid() ? current : QDate::currentDate(), QDate(1800, 1, 1), QDate(2200, 1, 1)));
-    if (!picked || !*picked)
+    if (!picked)
         co_return;
-    m_model->birthday = (*picked)->toString(QStringLiteral("yyyy-MM-dd"));
+    m_model->birthday = picked->toString(QStringLiteral("yyyy-MM-dd"));
     pullFields();
     rebuildBody();
 }
@@ -484,14 +484,14 @@ QCoro::Task<void> CustomerInfoPage::paste() {
         co_return;
     const QString clip = *copied;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<AnalysisAddressData>> answer = co_await self(CustAddressModel::analysisAddress(clip));
-    if (!answer)
+    const std::optional<AnalysisAddressData> answer = co_await self(CustAddressModel::analysisAddress(clip));
+    if (!self)
         co_return;
-    if (!*answer) {
+    if (!answer) {
         Toast::show(tt(QStringLiteral("信息识别失败！")));
         co_return;
     }
-    const CustAddressModel::Filled f = CustAddressModel::recognised(**answer);
+    const CustAddressModel::Filled f = CustAddressModel::recognised(*answer);
     const QString name = f.linkman.trimmed();
     const QString phone = f.tel.trimmed();
     const QString address = f.address.trimmed();
@@ -502,7 +502,7 @@ QCoro::Task<void> CustomerInfoPage::paste() {
     ConfirmRequest ask;
     ask.content = CustInfoModel::pasteQuestion(clip, name, phone, address);
     ask.alignStart = true;
-    if (co_await self(DialogHooks::showConfirm(ask)) != true)
+    if (!(co_await self(DialogHooks::showConfirm(ask))).yes())
         co_return;
     m_name->setText(name);
     m_tel->setText(phone);

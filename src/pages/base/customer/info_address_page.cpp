@@ -113,10 +113,10 @@ QCoro::Task<void> InfoAddressPage::recognise() {
     const ScreenWork::Ticket self = work().alive();
     m_recognising = clip;
     rebuildBody();
-    const std::optional<std::optional<AnalysisAddressData>> recognised = co_await self(CustAddressModel::analysisAddress(clip));
-    if (!recognised)
+    const std::optional<AnalysisAddressData> recognised = co_await self(CustAddressModel::analysisAddress(clip));
+    if (!self)
         co_return;
-    const std::optional<AnalysisAddressData> &answer = *recognised;
+    const std::optional<AnalysisAddressData> &answer = recognised;
     const auto idle = [self, this] {
         this->m_recognising.clear();
         this->rebuildBody();
@@ -129,10 +129,10 @@ QCoro::Task<void> InfoAddressPage::recognise() {
     if (!m_linkman->text().isEmpty() || !m_tel->text().isEmpty() || !m_address->text().isEmpty()) {
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("确认覆盖原有地址？"));
-        const std::optional<bool> yes = co_await self(DialogHooks::showConfirm(ask));
-        if (!yes)
+        const ScreenWork::Answer<bool> yes = co_await self(DialogHooks::showConfirm(ask));
+        if (!yes.held())
             co_return;
-        if (!*yes) {
+        if (!yes.answer()) {
             idle();
             co_return;
         }
@@ -165,11 +165,11 @@ QCoro::Task<void> InfoAddressPage::onSaveInfo() {
     InfoAddressResult result{std::nullopt, changed};
     if (m_customerId) {
         const ScreenWork::Ticket self = work().alive();
-        const std::optional<std::optional<qint64>> posted = co_await self(CustAddressModel::postAddress(changed));
+        const std::optional<qint64> posted = co_await self(CustAddressModel::postAddress(changed));
         // Refused: the page stays with its input and the caller's record is untouched.
-        if (!posted || !*posted)
+        if (!posted)
             co_return;
-        const std::optional<qint64> &id = *posted;
+        const std::optional<qint64> &id = posted;
         result.id = id;
         result.address.id = id;
     }
@@ -183,7 +183,7 @@ QCoro::Task<void> InfoAddressPage::leave() {
     const ScreenWork::Busy asking = work().once(slot::cancel);
     if (!asking)
         co_return;
-    if (edited() && co_await asking(RecordRows::confirmDiscard()) != true)
+    if (edited() && !(co_await asking(RecordRows::confirmDiscard())).yes())
         co_return;
     Routes::inst().back();
 }

@@ -76,21 +76,21 @@ QCoro::Task<void> InfoLabelPage::deleteLabel(qint64 labelId) {
         co_return;
     const QString name = found->name;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<Json>> searched = co_await self(CustLabelModel::searchCustLabel(labelId));
-    if (!searched)
+    const std::optional<Json> searched = co_await self(CustLabelModel::searchCustLabel(labelId));
+    if (!self)
         co_return;
-    if (const std::optional<Json> &use = *searched) {
+    if (const std::optional<Json> &use = searched) {
         const auto type = use->find("type");
         const bool supplier = type != use->end() && type->is_number_integer() && type->get<qint64>() == 0;
         ConfirmRequest ask;
         ask.content = ttArgs(QStringLiteral("要删除的属性%s已经被【%s】等%s使用，确认继续删除吗？"),
                              {name, infoLabelJsonText(*use, "tp_name"),
                               tt(supplier ? QStringLiteral("供应商") : QStringLiteral("客户"))});
-        if (co_await self(DialogHooks::showConfirm(ask)) != true)
+        if (!(co_await self(DialogHooks::showConfirm(ask))).yes())
             co_return;
     }
     // Shown gone only once the service took the deletion.
-    if (co_await self(CustLabelModel::deleteLabel(labelId)) != true)
+    if (!(co_await self(CustLabelModel::deleteLabel(labelId))).yes())
         co_return;
     for (LabelGroupData &g : m_groups)
         g.labelList.removeIf([labelId](const LabelGroupDataLabelList &l) { return l.id == labelId; });
@@ -112,13 +112,13 @@ QCoro::Task<void> InfoLabelPage::renameLabel(qint64 labelId) {
     ask.title = tt(QStringLiteral("请输入新的名称"));
     ask.initial = found->name;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<QString>> typed = co_await self(DialogHooks::showInput(ask));
+    const std::optional<QString> typed = co_await self(DialogHooks::showInput(ask));
     // A blank name is not sent.
-    if (!typed || !*typed || (*typed)->trimmed().isEmpty())
+    if (!typed || typed->trimmed().isEmpty())
         co_return;
-    const std::optional<QString> &text = *typed;
-    const std::optional<std::optional<Json>> answer = co_await self(CustLabelModel::postLabel(*text, typeName, labelId));
-    if (!answer || !*answer)
+    const std::optional<QString> &text = typed;
+    const std::optional<Json> answer = co_await self(CustLabelModel::postLabel(*text, typeName, labelId));
+    if (!answer)
         co_return;
     for (LabelGroupData &g : m_groups)
         for (LabelGroupDataLabelList &l : g.labelList)
@@ -141,16 +141,16 @@ QCoro::Task<void> InfoLabelPage::addToGroup(QString typeName) {
         InputRequest ask;
         ask.title = tt(QStringLiteral("请输入分类名称"));
         ask.initial = QString();
-        const std::optional<std::optional<QString>> typed = co_await self(DialogHooks::showInput(ask));
-        if (!typed || !*typed)
+        const std::optional<QString> typed = co_await self(DialogHooks::showInput(ask));
+        if (!typed)
             co_return;
-        const std::optional<QString> &text = *typed;
+        const std::optional<QString> &text = typed;
         if (text->isEmpty())
             continue;
-        const std::optional<std::optional<Json>> posted = co_await self(CustLabelModel::postLabel(*text, typeName));
-        if (!posted)
+        const std::optional<Json> posted = co_await self(CustLabelModel::postLabel(*text, typeName));
+        if (!self)
             co_return;
-        const std::optional<Json> &answer = *posted;
+        const std::optional<Json> &answer = posted;
         const std::optional<qint64> id = CustLabelModel::savedId(answer);
         if (answer && id) {
             for (LabelGroupData &g : m_groups)
@@ -177,14 +177,14 @@ QCoro::Task<void> InfoLabelPage::addGroup() {
     ask.title = tt(QStringLiteral("输入属性类型"));
     ask.initial = QString();
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<QString>> typed = co_await self(DialogHooks::showInput(ask));
-    if (!typed || !*typed || (*typed)->trimmed().isEmpty())
+    const std::optional<QString> typed = co_await self(DialogHooks::showInput(ask));
+    if (!typed || typed->trimmed().isEmpty())
         co_return;
-    const std::optional<QString> &text = *typed;
-    const std::optional<std::optional<Json>> posted = co_await self(CustLabelModel::postLabel(*text, *text));
-    if (!posted)
+    const std::optional<QString> &text = typed;
+    const std::optional<Json> posted = co_await self(CustLabelModel::postLabel(*text, *text));
+    if (!self)
         co_return;
-    const std::optional<Json> &answer = *posted;
+    const std::optional<Json> &answer = posted;
     const std::optional<qint64> id = CustLabelModel::savedId(answer);
     if (answer && id) {
         LabelGroupDataLabelList l;
@@ -217,10 +217,10 @@ QCoro::Task<void> InfoLabelPage::askAction(LabelGroupDataLabelList label) {
         return l;
     };
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<int>> picked = co_await self(showListSheet(SheetPosition::bottom, o, this));
-    if (!picked || !*picked)
+    const std::optional<int> picked = co_await self(showListSheet(SheetPosition::bottom, o, this));
+    if (!picked)
         co_return;
-    const int chosen = **picked;
+    const int chosen = *picked;
     if (chosen == 0)
         co_await deleteLabel(*label.id);
     else if (chosen == 1)

@@ -122,10 +122,10 @@ QCoro::Task<void> PartnerInfoPage::reloadExtras(std::function<QCoro::Task<QStrin
 
 QCoro::Task<void> PartnerInfoPage::pickLabels(QString title, QList<CustomerLabelData> *labels) {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QVariant> result = co_await self(Routes::inst().to(new InfoLabelPage(title, *labels)));
-    if (!result || !result->canConvert<QList<CustomerLabelData>>())
+    const ScreenWork::Answer<QVariant> result = co_await self(Routes::inst().to(new InfoLabelPage(title, *labels)));
+    if (!result.held() || !result.answer().canConvert<QList<CustomerLabelData>>())
         co_return;
-    *labels = result->value<QList<CustomerLabelData>>();
+    *labels = result.answer().value<QList<CustomerLabelData>>();
     pullFields();
     rebuildBody();
 }
@@ -149,10 +149,10 @@ QCoro::Task<bool> PartnerInfoPage::keepForNext(bool allowed, QString question) {
         ask.content = std::move(question);
         ask.confirm = tt(QStringLiteral("继续添加"));
         ask.cancel = tt(QStringLiteral("不用"));
-        const std::optional<bool> yes = co_await self(DialogHooks::showConfirm(ask));
-        if (!yes)
+        const ScreenWork::Answer<bool> yes = co_await self(DialogHooks::showConfirm(ask));
+        if (!yes.held())
             co_return true;
-        next = *yes;
+        next = yes.answer();
     }
     if (!next)
         co_return false;
@@ -172,7 +172,7 @@ QCoro::Task<void> PartnerInfoPage::leave(bool asks) {
     const ScreenWork::Busy asking = work().once(slot::cancel);
     if (!asking)
         co_return;
-    if (asks && co_await asking(RecordRows::confirmDiscard()) != true)
+    if (asks && !(co_await asking(RecordRows::confirmDiscard())).yes())
         co_return;
     // After continue-mode saves the list still learns of them.
     Routes::inst().back(savedResult());

@@ -181,10 +181,10 @@ protected:
         const ScreenWork::Ticket self = work().alive();
         const std::shared_ptr<Model> model = m_model;
         auto task = ((*model).*save)(m_id);
-        const std::optional<std::optional<Record>> answer = co_await self(std::move(task));
-        if (!answer || !*answer)
+        const std::optional<Record> answer = co_await self(std::move(task));
+        if (!answer)
             co_return;
-        const Record record = **answer;
+        const Record record = *answer;
         m_saved = record;
         saved(record);
         if (!self)

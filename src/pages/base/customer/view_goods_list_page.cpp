@@ -69,9 +69,9 @@ QCoro::Task<void> ViewGoodsListPage::openSortSheet() {
         return row;
     };
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<int>> chosen = co_await self(showListSheet(SheetPosition::top, o, this));
-    if (chosen && *chosen && **chosen >= 0 && **chosen < options.size())
-        chooseSort(**chosen);
+    const std::optional<int> chosen = co_await self(showListSheet(SheetPosition::top, o, this));
+    if (chosen && *chosen >= 0 && *chosen < options.size())
+        chooseSort(*chosen);
 }
 
 void ViewGoodsListPage::chooseSort(int option) {

@@ -249,15 +249,15 @@ QCoro::Task<void> WxCustomerApplyPage::approve(CustomerApplyData apply) {
         co_return;
     std::optional<nlohmann::ordered_json> match;
     if (const std::optional<QString> text = ApplyApprovalRules::searchText(apply)) {
-        std::optional<std::optional<nlohmann::ordered_json>> found = co_await self(TpModel::searchBindTp(*text));
-        if (!found)
+        std::optional<nlohmann::ordered_json> found = co_await self(TpModel::searchBindTp(*text));
+        if (!self)
             co_return;
-        match = std::move(*found);
+        match = std::move(found);
     }
     const ApplyApprovalStep step = ApplyApprovalRules::decide(apply, match);
     ConfirmRequest ask;
     ask.content = step.question;
-    if (co_await self(DialogHooks::showConfirm(ask)) != true)
+    if (!(co_await self(DialogHooks::showConfirm(ask))).yes())
         co_return;
     if (step.action == ApplyApprovalStep::bind)
         co_await send(QStringLiteral("mina/apply/bind"), wxApplyBindBody(step.tpId.value_or(0), step.openId, step.code));

@@ -64,10 +64,10 @@ QCoro::Task<void> GoodsAttrWidget::renameType(int index) {
     o.iniValue = type.name.value_or(QString());
     o.maxLength = 50;
     QWidget *heading = plainLabel(tt(QStringLiteral("请输入类型名称")), textStyle(15, {}, true));
-    const std::optional<std::optional<QString>> name = co_await self(showInputDialog(heading, o));
-    if (!name || !*name || (*name)->isEmpty())
+    const std::optional<QString> name = co_await self(showInputDialog(heading, o));
+    if (!name || name->isEmpty())
         co_return;
-    if (co_await self(SelectAttrSheetState::renameType(type, **name)) == true)
+    if ((co_await self(SelectAttrSheetState::renameType(type, *name))).yes())
         rebuild();
 }
 
@@ -82,10 +82,10 @@ QCoro::Task<void> GoodsAttrWidget::pickValues(int index) {
     o.width = 600;
     // The list is made before the await: GCC 12 mishandles a ?: temporary inside a co_await.
     const QList<AttrData> shown = chosen ? *chosen : QList<AttrData>{};
-    const std::optional<QVariant> answer = co_await self(showScaffoldDialog(new SelectAttrSheetPage(type, shown), o));
-    if (!answer)
+    const ScreenWork::Answer<QVariant> answer = co_await self(showScaffoldDialog(new SelectAttrSheetPage(type, shown), o));
+    if (!answer.held())
         co_return;
-    const std::optional<QList<AttrData>> list = SelectAttrSheetPage::listFromResult(*answer);
+    const std::optional<QList<AttrData>> list = SelectAttrSheetPage::listFromResult(answer.answer());
     if (!list)
         co_return;
     m_model->setGoodsAttr(typeId, *list);
@@ -99,7 +99,7 @@ QCoro::Task<void> GoodsAttrWidget::addType() {
     const ScreenWork::Ticket self = work().alive();
     AttrTypeData fresh;
     fresh.multi = false;
-    if (co_await self(Routes::inst().to(new AttrInfoPage(InfoAction::ADD, fresh))))
+    if ((co_await self(Routes::inst().to(new AttrInfoPage(InfoAction::ADD, fresh)))).held())
         rebuild();
 }
 

@@ -33,10 +33,10 @@ QCoro::Task<void> GoodsClassWidget::pick() {
     ClassSheetStyle style;
     style.addable = true;
     style.editable = true;
-    const std::optional<std::optional<GoodsClassData>> chosen = co_await self(showClassSheet(this, m_model->goodsClass, style));
-    if (!chosen || !*chosen)
+    const std::optional<GoodsClassData> chosen = co_await self(showClassSheet(this, m_model->goodsClass, style));
+    if (!chosen)
         co_return;
-    m_model->goodsClass = **chosen;
+    m_model->goodsClass = *chosen;
     rebuild();
 }
 

@@ -148,19 +148,19 @@ QCoro::Task<void> GoodsEditPage::loadData() {
             co_return;
     }
     if (m_params.classId) {
-        const std::optional<std::optional<GoodsClassData>> cls = co_await self(GoodsClassModel::getClass(*m_params.classId));
-        if (!cls)
+        const std::optional<GoodsClassData> cls = co_await self(GoodsClassModel::getClass(*m_params.classId));
+        if (!self)
             co_return;
-        if (*cls)
-            m_model->goodsClass = **cls;
+        if (cls)
+            m_model->goodsClass = *cls;
     }
     if (m_params.isCopy) {
         m_goodsId.reset();
         // The copy's media become its own, so neither goods can remove the other's pictures.
-        const std::optional<bool> copied = co_await self(m_model->prepareCopy());
-        if (!copied)
+        const ScreenWork::Answer<bool> copied = co_await self(m_model->prepareCopy());
+        if (!copied.held())
             co_return;
-        if (!*copied)
+        if (!copied.answer())
             Toast::show(tt(QStringLiteral("部分图片或视频未能复制")));
     }
     m_price.buildPriceData(*m_model);
@@ -372,8 +372,8 @@ QWidget *GoodsEditPage::buildOtherCard() {
 
 QCoro::Task<void> GoodsEditPage::openFieldConfig() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QVariant> answer = co_await self(Routes::inst().to(new GoodsFieldConfigPage));
-    if (answer && answer->toBool())
+    const ScreenWork::Answer<QVariant> answer = co_await self(Routes::inst().to(new GoodsFieldConfigPage));
+    if (answer.held() && answer.answer().toBool())
         rebuildLater();
 }
 
@@ -384,10 +384,10 @@ QCoro::Task<void> GoodsEditPage::onSaveInfo() {
     std::optional<GridTable> stock;
     if (m_stock.changed)
         stock = m_stock.bodyData();
-    std::optional<std::optional<GoodsListData>> answer = co_await self(m_model->saveGoodsInfo(m_goodsId, priceMap, stock));
-    if (!answer || !*answer)
+    std::optional<GoodsListData> answer = co_await self(m_model->saveGoodsInfo(m_goodsId, priceMap, stock));
+    if (!answer)
         co_return;
-    std::optional<GoodsListData> &saved = *answer;
+    std::optional<GoodsListData> &saved = answer;
     GoodsPageRules::completeSavedRow(*saved, priceMap, m_model->selectUnit.defaultSpecId,
                                      m_model->goodsClass.name,
                                      m_model->selectUnit.name.value_or(QString()));
@@ -399,19 +399,19 @@ QCoro::Task<void> GoodsEditPage::onSaveInfo() {
             ask.content = tt(QStringLiteral("货品保存成功！是否继续添加新的货品？"));
             ask.confirm = tt(QStringLiteral("继续"));
             ask.cancel = tt(QStringLiteral("完成"));
-            const std::optional<bool> goOn = co_await self(DialogHooks::showConfirm(ask));
-            if (!goOn)
+            const ScreenWork::Answer<bool> goOn = co_await self(DialogHooks::showConfirm(ask));
+            if (!goOn.held())
                 co_return;
-            m_goOn = *goOn;
+            m_goOn = goOn.answer();
         }
         if (m_goOn) {
             m_model->clearNewGoodsInfo();
             // The next goods keeps the further pictures, video and SKU pictures as objects of
             // its own: the saved goods's stay its alone.
-            const std::optional<bool> copied = co_await self(m_model->copyMediaAsOwn());
-            if (!copied)
+            const ScreenWork::Answer<bool> copied = co_await self(m_model->copyMediaAsOwn());
+            if (!copied.held())
                 co_return;
-            if (!*copied)
+            if (!copied.answer())
                 Toast::show(tt(QStringLiteral("部分图片或视频未能复制")));
             // The next goods starts with no prices, also after a copy's template.
             m_model->goodsInfo.price.clear();
@@ -443,7 +443,7 @@ QCoro::Task<void> GoodsEditPage::askCancel() {
     // The code the new goods was given is no input of the user's.
     const QString code = m_model->codeController == m_givenCode ? QString() : m_model->codeController;
     if (GoodsPageRules::cancelAsks(m_params.goodsId.has_value(), false, code, m_model->nameController)) {
-        if (co_await self(RecordRows::confirmDiscard()) != true)
+        if (!(co_await self(RecordRows::confirmDiscard())).yes())
             co_return;
     }
     Routes::inst().back();

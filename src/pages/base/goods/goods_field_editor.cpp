@@ -26,10 +26,10 @@ QCoro::Task<bool> readStoredGoods(GoodsInfoModel *model, std::optional<int> good
         co_return false;
     if (!id)
         co_return true;
-    const std::optional<bool> found = co_await ticket(model->loadGoodsInfo(*id));
-    if (!found)
+    const ScreenWork::Answer<bool> found = co_await ticket(model->loadGoodsInfo(*id));
+    if (!found.held())
         co_return false;
-    if (!*found) {
+    if (!found.answer()) {
         failed({tt(QStringLiteral("货品资料"))});
         co_return false;
     }

@@ -111,7 +111,7 @@ QCoro::Task<void> GoodsInfoPage::loadData() {
     const qint64 wanted = m_goodsId;
     const std::optional<qint64> before = m_model->goodsInfo.id;
     m_model->goodsInfo.id.reset();
-    if (!co_await ticket(m_model->loadGoodsInfo(wanted)))
+    if (!(co_await ticket(m_model->loadGoodsInfo(wanted))).held())
         co_return;
     if (m_model->goodsInfo.id != wanted) {
         // The record was not read: the goods shown before stays, and so does its id.
@@ -149,11 +149,11 @@ QCoro::Task<void> GoodsInfoPage::loadStatistics(ScreenWork::Ticket ticket, qint6
         page->rebuildLater();
     }(this, ticket, goodsId);
     [](GoodsInfoPage *page, ScreenWork::Ticket t, qint64 id) -> QCoro::Task<void> {
-        const std::optional<std::optional<GoodsTpCountData>> count = co_await t(page->m_report->getGoodsTpCount(id));
-        if (!count)
+        const std::optional<GoodsTpCountData> count = co_await t(page->m_report->getGoodsTpCount(id));
+        if (!t)
             co_return;
-        if (*count)
-            page->m_tp = *count;
+        if (count)
+            page->m_tp = count;
         page->rebuildLater();
     }(this, ticket, goodsId);
     const std::optional<qint64> whse = Firm::config ? Firm::config->defaultWhseId : std::nullopt;
@@ -456,10 +456,10 @@ QCoro::Task<void> GoodsInfoPage::edit() {
         p.infoModel = m_model.get();
         page = new GoodsEditPage(p);
     }
-    const std::optional<QVariant> answer = co_await self(Routes::inst().to(page));
-    if (!answer || !answer->canConvert<GoodsListData>())
+    const ScreenWork::Answer<QVariant> answer = co_await self(Routes::inst().to(page));
+    if (!answer.held() || !answer.answer().canConvert<GoodsListData>())
         co_return;
-    m_editResult = answer->value<GoodsListData>();
+    m_editResult = answer.answer().value<GoodsListData>();
     co_await loadData();
 }
 
@@ -468,8 +468,8 @@ QCoro::Task<void> GoodsInfoPage::copyNew() {
     GoodsEditParams p;
     p.goodsId = m_goodsId;
     p.isCopy = true;
-    if (const std::optional<QVariant> answer = co_await self(Routes::inst().to(new GoodsEditPage(p))))
-        Routes::inst().back(*answer);
+    if (const ScreenWork::Answer<QVariant> answer = co_await self(Routes::inst().to(new GoodsEditPage(p))); answer.held())
+        Routes::inst().back(answer.answer());
 }
 
 QCoro::Task<void> GoodsInfoPage::printLabels() {
@@ -494,7 +494,7 @@ QCoro::Task<void> GoodsInfoPage::askStockDetail() {
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("成本价是多次入库的加权平均价，要了解详情或修改，可进入库存明细网格进行处理，现在进入库存详情吗？"));
-    if (co_await self(DialogHooks::showConfirm(ask)) != true)
+    if (!(co_await self(DialogHooks::showConfirm(ask))).yes())
         co_return;
     co_await openStockDetail();
 }
@@ -534,8 +534,8 @@ QCoro::Task<void> GoodsInfoPage::costTips() {
 
 QCoro::Task<void> GoodsInfoPage::openFieldConfig() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QVariant> answer = co_await self(Routes::inst().to(new GoodsFieldConfigPage));
-    if (answer && answer->toBool())
+    const ScreenWork::Answer<QVariant> answer = co_await self(Routes::inst().to(new GoodsFieldConfigPage));
+    if (answer.held() && answer.answer().toBool())
         rebuildLater();
 }
 

@@ -302,7 +302,7 @@ QCoro::Task<void> GoodsMallWidget::deleteVideo() {
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认删除视频吗？"));
-    if (co_await self(DialogHooks::showConfirm(ask)) != true)
+    if (!(co_await self(DialogHooks::showConfirm(ask))).yes())
         co_return;
     // The stored keys stay: the next save deletes their objects.
     m_model->videoData.path = QString();

@@ -290,7 +290,7 @@ QCoro::Task<void> GoodsSharePage::save() {
     ScreenWork::Busy busy = m_work.once(slot::share);
     if (!busy || m_state->levelLoading())
         co_return;
-    if (co_await self(m_state->saveSharePrice()) != true)
+    if (!(co_await self(m_state->saveSharePrice())).yes())
         co_return;
     Toast::show(tt(QStringLiteral("分享已成功保存到分享管理中")));
     if (m_state->openedFromHistory())
@@ -312,8 +312,8 @@ QCoro::Task<void> GoodsSharePage::editPrice(qsizetype row) {
         ask.maxLength = 10;
         ask.accept = [](const QString &t) { return TypedNumber::readable(t, false); };
         const auto text = co_await self(DialogHooks::showInput(ask));
-        if (text && *text)
-            m_state->setRowPrice(row, TypedNumber::read(**text, false).value_or(0.0)); // accepted: readable
+        if (text)
+            m_state->setRowPrice(row, TypedNumber::read(*text, false).value_or(0.0)); // accepted: readable
         co_return;
     }
     ScaffoldDialogOptions options;
@@ -338,9 +338,9 @@ QCoro::Task<void> GoodsSharePage::editTips() {
     ask.textAlign = Qt::AlignLeft;
     const auto text = co_await self(showInputDialog(heading, ask));
     // A cancel keeps the tips; a confirmed empty text clears them.
-    if (!text || !*text)
+    if (!text)
         co_return;
-    m_state->tipsText = **text;
+    m_state->tipsText = *text;
     redraw();
 }
 
@@ -355,9 +355,9 @@ QCoro::Task<void> GoodsSharePage::chooseCodes() {
         this->m_state->shareToInter = inter;
         this->m_state->shareToWechat = wechat;
     };
-    const std::optional<QVariant> saved =
+    const ScreenWork::Answer<QVariant> saved =
         co_await self(showScaffoldDialog(new CodeChoiceDialog(m_state->shareToInter, m_state->shareToWechat, choose), options));
-    if (!saved || saved->toBool() != true)
+    if (!saved.held() || saved.answer().toBool() != true)
         co_return;
     co_await m_state->buildQrCode();
 }

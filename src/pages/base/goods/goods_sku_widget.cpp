@@ -50,8 +50,8 @@ void GoodsSkuWidget::rebuild() {
 
 QCoro::Task<bool> GoodsSkuWidget::mayChangeSkus() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<bool> quit = co_await self(GoodsSkuRules::testHasSkuStockQuit(*m_model, m_typeId));
-    if (!quit || *quit)
+    const ScreenWork::Answer<bool> quit = co_await self(GoodsSkuRules::testHasSkuStockQuit(*m_model, m_typeId));
+    if (!quit.held() || quit.answer())
         co_return false;
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();
@@ -60,7 +60,7 @@ QCoro::Task<bool> GoodsSkuWidget::mayChangeSkus() {
 
 QCoro::Task<void> GoodsSkuWidget::_selectSkuList() {
     const ScreenWork::Ticket self = work().alive();
-    if (co_await self(mayChangeSkus()) != true)
+    if (!(co_await self(mayChangeSkus())).yes())
         co_return;
     const SkuType *type = nullptr;
     for (const SkuType &t : m_model->skuTypeList)
@@ -70,11 +70,11 @@ QCoro::Task<void> GoodsSkuWidget::_selectSkuList() {
         co_return;
     ScaffoldDialogOptions o;
     o.width = 600;
-    const std::optional<QVariant> answer =
+    const ScreenWork::Answer<QVariant> answer =
         co_await self(showScaffoldDialog(new SelectSkuSheetPage(*type, m_model->skuMap.value(m_typeId), m_model), o));
-    if (!answer)
+    if (!answer.held())
         co_return;
-    const std::optional<QList<SkuGroupDataSkuList>> list = SelectSkuSheetPage::listFromResult(*answer);
+    const std::optional<QList<SkuGroupDataSkuList>> list = SelectSkuSheetPage::listFromResult(answer.answer());
     if (!list)
         co_return;
     GoodsSkuRules::applyPicked(*m_model, m_typeId, *list);
@@ -83,7 +83,7 @@ QCoro::Task<void> GoodsSkuWidget::_selectSkuList() {
 
 QCoro::Task<void> GoodsSkuWidget::directInput() {
     const ScreenWork::Ticket self = work().alive();
-    if (co_await self(mayChangeSkus()) != true)
+    if (!(co_await self(mayChangeSkus())).yes())
         co_return;
     auto *heading = plainLabel(ttArgs(QStringLiteral("请输入%s名称"), {GoodsSkuRules::typeName(*m_model, m_typeId)}),
                                textStyle(15, {}, true));
@@ -115,10 +115,10 @@ QCoro::Task<void> GoodsSkuWidget::renameType() {
     o.maxLength = 20;
     o.iniValue = GoodsSkuRules::typeName(*m_model, m_typeId);
     QWidget *heading = plainLabel(tt(QStringLiteral("请修改SKU类型名称")), textStyle(15, {}, true));
-    const std::optional<std::optional<QString>> name = co_await self(showInputDialog(heading, o));
-    if (!name || !*name)
+    const std::optional<QString> name = co_await self(showInputDialog(heading, o));
+    if (!name)
         co_return;
-    if (co_await self(GoodsSkuRules::renameSkuType(*m_model, m_typeId, **name)) == true)
+    if ((co_await self(GoodsSkuRules::renameSkuType(*m_model, m_typeId, *name))).yes())
         rebuild();
 }
 

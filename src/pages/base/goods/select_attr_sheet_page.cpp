@@ -105,10 +105,10 @@ QCoro::Task<void> SelectAttrSheetPage::rename(int index) {
     o.iniValue = m_state->attrList[index].name.value_or(QString());
     o.maxLength = 50;
     QWidget *heading = plainLabel(tt(QStringLiteral("请输入")), textStyle(15, {}, true));
-    const std::optional<std::optional<QString>> name = co_await self(showInputDialog(heading, o));
-    if (!name || !*name)
+    const std::optional<QString> name = co_await self(showInputDialog(heading, o));
+    if (!name)
         co_return;
-    if (co_await self(m_state->renameDetail(index, **name)) == true)
+    if ((co_await self(m_state->renameDetail(index, *name))).yes())
         rebuild();
 }
 
@@ -122,14 +122,14 @@ QCoro::Task<void> SelectAttrSheetPage::add() {
     o.maxLength = 50;
     const QStringList typeName{m_state->type.name.value_or(QString())};
     QWidget *heading = plainLabel(ttArgs(QStringLiteral("请输入%s名称"), typeName), textStyle(15, {}, true));
-    const std::optional<std::optional<QString>> name = co_await self(showInputDialog(heading, o));
-    if (!name || !*name)
+    const std::optional<QString> name = co_await self(showInputDialog(heading, o));
+    if (!name)
         co_return;
-    const std::optional<std::optional<QList<AttrData>>> one = co_await self(m_state->addDetail(**name));
-    if (!one)
+    const std::optional<QList<AttrData>> one = co_await self(m_state->addDetail(*name));
+    if (!self)
         co_return;
-    if (*one)
-        closeWith(**one);
+    if (one)
+        closeWith(*one);
     else
         rebuild();
 }
@@ -141,10 +141,10 @@ QCoro::Task<void> SelectAttrSheetPage::search() {
     o.maxLength = 20;
     QWidget *heading = plainLabel(tt(QStringLiteral("请输入要查询的")) + QLatin1Char(' ') + m_state->type.name.value_or(QString()),
                                   textStyle(15, {}, true));
-    const std::optional<std::optional<QString>> text = co_await self(showInputDialog(heading, o));
-    if (!text || !*text)
+    const std::optional<QString> text = co_await self(showInputDialog(heading, o));
+    if (!text)
         co_return;
-    if (co_await self(m_state->search(**text)))
+    if (co_await self(m_state->search(*text)))
         rebuild();
 }
 

@@ -191,7 +191,7 @@ QCoro::Task<void> SelectSkuImageSheet::addImage(int index) {
     if (index < 0 || index >= m_state.cards.size() || !m_state.cards[index].imgData)
         co_return;
     ImgData picked = *m_state.cards[index].imgData;
-    if (co_await self(ImageUtils::selectImage(picked)) != true || index >= m_state.cards.size())
+    if (!(co_await self(ImageUtils::selectImage(picked))).yes() || index >= m_state.cards.size())
         co_return;
     m_state.cards[index].imgData = picked;
     m_state.imagePicked(index);
@@ -204,7 +204,7 @@ QCoro::Task<void> SelectSkuImageSheet::deleteCard(int index) {
     if (index > 0 && index < m_state.cards.size() && SkuImageSheetState::hasPicture(m_state.cards.at(index))) {
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("确认删除图片吗？"));
-        if (co_await self(DialogHooks::showConfirm(ask)) != true)
+        if (!(co_await self(DialogHooks::showConfirm(ask))).yes())
             co_return;
     }
     // The stored object stays until the goods is saved.

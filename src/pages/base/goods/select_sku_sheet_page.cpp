@@ -138,7 +138,7 @@ QCoro::Task<void> SelectSkuSheetPage::_addSkuGroup(int group) {
         if (!self || text.isEmpty())
             return;
         [](ScreenWork::Ticket alive, SelectSkuSheetPage *page, int at, QString name) -> QCoro::Task<void> {
-            if (co_await alive(page->m_state->addSkuGroup(at, name)) == true)
+            if ((co_await alive(page->m_state->addSkuGroup(at, name))).yes())
                 page->rebuild();
         }(self, this, group, text);
     };
@@ -151,16 +151,16 @@ QCoro::Task<void> SelectSkuSheetPage::addGroup() {
     const ScreenWork::Ticket self = work().alive();
     SkuGroupData fresh;
     fresh.groupName = tt(QStringLiteral("未命名"));
-    if (co_await self(Routes::inst().to(new SkuInfoPage(fresh, InfoAction::ADD, m_state->type.kind, m_state->type.name))))
+    if ((co_await self(Routes::inst().to(new SkuInfoPage(fresh, InfoAction::ADD, m_state->type.kind, m_state->type.name)))).held())
         co_await loadSkuGroupList();
 }
 
 QCoro::Task<void> SelectSkuSheetPage::confirm() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<QList<SkuGroupDataSkuList>>> result = co_await self(m_state->confirm());
-    if (!result || !*result)
+    const std::optional<QList<SkuGroupDataSkuList>> result = co_await self(m_state->confirm());
+    if (!result)
         co_return;
-    closeDialog(this, goodsSheetListText(**result, [](const SkuGroupDataSkuList &e) { return SkuGroupDataSkuListToJson(e); }));
+    closeDialog(this, goodsSheetListText(*result, [](const SkuGroupDataSkuList &e) { return SkuGroupDataSkuListToJson(e); }));
 }
 
 #include "moc_select_sku_sheet_page.cpp"

@@ -93,11 +93,11 @@ QCoro::Task<void> SelectSpecPage::addSpec() {
     if (!busy)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<Json>> answer =
+    const std::optional<Json> answer =
         co_await self(showSpecInputDialog(m_state->defaultSpecName, QString(), m_model->selectUnit.unitType.value_or(0), 1));
-    if (!answer)
+    if (!self)
         co_return;
-    if (co_await self(m_state->addSpec(*answer)) == true)
+    if ((co_await self(m_state->addSpec(answer))).yes())
         rebuild();
 }
 

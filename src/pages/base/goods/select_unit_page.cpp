@@ -185,7 +185,7 @@ QCoro::Task<void> SelectUnitPage::pressChip(int index, int spec) {
 
 QCoro::Task<void> SelectUnitPage::save() {
     const ScreenWork::Ticket self = work().alive();
-    if (co_await self(m_state->save()) == true)
+    if ((co_await self(m_state->save())).yes())
         closeWith(m_state->selectUnit);
 }
 
@@ -194,10 +194,10 @@ QCoro::Task<void> SelectUnitPage::search() {
     InputDialogOptions o;
     o.iniValue = m_state->searchText;
     QWidget *heading = plainLabel(tt(QStringLiteral("请输入查找内容")), textStyle(15, {}, true));
-    const std::optional<std::optional<QString>> text = co_await self(showInputDialog(heading, o));
-    if (!text || !*text)
+    const std::optional<QString> text = co_await self(showInputDialog(heading, o));
+    if (!text)
         co_return;
-    m_state->setSearch(**text);
+    m_state->setSearch(*text);
     co_await loadData(true);
 }
 

@@ -88,10 +88,10 @@ QCoro::Task<void> SelectUnitWidget::_selectUnitDialog() {
     ScaffoldDialogOptions o;
     o.width = 800;
     o.barrierDismissible = false;
-    const std::optional<QVariant> answer = co_await self(showScaffoldDialog(new SelectUnitPage(m_model->selectUnit, m_model), o));
-    if (!answer || !answer->isValid())
+    const ScreenWork::Answer<QVariant> answer = co_await self(showScaffoldDialog(new SelectUnitPage(m_model->selectUnit, m_model), o));
+    if (!answer.held() || !answer.answer().isValid())
         co_return;
-    const std::optional<UnitData> unit = SelectUnitPage::unitFromResult(*answer);
+    const std::optional<UnitData> unit = SelectUnitPage::unitFromResult(answer.answer());
     if (!unit)
         co_return;
     m_model->selectUnit = *unit;
@@ -110,10 +110,10 @@ QCoro::Task<void> SelectUnitWidget::editSpec(int row) {
     if (!spec)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<Json>> answer =
+    const std::optional<Json> answer =
         co_await self(showSpecInputDialog(unit.name.value_or(QString()), spec->name, unit.unitType.value_or(0), spec->unitRate,
                                           spec->id == unit.defaultSpecId));
-    if (!answer || !SelectUnitRules::applySpecAnswer(*m_model, specId, *answer))
+    if (!self || !SelectUnitRules::applySpecAnswer(*m_model, specId, answer))
         co_return;
     m_controller->buildPriceData(*m_model);
     rebuild();
@@ -135,16 +135,16 @@ QCoro::Task<void> SelectUnitWidget::addSpecs() {
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();
     const ScreenWork::Ticket self = work().alive();
-    if (co_await self(SelectUnitRules::mayAddSpec(m_model->selectUnit.unitType.value_or(0))) != true)
+    if (!(co_await self(SelectUnitRules::mayAddSpec(m_model->selectUnit.unitType.value_or(0)))).yes())
         co_return;
     ScaffoldDialogOptions o;
     o.width = 600;
     // The picker works on the model itself; "放弃" puts the choice back as it was when opened.
     const UnitData opened = m_model->selectUnit;
-    const std::optional<QVariant> answer = co_await self(showScaffoldDialog(new SelectSpecPage(m_model), o));
-    if (!answer)
+    const ScreenWork::Answer<QVariant> answer = co_await self(showScaffoldDialog(new SelectSpecPage(m_model), o));
+    if (!answer.held())
         co_return;
-    if (answer->toBool() != true) {
+    if (answer.answer().toBool() != true) {
         UnitData &unit = m_model->selectUnit;
         bool added = false;
         for (UnitDataSpecList &s : unit.specList) {
@@ -176,8 +176,8 @@ QCoro::Task<void> SelectUnitWidget::editLevel(int column) {
     if (!level)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<PriceLevelData>> saved = co_await self(PriceLevelModel::postLevel(level));
-    if (!saved || !*saved)
+    const std::optional<PriceLevelData> saved = co_await self(PriceLevelModel::postLevel(level));
+    if (!saved)
         co_return;
     m_controller->buildPriceData(*m_model);
     rebuild();
@@ -192,7 +192,7 @@ QCoro::Task<void> SelectUnitWidget::deleteLevel(int column) {
     if (!level)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    if (co_await self(SelectUnitRules::deleteLevel(*level)) != true)
+    if (!(co_await self(SelectUnitRules::deleteLevel(*level))).yes())
         co_return;
     m_controller->buildPriceData(*m_model);
     rebuild();

@@ -176,10 +176,10 @@ QString OwnerInfoPage::scopeLine(OwnerScope kind) const {
 
 QCoro::Task<void> OwnerInfoPage::openModules() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QVariant> result = co_await self(Routes::inst().to(new OwnerModulePage(m_state->modules())));
-    if (!result || !result->canConvert<QList<ModuleData>>())
+    const ScreenWork::Answer<QVariant> result = co_await self(Routes::inst().to(new OwnerModulePage(m_state->modules())));
+    if (!result.held() || !result.answer().canConvert<QList<ModuleData>>())
         co_return;
-    m_state->applyModules(result->value<QList<ModuleData>>());
+    m_state->applyModules(result.answer().value<QList<ModuleData>>());
     rebuildBody();
 }
 
@@ -200,9 +200,9 @@ QCoro::Task<void> OwnerInfoPage::openBlocks() {
     o.width = 400;
     const ScreenWork::Ticket self = work().alive();
     const auto chosen = co_await self(showDataListSheet<BlockData>(indexOf, m_state->blocks(), cell, ownerSheetStyle(3), o));
-    if (!chosen || !*chosen)
+    if (!chosen)
         co_return;
-    m_state->applyBlocks(**chosen);
+    m_state->applyBlocks(*chosen);
     rebuildBody();
 }
 
@@ -228,9 +228,9 @@ QCoro::Task<void> OwnerInfoPage::openScope(OwnerScope kind) {
         };
     const ScreenWork::Ticket self = work().alive();
     const auto chosen = co_await self(showDataListSheet<ScopeEntry>(indexOf, m_state->scope(kind), cell, ownerSheetStyle(2), o));
-    if (!chosen || !*chosen)
+    if (!chosen)
         co_return;
-    m_state->applyScope(kind, **chosen);
+    m_state->applyScope(kind, *chosen);
     rebuildBody();
 }
 
@@ -360,7 +360,7 @@ QCoro::Task<void> OwnerInfoPage::onSaveInfo() {
     m_state->name = m_name->text();
     m_state->code = m_code->text();
     const ScreenWork::Ticket self = work().alive();
-    if (co_await self(m_state->save()) == true)
+    if ((co_await self(m_state->save())).yes())
         Routes::inst().back(QVariant(true));
 }
 

@@ -117,24 +117,24 @@ QCoro::Task<void> OwnerListPage::askSearch() {
     ask.initial = m_searchText;
     ask.maxLength = 20;
     ask.autoSelection = false;
-    const std::optional<std::optional<QString>> text = co_await self(DialogHooks::showInput(std::move(ask)));
-    if (!text || !*text)
+    const std::optional<QString> text = co_await self(DialogHooks::showInput(std::move(ask)));
+    if (!text)
         co_return;
-    m_searchText = **text;
+    m_searchText = *text;
     pullDown();
 }
 
 QCoro::Task<void> OwnerListPage::addOwner() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QVariant> r = co_await self(Routes::inst().to(new OwnerInfoPage()));
-    if (r && ownerSavedResult(*r))
+    const ScreenWork::Answer<QVariant> r = co_await self(Routes::inst().to(new OwnerInfoPage()));
+    if (r.held() && ownerSavedResult(r.answer()))
         pullDown();
 }
 
 QCoro::Task<void> OwnerListPage::editOwner(OwnerData record) {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QVariant> r = co_await self(Routes::inst().to(new OwnerInfoPage(std::move(record))));
-    if (r && ownerSavedResult(*r))
+    const ScreenWork::Answer<QVariant> r = co_await self(Routes::inst().to(new OwnerInfoPage(std::move(record))));
+    if (r.held() && ownerSavedResult(r.answer()))
         pullDown();
 }
 
@@ -176,14 +176,14 @@ QCoro::Task<void> OwnerListPage::longPress(OwnerData record) {
     if (record.login.value_or(false))
         col->addWidget(ownerMenuEntry(tt(QStringLiteral("发微信告知账号开通")), ownerListShare, QStringLiteral("shareEntry")));
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QVariant> chosen = co_await self(showBottomScrollSheet(content));
-    if (!chosen)
+    const ScreenWork::Answer<QVariant> chosen = co_await self(showBottomScrollSheet(content));
+    if (!chosen.held())
         co_return;
-    if (chosen->toInt() == ownerListDelete && record.id) {
+    if (chosen.answer().toInt() == ownerListDelete && record.id) {
         // The menu entry itself is the confirmation.
-        if (co_await self(OwnerModel::deleteData(*record.id)) == true)
+        if ((co_await self(OwnerModel::deleteData(*record.id))).yes())
             pullDown();
-    } else if (chosen->toInt() == ownerListShare) {
+    } else if (chosen.answer().toInt() == ownerListShare) {
         co_await shareAccount(record);
     }
 }

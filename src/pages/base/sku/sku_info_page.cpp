@@ -126,15 +126,15 @@ QCoro::Task<void> SkuInfoPage::openFieldMenu(int index) {
     const ScreenWork::Ticket self = work().alive();
     const std::optional<qint64> id = m_state.fields[index].id;
     const QStringList entries = {tt(QStringLiteral("删除")), tt(QStringLiteral("置顶")), tt(QStringLiteral("返回"))};
-    const std::optional<std::optional<int>> picked = co_await self(ItemActionSheet::show(m_state.fields[index].text, entries));
-    if (!picked || !*picked || index >= m_state.fields.size() || m_state.fields[index].id != id)
+    const std::optional<int> picked = co_await self(ItemActionSheet::show(m_state.fields[index].text, entries));
+    if (!picked || index >= m_state.fields.size() || m_state.fields[index].id != id)
         co_return;
-    const int choice = **picked;
+    const int choice = *picked;
     if (choice == 0) {
         m_state.clearField(index);
         rebuildLater();
     } else if (choice == 1) {
-        if (co_await self(m_state.topField(index)) == true)
+        if ((co_await self(m_state.topField(index))).yes())
             rebuildLater();
     }
 }
@@ -221,11 +221,11 @@ QCoro::Task<void> SkuInfoPage::leave() {
         co_return;
     m_leaving = true;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<bool> go = co_await self(m_state.confirmLeave());
-    if (!go)
+    const ScreenWork::Answer<bool> go = co_await self(m_state.confirmLeave());
+    if (!go.held())
         co_return;
     m_leaving = false;
-    if (*go)
+    if (go.answer())
         Routes::inst().back();
 }
 

@@ -205,14 +205,14 @@ QCoro::Task<void> SubjectInfoPage::onSaveInfo() {
     const qint64 order = okay ? sortId : 0;
     const QList<ShopInitAcntData> init = isAccount() ? m_balances : QList<ShopInitAcntData>{};
     const ScreenWork::Ticket self = work().alive();
-    std::optional<std::optional<SubjectItem>> answer;
+    std::optional<SubjectItem> answer;
     if (m_record)
         answer = co_await self(SubjectModel::putSubject(name, m_record->code, init, order));
     else
         answer = co_await self(SubjectModel::postSubject(name, m_parCode, init, order));
-    if (!answer || !*answer)
+    if (!answer)
         co_return;
-    const std::optional<SubjectItem> &saved = *answer;
+    const std::optional<SubjectItem> &saved = answer;
     if (m_keepOpen && !isAccount()) {
         Toast::show(tt(QStringLiteral("保存成功！")), 4000, ToastPosition::Center);
         m_name->clear();

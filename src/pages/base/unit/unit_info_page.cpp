@@ -113,7 +113,7 @@ QCoro::Task<void> UnitInfoPage::deleteRow(int index) {
         }
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("确认删除此行规格吗？"));
-        if (co_await self(DialogHooks::showConfirm(ask)) != true || index >= m_state.rows.size())
+        if (!(co_await self(DialogHooks::showConfirm(ask))).yes() || index >= m_state.rows.size())
             co_return;
         m_state.rows.removeAt(index);
         refreshLater();
@@ -304,10 +304,10 @@ QWidget *UnitInfoPage::buildRowList(bool packages) {
 
 QCoro::Task<void> UnitInfoPage::onSaveInfo() {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<UnitData>> answer = co_await self(m_state.save(usageChecks));
-    if (!answer)
+    const std::optional<UnitData> answer = co_await self(m_state.save(usageChecks));
+    if (!self)
         co_return;
-    const std::optional<UnitData> &saved = *answer;
+    const std::optional<UnitData> &saved = answer;
     if (!saved) {
         // Rows the save dropped or moved show as they now are; the rest stays as typed.
         ensureRowCtrls();

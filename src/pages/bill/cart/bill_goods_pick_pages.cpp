@@ -152,18 +152,18 @@ QCoro::Task<void> BillSelectComboPage::searchDialog()
     r.initial = m_model.search;
     r.maxLength = 20;
     r.centredTitle = true;
-    const std::optional<std::optional<QString>> word = co_await self(DialogHooks::showInput(r));
-    if (!word || !*word)
+    const std::optional<QString> word = co_await self(DialogHooks::showInput(r));
+    if (!word)
         co_return;
-    if (co_await self(m_model.setSearch(**word)))
+    if (co_await self(m_model.setSearch(*word)))
         refresh();
 }
 
 QCoro::Task<void> BillSelectComboPage::save()
 {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<bool> saved = co_await self(m_model.save());
-    if (saved && *saved)
+    const ScreenWork::Answer<bool> saved = co_await self(m_model.save());
+    if (saved.yes())
         Routes::inst().back(QVariant(true));
 }
 
@@ -553,11 +553,11 @@ bool BillSearchGoodsPage::eventFilter(QObject *watched, QEvent *event)
 QCoro::Task<void> BillSearchGoodsPage::addGoods()
 {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QVariant> saved =
+    const ScreenWork::Answer<QVariant> saved =
         co_await self(Routes::inst().to(FormRouteList::buildForm(route::GoodsEditPage)));
-    if (!saved || !saved->canConvert<GoodsListData>())
+    if (!saved.held() || !saved.answer().canConvert<GoodsListData>())
         co_return;
-    const qint64 goodsId = saved->value<GoodsListData>().id.value_or(0);
+    const qint64 goodsId = saved.answer().value<GoodsListData>().id.value_or(0);
     if (!goodsId)
         co_return;
     // The new goods is found on page 1 and goes into the cart through its sheet.
@@ -573,8 +573,8 @@ QCoro::Task<void> BillSearchGoodsPage::clearRecent()
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认清空此前搜索记录?"));
-    const std::optional<bool> yes = co_await self(DialogHooks::showConfirm(ask));
-    if (!yes || !*yes)
+    const ScreenWork::Answer<bool> yes = co_await self(DialogHooks::showConfirm(ask));
+    if (!yes.yes())
         co_return;
     SpUtil::clearRecentObject(QStringLiteral("SearchGoods"));
     m_model.recent.clear();
@@ -592,8 +592,8 @@ QCoro::Task<void> BillSearchGoodsPage::back()
 {
     const ScreenWork::Ticket self = work().alive();
     m_field->clearFocus();
-    const std::optional<bool> leave = co_await self(m_model.back());
-    if (leave && *leave)
+    const ScreenWork::Answer<bool> leave = co_await self(m_model.back());
+    if (leave.yes())
         Routes::inst().back();
 }
 
@@ -608,13 +608,13 @@ QCoro::Task<void> BillSearchGoodsPage::tradeTileSheet(qint64 id, QString name)
     o.builder = [actions](QWidget *, int index) -> QWidget * {
         return plainLabel(actions.value(index), textStyle(14), QStringLiteral("tileAction"));
     };
-    const std::optional<std::optional<int>> chosen =
+    const std::optional<int> chosen =
         co_await self(showListSheet(SheetPosition::bottom, std::move(o), this));
-    if (!chosen || !*chosen)
+    if (!chosen)
         co_return;
-    if (**chosen == 0)
+    if (*chosen == 0)
         m_model.pinTpGoods(id);
-    else if (**chosen == 1)
+    else if (*chosen == 1)
         m_model.removeTpGoods(id);
 }
 

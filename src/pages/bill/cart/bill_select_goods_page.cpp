@@ -574,13 +574,13 @@ QCoro::Task<void> BillSelectGoodsPage::openSortSheet()
         o.offsetHeight = sort->mapTo(window(), QPoint(0, sort->height())).y() - 4;
     o.backColor = WidgetTheme::scaffold();
     didPushNext();
-    const std::optional<std::optional<int>> chosen = co_await self(showListSheet(SheetPosition::top, o, this));
-    if (!chosen)
+    const std::optional<int> chosen = co_await self(showListSheet(SheetPosition::top, o, this));
+    if (!self)
         co_return;
     didPopNext();
-    if (!*chosen)
+    if (!self)
         co_return;
-    if (co_await self(m_model.setSortType(**chosen)))
+    if (co_await self(m_model.setSortType(*chosen)))
         rebuild();
 }
 
@@ -601,12 +601,12 @@ QCoro::Task<void> BillSelectGoodsPage::openCombo()
     if (!GoodsPick::checkPartner(*m_model.bill, true))
         co_return;
     didPushNext();
-    const std::optional<QVariant> done =
+    const ScreenWork::Answer<QVariant> done =
         co_await self(Routes::inst().to(new BillSelectComboPage(m_model.expand, m_model.bill)));
-    if (!done)
+    if (!done.held())
         co_return;
     didPopNext();
-    if (done->toBool())
+    if (done.answer().toBool())
         Routes::inst().back();
 }
 
@@ -614,12 +614,12 @@ QCoro::Task<void> BillSelectGoodsPage::openSearch()
 {
     const ScreenWork::Ticket self = work().alive();
     didPushNext();
-    const std::optional<QVariant> done =
+    const ScreenWork::Answer<QVariant> done =
         co_await self(Routes::inst().to(new BillSearchGoodsPage(m_model.bill, m_model.expand)));
-    if (!done)
+    if (!done.held())
         co_return;
     didPopNext();
-    if (done->toBool())
+    if (done.answer().toBool())
         Routes::inst().back();
 }
 
@@ -645,13 +645,13 @@ QCoro::Task<void> BillSelectGoodsPage::pinSheet(int row)
     r.buttons << tt("置顶");
     r.dismissible = true;
     didPushNext();
-    const std::optional<std::optional<int>> chosen = co_await self(DialogHooks::showChoice(r));
-    if (!chosen)
+    const std::optional<int> chosen = co_await self(DialogHooks::showChoice(r));
+    if (!self)
         co_return;
     didPopNext();
-    if (!*chosen)
+    if (!self)
         co_return;
-    const bool unpin = pinned && **chosen == 0;
+    const bool unpin = pinned && *chosen == 0;
     if (unpin || !pinned) {
         if (!co_await self(m_model.togglePin(id)))
             co_return;
@@ -680,8 +680,8 @@ QCoro::Task<void> BillSelectGoodsPage::pinAction(int row)
 QCoro::Task<void> BillSelectGoodsPage::save()
 {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<bool> saved = co_await self(m_model.save());
-    if (saved && *saved)
+    const ScreenWork::Answer<bool> saved = co_await self(m_model.save());
+    if (saved.yes())
         Routes::inst().back();
 }
 

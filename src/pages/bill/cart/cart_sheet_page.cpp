@@ -336,9 +336,9 @@ QCoro::Task<void> CartNormal::editPrice(int row)
     const QStringList args{state.vList.at(row).name};
     QLabel *heading = label(ttArgs(QStringLiteral("输入 %s 单价"), args));
     const auto text = co_await self(showInputDialog(heading, o));
-    if (!text || !*text)
+    if (!text)
         co_return;
-    if (const std::optional<double> price = CartSheet::typedNumber(**text))
+    if (const std::optional<double> price = CartSheet::typedNumber(*text))
         state.setRowPrice(row, *price);
 }
 
@@ -360,7 +360,7 @@ QCoro::Task<void> CartNormal::openSn(int row)
     auto list = std::make_shared<QStringList>(state.vList.at(row).snList);
     auto *page = new CartSnInputPage(list.get(), *stock, state.snCheckStock(), bill->status == 0);
     const ScaffoldDialogOptions dialogOptions;
-    if (!co_await self(showScaffoldDialog(page, dialogOptions)) || !line)
+    if (!(co_await self(showScaffoldDialog(page, dialogOptions))).held() || !line)
         co_return;
     state.finishSnEntry(row, *list);
 }
@@ -667,9 +667,9 @@ QCoro::Task<void> CartBatchOut::editPrice()
     o.decimalPlaces = firmFormat().decimalPrice;
     o.iniValue = TypedNumber::ungrouped(roundToPrice(CartLineOps::getSpecPrice(*state.line, spec, colour, size)));
     const auto text = co_await self(showInputDialog(label(tt(QStringLiteral("输入单价"))), o));
-    if (!text || !state.line || !*text)
+    if (!text || !state.line)
         co_return;
-    const std::optional<double> price = CartSheet::typedNumber(**text);
+    const std::optional<double> price = CartSheet::typedNumber(*text);
     if (!price)
         co_return;
     CartLineOps::updateGoodsCartPrice(*state.line, spec, *price, colour, size);
@@ -804,9 +804,9 @@ QCoro::Task<void> CartBatchIn::editPrice()
     o.iniValue = TypedNumber::ungrouped(roundToPrice(CartLineOps::getSpecPrice(*state.line, state.idMap.value(SkuKey::spec))));
     o.subTitle = label(tt(QStringLiteral("提示：手机版多批次入库只能统一改价, 电脑版可支持不同价格。")));
     const auto text = co_await self(showInputDialog(label(tt(QStringLiteral("修改单价"))), o));
-    if (!text || !state.line || !*text)
+    if (!text || !state.line)
         co_return;
-    state.setCartGoodsPrice(**text);
+    state.setCartGoodsPrice(*text);
     CartLineOps::refreshTotal(*state.line);
     CartLineOps::notify(*state.line);
 }
@@ -814,7 +814,7 @@ QCoro::Task<void> CartBatchIn::editPrice()
 QCoro::Task<void> CartBatchIn::deleteBatch(qint64 batchId)
 {
     const ScreenWork::Ticket self = work().alive();
-    if (co_await self(state.delBatchInfo(batchId)))
+    if ((co_await self(state.delBatchInfo(batchId))).yes())
         rebuild();
 }
 
@@ -824,7 +824,7 @@ QCoro::Task<void> CartBatchIn::openGoodsBatchInput(GoodsBatch *batch)
     auto *form = new CartBatchInput(state.line, batch, state.idMap, state.nameMap);
     QPointer<CartBatchInput> formGuard(form);
     const ScaffoldDialogOptions dialogOptions;
-    if (!co_await self(showScaffoldDialog(form, dialogOptions)))
+    if (!(co_await self(showScaffoldDialog(form, dialogOptions))).held())
         co_return;
     state.afterBatchInput(formGuard ? formGuard->state.handBack : nullptr);
 }
@@ -1135,9 +1135,9 @@ QCoro::Task<void> CartSheetPage::editDiscount()
     o.iniValue = TypedNumber::ungrouped(roundToDiscount(m_line->discount));
     o.subTitle = label(tt(QStringLiteral("例：输入0.8代表8折, 输入空代表不打折")));
     const auto text = co_await self(showInputDialog(label(tt(QStringLiteral("输入统一折扣率"))), o));
-    if (!text || !m_line || !*text)
+    if (!text || !m_line)
         co_return;
-    CartSheet::applyDiscount(*m_line, **text);
+    CartSheet::applyDiscount(*m_line, *text);
 }
 
 QCoro::Task<void> CartSheetPage::editComment()
@@ -1149,9 +1149,9 @@ QCoro::Task<void> CartSheetPage::editComment()
     o.maxLength = 50;
     o.iniValue = m_line->comment;
     const auto text = co_await self(showInputDialog(label(tt(QStringLiteral("输入单品备注"))), o));
-    if (!text || !m_line || !*text)
+    if (!text || !m_line)
         co_return;
-    CartSheet::setComment(*m_line, **text);
+    CartSheet::setComment(*m_line, *text);
 }
 
 QCoro::Task<void> CartSheetPage::chooseWarehouse(bool second)

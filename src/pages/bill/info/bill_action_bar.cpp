@@ -226,7 +226,7 @@ QCoro::Task<void> BillActionBar::endOrder(bool restore)
         ask.content = tt(QStringLiteral("确定取消订单强制完成相关数据吗？"));
     else
         ask.content = tt(QStringLiteral("强制完成将订单未执行数量视为放弃处理，订单将改为完成状态，确定继续吗？"));
-    if (const auto go = co_await self(DialogHooks::showConfirm(ask)); !go || !*go)
+    if (const auto go = co_await self(DialogHooks::showConfirm(ask)); !go.yes())
         co_return;
     Routes::inst().back(); // the sheet
     const qint64 id = m_bill->id;
@@ -262,9 +262,9 @@ QCoro::Task<void> BillActionBar::copy()
     const QPointer<DialogRoute> sheet(DialogRoute::of(m_sheet));
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认进行复制吗？"));
-    if (const auto go = co_await self(DialogHooks::showConfirm(ask)); !go || !*go)
+    if (const auto go = co_await self(DialogHooks::showConfirm(ask)); !go.yes())
         co_return;
-    if (const auto go = co_await self(takeOwnAttachments()); !go || !*go)
+    if (const auto go = co_await self(takeOwnAttachments()); !go.yes())
         co_return;
     BillPageActions::copyBill(*m_bill);
     // Only the sheet closes: a back() here would close the bill page when the sheet has gone.
@@ -307,13 +307,13 @@ QCoro::Task<void> BillActionBar::convert()
     QWidget *page = new BillBatchMergePage(QList<qint64>{m_bill->typeId});
     ScaffoldDialogOptions o;
     o.width = 400;
-    const std::optional<QVariant> r = co_await self(showScaffoldDialog(page, o));
-    if (!r)
+    const ScreenWork::Answer<QVariant> r = co_await self(showScaffoldDialog(page, o));
+    if (!r.held())
         co_return;
-    const std::optional<qint64> dest = BillBatchMergePage::typeOf(*r);
+    const std::optional<qint64> dest = BillBatchMergePage::typeOf(r.answer());
     if (!dest)
         co_return;
-    if (const auto go = co_await self(takeOwnAttachments()); !go || !*go)
+    if (const auto go = co_await self(takeOwnAttachments()); !go.yes())
         co_return;
     BillPageActions::convertBill(*m_bill, *dest);
     notifyBody();
@@ -330,10 +330,10 @@ QCoro::Task<void> BillActionBar::deleteBill()
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("%s：%s\n警告！单据删除后将不可恢复\n确认删除吗？"),
                          {billActionBarTypeName(m_bill->typeId), m_bill->code});
-    if (const auto go = co_await self(DialogHooks::showConfirm(ask)); !go || !*go)
+    if (const auto go = co_await self(DialogHooks::showConfirm(ask)); !go.yes())
         co_return;
-    const std::optional<bool> removed = co_await self(BillListModel::deleteBill(m_bill->id));
-    if (!removed || !*removed)
+    const ScreenWork::Answer<bool> removed = co_await self(BillListModel::deleteBill(m_bill->id));
+    if (!removed.yes())
         co_return;
     auto deleted = m_onDeleted;
     if (deleted)
@@ -376,9 +376,9 @@ QCoro::Task<void> BillActionBar::rollback()
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("此单据已%s, 改为草稿后\n此单改变的库存和往来账等将进行还原!\n确认进行处理吗？"),
                          {BS::getActionName(m_bill->typeId, m_bill->status)});
-    if (const auto go = co_await self(DialogHooks::showConfirm(ask)); !go || !*go)
+    if (const auto go = co_await self(DialogHooks::showConfirm(ask)); !go.yes())
         co_return;
-    if (const auto go = co_await self(m_bill->rollbackBill(m_bill->id)); !go || !*go)
+    if (const auto go = co_await self(m_bill->rollbackBill(m_bill->id)); !go.yes())
         co_return;
     if (!co_await self(m_bill->refreshTpAccount()))
         co_return;
@@ -391,7 +391,7 @@ QCoro::Task<void> BillActionBar::saveDraft()
 {
     const ScreenWork::Ticket self = m_work.alive();
     billActionBarUnfocus();
-    if (const auto go = co_await self(m_bill->saveBill(0)); !go || !*go)
+    if (const auto go = co_await self(m_bill->saveBill(0)); !go.yes())
         co_return;
     saved();
     notifyBody();
@@ -401,9 +401,9 @@ QCoro::Task<void> BillActionBar::post()
 {
     const ScreenWork::Ticket self = m_work.alive();
     billActionBarUnfocus();
-    if (const auto go = co_await self(m_bill->mobileCheckData()); !go || !*go)
+    if (const auto go = co_await self(m_bill->mobileCheckData()); !go.yes())
         co_return;
-    if (const auto go = co_await self(m_bill->saveBill(1, BS::getActionName(m_bill->typeId, 1))); !go || !*go)
+    if (const auto go = co_await self(m_bill->saveBill(1, BS::getActionName(m_bill->typeId, 1))); !go.yes())
         co_return;
     if (!co_await self(m_bill->refreshTpAccount()))
         co_return;
@@ -416,18 +416,18 @@ QCoro::Task<void> BillActionBar::send()
     const ScreenWork::Ticket self = m_work.alive();
     billActionBarUnfocus();
     if (BillPageActions::sendDirect(m_bill->id, int(m_bill->cartGoodsList.size()))) {
-        if (const auto go = co_await self(m_bill->mobileCheckData()); !go || !*go)
+        if (const auto go = co_await self(m_bill->mobileCheckData()); !go.yes())
             co_return;
-        if (const auto go = co_await self(m_bill->saveBill(2, BS::getActionName(m_bill->typeId, 2))); !go || !*go)
+        if (const auto go = co_await self(m_bill->saveBill(2, BS::getActionName(m_bill->typeId, 2))); !go.yes())
             co_return;
         if (!co_await self(m_bill->refreshTpAccount()))
             co_return;
         saved();
     } else {
-        const std::optional<std::optional<int>> state = co_await self(BillPages::factory().openBillSend(m_bill));
-        if (!state)
+        const std::optional<int> state = co_await self(BillPages::factory().openBillSend(m_bill));
+        if (!self)
             co_return;
-        if (*state)
+        if (state)
             saved();
     }
     notifyBody();
@@ -444,7 +444,7 @@ QCoro::Task<void> BillActionBar::executeOrder()
     }
     const ScreenWork::Ticket self = m_work.alive();
     const auto picked = co_await self(BillPages::factory().openOrderExecute(m_bill));
-    if (!picked || !*picked)
+    if (!picked)
         co_return;
     BillPageArgs args;
     args.typeId = BillPageActions::executeTargetType(m_bill->typeId);
@@ -456,7 +456,7 @@ QCoro::Task<void> BillActionBar::executeOrder()
     args.owner = m_bill->owner;
     args.shopId = m_bill->shopId;
     args.shopName = m_bill->shopName;
-    const QList<BillImportData> lines = **picked;
+    const QList<BillImportData> lines = *picked;
     args.onInit = [lines](BM *next) -> QCoro::Task<void> {
         co_await next->importGoods(lines);
         Toast::dismissAll();

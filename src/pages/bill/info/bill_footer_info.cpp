@@ -138,11 +138,11 @@ QCoro::Task<void> BillFooterInfo::pickShop()
         l->setAlignment(Qt::AlignCenter);
         return l;
     };
-    const std::optional<std::optional<int>> picked = co_await self(showListSheet(SheetPosition::bottom, o, this));
-    if (!picked || !*picked || **picked < 0 || **picked >= shops.size())
+    const std::optional<int> picked = co_await self(showListSheet(SheetPosition::bottom, o, this));
+    if (!picked || *picked < 0 || *picked >= shops.size())
         co_return;
-    m_bill->shopName = shops[**picked].name;
-    m_bill->shopId = shops[**picked].id;
+    m_bill->shopName = shops[*picked].name;
+    m_bill->shopId = shops[*picked].id;
     if (m_footer)
         m_footer->refresh();
     else
@@ -159,7 +159,7 @@ QCoro::Task<void> BillFooterInfo::openConfig()
     if (!config)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    if (co_await self(BillPages::factory().openBillConfig(*config)))
+    if ((co_await self(BillPages::factory().openBillConfig(*config))).held())
         rebuild();
 }
 

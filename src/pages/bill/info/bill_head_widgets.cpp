@@ -328,8 +328,8 @@ QCoro::Task<void> BillHeadCustomer::pickRow(int index)
     dropSearch();
     m_field->editor()->editor()->clearFocus();
     const ScreenWork::Ticket self = m_work.alive();
-    const std::optional<bool> changed = co_await self(m_list.pick(index));
-    if (!changed)
+    const ScreenWork::Answer<bool> changed = co_await self(m_list.pick(index));
+    if (!changed.held())
         co_return;
     m_ctrl->setText(m_bill->tp.name.value_or(QString()));
     rebuildBelow();
@@ -350,7 +350,7 @@ void BillHeadCustomer::dropSearch()
 QCoro::Task<void> BillHeadCustomer::pinRow(int index)
 {
     const ScreenWork::Ticket self = m_work.alive();
-    if (!co_await self(m_list.pin(index)))
+    if (!(co_await self(m_list.pin(index))).held())
         co_return;
     rebuildBelow();
     if (m_listScroll)
@@ -360,7 +360,7 @@ QCoro::Task<void> BillHeadCustomer::pinRow(int index)
 QCoro::Task<void> BillHeadCustomer::unpinRow(int index)
 {
     const ScreenWork::Ticket self = m_work.alive();
-    if (co_await self(m_list.unpin(index)))
+    if ((co_await self(m_list.unpin(index))).held())
         rebuildBelow();
 }
 

@@ -381,12 +381,12 @@ QCoro::Task<void> BillGoodsCard::editQty()
         co_return;
     }
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<QString>> text = co_await self(
+    const std::optional<QString> text = co_await self(
         billnormal::askNumber(tt(QStringLiteral("输入数量")), TypedNumber::ungrouped(roundToQty(m_goods->stateQty(0))),
                               firmFormat().decimalQty, 9, billTypeOf(m_bill->typeId) != BillType::OtherStockIn));
-    if (!text || !*text)
+    if (!text)
         co_return;
-    const std::optional<double> qty = TypedNumber::read(**text, billTypeOf(m_bill->typeId) == BillType::OtherStockIn);
+    const std::optional<double> qty = TypedNumber::read(*text, billTypeOf(m_bill->typeId) == BillType::OtherStockIn);
     if (!qty)
         co_return;
     if (BillCardText::setLineQty(*m_goods, *qty))
@@ -413,11 +413,11 @@ QCoro::Task<void> BillGoodsCard::editPrice()
     }
     const ScreenWork::Ticket self = work().alive();
     const QString title = ttArgs(QStringLiteral("输入 %s 单价"), QStringList{m_goods->name});
-    const std::optional<std::optional<QString>> text = co_await self(
+    const std::optional<QString> text = co_await self(
         billnormal::askNumber(title, TypedNumber::ungrouped(m_goods->cartPrice()), firmFormat().decimalPrice, 9));
-    if (!text || !*text)
+    if (!text)
         co_return;
-    m_goods->updateGoodsPrice(**text);
+    m_goods->updateGoodsPrice(*text);
     notify();
 }
 
@@ -427,11 +427,11 @@ QCoro::Task<void> BillGoodsCard::editAmount()
         co_return;
     const ScreenWork::Ticket self = work().alive();
     const QString title = ttArgs(QStringLiteral("输入 %s 金额"), QStringList{m_goods->name});
-    const std::optional<std::optional<QString>> text = co_await self(
+    const std::optional<QString> text = co_await self(
         billnormal::askNumber(title, TypedNumber::editText(m_goods->cartTotal, -1), firmFormat().decimalTotal, 12));
-    if (!text || !*text)
+    if (!text)
         co_return;
-    const std::optional<double> total = TypedNumber::read(**text, false);
+    const std::optional<double> total = TypedNumber::read(*text, false);
     if (!total)
         co_return;
     m_goods->updateTotal(*total, true);
@@ -558,12 +558,12 @@ QCoro::Task<void> BillGoodsCard::gridInputQty(GoodsSku *sku, GoodsBatch *batch, 
 {
     const double value = batch ? batch->qty() : dua ? sku->dualQty() : sku->qty();
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<QString>> text =
+    const std::optional<QString> text =
         co_await self(billnormal::askNumber(tt(dua ? QStringLiteral("输入副单位数量") : QStringLiteral("输入数量")),
                                             TypedNumber::editText(value, -1), firmFormat().decimalQty, 10));
-    if (!text || !*text)
+    if (!text)
         co_return;
-    const std::optional<double> qty = TypedNumber::read(**text, false);
+    const std::optional<double> qty = TypedNumber::read(*text, false);
     if (!qty)
         co_return;
     if (BillDetailGrid::inputQty(*m_goods, sku, batch, dua, *qty) == BillDetailGrid::Outcome::Notify)
@@ -577,11 +577,11 @@ QCoro::Task<void> BillGoodsCard::gridInputPrice(GoodsSku *sku)
         co_return;
     const ScreenWork::Ticket self = work().alive();
     const QString title = ttArgs(QStringLiteral("输入 %s 单价"), QStringList{sku->nameMap.value(SkuKey::spec)});
-    const std::optional<std::optional<QString>> text = co_await self(
+    const std::optional<QString> text = co_await self(
         billnormal::askNumber(title, TypedNumber::editText(sku->cartPrice, -1), firmFormat().decimalPrice, 10));
-    if (!text || !*text)
+    if (!text)
         co_return;
-    const std::optional<double> price = TypedNumber::read(**text, false);
+    const std::optional<double> price = TypedNumber::read(*text, false);
     if (!price)
         co_return;
     BillDetailGrid::inputPrice(*sku, type, *price);
@@ -593,11 +593,11 @@ QCoro::Task<void> BillGoodsCard::gridInputTotal(GoodsSku *sku)
     if (BillDetailGrid::canEditPrice(*sku, m_bill->typeId, true) == BillDetailGrid::Outcome::Refused)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<QString>> text = co_await self(billnormal::askNumber(
+    const std::optional<QString> text = co_await self(billnormal::askNumber(
         tt(QStringLiteral("输入金额")), TypedNumber::editText(sku->cartTotal, -1), firmFormat().decimalTotal, 10));
-    if (!text || !*text)
+    if (!text)
         co_return;
-    const std::optional<double> total = TypedNumber::read(**text, false);
+    const std::optional<double> total = TypedNumber::read(*text, false);
     if (!total)
         co_return;
     BillDetailGrid::inputTotal(*sku, *total);
@@ -612,10 +612,10 @@ QCoro::Task<bool> BillGoodsCard::gridInputBatchCode(GoodsSku *sku, GoodsBatch *b
     req.title = tt(QStringLiteral("输入批号"));
     req.initial = batch ? batch->code : QString();
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<QString>> text = co_await self(DialogHooks::showInput(req));
-    if (!text || !*text)
+    const std::optional<QString> text = co_await self(DialogHooks::showInput(req));
+    if (!text)
         co_return false;
-    const auto outcome = BillDetailGrid::inputBatchCode(*sku, batch, **text);
+    const auto outcome = BillDetailGrid::inputBatchCode(*sku, batch, *text);
     if (outcome == BillDetailGrid::Outcome::Notify)
         notify();
     else
@@ -634,11 +634,11 @@ QCoro::Task<bool> BillGoodsCard::gridInputProdDate(GoodsSku *sku, GoodsBatch *ba
     req.initial = batch ? batch->prodDate() : QString();
     req.autoSelection = false;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<QString>> text = co_await self(DialogHooks::showInput(req));
-    if (!text || !*text)
+    const std::optional<QString> text = co_await self(DialogHooks::showInput(req));
+    if (!text)
         co_return false;
     QString tips;
-    const auto outcome = BillDetailGrid::inputProdDate(*sku, batch, **text, &tips);
+    const auto outcome = BillDetailGrid::inputProdDate(*sku, batch, *text, &tips);
     if (outcome == BillDetailGrid::Outcome::Tips) {
         if (DialogHooks::showTips) {
             TipsRequest req;
@@ -673,7 +673,7 @@ QCoro::Task<void> BillGoodsCard::gridInputSn(GoodsSku *sku)
     auto *page = new CartSnInputPage(list.get(), *stock, BillDetailGrid::snCheckStock(*sku, m_bill->typeId, m_expand),
                                      editable());
     const ScaffoldDialogOptions dialogOptions;
-    if (!co_await self(showScaffoldDialog(page, dialogOptions)) || !goods || !(sku = goods->findSkuFromAutoId(skuId)))
+    if (!(co_await self(showScaffoldDialog(page, dialogOptions))).held() || !goods || !(sku = goods->findSkuFromAutoId(skuId)))
         co_return;
     sku->snList = *list;
     BillDetailGrid::finishSnEntry(*sku);
@@ -684,8 +684,8 @@ QCoro::Task<void> BillGoodsCard::gridDeleteRow(BillDetailGrid::Row row)
 {
     const ScreenWork::Ticket self = work().alive();
     const qint64 batchId = row.batch ? row.batch->id : 0;
-    const std::optional<bool> yes = co_await self(billnormal::askConfirm(BillDetailGrid::deleteRowText(row)));
-    if (!yes || !*yes)
+    const ScreenWork::Answer<bool> yes = co_await self(billnormal::askConfirm(BillDetailGrid::deleteRowText(row)));
+    if (!yes.yes())
         co_return;
     if (row.batch)
         row.sku->removeBatchById(batchId);
@@ -925,10 +925,10 @@ QCoro::Task<void> BillCashList::editMoney(int index)
     req.maxLength = 10;
     req.accept = [](const QString &t) { return TypedNumber::readable(t, true); };
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<QString>> text = co_await self(DialogHooks::showInput(req));
-    if (!text || !*text || index >= m_bill->cash.itemList.size())
+    const std::optional<QString> text = co_await self(DialogHooks::showInput(req));
+    if (!text || index >= m_bill->cash.itemList.size())
         co_return;
-    BillCashRules::setMoney(*m_bill, index, **text);
+    BillCashRules::setMoney(*m_bill, index, *text);
     calcWriteTotal();
 }
 
@@ -943,23 +943,23 @@ void BillCashList::tick(int index)
 QCoro::Task<void> BillCashList::addAccount()
 {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<SubjectItem>> added =
+    const std::optional<SubjectItem> added =
         co_await self(BillPages::factory().openSubjectInfo(QStringLiteral("10")));
-    if (!added || !*added)
+    if (!added)
         co_return;
-    m_bill->cash.itemList << std::make_shared<SubjectItem>(**added);
+    m_bill->cash.itemList << std::make_shared<SubjectItem>(*added);
     rebuild();
 }
 
 QCoro::Task<void> BillCashList::editDeposit()
 {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<QString>> text = co_await self(
+    const std::optional<QString> text = co_await self(
         billnormal::askNumber(tt(QStringLiteral("请输入核销的订金")),
                               TypedNumber::ungrouped(roundToTotal(m_bill->orderMoney)), std::nullopt, 10));
-    if (!text || !*text)
+    if (!text)
         co_return;
-    const std::optional<double> money = TypedNumber::read(**text, false);
+    const std::optional<double> money = TypedNumber::read(*text, false);
     if (!money)
         co_return;
     m_bill->orderMoney = *money;
@@ -977,10 +977,10 @@ QCoro::Task<void> BillCashList::editPreferential()
     req.initial = TypedNumber::ungrouped(roundToTotal(m_bill->getPreferential()));
     req.accept = [](const QString &t) { return TypedNumber::readable(t, true); };
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<QString>> text = co_await self(DialogHooks::showInput(req));
-    if (!text || !*text)
+    const std::optional<QString> text = co_await self(DialogHooks::showInput(req));
+    if (!text)
         co_return;
-    BillCashRules::setPreferential(*m_bill, **text);
+    BillCashRules::setPreferential(*m_bill, *text);
     rebuild();
 }
 
@@ -1000,11 +1000,11 @@ QCoro::Task<void> BillCashList::editWriteMoney(int index)
     if (index < 0 || index >= m_bill->writeOffBills.size())
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<QString>> text =
+    const std::optional<QString> text =
         co_await self(billnormal::askNumber(tt(QStringLiteral("输入核销金额")), QString(), std::nullopt, 10));
-    if (!text || !*text || index >= m_bill->writeOffBills.size())
+    if (!text || index >= m_bill->writeOffBills.size())
         co_return;
-    if (BillCashRules::inputWriteMoney(m_bill->writeOffBills[index], **text))
+    if (BillCashRules::inputWriteMoney(m_bill->writeOffBills[index], *text))
         calcWriteTotal();
 }
 
@@ -1157,13 +1157,13 @@ QCoro::Task<void> BillNormalInfo::findGoods()
     const ScreenWork::Ticket self = work().alive();
     const QStringList words{tt(QString::fromUtf8("货号")), tt(QString::fromUtf8("品名"))};
     const QString title = ttArgs(QString::fromUtf8("输入%s%s等找"), words);
-    const std::optional<std::optional<QString>> text =
+    const std::optional<QString> text =
         co_await self(billnormal::askNumber(title, QString(), std::nullopt, 50, false));
-    if (!text || !*text)
+    if (!text)
         co_return;
-    const int index = BillInfoBody::findMainLine(*m_bill, **text);
+    const int index = BillInfoBody::findMainLine(*m_bill, *text);
     if (index < 0 || index >= m_mainCards.size() || !m_mainCards.at(index)) {
-        const QString missing = tt(QString::fromUtf8("单据中没有找到")) + QString::fromUtf8(" ") + **text;
+        const QString missing = tt(QString::fromUtf8("单据中没有找到")) + QString::fromUtf8(" ") + *text;
         Toast::show(missing, 4000, ToastPosition::Center);
         co_return;
     }
@@ -1197,10 +1197,10 @@ QCoro::Task<void> BillNormalInfo::scanGoods(bool expand)
     const ScreenWork::Ticket self = work().alive();
     if (const auto go =
             co_await self(Utils::requestPermission(PermissionType::camera, tt(QStringLiteral("为了扫描商品条码"))));
-        !go || !*go)
+        !go.yes())
         co_return;
-    const std::optional<QVariant> done = co_await self(Routes::inst().to(new BillScannerPage(m_bill, expand)));
-    if (done && done->toBool())
+    const ScreenWork::Answer<QVariant> done = co_await self(Routes::inst().to(new BillScannerPage(m_bill, expand)));
+    if (done.held() && done.answer().toBool())
         goodsPicked();
 }
 
@@ -1211,7 +1211,7 @@ QCoro::Task<void> BillNormalInfo::inputGoods(bool expand)
         focus->clearFocus();
     if (!BillInfoBody::partnerCheck(*m_bill))
         co_return;
-    if (co_await self(Routes::inst().to(new BillSearchGoodsPage(m_bill, expand))))
+    if ((co_await self(Routes::inst().to(new BillSearchGoodsPage(m_bill, expand)))).held())
         goodsPicked();
 }
 
@@ -1222,7 +1222,7 @@ QCoro::Task<void> BillNormalInfo::selectGoods(bool expand)
         focus->clearFocus();
     if (!BillInfoBody::partnerCheck(*m_bill))
         co_return;
-    if (co_await self(Routes::inst().to(new BillSelectGoodsPage(m_bill, expand))))
+    if ((co_await self(Routes::inst().to(new BillSelectGoodsPage(m_bill, expand)))).held())
         goodsPicked();
 }
 

@@ -202,9 +202,9 @@ QCoro::Task<void> BillReceiptInfo::deleteBill()
         typeName = c->typeName.value_or(QString());
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("%s：%s\n警告！单据删除后将不可恢复\n确认删除吗？"), {typeName, m_bill->code});
-    if (const auto go = co_await self(DialogHooks::showConfirm(ask)); !go || !*go)
+    if (const auto go = co_await self(DialogHooks::showConfirm(ask)); !go.yes())
         co_return;
-    if (const auto go = co_await self(BillListModel::deleteBill(m_bill->id)); !go || !*go)
+    if (const auto go = co_await self(BillListModel::deleteBill(m_bill->id)); !go.yes())
         co_return;
     auto deleted = m_onDeleted;
     if (deleted)
@@ -221,9 +221,9 @@ QCoro::Task<void> BillReceiptInfo::rollback()
     const ScreenWork::Ticket self = m_work.alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("改为草稿后，现金银行及往来账将进行还原！确认进行处理吗？"));
-    if (const auto go = co_await self(DialogHooks::showConfirm(ask)); !go || !*go)
+    if (const auto go = co_await self(DialogHooks::showConfirm(ask)); !go.yes())
         co_return;
-    if (const auto go = co_await self(m_bill->rollbackBill(m_bill->id)); !go || !*go)
+    if (const auto go = co_await self(m_bill->rollbackBill(m_bill->id)); !go.yes())
         co_return;
     if (co_await self(m_bill->refreshTpAccount()))
         changed();
@@ -235,8 +235,8 @@ QCoro::Task<void> BillReceiptInfo::save(qint64 status)
     // Not a co_await inside the conditional: the compiler would free its temporaries early.
     QCoro::Task<bool> saving =
         status == 0 ? m_bill->saveBill(0) : m_bill->saveBill(1, BS::getActionName(m_bill->typeId, 1));
-    const std::optional<bool> ok = co_await self(std::move(saving));
-    if (!ok || !*ok)
+    const ScreenWork::Answer<bool> ok = co_await self(std::move(saving));
+    if (!ok.yes())
         co_return;
     if (status == 1) {
         if (!co_await self(m_bill->refreshTpAccount()))

@@ -130,12 +130,12 @@ QCoro::Task<void> ServiceGoodsInfoPage::onSaveInfo() {
     const ScreenWork::Ticket self = work().alive();
     const auto hold = goodsSaveHold(this);
     const GridTable priceMap = m_price.bodyData();
-    std::optional<std::optional<GoodsListData>> saved = co_await self(m_model->saveGoodsInfo(m_goodsId, priceMap));
-    if (!saved || !*saved)
+    std::optional<GoodsListData> saved = co_await self(m_model->saveGoodsInfo(m_goodsId, priceMap));
+    if (!saved)
         co_return;
-    GoodsPageRules::completeSavedRow(**saved, priceMap, m_model->selectUnit.defaultSpecId, m_model->goodsClass.name,
+    GoodsPageRules::completeSavedRow(*saved, priceMap, m_model->selectUnit.defaultSpecId, m_model->goodsClass.name,
                                      m_model->selectUnit.name.value_or(QString()));
-    closeOwnRoute(QVariant::fromValue(**saved));
+    closeOwnRoute(QVariant::fromValue(*saved));
 }
 
 #include "moc_service_goods_info_page.cpp"

@@ -545,10 +545,10 @@ QCoro::Task<void> BillListFilter::pickGoods()
         return pickRowWidget(ReportFilterState::goodsRowText(row, search), QString());
     };
     const auto picked = co_await self(billlistfilter::pickRows(std::move(p), std::move(selected)));
-    if (!picked || !*picked)
+    if (!picked)
         co_return;
     QList<GoodsListData> goods;
-    for (const billlistfilter::Json &row : **picked)
+    for (const billlistfilter::Json &row : *picked)
         if (auto g = GoodsListDataFromJson(row))
             goods << *g;
     m_values.values.goodsList = goods;
@@ -572,10 +572,10 @@ QCoro::Task<void> BillListFilter::pickTp()
         return pickRowWidget(ReportFilterState::tpRowText(row, search), QString());
     };
     const auto picked = co_await self(billlistfilter::pickRows(std::move(p), std::move(selected)));
-    if (!picked || !*picked)
+    if (!picked)
         co_return;
     QList<TpData> tps;
-    for (const billlistfilter::Json &row : **picked)
+    for (const billlistfilter::Json &row : *picked)
         if (auto tp = TpDataFromJson(row))
             tps << *tp;
     m_values.values.tpList = tps;
@@ -664,10 +664,10 @@ QCoro::Task<void> BillListFilter::editText(Row row)
     ask.initial = *textOf(row);
     ask.maxLength = 50;
     ask.centredTitle = true;
-    const std::optional<std::optional<QString>> text = co_await self(DialogHooks::showInput(ask));
-    if (!text || !*text)
+    const std::optional<QString> text = co_await self(DialogHooks::showInput(ask));
+    if (!text)
         co_return;
-    *textOf(row) = (*text)->left(50);
+    *textOf(row) = text->left(50);
     redraw();
 }
 

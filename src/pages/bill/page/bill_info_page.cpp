@@ -241,11 +241,11 @@ QCoro::Task<void> BillInfoPage::requestLeave()
     const ScreenWork::Ticket self = work().alive();
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
-    const std::optional<bool> go = co_await self(m_ctrl->leave());
-    if (!go)
+    const ScreenWork::Answer<bool> go = co_await self(m_ctrl->leave());
+    if (!go.held())
         co_return;
     m_leaving = false;
-    if (!*go)
+    if (!go.answer())
         co_return;
     if (DialogRoute *route = DialogRoute::of(this)) {
         route->willPop = nullptr;

@@ -385,10 +385,10 @@ QCoro::Task<void> BillListPage::doBillLongPress(const BillListData &row, std::op
               row.code.value_or(QString()) + QStringLiteral("...");
     r.buttons = BillListPageRules::sheetEntries(row.typeId.value_or(0));
     r.dismissible = true;
-    const std::optional<std::optional<int>> chosen = co_await self(DialogHooks::showChoice(r));
-    if (!chosen || !*chosen)
+    const std::optional<int> chosen = co_await self(DialogHooks::showChoice(r));
+    if (!chosen)
         co_return;
-    const QString entry = r.buttons.value(**chosen);
+    const QString entry = r.buttons.value(*chosen);
     if (entry == tt("分享")) {
         co_await BillListModel::shareBill(row.id.value_or(0), row.tpId, BillListPageRules::typeName(row));
     } else if (entry == tt("打印")) {
@@ -425,9 +425,9 @@ QCoro::Task<void> BillListPage::deleteBill(BillListData row)
     }
     ConfirmRequest r;
     r.content = ask.text;
-    if (const auto go = co_await self(DialogHooks::showConfirm(r)); !go || !*go)
+    if (const auto go = co_await self(DialogHooks::showConfirm(r)); !go.yes())
         co_return;
-    if (const auto go = co_await self(BillListModel::deleteBill(row.id.value_or(0))); !go || !*go)
+    if (const auto go = co_await self(BillListModel::deleteBill(row.id.value_or(0))); !go.yes())
         co_return;
     m_model->billList.removeIf([&row](const BillListData &r2) { return r2.id == row.id; });
     rebuild();
@@ -451,11 +451,11 @@ QCoro::Task<void> BillListPage::mergeBill(BillListData row)
         co_return;
     const ScreenWork::Ticket self = work().alive();
     const QList<qint64> types{row.typeId.value_or(0)};
-    const std::optional<std::optional<qint64>> type = co_await self(billListPickMerge(types));
-    if (!type || !*type)
+    const std::optional<qint64> type = co_await self(billListPickMerge(types));
+    if (!type)
         co_return;
     const QList<qint64> ids{row.id.value_or(0)};
-    if (!co_await self(m_model->batchMergeBill(ids, **type, true)))
+    if (!co_await self(m_model->batchMergeBill(ids, *type, true)))
         co_return;
     if (m_list)
         m_list->verticalScrollBar()->setValue(0);
@@ -484,10 +484,10 @@ QCoro::Task<void> BillListPage::batchProcess()
         int(m_model->selectCount), [dialog] { if (*dialog) closeDialog(*dialog, 1); },
         [dialog] { if (*dialog) closeDialog(*dialog, 2); });
     *dialog = content;
-    const std::optional<QVariant> chosen = co_await self(showCustomDialog(content));
-    if (!chosen)
+    const ScreenWork::Answer<QVariant> chosen = co_await self(showCustomDialog(content));
+    if (!chosen.held())
         co_return;
-    const int target = chosen->isValid() ? chosen->toInt() : 0;
+    const int target = chosen.answer().isValid() ? chosen.answer().toInt() : 0;
     if (target != 1 && target != 2)
         co_return;
     const std::optional<QList<qint64>> done = co_await self(m_model->batchProcessBill(target));
@@ -515,10 +515,10 @@ QCoro::Task<void> BillListPage::mergeCopy()
     for (const BillListData &row : std::as_const(m_model->billList))
         if (row.isSelected.value_or(false))
             types << row.typeId.value_or(0);
-    const std::optional<std::optional<qint64>> type = co_await self(billListPickMerge(types));
-    if (!type || !*type)
+    const std::optional<qint64> type = co_await self(billListPickMerge(types));
+    if (!type)
         co_return;
-    if (!co_await self(m_model->batchMergeBill(m_model->selectedIds(), **type)))
+    if (!co_await self(m_model->batchMergeBill(m_model->selectedIds(), *type)))
         co_return;
     if (m_list)
         m_list->verticalScrollBar()->setValue(0);
@@ -532,12 +532,12 @@ QCoro::Task<void> BillListPage::chooseSort()
     r.dismissible = true;
     for (const BlpJson &e : std::as_const(m_model->sortList))
         r.buttons << tt(QString::fromStdString(e.value("title", std::string())));
-    const std::optional<std::optional<int>> chosen = co_await self(DialogHooks::showChoice(r));
-    if (!chosen || !*chosen || **chosen < 0 || **chosen >= m_model->sortList.size())
+    const std::optional<int> chosen = co_await self(DialogHooks::showChoice(r));
+    if (!chosen || *chosen < 0 || *chosen >= m_model->sortList.size())
         co_return;
-    if (m_model->sortList[**chosen].value("key", std::string()).empty())
+    if (m_model->sortList[*chosen].value("key", std::string()).empty())
         co_return; // a heading
-    m_model->setSortType(**chosen);
+    m_model->setSortType(*chosen);
     co_await loadData();
 }
 
@@ -545,14 +545,14 @@ QCoro::Task<void> BillListPage::chooseTypes()
 {
     const ScreenWork::Ticket self = work().alive();
     const auto chosen = co_await self(showBillTypeDialog(this, true));
-    if (!chosen)
+    if (!self)
         co_return;
-    if (*chosen) {
+    if (chosen) {
         QList<qint64> ids;
-        for (const auto &id : **chosen)
+        for (const auto &id : *chosen)
             if (id)
                 ids << *id;
-        m_newType = (*chosen)->size() == 1 ? (*chosen)->first() : std::nullopt;
+        m_newType = chosen->size() == 1 ? chosen->first() : std::nullopt;
         if (!co_await self(loadData(ids)))
             co_return;
     }
@@ -564,10 +564,10 @@ QCoro::Task<void> BillListPage::newBill()
     const ScreenWork::Ticket self = work().alive();
     if (!m_newType) {
         const auto chosen = co_await self(showBillTypeDialog(this, false));
-        if (!chosen)
+        if (!self)
             co_return;
-        if (*chosen && (*chosen)->size() == 1)
-            m_newType = (*chosen)->first();
+        if (chosen && chosen->size() == 1)
+            m_newType = chosen->first();
     }
     if (!m_newType)
         co_return;
@@ -633,9 +633,9 @@ QCoro::Task<void> BillListPage::search()
 QCoro::Task<void> BillListPage::openFilter()
 {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<bool> applied =
+    const ScreenWork::Answer<bool> applied =
         co_await self(BillListFilter::openDrawer(m_model, QStringLiteral("billListFilter")));
-    if (applied && *applied)
+    if (applied.yes())
         co_await this->loadData();
 }
 

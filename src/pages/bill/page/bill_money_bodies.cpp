@@ -216,10 +216,10 @@ QCoro::Task<void> BillMoneyBodyBase::deleteBill()
     ConfirmRequest r;
     r.content = ttArgs(QStringLiteral("%s：%s\n警告！单据删除后将不可恢复\n确认删除吗？"),
                        {BillPageRules::typeName(bill->typeId), bill->code});
-    if (const auto go = co_await self(DialogHooks::showConfirm(r)); !go || !*go)
+    if (const auto go = co_await self(DialogHooks::showConfirm(r)); !go.yes())
         co_return;
-    const std::optional<bool> removed = co_await self(BillListModel::deleteBill(bill->id));
-    if (!removed || !*removed)
+    const ScreenWork::Answer<bool> removed = co_await self(BillListModel::deleteBill(bill->id));
+    if (!removed.yes())
         co_return;
     if (m_args.onRemoved)
         m_args.onRemoved();
@@ -231,18 +231,18 @@ QCoro::Task<void> BillMoneyBodyBase::rollback()
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest r;
     r.content = tt("改为草稿后\n收支账务将进行还原!\n确认进行处理吗？");
-    if (const auto go = co_await self(DialogHooks::showConfirm(r)); !go || !*go)
+    if (const auto go = co_await self(DialogHooks::showConfirm(r)); !go.yes())
         co_return;
-    const std::optional<bool> done = co_await self(m_args.bill->rollbackBill(m_args.bill->id));
-    if (done && *done)
+    const ScreenWork::Answer<bool> done = co_await self(m_args.bill->rollbackBill(m_args.bill->id));
+    if (done.yes())
         changedAfterSave();
 }
 
 QCoro::Task<void> BillMoneyBodyBase::saveDraft()
 {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<bool> saved = co_await self(m_args.bill->saveBill(0));
-    if (saved && *saved)
+    const ScreenWork::Answer<bool> saved = co_await self(m_args.bill->saveBill(0));
+    if (saved.yes())
         changedAfterSave();
 }
 
@@ -391,8 +391,8 @@ QCoro::Task<void> BillExpenseInfo::openItems()
 {
     const ScreenWork::Ticket self = work().alive();
     // The items page of the bill, without payer kinds.
-    const std::optional<QVariant> back = co_await self(Routes::inst().to(new ExpensesInfoPage(m_args.bill, false)));
-    if (back && back->toBool())
+    const ScreenWork::Answer<QVariant> back = co_await self(Routes::inst().to(new ExpensesInfoPage(m_args.bill, false)));
+    if (back.held() && back.answer().toBool())
         linesChanged();
 }
 
@@ -410,10 +410,10 @@ QCoro::Task<void> BillExpenseInfo::editLine(int index)
     r.numeric = true;
     r.decimalPlaces = int(firmFormat().decimalTotal.value_or(2));
     r.maxLength = 8;
-    const std::optional<std::optional<QString>> typed = co_await self(DialogHooks::showInput(r));
-    if (!typed || !*typed)
+    const std::optional<QString> typed = co_await self(DialogHooks::showInput(r));
+    if (!typed)
         co_return;
-    const std::optional<double> money = TypedNumber::read(**typed, false);
+    const std::optional<double> money = TypedNumber::read(*typed, false);
     if (!money)
         co_return;
     item->money = *money;
@@ -432,11 +432,11 @@ void BillExpenseInfo::deleteLine(int index)
 QCoro::Task<void> BillExpenseInfo::choosePartner()
 {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<QVariant> back =
+    const ScreenWork::Answer<QVariant> back =
         co_await self(Routes::inst().to(new TpSearchPage(tt("输入名称，编号，电话等查找"))));
-    if (!back)
+    if (!back.held())
         co_return;
-    const std::optional<TpSearchResult> picked = TpSearchPage::resultOf(*back);
+    const std::optional<TpSearchResult> picked = TpSearchPage::resultOf(back.answer());
     if (!picked || !picked->item.data)
         co_return;
     if (const std::optional<TpData> tp = TpDataFromJson(*picked->item.data)) {
@@ -462,10 +462,10 @@ QCoro::Task<void> BillExpenseInfo::post()
     }
     ConfirmRequest r;
     r.content = check.question;
-    if (const auto go = co_await self(DialogHooks::showConfirm(r)); !go || !*go)
+    if (const auto go = co_await self(DialogHooks::showConfirm(r)); !go.yes())
         co_return;
-    const std::optional<bool> saved = co_await self(bill->saveBill(1));
-    if (saved && *saved)
+    const ScreenWork::Answer<bool> saved = co_await self(bill->saveBill(1));
+    if (saved.yes())
         changedAfterSave();
 }
 
@@ -482,10 +482,10 @@ QCoro::Task<void> BillAccountInfo::loadData()
 {
     const ScreenWork::Ticket self = work().alive();
     // Every page of shops: a line of a shop past the first page still shows its name.
-    const std::optional<std::optional<QList<ShopListData>>> shops = co_await self(ShopModel::loadAll());
-    if (!shops)
+    const std::optional<QList<ShopListData>> shops = co_await self(ShopModel::loadAll());
+    if (!self)
         co_return;
-    m_shops = shops->value_or(QList<ShopListData>());
+    m_shops = shops.value_or(QList<ShopListData>());
     for (const auto &item : std::as_const(m_args.bill->account.itemList))
         for (const ShopListData &shop : std::as_const(m_shops))
             if (item->linkId && shop.id == item->linkId)
@@ -552,8 +552,8 @@ QCoro::Task<void> BillAccountInfo::chooseAccounts()
 {
     const ScreenWork::Ticket self = work().alive();
     auto result = std::make_shared<AccountInfoPage::Result>();
-    const std::optional<QVariant> back = co_await self(Routes::inst().to(new AccountInfoPage(m_args.bill, result)));
-    if (!back || !back->toBool())
+    const ScreenWork::Answer<QVariant> back = co_await self(Routes::inst().to(new AccountInfoPage(m_args.bill, result)));
+    if (!back.held() || !back.answer().toBool())
         co_return;
     AccountPageRules::apply(result->accounts, result->typedZero, *m_args.bill);
     rebuild();
@@ -573,10 +573,10 @@ QCoro::Task<void> BillAccountInfo::editLine(int index)
     r.decimalPlaces = int(firmFormat().decimalTotal.value_or(2));
     r.maxLength = 10;
     r.accept = [](const QString &text) { return TypedNumber::readable(text, true); };
-    const std::optional<std::optional<QString>> typed = co_await self(DialogHooks::showInput(r));
-    if (!typed || !*typed)
+    const std::optional<QString> typed = co_await self(DialogHooks::showInput(r));
+    if (!typed)
         co_return;
-    const std::optional<double> money = TypedNumber::read(**typed, true);
+    const std::optional<double> money = TypedNumber::read(*typed, true);
     if (!money)
         co_return;
     item->money = *money;
@@ -598,8 +598,8 @@ void BillAccountInfo::deleteLine(int index)
 QCoro::Task<void> BillAccountInfo::post()
 {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<bool> saved = co_await self(m_args.bill->saveBill(1));
-    if (saved && *saved)
+    const ScreenWork::Answer<bool> saved = co_await self(m_args.bill->saveBill(1));
+    if (saved.yes())
         changedAfterSave();
 }
 
@@ -652,10 +652,10 @@ QCoro::Task<void> AccountInfoPage::loadSubjectList()
     }
     AccountPageRules::preset(accounts, *m_bill);
     m_accounts = accounts;
-    const std::optional<std::optional<QList<ShopListData>>> shops = co_await self(ShopModel::loadAll());
-    if (!shops)
+    const std::optional<QList<ShopListData>> shops = co_await self(ShopModel::loadAll());
+    if (!self)
         co_return;
-    m_shops = shops->value_or(QList<ShopListData>());
+    m_shops = shops.value_or(QList<ShopListData>());
     rebuild();
 }
 

@@ -105,7 +105,7 @@ QCoro::Task<void> BillSendPage::print()
 QCoro::Task<void> BillSendPage::saveFirst()
 {
     const ScreenWork::Ticket self = work().alive();
-    if (const auto go = co_await self(m_bill->saveBill(0)); !go || !*go)
+    if (const auto go = co_await self(m_bill->saveBill(0)); !go.yes())
         co_return;
     Routes::inst().back(0);
 }
@@ -114,9 +114,9 @@ QCoro::Task<void> BillSendPage::saveSecond()
 {
     const ScreenWork::Ticket self = work().alive();
     QPointer<BM> bill(m_bill);
-    if (const auto go = co_await self(bill->mobileCheckData()); !go || !*go || !bill)
+    if (const auto go = co_await self(bill->mobileCheckData()); !go.yes() || !bill)
         co_return;
-    if (const auto go = co_await self(bill->saveBill(2, BS::getActionName(bill->typeId, 2))); !go || !*go || !bill)
+    if (const auto go = co_await self(bill->saveBill(2, BS::getActionName(bill->typeId, 2))); !go.yes() || !bill)
         co_return;
     if (co_await self(bill->refreshTpAccount()))
         Routes::inst().back(2);

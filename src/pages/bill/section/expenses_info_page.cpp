@@ -243,17 +243,17 @@ QCoro::Task<void> ExpensesInfoPage::addSubject(int group)
     r.title = tt("请输入名称");
     r.centredTitle = true;
     r.maxLength = 50;
-    const std::optional<std::optional<QString>> typed = co_await self(DialogHooks::showInput(r));
-    if (!typed)
+    const std::optional<QString> typed = co_await self(DialogHooks::showInput(r));
+    if (!self)
         co_return;
-    const QString name = typed->value_or(QString());
+    const QString name = typed.value_or(QString());
     if (name.trimmed().isEmpty())
         co_return;
-    const std::optional<std::optional<SubjectItem>> line =
+    const std::optional<SubjectItem> line =
         co_await self(SubjectModel::postSubject(name, group == 0 ? QStringLiteral("6403") : QStringLiteral("6003")));
-    if (!line || !*line)
+    if (!line)
         co_return;
-    groupLines(group) << std::make_shared<SubjectItem>(**line);
+    groupLines(group) << std::make_shared<SubjectItem>(*line);
     m_selGroup = group;
     m_selIndex = int(groupLines(group).size()) - 1;
     rebuild();
@@ -486,10 +486,10 @@ QWidget *ExpensesInfoPage::buildPayments(QWidget *parent)
                 m_fee.expCash[i]->money == 0 ? QString() : TypedNumber::ungrouped(roundToTotal(m_fee.expCash[i]->money));
             r.maxLength = 10;
             r.accept = [](const QString &t) { return TypedNumber::readable(t, true); };
-            const std::optional<std::optional<QString>> text = co_await self(DialogHooks::showInput(r));
-            if (!text || !*text || i >= m_fee.expCash.size())
+            const std::optional<QString> text = co_await self(DialogHooks::showInput(r));
+            if (!text || i >= m_fee.expCash.size())
                 co_return;
-            const std::optional<double> money = TypedNumber::read(**text, true);
+            const std::optional<double> money = TypedNumber::read(*text, true);
             if (!money)
                 co_return;
             m_fee.expCash[i]->money = *money;

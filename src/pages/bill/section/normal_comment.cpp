@@ -122,10 +122,10 @@ QCoro::Task<void> NormalComment::editComment()
     r.title = tt("输入整单备注");
     r.initial = m_bill->commentCtrl->text();
     r.maxLength = normalcomment::kMaxLength;
-    const std::optional<std::optional<QString>> text = co_await self(DialogHooks::showInput(r));
-    if (!text || !*text)
+    const std::optional<QString> text = co_await self(DialogHooks::showInput(r));
+    if (!text)
         co_return;
-    m_bill->commentCtrl->setText((*text)->left(normalcomment::kMaxLength));
+    m_bill->commentCtrl->setText(text->left(normalcomment::kMaxLength));
     rebuild();
 }
 

@@ -176,10 +176,10 @@ QCoro::Task<void> NormalSend::tapAddress()
         ConfirmRequest ask;
         ask.content = bm->tp.name.value_or(QString()) + QStringLiteral(" ") + tt("没有收货地址，是否立即添加一个？");
         ask.defOk = true;
-        if (const auto go = co_await self(DialogHooks::showConfirm(ask)); !go || !*go || !bm)
+        if (const auto go = co_await self(DialogHooks::showConfirm(ask)); !go.yes() || !bm)
             co_return;
         const auto created = co_await self(BillPages::openAddress(tpId, true));
-        if (!created || !*created || !(*created)->id || !bm)
+        if (!created || !created->id || !bm)
             co_return;
         if (co_await self(bm->refreshCustAddress()) && bm)
             rebuild();
@@ -234,10 +234,10 @@ QCoro::Task<void> NormalSend::editText(QString title, QString BM::*field)
     r.title = std::move(title);
     r.initial = m_bill->*field;
     r.maxLength = normalsend::kMaxLength;
-    const std::optional<std::optional<QString>> text = co_await self(DialogHooks::showInput(r));
-    if (!text || !*text)
+    const std::optional<QString> text = co_await self(DialogHooks::showInput(r));
+    if (!text)
         co_return;
-    m_bill->*field = (*text)->left(normalsend::kMaxLength);
+    m_bill->*field = text->left(normalsend::kMaxLength);
     rebuild();
 }
 

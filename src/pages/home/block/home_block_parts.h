@@ -54,7 +54,8 @@ template <class Model, class Load>
 QCoro::Task<void> loadAndRedraw(ScreenWork::Ticket self, std::shared_ptr<Model> model, Load load,
                                 std::function<void()> redraw) {
     QCoro::Task<bool> loading = load(*model);
-    if (co_await self(std::move(loading)) == true)
+    const ScreenWork::Answer<bool> loaded = co_await self(std::move(loading));
+    if (loaded.yes())
         redraw();
 }
 

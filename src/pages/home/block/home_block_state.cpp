@@ -311,7 +311,7 @@ private:
     QCoro::Task<void> periodDetail() {
         const ScreenWork::Ticket self = work().alive();
         auto model = m_model;
-        const auto record = (co_await self(model->periodRecord())).value_or(std::nullopt);
+        const auto record = co_await self(model->periodRecord());
         if (!record)
             co_return;
         Json args{{"id", record->id ? Json(*record->id) : Json()}, {"name", record->name.value_or(QString()).toStdString()},

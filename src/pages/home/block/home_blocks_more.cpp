@@ -985,7 +985,7 @@ private:
     }
     static QCoro::Task<void> customise(ScreenWork::Ticket self, BlockOften *block, QList<ModuleData> current) {
         const auto result = co_await self(Routes::inst().to(new HomeSelectModulePage(current)));
-        if (result && result->toBool())
+        if (result.held() && result.answer().toBool())
             block->loadData();
     }
     void redraw() {

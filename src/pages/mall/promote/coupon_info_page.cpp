@@ -116,7 +116,7 @@ QCoro::Task<void> CouponInfoPage::askCancel() {
     ConfirmRequest ask;
     ask.content = tt("确认放弃输入的内容吗？");
     const ScreenWork::Ticket self = work().alive();
-    if (co_await self(DialogHooks::showConfirm(std::move(ask))) == true)
+    if ((co_await self(DialogHooks::showConfirm(std::move(ask)))).yes())
         InfoPageState::onCancelInfo();
 }
 

@@ -85,9 +85,9 @@ QCoro::Task<void> PointsInfoPage::loadData() {
     setPartsLoading();
     bool ok = false;
     const auto answer = co_await ticket(PromoteModel::loadPointsConfig(&ok));
-    if (!answer)
+    if (!ticket)
         co_return;
-    const std::optional<PointsInfoData> &record = *answer;
+    const std::optional<PointsInfoData> &record = answer;
     if (!ok) {
         setPartsLoaded({tt(QStringLiteral("积分设置"))});
         co_return;

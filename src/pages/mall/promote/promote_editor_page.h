@@ -99,9 +99,9 @@ QCoro::Task<void> PromoteEditorPage<Edit>::chooseWindow(int choice) {
     }
     const ScreenWork::Ticket self = work().alive();
     const auto range = co_await self(PromoteRows::pickWindow(m_edit.window.pickerStart(), m_edit.window.pickerEnd()));
-    if (!range || !*range)
+    if (!range)
         co_return;
-    m_edit.window.pick((*range)->first, (*range)->second);
+    m_edit.window.pick(range->first, range->second);
     rebuildBody();
 }
 
@@ -111,9 +111,9 @@ QCoro::Task<void> PromoteEditorPage<Edit>::chooseRepeat(int position) {
     if (position > 0) {
         const ScreenWork::Ticket self = work().alive();
         const auto picked = co_await self(PromoteRows::pickDays(position, PromoteRepeat::marked(m_edit.rec.repeatDays, position)));
-        if (!picked)
+        if (!self)
             co_return;
-        days = *picked;
+        days = picked;
     }
     m_edit.chooseRepeat(position, days);
     rebuildBody();
@@ -125,10 +125,10 @@ QCoro::Task<void> PromoteEditorPage<Edit>::chooseGoods(int choice) {
     if (choice > 0) {
         const ScreenWork::Ticket self = work().alive();
         const auto ids = co_await self(PromoteRows::pickPromoteGoods(m_edit.goodsIds, choice));
-        if (!ids)
+        if (!self)
             co_return;
-        if (*ids)
-            m_edit.goodsIds = **ids;
+        if (ids)
+            m_edit.goodsIds = *ids;
     }
     rebuildBody();
 }

@@ -31,7 +31,7 @@ QCoro::Task<void> ReachInfoPage::removeStep(int index) {
     ConfirmRequest ask;
     ask.content = tt("确认删除当前满减方式吗？");
     const ScreenWork::Ticket self = work().alive();
-    if (co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
+    if (!(co_await self(DialogHooks::showConfirm(std::move(ask)))).yes())
         co_return;
     m_edit.removeStep(index);
     rebuildBody();

@@ -40,9 +40,9 @@ QCoro::Task<void> SpecialInfoPage::loadData() {
         co_return;
     m_edit.load(*record, Firm::priceLevelList);
     const auto goods = co_await ticket(loadMore(true));
-    if (!goods)
+    if (!goods.held())
         co_return;
-    setPartsLoaded(*goods ? QStringList() : QStringList{tt(QStringLiteral("活动货品"))});
+    setPartsLoaded(goods.answer() ? QStringList() : QStringList{tt(QStringLiteral("活动货品"))});
 }
 
 QCoro::Task<bool> SpecialInfoPage::loadMore(bool reset) {
@@ -55,9 +55,9 @@ QCoro::Task<bool> SpecialInfoPage::loadMore(bool reset) {
     const QList<qint64> slice = m_edit.goodsIds().mid(qsizetype(m_pages) * kPageSize, kPageSize);
     if (!slice.isEmpty()) {
         const auto answer = co_await self(PromoteModel::loadSpecialGoods(specialpage::defaultLevelId(), slice, m_edit.rec.id));
-        if (!answer)
+        if (!self)
             co_return false;
-        const std::optional<QList<SpecialGoodsData>> &rows = *answer;
+        const std::optional<QList<SpecialGoodsData>> &rows = answer;
         loaded = rows.has_value();
         if (rows) {
             m_edit.takeGoods(slice, *rows);
@@ -78,9 +78,9 @@ QCoro::Task<bool> SpecialInfoPage::loadMore(bool reset) {
 QCoro::Task<void> SpecialInfoPage::addGoods() {
     const ScreenWork::Ticket self = work().alive();
     const auto ids = co_await self(PromoteRows::pickGoods());
-    if (!ids || !*ids)
+    if (!ids)
         co_return;
-    m_edit.appendGoods(**ids);
+    m_edit.appendGoods(*ids);
     co_await loadMore(true);
 }
 
@@ -90,7 +90,7 @@ QCoro::Task<void> SpecialInfoPage::clearGoods() {
     ConfirmRequest ask;
     ask.content = tt("确认清空当前所有货品吗?");
     const ScreenWork::Ticket self = work().alive();
-    if (co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
+    if (!(co_await self(DialogHooks::showConfirm(std::move(ask)))).yes())
         co_return;
     m_edit.clearGoods();
     co_await loadMore(true);
@@ -200,9 +200,9 @@ QCoro::Task<void> SpecialInfoPage::onSaveInfo() {
     const QList<qint64> unloaded = m_edit.unloadedIds();
     if (!unloaded.isEmpty()) {
         const auto rows = co_await self(PromoteModel::loadSpecialGoods(specialpage::defaultLevelId(), unloaded, m_edit.rec.id));
-        if (!rows || !*rows)
+        if (!rows)
             co_return;
-        m_edit.takeGoods(unloaded, **rows);
+        m_edit.takeGoods(unloaded, *rows);
     }
     if (PromoteRows::refused(m_edit.complete()))
         co_return;

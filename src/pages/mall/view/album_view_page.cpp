@@ -284,9 +284,9 @@ QCoro::Task<void> AlbumViewPage::rowMenu(int index) {
     col->addWidget(albumviewpage::menuEntry(tt("删除"), rowDelete, QStringLiteral("albumRowDelete")));
     col->addWidget(albumviewpage::menuEntry(tt("置顶"), rowTop, QStringLiteral("albumRowTop")));
     const auto picked = co_await self(showBottomScrollSheet(content));
-    if (!picked)
+    if (!picked.held())
         co_return;
-    const QVariant &chosen = *picked;
+    const QVariant &chosen = picked.answer();
     // The rows may have changed while the menu was open: find the goods again.
     int at = -1;
     for (qsizetype i = 0; i < rows.size(); ++i)
@@ -342,7 +342,7 @@ QCoro::Task<void> AlbumViewPage::clearGoods() {
 QCoro::Task<void> AlbumViewPage::chooseImage() {
     const ScreenWork::Ticket self = work().alive();
     ImgData picked = m_image;
-    if (co_await self(ImageUtils::selectImage(picked)) != true)
+    if (!(co_await self(ImageUtils::selectImage(picked))).yes())
         co_return;
     // The stored key stays with the picture, so the old object is deleted once it is replaced.
     picked.bytes.reset();
@@ -375,7 +375,7 @@ QCoro::Task<void> AlbumViewPage::save() {
     const ScreenWork::Ticket self = work().alive();
     m_record.name = m_title->text();
     m_record.caption = m_remark->text();
-    const std::optional<QString> stored = (co_await self(MallAlbumEdit::save(m_record, m_home, m_image, m_goodsIds))).value_or(std::nullopt);
+    const std::optional<QString> stored = co_await self(MallAlbumEdit::save(m_record, m_home, m_image, m_goodsIds));
     if (!stored)
         co_return;
     m_record.image = *stored;

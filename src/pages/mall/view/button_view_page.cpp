@@ -180,11 +180,11 @@ QCoro::Task<void> ButtonViewPage::onSaveInfo() {
     if (const auto missing = MallElementEdit::firstWithoutLink(m_images)) {
         ConfirmRequest ask;
         ask.content = ttArgs(QStringLiteral("第【%s】个按钮没有选择跳转内容，确认继续保存吗"), {QString::number(*missing)});
-        if (!DialogHooks::showConfirm || co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
+        if (!DialogHooks::showConfirm || !(co_await self(DialogHooks::showConfirm(std::move(ask)))).yes())
             co_return;
     }
     // The save works on copies: the window may be closed before it ends.
-    auto saved = (co_await self(MallElementEdit::sendButton(*m_record, m_images, m_deleteList, m_home))).value_or(std::nullopt);
+    auto saved = co_await self(MallElementEdit::sendButton(*m_record, m_images, m_deleteList, m_home));
     if (saved)
         takeSaved(std::move(*saved));
 }

@@ -117,7 +117,7 @@ QCoro::Task<void> CategoryViewPage::rename() {
     ask.title = tt("请输入新的分类名称");
     ask.initial = m_record.name;
     ask.maxLength = 50;
-    const std::optional<QString> typed = (co_await self(DialogHooks::showInput(std::move(ask)))).value_or(std::nullopt);
+    const std::optional<QString> typed = co_await self(DialogHooks::showInput(std::move(ask)));
     if (!typed)
         co_return;
     m_record.name = *typed;
@@ -127,7 +127,7 @@ QCoro::Task<void> CategoryViewPage::rename() {
 QCoro::Task<void> CategoryViewPage::chooseCategory() {
     const ScreenWork::Ticket self = work().alive();
     // The picker changed the record in place, also when it was closed without saving.
-    if (co_await self(Routes::inst().to(new SelectCateGoryPage(&m_record))))
+    if ((co_await self(Routes::inst().to(new SelectCateGoryPage(&m_record)))).held())
         rebuildBody();
 }
 
@@ -137,7 +137,7 @@ QCoro::Task<void> CategoryViewPage::onSaveInfo() {
         Toast::show(tt("请选择一个分类"));
         co_return;
     }
-    const bool saved = (co_await self(MallCategoryEdit::save(m_record, m_isNew, m_home, m_goodsCols, m_goodsRows))).value_or(false);
+    const bool saved = (co_await self(MallCategoryEdit::save(m_record, m_isNew, m_home, m_goodsCols, m_goodsRows))).yes();
     if (!saved)
         co_return;
     Toast::show(tt("保存成功！"));

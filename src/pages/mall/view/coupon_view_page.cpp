@@ -90,7 +90,7 @@ QWidget *CouponViewPage::buildBody() {
 
 QCoro::Task<void> CouponViewPage::onSaveInfo() {
     const ScreenWork::Ticket self = work().alive();
-    const bool saved = (co_await self(MallPromoteElement::saveCoupon(*m_record, m_home))).value_or(false);
+    const bool saved = (co_await self(MallPromoteElement::saveCoupon(*m_record, m_home))).yes();
     if (!saved)
         co_return;
     Toast::show(tt("保存成功！"));

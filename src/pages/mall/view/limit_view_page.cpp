@@ -179,10 +179,10 @@ QCoro::Task<void> PromoteViewPage::choosePromotion() {
         if (!self)
             return;
         [](ScreenWork::Ticket alive, PromoteViewPage *page) -> QCoro::Task<void> {
-            const std::optional<bool> added = co_await alive(page->addPromotion());
-            if (!added)
+            const ScreenWork::Answer<bool> added = co_await alive(page->addPromotion());
+            if (!added.held())
                 co_return;
-            const bool made = *added;
+            const bool made = added.answer();
             if (made)
                 page->rebuildBody();
             if (made || !page->sheetStaysWithoutPromotion())
@@ -190,7 +190,7 @@ QCoro::Task<void> PromoteViewPage::choosePromotion() {
                     sheet->close();
         }(self, this);
     };
-    const std::optional<int> chosen = (co_await self(showListSheet(SheetPosition::bottom, std::move(o), this))).value_or(std::nullopt);
+    const std::optional<int> chosen = co_await self(showListSheet(SheetPosition::bottom, std::move(o), this));
     if (!chosen || *chosen < 0 || *chosen >= rowCount())
         co_return;
     takeRowAt(*chosen);
@@ -204,7 +204,7 @@ QCoro::Task<void> PromoteViewPage::onSaveInfo() {
         Toast::show(tt("请先选择促销方案"));
         co_return;
     }
-    const bool saved = (co_await self(MallPromoteElement::save(m_kind, m_given, *f.id, *m_row))).value_or(false);
+    const bool saved = (co_await self(MallPromoteElement::save(m_kind, m_given, *f.id, *m_row))).yes();
     if (!saved)
         co_return;
     Toast::show(tt("保存成功！"));

@@ -80,9 +80,9 @@ public:
     QCoro::Task<bool> addPromotion() override {
         const ScreenWork::Ticket self = work().alive();
         const auto r = co_await self(Routes::inst().to(m_makeEditor()));
-        if (!r || r->metaType() != QMetaType::fromType<Info>())
+        if (!r.held() || r.answer().metaType() != QMetaType::fromType<Info>())
             co_return false;
-        MallPromoteElement::takeAdded(*m_record, r->template value<Info>());
+        MallPromoteElement::takeAdded(*m_record, r.answer().template value<Info>());
         co_return true;
     }
     void takeRowAt(int index) override {

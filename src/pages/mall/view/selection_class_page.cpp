@@ -107,7 +107,7 @@ QCoro::Task<void> SelectionClassPage::clearAll() {
     const ScreenWork::Ticket self = work().alive();
     ConfirmRequest ask;
     ask.content = QStringLiteral("确认清除当前所有选择的分类?");
-    if (!DialogHooks::showConfirm || co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
+    if (!DialogHooks::showConfirm || !(co_await self(DialogHooks::showConfirm(std::move(ask)))).yes())
         co_return;
     m_tree.clearChoices();
     rebuildBody();

@@ -75,7 +75,7 @@ QCoro::Task<void> SwiperViewPage::onSaveInfo() {
         co_return;
     }
     // The save works on copies: the window may be closed before it ends.
-    auto saved = (co_await self(MallElementEdit::sendSwiper(*m_record, m_images, m_deleteList, m_home))).value_or(std::nullopt);
+    auto saved = co_await self(MallElementEdit::sendSwiper(*m_record, m_images, m_deleteList, m_home));
     if (saved)
         takeSaved(std::move(*saved));
 }
@@ -89,9 +89,9 @@ QCoro::Task<void> SwiperViewPage::deleteWhole() {
         co_return;
     ConfirmRequest ask;
     ask.content = tt("确认删除当前轮播图？");
-    if (!DialogHooks::showConfirm || co_await self(DialogHooks::showConfirm(std::move(ask))) != true)
+    if (!DialogHooks::showConfirm || !(co_await self(DialogHooks::showConfirm(std::move(ask)))).yes())
         co_return;
-    const bool deleted = (co_await self(MallElementEdit::deleteSwiper(*m_record, *m_home))).value_or(false);
+    const bool deleted = (co_await self(MallElementEdit::deleteSwiper(*m_record, *m_home))).yes();
     if (!deleted)
         co_return;
     Routes::inst().back(true);

@@ -234,9 +234,9 @@ QCoro::Task<void> ViewImageSelect::chooseGoods(int row) {
     // The selector takes the title over and deletes it with itself, opened or refused.
     p.title = plainLabel(tt("货品列表"), textStyle(16, {}, true));
     const auto answer = co_await self(Routes::inst().to(new SuperSelector(std::move(p))));
-    if (!answer)
+    if (!answer.held())
         co_return;
-    const std::optional<Json> goods = SuperSelector::resultOf(*answer);
+    const std::optional<Json> goods = SuperSelector::resultOf(answer.answer());
     if (!goods || !goods->is_object() || row >= m_images->size())
         co_return;
     m_lastGoods = *goods;

@@ -208,7 +208,7 @@ QList<BillListItem> CustSaleInfoPage::tapRow(int index) {
 QCoro::Task<void> CustSaleInfoPage::tapHeader() {
     const ScreenWork::Ticket self = work().alive();
     const std::optional<CustomerData> record =
-        (co_await self(CustInfoModel::loadCustomerInfo(m_tpId))).value_or(std::nullopt);
+        co_await self(CustInfoModel::loadCustomerInfo(m_tpId));
     if (!record)
         co_return;
     nlohmann::ordered_json args = {{"record", CustomerDataToJson(*record).value_or(nlohmann::ordered_json::object())},

@@ -150,9 +150,9 @@ QCoro::Task<void> FinanceCashPage::loadData() {
     const auto shop = m_shopId;
     const auto totals = co_await self(FinanceModel::getCashTotal(start, end, shop));
     // A newer period or shop has reloaded since: its figures stand.
-    if (!totals)
+    if (!self)
         co_return;
-    m_totals = *totals;
+    m_totals = totals;
     std::optional<QList<CashAccountData>> accounts = co_await self(FinanceModel::getCashAccount(start, end, shop));
     if (!accounts)
         co_return;

@@ -159,9 +159,9 @@ GoodsTotalsPage::GoodsTotalsPage(bool sale, QWidget *parent)
         std::optional<QList<goodscompact::GoodsRow>> out;
         if (sale) {
             const auto held = co_await self(model->getGoodsSaleList(page, goodscompact::kListPageSize, args));
-            if (!held)
+            if (!self)
                 co_return out;
-            if (const std::optional<GoodsSaleListData> &got = *held) {
+            if (const std::optional<GoodsSaleListData> &got = held) {
                 out.emplace();
                 for (const GoodsSaleListDataL &r : got->ls)
                     out->append(goodscompact::rowOf(r));
@@ -170,9 +170,9 @@ GoodsTotalsPage::GoodsTotalsPage(bool sale, QWidget *parent)
             }
         } else {
             const auto held = co_await self(model->getGoodsPurchaseList(page, goodscompact::kListPageSize, args));
-            if (!held)
+            if (!self)
                 co_return out;
-            if (const std::optional<GoodsPurListData> &got = *held) {
+            if (const std::optional<GoodsPurListData> &got = held) {
                 out.emplace();
                 for (const GoodsPurListDataLs &r : got->ls)
                     out->append(goodscompact::rowOf(r));
@@ -355,7 +355,7 @@ QCoro::Task<void> GoodsTotalsPage::openSortSheet() {
     o.scrollToIndex = current;
     o.offsetHeight = m_head->mapTo(window(), QPoint(0, m_head->height())).y();
     const std::optional<int> picked =
-        (co_await self(showListSheet(SheetPosition::top, o, this))).value_or(std::nullopt);
+        co_await self(showListSheet(SheetPosition::top, o, this));
     if (picked)
         co_await this->pickSort(*picked);
 }
@@ -372,7 +372,7 @@ QCoro::Task<void> GoodsTotalsPage::changePeriod(TimePeriodList periods, int inde
 
 QCoro::Task<void> GoodsTotalsPage::openFilter() {
     const ScreenWork::Ticket self = work().alive();
-    const bool ok = (co_await self(ReportFilter::openDrawer(m_model->filter, filterKey()))).value_or(false);
+    const bool ok = (co_await self(ReportFilter::openDrawer(m_model->filter, filterKey()))).yes();
     if (ok)
         co_await this->load(true);
 }
@@ -413,10 +413,10 @@ QCoro::Task<void> GoodsTotalsPage::openSearch() {
         co_await Routes::inst().to(new SuperSelector(std::move(p)));
         co_return;
     }
-    const std::optional<QVariant> v = co_await self(Routes::inst().to(new SuperSelector(std::move(p))));
-    if (!v)
+    const ScreenWork::Answer<QVariant> v = co_await self(Routes::inst().to(new SuperSelector(std::move(p))));
+    if (!v.held())
         co_return;
-    std::optional<Json> picked = SuperSelector::resultOf(*v);
+    std::optional<Json> picked = SuperSelector::resultOf(v.answer());
     if (picked && picked->is_array())
         picked = picked->empty() ? std::nullopt : std::optional<Json>(picked->front());
     if (picked && picked->is_object())
@@ -460,7 +460,7 @@ QCoro::Task<void> GoodsTotalsPage::exportList() {
         ConfirmRequest ask;
         ask.content =
             tt(QStringLiteral("数据没有加载完全，可向下滑动全部数据后再试。\n\n确认将列表数据转为excel文件进行分享吗?"));
-        const bool ok = (co_await self(DialogHooks::showConfirm(ask))).value_or(false);
+        const bool ok = (co_await self(DialogHooks::showConfirm(ask))).yes();
         if (!ok)
             co_return;
     }

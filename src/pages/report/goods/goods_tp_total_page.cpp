@@ -110,7 +110,7 @@ QCoro::Task<void> GoodsTpTotalPage::openSortSheet() {
     if (m_sortButton)
         o.offsetHeight = m_sortButton->mapTo(window(), QPoint(0, m_sortButton->height())).y();
     const std::optional<int> picked =
-        (co_await self(showListSheet(SheetPosition::top, o, this))).value_or(std::nullopt);
+        co_await self(showListSheet(SheetPosition::top, o, this));
     if (picked)
         co_await this->pickSort(*picked);
 }

@@ -99,7 +99,7 @@ QCoro::Task<void> PerformancePage::loadData(std::optional<int> sortIndex) {
 QCoro::Task<void> PerformancePage::openSortSheet() {
     const ScreenWork::Ticket self = work().alive();
     const std::optional<int> picked =
-        (co_await self(perfPickSort(m_sortButton, m_state->sort, true))).value_or(std::nullopt);
+        co_await self(perfPickSort(m_sortButton, m_state->sort, true));
     if (picked)
         co_await pickSort(*picked);
 }

@@ -240,11 +240,11 @@ QCoro::Task<void> PriceTrackEditPage::editPrices() {
         co_return;
     m_state->beginEdit();
     ScaffoldDialogOptions options;
-    const std::optional<QVariant> result =
+    const ScreenWork::Answer<QVariant> result =
         co_await self(showScaffoldDialog(new PriceTrackPriceDialog(m_state), options));
-    if (!result || result->toBool() != true)
+    if (!result.held() || result.answer().toBool() != true)
         co_return; // closed: nothing is sent and the record keeps its prices
-    const bool saved = (co_await self(m_state->save())).value_or(false);
+    const bool saved = (co_await self(m_state->save())).yes();
     if (saved) {
         Toast::show(tt(QStringLiteral("修改成功！")));
         rebuildCard();

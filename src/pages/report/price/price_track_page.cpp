@@ -373,21 +373,21 @@ QStringList PriceTrackPage::listTexts() const {
 QCoro::Task<void> PriceTrackPage::goSelectGoods() {
     const ScreenWork::Ticket self = work().alive();
     std::optional<GoodsInfoData> goods =
-        (co_await self(priceTrackPickGoods(tt(QStringLiteral("商品列表"))))).value_or(std::nullopt);
+        co_await self(priceTrackPickGoods(tt(QStringLiteral("商品列表"))));
     if (goods)
         co_await m_state->chooseGoods(std::move(*goods));
 }
 
 QCoro::Task<void> PriceTrackPage::goSelectTp() {
     const ScreenWork::Ticket self = work().alive();
-    std::optional<TpData> tp = (co_await self(priceTrackPickTp(tt(QStringLiteral("客户/供应商"))))).value_or(std::nullopt);
+    std::optional<TpData> tp = co_await self(priceTrackPickTp(tt(QStringLiteral("客户/供应商"))));
     if (tp)
         co_await m_state->chooseTp(std::move(*tp));
 }
 
 QCoro::Task<void> PriceTrackPage::back() {
     const ScreenWork::Ticket self = work().alive();
-    const bool close = (co_await self(m_state->back())).value_or(false);
+    const bool close = (co_await self(m_state->back())).yes();
     if (close)
         Routes::inst().back();
 }
@@ -413,8 +413,8 @@ QCoro::Task<void> PriceTrackPage::lineMenu(int record, int line) {
     remove->setFlat(true);
     QObject::connect(remove, &QPushButton::clicked, remove, [remove] { closeDialog(remove, 1); });
     col->addWidget(remove);
-    const std::optional<QVariant> chosen = co_await self(showBottomScrollSheet(content));
-    if (!chosen || chosen->toInt() != 1)
+    const ScreenWork::Answer<QVariant> chosen = co_await self(showBottomScrollSheet(content));
+    if (!chosen.held() || chosen.answer().toInt() != 1)
         co_return;
     co_await m_state->deleteLine(record, line);
 }

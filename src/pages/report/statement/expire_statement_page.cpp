@@ -100,10 +100,10 @@ QString ExpireStatementPage::footerShown() const { return m_footer ? m_footer->p
 
 QCoro::Task<void> ExpireStatementPage::setTermTicked(bool ticked) {
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<std::optional<qint64>> term = co_await self(expireterm::choose(ticked, m_term, kTermLength));
-    if (!term)
+    const std::optional<qint64> term = co_await self(expireterm::choose(ticked, m_term, kTermLength));
+    if (!self)
         co_return;
-    m_term = *term;
+    m_term = term;
     redrawTerm();
     if (co_await self(loadListData(true)))
         co_await loadSums();

@@ -184,13 +184,13 @@ StatementDetailPage::StatementDetailPage(StatementListData partner, QWidget *par
 
 QCoro::Task<void> StatementDetailPage::reload() {
     const ScreenWork::Ticket self = work().alive();
-    if ((co_await self(m_model->loadList(true))).has_value())
+    if ((co_await self(m_model->loadList(true))).held())
         redraw();
 }
 
 QCoro::Task<void> StatementDetailPage::loadMore() {
     const ScreenWork::Ticket self = work().alive();
-    if ((co_await self(m_model->loadList(false))).has_value())
+    if ((co_await self(m_model->loadList(false))).held())
         redraw();
 }
 
@@ -202,20 +202,20 @@ QCoro::Task<void> StatementDetailPage::askSearch() {
     r.initial = m_model->searchText;
     std::optional<QString> text;
     if (DialogHooks::showInput)
-        text = (co_await self(DialogHooks::showInput(r))).value_or(std::nullopt);
+        text = co_await self(DialogHooks::showInput(r));
     if (!text)
         co_return;
     // A named value: g++ 12 destroys a braced temporary of a co_await expression twice.
     StatementModel::LoadOptions options;
     options.q = *text;
-    if ((co_await self(m_model->loadList(true, options))).has_value())
+    if ((co_await self(m_model->loadList(true, options))).held())
         redraw();
 }
 
 QCoro::Task<void> StatementDetailPage::chooseSort(int index) {
     const ScreenWork::Ticket self = work().alive();
     co_await m_model->setSortType(index);
-    if ((co_await self(m_model->loadList(true))).has_value())
+    if ((co_await self(m_model->loadList(true))).held())
         redraw();
 }
 
@@ -248,7 +248,7 @@ QCoro::Task<void> StatementDetailPage::setSimpleMode(bool on) {
     const ScreenWork::Ticket self = work().alive();
     m_model->simpleMode = on;
     SpUtil::putBool(kSimpleModeKey, on);
-    if ((co_await self(m_model->loadList(true))).has_value())
+    if ((co_await self(m_model->loadList(true))).held())
         redraw();
 }
 
@@ -257,7 +257,7 @@ QCoro::Task<void> StatementDetailPage::setShowGoods(bool on) {
     m_model->showGoods = on;
     StatementModel::LoadOptions options;
     options.containDetail = on;
-    if ((co_await self(m_model->loadList(true, options))).has_value())
+    if ((co_await self(m_model->loadList(true, options))).held())
         redraw();
 }
 
@@ -266,7 +266,7 @@ QCoro::Task<void> StatementDetailPage::setShowSpec(bool on) {
     m_model->showSpec = on;
     StatementModel::LoadOptions options;
     options.containDetail = m_model->showGoods;
-    if ((co_await self(m_model->loadList(true, options))).has_value())
+    if ((co_await self(m_model->loadList(true, options))).held())
         redraw();
 }
 
@@ -274,7 +274,7 @@ QCoro::Task<void> StatementDetailPage::setRange(std::optional<QDateTime> start, 
     const ScreenWork::Ticket self = work().alive();
     m_model->startDate = start;
     m_model->endDate = end;
-    if ((co_await self(m_model->loadList(true))).has_value())
+    if ((co_await self(m_model->loadList(true))).held())
         redraw();
 }
 

@@ -190,10 +190,10 @@ QCoro::Task<void> StatementListPage::openPicker() {
         return new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(14, kStmtListOrange, true))}, shown,
                                  {.maxLines = 2});
     };
-    const std::optional<QVariant> v = co_await self(Routes::inst().to(new SuperSelector(std::move(p))));
-    if (!v)
+    const ScreenWork::Answer<QVariant> v = co_await self(Routes::inst().to(new SuperSelector(std::move(p))));
+    if (!v.held())
         co_return;
-    const std::optional<StmtPageJson> picked = SuperSelector::resultOf(*v);
+    const std::optional<StmtPageJson> picked = SuperSelector::resultOf(v.answer());
     if (!picked || !picked->is_object())
         co_return;
     const auto id = picked->find("id");
@@ -211,7 +211,7 @@ QCoro::Task<void> StatementListPage::openFilter() {
     const ScreenWork::Ticket self = work().alive();
     const bool applied =
         (co_await self(StatementFilter::openDrawer(m_model, StatementListModel::filterKey(std::nullopt))))
-            .value_or(false);
+            .yes();
     if (applied)
         co_await reloadAll();
 }

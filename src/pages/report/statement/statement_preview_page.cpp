@@ -263,7 +263,7 @@ QCoro::Task<void> StatementPreviewPage::openConfig() {
     });
     ScaffoldDialogOptions options;
     options.width = 420;
-    const bool held = (co_await self(showScaffoldDialog(panel, options))).has_value();
+    const bool held = (co_await self(showScaffoldDialog(panel, options))).held();
     // Edits made and closed without saving stay on the page.
     if (held)
         this->redraw();

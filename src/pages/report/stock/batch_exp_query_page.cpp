@@ -92,7 +92,7 @@ QCoro::Task<void> BatchExpQueryPage::search() {
     const ScreenWork::Ticket self = work().alive();
     InputRequest ask;
     ask.title = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))});
-    const std::optional<QString> text = (co_await self(DialogHooks::showInput(std::move(ask)))).value_or(std::nullopt);
+    const std::optional<QString> text = co_await self(DialogHooks::showInput(std::move(ask)));
     if (!text)
         co_return;
     m_goods = *text;

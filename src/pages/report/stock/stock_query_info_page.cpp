@@ -157,9 +157,9 @@ void StockQueryInfoPage::closeWith(const QString &why) {
 QCoro::Task<void> StockQueryInfoPage::loadStockInfo() {
     const ScreenWork::Ticket self = work().alive();
     const auto answer = co_await self(StockModel::loadStockInfo(m_goodsId));
-    if (!answer || m_closed)
+    if (!self || m_closed)
         co_return;
-    m_info = answer->value_or(StockInfoData());
+    m_info = answer.value_or(StockInfoData());
     m_firstKey.clear(); // a new record: its block is drawn again
     m_infoLoaded = true;
     if (!m_info.goodsId) {
@@ -638,7 +638,7 @@ QCoro::Task<void> StockQueryInfoPage::adjustCost(int shownRow) {
     const auto busy = work().once(slot::adjustCost);
     if (!busy)
         co_return;
-    const bool saved = (co_await self(StockModel::forceAdjustCostPrice(target))).value_or(false);
+    const bool saved = (co_await self(StockModel::forceAdjustCostPrice(target))).yes();
     if (!saved)
         co_return;
     if (co_await self(loadStockInfo()))
@@ -650,11 +650,11 @@ QCoro::Task<void> StockQueryInfoPage::askSearch() {
     InputRequest req;
     req.title = tt(QStringLiteral("请输入单据编号，备注，往来单位名称等查找"));
     req.initial = m_search;
-    const std::optional<std::optional<QString>> answer = co_await self(DialogHooks::showInput(req));
-    if (!answer)
+    const std::optional<QString> answer = co_await self(DialogHooks::showInput(req));
+    if (!self)
         co_return;
     // A cancelled dialog clears the search.
-    m_search = answer->value_or(QString());
+    m_search = answer.value_or(QString());
     reloadLedger();
     redraw();
 }

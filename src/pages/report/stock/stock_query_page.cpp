@@ -283,7 +283,7 @@ QCoro::Task<void> StockQueryPage::openSortSheet() {
     if (QWidget *h = findChild<QWidget *>(QStringLiteral("stockQueryHead")))
         o.offsetHeight = h->mapTo(window(), QPoint(0, h->height())).y() - 4;
     const std::optional<int> picked =
-        (co_await self(showListSheet(SheetPosition::top, o, this))).value_or(std::nullopt);
+        co_await self(showListSheet(SheetPosition::top, o, this));
     if (picked)
         pickSort(*picked);
 }
@@ -304,11 +304,11 @@ QCoro::Task<void> StockQueryPage::openFilter() {
     const ScreenWork::Ticket self = work().alive();
     didPushNext();
     // A side drawer, as the other report filters.
-    const std::optional<QVariant> answer = co_await self(
+    const ScreenWork::Answer<QVariant> answer = co_await self(
         showDrawerDialog(new GoodsListFilter(m_filter, QString::fromLatin1(GoodsListDrawerData::kStockListKey))));
-    if (!answer)
+    if (!answer.held())
         co_return;
-    const bool applied = answer->toBool();
+    const bool applied = answer.answer().toBool();
     didPopNext();
     if (QWidget *f = focusWidget())
         f->clearFocus();
@@ -381,11 +381,11 @@ QCoro::Task<void> StockQueryPage::openSearch() {
         return box;
     };
     didPushNext();
-    const std::optional<QVariant> v = co_await self(Routes::inst().to(new SuperSelector(std::move(p))));
-    if (!v)
+    const ScreenWork::Answer<QVariant> v = co_await self(Routes::inst().to(new SuperSelector(std::move(p))));
+    if (!v.held())
         co_return;
     didPopNext();
-    const std::optional<SqpJson> picked = SuperSelector::resultOf(*v);
+    const std::optional<SqpJson> picked = SuperSelector::resultOf(v.answer());
     if (!picked || !picked->is_object())
         co_return;
     const auto id = picked->find("id");
@@ -409,7 +409,7 @@ QCoro::Task<void> StockQueryPage::openDetail(qint64 goodsId) {
     const ScreenWork::Ticket self = work().alive();
     didPushNext();
     Q_EMIT detailOpened(goodsId);
-    if (co_await self(Routes::inst().to(new StockQueryInfoPage(goodsId, m_whseId))))
+    if ((co_await self(Routes::inst().to(new StockQueryInfoPage(goodsId, m_whseId)))).held())
         didPopNext();
 }
 

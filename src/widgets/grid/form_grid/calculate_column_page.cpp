@@ -172,10 +172,10 @@ QCoro::Task<void> CalculateColumnPage::chooseOperand(LatticeColumnPtr column) {
         heading->setAlignment(Qt::AlignCenter);
         InputDialogOptions o;
         o.maxLength = 50;
-        const std::optional<std::optional<QString>> answer = co_await self(showInputDialog(heading, o));
-        if (!answer || !*answer || (*answer)->isEmpty())
+        const std::optional<QString> answer = co_await self(showInputDialog(heading, o));
+        if (!answer || answer->isEmpty())
             co_return;
-        addLiteral(**answer);
+        addLiteral(*answer);
         co_return;
     }
     m_steps << CalcListItem{column->field, CalcListType::value, column->title};
@@ -201,8 +201,8 @@ QCoro::Task<void> CalculateColumnPage::deleteStep() {
         ConfirmRequest ask;
         ask.content = tt(QStringLiteral("确认删除当前计算列？"));
         const ScreenWork::Ticket self = work().alive();
-        const std::optional<bool> ok = co_await self(DialogHooks::showConfirm(ask));
-        if (!ok || !*ok)
+        const ScreenWork::Answer<bool> ok = co_await self(DialogHooks::showConfirm(ask));
+        if (!ok.yes())
             co_return;
         m_steps.clear();
         finish(2);

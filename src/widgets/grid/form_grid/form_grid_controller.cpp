@@ -760,8 +760,8 @@ QCoro::Task<bool> FormGridController::confirmExport() {
                                             "数据后，再行导出。\n\n确认继续吗？"),
                              QStringList{QString::number(m_state->refRows().length())});
         ask.alignStart = true;
-        const std::optional<bool> ok = co_await self(DialogHooks::showConfirm(ask));
-        if (!ok || !*ok || !m_state)
+        const ScreenWork::Answer<bool> ok = co_await self(DialogHooks::showConfirm(ask));
+        if (!ok.yes() || !m_state)
             co_return false;
     }
     co_return true;
@@ -770,8 +770,8 @@ QCoro::Task<bool> FormGridController::confirmExport() {
 QCoro::Task<QList<ExcelModel::Row>> FormGridController::buildDataRows() {
     const ScreenWork::Ticket self = work().alive();
     QCoro::Task<bool> confirm = confirmExport();
-    const std::optional<bool> ok = co_await self(std::move(confirm));
-    if (!ok || !*ok)
+    const ScreenWork::Answer<bool> ok = co_await self(std::move(confirm));
+    if (!ok.yes())
         co_return QList<ExcelModel::Row>{};
     co_return dataRows();
 }
@@ -838,15 +838,15 @@ QCoro::Task<void> FormGridController::exportExcel(QString title, bool uuid) {
     }
     const ScreenWork::Ticket self = work().alive();
     QCoro::Task<bool> confirm = confirmExport();
-    const std::optional<bool> confirmed = co_await self(std::move(confirm));
-    if (!confirmed || !*confirmed)
+    const ScreenWork::Answer<bool> confirmed = co_await self(std::move(confirm));
+    if (!confirmed.yes())
         co_return;
     const QString name =
         title + QStringLiteral("_") + (uuid ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QString());
     // The file first: the table is built only for a file the user chose.
     QCoro::Task<std::optional<QString>> ask = ExcelModel::askSavePath(name);
-    const std::optional<std::optional<QString>> path = co_await self(std::move(ask));
-    if (!path || !*path || !m_state)
+    const std::optional<QString> path = co_await self(std::move(ask));
+    if (!path || !m_state)
         co_return;
     QList<ExcelModel::Row> rows = dataRows();
     rows << ExcelModel::Row{QString()};
@@ -867,7 +867,7 @@ QCoro::Task<void> FormGridController::exportExcel(QString title, bool uuid) {
             (*progress)->close();
     };
     // Made outside the co_await (g++ 12 may destroy its temporaries twice).
-    QCoro::Task<ExcelWriteResult> write = ExcelModel::writeChosenFile(**path, std::move(rows), {}, control);
+    QCoro::Task<ExcelWriteResult> write = ExcelModel::writeChosenFile(*path, std::move(rows), {}, control);
     co_await std::move(write);
 }
 

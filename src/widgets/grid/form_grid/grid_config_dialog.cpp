@@ -271,8 +271,8 @@ QCoro::Task<void> FormGridConfigDialog::reset() {
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("还原后，将删除所有列配置信息，并且只有重新打开模块后才能生效，确认进行吗？"));
     const ScreenWork::Ticket self = work().alive();
-    const std::optional<bool> ok = co_await self(DialogHooks::showConfirm(ask));
-    if (!ok || !*ok)
+    const ScreenWork::Answer<bool> ok = co_await self(DialogHooks::showConfirm(ask));
+    if (!ok.yes())
         co_return;
     SpUtil::remove(m_key);
     SpUtil::remove(m_key + QStringLiteral("_sort"));

@@ -103,8 +103,8 @@ void LatticeGridKeyManager::handler(const LatticeKeyManagerEvent &event) {
 QCoro::Task<> LatticeGridKeyManager::handleAfterCallback(LatticeKeyManagerEvent event) {
     const ScreenWork::Ticket self = work().alive();
     const auto callback = m_state.callbacks().onKeyPressed;
-    const std::optional<bool> handle = co_await self(callback(event));
-    if (!handle || m_disposed || !*handle)
+    const ScreenWork::Answer<bool> handle = co_await self(callback(event));
+    if (!handle.held() || m_disposed || !handle.answer())
         co_return;
     handleKey(event);
 }
