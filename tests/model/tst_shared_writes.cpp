@@ -5,6 +5,11 @@
 #include "model/core_wiring.h"
 #include "model/partner/cust_label_model.h"
 #include "model/config/firm.h"
+#include "model/config/owner_model.h"
+#include "model/goods/attr_model.h"
+#include "model/goods/goods_info_model.h"
+#include "model/goods/sku_model.h"
+#include "model/goods/unit_model.h"
 #include "model/mall/mall_home_design.h"
 #include "model/goods/price_level_model.h"
 #include "model/config/shop_model.h"
@@ -81,6 +86,40 @@ QHash<QString, Write> writes() {
              co_return answer.accepted;
          }},
         {"mallHomeAdd", [] { return MallHomeDesign::addAtOnce(1); }},
+        {"ownerSave",
+         []() -> QCoro::Task<bool> {
+             const QString name = QStringLiteral("小王");
+             const SaveAnswer<OwnerData> answer = co_await OwnerModel::saveOwnerInfo(name);
+             co_return answer.accepted;
+         }},
+        {"attrSave",
+         []() -> QCoro::Task<bool> {
+             const QString name = QStringLiteral("纯棉");
+             const std::optional<qint64> id = co_await AttrModel::saveAttr(name, 1);
+             co_return id.has_value();
+         }},
+        {"skuPost",
+         []() -> QCoro::Task<bool> {
+             const QString name = QStringLiteral("藏青");
+             const std::optional<qint64> id = co_await SkuModel::postSingleSku(2, 1, name);
+             co_return id.has_value();
+         }},
+        {"specAppend",
+         []() -> QCoro::Task<bool> {
+             const QString name = QStringLiteral("箱");
+             const std::optional<Json> added = co_await UnitModel::appendSpec(name, 1, 12);
+             co_return added.has_value();
+         }},
+        {"barcodeGoods",
+         []() -> QCoro::Task<bool> {
+             const QString code = QStringLiteral("6901234567892");
+             const QString name = QStringLiteral("扫码货品");
+             const QString none;
+             const ImgData noPicture;
+             const std::optional<BillGoodsData> goods =
+                 co_await GoodsInfoModel::postBarCodeGoods(code, none, name, noPicture, 1, none, 5);
+             co_return goods.has_value();
+         }},
     };
 }
 } // namespace
@@ -139,6 +178,11 @@ private Q_SLOTS:
         QTest::newRow("shop") << "shopSave" << "base/shop/list";
         QTest::newRow("warehouse") << "warehouseSave" << "base/warehouse/list";
         QTest::newRow("shop home element") << "mallHomeAdd" << "mall/search/info";
+        QTest::newRow("salesman") << "ownerSave" << "base/owner/list";
+        QTest::newRow("attribute value") << "attrSave" << "base/attr/list";
+        QTest::newRow("sku") << "skuPost" << "base/sku";
+        QTest::newRow("unit spec") << "specAppend" << "base/unit/append_spec";
+        QTest::newRow("barcode goods") << "barcodeGoods" << "base/goods/info";
     }
     void secondCallWhileTheFirstRunsSendsNothing() {
         QFETCH(QString, write);
@@ -168,6 +212,49 @@ private Q_SLOTS:
         const std::shared_ptr<Call> third = start(call);
         QTRY_VERIFY_WITH_TIMEOUT(third->done, 10000);
         QCOMPARE(writesTo(path), 2);
+    }
+
+    // A run of entries (a SKU name after another, the next line's new spec) is not a second
+    // press: the other record is sent while the first is unanswered.
+    void anotherRecordWhileTheFirstRunsIsSent_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("sku") << "base/sku";
+        QTest::newRow("unit spec") << "base/unit/append_spec";
+        QTest::newRow("attribute value") << "base/attr/list";
+    }
+    void anotherRecordWhileTheFirstRunsIsSent() {
+        QFETCH(QString, path);
+        const auto call = [&path](const QString &name) -> Write {
+            if (path == QLatin1String("base/sku"))
+                return [name]() -> QCoro::Task<bool> {
+                    const std::optional<qint64> id = co_await SkuModel::postSingleSku(2, 1, name);
+                    co_return id.has_value();
+                };
+            if (path == QLatin1String("base/unit/append_spec"))
+                return [name]() -> QCoro::Task<bool> {
+                    const std::optional<Json> added = co_await UnitModel::appendSpec(name, 1, 6);
+                    co_return added.has_value();
+                };
+            return [name]() -> QCoro::Task<bool> {
+                const std::optional<qint64> id = co_await AttrModel::saveAttr(name, 1);
+                co_return id.has_value();
+            };
+        };
+        Fault hold;
+        hold.kind = Fault::Kind::Stall;
+        hold.method = QStringLiteral("write");
+        hold.path = path;
+        hold.times = -1;
+        server().addFault(hold);
+        const std::shared_ptr<Call> first = start(call(QStringLiteral("甲")));
+        QTRY_COMPARE(writesTo(path), 1);
+        const std::shared_ptr<Call> second = start(call(QStringLiteral("乙")));
+        QTRY_COMPARE(writesTo(path), 2);
+        QVERIFY(!first->done);
+        QVERIFY(!second->done);
+        server().clearFaults();
+        server().releaseStalled();
+        QTRY_VERIFY_WITH_TIMEOUT(first->done && second->done, 10000);
     }
 };
 

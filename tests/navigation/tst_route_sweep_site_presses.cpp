@@ -28,19 +28,95 @@ QHash<QString, Site> sites() {
         {"firm info tel", {{}, {"firmInfoButton"}, {"tel"}, "POST sys/firm/update"}},
         {"shop home search bar", {"/MallHomeDesignPage", {}, {"homeAddMore", "addKind1"}, "POST mall/search/info"}},
         {"shop home introduction", {"/MallHomeDesignPage", {}, {"homeAddMore", "addKind5"}, "POST mall/shop/add_widget"}},
+        // The bill head's shop picker: "没找到？" at the end of its list asks for a name.
+        {"bill head shop add", {"/GoodsBillForm", {}, {"comboShop/comboDrop", "comboNotFound"}, "POST base/shop/list"}},
+        // The warehouse picker's "没找到？" opens the warehouse editor, saved with a new name.
+        {"bill head warehouse add",
+         {"/GoodsBillForm",
+          {},
+          {"comboWarehouse/comboDrop", "comboNotFound", "type:WarehouseInfoPage/name=WH2", "WarehouseInfoPage/saveButton"},
+          "POST base/warehouse/list"}},
+        {"shop code salesman add", {"/MallQrCodePage", {"ownerRow/valueButton"}, {"sheetAdd"}, "POST base/owner/list"}},
+        {"goods attribute value add", {"/GoodsEditPage", {"attrRow0/attrValues"}, {"addAttrCell"}, "POST base/attr/list"}},
+        {"goods sku add", {"/GoodsEditPage", {"skuPicker"}, {"addSkuChip"}, "POST base/sku"}},
+        {"goods price level add", {"/GoodsEditPage", {}, {"priceGrid/addQuoteType"}, "POST base/price/level"}},
+        {"price level sheet add", {"/CustomerInfoPage", {"level/valueButton"}, {"sheetAdd"}, "POST base/price/level"}},
+        {"price level sheet edit", {"/CustomerInfoPage", {"level/valueButton"}, {"sheetEdit"}, "POST base/price/level"}},
+        // A code the firm lacks but the cloud knows, scanned on a sale for a picked customer.
+        {"barcode goods",
+         {"/GoodsBillForm",
+          {"comboCustomer/comboDrop", "comboRow"},
+          {"type:scanField1/scanInput=6901234567892", "barcodeGoodsForm/saveButton"},
+          "POST base/goods/info"}},
     };
 }
 
+// The first visible widget of that name inside root (anywhere when root is null), waited for
+// a moment.
+QWidget *visibleNamed(const QString &name, QWidget *root) {
+    if (!root)
+        return roads::waitForName(name, nullptr, 2000);
+    QWidget *found = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            for (QWidget *w : root->findChildren<QWidget *>(name))
+                if (w->isVisible()) {
+                    found = w;
+                    return true;
+                }
+            return false;
+        },
+        2000);
+    return found;
+}
+
 // Presses the visible widget of that name (waiting a moment for a dialog to show it), as the
-// user's click does: straight at it, a window over it or not.
-bool pressNamed(const QString &name) {
-    QWidget *w = roads::waitForName(name, nullptr, 2000);
-    if (!w)
-        return false;
+// user's click does: straight at it, a window over it or not. "outer/inner" is the inner one
+// inside the outer (a picker's arrow among many); "long:" holds the press down until it is a
+// long press.
+// "type:name=text" types the text into that field and presses Enter, as a scanner does.
+bool pressNamed(QString name) {
+    const bool hold = name.startsWith(QLatin1String("long:"));
+    if (hold)
+        name = name.mid(5);
+    QString typed;
+    const bool typing = name.startsWith(QLatin1String("type:"));
+    if (typing) {
+        typed = name.section(QLatin1Char('='), 1);
+        name = name.mid(5).section(QLatin1Char('='), 0, 0);
+    }
+    QWidget *w = nullptr;
+    for (const QString &part : name.split(QLatin1Char('/'))) {
+        w = visibleNamed(part, w);
+        if (!w)
+            return false;
+    }
+    if (typing) {
+        auto *field = qobject_cast<QLineEdit *>(w);
+        if (!field)
+            field = w->findChild<QLineEdit *>();
+        if (!field)
+            return false;
+        field->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        return true;
+    }
     // An "add" place is pressed on its button inside the outline.
     if (QWidget *inner = w->findChild<QWidget *>(QStringLiteral("dashedButton")); inner && inner->isVisible())
         w = inner;
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    if (!hold) {
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        return true;
+    }
+    const QPointer<QWidget> target(w);
+    const QPointer<DialogRoute> before(DialogRoute::top());
+    QTest::mousePress(w, Qt::LeftButton, {}, w->rect().center());
+    // Held until the long press has opened its sheet (or long past its time: a second press
+    // opens nothing), as the user's finger is.
+    (void)QTest::qWaitFor([&before] { return DialogRoute::top() && DialogRoute::top() != before.data(); }, 1500);
+    if (target)
+        QTest::mouseRelease(target, Qt::LeftButton, {}, target->rect().center());
     return true;
 }
 

@@ -7,10 +7,12 @@
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
+#include "util/screen_work.h"
 #include "util/toast.h"
 
 namespace {
 const QString ownerPath = QStringLiteral("base/owner/list");
+constexpr ScreenWork::Slot kOwnerSave{"ownerSave"};
 
 } // namespace
 
@@ -57,6 +59,10 @@ QCoro::Task<bool> OwnerModel::deleteData(qint64 id) {
 }
 
 QCoro::Task<SaveAnswer<OwnerData>> OwnerModel::saveOwnerInfo(QString name, SaveOwnerOptions options) {
+    // A second press while the first salesman is sent sends nothing.
+    const ScreenWork::Busy busy = sharedWrites().once(kOwnerSave);
+    if (!busy)
+        co_return {};
     if (name.isEmpty()) {
         Toast::show(tt(QStringLiteral("业务员名称不能为空!")));
         co_return {};

@@ -5,11 +5,13 @@
 #include "model/service_call.h"
 #include "network/dio_utils.h"
 #include "network/error_handle.h"
+#include "util/screen_work.h"
 #include "util/toast.h"
 
 namespace {
 const QString kType = QStringLiteral("base/attr/type");
 const QString kAttrList = QStringLiteral("base/attr/list");
+constexpr ScreenWork::Slot kAttrSave{"attrSave"};
 } // namespace
 
 QCoro::Task<QList<AttrTypeData>> AttrModel::loadAttrType(int page, int pageSize, std::optional<qint64> typeId) {
@@ -103,6 +105,12 @@ QCoro::Task<QList<AttrData>> AttrModel::getAttrList(AttrListQuery query, bool *o
 }
 
 QCoro::Task<std::optional<qint64>> AttrModel::saveAttr(QString name, qint64 typeId, std::optional<qint64> id) {
+    // The same value (the same record, or the same new name of the type) sent again while the
+    // first is unanswered sends nothing.
+    const ScreenWork::Busy busy = sharedWrites().once(
+        {kAttrSave, id ? QString::number(*id) : QStringLiteral("new:%1:%2").arg(typeId).arg(name)});
+    if (!busy)
+        co_return std::nullopt;
     Json body = Json::object();
     body["id"] = id ? Json(*id) : Json();
     body["name"] = name.toStdString();

@@ -10,6 +10,7 @@
 #include "util/language.h"
 #include "util/num_util.h"
 #include "util/pub_function.h"
+#include "util/screen_work.h"
 #include "util/toast.h"
 
 #include <cmath>
@@ -22,6 +23,7 @@ constexpr double kMaxLimit = 99999999;
 constexpr double kMaxMoq = 999999999;
 constexpr int kMaxSkuPerKind = 100;
 constexpr int kMaxAttrValues = 500;
+constexpr ScreenWork::Slot kBarcodeGoodsPost{"barcodeGoodsPost"};
 
 // A typed figure of the editor: blank is 0, a text that is no number NaN (refused, never
 // saved as 0).
@@ -495,6 +497,10 @@ QCoro::Task<std::optional<BillGoodsData>> GoodsInfoModel::postBarCodeGoods(QStri
                                                                            QString name, ImgData picture,
                                                                            qint64 levelId, QString unitName,
                                                                            double price) {
+    // The same code sent again while its goods is unanswered makes no second goods.
+    const ScreenWork::Busy busy = sharedWrites().once({kBarcodeGoodsPost, barcode});
+    if (!busy)
+        co_return std::nullopt;
     QString photo;
     if (picture.source == ImgSource::file && picture.path && !picture.path->isEmpty())
         photo = (co_await ImageUtils::upLoadImage(picture, kGoodsFolder)).value_or(QString());

@@ -5,9 +5,11 @@
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
+#include "util/screen_work.h"
 
 namespace {
 const QString kSkuList = QStringLiteral("base/sku/list");
+constexpr ScreenWork::Slot kSkuPost{"skuPost"};
 
 } // namespace
 
@@ -110,6 +112,12 @@ QCoro::Task<std::optional<SkuInfoData>> SkuModel::searchAddSkuName(qint64 typeId
 }
 
 QCoro::Task<std::optional<qint64>> SkuModel::postSingleSku(qint64 typeId, qint64 groupId, QString name) {
+    // The same name sent again while the first is unanswered sends nothing; the next name of a
+    // run of entries goes on.
+    const ScreenWork::Busy busy =
+        sharedWrites().once({kSkuPost, QStringLiteral("%1:%2:%3").arg(typeId).arg(groupId).arg(name)});
+    if (!busy)
+        co_return std::nullopt;
     Json body = Json::object();
     body["type_id"] = typeId;
     body["group_id"] = groupId;

@@ -4,10 +4,12 @@
 #include "network/dio_utils.h"
 #include "util/dialog_hooks.h"
 #include "util/language.h"
+#include "util/screen_work.h"
 #include "util/toast.h"
 
 namespace {
 const QString kUnitList = QStringLiteral("base/unit/list");
+constexpr ScreenWork::Slot kSpecAppend{"specAppend"};
 
 Json idsJson(const QList<qint64> &ids) {
     Json out = Json::array();
@@ -81,6 +83,12 @@ QCoro::Task<QList<SpecData>> UnitModel::specList(qint64 unitId, bool *ok) {
 }
 
 QCoro::Task<std::optional<Json>> UnitModel::appendSpec(QString specName, qint64 unitId, double specRate) {
+    // Held per unit and spec name: the same spec sent again while the first is unanswered
+    // sends nothing, another spec (a bill's next line) goes on.
+    const ScreenWork::Busy busy =
+        sharedWrites().once({kSpecAppend, QString::number(unitId) + QLatin1Char(':') + specName});
+    if (!busy)
+        co_return std::nullopt;
     Json body = Json::object();
     body["spec_name"] = specName.toStdString();
     body["spec_rate"] = specRate;

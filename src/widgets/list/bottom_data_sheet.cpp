@@ -68,6 +68,7 @@ DashedContainer *dashedAdd(std::function<QCoro::Task<void>()> onAdd, ExIconButto
     ap.color = WidgetTheme::primary();
     ap.onPressedTask = std::move(onAdd);
     button = new ExIconButton(ap);
+    button->setObjectName(QStringLiteral("sheetAdd"));
     DashedContainerParams dp;
     dp.dashColor = WidgetTheme::primary();
     return new DashedContainer(button, dp);
