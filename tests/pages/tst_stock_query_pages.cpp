@@ -389,6 +389,14 @@ private Q_SLOTS:
         QVERIFY(!page.listener()->isListening());
         page.didPopNext();
         QVERIFY(page.listener()->isListening());
+        // Whatever opens over the list pauses it until it closes, two at once too.
+        DialogRoute *first = DialogRoute::push(new QLabel(QStringLiteral("over")), {}, m_frame->app.get());
+        DialogRoute *second = DialogRoute::push(new QLabel(QStringLiteral("over that")), {}, m_frame->app.get());
+        QVERIFY(!page.listener()->isListening());
+        second->pop();
+        QVERIFY(!page.listener()->isListening());
+        first->pop();
+        QVERIFY(page.listener()->isListening());
     }
 
     // The search picker lists stock under the page's warehouse and zero switch, titled "库存商品".

@@ -1,5 +1,6 @@
 #include "pages/report/stock/stock_query_page.h"
 
+#include "nav/app_route_observer.h"
 #include "nav/form_routes.h"
 #include "model/base_field.h"
 #include "model/report/report_figures.h"
@@ -70,6 +71,8 @@ StockQueryPage::StockQueryPage(QWidget *parent) : ListPageState<StockListData>(p
     m_showClass = SpUtil::getBool(QStringLiteral("showSideClass"), true);
     m_filter = std::make_shared<GoodsListDrawerData>();
     titleCentered = false;
+    // The scanner listens only while nothing lies over the list.
+    AppRouteObserver::instance().subscribe(this, {[this] { didPushNext(); }, [this] { didPopNext(); }});
 }
 
 QWidget *StockQueryPage::title() {
@@ -182,7 +185,7 @@ QWidget *StockQueryPage::buildListFirstWidget() {
     auto *listener = new BarcodeKeyboardListener(strip, [this](const QString &code) { onBarCodeScanned(code); }, nullptr, box);
     listener->setObjectName(QStringLiteral("stockQueryListener"));
     m_listener = listener;
-    if (m_covered > 0)
+    if (!AppRouteObserver::isUppermost(this))
         listener->stopListen();
     col->addWidget(listener);
     return box;
@@ -302,14 +305,12 @@ void StockQueryPage::setClass(const GoodsClassData &goodsClass) {
 
 QCoro::Task<void> StockQueryPage::openFilter() {
     const ScreenWork::Ticket self = work().alive();
-    didPushNext();
     // A side drawer, as the other report filters.
     const ScreenWork::Answer<QVariant> answer = co_await self(
         showDrawerDialog(new GoodsListFilter(m_filter, QString::fromLatin1(GoodsListDrawerData::kStockListKey))));
     if (!answer.held())
         co_return;
     const bool applied = answer.answer().toBool();
-    didPopNext();
     if (QWidget *f = focusWidget())
         f->clearFocus();
     if (!applied)
@@ -380,11 +381,9 @@ QCoro::Task<void> StockQueryPage::openSearch() {
                                 textStyle(11, WidgetTheme::grey())));
         return box;
     };
-    didPushNext();
     const ScreenWork::Answer<QVariant> v = co_await self(Routes::inst().to(new SuperSelector(std::move(p))));
     if (!v.held())
         co_return;
-    didPopNext();
     const std::optional<SqpJson> picked = SuperSelector::resultOf(v.answer());
     if (!picked || !picked->is_object())
         co_return;
@@ -394,23 +393,19 @@ QCoro::Task<void> StockQueryPage::openSearch() {
 }
 
 void StockQueryPage::didPushNext() {
-    ++m_covered;
     if (m_listener)
         m_listener->stopListen();
 }
 
 void StockQueryPage::didPopNext() {
-    m_covered = qMax(0, m_covered - 1);
-    if (m_covered == 0 && m_listener)
+    if (m_listener)
         m_listener->openListen();
 }
 
 QCoro::Task<void> StockQueryPage::openDetail(qint64 goodsId) {
     const ScreenWork::Ticket self = work().alive();
-    didPushNext();
     Q_EMIT detailOpened(goodsId);
-    if ((co_await self(Routes::inst().to(new StockQueryInfoPage(goodsId, m_whseId)))).held())
-        didPopNext();
+    co_await self(Routes::inst().to(new StockQueryInfoPage(goodsId, m_whseId)));
 }
 
 void StockQueryPage::onPressedItem(const StockListData &row) {

@@ -43,7 +43,7 @@ public:
     // Back: a code filter is cleared first; otherwise the page closes.
     void goBack();
     QCoro::Task<void> openSearch();
-    // Another page covers the list / the list shows again: the scanner listener pauses.
+    // Told by the route observer: another screen covers the list / the list is uppermost again.
     void didPushNext();
     void didPopNext();
     // Opens the stock detail page of a goods for the page's warehouse.
@@ -81,5 +81,4 @@ private:
     std::shared_ptr<GoodsListDrawerData> m_filter;
     std::optional<StockClassTotalData> m_totals;
     QPointer<BarcodeKeyboardListener> m_listener;
-    int m_covered = 0;
 };
