@@ -566,10 +566,11 @@ QCoro::Task<void> BillScannerModel::addScanBarcode(QString code, bool fromCamera
         } else {
             AudioUtil::playAssetSound(QStringLiteral("error.wav"));
             if (shown && GoodsPick::barcodeDialog) {
-                const auto typed = co_await alive(GoodsPick::barcodeDialog(code, bill->typeId, bill->tpLevelId()));
-                if (!typed)
+                const std::optional<BillGoodsData> typed =
+                    co_await alive(GoodsPick::barcodeDialog(code, bill->typeId, bill->tpLevelId()));
+                if (!alive)
                     co_return;
-                goods = *typed;
+                goods = typed; // none typed: the scanner still resumes below
             }
         }
         if (goods && !co_await alive(addGoods(*goods)))

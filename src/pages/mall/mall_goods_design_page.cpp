@@ -53,10 +53,10 @@ QCoro::Task<void> MallGoodsDesignPage::loadData() {
     const ScreenWork::Ticket ticket = work().latest(slot::load);
     // An unset switch shows on: a save without the stored design would switch every part on.
     setPartsLoading();
-    const auto answer = co_await ticket(MallGoodsDesign::load());
-    if (!answer)
+    // No design answered is a failed part, not a page that went.
+    const std::optional<MallGoodsData> got = co_await ticket(MallGoodsDesign::load());
+    if (!ticket)
         co_return;
-    const std::optional<MallGoodsData> &got = *answer;
     if (got) {
         m_record = *got;
         rebuildBody();

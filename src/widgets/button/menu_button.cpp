@@ -182,7 +182,7 @@ QCoro::Task<void> MenuButton::open() {
         co_return;
     if (m_p.onSelected)
         m_p.onSelected(*index);
-    if (!index)
+    if (!self)
         co_return;
     // The caption is the entry that was shown and chosen (a loader may have changed the list).
     if (m_p.showChoice)

@@ -180,8 +180,9 @@ QCoro::Task<void> SendEmailPanel::send() {
         message.subject = subject;
         message.text = m_content->toPlainText();
         message.attachments = {*file};
+        // No text back is a mail sent, not a dialog that went.
         const std::optional<QString> sent = co_await self(SmtpMail::send(settings, message));
-        if (!sent) {
+        if (!self) {
             Toast::dismissAll();
             co_return;
         }

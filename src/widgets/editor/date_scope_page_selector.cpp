@@ -283,7 +283,9 @@ QCoro::Task<void> DateScopePageSelector::openMenu() {
     o.clickRet = false;
     o.itemCount = 3;
     o.builder = [this](QWidget *, int row) { return menuEntry(row); };
-    if (!co_await self(showListSheet(SheetPosition::top, std::move(o), this)))
+    // The sheet closes with no row chosen (its rows act themselves): only a page gone stops here.
+    co_await self(showListSheet(SheetPosition::top, std::move(o), this));
+    if (!self)
         co_return;
     m_menuOpen = false;
     m_menuDates = nullptr;

@@ -110,7 +110,7 @@ QCoro::Task<void> DateSelector::pick() {
     if (!self)
         co_return;
     m_picking = false;
-    if (!self)
+    if (!day)
         co_return;
     m_date = QDateTime(*day, QTime(0, 0));
     refresh();

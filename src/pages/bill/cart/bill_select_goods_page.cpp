@@ -578,7 +578,7 @@ QCoro::Task<void> BillSelectGoodsPage::openSortSheet()
     if (!self)
         co_return;
     didPopNext();
-    if (!self)
+    if (!chosen)
         co_return;
     if (co_await self(m_model.setSortType(*chosen)))
         rebuild();
@@ -649,7 +649,7 @@ QCoro::Task<void> BillSelectGoodsPage::pinSheet(int row)
     if (!self)
         co_return;
     didPopNext();
-    if (!self)
+    if (!chosen)
         co_return;
     const bool unpin = pinned && *chosen == 0;
     if (unpin || !pinned) {
