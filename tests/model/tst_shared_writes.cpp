@@ -201,10 +201,6 @@ private Q_SLOTS:
         QVERIFY(!first->done);
         // Pressed again while the first is unanswered: told at once that nothing was saved.
         const std::shared_ptr<Call> second = start(call);
-        // Known fault, found when the guards met the await result types: these three let the
-        // second call through (two requests go out); to be un-marked with the mend.
-        if (write == QLatin1String("ownerSave") || write == QLatin1String("attrSave") || write == QLatin1String("barcodeGoods"))
-            QEXPECT_FAIL("", "the salesman, attribute value and barcode goods guards let a second call through", Abort);
         QTRY_VERIFY(second->done);
         QVERIFY(!second->saved);
         QCOMPARE(writesTo(path), 1);
