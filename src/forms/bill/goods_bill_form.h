@@ -102,6 +102,9 @@ private:
     void setFiltering(bool on);
     // The held keys go now, to where the focus is, and nothing more is held.
     void release();
+    // The held keys, in order, to the widget with the focus at each key's moment, while more()
+    // says so; false when a key closed the form and this hold with it.
+    bool sendHeld(const std::function<bool()> &more);
     // One held key to the widget with the focus, as the keyboard hands it: a save key runs
     // the shortcut it is bound to unless the widget takes the key itself.
     void send(QWidget *to, QKeyEvent *key);

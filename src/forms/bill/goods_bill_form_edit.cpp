@@ -289,20 +289,30 @@ void GoodsBillKeyHold::drop()
 
 void GoodsBillKeyHold::release()
 {
-    const QPointer<GoodsBillKeyHold> alive(this);
-    m_replaying = true;
-    while (!m_keys.empty()) {
-        const std::unique_ptr<QKeyEvent> key = std::move(m_keys.front());
-        m_keys.pop_front();
-        if (QWidget *to = QApplication::focusWidget())
-            send(to, key.get());
-        if (!alive)
-            return;
-    }
-    m_replaying = false;
+    if (!sendHeld([] { return true; }))
+        return;
     m_holding = false;
     m_delivering = false;
     setFiltering(false);
+}
+
+bool GoodsBillKeyHold::sendHeld(const std::function<bool()> &more)
+{
+    // A save key may close the form, and this hold with it.
+    const QPointer<GoodsBillKeyHold> alive(this);
+    while (!m_keys.empty() && more()) {
+        const std::unique_ptr<QKeyEvent> key = std::move(m_keys.front());
+        m_keys.pop_front();
+        QWidget *to = QApplication::focusWidget();
+        if (!to)
+            continue;
+        m_replaying = true;
+        send(to, key.get());
+        if (!alive)
+            return false;
+        m_replaying = false;
+    }
+    return true;
 }
 
 namespace {
@@ -387,21 +397,8 @@ void GoodsBillKeyHold::feedMatrix()
     if (!m_filling || m_filled || m_replaying || !m_matrix || !m_matrix->focusTaken())
         return;
     m_filled = true;
-    const QPointer<GoodsBillKeyHold> alive(this);
-    while (m_filling && !m_keys.empty()) {
-        // Saved or closed: what follows is for the line.
-        if (!m_matrixRoute || m_matrixRoute->isHidden())
-            return;
-        const std::unique_ptr<QKeyEvent> key = std::move(m_keys.front());
-        m_keys.pop_front();
-        if (QWidget *to = QApplication::focusWidget()) {
-            m_replaying = true;
-            send(to, key.get());
-            if (!alive)
-                return;
-            m_replaying = false;
-        }
-    }
+    // Saved or closed: what follows is for the line.
+    sendHeld([this] { return m_filling && m_matrixRoute && !m_matrixRoute->isHidden(); });
 }
 
 void GoodsBillKeyHold::chosen()
@@ -466,18 +463,8 @@ void GoodsBillKeyHold::replayNext()
     // together: a key's cell move and editor are in place for the next. Handed over one a turn
     // on a busy machine, the keys typed after the pick queued behind them and the screen showed
     // a cell the typing had already left.
-    const QPointer<GoodsBillKeyHold> alive(this);
-    while (m_delivering && !m_keys.empty()) {
-        const std::unique_ptr<QKeyEvent> key = std::move(m_keys.front());
-        m_keys.pop_front();
-        if (QWidget *to = QApplication::focusWidget()) {
-            m_replaying = true;
-            send(to, key.get());
-            if (!alive)
-                return;
-            m_replaying = false;
-        }
-    }
+    if (!sendHeld([this] { return m_delivering; }))
+        return;
     // A key that started another pick leaves the rest held behind it.
     if (!m_delivering)
         return;
