@@ -625,7 +625,7 @@ void seedDemo(Server &s) {
     if (rows(s, QStringLiteral("goods_combo")).isEmpty())
         s.store().seed(QStringLiteral("goods_combo"),
                        {Json{{"id", 3}, {"code", "ZH-01"}, {"name", "夏日礼盒"}, {"photo", ""}, {"status", 1},
-                             {"comment", ""}, {"create_time", "2026-05-01 09:00:00"}, {"combo_names", "纯棉T恤,矿泉水"},
+                             {"comment", ""}, {"create_time", "2026-05-01 09:00:00"}, {"combo_names", "T恤,矿泉水"},
                              {"combo_count", 2}, {"qty", 3.0}}});
 }
 } // namespace

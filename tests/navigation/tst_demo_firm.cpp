@@ -150,6 +150,53 @@ private Q_SLOTS:
         QCOMPARE(list, picker);
     }
 
+    // The combos a bill's combo page lists are made of goods the bills sell: each member line's
+    // goods, spec, colour and size are those of a goods the bill offers, and the list's names,
+    // kinds and quantity are those of the lines.
+    void aCombosMembersAreGoodsTheBillsSell()
+    {
+        const Json combos = data(Method::GET, QStringLiteral("base/goods/combo/list"),
+                                 {{"page", 1}, {"page_size", 30}, {"status", 1}});
+        QVERIFY(combos.is_array() && !combos.empty());
+        for (const Json &combo : combos) {
+            const qint64 comboId = combo["id"].get<qint64>();
+            const Json lines = data(Method::GET, QStringLiteral("base/goods/combo/detail"), {{"combo_id", comboId}});
+            QVERIFY2(lines.is_array() && !lines.empty(), combo.dump().c_str());
+            QStringList names;
+            QSet<qint64> kinds;
+            double qty = 0;
+            for (const Json &line : lines) {
+                const qint64 goodsId = line["id"].get<qint64>();
+                const Json offered = data(Method::GET, QStringLiteral("bill/goods/info"),
+                                          {{"id", goodsId}, {"bill_type_id", 4}, {"level_id", 1}, {"whse_id", 1}});
+                QVERIFY2(offered.is_array() && offered.size() == 1, line.dump().c_str());
+                const Json &goods = offered[0];
+                QCOMPARE(goods.value("name", std::string()), line.value("name", std::string()));
+                QCOMPARE(goods.value("code", std::string()), line.value("code", std::string()));
+                QSet<qint64> specs{goods.value("default_spec_id", qint64(0))};
+                for (const Json &s : goods.value("spec", Json::array()))
+                    specs << s["id"].get<qint64>();
+                QVERIFY2(specs.contains(line.value("spec_id", qint64(0))), line.dump().c_str());
+                for (const char *key : {"color", "size"}) {
+                    const qint64 id = line.value(std::string(key) + "_id", qint64(0));
+                    if (id == 0)
+                        continue;
+                    bool found = false;
+                    for (const Json &c : goods.value(key, Json::array()))
+                        found = found || c["id"].get<qint64>() == id;
+                    QVERIFY2(found, line.dump().c_str());
+                }
+                if (!kinds.contains(goodsId))
+                    names << QString::fromStdString(line.value("name", std::string()));
+                kinds << goodsId;
+                qty += line.value("qty", 0.0) * line.value("unit_rate", 1.0);
+            }
+            QCOMPARE(QString::fromStdString(combo.value("combo_names", std::string())), names.join(QLatin1Char(',')));
+            QCOMPARE(combo.value("combo_count", qint64(0)), qint64(kinds.size()));
+            QCOMPARE(combo.value("qty", 0.0), qty);
+        }
+    }
+
     // Each figure of the stock query is the sum of the posted bills' movements, per goods and
     // warehouse, and the goods' total is the sum over its warehouses.
     void everyStockFigureIsTheSumOfThePostedBills()

@@ -6,6 +6,7 @@
 #include "widget_test_main.h"
 #include "route_sweep_presser.h"
 
+#include <QWindow>
 #include <QtTest>
 
 namespace tst_route_sweep_site_presses {
@@ -48,6 +49,19 @@ QHash<QString, Site> sites() {
           {"comboCustomer/comboDrop", "comboRow"},
           {"type:scanField1/scanInput=6901234567892", "barcodeGoodsForm/saveButton"},
           "POST base/goods/info"}},
+        // A unit of several specs chosen for a new goods, then a spec added to it by name.
+        {"goods spec add",
+         {"/GoodsEditPage",
+          {"unitRow/valueButton", "unitRow2/unitName", "selectUnitPage/saveButton", "priceGrid/addSpec"},
+          {"addSpecChip", "type:specInputDialog/specName=2L"},
+          "POST base/unit/append_spec"}},
+        // A tracked price's spec line held down, its delete chosen.
+        {"price track line delete",
+         {"/PriceTrackPage", {"priceTrackGoodsCard"}, {"long:priceTrackSpecLine", "priceTrackDeleteEntry"},
+          "DELETE report/price_track/detail"}},
+        // The shop home's carousel opened by a tap on its picture, saved.
+        {"shop home carousel save",
+         {"/MallHomeDesignPage", {"tap:TitleSwitchWidget/MallSwiperWidget"}, {"SwiperViewPage/saveButton"}, "PUT mall/swiper"}},
     };
 }
 
@@ -75,10 +89,15 @@ QWidget *visibleNamed(const QString &name, QWidget *root) {
 // inside the outer (a picker's arrow among many); "long:" holds the press down until it is a
 // long press.
 // "type:name=text" types the text into that field and presses Enter, as a scanner does.
+// "tap:name" clicks where the widget shows, through its window, as the user's finger lands
+// (on whatever takes the click there).
 bool pressNamed(QString name) {
     const bool hold = name.startsWith(QLatin1String("long:"));
     if (hold)
         name = name.mid(5);
+    const bool through = name.startsWith(QLatin1String("tap:"));
+    if (through)
+        name = name.mid(4);
     QString typed;
     const bool typing = name.startsWith(QLatin1String("type:"));
     if (typing) {
@@ -105,6 +124,14 @@ bool pressNamed(QString name) {
     // An "add" place is pressed on its button inside the outline.
     if (QWidget *inner = w->findChild<QWidget *>(QStringLiteral("dashedButton")); inner && inner->isVisible())
         w = inner;
+    if (through) {
+        QWidget *window = w->window();
+        QWindow *handle = window ? window->windowHandle() : nullptr;
+        if (!handle)
+            return false;
+        QTest::mouseClick(handle, Qt::LeftButton, {}, w->mapTo(window, w->rect().center()));
+        return true;
+    }
     if (!hold) {
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
         return true;

@@ -482,6 +482,96 @@ private Q_SLOTS:
         QVERIFY2(text(batches[0], "prod_date").startsWith(QStringLiteral("2026-12-20")), row.dump().c_str());
         QCOMPARE(number(batches[0], "qty"), 5.0);
     }
+    // The combo page from the goods selection's title bar: the demo's summer gift box (one red M
+    // T-shirt and two waters) picked by a typed number and its "+", saved; both pages close and
+    // the bill has the members' lines, each quantity times the combos taken, at the goods' own
+    // prices; the stored sale holds them and their totals to the cent.
+    void saleOfACombo_data() { roads::typingWays(); }
+    void saleOfACombo() {
+        QFETCH(bool, burst);
+        QPointer<BillInfoPage> made;
+        newBill(303, 4, &made);
+        QVERIFY(!QTest::currentTestFailed() && made);
+        pickCustomer(made);
+        QVERIFY(!QTest::currentTestFailed());
+        roads::click(roads::findByName(QStringLiteral("goodsSelect"), made));
+        QPointer<QWidget> select;
+        QTRY_VERIFY_WITH_TIMEOUT((select = m_app->screen()) && select->objectName() == QLatin1String("BillSelectGoodsPage"), 15000);
+        QVERIFY(roads::settle(m_app->server()));
+        roads::click(roads::findByName(QStringLiteral("comboButton"), select));
+        QPointer<QWidget> combos;
+        QTRY_VERIFY2_WITH_TIMEOUT((combos = m_app->screen()) && combos->objectName() == QLatin1String("BillSelectComboPage"),
+                                  qPrintable(roads::shownToast()), 15000);
+        // The combo's row, found again after each change (the page rebuilds its rows).
+        const auto comboQty = [&]() -> QtyEditor * {
+            for (QWidget *r : combos->findChildren<QWidget *>())
+                if (r->objectName().startsWith(QStringLiteral("comboRow_")) && r->isVisible() &&
+                    roads::shownTexts(r).join(QString()).contains(QStringLiteral("夏日礼盒")))
+                    if (auto *q = r->findChild<QtyEditor *>(QStringLiteral("rowQty")); q && q->isVisible())
+                        return q;
+            return nullptr;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(comboQty(), qPrintable(roads::shownTexts(combos).join(QLatin1Char('|'))), 15000);
+        QVERIFY(roads::settle(m_app->server()));
+        QtyEditor *qty = comboQty();
+        scrollTo(qty);
+        QPointer<DialogRoute> under = roads::topDialog();
+        roads::click(qty->numberButton());
+        DialogRoute *ask = roads::waitForDialog(10000, under);
+        QVERIFY2(ask, "the quantity opened no dialog");
+        QVERIFY(roads::waitForFocusIn(ask));
+        burst ? roads::burst(QStringLiteral("2\r")) : (roads::type(QStringLiteral("2")), roads::press(Qt::Key_Return));
+        QTRY_VERIFY(roads::topDialog() == under.data());
+        QTRY_VERIFY(comboQty() && comboQty()->qty() == 2.0 && comboQty()->plusButton()->isVisible());
+        roads::click(comboQty()->plusButton());
+        QTRY_VERIFY(comboQty() && comboQty()->qty() == 3.0);
+        // One combo kind, nine goods (three a combo).
+        QWidget *footer = roads::findByName(QStringLiteral("comboFooter"), combos);
+        QVERIFY(footer);
+        QTRY_VERIFY2(roads::shownText(footer).contains(QStringLiteral("套件款数：1")) &&
+                         roads::shownText(footer).contains(QStringLiteral("货品数量：9")),
+                     qPrintable(roads::shownText(footer)));
+        roads::click(roads::findByName(QStringLiteral("saveButton"), combos));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_app->screen() == made.data(), qPrintable(roads::shownToast()), 15000);
+        QTRY_COMPARE(made->controller()->bm->cartGoodsList.size(), qsizetype(2));
+        QVERIFY(roads::settle(m_app->server()));
+        // The members at the prices the bill offers them at, each a combo line.
+        QMap<qint64, double> pageTotals;
+        for (CartGoods *line : made->controller()->bm->cartGoodsList) {
+            QCOMPARE(line->type, qint64(2));
+            pageTotals[line->id] = line->total;
+        }
+        QCOMPARE(pageTotals.keys(), (QList<qint64>{2001, 2021}));
+        QCOMPARE(cents(pageTotals[2021]), cents(3 * 59.0));
+        QCOMPARE(cents(pageTotals[2001]), cents(6 * 2.0));
+        const Json saved = saveBill(made);
+        QVERIFY(!QTest::currentTestFailed());
+        const Json rows = saved.value("rows", Json::array());
+        QVERIFY2(rows.size() == 2, saved.dump().c_str());
+        QMap<qint64, double> qtys;
+        double sum = 0;
+        for (const Json &line : rows) {
+            const qint64 goods = line.value("goods_id", qint64(0));
+            qtys[goods] = number(line, "qty");
+            QCOMPARE(cents(number(line, "total")), cents(pageTotals.value(goods)));
+            double details = 0;
+            for (const Json &d : line.value("details", Json::array()))
+                details += number(d, "qty") * number(d, d.contains("cart_price") ? "cart_price" : "price");
+            QCOMPARE(cents(details), cents(pageTotals.value(goods)));
+            sum += number(line, "total");
+            // The T-shirt as the combo holds it: red, size M.
+            if (goods == 2021) {
+                QMap<QString, double> skus;
+                for (const Json &d : line.value("details", Json::array()))
+                    if (number(d, "qty") != 0)
+                        skus[text(d, "color_id") + QLatin1Char('/') + text(d, "size_id")] += number(d, "qty");
+                QCOMPARE(skus, (QMap<QString, double>{{QStringLiteral("901/952"), 3.0}}));
+            }
+        }
+        QCOMPARE(qtys, (QMap<qint64, double>{{2001, 6.0}, {2021, 3.0}}));
+        QCOMPARE(cents(sum), cents(3 * 59.0 + 6 * 2.0));
+        QCOMPARE(cents(number(saved, "total")), cents(3 * 59.0 + 6 * 2.0));
+    }
     // The goods search from the goods selection's title bar: a code typed, the row found counted
     // up with its "+", saved; both pages close and the bill has the line the search page counted.
     void saleThroughTheGoodsSearch_data() { roads::typingWays(); }

@@ -146,6 +146,16 @@ bool TitleSwitchWidget::eventFilter(QObject *o, QEvent *e) {
     return QWidget::eventFilter(o, e);
 }
 
+// A carousel or button preview takes no pointer input, so its tap lands here, not in the filter.
+void TitleSwitchWidget::mouseReleaseEvent(QMouseEvent *e) {
+    if (e->button() == Qt::LeftButton && m_onEdit && m_preview && m_preview->isVisible() &&
+        m_preview->geometry().contains(e->position().toPoint())) {
+        m_onEdit();
+        return;
+    }
+    QWidget::mouseReleaseEvent(e);
+}
+
 QCoro::Task<void> TitleSwitchWidget::choose(int code) {
     const ScreenWork::Ticket self = work().alive();
     if (code == MallHomeDesign::remove) {

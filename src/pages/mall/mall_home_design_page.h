@@ -30,6 +30,7 @@ public:
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
     qint64 m_status;
