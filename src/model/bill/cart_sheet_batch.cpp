@@ -104,8 +104,7 @@ QCoro::Task<void> CartBatchOutState::loadData()
     initMaps();
     QPointer<CartGoods> guard(line);
     const auto ticket = work.latest(slot::stock);
-    co_await line->fillStockBatchList(idMap);
-    if (guard && ticket)
+    if (co_await ticket(line->fillStockBatchList(idMap)) && guard)
         setStockSpecBatchInfo();
 }
 
@@ -115,8 +114,7 @@ QCoro::Task<void> CartBatchOutState::changeSku(SkuIdMap ids, SkuNameMap names)
     nameMap = std::move(names);
     QPointer<CartGoods> guard(line);
     const auto ticket = work.latest(slot::stock);
-    co_await line->fillStockBatchList(idMap);
-    if (guard && ticket)
+    if (co_await ticket(line->fillStockBatchList(idMap)) && guard)
         setStockSpecBatchInfo();
 }
 

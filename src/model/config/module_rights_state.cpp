@@ -29,9 +29,10 @@ bool ModuleRightsState::isChosen(qint64 id) const {
 
 QCoro::Task<void> ModuleRightsState::loadRoles() {
     const ScreenWork::Ticket alive = m_work.alive();
-    QList<RoleData> roles = co_await ModuleModel::loadRoleList();
-    if (alive) // the page (and this state) may have closed meanwhile
-        m_roles = std::move(roles);
+    // The page (and this state) may have closed meanwhile.
+    std::optional<QList<RoleData>> roles = co_await alive(ModuleModel::loadRoleList());
+    if (roles)
+        m_roles = std::move(*roles);
 }
 
 std::optional<RoleData> ModuleRightsState::shownRole() const {

@@ -106,10 +106,9 @@ QCoro::Task<void> GoodsShareState::buildQrCode() {
         }
         buildWebMallCode();
     }
-    if (shareToWechat)
-        co_await buildACode();
-    if (self)
-        Q_EMIT changed();
+    if (shareToWechat && !co_await self(buildACode()))
+        co_return;
+    Q_EMIT changed();
 }
 
 void GoodsShareState::buildWebMallCode() {

@@ -182,9 +182,10 @@ void PrintLabelPageModel::followBluetooth() {
         if (!printjob::adapterLost(on))
             return;
         [](ScreenWork::Ticket self, PrintLabelPageModel *model) -> QCoro::Task<void> {
-            co_await printjob::pauseMs(2000);
+            // The notice is shown even when the page closed meanwhile.
+            const bool open = co_await self(printjob::pauseMs(2000));
             Toast::show(tt(QStringLiteral("蓝牙没有打开")));
-            if (self)
+            if (open)
                 Q_EMIT model->changed();
         }(m_work.alive(), this);
     });
