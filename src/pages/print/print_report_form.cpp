@@ -239,15 +239,13 @@ QCoro::Task<std::optional<PrintDocument>> PrintReportForm::finishedDocument() {
         if (m_layoutRun) {
             const PrintReportRun run = *m_layoutRun;
             QCoro::Task<void> ending = run.ended();
-            co_await std::move(ending);
-        } else {
-            co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // the run starts in this turn
-        }
-        if (!t)
+            if (!co_await t(std::move(ending)))
+                co_return std::nullopt;
+        } else if (!co_await t(QCoro::sleepFor(std::chrono::milliseconds(0)))) { // the run starts in this turn
             co_return std::nullopt;
-        if (!m_layoutDone)
-            co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // the layout's owner takes it first
-        if (!t)
+        }
+        // The layout's owner takes it first.
+        if (!m_layoutDone && !co_await t(QCoro::sleepFor(std::chrono::milliseconds(0))))
             co_return std::nullopt;
     }
     if (m_document) {
@@ -272,8 +270,7 @@ QCoro::Task<void> PrintReportForm::_loadData() {
     m_laidOut = 0;
     showPageCount();
     // A turn of the event loop first, so that the screen is drawn before a long table.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    if (!t)
+    if (!co_await t(QCoro::sleepFor(std::chrono::milliseconds(0))))
         co_return;
     while (m_tableRun) {
         if (m_tableRun->stepFor(kTurnBudgetMs)) {
@@ -281,8 +278,7 @@ QCoro::Task<void> PrintReportForm::_loadData() {
             m_tableRun.reset();
             break;
         }
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-        if (!t)
+        if (!co_await t(QCoro::sleepFor(std::chrono::milliseconds(0))))
             co_return;
     }
     // The print font is read from disk off this thread the first time.
@@ -307,11 +303,12 @@ QCoro::Task<void> PrintReportForm::_loadData() {
     if (m_layoutRun) {
         const PrintReportRun run = *m_layoutRun;
         QCoro::Task<WorkOutcome<std::shared_ptr<const PrintReportLayout>>> laying = run.outcome();
-        const WorkOutcome<std::shared_ptr<const PrintReportLayout>> laid = co_await std::move(laying);
-        if (!t)
+        const std::optional<WorkOutcome<std::shared_ptr<const PrintReportLayout>>> laid =
+            co_await t(std::move(laying));
+        if (!laid)
             co_return;
-        if (laid.value)
-            layout = *laid.value;
+        if (laid->value)
+            layout = *laid->value;
     }
     if (!layout) {
         reportLetGo(m_document, m_layout, {});
@@ -331,7 +328,8 @@ QCoro::Task<void> PrintReportForm::_loadData() {
     // The preview's bytes are written off this thread too; print, PDF and e-mail take the document.
     const PrintDocument doc = *m_document;
     QCoro::Task<std::optional<QByteArray>> writing = doc.toPdfInBackground();
-    const std::optional<QByteArray> bytes = co_await std::move(writing);
+    // No bytes is a failed preview, shown as such.
+    const std::optional<QByteArray> bytes = co_await t(std::move(writing));
     if (!t)
         co_return;
     m_pdf = bytes;
@@ -344,7 +342,7 @@ QCoro::Task<void> PrintReportForm::showFirstPage(std::shared_ptr<const PrintRepo
     // Its bytes are written off this thread too (the fonts' subsets take a while).
     const PrintDocument doc = PrintReportPdf::documentOf(std::move(first), title, user);
     QCoro::Task<std::optional<QByteArray>> writing = doc.toPdfInBackground();
-    const std::optional<QByteArray> bytes = co_await std::move(writing);
+    const std::optional<QByteArray> bytes = co_await run(std::move(writing));
     // A newer layout, or the whole document already shown, wins over this page.
     if (!run || m_layoutDone)
         co_return;
@@ -357,8 +355,7 @@ QCoro::Task<void> PrintReportForm::buildPanels(QPointer<QVBoxLayout> col) {
     const auto t = work().alive();
     col->addSpacing(5);
     for (int panel = 0; panel < 3; ++panel) {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-        if (!t || !col)
+        if (!co_await t(QCoro::sleepFor(std::chrono::milliseconds(0))) || !col)
             co_return;
         if (panel == 0) {
             col->addWidget(newPaperPanel(false));
@@ -420,8 +417,8 @@ QCoro::Task<void> PrintReportForm::editColumns() {
     if (!m_controller)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const int saved = co_await m_controller->configGridColumnData(true);
-    if (!self || saved <= 0)
+    const std::optional<int> saved = co_await self(m_controller->configGridColumnData(true));
+    if (!saved || *saved <= 0)
         co_return;
     _initTableList();
     co_await _loadData();

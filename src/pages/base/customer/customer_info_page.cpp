@@ -349,8 +349,7 @@ QCoro::Task<void> CustomerInfoPage::deleteAddress(int index) {
         co_return;
     const CustomerAddressData address = m_model->addresses.at(index);
     if (address.id) {
-        const ScreenWork::Ticket self = work().alive();
-        if (!(co_await self(CustAddressModel::delAddress(*address.id))).yes())
+        if (!(co_await busy(CustAddressModel::delAddress(*address.id))).yes())
             co_return;
     }
     // The list may have changed while the service answered: the same address goes.
