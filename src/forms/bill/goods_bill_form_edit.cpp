@@ -1815,8 +1815,8 @@ QList<QWidget *> GoodsBillForm::_rightClickMenus(FormGridController *ctrlArg, co
             if (!self)
                 return;
             [](ScreenWork::Ticket alive, GoodsBillForm *form, qint64 id) -> QCoro::Task<void> {
-                const std::optional<qint64> billId = co_await form->bm->selectOrderExecBill(id);
-                if (!alive || !billId)
+                const std::optional<qint64> billId = co_await alive(form->bm->selectOrderExecBill(id));
+                if (!billId)
                     co_return;
                 BillFormOptions o;
                 o.billId = billId;

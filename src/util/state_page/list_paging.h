@@ -79,7 +79,8 @@ public:
         std::optional<QList<T>> got;
         if (fetch) {
             auto task = fetch(page);
-            got = co_await std::move(task);
+            // No rows answered is a failed load, shown below.
+            got = co_await ticket(std::move(task));
         }
         if (!ticket)
             co_return;

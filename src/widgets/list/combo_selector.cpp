@@ -211,8 +211,7 @@ QCoro::Task<void> ComboSelector::showComboList() {
     // (typing, clearing, Enter) shows nothing, so a late answer never reopens the list.
     auto loading = loadList(true);
     const auto ticket = m_listTicket;
-    co_await std::move(loading);
-    if (!ticket || !isVisible())
+    if (!co_await ticket(std::move(loading)) || !isVisible())
         co_return;
     buildPopup();
 }

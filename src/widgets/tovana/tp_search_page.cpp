@@ -172,7 +172,9 @@ QCoro::Task<void> TpSearchPage::loadData(bool reset, std::optional<QString> str,
     m_loading = true;
     rebuild();
     const auto ticket = m_listTicket;
-    const std::optional<QList<TpData>> received = co_await TpModel::searchList(m_page, kPageSize, m_searchStr, m_type);
+    // No rows answered is a failed page, shown below.
+    const std::optional<QList<TpData>> received =
+        co_await ticket(TpModel::searchList(m_page, kPageSize, m_searchStr, m_type));
     if (!ticket)
         co_return;
     m_loading = false;
