@@ -1161,11 +1161,11 @@ void GoodsBillForm::onChangeCell(FormGridController *ctrl, const LatticeGridOnCh
     const QPointF offset = *e.offset;
     QPointer<FormGridController> guard(ctrl);
     ++_pendingTyping;
-    const auto typing = work().latest(slot::typing);
-    QTimer::singleShot(200, this, [this, guard, text, offset, typing] {
+    const ScreenWork::Ticket self = work().latest(slot::typing);
+    QTimer::singleShot(200, this, [this, guard, text, offset, self] {
         --_pendingTyping;
         // Only the last change of a burst searches; an Enter meanwhile has searched already.
-        if (_pendingTyping == 0 && typing && !text.isEmpty() && guard)
+        if (_pendingTyping == 0 && self && !text.isEmpty() && guard)
             _showGoodsListOverlay(offset, text, guard);
     });
     if (text.isEmpty())

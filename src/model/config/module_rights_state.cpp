@@ -28,9 +28,9 @@ bool ModuleRightsState::isChosen(qint64 id) const {
 }
 
 QCoro::Task<void> ModuleRightsState::loadRoles() {
-    const ScreenWork::Ticket alive = m_work.alive();
+    const ScreenWork::Ticket self = m_work.alive();
     // The page (and this state) may have closed meanwhile.
-    std::optional<QList<RoleData>> roles = co_await alive(ModuleModel::loadRoleList());
+    std::optional<QList<RoleData>> roles = co_await self(ModuleModel::loadRoleList());
     if (roles)
         m_roles = std::move(*roles);
 }

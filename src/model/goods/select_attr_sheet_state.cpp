@@ -12,9 +12,9 @@ SelectAttrSheetState::~SelectAttrSheetState() = default;
 
 QCoro::Task<void> SelectAttrSheetState::loadAttrList() {
     // The answer of the last search wins; an older one arriving later is dropped.
-    const ScreenWork::Ticket ticket = m_work.latest(slot::list);
+    const ScreenWork::Ticket self = m_work.latest(slot::list);
     std::optional<QList<AttrData>> answer =
-        co_await ticket(StdModel::loadAttrList(1, searchText, type.id.value_or(0), loadPageSize));
+        co_await self(StdModel::loadAttrList(1, searchText, type.id.value_or(0), loadPageSize));
     if (!answer)
         co_return;
     for (AttrData &a : *answer) {

@@ -153,14 +153,14 @@ void PrintBillPageModel::copyPageType(const PrintPageType &row, PrtTemplateData 
 
 QCoro::Task<void> PrintBillPageModel::refreshTemplateDetail(int index) {
     // A later pick of another template makes this one's answers stale.
-    const auto ticket = m_work.latest(slot::printTemplate);
+    const ScreenWork::Ticket self = m_work.latest(slot::printTemplate);
     if (index < 0 || index >= m_templates.size())
         co_return;
     m_tabIndex = index;
     const std::optional<qint64> id = m_templates.at(index).id;
     if (!id)
         co_return;
-    const std::optional<PrtTemplateData> loaded = co_await ticket(PrintModel::instance().loadTemplateDetail(*id));
+    const std::optional<PrtTemplateData> loaded = co_await self(PrintModel::instance().loadTemplateDetail(*id));
     if (!loaded)
         co_return;
     if (!isPageTypeIndex(loaded->pageType)) {
@@ -173,19 +173,19 @@ QCoro::Task<void> PrintBillPageModel::refreshTemplateDetail(int index) {
     m_currPageType = &row;
     if (!PrintModel::instance().initTemplate(*loaded))
         co_return;
-    if (!co_await ticket(loadPrintData(true)))
+    if (!co_await self(loadPrintData(true)))
         co_return;
-    if (co_await ticket(buildPreviews()))
+    if (co_await self(buildPreviews()))
         Q_EMIT changed();
 }
 
 QCoro::Task<void> PrintBillPageModel::reapplyTemplate() {
-    const auto ticket = m_work.latest(slot::printTemplate);
+    const ScreenWork::Ticket self = m_work.latest(slot::printTemplate);
     if (!m_template || !PrintModel::instance().initTemplate(*m_template))
         co_return;
-    if (!co_await ticket(loadPrintData(true)))
+    if (!co_await self(loadPrintData(true)))
         co_return;
-    if (co_await ticket(buildPreviews()))
+    if (co_await self(buildPreviews()))
         Q_EMIT changed();
 }
 
@@ -427,9 +427,9 @@ QCoro::Task<printjob::ReceiptJobResult> PrintBillPageModel::printData(printjob::
     // Commands print on the printer's fixed grid: the rows are built again for it; the preview
     // and the pictures keep the print font's widths.
     if (request.printMode == 0 && !MobilePrinter::inst().cloudDevice) {
-        const auto ticket = m_work.alive();
+        const ScreenWork::Ticket self = m_work.alive();
         for (printjob::ReceiptJobBill &bill : request.bills) {
-            std::optional<QList<PrintRowPtr>> grid = co_await ticket(
+            std::optional<QList<PrintRowPtr>> grid = co_await self(
                 PrintModel::instance().buildGridRows(bill.id ? std::optional<qint64>(bill.id) : std::nullopt));
             if (!grid)
                 co_return printjob::ReceiptJobResult{};

@@ -233,19 +233,19 @@ std::optional<PrintDocument> PrintReportForm::_generatePdf() {
 }
 
 QCoro::Task<std::optional<PrintDocument>> PrintReportForm::finishedDocument() {
-    const auto t = work().alive();
+    const ScreenWork::Ticket self = work().alive();
     // A paper or font change while waiting starts a newer layout: that one is the document.
     while (!m_layoutDone) {
         if (m_layoutRun) {
             const PrintReportRun run = *m_layoutRun;
             QCoro::Task<void> ending = run.ended();
-            if (!co_await t(std::move(ending)))
+            if (!co_await self(std::move(ending)))
                 co_return std::nullopt;
-        } else if (!co_await t(QCoro::sleepFor(std::chrono::milliseconds(0)))) { // the run starts in this turn
+        } else if (!co_await self(QCoro::sleepFor(std::chrono::milliseconds(0)))) { // the run starts in this turn
             co_return std::nullopt;
         }
         // The layout's owner takes it first.
-        if (!m_layoutDone && !co_await t(QCoro::sleepFor(std::chrono::milliseconds(0))))
+        if (!m_layoutDone && !co_await self(QCoro::sleepFor(std::chrono::milliseconds(0))))
             co_return std::nullopt;
     }
     if (m_document) {
@@ -259,7 +259,7 @@ QCoro::Task<std::optional<PrintDocument>> PrintReportForm::finishedDocument() {
 
 QCoro::Task<void> PrintReportForm::_loadData() {
     ++m_generations;
-    const auto t = work().latest(slot::layout);
+    const ScreenWork::Ticket self = work().latest(slot::layout);
     // A running layout of the former paper or font is stopped at its next page.
     if (m_cancelLayout)
         m_cancelLayout->store(true);
@@ -270,7 +270,7 @@ QCoro::Task<void> PrintReportForm::_loadData() {
     m_laidOut = 0;
     showPageCount();
     // A turn of the event loop first, so that the screen is drawn before a long table.
-    if (!co_await t(QCoro::sleepFor(std::chrono::milliseconds(0))))
+    if (!co_await self(QCoro::sleepFor(std::chrono::milliseconds(0))))
         co_return;
     while (m_tableRun) {
         if (m_tableRun->stepFor(kTurnBudgetMs)) {
@@ -278,25 +278,25 @@ QCoro::Task<void> PrintReportForm::_loadData() {
             m_tableRun.reset();
             break;
         }
-        if (!co_await t(QCoro::sleepFor(std::chrono::milliseconds(0))))
+        if (!co_await self(QCoro::sleepFor(std::chrono::milliseconds(0))))
             co_return;
     }
     // The print font is read from disk off this thread the first time.
-    if (!co_await t(FontUtil::preparePrintFont()))
+    if (!co_await self(FontUtil::preparePrintFont()))
         co_return;
     const PrintReportInput input = reportInput();
     PrintReportRunControl control;
     control.cancelled = cancelled;
     const QString title = input.title;
     const QString user = input.userName;
-    control.onPages = [this, t, title, user](int pages, std::shared_ptr<const PrintReportLayout> first) {
-        if (!t || m_layoutDone)
+    control.onPages = [this, self, title, user](int pages, std::shared_ptr<const PrintReportLayout> first) {
+        if (!self || m_layoutDone)
             return;
         m_laidOut = pages;
         showPageCount();
         // The first page is shown as soon as it is laid out; the rest follow with the whole document.
         if (first)
-            showFirstPage(std::move(first), title, user, t);
+            showFirstPage(std::move(first), title, user, self);
     };
     m_layoutRun = PrintReportPdf::startLayout(input, *m_currPageType, std::move(control));
     std::shared_ptr<const PrintReportLayout> layout;
@@ -304,7 +304,7 @@ QCoro::Task<void> PrintReportForm::_loadData() {
         const PrintReportRun run = *m_layoutRun;
         QCoro::Task<WorkOutcome<std::shared_ptr<const PrintReportLayout>>> laying = run.outcome();
         const std::optional<WorkOutcome<std::shared_ptr<const PrintReportLayout>>> laid =
-            co_await t(std::move(laying));
+            co_await self(std::move(laying));
         if (!laid)
             co_return;
         if (laid->value)
@@ -329,8 +329,8 @@ QCoro::Task<void> PrintReportForm::_loadData() {
     const PrintDocument doc = *m_document;
     QCoro::Task<std::optional<QByteArray>> writing = doc.toPdfInBackground();
     // No bytes is a failed preview, shown as such.
-    const std::optional<QByteArray> bytes = co_await t(std::move(writing));
-    if (!t)
+    const std::optional<QByteArray> bytes = co_await self(std::move(writing));
+    if (!self)
         co_return;
     m_pdf = bytes;
     m_pdfPages = doc.pageCount();
@@ -352,10 +352,10 @@ QCoro::Task<void> PrintReportForm::showFirstPage(std::shared_ptr<const PrintRepo
 }
 
 QCoro::Task<void> PrintReportForm::buildPanels(QPointer<QVBoxLayout> col) {
-    const auto t = work().alive();
+    const ScreenWork::Ticket self = work().alive();
     col->addSpacing(5);
     for (int panel = 0; panel < 3; ++panel) {
-        if (!co_await t(QCoro::sleepFor(std::chrono::milliseconds(0))) || !col)
+        if (!co_await self(QCoro::sleepFor(std::chrono::milliseconds(0))) || !col)
             co_return;
         if (panel == 0) {
             col->addWidget(newPaperPanel(false));

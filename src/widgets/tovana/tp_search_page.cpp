@@ -207,9 +207,9 @@ void TpSearchPage::onTabChanged(int index) {
 
 void TpSearchPage::textChanged(const QString &text) {
     // Only the newest text is searched, after a pause in typing.
-    const auto typed = m_work.latest(slot::typed);
-    QTimer::singleShot(kDebounceMs, this, [this, text, typed] {
-        if (typed && !text.isEmpty())
+    const ScreenWork::Ticket self = m_work.latest(slot::typed);
+    QTimer::singleShot(kDebounceMs, this, [this, text, self] {
+        if (self && !text.isEmpty())
             loadData(true, text);
     });
     if (text.isEmpty())

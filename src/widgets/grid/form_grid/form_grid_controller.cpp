@@ -539,8 +539,8 @@ QCoro::Task<void> FormGridController::loadSums(std::function<QCoro::Task<Json>()
     if (!load)
         co_return;
     // A reload of the rows (or a newer sums request) makes these sums stale.
-    const auto ticket = m_work.latest(slot::sums);
-    const std::optional<Json> sums = co_await ticket(load());
+    const ScreenWork::Ticket self = m_work.latest(slot::sums);
+    const std::optional<Json> sums = co_await self(load());
     if (sums && apply)
         apply(*sums);
 }
