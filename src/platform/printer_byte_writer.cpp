@@ -89,10 +89,10 @@ void PrinterWriteJob::finish(PrintOutcome outcome) {
 QCoro::Task<PrintOutcome> PrinterByteWriter::write(QIODevice *device, QByteArray bytes) {
     const quint64 ticket = m_nextTicket++;
     const ScreenWork::Ticket self = m_work.alive();
-    while (self && m_serving != ticket)
-        co_await qCoro(this, &PrinterByteWriter::turnEnded);
-    if (!self)
-        co_return PrintOutcome::failure(tt(QStringLiteral("打印机已关闭")));
+    while (m_serving != ticket) {
+        if (!co_await self(qCoro(this, &PrinterByteWriter::turnEnded)))
+            co_return PrintOutcome::failure(tt(QStringLiteral("打印机已关闭")));
+    }
     PrintOutcome outcome;
     if (!device || !device->isOpen() || !device->isWritable()) {
         outcome = PrintOutcome::failure(tt(QStringLiteral("打印机未连接，请先连接打印机")));

@@ -1,11 +1,14 @@
 #pragma once
 // The work a screen or a page model starts. The owner holds one ScreenWork; its end is the
 // end of every continuation it started:
-//   auto t = m_work.alive();              // owner's work
-//   auto t = m_work.latest(slot::page);   // a reload or a pick: a newer start makes t stale too
-//   auto busy = m_work.once(slot::save);  // an action that writes: if (!busy) co_return; (running)
-//   auto rows = co_await t(load());       // empty when t went stale meanwhile: if (!rows) co_return;
-//   auto yes = co_await t(ask());         // a bool or QVariant answer: yes.held(), yes.yes(), yes.answer()
+//   const ScreenWork::Ticket self = m_work.alive();            // owner's work
+//   const ScreenWork::Ticket self = m_work.latest(slot::page); // a reload or a pick: a newer start makes it stale
+//   const ScreenWork::Busy busy = m_work.once(slot::save);     // an action that writes: if (!busy) co_return;
+//   auto rows = co_await self(load()); // empty when self went stale meanwhile: if (!rows) co_return;
+//   auto yes = co_await self(ask());   // a bool or QVariant answer: yes.held(), yes.yes(), yes.answer()
+//   co_await busy(save());             // a writing action awaits through its busy guard, no second ticket
+// Where an empty answer is itself an answer (nothing found, a dialog dismissed), the ticket is
+// read again after the await: if (!self) co_return; then the empty answer is handled.
 // A ticket or a busy guard lives in the coroutine frame and never touches the owner, so it
 // may be read after the owner is freed. Slots are the declared constants below (or ones
 // declared beside the one screen that uses them), so a misspelt slot does not build.

@@ -175,7 +175,7 @@ QCoro::Task<void> writeSoon() {
         co_return;
     }
     const ScreenWork::Busy writing = writes.once(kPreferencesWriting);
-    const ScreenWork::Ticket newest = writes.latest(kPreferencesWrite);
+    const ScreenWork::Ticket self = writes.latest(kPreferencesWrite);
     const QString path = file->filePath();
     const QByteArray image = preferencesImage(s);
     QCoro::Task<WorkOutcome<std::pair<QString, QString>>> written = runOnWorker([path, image] {
@@ -191,7 +191,7 @@ QCoro::Task<void> writeSoon() {
         warnUnwritten(path, error);
         co_return;
     }
-    if (!newest.valid()) {
+    if (!self.valid()) {
         QFile::remove(name);
         co_return;
     }

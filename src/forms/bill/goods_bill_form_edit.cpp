@@ -1148,11 +1148,11 @@ void GoodsBillForm::onChangeCell(FormGridController *ctrl, const LatticeGridOnCh
     const QPointF offset = *e.offset;
     QPointer<FormGridController> guard(ctrl);
     ++_pendingTyping;
-    const auto typing = work().latest(slot::typing);
-    QTimer::singleShot(200, this, [this, guard, text, offset, typing] {
+    const ScreenWork::Ticket self = work().latest(slot::typing);
+    QTimer::singleShot(200, this, [this, guard, text, offset, self] {
         --_pendingTyping;
         // Only the last change of a burst searches; an Enter meanwhile has searched already.
-        if (_pendingTyping == 0 && typing && !text.isEmpty() && guard)
+        if (_pendingTyping == 0 && self && !text.isEmpty() && guard)
             _showGoodsListOverlay(offset, text, guard);
     });
     if (text.isEmpty())
@@ -1802,8 +1802,8 @@ QList<QWidget *> GoodsBillForm::_rightClickMenus(FormGridController *ctrlArg, co
             if (!self)
                 return;
             [](ScreenWork::Ticket alive, GoodsBillForm *form, qint64 id) -> QCoro::Task<void> {
-                const std::optional<qint64> billId = co_await form->bm->selectOrderExecBill(id);
-                if (!alive || !billId)
+                const std::optional<qint64> billId = co_await alive(form->bm->selectOrderExecBill(id));
+                if (!billId)
                     co_return;
                 BillFormOptions o;
                 o.billId = billId;

@@ -297,18 +297,17 @@ QCoro::Task<void> MainForm::renameFirm() {
     const ScreenWork::Busy busy = work().once(slot::info);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
     auto *heading = new QLabel(tt(QStringLiteral("请输入您的公司名或机构名")));
     heading->setAlignment(Qt::AlignCenter);
     InputDialogOptions o;
     o.iniValue = Firm::data.firmName;
     o.maxLength = 50;
-    const std::optional<QString> text = co_await self(showInputDialog(heading, o));
+    const std::optional<QString> text = co_await busy(showInputDialog(heading, o));
     if (!text)
         co_return;
     FirmUpdate u;
     u.name = *text;
-    const bool ok = (co_await self(Firm::updateFirm(u))).yes();
+    const bool ok = (co_await busy(Firm::updateFirm(u))).yes();
     if (!ok)
         co_return;
     Firm::data.firmName = *text;

@@ -457,9 +457,9 @@ void LoginForm::onAccountChanged(const QString &text) {
         m_filledPassword.clear();
     }
     // Only the newest text is looked up, after a pause in typing.
-    const ScreenWork::Ticket typed = work().latest(slot::typed);
-    QTimer::singleShot(300, this, [typed, this, text] {
-        if (typed && !text.isEmpty())
+    const ScreenWork::Ticket self = work().latest(slot::typed);
+    QTimer::singleShot(300, this, [self, this, text] {
+        if (self && !text.isEmpty())
             this->refreshBtnText(text);
     });
     if (text.isEmpty())

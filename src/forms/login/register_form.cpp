@@ -212,10 +212,9 @@ QCoro::Task<void> RegisterForm::enterSystem() {
     const ScreenWork::Busy busy = m_work.once(slot::enter);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
     // A registration needs a trade: the list is asked for again when it could not be loaded.
     if (Firm::tradeList.isEmpty()) {
-        if (!co_await self(Firm::loadTradeList()))
+        if (!co_await busy(Firm::loadTradeList()))
             co_return;
         buildTrades();
         if (Firm::tradeList.isEmpty())

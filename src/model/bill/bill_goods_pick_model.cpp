@@ -104,8 +104,8 @@ BillSelectGoodsModel::~BillSelectGoodsModel() = default;
 
 QCoro::Task<void> BillSelectGoodsModel::initialData()
 {
-    const auto alive = work.alive();
-    if (!co_await alive(bill->loadTopGoodsList()))
+    const ScreenWork::Ticket self = work.alive();
+    if (!co_await self(bill->loadTopGoodsList()))
         co_return;
     sort = GoodsPick::readSort();
 }
@@ -147,11 +147,11 @@ QList<BillGoodsData> BillSelectGoodsModel::onBeforeRebuild() const
 
 QCoro::Task<void> BillSelectGoodsModel::reload()
 {
-    const auto ticket = work.latest(slot::list);
+    const ScreenWork::Ticket self = work.latest(slot::list);
     loading = true;
     nextPage = 1;
     noMore = false;
-    const std::optional<QList<BillGoodsData>> page = co_await ticket(loadPageData(1));
+    const std::optional<QList<BillGoodsData>> page = co_await self(loadPageData(1));
     if (!page)
         co_return;
     const int dropped = droppedLast;
@@ -166,9 +166,9 @@ QCoro::Task<void> BillSelectGoodsModel::loadMore()
 {
     if (loading || noMore)
         co_return;
-    const auto ticket = work.latest(slot::list);
+    const ScreenWork::Ticket self = work.latest(slot::list);
     loading = true;
-    const std::optional<QList<BillGoodsData>> page = co_await ticket(loadPageData(nextPage));
+    const std::optional<QList<BillGoodsData>> page = co_await self(loadPageData(nextPage));
     if (!page)
         co_return;
     const int dropped = droppedLast;
@@ -204,9 +204,9 @@ QCoro::Task<void> BillSelectGoodsModel::toggleServiceFilter()
 
 QCoro::Task<void> BillSelectGoodsModel::clearBarcode()
 {
-    const auto alive = work.alive();
+    const ScreenWork::Ticket self = work.alive();
     barcode.clear();
-    if (!co_await alive(bill->loadTopGoodsList()))
+    if (!co_await self(bill->loadTopGoodsList()))
         co_return;
     co_await reload();
 }
@@ -215,17 +215,17 @@ QCoro::Task<void> BillSelectGoodsModel::barcodeScanned(QString code)
 {
     if (code.isEmpty())
         co_return;
-    const auto alive = work.alive();
+    const ScreenWork::Ticket self = work.alive();
     rows.removeIf([&code](const BillGoodsData &g) { return !goodspick_detail::sameCode(g.barcode, g.code, code); });
     barcode = code;
     if (rows.isEmpty()) {
         bill->topGoodsList.clear();
-        if (!co_await alive(reload()))
+        if (!co_await self(reload()))
             co_return;
     }
     if (rows.isEmpty() && shown && GoodsPick::barcodeDialog) {
-        const auto made = co_await alive(GoodsPick::barcodeDialog(code, bill->typeId, bill->tpLevelId()));
-        if (!alive)
+        const auto made = co_await self(GoodsPick::barcodeDialog(code, bill->typeId, bill->tpLevelId()));
+        if (!self)
             co_return;
         if (made)
             rows = {*made};
@@ -240,17 +240,17 @@ QCoro::Task<void> BillSelectGoodsModel::barcodeScanned(QString code)
 
 QCoro::Task<void> BillSelectGoodsModel::togglePin(qint64 goodsId)
 {
-    const auto alive = work.alive();
+    const ScreenWork::Ticket self = work.alive();
     if (isPinned(goodsId)) {
-        const auto removed = co_await alive(GoodsListModel::removeTopGoods(goodsId));
-        if (!alive)
+        const auto removed = co_await self(GoodsListModel::removeTopGoods(goodsId));
+        if (!self)
             co_return;
-        if (removed && !co_await alive(bill->loadTopGoodsList()))
+        if (removed && !co_await self(bill->loadTopGoodsList()))
             co_return;
     } else {
-        if (!(co_await alive(GoodsListModel::setTopGoods(goodsId))).held())
+        if (!(co_await self(GoodsListModel::setTopGoods(goodsId))).held())
             co_return;
-        if (!co_await alive(bill->loadTopGoodsList()))
+        if (!co_await self(bill->loadTopGoodsList()))
             co_return;
     }
     co_await reload();
@@ -272,13 +272,13 @@ void BillSelectGoodsModel::typeQty(int row, const QString &text)
 
 QCoro::Task<void> BillSelectGoodsModel::choose(qint64 goodsId)
 {
-    const auto alive = work.alive();
-    const std::optional<CartGoods *> added = co_await alive(cart->findAddCartGoods(goodsId));
+    const ScreenWork::Ticket self = work.alive();
+    const std::optional<CartGoods *> added = co_await self(cart->findAddCartGoods(goodsId));
     if (!added || !*added)
         co_return;
     CartGoods *line = *added;
     QPointer<CartGoods> guard(line);
-    if (shown && !co_await alive(line->selectSku(expand)))
+    if (shown && !co_await self(line->selectSku(expand)))
         co_return;
     cart->refreshTotal();
 }
@@ -299,12 +299,12 @@ BillSelectComboModel::BillSelectComboModel(BM *billModel, bool side) : bill(bill
 
 QCoro::Task<void> BillSelectComboModel::reload()
 {
-    const auto ticket = work.latest(slot::list);
+    const ScreenWork::Ticket self = work.latest(slot::list);
     loading = true;
     nextPage = 1;
     noMore = false;
     std::optional<QList<GoodsComboData>> page =
-        co_await ticket(GoodsListModel::loadComboGoodsList(1, pageSize, search, 1));
+        co_await self(GoodsListModel::loadComboGoodsList(1, pageSize, search, 1));
     if (!page)
         co_return;
     rows = *page;
@@ -317,10 +317,10 @@ QCoro::Task<void> BillSelectComboModel::loadMore()
 {
     if (loading || noMore)
         co_return;
-    const auto ticket = work.latest(slot::list);
+    const ScreenWork::Ticket self = work.latest(slot::list);
     loading = true;
     std::optional<QList<GoodsComboData>> page =
-        co_await ticket(GoodsListModel::loadComboGoodsList(nextPage, pageSize, search, 1));
+        co_await self(GoodsListModel::loadComboGoodsList(nextPage, pageSize, search, 1));
     if (!page)
         co_return;
     rows += *page;
@@ -522,10 +522,10 @@ QCoro::Task<void> BillScannerModel::onScanResult(QString code, bool fromCamera)
     if (m_handling)
         co_return;
     m_handling = true;
-    const auto alive = work.alive();
+    const ScreenWork::Ticket self = work.alive();
     while (!m_pending.isEmpty()) {
         const PendingCode next = m_pending.takeFirst();
-        if (!co_await alive(addScanBarcode(next.code, next.fromCamera)))
+        if (!co_await self(addScanBarcode(next.code, next.fromCamera)))
             co_return;
     }
     m_handling = false;
@@ -536,7 +536,7 @@ QCoro::Task<void> BillScannerModel::addScanBarcode(QString code, bool fromCamera
     code = code.trimmed();
     if (code.isEmpty())
         co_return;
-    const auto alive = work.alive();
+    const ScreenWork::Ticket self = work.alive();
     QPointer<BarcodeScannerService> service(fromCamera ? scanner : nullptr);
     if (service)
         service->pause();
@@ -548,7 +548,7 @@ QCoro::Task<void> BillScannerModel::addScanBarcode(QString code, bool fromCamera
         }
     if (local) {
         BillGoodsData g = recordOf(local);
-        if (!co_await alive(cart->addSingleSkuQty(g, 1)))
+        if (!co_await self(cart->addSingleSkuQty(g, 1)))
             co_return;
         AudioUtil::playAssetSound(QStringLiteral("ok.wav"));
         cart->refreshTotal();
@@ -556,7 +556,7 @@ QCoro::Task<void> BillScannerModel::addScanBarcode(QString code, bool fromCamera
         SelectGoodsQuery q;
         q.barcode = code;
         q.expand = expand;
-        const std::optional<QList<BillGoodsData>> found = co_await alive(bill->loadSelectGoodsList(1, 1, q));
+        const std::optional<QList<BillGoodsData>> found = co_await self(bill->loadSelectGoodsList(1, 1, q));
         if (!found)
             co_return;
         std::optional<BillGoodsData> goods;
@@ -567,13 +567,13 @@ QCoro::Task<void> BillScannerModel::addScanBarcode(QString code, bool fromCamera
             AudioUtil::playAssetSound(QStringLiteral("error.wav"));
             if (shown && GoodsPick::barcodeDialog) {
                 const std::optional<BillGoodsData> typed =
-                    co_await alive(GoodsPick::barcodeDialog(code, bill->typeId, bill->tpLevelId()));
-                if (!alive)
+                    co_await self(GoodsPick::barcodeDialog(code, bill->typeId, bill->tpLevelId()));
+                if (!self)
                     co_return;
                 goods = typed; // none typed: the scanner still resumes below
             }
         }
-        if (goods && !co_await alive(addGoods(*goods)))
+        if (goods && !co_await self(addGoods(*goods)))
             co_return;
     }
     // Resumed after the handling has ended, dialogs and sheets included.
@@ -586,12 +586,12 @@ QCoro::Task<void> BillScannerModel::addScanBarcode(QString code, bool fromCamera
 
 QCoro::Task<void> BillScannerModel::addGoods(BillGoodsData goods)
 {
-    const auto alive = work.alive();
+    const ScreenWork::Ticket self = work.alive();
     if (goods.needSelectSku(bill->typeId, expand)) {
-        const std::optional<CartGoods *> line = co_await alive(cart->findAddCartGoods(goods.id.value_or(0)));
+        const std::optional<CartGoods *> line = co_await self(cart->findAddCartGoods(goods.id.value_or(0)));
         if (!line || !*line)
             co_return;
-        if (shown && !co_await alive((*line)->selectSku(expand)))
+        if (shown && !co_await self((*line)->selectSku(expand)))
             co_return;
         cart->refreshTotal();
     } else {
@@ -603,10 +603,10 @@ QCoro::Task<void> BillScannerModel::plus(CartGoods *line, double change)
 {
     if (!line)
         co_return;
-    const auto alive = work.alive();
+    const ScreenWork::Ticket self = work.alive();
     QPointer<CartGoods> guard(line);
     BillGoodsData g = recordOf(line);
-    if (!co_await alive(cart->addSingleSkuQty(g, change)))
+    if (!co_await self(cart->addSingleSkuQty(g, change)))
         co_return;
     if (guard && cart->getCartQty(g.id.value_or(0)) == 0) {
         cart->cartGoodsList.removeAll(QPointer<CartGoods>(guard));
@@ -625,11 +625,11 @@ QCoro::Task<void> BillScannerModel::choose(CartGoods *line)
 {
     if (!line)
         co_return;
-    const auto alive = work.alive();
-    const std::optional<CartGoods *> found = co_await alive(cart->findAddCartGoods(line->id));
+    const ScreenWork::Ticket self = work.alive();
+    const std::optional<CartGoods *> found = co_await self(cart->findAddCartGoods(line->id));
     if (!found || !*found)
         co_return;
-    if (shown && !co_await alive((*found)->selectSku(expand)))
+    if (shown && !co_await self((*found)->selectSku(expand)))
         co_return;
     cart->refreshTotal();
 }

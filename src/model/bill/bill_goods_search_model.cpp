@@ -51,7 +51,7 @@ bool BillSearchGoodsModel::salesSide() const
 
 QCoro::Task<void> BillSearchGoodsModel::initialData()
 {
-    const auto alive = work.alive();
+    const ScreenWork::Ticket self = work.alive();
     recent.clear();
     for (const Json &j : SpUtil::getObjectList(QStringLiteral("SearchGoods")).value_or(QList<Json>())) {
         if (!j.is_object() || !j.contains("default_spec_id") || j["default_spec_id"].is_null())
@@ -64,15 +64,15 @@ QCoro::Task<void> BillSearchGoodsModel::initialData()
         const QString tpId = QString::number(bill->tp.id.value_or(0));
         topIds = goodssearch_detail::readIds(QStringLiteral("tpHistoryTopGoodsIdList") + tpId);
         skipIds = goodssearch_detail::readIds(QStringLiteral("tpRecentSkipGoodsIdList") + tpId);
-        if (!co_await alive(loadTpRecent()))
+        if (!co_await self(loadTpRecent()))
             co_return;
     }
     if (!recent.isEmpty()) {
         QList<qint64> ids;
         for (const auto &g : std::as_const(recent))
             ids << g.id.value_or(0);
-        const auto answer = co_await alive(GoodsListModel::loadPowerGoodsIdList(ids));
-        if (!alive)
+        const auto answer = co_await self(GoodsListModel::loadPowerGoodsIdList(ids));
+        if (!self)
             co_return;
         // A failed request keeps the list as it was; only an answer filters it.
         if (const auto &allowed = answer)
@@ -134,18 +134,18 @@ QCoro::Task<void> BillSearchGoodsModel::checkTyping()
 
 QCoro::Task<void> BillSearchGoodsModel::submit()
 {
-    const auto alive = work.alive();
+    const ScreenWork::Ticket self = work.alive();
     submitting = true;
     if (fieldText != query) {
         query = fieldText;
-        if (!co_await alive(reload()))
+        if (!co_await self(reload()))
             co_return;
     }
     if (rows.size() == 1) {
         BillGoodsData &only = rows.first();
         QCoro::Task<void> adding = goodssearch_detail::needsSheetOnSubmit(only) ? openSheet(only.id.value_or(0))
                                                                                 : cart->addSingleSkuQty(only, 1);
-        if (!co_await alive(std::move(adding)))
+        if (!co_await self(std::move(adding)))
             co_return;
     }
     submitting = false;
@@ -180,14 +180,14 @@ QCoro::Task<void> BillSearchGoodsModel::loadMore()
 QCoro::Task<void> BillSearchGoodsModel::fetch()
 {
     // A newer reload takes a newer ticket, and this answer is then dropped.
-    const auto ticket = work.latest(slot::list);
+    const ScreenWork::Ticket self = work.latest(slot::list);
     loading = true;
     SelectGoodsQuery q;
     q.q = query;
     q.expand = expand;
     q.sortType = sort.index;
     q.sortAsc = sort.asc;
-    const std::optional<QList<BillGoodsData>> page = co_await ticket(bill->loadSelectGoodsList(nextPage, pageSize, q));
+    const std::optional<QList<BillGoodsData>> page = co_await self(bill->loadSelectGoodsList(nextPage, pageSize, q));
     if (!page)
         co_return;
     rows += *page;
@@ -215,14 +215,14 @@ QCoro::Task<void> BillSearchGoodsModel::fetch()
 
 QCoro::Task<void> BillSearchGoodsModel::loadTpRecent()
 {
-    const auto ticket = work.latest(slot::partner);
+    const ScreenWork::Ticket self = work.latest(slot::partner);
     std::optional<QString> key;
     if (sort.index == 1)
         key = QStringLiteral("code");
     else if (sort.index == 2)
         key = QStringLiteral("name");
     std::optional<QList<TpRecentGoodsData>> list =
-        co_await ticket(bill->loadTpRecentGoods(joinedIds(skipIds), sort.asc, key));
+        co_await self(bill->loadTpRecentGoods(joinedIds(skipIds), sort.asc, key));
     if (!list)
         co_return;
     buildTpHistoryList(*list, topIds);
@@ -273,10 +273,10 @@ QString BillSearchGoodsModel::rowPrice(const BillGoodsData &goods) const
 
 QCoro::Task<void> BillSearchGoodsModel::sortTpByCode()
 {
-    const auto alive = work.alive();
+    const ScreenWork::Ticket self = work.alive();
     sort.asc = !sort.asc;
     sort.index = 1;
-    if (!co_await alive(loadTpRecent()))
+    if (!co_await self(loadTpRecent()))
         co_return;
     GoodsPick::storeSort(sort);
     if (onChanged)
@@ -287,12 +287,12 @@ QCoro::Task<void> BillSearchGoodsModel::restoreTpDefaults()
 {
     if (topIds.isEmpty() && skipIds.isEmpty())
         co_return;
-    const auto alive = work.alive();
+    const ScreenWork::Ticket self = work.alive();
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("确认还原置顶和删除记录，恢复到默认交易列表?"));
     if (!DialogHooks::showConfirm)
         co_return;
-    const ScreenWork::Answer<bool> yes = co_await alive(DialogHooks::showConfirm(ask));
+    const ScreenWork::Answer<bool> yes = co_await self(DialogHooks::showConfirm(ask));
     if (!yes.yes())
         co_return;
     const QString tpId = QString::number(bill->tp.id.value_or(0));
@@ -300,7 +300,7 @@ QCoro::Task<void> BillSearchGoodsModel::restoreTpDefaults()
     SpUtil::remove(QStringLiteral("tpRecentSkipGoodsIdList") + tpId);
     topIds.clear();
     skipIds.clear();
-    if (!co_await alive(loadTpRecent()))
+    if (!co_await self(loadTpRecent()))
         co_return;
     if (onChanged)
         onChanged();
@@ -308,11 +308,11 @@ QCoro::Task<void> BillSearchGoodsModel::restoreTpDefaults()
 
 QCoro::Task<void> BillSearchGoodsModel::openSheet(qint64 goodsId)
 {
-    const auto alive = work.alive();
-    const std::optional<CartGoods *> line = co_await alive(cart->findAddCartGoods(goodsId));
+    const ScreenWork::Ticket self = work.alive();
+    const std::optional<CartGoods *> line = co_await self(cart->findAddCartGoods(goodsId));
     if (!line || !*line)
         co_return;
-    if (shown && !co_await alive((*line)->selectSku(expand)))
+    if (shown && !co_await self((*line)->selectSku(expand)))
         co_return;
     cart->refreshTotal();
     if (onChanged)
@@ -332,10 +332,10 @@ QCoro::Task<void> BillSearchGoodsModel::pickTile(qint64 goodsId)
 
 QCoro::Task<void> BillSearchGoodsModel::plus(BillGoodsData &goods, double change)
 {
-    const auto alive = work.alive();
+    const ScreenWork::Ticket self = work.alive();
     if (change > 0)
         saveRecentGoodsList(goods);
-    if (!co_await alive(cart->addSingleSkuQty(goods, change)))
+    if (!co_await self(cart->addSingleSkuQty(goods, change)))
         co_return;
     if (onChanged)
         onChanged();
@@ -452,8 +452,8 @@ ImportBillModel::~ImportBillModel() = default;
 
 QCoro::Task<void> ImportBillModel::start()
 {
-    const auto alive = work.alive();
-    if (!co_await alive(loadAcntTotal()))
+    const ScreenWork::Ticket self = work.alive();
+    if (!co_await self(loadAcntTotal()))
         co_return;
     co_await loadBillData(true);
 }
@@ -468,10 +468,10 @@ QCoro::Task<void> ImportBillModel::loadBillData(bool reset)
         nextPage = 1;
         noMore = false;
     }
-    const auto ticket = work.latest(slot::list);
+    const ScreenWork::Ticket self = work.latest(slot::list);
     loading = true;
     const std::optional<QList<BillImportData>> page =
-        co_await ticket(BillListModel::importBill(generate ? std::optional<qint64>(bill->id) : std::nullopt, desc,
+        co_await self(BillListModel::importBill(generate ? std::optional<qint64>(bill->id) : std::nullopt, desc,
                                                   nextPage, search, bill->tp.id.value_or(0), typeId));
     if (!page)
         co_return;
@@ -486,13 +486,13 @@ QCoro::Task<void> ImportBillModel::loadBillData(bool reset)
 
 QCoro::Task<void> ImportBillModel::loadAcntTotal()
 {
-    const auto alive = work.alive();
+    const ScreenWork::Ticket self = work.alive();
     const qint64 asked = typeId;
     QList<qint64> types;
     types << asked;
     const std::optional<AcntTotalData> answer =
-        co_await alive(TpModel::loadAccountTotal(bill->tp.id.value_or(0), types));
-    if (!alive || asked != typeId)
+        co_await self(TpModel::loadAccountTotal(bill->tp.id.value_or(0), types));
+    if (!self || asked != typeId)
         co_return;
     total.reset();
     if (answer)
@@ -503,12 +503,12 @@ QCoro::Task<void> ImportBillModel::selectTab(int index)
 {
     if (index == tab)
         co_return;
-    const auto alive = work.alive();
+    const ScreenWork::Ticket self = work.alive();
     tab = index;
     list.clear();
     typeId = index == 0 ? (sales ? 6 : 3) : pastType;
     total.reset();
-    if (!co_await alive(loadAcntTotal()))
+    if (!co_await self(loadAcntTotal()))
         co_return;
     co_await loadBillData(true);
 }

@@ -236,14 +236,14 @@ QCoro::Task<void> TpCandidateList::loadTpList(bool reBuild)
     // page waits for the load that runs.
     if (!reBuild && (loading || allLoaded))
         co_return;
-    const auto ticket = m_work.latest(slot::list);
+    const ScreenWork::Ticket self = m_work.latest(slot::list);
     loading = true;
     const QString text = searchText;
     const int asked = reBuild ? 1 : page;
     QList<TpData> top = pinned;
     QList<TpData> lead;
     if (reBuild) {
-        const std::optional<QList<TpData>> pinnedNow = co_await ticket(TpModel::loadTopList(1));
+        const std::optional<QList<TpData>> pinnedNow = co_await self(TpModel::loadTopList(1));
         if (!pinnedNow)
             co_return;
         top = *pinnedNow;
@@ -254,7 +254,7 @@ QCoro::Task<void> TpCandidateList::loadTpList(bool reBuild)
         }
     }
     const QList<qint64> customers{1};
-    const std::optional<QList<TpData>> rows = co_await ticket(TpModel::loadPageList(asked, pageSize, text, customers));
+    const std::optional<QList<TpData>> rows = co_await self(TpModel::loadPageList(asked, pageSize, text, customers));
     if (!rows)
         co_return;
     loading = false;
@@ -281,10 +281,10 @@ QCoro::Task<void> TpCandidateList::loadTpList(bool reBuild)
 
 QCoro::Task<void> TpCandidateList::typed(QString text)
 {
-    const auto mine = m_work.latest(slot::typed);
+    const ScreenWork::Ticket self = m_work.latest(slot::typed);
     searchText = text;
     // A later text decides the list; the "新增" row is only ever the field's own text.
-    if (!co_await mine(loadTpList()))
+    if (!co_await self(loadTpList()))
         co_return;
     candidates.removeIf([](const TpData &c) { return !c.id; });
     if (text.isEmpty())

@@ -75,8 +75,7 @@ QCoro::Task<void> BM::newBillData(qint64 type, std::optional<OwnerData> newOwner
         }
     }
     if (billTypeIn(billTypeOf(type), {BillType::OtherIncome, BillType::Expense}) && expenses.itemList.isEmpty()) {
-        co_await expenses.loadSubjectList(billTypeOf(type) == BillType::OtherIncome ? QStringLiteral("6003") : QStringLiteral("6403"));
-        if (!self)
+        if (!co_await self(expenses.loadSubjectList(billTypeOf(type) == BillType::OtherIncome ? QStringLiteral("6003") : QStringLiteral("6403"))))
             co_return;
     }
 
@@ -202,6 +201,7 @@ QCoro::Task<bool> BM::setInvoice(std::optional<qint64> value)
         co_return true;
     const ScreenWork::Ticket self = m_work.alive();
     const qint64 billId = id;
+    // read by hand: the service's answer goes back to the caller even when the bill went meanwhile.
     const bool ok = co_await BM::updateInvoice(billId, value);
     // The service keeps the old state: so does the bill, unless the user chose again meanwhile.
     if (!ok && self && id == billId && m_invoice == value)

@@ -175,6 +175,7 @@ QCoro::Task<GoodsLineResult> BM::findAddGoods(bool side, qint64 autoId, qint64 g
         }
     }
     const ScreenWork::Ticket self = m_work.alive();
+    // read by hand: the line made goes back to the caller even when the bill went meanwhile.
     GoodsLineResult made = co_await newCartGoods(side, goodsId);
     if (made && self)
         this->addCartGoods(made.line);

@@ -710,8 +710,8 @@ QCoro::Task<bool> BM::runSaveLoop(qint64 saveStatus, BillSaveParts parts, QStrin
         TencentCos::instance().deleteKeys(deleteKeys);
     if (!uploads.isEmpty()) {
         // The bill stays saved either way; the after-save panel tells of the missing pictures.
-        const bool uploaded = co_await TencentCos::instance().uploadList(std::move(uploads));
-        if (!uploaded && self) {
+        const ScreenWork::Answer<bool> uploaded = co_await self(TencentCos::instance().uploadList(std::move(uploads)));
+        if (uploaded.held() && !uploaded.answer()) {
             const QString failed = tt(QStringLiteral("图片上传失败！"));
             QString &warns = this->effectBill.warns;
             warns = warns.isEmpty() ? failed : warns + QLatin1Char('\n') + failed;

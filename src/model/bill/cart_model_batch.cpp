@@ -268,7 +268,7 @@ QCoro::Task<void> CartGoods::fillStockBatchList(SkuIdMap idMap, std::optional<qi
 
     // The line or its bill may go while the answer is on its way, and a request for another
     // SKU makes this answer stale: the list is of the SKU asked last.
-    const auto ticket = m_work.latest(slot::batchStock);
+    const ScreenWork::Ticket self = m_work.latest(slot::batchStock);
     QPointer<BM> owner(bill);
     auto received = std::make_shared<std::optional<QList<StockGoodsBatchData>>>();
     SuccessCallback<StockGoodsBatchEntity> onSuccess = [received](const StockGoodsBatchEntity &answer,
@@ -277,7 +277,7 @@ QCoro::Task<void> CartGoods::fillStockBatchList(SkuIdMap idMap, std::optional<qi
     };
     // A line picked on a page is not in the bill's list yet, but it is the bill's line all the
     // same; the ticket ends with the line.
-    if (!co_await ticket(DioUtils::requestNetwork<StockGoodsBatchEntity>(
+    if (!co_await self(DioUtils::requestNetwork<StockGoodsBatchEntity>(
             Method::GET, QStringLiteral("report/stock/goods_batch"), query, std::nullopt, onSuccess)) ||
         !owner || bill != owner)
         co_return;

@@ -103,9 +103,8 @@ QCoro::Task<void> CartBatchOutState::loadData()
 {
     initMaps();
     QPointer<CartGoods> guard(line);
-    const auto ticket = work.latest(slot::stock);
-    co_await line->fillStockBatchList(idMap);
-    if (guard && ticket)
+    const ScreenWork::Ticket self = work.latest(slot::stock);
+    if (co_await self(line->fillStockBatchList(idMap)) && guard)
         setStockSpecBatchInfo();
 }
 
@@ -114,9 +113,8 @@ QCoro::Task<void> CartBatchOutState::changeSku(SkuIdMap ids, SkuNameMap names)
     idMap = std::move(ids);
     nameMap = std::move(names);
     QPointer<CartGoods> guard(line);
-    const auto ticket = work.latest(slot::stock);
-    co_await line->fillStockBatchList(idMap);
-    if (guard && ticket)
+    const ScreenWork::Ticket self = work.latest(slot::stock);
+    if (co_await self(line->fillStockBatchList(idMap)) && guard)
         setStockSpecBatchInfo();
 }
 
@@ -284,10 +282,10 @@ QCoro::Task<bool> CartBatchInState::delBatchInfo(qint64 batchId)
     if (!sku() || !DialogHooks::showConfirm)
         co_return false;
     QPointer<CartGoods> guard(line);
-    const auto alive = work.alive();
+    const ScreenWork::Ticket self = work.alive();
     // A named request: g++ 12 destroys a braced temporary of a co_await expression twice.
     ConfirmRequest ask{.content = tt(QStringLiteral("确认删除当前批次吗？"))};
-    const ScreenWork::Answer<bool> yes = co_await alive(DialogHooks::showConfirm(std::move(ask)));
+    const ScreenWork::Answer<bool> yes = co_await self(DialogHooks::showConfirm(std::move(ask)));
     if (!yes.yes() || !guard)
         co_return false;
     GoodsSku *chosen = sku();

@@ -28,10 +28,11 @@ bool ModuleRightsState::isChosen(qint64 id) const {
 }
 
 QCoro::Task<void> ModuleRightsState::loadRoles() {
-    const ScreenWork::Ticket alive = m_work.alive();
-    QList<RoleData> roles = co_await ModuleModel::loadRoleList();
-    if (alive) // the page (and this state) may have closed meanwhile
-        m_roles = std::move(roles);
+    const ScreenWork::Ticket self = m_work.alive();
+    // The page (and this state) may have closed meanwhile.
+    std::optional<QList<RoleData>> roles = co_await self(ModuleModel::loadRoleList());
+    if (roles)
+        m_roles = std::move(*roles);
 }
 
 std::optional<RoleData> ModuleRightsState::shownRole() const {

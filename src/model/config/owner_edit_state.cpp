@@ -229,18 +229,18 @@ void OwnerEditState::applyModules(QList<ModuleData> chosen) { m_modules = std::m
 
 QCoro::Task<void> OwnerEditState::load(OwnerEditSources sources) {
     // The page that owns this state may close while a list is on its way.
-    const ScreenWork::Ticket alive = m_work.alive();
+    const ScreenWork::Ticket self = m_work.alive();
     m_failed.clear();
-    std::optional<QList<ShopListData>> shopList = co_await alive(sources.shops());
-    if (!alive)
+    std::optional<QList<ShopListData>> shopList = co_await self(sources.shops());
+    if (!self)
         co_return;
     if (shopList)
         shops = std::move(*shopList);
     else
         m_failed << tt(QStringLiteral("机构"));
     m_allAttrs.clear();
-    std::optional<QList<AttrPackageData>> attrGroups = co_await alive(sources.attrs());
-    if (!alive)
+    std::optional<QList<AttrPackageData>> attrGroups = co_await self(sources.attrs());
+    if (!self)
         co_return;
     if (const std::optional<QList<AttrPackageData>> &groups = attrGroups) {
         for (const AttrPackageData &g : *groups)
@@ -250,8 +250,8 @@ QCoro::Task<void> OwnerEditState::load(OwnerEditSources sources) {
         m_failed << tt(QStringLiteral("商品属性"));
     }
     m_allLabels.clear();
-    std::optional<QList<LabelGroupData>> labelGroups = co_await alive(sources.labels());
-    if (!alive)
+    std::optional<QList<LabelGroupData>> labelGroups = co_await self(sources.labels());
+    if (!self)
         co_return;
     if (const std::optional<QList<LabelGroupData>> &groups = labelGroups) {
         for (const LabelGroupData &g : *groups)
@@ -262,8 +262,8 @@ QCoro::Task<void> OwnerEditState::load(OwnerEditSources sources) {
     }
     m_allBlocks = Firm::blockList;
     if (m_allBlocks.isEmpty() && sources.blocks) {
-        std::optional<QList<BlockData>> blocks = co_await alive(sources.blocks());
-        if (!alive)
+        std::optional<QList<BlockData>> blocks = co_await self(sources.blocks());
+        if (!self)
             co_return;
         if (blocks)
             m_allBlocks = std::move(*blocks);
@@ -347,7 +347,7 @@ OwnerSaveInfo OwnerEditState::saveInfo() const {
 
 QCoro::Task<bool> OwnerEditState::save() {
     // After every await: the page may have closed (its state is gone with it).
-    const ScreenWork::Ticket alive = m_work.alive();
+    const ScreenWork::Ticket self = m_work.alive();
     if (name.trimmed().isEmpty()) {
         Toast::show(tt(QStringLiteral("名称不能为空!")));
         co_return false;
@@ -362,7 +362,7 @@ QCoro::Task<bool> OwnerEditState::save() {
             co_return false;
         }
         if (isNew()) {
-            const std::optional<SearchCodeData> found = co_await alive(LoginModel::searchCode(code));
+            const std::optional<SearchCodeData> found = co_await self(LoginModel::searchCode(code));
             if (!found)
                 co_return false;
             if (found->id) {
@@ -373,7 +373,7 @@ QCoro::Task<bool> OwnerEditState::save() {
         }
         if (!m_admin && m_modules.isEmpty() && m_unresolvedModules.isEmpty()) {
             const ScreenWork::Answer<bool> go =
-                co_await alive(confirm(tt(QStringLiteral("没有给员工设定任何可用模块，确认保存吗？"))));
+                co_await self(confirm(tt(QStringLiteral("没有给员工设定任何可用模块，确认保存吗？"))));
             if (!go.yes())
                 co_return false;
         }
@@ -395,7 +395,7 @@ QCoro::Task<bool> OwnerEditState::save() {
         std::none_of(shopScope.begin(), shopScope.end(), [&](const ScopeEntry &e) { return e.id == *ownShop; })) {
         const QString text =
             ttArgs(QStringLiteral("员工所属机构【%s】将自动加入可查看的机构范围，确认继续保存吗？"), QStringList(shopName()));
-        const ScreenWork::Answer<bool> go = co_await alive(confirm(text));
+        const ScreenWork::Answer<bool> go = co_await self(confirm(text));
         if (!go.yes())
             co_return false;
         const bool known = shopIndex >= 0 && shopIndex < shops.size();
@@ -403,7 +403,7 @@ QCoro::Task<bool> OwnerEditState::save() {
         if (coversAll(shopScope, shops.size()))
             shopScope.clear();
     }
-    const ScreenWork::Answer<bool> go = co_await alive(confirm(tt(QStringLiteral("确认保存吗？"))));
+    const ScreenWork::Answer<bool> go = co_await self(confirm(tt(QStringLiteral("确认保存吗？"))));
     if (!go.yes())
         co_return false;
     // Known before the request: once the service took it, the session's own rights changed,

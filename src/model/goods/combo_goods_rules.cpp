@@ -224,9 +224,9 @@ SearchPause::SearchPause(std::function<void(const QString &)> reload, Scheduler 
 }
 
 void SearchPause::textChanged(const QString &text) {
-    const ScreenWork::Ticket ticket = m_work.latest(slot::search);
-    m_schedule(kSearchPauseMs, [this, ticket, text] {
-        if (ticket)
+    const ScreenWork::Ticket self = m_work.latest(slot::search);
+    m_schedule(kSearchPauseMs, [this, self, text] {
+        if (self)
             check(text);
     });
     if (text.isEmpty()) {

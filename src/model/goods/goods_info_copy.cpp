@@ -58,7 +58,7 @@ QCoro::Task<bool> GoodsInfoModel::prepareCopy() {
 }
 
 QCoro::Task<bool> GoodsInfoModel::copyMediaAsOwn() {
-    const ScreenWork::Ticket ticket = m_own.work.alive();
+    const ScreenWork::Ticket self = m_own.work.alive();
     removedKeys.clear();
     bool complete = true;
     for (QList<ImgData> *list : {&extraImageList, &detailImageList}) {
@@ -69,8 +69,8 @@ QCoro::Task<bool> GoodsInfoModel::copyMediaAsOwn() {
                 copies << d;
                 continue;
             }
-            std::optional<ImgData> c = co_await ticket(goodsCopyPicture(d.fileKey, true));
-            if (!ticket)
+            std::optional<ImgData> c = co_await self(goodsCopyPicture(d.fileKey, true));
+            if (!self)
                 co_return false;
             if (c)
                 copies << *c;
@@ -87,8 +87,8 @@ QCoro::Task<bool> GoodsInfoModel::copyMediaAsOwn() {
             continue;
         }
         const QString key = s.imgData ? s.imgData->fileKey : s.image;
-        std::optional<ImgData> c = co_await ticket(goodsCopyPicture(key, false));
-        if (!ticket)
+        std::optional<ImgData> c = co_await self(goodsCopyPicture(key, false));
+        if (!self)
             co_return false;
         if (c) {
             s.image.clear();
@@ -101,14 +101,14 @@ QCoro::Task<bool> GoodsInfoModel::copyMediaAsOwn() {
     skuImageList = skus;
     if (videoData.source == ImgSource::net && !videoData.video.isEmpty()) {
         const QString thumbKey = videoData.videoThumbnail;
-        const std::optional<QString> video = co_await ticket(goodsCopyFile(videoData.video));
-        if (!ticket)
+        const std::optional<QString> video = co_await self(goodsCopyFile(videoData.video));
+        if (!self)
             co_return false;
         // No co_await inside a conditional expression: the compiler frees its temporaries early.
         std::optional<QString> thumb;
         if (!thumbKey.isEmpty()) {
-            const std::optional<QString> copied = co_await ticket(goodsCopyFile(thumbKey));
-            if (!ticket)
+            const std::optional<QString> copied = co_await self(goodsCopyFile(thumbKey));
+            if (!self)
                 co_return false;
             thumb = copied;
         }

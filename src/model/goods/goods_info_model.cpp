@@ -47,13 +47,13 @@ QCoro::Task<bool> GoodsInfoModel::loadGoodsInfo(qint64 id) {
     Json query = Json::object();
     query["id"] = id;
     // The record asked last wins: an earlier goods answering late is not filled in.
-    const ScreenWork::Ticket ticket = m_own.work.latest(slot::info);
+    const ScreenWork::Ticket self = m_own.work.latest(slot::info);
     std::optional<GoodsInfoData> found;
     SuccessCallback<GoodsInfoEntity> onSuccess = [&found](const GoodsInfoEntity &e, std::optional<qint64>) {
         if (e.data && !e.data->isEmpty())
             found = e.data->first();
     };
-    if (!co_await ticket(DioUtils::requestNetwork<GoodsInfoEntity>(Method::GET, QStringLiteral("base/goods/info"), query,
+    if (!co_await self(DioUtils::requestNetwork<GoodsInfoEntity>(Method::GET, QStringLiteral("base/goods/info"), query,
                                                                    std::nullopt, onSuccess)))
         co_return false;
     if (found)
@@ -124,13 +124,13 @@ void GoodsInfoModel::fillFrom(const GoodsInfoData &r) {
 }
 
 QCoro::Task<QStringList> GoodsInfoModel::loadGoodsOtherInfo() {
-    const ScreenWork::Ticket ticket = m_own.work.latest(slot::other);
+    const ScreenWork::Ticket self = m_own.work.latest(slot::other);
     const GoodsInfoData r = goodsInfo;
     QStringList failed;
     QList<SpecData> specs;
     if (r.unitId) {
         bool ok = false;
-        const std::optional<QList<SpecData>> loaded = co_await ticket(UnitModel::specList(*r.unitId, &ok));
+        const std::optional<QList<SpecData>> loaded = co_await self(UnitModel::specList(*r.unitId, &ok));
         if (!loaded)
             co_return QStringList{tt(QStringLiteral("货品规格"))};
         specs = *loaded;
@@ -165,7 +165,7 @@ QCoro::Task<QStringList> GoodsInfoModel::loadGoodsOtherInfo() {
     selectUnit = unit;
     if (r.id) {
         bool ok = false;
-        std::optional<QList<GoodsSkuImageData>> got = co_await ticket(loadGoodsSkuImage(*r.id, &ok));
+        std::optional<QList<GoodsSkuImageData>> got = co_await self(loadGoodsSkuImage(*r.id, &ok));
         if (!got)
             co_return QStringList{tt(QStringLiteral("SKU图片"))};
         if (ok)
@@ -186,8 +186,8 @@ QCoro::Task<void> GoodsInfoModel::initGoodsInfo(std::optional<int> goodsType) {
     if (!Firm::data.attrIdList.isEmpty()) {
         AttrListQuery q;
         q.idList = Firm::data.attrIdList;
-        const ScreenWork::Ticket ticket = m_own.work.alive();
-        const std::optional<QList<AttrData>> found = co_await ticket(AttrModel::getAttrList(q));
+        const ScreenWork::Ticket self = m_own.work.alive();
+        const std::optional<QList<AttrData>> found = co_await self(AttrModel::getAttrList(q));
         if (!found)
             co_return;
         if (!found->isEmpty())

@@ -73,7 +73,7 @@ QCoro::Task<void> tips(QString content) {
 // ---- checks ----
 
 QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> goodsId) {
-    const ScreenWork::Ticket ticket = m_own.work.alive();
+    const ScreenWork::Ticket self = m_own.work.alive();
     const QString name = nameController.trimmed();
     if (name.isEmpty()) {
         Toast::show(tt(QStringLiteral("货品名称不能为空！")));
@@ -123,7 +123,7 @@ QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> goodsId) {
         const QString message =
             ttArgs(QStringLiteral("商城图文详情的图片%s张，不能超过10张，可点击不需要的图片后删除，或上传拼接好的图片"),
                    {QString::number(detailImageList.size())});
-        if (!co_await ticket(tips(message)))
+        if (!co_await self(tips(message)))
             co_return false;
     }
     const double moq = goodsSaveFigure(moqController, false);
@@ -132,8 +132,8 @@ QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> goodsId) {
     if (moq > kMaxMoq)
         fail(QStringLiteral("起订量输入过大，可以输入0，就代表不限制"));
 
-    const auto answer = co_await ticket(checkDuplicate(goodsId));
-    if (!ticket)
+    const auto answer = co_await self(checkDuplicate(goodsId));
+    if (!self)
         co_return false;
     const std::optional<Json> &clash = answer;
     if (!clash) {
@@ -146,18 +146,18 @@ QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> goodsId) {
         ConfirmRequest ask;
         ask.content = ttArgs(QStringLiteral("当前录入的%s与另外一个货品【%s】的%s重复，确认继续保存吗？"),
                              {field("type"), field("name"), field("type")});
-        const ScreenWork::Answer<bool> go = co_await ticket(DialogHooks::showConfirm(ask));
+        const ScreenWork::Answer<bool> go = co_await self(DialogHooks::showConfirm(ask));
         if (!go.held())
             co_return false;
         if (!go.answer())
             pass = false;
     }
-    const ScreenWork::Answer<bool> colours = co_await ticket(askDuplicateSkus(SkuType::color));
+    const ScreenWork::Answer<bool> colours = co_await self(askDuplicateSkus(SkuType::color));
     if (!colours.held())
         co_return false;
     if (!colours.answer())
         pass = false;
-    const ScreenWork::Answer<bool> sizes = co_await ticket(askDuplicateSkus(SkuType::size));
+    const ScreenWork::Answer<bool> sizes = co_await self(askDuplicateSkus(SkuType::size));
     if (!sizes.yes())
         co_return false;
     co_return pass;

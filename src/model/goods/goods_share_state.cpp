@@ -57,7 +57,7 @@ QCoro::Task<void> GoodsShareState::loadData() {
 QCoro::Task<void> GoodsShareState::loadGoodsSharePrice(std::optional<qint64> levelId) {
     // Only the level asked last may fill the rows: an older answer would put its prices
     // under the newer level.
-    const ScreenWork::Ticket ticket = m_work.latest(slot::price);
+    const ScreenWork::Ticket self = m_work.latest(slot::price);
     const qsizetype asked = levelIndex;
     m_priceLoading = true;
     Json query = Json::object();
@@ -77,7 +77,7 @@ QCoro::Task<void> GoodsShareState::loadGoodsSharePrice(std::optional<qint64> lev
     SuccessCallback<GoodsListPriceEntity> onSuccess = [&answer](const GoodsListPriceEntity &e, std::optional<qint64>) {
         answer = e.data.value_or(QList<GoodsListPriceData>());
     };
-    if (!co_await ticket(DioUtils::requestNetwork<GoodsListPriceEntity>(Method::GET, QStringLiteral("mina/share/price"),
+    if (!co_await self(DioUtils::requestNetwork<GoodsListPriceEntity>(Method::GET, QStringLiteral("mina/share/price"),
                                                                         query, std::nullopt, onSuccess)))
         co_return;
     m_priceLoading = false;
@@ -106,10 +106,9 @@ QCoro::Task<void> GoodsShareState::buildQrCode() {
         }
         buildWebMallCode();
     }
-    if (shareToWechat)
-        co_await buildACode();
-    if (self)
-        Q_EMIT changed();
+    if (shareToWechat && !co_await self(buildACode()))
+        co_return;
+    Q_EMIT changed();
 }
 
 void GoodsShareState::buildWebMallCode() {

@@ -12,9 +12,9 @@ SelectAttrSheetState::~SelectAttrSheetState() = default;
 
 QCoro::Task<void> SelectAttrSheetState::loadAttrList() {
     // The answer of the last search wins; an older one arriving later is dropped.
-    const ScreenWork::Ticket ticket = m_work.latest(slot::list);
+    const ScreenWork::Ticket self = m_work.latest(slot::list);
     std::optional<QList<AttrData>> answer =
-        co_await ticket(StdModel::loadAttrList(1, searchText, type.id.value_or(0), loadPageSize));
+        co_await self(StdModel::loadAttrList(1, searchText, type.id.value_or(0), loadPageSize));
     if (!answer)
         co_return;
     for (AttrData &a : *answer) {
@@ -57,9 +57,8 @@ QCoro::Task<std::optional<QList<AttrData>>> SelectAttrSheetState::addDetail(QStr
     const ScreenWork::Busy busy = m_work.once({slot::add, name});
     if (!busy)
         co_return std::nullopt;
-    const ScreenWork::Ticket ticket = m_work.alive();
     const qint64 typeId = type.id.value_or(0);
-    const std::optional<qint64> id = co_await ticket(AttrModel::saveAttr(name, typeId));
+    const std::optional<qint64> id = co_await busy(AttrModel::saveAttr(name, typeId));
     if (!id)
         co_return std::nullopt;
     AttrData d;
@@ -82,8 +81,7 @@ QCoro::Task<bool> SelectAttrSheetState::renameDetail(int index, QString name) {
     const ScreenWork::Busy busy = m_work.once({slot::save, id.value_or(0)});
     if (!busy)
         co_return false;
-    const ScreenWork::Ticket ticket = m_work.alive();
-    if (!co_await ticket(AttrModel::saveAttr(name, type.id.value_or(0), id)))
+    if (!co_await busy(AttrModel::saveAttr(name, type.id.value_or(0), id)))
         co_return false;
     // The list may have been reloaded meanwhile: the detail of that id shows the new name.
     for (AttrData &a : attrList)

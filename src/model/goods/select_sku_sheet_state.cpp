@@ -117,7 +117,6 @@ QCoro::Task<bool> SelectSkuSheetState::addSkuGroup(int group, QString name) {
     const ScreenWork::Busy busy = m_work.once({slot::add, QString::number(groupId.value_or(0)) + QLatin1Char('/') + name});
     if (!busy)
         co_return false;
-    const ScreenWork::Ticket self = m_work.alive();
     int sameNames = 0;
     for (const SkuGroupData &g : std::as_const(ownGroups))
         for (const SkuGroupDataSkuList &e : g.skuList)
@@ -127,11 +126,11 @@ QCoro::Task<bool> SelectSkuSheetState::addSkuGroup(int group, QString name) {
             co_return false;
         ConfirmRequest ask;
         ask.content = ttArgs(QStringLiteral("%s出现了重名，继续保存吗？"), {name});
-        const ScreenWork::Answer<bool> yes = co_await self(DialogHooks::showConfirm(ask));
+        const ScreenWork::Answer<bool> yes = co_await busy(DialogHooks::showConfirm(ask));
         if (!yes.yes())
             co_return false;
     }
-    const std::optional<qint64> answer = co_await self(SkuModel::postSingleSku(type.kind, groupId.value_or(0), name));
+    const std::optional<qint64> answer = co_await busy(SkuModel::postSingleSku(type.kind, groupId.value_or(0), name));
     if (!answer)
         co_return false;
     const std::optional<qint64> id = answer;

@@ -83,9 +83,8 @@ QCoro::Task<bool> SelectSpecState::addSpec(std::optional<Json> answer) {
         co_return false;
     const auto rateIt = answer->find("unit_rate");
     const double rate = rateIt != answer->end() && rateIt->is_number() ? rateIt->get<double>() : 1.0;
-    const ScreenWork::Ticket self = m_work.alive();
-    const std::optional<Json> sent = co_await self(UnitModel::appendSpec(name, m_model.selectUnit.id.value_or(0), rate));
-    if (!self)
+    const std::optional<Json> sent = co_await busy(UnitModel::appendSpec(name, m_model.selectUnit.id.value_or(0), rate));
+    if (!busy)
         co_return false;
     const std::optional<Json> &made = sent;
     if (!made || !made->is_object())

@@ -39,8 +39,8 @@ QCoro::Task<void> SelectUnitPageState::loadData(bool refresh) {
     UnitListQuery query;
     query.pageSize = pageSize;
     query.q = searchText;
-    const ScreenWork::Ticket ticket = m_work.latest(slot::list);
-    const std::optional<QList<UnitData>> answer = co_await ticket(UnitModel::loadList(page, query));
+    const ScreenWork::Ticket self = m_work.latest(slot::list);
+    const std::optional<QList<UnitData>> answer = co_await self(UnitModel::loadList(page, query));
     if (!answer)
         co_return;
     ++page;
@@ -115,8 +115,8 @@ QCoro::Task<SelectUnitPageState::Press> SelectUnitPageState::pressRow(int unitIn
     if (unitIndex < 0 || unitIndex >= units.size())
         co_return Press::Nothing;
     const UnitData unit = units[unitIndex];
-    const ScreenWork::Ticket ticket = m_work.alive();
-    const ScreenWork::Answer<bool> go = co_await ticket(_selectUnitProcess(unit));
+    const ScreenWork::Ticket self = m_work.alive();
+    const ScreenWork::Answer<bool> go = co_await self(_selectUnitProcess(unit));
     if (!go.yes())
         co_return Press::Nothing;
     co_return selectUnitPageClosesAtOnce(unit) ? Press::Close : Press::Rebuild;
@@ -133,8 +133,8 @@ QCoro::Task<SelectUnitPageState::Press> SelectUnitPageState::pressChip(int unitI
                            {UnitType::getTypeName(selectUnit.unitType.value_or(0))}));
         co_return Press::Nothing;
     }
-    const ScreenWork::Ticket ticket = m_work.alive();
-    const ScreenWork::Answer<bool> go = co_await ticket(_selectUnitProcess(unit));
+    const ScreenWork::Ticket self = m_work.alive();
+    const ScreenWork::Answer<bool> go = co_await self(_selectUnitProcess(unit));
     if (!go.yes())
         co_return Press::Nothing;
     if (selectUnitPageClosesAtOnce(unit))

@@ -124,8 +124,8 @@ SaleBlockModel::SaleBlockModel() {
 }
 
 QCoro::Task<bool> SaleBlockModel::loadData() {
-    const auto ticket = m_work.latest(slot::load);
-    const std::optional<BlockSaleData> answer = co_await ticket(HomeModel::homeBlockSale());
+    const ScreenWork::Ticket self = m_work.latest(slot::load);
+    const std::optional<BlockSaleData> answer = co_await self(HomeModel::homeBlockSale());
     if (!answer)
         co_return false;
     saleData = *answer;
@@ -181,9 +181,9 @@ void OwnerSaleModel::setTab(int index) {
 }
 
 QCoro::Task<bool> OwnerSaleModel::loadData() {
-    const auto ticket = m_work.latest(slot::load);
+    const ScreenWork::Ticket self = m_work.latest(slot::load);
     std::optional<QList<PerformanceData>> answer =
-        co_await ticket(OwnerModel::performanceList(start, end, QStringLiteral("sale_total")));
+        co_await self(OwnerModel::performanceList(start, end, QStringLiteral("sale_total")));
     if (!answer)
         co_return false;
     rows = std::move(*answer);
@@ -258,7 +258,7 @@ void MyPerformanceModel::buildBars(const MyPerformanceData &data) {
 }
 
 QCoro::Task<bool> MyPerformanceModel::loadData() {
-    const auto ticket = m_work.latest(slot::load);
+    const ScreenWork::Ticket self = m_work.latest(slot::load);
     Json query = Json::object();
     query["begin_date"] = text(begin).toStdString();
     query["end_date"] = text(end).toStdString();
@@ -270,7 +270,7 @@ QCoro::Task<bool> MyPerformanceModel::loadData() {
         answered = true;
         data = e.data;
     };
-    if (!co_await ticket(DioUtils::requestNetwork<MyPerformanceEntity>(
+    if (!co_await self(DioUtils::requestNetwork<MyPerformanceEntity>(
             Method::GET, QStringLiteral("home/block/my_performance"), query, std::nullopt, onSuccess)) ||
         !answered)
         co_return false;
@@ -308,10 +308,10 @@ QCoro::Task<std::optional<PerformanceData>> MyPerformanceModel::periodRecord() c
 // ---- 202 ----------------------------------------------------------------------------------
 
 QCoro::Task<bool> SaleTrendModel::loadSaleData(QString type) {
-    const auto ticket = m_work.latest(slot::load);
+    const ScreenWork::Ticket self = m_work.latest(slot::load);
     dateType = type;
     pageSize = type == QLatin1String("day") ? 30 : 12;
-    const std::optional<QList<SaleTrendData>> answer = co_await ticket(FinanceModel::getSaleTrend(type, 1, pageSize));
+    const std::optional<QList<SaleTrendData>> answer = co_await self(FinanceModel::getSaleTrend(type, 1, pageSize));
     if (!answer)
         co_return false;
     compute(*answer);
@@ -359,7 +359,7 @@ TapTarget SaleTrendModel::chartTarget(bool desktop) {
 // ---- 201 ----------------------------------------------------------------------------------
 
 QCoro::Task<bool> GoodsRankModel::loadRankList(QString type) {
-    const auto ticket = m_work.latest(slot::load);
+    const ScreenWork::Ticket self = m_work.latest(slot::load);
     rankType = type;
     Json query = Json::object();
     query["rank_type"] = type.toStdString();
@@ -367,7 +367,7 @@ QCoro::Task<bool> GoodsRankModel::loadRankList(QString type) {
     SuccessCallback<GoodsRankEntity> onSuccess = [&answer](const GoodsRankEntity &e, std::optional<qint64>) {
         answer = e.data.value_or(QList<GoodsRankData>());
     };
-    if (!co_await ticket(DioUtils::requestNetwork<GoodsRankEntity>(Method::GET, QStringLiteral("home/block/goods_rank"),
+    if (!co_await self(DioUtils::requestNetwork<GoodsRankEntity>(Method::GET, QStringLiteral("home/block/goods_rank"),
                                                                    query, std::nullopt, onSuccess)) ||
         !answer)
         co_return false;
@@ -399,12 +399,12 @@ TapTarget GoodsRankModel::moreTarget(bool desktop) {
 // ---- 204 ----------------------------------------------------------------------------------
 
 QCoro::Task<bool> StockRatioModel::loadData() {
-    const auto ticket = m_work.latest(slot::load);
+    const ScreenWork::Ticket self = m_work.latest(slot::load);
     std::optional<QList<StockRatioData>> answer;
     SuccessCallback<StockRatioEntity> onSuccess = [&answer](const StockRatioEntity &e, std::optional<qint64>) {
         answer = e.data.value_or(QList<StockRatioData>());
     };
-    if (!co_await ticket(DioUtils::requestNetwork<StockRatioEntity>(
+    if (!co_await self(DioUtils::requestNetwork<StockRatioEntity>(
             Method::GET, QStringLiteral("home/block/stock_ratio"), std::nullopt, std::nullopt, onSuccess)) ||
         !answer)
         co_return false;
@@ -455,12 +455,12 @@ quint32 StockRatioModel::paletteColor(int i) {
 // ---- 205 ----------------------------------------------------------------------------------
 
 QCoro::Task<bool> StockWarnModel::loadData() {
-    const auto ticket = m_work.latest(slot::load);
+    const ScreenWork::Ticket self = m_work.latest(slot::load);
     std::optional<GoodsStockWarnData> answer;
     SuccessCallback<GoodsStockWarnEntity> onSuccess = [&answer](const GoodsStockWarnEntity &e, std::optional<qint64>) {
         answer = e.data;
     };
-    if (!co_await ticket(DioUtils::requestNetwork<GoodsStockWarnEntity>(
+    if (!co_await self(DioUtils::requestNetwork<GoodsStockWarnEntity>(
             Method::GET, QStringLiteral("home/block/goods_stock_warn"), std::nullopt, std::nullopt, onSuccess)) ||
         !answer)
         co_return false;
@@ -483,7 +483,7 @@ template <> struct EntityOf<MoneyAccountData> { using type = MoneyAccountEntity;
 template <class Row>
 QCoro::Task<bool> ListBlockModel<Row>::loadData() {
     using Entity = typename EntityOf<Row>::type;
-    const auto ticket = m_work.latest(slot::load);
+    const ScreenWork::Ticket self = m_work.latest(slot::load);
     // A named value: gcc destroys a temporary of a co_await expression twice.
     std::optional<Json> q;
     if (Json built = query(); !built.is_null())
@@ -492,7 +492,7 @@ QCoro::Task<bool> ListBlockModel<Row>::loadData() {
     SuccessCallback<Entity> onSuccess = [&answer](const Entity &e, std::optional<qint64>) {
         answer = e.data.value_or(QList<Row>());
     };
-    if (!co_await ticket(DioUtils::requestNetwork<Entity>(Method::GET, path(), q, std::nullopt, onSuccess)) || !answer)
+    if (!co_await self(DioUtils::requestNetwork<Entity>(Method::GET, path(), q, std::nullopt, onSuccess)) || !answer)
         co_return false;
     rows = std::move(*answer);
     co_return true;
@@ -541,8 +541,8 @@ QCoro::Task<bool> MoneyAccountModel::loadAccounts() {
 // ---- 208, 104, 102, 500 -------------------------------------------------------------------
 
 QCoro::Task<bool> CustTrendModel::loadData() {
-    const auto ticket = m_work.latest(slot::load);
-    std::optional<QList<CustomerTrendData>> answer = co_await ticket(CustTotalModel::trendList(dateType));
+    const ScreenWork::Ticket self = m_work.latest(slot::load);
+    std::optional<QList<CustomerTrendData>> answer = co_await self(CustTotalModel::trendList(dateType));
     if (!answer)
         co_return false;
     rows = std::move(*answer);
@@ -558,8 +558,8 @@ TapTarget CustTrendModel::chartTarget(bool desktop) {
 }
 
 QCoro::Task<bool> HelpBlockModel::loadData() {
-    const auto ticket = m_work.latest(slot::load);
-    const std::optional<QList<HelpData>> groups = co_await ticket(CommonModel::getHelpList());
+    const ScreenWork::Ticket self = m_work.latest(slot::load);
+    const std::optional<QList<HelpData>> groups = co_await self(CommonModel::getHelpList());
     if (!groups || groups->isEmpty())
         co_return false;
     items = groups->first().items.value_or(QList<HelpDataItems>()).mid(0, 3);
@@ -577,8 +577,8 @@ void OftenBlockModel::loadData() {
 }
 
 QCoro::Task<bool> AdBlockModel::loadData() {
-    const auto ticket = m_work.latest(slot::load);
-    std::optional<QList<SysAdData>> answer = co_await ticket(CommonModel::loadAdList());
+    const ScreenWork::Ticket self = m_work.latest(slot::load);
+    std::optional<QList<SysAdData>> answer = co_await self(CommonModel::loadAdList());
     if (!answer)
         co_return false;
     rows = std::move(*answer);

@@ -70,9 +70,9 @@ SearchDebounce::SearchDebounce(QObject *parent, int ms) : QObject(parent), m_del
 
 void SearchDebounce::textChanged(const QString &text) {
     m_text = text;
-    const ScreenWork::Ticket ticket = m_work.latest(slot::search);
-    startTimer(m_delay, [this, ticket] {
-        if (!ticket)
+    const ScreenWork::Ticket self = m_work.latest(slot::search);
+    startTimer(m_delay, [this, self] {
+        if (!self)
             return;
         if (!m_text.isEmpty())
             Q_EMIT search();

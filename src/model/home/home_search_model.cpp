@@ -63,14 +63,14 @@ void HomeSearchModel::clearText() {
 
 QCoro::Task<void> HomeSearchModel::loadData(QString text) {
     // Each search supersedes the earlier ones: an older answer arriving later is dropped.
-    const auto ticket = m_work.latest(slot::search);
+    const ScreenWork::Ticket self = m_work.latest(slot::search);
     if (text.trimmed().isEmpty()) {
         m_answer = Json::object();
         Q_EMIT changed();
         co_return;
     }
     auto search = searcher;
-    const std::optional<Json> answer = co_await ticket(search(text));
+    const std::optional<Json> answer = co_await self(search(text));
     if (!answer || !answer->is_object())
         co_return;
     m_answer = *answer;

@@ -67,9 +67,9 @@ void CancelRegisterState::tick() {
 QCoro::Task<void> CancelRegisterState::codeChanged(QString code) {
     if (code.size() < 4)
         co_return;
-    const ScreenWork::Ticket check = m_work.latest(slot::check); // an older code's answer is dropped
-    const auto held = co_await check(LoginModel::verifySmsCode(m_mainCode, code, kCancelRegisterPurpose));
-    if (!check)
+    const ScreenWork::Ticket self = m_work.latest(slot::check); // an older code's answer is dropped
+    const auto held = co_await self(LoginModel::verifySmsCode(m_mainCode, code, kCancelRegisterPurpose));
+    if (!self)
         co_return;
     const std::optional<qint64> answer = held;
     m_verified = answer && *answer == 0;

@@ -263,6 +263,16 @@ QString pictureKey(qint64 firmId, const QString &path) {
         .arg(QUuid::createUuid().toString(QUuid::WithoutBraces), ext);
 }
 
+QCoro::Task<std::optional<QList<LabelFieldData>>> loadLabelFields() {
+    std::optional<QList<LabelFieldData>> got;
+    SuccessCallback<LabelFieldEntity> onSuccess = [&got](const LabelFieldEntity &e, std::optional<qint64>) {
+        got = e.data.value_or(QList<LabelFieldData>());
+    };
+    co_await DioUtils::requestNetwork<LabelFieldEntity>(Method::GET, QStringLiteral("other/template/label/field"),
+                                                        Json::object(), std::nullopt, onSuccess);
+    co_return got;
+}
+
 QCoro::Task<bool> saveLabelTemplate(LabelTemplateData *tmpl, QString name, SaveState *state) {
     if (!tmpl || !state)
         co_return false;

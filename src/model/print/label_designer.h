@@ -98,5 +98,7 @@ QString pictureKey(qint64 firmId, const QString &path);
 // Stores the new pictures, then PUTs the template; on success only do the elements take their
 // keys and lose their bytes. True on success ("模板保存成功!" is shown).
 QCoro::Task<bool> saveLabelTemplate(LabelTemplateData *tmpl, QString name, SaveState *state);
+// The goods data the service offers for a label; none when the request failed.
+QCoro::Task<std::optional<QList<LabelFieldData>>> loadLabelFields();
 
 } // namespace labeldesign

@@ -108,10 +108,10 @@ int PrintBillPageModel::tabIndexAfter(int oldIndex, int newCount) {
 QCoro::Task<void> PrintBillPageModel::loadTemplateList() {
     const ScreenWork::Ticket self = m_work.alive();
     const qsizetype before = m_templates.size();
-    QList<TemplateListData> list = co_await PrintModel::instance().loadTemplateList(m_billTypeId);
-    if (!self)
+    std::optional<QList<TemplateListData>> list = co_await self(PrintModel::instance().loadTemplateList(m_billTypeId));
+    if (!list)
         co_return;
-    m_templates = std::move(list);
+    m_templates = std::move(*list);
     if (m_templates.isEmpty()) {
         Toast::show(tt(QStringLiteral("模板为空，无法加载打印数据!")));
         Q_EMIT tabsChanged();
@@ -153,15 +153,15 @@ void PrintBillPageModel::copyPageType(const PrintPageType &row, PrtTemplateData 
 
 QCoro::Task<void> PrintBillPageModel::refreshTemplateDetail(int index) {
     // A later pick of another template makes this one's answers stale.
-    const auto ticket = m_work.latest(slot::printTemplate);
+    const ScreenWork::Ticket self = m_work.latest(slot::printTemplate);
     if (index < 0 || index >= m_templates.size())
         co_return;
     m_tabIndex = index;
     const std::optional<qint64> id = m_templates.at(index).id;
     if (!id)
         co_return;
-    const std::optional<PrtTemplateData> loaded = co_await PrintModel::instance().loadTemplateDetail(*id);
-    if (!ticket || !loaded)
+    const std::optional<PrtTemplateData> loaded = co_await self(PrintModel::instance().loadTemplateDetail(*id));
+    if (!loaded)
         co_return;
     if (!isPageTypeIndex(loaded->pageType)) {
         Toast::show(tt(QStringLiteral("无法加载打印模板!")));
@@ -173,21 +173,19 @@ QCoro::Task<void> PrintBillPageModel::refreshTemplateDetail(int index) {
     m_currPageType = &row;
     if (!PrintModel::instance().initTemplate(*loaded))
         co_return;
-    if (!co_await ticket(loadPrintData(true)))
+    if (!co_await self(loadPrintData(true)))
         co_return;
-    co_await buildPreviews();
-    if (ticket)
+    if (co_await self(buildPreviews()))
         Q_EMIT changed();
 }
 
 QCoro::Task<void> PrintBillPageModel::reapplyTemplate() {
-    const auto ticket = m_work.latest(slot::printTemplate);
+    const ScreenWork::Ticket self = m_work.latest(slot::printTemplate);
     if (!m_template || !PrintModel::instance().initTemplate(*m_template))
         co_return;
-    if (!co_await ticket(loadPrintData(true)))
+    if (!co_await self(loadPrintData(true)))
         co_return;
-    co_await buildPreviews();
-    if (ticket)
+    if (co_await self(buildPreviews()))
         Q_EMIT changed();
 }
 
@@ -230,10 +228,11 @@ QCoro::Task<void> PrintBillPageModel::buildPreviews() {
     const QList<std::shared_ptr<PrintBillPageBill>> shown = m_previews;
     QList<std::shared_ptr<PrintBillPageBill>> built;
     for (const auto &p : shown) {
-        auto fresh = co_await buildPreview(p->id, p->typeId, p->partnerEmail);
-        if (!ticket)
+        std::optional<std::shared_ptr<PrintBillPageBill>> fresh =
+            co_await ticket(buildPreview(p->id, p->typeId, p->partnerEmail));
+        if (!fresh)
             co_return;
-        built << fresh;
+        built << *fresh;
     }
     for (qsizetype i = 0; i < built.size() && i < m_previews.size(); ++i) {
         if (m_previews.at(i) != shown.at(i))
@@ -280,28 +279,32 @@ QCoro::Task<void> PrintBillPageModel::loadPrintData(bool reset) {
     Q_EMIT changed();
     const QPointer<BM> bill = m_billModel;
     QList<BatchPrintBillData> page;
-    if (m_list)
-        page = co_await m_list->getBatchPrintBill(m_pageNo);
-    if (!ticket || !bill)
+    if (m_list) {
+        std::optional<QList<BatchPrintBillData>> got = co_await ticket(m_list->getBatchPrintBill(m_pageNo));
+        if (!got)
+            co_return;
+        page = std::move(*got);
+    }
+    if (!bill)
         co_return;
     for (const BatchPrintBillData &entry : page) {
         const qint64 id = entry.id.value_or(0);
         const qint64 typeId = entry.typeId.value_or(0);
         QString email;
         if (!engine.billRowMap.contains(std::optional<qint64>(id))) {
-            const bool ok = co_await bill->loadBillInfo(id, typeId);
-            if (!ticket || !bill)
+            const ScreenWork::Answer<bool> loaded = co_await ticket(bill->loadBillInfo(id, typeId));
+            if (!loaded.held() || !bill)
                 co_return;
-            if (ok) {
+            if (loaded.answer()) {
                 email = bill->tp.email.value_or(QString());
                 if (!co_await ticket(engine.buildPrintData(bill)))
                     co_return;
             }
         }
-        auto preview = co_await buildPreview(id, typeId, email);
-        if (!ticket)
+        std::optional<std::shared_ptr<PrintBillPageBill>> preview = co_await ticket(buildPreview(id, typeId, email));
+        if (!preview)
             co_return;
-        m_previews << preview;
+        m_previews << *preview;
     }
     ++m_pageNo;
     if (page.size() < kBatchPageSize)
@@ -351,8 +354,7 @@ QCoro::Task<bool> PrintBillPageModel::topTemplate() {
     const ScreenWork::Ticket self = m_work.alive();
     if (!m_template || !m_template->id)
         co_return false;
-    const bool ok = co_await PrintModel::instance().topTemplate(*m_template->id);
-    if (!ok || !self)
+    if (!(co_await self(PrintModel::instance().topTemplate(*m_template->id))).yes())
         co_return false;
     m_tabIndex = 0;
     co_await loadTemplateList();
@@ -369,10 +371,9 @@ QCoro::Task<bool> PrintBillPageModel::deleteTemplate() {
     }
     ConfirmRequest ask;
     ask.content = tt(QStringLiteral("警告\n\n删除后件不可恢复！\n\n需要删除模板吗？"));
-    if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(ask) || !self)
+    if (!DialogHooks::showConfirm || !(co_await self(DialogHooks::showConfirm(ask))).yes())
         co_return false;
-    const bool ok = co_await PrintModel::instance().deleteTemplate(*m_template->id);
-    if (!ok || !self)
+    if (!(co_await self(PrintModel::instance().deleteTemplate(*m_template->id))).yes())
         co_return false;
     m_tabIndex = 0;
     co_await loadTemplateList();
@@ -426,14 +427,14 @@ QCoro::Task<printjob::ReceiptJobResult> PrintBillPageModel::printData(printjob::
     // Commands print on the printer's fixed grid: the rows are built again for it; the preview
     // and the pictures keep the print font's widths.
     if (request.printMode == 0 && !MobilePrinter::inst().cloudDevice) {
-        const auto ticket = m_work.alive();
+        const ScreenWork::Ticket self = m_work.alive();
         for (printjob::ReceiptJobBill &bill : request.bills) {
-            QList<PrintRowPtr> grid =
-                co_await PrintModel::instance().buildGridRows(bill.id ? std::optional<qint64>(bill.id) : std::nullopt);
-            if (!ticket)
+            std::optional<QList<PrintRowPtr>> grid = co_await self(
+                PrintModel::instance().buildGridRows(bill.id ? std::optional<qint64>(bill.id) : std::nullopt));
+            if (!grid)
                 co_return printjob::ReceiptJobResult{};
-            if (!grid.isEmpty())
-                bill.rows = std::move(grid);
+            if (!grid->isEmpty())
+                bill.rows = std::move(*grid);
         }
     }
     co_return co_await printjob::ReceiptPrintJob::printData(std::move(request));
@@ -455,7 +456,7 @@ QCoro::Task<std::optional<QByteArray>> PrintBillPageModel::shareImage(double pix
     if (m_previews.isEmpty())
         co_return std::nullopt;
     if (m_batch && m_previews.size() < tickedCount()) {
-        if (!co_await printPageAskPartial(tickedCount(), int(m_previews.size())) || !self)
+        if (!(co_await self(printPageAskPartial(tickedCount(), int(m_previews.size())))).yes())
             co_return std::nullopt;
     }
     Toast::show(tt(QStringLiteral("正在构建图片......")), 10000);

@@ -83,13 +83,13 @@ void PrintLabelPageModel::rebuildPreview() {
 
 QCoro::Task<void> PrintLabelPageModel::loadTemplate() {
     // A template picked meanwhile wins over this answer.
-    const auto ticket = m_work.latest(slot::printTemplate);
+    const ScreenWork::Ticket self = m_work.latest(slot::printTemplate);
     const std::optional<LabelTemplateData> loaded =
-        co_await ticket(PrintLabelModel::loadTemplate(ticket));
+        co_await self(PrintLabelModel::loadTemplate(self));
     if (!loaded)
         co_return;
     m_template = *loaded;
-    if (m_entries && !co_await ticket(PrintLabelModel::buildPrintData(m_entries, m_template, ticket)))
+    if (m_entries && !co_await self(PrintLabelModel::buildPrintData(m_entries, m_template, self)))
         co_return;
     _refreshGoodsQty();
     rebuildPreview();
@@ -97,11 +97,11 @@ QCoro::Task<void> PrintLabelPageModel::loadTemplate() {
 }
 
 QCoro::Task<void> PrintLabelPageModel::chooseTemplate(LabelTemplateData picked) {
-    const auto ticket = m_work.latest(slot::printTemplate);
+    const ScreenWork::Ticket self = m_work.latest(slot::printTemplate);
     if (picked.id)
         SpUtil::putInt(QString::fromLatin1(PrintLabelModel::kTemplateIdPref), *picked.id);
     m_template = picked;
-    if (m_entries && !co_await ticket(PrintLabelModel::buildPrintData(m_entries, m_template, ticket)))
+    if (m_entries && !co_await self(PrintLabelModel::buildPrintData(m_entries, m_template, self)))
         co_return;
     rebuildPreview();
     Q_EMIT changed();
@@ -182,9 +182,10 @@ void PrintLabelPageModel::followBluetooth() {
         if (!printjob::adapterLost(on))
             return;
         [](ScreenWork::Ticket self, PrintLabelPageModel *model) -> QCoro::Task<void> {
-            co_await printjob::pauseMs(2000);
+            // The notice is shown even when the page closed meanwhile.
+            const bool open = co_await self(printjob::pauseMs(2000));
             Toast::show(tt(QStringLiteral("蓝牙没有打开")));
-            if (self)
+            if (open)
                 Q_EMIT model->changed();
         }(m_work.alive(), this);
     });

@@ -188,9 +188,8 @@ QCoro::Task<void> PrintModel::buildPrintData(BM *bill) {
     co_await _getPrtModuleData(bill);
     isDesign = false;
     const Json data = moduleData;
-    co_await buildPrintRowListLocked();
     // Built for a template or paper that changed meanwhile: the rows are not this bill's.
-    if (layout) {
+    if (co_await layout(buildPrintRowListLocked())) {
         billRowMap[id] = printRowList;
         billDataMap[id] = data;
     }
@@ -212,9 +211,9 @@ QCoro::Task<QList<PrintRowPtr>> PrintModel::buildGridRows(std::optional<qint64> 
     moduleData = data->second;
     isDesign = false;
     PrintSettings::englishCharScale = 1.0;
-    co_await buildPrintRowListLocked();
+    const bool sameLayout = co_await layout(buildPrintRowListLocked());
     PrintSettings::englishCharScale = keptScale;
-    if (layout) {
+    if (sameLayout) {
         out = printRowList;
         printRowList = keptRows;
         moduleData = keptData;

@@ -73,7 +73,7 @@ QCoro::Task<FinanceModel::TotalOutcome> FinanceModel::getFinanceTotal(bool allTi
     if (end)
         endTime = end;
     // The screen (and this model) may close, or a newer period start, while a page is on its way.
-    const auto ticket = m_work.latest(slot::total);
+    const ScreenWork::Ticket self = m_work.latest(slot::total);
     QList<FinanceTotalData> rows;
     QSet<QString> taken;
     for (int page = 1; page <= kFinanceTotalMaxPages; ++page) {
@@ -83,7 +83,7 @@ QCoro::Task<FinanceModel::TotalOutcome> FinanceModel::getFinanceTotal(bool allTi
             answered = true;
             pageRows = e.data.value_or(QList<FinanceTotalData>());
         };
-        if (!co_await ticket(DioUtils::requestNetwork<FinanceTotalEntity>(Method::GET, QStringLiteral("report/finance/total"),
+        if (!co_await self(DioUtils::requestNetwork<FinanceTotalEntity>(Method::GET, QStringLiteral("report/finance/total"),
                                                                           financeTotalQuery(allTime, page), std::nullopt,
                                                                           onSuccess)))
             co_return TotalOutcome::Superseded;

@@ -68,9 +68,9 @@ void PriceTrackEditState::chooseSort(int index) {
 }
 
 QCoro::Task<void> PriceTrackEditState::loadBillList() {
-    const auto ticket = m_work.latest(slot::bills);
+    const ScreenWork::Ticket self = m_work.latest(slot::bills);
     std::optional<QList<PriceTrackBillData>> list =
-        co_await ticket(PriceTrackModel::trackBillList(m_sortAsc, m_goodsId, m_sortPrice, m_tp.id.value_or(0)));
+        co_await self(PriceTrackModel::trackBillList(m_sortAsc, m_goodsId, m_sortPrice, m_tp.id.value_or(0)));
     // Gone, or a later choice has sent its own request: this answer is out of date.
     if (!list)
         co_return;

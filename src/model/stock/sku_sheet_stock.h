@@ -32,11 +32,11 @@ inline Warehouse startWarehouse(const CartGoods *goods, const BM *bm) {
 // a warehouse (nothing is asked for), none when a newer load started or the sheet went.
 inline QCoro::Task<std::optional<QList<GoodsStockDetailData>>> stock(ScreenWork &work, const CartGoods *goods,
                                                                      std::optional<qint64> whseId) {
-    const ScreenWork::Ticket ticket = work.latest(slot::stock);
+    const ScreenWork::Ticket self = work.latest(slot::stock);
     if (!goods || !whseId)
         co_return QList<GoodsStockDetailData>();
     const qint64 goodsId = goods->id;
-    co_return co_await ticket(BM::loadBillGoodsStockDetail(goodsId, *whseId));
+    co_return co_await self(BM::loadBillGoodsStockDetail(goodsId, *whseId));
 }
 
 } // namespace skusheet

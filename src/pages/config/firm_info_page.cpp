@@ -326,16 +326,16 @@ QCoro::Task<void> FirmInfoPage::updateField(QString title, QString current, bool
     const ScreenWork::Busy busy = work().once(slot::info);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
     const auto text = co_await firmInfoAsk(title, current);
     if (!text || (needed && text->isEmpty()))
         co_return;
     FirmUpdate u;
     put(u, *text);
+    // read by hand: the firm keeps a change the service took even when the page closed meanwhile.
     if (!co_await Firm::updateFirm(u))
         co_return;
     keep(*text);
-    if (self)
+    if (busy)
         this->rebuild();
 }
 
@@ -361,8 +361,7 @@ QCoro::Task<void> FirmInfoPage::switchTrade() {
     const ScreenWork::Busy busy = work().once(slot::info);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
-    if (!co_await self(Firm::loadTradeList()))
+    if (!co_await busy(Firm::loadTradeList()))
         co_return;
     const QList<SysTradeData> trades = Firm::tradeList;
     ListSheetOptions o;
@@ -376,7 +375,7 @@ QCoro::Task<void> FirmInfoPage::switchTrade() {
         l->setAlignment(Qt::AlignCenter);
         return l;
     };
-    const std::optional<int> picked = co_await self(showListSheet(SheetPosition::bottom, o, this));
+    const std::optional<int> picked = co_await busy(showListSheet(SheetPosition::bottom, o, this));
     if (!picked || *picked < 0 || *picked >= trades.size() || !DialogHooks::showConfirm)
         co_return;
     const SysTradeData chosen = trades[*picked];
@@ -392,7 +391,7 @@ QCoro::Task<void> FirmInfoPage::switchTrade() {
         co_return;
     Firm::data.tradeId = chosen.id;
     Firm::data.tradeName = chosen.name;
-    if (self)
+    if (busy)
         this->rebuild();
 }
 

@@ -151,9 +151,9 @@ QCoro::Task<void> GoodsFieldConfigPage::loadData() {
     // (or another sign-in's), which a save would write over the firm's fields.
     if (BaseField::listLoaded)
         co_return;
-    const ScreenWork::Ticket ticket = work().latest(slot::load);
+    const ScreenWork::Ticket self = work().latest(slot::load);
     setPartsLoading();
-    if (!co_await ticket(BaseField::loadBaseGoodsFieldConfig()))
+    if (!co_await self(BaseField::loadBaseGoodsFieldConfig()))
         co_return;
     if (!BaseField::listLoaded) {
         setPartsLoaded({tt(QStringLiteral("货品字段"))});

@@ -73,10 +73,10 @@ QWidget *MallConfigPage::title() {
 }
 
 QCoro::Task<void> MallConfigPage::loadData() {
-    const ScreenWork::Ticket ticket = work().latest(slot::load);
+    const ScreenWork::Ticket self = work().latest(slot::load);
     // The draft holds defaults until the stored settings come; a save then would post them.
     setPartsLoading();
-    const auto loaded = co_await ticket(m_state->load());
+    const auto loaded = co_await self(m_state->load());
     if (!loaded.held())
         co_return;
     setPartsLoaded(loaded.answer() ? QStringList() : QStringList{tt(QStringLiteral("商城设置"))});

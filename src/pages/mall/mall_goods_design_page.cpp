@@ -50,12 +50,12 @@ QWidget *MallGoodsDesignPage::title() {
 }
 
 QCoro::Task<void> MallGoodsDesignPage::loadData() {
-    const ScreenWork::Ticket ticket = work().latest(slot::load);
+    const ScreenWork::Ticket self = work().latest(slot::load);
     // An unset switch shows on: a save without the stored design would switch every part on.
     setPartsLoading();
     // No design answered is a failed part, not a page that went.
-    const std::optional<MallGoodsData> got = co_await ticket(MallGoodsDesign::load());
-    if (!ticket)
+    const std::optional<MallGoodsData> got = co_await self(MallGoodsDesign::load());
+    if (!self)
         co_return;
     if (got) {
         m_record = *got;

@@ -147,14 +147,11 @@ QCoro::Task<bool> MallLicensePage::uploadLicenseInfo() {
     const ScreenWork::Busy busy = work().once(slot::upload);
     if (!busy)
         co_return false;
-    const ScreenWork::Ticket self = work().alive();
     const MallLicenseForm form = m_form;
-    const bool done = co_await form.submit();
-    if (!self)
-        co_return done;
-    if (done)
+    const ScreenWork::Answer<bool> done = co_await busy(form.submit());
+    if (done.yes())
         Routes::inst().back(true);
-    co_return done;
+    co_return done.yes();
 }
 
 #include "moc_mall_license_page.cpp"

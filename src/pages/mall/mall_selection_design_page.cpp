@@ -36,12 +36,12 @@ QString MallSelectionDesignPage::styleText(std::optional<qint64> style) {
 }
 
 QCoro::Task<void> MallSelectionDesignPage::loadData() {
-    const ScreenWork::Ticket ticket = work().latest(slot::load);
+    const ScreenWork::Ticket self = work().latest(slot::load);
     // A save without the stored categories would remove them all.
     setPartsLoading();
     bool ok = false;
-    const auto answer = co_await ticket(MallModel::getMallSelectionInfo(&ok));
-    if (!ticket)
+    const auto answer = co_await self(MallModel::getMallSelectionInfo(&ok));
+    if (!self)
         co_return;
     const auto &design = answer;
     if (design) {

@@ -29,12 +29,12 @@ QWidget *MallShopInfoPage::title() {
 }
 
 QCoro::Task<void> MallShopInfoPage::loadData() {
-    const ScreenWork::Ticket ticket = work().latest(slot::load);
+    const ScreenWork::Ticket self = work().latest(slot::load);
     // A save before the stored information is in would send the logo and texts empty.
     setPartsLoading();
     bool ok = false;
-    const auto shop = co_await ticket(MallModel::getShopInfo(&ok));
-    if (!ticket)
+    const auto shop = co_await self(MallModel::getShopInfo(&ok));
+    if (!self)
         co_return;
     if (ok)
         m_edit.load(shop);

@@ -194,8 +194,8 @@ QCoro::Task<void> LabelSelectTemplateWidget::longPress(int index) {
     ask.title = tt(QStringLiteral("模板处理"));
     ask.buttons = {tt(QStringLiteral("复制")), tt(QStringLiteral("删除"))};
     ask.dismissible = true;
-    const std::optional<int> picked = co_await DialogHooks::showChoice(ask);
-    if (!self || !picked)
+    const std::optional<int> picked = co_await self(DialogHooks::showChoice(ask));
+    if (!picked)
         co_return;
     if (*picked == 0)
         co_await copyTemplate(index);
@@ -235,10 +235,9 @@ QCoro::Task<void> LabelSelectTemplateWidget::deleteTemplate(int index) {
 QCoro::Task<void> LabelSelectTemplateWidget::confirmAndSend(std::optional<qint64> id, QString question,
                                                             std::function<QCoro::Task<bool>(qint64)> send) {
     const ScreenWork::Ticket self = work().alive();
-    if (!co_await printui::askConfirm(question) || !self || !id)
+    if (!(co_await self(printui::askConfirm(question))).yes() || !id)
         co_return;
-    const bool ok = co_await send(*id);
-    if (ok && self)
+    if ((co_await self(send(*id))).yes())
         co_await reload();
 }
 
@@ -250,8 +249,8 @@ QCoro::Task<void> LabelSelectTemplateWidget::addTemplate() {
     made->gap = 3;
     made->name = tt(QStringLiteral("自定义"));
     QCoro::Task<QVariant> editing = Routes::inst().to(new LabelTemplatePage(made.get(), m_sample));
-    const QVariant result = co_await std::move(editing);
-    if (self && result.typeId() == QMetaType::Bool && result.toBool())
+    const ScreenWork::Answer<QVariant> result = co_await self(std::move(editing));
+    if (result.held() && result.answer().typeId() == QMetaType::Bool && result.answer().toBool())
         co_await reload();
 }
 

@@ -3,7 +3,6 @@
 #include "model/config/firm.h"
 #include "model/print/label_painter.h"
 #include "model/print/print_designer.h"
-#include "network/dio_utils.h"
 #include "pages/print/print_designer_ui.h"
 #include "util/dialog_hooks.h"
 #include "util/image_utils.h"
@@ -352,8 +351,8 @@ QCoro::Task<void> LabelTemplatePage::editGap() {
 
 QCoro::Task<void> LabelTemplatePage::editSize(QString title, qint64 LabelTemplateData::*side) {
     const ScreenWork::Ticket self = work().alive();
-    const auto v = co_await askLabelSize(title, m_tmpl->*side);
-    if (!self || !v)
+    const auto v = co_await self(askLabelSize(title, m_tmpl->*side));
+    if (!v)
         co_return;
     m_tmpl->*side = *v;
     calcTemplateSize();
@@ -363,9 +362,9 @@ QCoro::Task<void> LabelTemplatePage::editSize(QString title, qint64 LabelTemplat
 QCoro::Task<void> LabelTemplatePage::_inputTextPrefix(QString initial) {
     const ScreenWork::Ticket self = work().alive();
     const bool isText = selected() && selected()->type == QStringLiteral("text");
-    const auto typed = co_await printui::askLine(
-        tt(isText ? QStringLiteral("请输入新的文字内容") : QStringLiteral("请输入前缀文本")), initial, 200);
-    if (!self || !typed || !selected())
+    const auto typed = co_await self(printui::askLine(
+        tt(isText ? QStringLiteral("请输入新的文字内容") : QStringLiteral("请输入前缀文本")), initial, 200));
+    if (!typed || !selected())
         co_return;
     if (selected()->type == QStringLiteral("text"))
         selected()->value = *typed;
@@ -376,13 +375,8 @@ QCoro::Task<void> LabelTemplatePage::_inputTextPrefix(QString initial) {
 
 QCoro::Task<void> LabelTemplatePage::loadFieldList() {
     const ScreenWork::Ticket self = work().alive();
-    std::optional<QList<LabelFieldData>> got;
-    SuccessCallback<LabelFieldEntity> onSuccess = [&got](const LabelFieldEntity &e, std::optional<qint64>) {
-        got = e.data.value_or(QList<LabelFieldData>());
-    };
-    co_await DioUtils::requestNetwork<LabelFieldEntity>(Method::GET, QStringLiteral("other/template/label/field"),
-                                                        Json::object(), std::nullopt, onSuccess);
-    if (!self || !got)
+    const std::optional<QList<LabelFieldData>> got = co_await self(labeldesign::loadLabelFields());
+    if (!got)
         co_return;
     m_choices = labeldesign::choiceList(*got, Firm::priceLevelList);
     m_serviceFields = m_choices.mid(0, got->size());
@@ -412,8 +406,8 @@ QCoro::Task<std::optional<int>> askElementChoice(QStringList buttons) {
 
 QCoro::Task<bool> LabelTemplatePage::addText() {
     const ScreenWork::Ticket self = work().alive();
-    const auto typed = co_await printui::askLine(tt(QStringLiteral("请输入文字内容")), QString(), 100);
-    if (!self || !typed || typed->isEmpty())
+    const auto typed = co_await self(printui::askLine(tt(QStringLiteral("请输入文字内容")), QString(), 100));
+    if (!typed || typed->isEmpty())
         co_return false;
     appendSelected(labeldesign::textElement(*typed, m_tmpl->id));
     co_return true;
@@ -423,16 +417,18 @@ QCoro::Task<bool> LabelTemplatePage::addQrCode() {
     const ScreenWork::Ticket self = work().alive();
     QCoro::Task<std::optional<int>> asked =
         askElementChoice({tt(QStringLiteral("扫描或输入")), tt(QStringLiteral("选择字段"))});
-    const std::optional<int> mode = co_await std::move(asked);
-    if (!self || !mode)
+    const std::optional<int> mode = co_await self(std::move(asked));
+    if (!mode)
         co_return false;
     if (*mode == 0) {
-        QString text = co_await Utils::scan();
-        if (!self)
+        const std::optional<QString> scanned = co_await self(Utils::scan());
+        if (!scanned)
             co_return false;
+        QString text = *scanned;
         if (text.isEmpty()) {
-            const auto typed = co_await printui::askLine(tt(QStringLiteral("请输入代表二维码的网址等")), QString());
-            if (!self || !typed)
+            const auto typed =
+                co_await self(printui::askLine(tt(QStringLiteral("请输入代表二维码的网址等")), QString()));
+            if (!typed)
                 co_return false;
             text = *typed;
         }
@@ -471,8 +467,8 @@ QCoro::Task<bool> LabelTemplatePage::addQrCode() {
     }
     col->addLayout(grid);
     QObject::connect(save, &QPushButton::clicked, box, [box] { printui::closePage(box, true); });
-    const QVariant r = co_await showBottomWidget(box);
-    if (!self || r.typeId() != QMetaType::Bool)
+    const ScreenWork::Answer<QVariant> r = co_await self(showBottomWidget(box));
+    if (!r.held() || r.answer().typeId() != QMetaType::Bool)
         co_return false;
     appendSelected(labeldesign::qrFieldsElement(*chosen, m_tmpl->id));
     co_return true;
@@ -482,10 +478,10 @@ QCoro::Task<bool> LabelTemplatePage::addBarcode() {
     const ScreenWork::Ticket self = work().alive();
     QCoro::Task<std::optional<int>> asked = askElementChoice({tt(QStringLiteral("货品条码")), tt(QStringLiteral("货号")),
                                                               tt(QStringLiteral("批号")), tt(QStringLiteral("序列号"))});
-    const std::optional<int> picked = co_await std::move(asked);
+    const std::optional<int> picked = co_await self(std::move(asked));
     static const QStringList keys{QStringLiteral("barcode"), QStringLiteral("code"), QStringLiteral("batch_code"),
                                   QStringLiteral("sn_list")};
-    if (!self || !picked || *picked < 0 || *picked >= keys.size())
+    if (!picked || *picked < 0 || *picked >= keys.size())
         co_return false;
     appendSelected(labeldesign::barcodeElement(keys[*picked], m_tmpl->id));
     co_return true;
@@ -496,8 +492,8 @@ QCoro::Task<void> LabelTemplatePage::_selectImage(LabelTemplateDataFields *eleme
     const int index = element ? int(element - m_tmpl->fields.data()) : -1;
     ImgData picture;
     picture.source = ImgSource::file;
-    const bool ok = co_await ImageUtils::selectImage(picture);
-    if (!self || !ok || (!picture.path && !picture.bytes))
+    const ScreenWork::Answer<bool> ok = co_await self(ImageUtils::selectImage(picture));
+    if (!ok.yes() || (!picture.path && !picture.bytes))
         co_return;
     QString path = picture.path.value_or(QString());
     if (!path.isEmpty()) {
@@ -563,25 +559,25 @@ QCoro::Task<void> LabelTemplatePage::addLabel() {
     };
     // The sheet comes back after a dialog that made nothing.
     for (;;) {
-        const QVariant r = co_await showBottomWidget(buildSheet());
-        if (!self || !r.isValid())
+        const ScreenWork::Answer<QVariant> r = co_await self(showBottomWidget(buildSheet()));
+        if (!r.held() || !r.answer().isValid())
             co_return;
-        const int v = r.toInt();
+        const int v = r.answer().toInt();
         if (v >= 0 && v < m_choices.size()) {
             addChoice(m_choices[v]);
             co_return;
         }
-        bool made = false;
+        ScreenWork::Answer<bool> made;
         if (v == -1)
-            made = co_await addBarcode();
+            made = co_await self(addBarcode());
         else if (v == -2)
-            made = co_await addQrCode();
+            made = co_await self(addQrCode());
         else if (v == -3) {
             co_await _selectImage();
             co_return;
         } else if (v == -4)
-            made = co_await addText();
-        if (!self || made)
+            made = co_await self(addText());
+        if (!self || made.yes())
             co_return;
     }
 }
@@ -590,10 +586,11 @@ QCoro::Task<bool> LabelTemplatePage::saveLabelTemplate() {
     const ScreenWork::Busy busy = work().once(slot::save);
     if (!busy)
         co_return false;
-    const ScreenWork::Ticket self = work().alive();
-    const bool ok = co_await labeldesign::saveLabelTemplate(m_tmpl, m_name->text(), &m_saveState);
-    if (!self)
-        co_return ok;
+    const ScreenWork::Answer<bool> saved =
+        co_await busy(labeldesign::saveLabelTemplate(m_tmpl, m_name->text(), &m_saveState));
+    if (!saved.held())
+        co_return false;
+    const bool ok = saved.answer();
     if (ok) {
         Toast::show(tt(QStringLiteral("模板保存成功!")));
         printui::closePage(this, true);
@@ -640,8 +637,8 @@ QCoro::Task<void> LabelTemplatePage::pickPanelField() {
         titles << c.title;
     QCoro::Task<std::optional<int>> picking =
         pickInSheet(titles, QStringLiteral("panelChoice"), tt(QStringLiteral("请选择添加的数据类型...")));
-    const std::optional<int> i = co_await std::move(picking);
-    if (!self || !i || !selected() || *i >= m_choices.size())
+    const std::optional<int> i = co_await self(std::move(picking));
+    if (!i || !selected() || *i >= m_choices.size())
         co_return;
     labeldesign::applyChoice(*selected(), m_choices[*i]);
     redraw();
@@ -652,8 +649,8 @@ QCoro::Task<void> LabelTemplatePage::pickSymbology() {
     const QString current = selected() ? labelpaint::symbology(selected()->exValue) : QStringLiteral("CODE128");
     QCoro::Task<std::optional<int>> picking =
         pickInSheet(symbologies(), QStringLiteral("symbology"), QString(), int(symbologies().indexOf(current)));
-    const std::optional<int> i = co_await std::move(picking);
-    if (!self || !i || !selected())
+    const std::optional<int> i = co_await self(std::move(picking));
+    if (!i || !selected())
         co_return;
     selected()->exValue = symbologies()[*i];
     redraw();
@@ -825,10 +822,10 @@ QWidget *LabelTemplatePage::bottomSet() {
             const ScreenWork::Ticket self = work().alive();
             s.onPressed = [self, this]() {
                 [](ScreenWork::Ticket alive, LabelTemplatePage *page) -> QCoro::Task<void> {
-                    const QString text = co_await Utils::scan();
-                    if (!alive || !page->selected())
+                    const std::optional<QString> text = co_await alive(Utils::scan());
+                    if (!text || !page->selected())
                         co_return;
-                    page->selected()->value = text;
+                    page->selected()->value = *text;
                     page->redraw();
                 }(self, this);
             };

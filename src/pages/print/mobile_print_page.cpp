@@ -18,15 +18,14 @@ MobilePrintPage::MobilePrintPage(PrinterTypes printer, QWidget *parent) : InfoPa
 
 QCoro::Task<void> MobilePrintPage::goSearchPrint() {
     const ScreenWork::Ticket self = work().alive();
-    const QVariant answer = co_await Routes::inst().to(new PrintScanPage(m_printer));
-    if (self && answer.typeId() == QMetaType::Bool && answer.toBool())
+    const ScreenWork::Answer<QVariant> answer = co_await self(Routes::inst().to(new PrintScanPage(m_printer)));
+    if (answer.held() && answer.answer().typeId() == QMetaType::Bool && answer.answer().toBool())
         refresh();
 }
 
 QCoro::Task<void> MobilePrintPage::printFailDialog() {
     const ScreenWork::Ticket self = work().alive();
-    const bool scan = co_await MobilePrinter::inst().printFailDialog();
-    if (scan && self)
+    if ((co_await self(MobilePrinter::inst().printFailDialog())).yes())
         co_await goSearchPrint();
 }
 

@@ -28,8 +28,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
+// A column that is freed unless taken.
+QCoro::Task<std::unique_ptr<PrintPreviewColumn>> ownedColumn(QCoro::Task<PrintPreviewColumn *> building) {
+    co_return std::unique_ptr<PrintPreviewColumn>(co_await std::move(building));
+}
+
 const QString kBillTemplateKey = QStringLiteral("selectBillTemplateId");
 
 ExIconButton *billFormButton(const QString &text, const QString &tooltip, std::function<void()> onPressed,
@@ -155,10 +161,11 @@ void PrintBillForm::loadFailed(const QString &message) {
 
 QCoro::Task<void> PrintBillForm::loadTemplateList() {
     const ScreenWork::Ticket self = work().alive();
-    const QList<TemplateListData> list = co_await PrintModel::instance().loadTemplateList(m_typeId);
-    if (!self)
+    const std::optional<QList<TemplateListData>> list =
+        co_await self(PrintModel::instance().loadTemplateList(m_typeId));
+    if (!list)
         co_return;
-    m_list = list;
+    m_list = *list;
     rebuildSettings();
     if (m_list.isEmpty()) {
         loadFailed(tt(QStringLiteral("模板为空，无法加载打印数据!")));
@@ -184,7 +191,8 @@ QCoro::Task<void> PrintBillForm::loadTemplateList() {
 QCoro::Task<void> PrintBillForm::_loadTemplateDetail(qint64 templateId) {
     // A later pick of another template makes this answer stale.
     const auto self = work().latest(slot::printTemplate);
-    const std::optional<PrtTemplateData> loaded = co_await PrintModel::instance().loadTemplateDetail(templateId);
+    // No template answered is a failed load, shown below.
+    const std::optional<PrtTemplateData> loaded = co_await self(PrintModel::instance().loadTemplateDetail(templateId));
     if (!self)
         co_return;
     // A paper type outside the table cannot be shown: refused before any paper row changes.
@@ -213,14 +221,14 @@ QCoro::Task<void> PrintBillForm::_reBuildPrintData() {
     if (!co_await self(model.buildPrintData(m_bill.data())))
         co_return;
     const PrtTemplateData tmpl = model.currentTemplate();
-    PrintPreviewColumn *column = co_await PrintBillPreview::buildPreviewWidgets(tmpl, m_currPageType, billId());
-    if (!self) {
-        delete column;
+    // Owned until shown: a stale rebuild's column is freed with its answer.
+    std::optional<std::unique_ptr<PrintPreviewColumn>> column =
+        co_await self(ownedColumn(PrintBillPreview::buildPreviewWidgets(tmpl, m_currPageType, billId())));
+    if (!column)
         co_return;
-    }
     // The last rebuild started wins.
     delete m_preview;
-    m_preview = column;
+    m_preview = column->release();
     showPreview();
 }
 
@@ -264,12 +272,10 @@ QCoro::Task<void> PrintBillForm::deleteTemplate() {
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("警告\n\n删除后件不可恢复！\n\n确认删除模板 %s %s 吗？"),
                          {m_template.name, m_template.id ? billFormPaperTitle(m_template.pageType) : QString()});
-    const bool ok = DialogHooks::showConfirm ? co_await DialogHooks::showConfirm(ask) : false;
-    if (!ok || !self || !m_template.id)
+    if (!DialogHooks::showConfirm || !(co_await self(DialogHooks::showConfirm(ask))).yes() || !m_template.id)
         co_return;
     const qint64 id = *m_template.id;
-    const bool deleted = co_await PrintModel::instance().deleteTemplate(id);
-    if (!deleted || !self)
+    if (!(co_await self(PrintModel::instance().deleteTemplate(id))).yes())
         co_return;
     m_changed.remove(id);
     co_await loadTemplateList();
@@ -291,9 +297,10 @@ QCoro::Task<void> PrintBillForm::modifyTemplate() {
     ToOptions max;
     max.maxWindow = true;
     QCoro::Task<QVariant> editing = Routes::inst().to(new PrintEditTemplatePage(m_typeId), max);
-    const QVariant result = co_await std::move(editing);
-    if (!self)
+    const ScreenWork::Answer<QVariant> edited = co_await self(std::move(editing));
+    if (!edited.held())
         co_return;
+    const QVariant &result = edited.answer();
     if (result.isValid() && result.toLongLong() == 0 && m_template.id) {
         co_await loadTemplateList();
         co_return;
@@ -306,9 +313,10 @@ QCoro::Task<void> PrintBillForm::addTemplate() {
     const ScreenWork::Ticket self = work().alive();
     ToOptions options;
     QCoro::Task<QVariant> picking = Routes::inst().to(new PrintSelectTemplatePage(m_typeId), options);
-    const QVariant result = co_await std::move(picking);
-    if (!self)
+    const ScreenWork::Answer<QVariant> picked = co_await self(std::move(picking));
+    if (!picked.held())
         co_return;
+    const QVariant &result = picked.answer();
     if (!result.isValid() || result.isNull()) {
         // A blank template added and left unsaved was made current in the engine.
         _reBuildPreviewForm();

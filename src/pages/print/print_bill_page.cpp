@@ -182,18 +182,16 @@ QWidget *PrintBillPage::buildBody() {
 
 QCoro::Task<void> PrintBillPage::initData() {
     const ScreenWork::Ticket self = work().alive();
-    if (!co_await m_model->open()) {
-        if (self) {
-            m_closing = true;
-            Routes::inst().back();
-        }
+    const ScreenWork::Answer<bool> opened = co_await self(m_model->open());
+    if (!opened.held())
+        co_return;
+    if (!opened.answer()) {
+        m_closing = true;
+        Routes::inst().back();
         co_return;
     }
-    if (!self)
-        co_return;
     refresh();
-    co_await m_model->loadTemplateList();
-    if (self)
+    if (co_await self(m_model->loadTemplateList()))
         refresh();
 }
 
@@ -327,7 +325,7 @@ void PrintBillPage::fillPreview() {
 
 QCoro::Task<void> PrintBillPage::listEnd() {
     const ScreenWork::Ticket self = work().alive();
-    if (co_await m_model->loadMore() && self)
+    if ((co_await self(m_model->loadMore())).yes())
         refresh();
 }
 
@@ -359,8 +357,8 @@ QCoro::Task<void> PrintBillPage::showShareSheet() {
     ListSheetOptions o;
     o.itemCount = int(entries.size());
     o.builder = [entries](QWidget *, int i) -> QWidget * { return new QLabel(entries.at(i)); };
-    const std::optional<int> picked = co_await showListSheet(SheetPosition::bottom, o, this);
-    if (!self || !picked)
+    const std::optional<int> picked = co_await self(showListSheet(SheetPosition::bottom, o, this));
+    if (!picked)
         co_return;
     if (*picked == 0)
         co_await shareImage();
@@ -383,22 +381,19 @@ QCoro::Task<void> PrintBillPage::sharePdf() {
     if (!m_model->currentTemplate() || m_model->billGone())
         co_return;
     if (m_model->batch() && m_model->tickedCount() > 1 && DialogHooks::showTips) {
-        co_await DialogTips::show(tt(QStringLiteral("当前只能处理当前一张单据的数据")));
-        if (!self)
+        if (!co_await self(DialogTips::show(tt(QStringLiteral("当前只能处理当前一张单据的数据")))))
             co_return;
     }
-    if (PrintFontSource::loaded && !PrintFontSource::loaded() && PrintFontSource::loadBuiltin)
-        co_await PrintFontSource::loadBuiltin();
-    if (!self)
+    if (PrintFontSource::loaded && !PrintFontSource::loaded() && PrintFontSource::loadBuiltin &&
+        !co_await self(PrintFontSource::loadBuiltin()))
         co_return;
     // A build still on the way (a goods photo downloading) ends first: the PDF holds its rows.
-    co_await PrintModel::instance().buildsSettled();
-    if (!self || m_model->billGone())
+    if (!co_await self(PrintModel::instance().buildsSettled()) || m_model->billGone())
         co_return;
     const qint64 id = m_model->pdfBillId();
-    const std::optional<QByteArray> bytes = co_await PrintBillPdf::buildPdfBytes(
-        PrintModel::instance().currentTemplate(), m_model->currPageType(), id ? std::optional<qint64>(id) : std::nullopt);
-    if (!bytes || !self || m_model->billGone())
+    const std::optional<QByteArray> bytes = co_await self(PrintBillPdf::buildPdfBytes(
+        PrintModel::instance().currentTemplate(), m_model->currPageType(), id ? std::optional<qint64>(id) : std::nullopt));
+    if (!bytes || m_model->billGone())
         co_return;
     // The save step adds the extension of the type: the bill type's name and ".pdf".
     QString name = m_model->pdfFileName();
@@ -408,8 +403,8 @@ QCoro::Task<void> PrintBillPage::sharePdf() {
 
 QCoro::Task<void> PrintBillPage::sendEmail() {
     const ScreenWork::Ticket self = work().alive();
-    const auto parts = co_await m_model->emailParts();
-    if (!parts || !self)
+    const auto parts = co_await self(m_model->emailParts());
+    if (!parts)
         co_return;
     if (mailSender) {
         co_await mailSender(parts->picture, parts->to, parts->subject);
@@ -443,10 +438,10 @@ QCoro::Task<void> PrintBillPage::addTemplate() {
 
 QCoro::Task<void> PrintBillPage::openTemplatePage(QWidget *page, bool (*listChanged)(const QVariant &)) {
     const ScreenWork::Ticket self = work().alive();
-    const QVariant answer = co_await Routes::inst().to(page);
-    if (!self)
+    const ScreenWork::Answer<QVariant> answer = co_await self(Routes::inst().to(page));
+    if (!answer.held())
         co_return;
-    if (listChanged(answer))
+    if (listChanged(answer.answer()))
         co_await m_model->loadTemplateList();
     else
         co_await m_model->reapplyTemplate();
@@ -454,10 +449,10 @@ QCoro::Task<void> PrintBillPage::openTemplatePage(QWidget *page, bool (*listChan
 
 QCoro::Task<void> PrintBillPage::configPage() {
     const ScreenWork::Ticket self = work().alive();
-    const QVariant answer = co_await Routes::inst().to(new PrintPageConfig(m_model->currPageType()));
-    if (!self || answer.typeId() != QMetaType::Int)
+    const ScreenWork::Answer<QVariant> answer = co_await self(Routes::inst().to(new PrintPageConfig(m_model->currPageType())));
+    if (!answer.held() || answer.answer().typeId() != QMetaType::Int)
         co_return;
-    const int index = answer.toInt();
+    const int index = answer.answer().toInt();
     if (!isPageTypeIndex(index))
         co_return;
     co_await m_model->applyPageConfig(&PAGE_TYPES()[index]);
@@ -476,21 +471,21 @@ QCoro::Task<void> PrintBillPage::showLongPressMenu() {
     o.titleWidget = new QLabel(tt(QStringLiteral("你选择了")) + QStringLiteral("：") +
                                QString::number(tmpl->pageWidth) + QStringLiteral("mm") + tmpl->name +
                                tt(QStringLiteral("模板")));
-    const std::optional<int> picked = co_await showListSheet(SheetPosition::bottom, o, this);
-    if (self && picked)
+    const std::optional<int> picked = co_await self(showListSheet(SheetPosition::bottom, o, this));
+    if (picked)
         co_await menuAction(*picked);
 }
 
 QCoro::Task<void> PrintBillPage::menuAction(int entry) {
     const ScreenWork::Ticket self = work().alive();
-    if (entry == 0) {
-        co_await m_model->topTemplate();
-    } else if (entry == 1) {
-        co_await m_model->deleteTemplate();
-    } else if (entry == 2) {
-        co_await Routes::inst().to(new ReceiptConfigPage);
-    }
-    if (self)
+    bool held = true;
+    if (entry == 0)
+        held = (co_await self(m_model->topTemplate())).held();
+    else if (entry == 1)
+        held = (co_await self(m_model->deleteTemplate())).held();
+    else if (entry == 2)
+        held = (co_await self(Routes::inst().to(new ReceiptConfigPage))).held();
+    if (held)
         refresh();
 }
 

@@ -490,8 +490,8 @@ QCoro::Task<void> PrintEditFieldPage::addText() {
     const ScreenWork::Ticket self = work().alive();
     MultiInputDialogOptions o;
     o.maxLines = 8;
-    const std::optional<QString> text = co_await showMultiInputDialog(o);
-    if (!self || !text)
+    const std::optional<QString> text = co_await self(showMultiInputDialog(o));
+    if (!text)
         co_return;
     PrintFieldArgs a;
     a.style = QStringLiteral("普通文本");
@@ -522,8 +522,8 @@ QCoro::Task<void> PrintEditFieldPage::updateExValue() {
     MultiInputDialogOptions o;
     o.maxLines = dataField ? 1 : 8;
     o.text = dataField ? (f.exValue.isEmpty() ? f.title.value_or(QString()) : f.exValue) : f.value;
-    const std::optional<QString> text = co_await showMultiInputDialog(o);
-    if (!self || !text)
+    const std::optional<QString> text = co_await self(showMultiInputDialog(o));
+    if (!text)
         co_return;
     printdesign::editSelectedField(*m_row, [dataField, t = *text](PrtTemplateDataRowField &g) {
         if (dataField)
@@ -542,8 +542,8 @@ QCoro::Task<void> PrintEditFieldPage::scaleDialog(bool widthScale) {
     const ScreenWork::Ticket self = work().alive();
     const PrtTemplateDataRowField &f = m_row->templateRow->field[*m_row->selectedIndex()];
     const QString label = tt(widthScale ? QStringLiteral("宽度") : QStringLiteral("高度"));
-    const std::optional<double> v = co_await fieldPageScaleDialog(label, widthScale ? f.widthScale : f.heightScale);
-    if (!self || !v)
+    const std::optional<double> v = co_await self(fieldPageScaleDialog(label, widthScale ? f.widthScale : f.heightScale));
+    if (!v)
         co_return;
     if (widthScale)
         m_row->setSelectFieldWidthScale(*v);
@@ -558,10 +558,10 @@ QCoro::Task<void> PrintEditFieldPage::floatingDialog() {
     d.onPick = [self, this](std::shared_ptr<QPointer<DialogRoute>> route) {
         [](ScreenWork::Ticket alive, PrintEditFieldPage *owner, std::shared_ptr<QPointer<DialogRoute>> route) -> QCoro::Task<void> {
             ImgData picked;
-            const bool chosen = co_await ImageUtils::selectImage(picked);
-            if (!alive)
+            const ScreenWork::Answer<bool> chosen = co_await alive(ImageUtils::selectImage(picked));
+            if (!chosen.held())
                 co_return;
-            if (chosen) {
+            if (chosen.answer()) {
                 PrintFieldArgs a;
                 a.style = QStringLiteral("浮动图片");
                 a.align = 1;
@@ -597,17 +597,17 @@ QCoro::Task<void> PrintEditFieldPage::floatingDialog() {
     const QPointer<DialogRoute> route = printui::pushPictureOrQrDialog(std::move(d));
     if (route) {
         QCoro::Task<QVariant> closing = route->result();
-        co_await std::move(closing);
+        if (!(co_await self(std::move(closing))).held())
+            co_return;
     }
-    if (self)
-        rebuild();
+    rebuild();
 }
 
 QCoro::Task<void> PrintEditFieldPage::deleteField() {
     const ScreenWork::Ticket self = work().alive();
     PrintModel &model = PrintModel::instance();
     if (m_row->templateRow->field.isEmpty()) {
-        if (!co_await printui::askConfirm(tt(QStringLiteral("确认删除本行模板吗？"))) || !self)
+        if (!(co_await self(printui::askConfirm(tt(QStringLiteral("确认删除本行模板吗？"))))).yes())
             co_return;
         model.deletePrintRow(m_row);
         printui::closePage(this);
@@ -620,8 +620,7 @@ QCoro::Task<void> PrintEditFieldPage::deleteField() {
     if (f.type == QLatin1String("image") && !f.exValue.isEmpty()) {
         // The answer changes nothing in storage: a picture may only go once no saved
         // template names it, which the template save takes care of.
-        (void)co_await printui::askConfirm(tt(QStringLiteral("确认删除图片吗？")));
-        if (!self)
+        if (!(co_await self(printui::askConfirm(tt(QStringLiteral("确认删除图片吗？"))))).held())
             co_return;
     }
     m_row->removeFieldAt(*sel);

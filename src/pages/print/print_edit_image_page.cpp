@@ -148,8 +148,8 @@ QImage PrintEditImagePage::pictureOf(int index) const {
     auto *page = const_cast<PrintEditImagePage *>(this);
     const ScreenWork::Ticket self = page->work().alive();
     [](ScreenWork::Ticket alive, PrintEditImagePage *owner, QString path) -> QCoro::Task<void> {
-        const auto bytes = co_await ImageUtils::getNetImageBytes(path, QString());
-        if (!alive || !bytes)
+        const auto bytes = co_await alive(ImageUtils::getNetImageBytes(path, QString()));
+        if (!bytes)
             co_return;
         owner->m_pictures.insert(path, QImage::fromData(*bytes));
         owner->rebuild();
@@ -304,8 +304,8 @@ void PrintEditImagePage::reset() {
 
 QCoro::Task<void> PrintEditImagePage::rowHeightDialog() {
     const ScreenWork::Ticket self = work().alive();
-    const auto text = co_await printui::askLine(tt(QStringLiteral("输入图片整行高度")), printdesign::rowHeightText(*m_row));
-    if (!self || !text)
+    const auto text = co_await self(printui::askLine(tt(QStringLiteral("输入图片整行高度")), printdesign::rowHeightText(*m_row)));
+    if (!text)
         co_return;
     printdesign::setRowHeight(*m_row, *text);
     rebuild();
@@ -314,7 +314,7 @@ QCoro::Task<void> PrintEditImagePage::rowHeightDialog() {
 QCoro::Task<void> PrintEditImagePage::deleteItem() {
     const ScreenWork::Ticket self = work().alive();
     if (m_row->templateRow->field.size() < 2) {
-        if (!co_await printui::askConfirm(tt(QStringLiteral("确认删除整行图片吗？"))) || !self)
+        if (!(co_await self(printui::askConfirm(tt(QStringLiteral("确认删除整行图片吗？"))))).yes())
             co_return;
         PrintModel::instance().deletePrintRow(m_row);
         printui::closePage(this);
@@ -346,8 +346,7 @@ void PrintEditImagePage::addQrCode(const QString &text) {
 QCoro::Task<void> PrintEditImagePage::pickRowImage() {
     const ScreenWork::Ticket self = work().alive();
     ImgData picked;
-    const bool chosen = co_await ImageUtils::selectImage(picked);
-    if (!self || !chosen)
+    if (!(co_await self(ImageUtils::selectImage(picked))).yes())
         co_return;
     PrintFieldArgs a;
     a.style = kImagePageWholeRow;

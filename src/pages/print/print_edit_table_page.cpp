@@ -408,7 +408,7 @@ QCoro::Task<void> PrintEditTablePage::deleteColumn() {
     if (!target)
         co_return;
     if (m_row->cells.size() <= 1) {
-        if (!co_await printui::askConfirm(tt(QStringLiteral("确认删除表格吗？"))) || !self)
+        if (!(co_await self(printui::askConfirm(tt(QStringLiteral("确认删除表格吗？"))))).yes())
             co_return;
     }
     m_row->removeFieldAt(*target);
@@ -429,7 +429,7 @@ QCoro::Task<void> PrintEditTablePage::toggleTotals() {
         total = QList<TmpDataRowTotal>();
     } else {
         if (!total->isEmpty()) {
-            if (!co_await printui::askConfirm(tt(QStringLiteral("确认删除合计行吗？"))) || !self)
+            if (!(co_await self(printui::askConfirm(tt(QStringLiteral("确认删除合计行吗？"))))).yes())
                 co_return;
         }
         m_row->templateRow->total.reset();
@@ -447,8 +447,8 @@ QCoro::Task<void> PrintEditTablePage::renameColumn() {
         o.title = tt(QStringLiteral("输入前缀名称"));
         o.text = sel.exValue;
         o.maxLines = 2;
-        const auto text = co_await showMultiInputDialog(o);
-        if (!self || !text || !m_row->templateRow->total)
+        const auto text = co_await self(showMultiInputDialog(o));
+        if (!text || !m_row->templateRow->total)
             co_return;
         const QString cols = selectedCols();
         for (TmpDataRowTotal &t : *m_row->templateRow->total)
@@ -481,8 +481,8 @@ QCoro::Task<void> PrintEditTablePage::updateTableTitleName(PrtFieldDataFieldList
     o.maxLines = 3;
     o.align = CrossAxisAlignment::center;
     o.text = sel ? sel->exValue : QString();
-    const auto text = co_await showMultiInputDialog(o);
-    if (!self || !text)
+    const auto text = co_await self(showMultiInputDialog(o));
+    if (!text)
         co_return;
     for (PrtFieldData &g : m_groups)
         for (PrtFieldDataFieldList &f : g.fieldList)
@@ -553,8 +553,8 @@ QCoro::Task<void> PrintEditTablePage::totalTextTap(PrtTemplateDataRowField place
             column.rowOrder = placeholder.rowOrder;
             break;
         }
-    const std::optional<TmpDataRowTotal> t = co_await tablePagePickTotal(column);
-    if (!self || !t)
+    const std::optional<TmpDataRowTotal> t = co_await self(tablePagePickTotal(column));
+    if (!t)
         co_return;
     printdesign::applyTotal(*m_row, *t, placeholder);
     co_await rebuildTable(false, false);

@@ -105,11 +105,11 @@ PrintEditTemplatePage::PrintEditTemplatePage(qint64 billTypeId, QWidget *parent)
 
 QCoro::Task<void> PrintEditTemplatePage::loadFieldList() {
     const ScreenWork::Ticket self = work().alive();
-    const QList<PrtFieldData> groups = co_await PrintModel::instance().loadPrtFieldList();
-    if (!self)
+    const std::optional<QList<PrtFieldData>> groups = co_await self(PrintModel::instance().loadPrtFieldList());
+    if (!groups)
         co_return;
-    m_groups = groups;
-    const printdesign::FieldGroupSplit split = printdesign::splitFieldGroups(groups, PrintModel::instance().calcFieldList);
+    m_groups = *groups;
+    const printdesign::FieldGroupSplit split = printdesign::splitFieldGroups(*groups, PrintModel::instance().calcFieldList);
     m_textGroups = split.text;
     m_tableGroups = split.table;
     m_fieldsLoaded = true;
@@ -212,9 +212,9 @@ void PrintEditTemplatePage::choosePaper(int index) {
     model.buildTemplateRowList();
     const ScreenWork::Ticket self = work().alive();
     [](ScreenWork::Ticket alive, PrintEditTemplatePage *owner) -> QCoro::Task<void> {
-        co_await PrintModel::instance().buildPrintRowList();
+        const bool open = co_await alive(PrintModel::instance().buildPrintRowList());
         Q_EMIT PrintModel::instance().changed();
-        if (alive)
+        if (open)
             owner->rebuild();
     }(self, this);
     rebuild();
@@ -370,10 +370,10 @@ QCoro::Task<void> PrintEditTemplatePage::goSelectPageType(std::optional<int> ind
         auto *cancel = new ExIconButton(cp);
         cancel->setObjectName(QStringLiteral("cancelRowKind"));
         col->addWidget(cancel);
-        const QVariant chosen = co_await showBottomScrollSheet(sheet);
-        if (!self || !chosen.isValid())
+        const ScreenWork::Answer<QVariant> chosen = co_await self(showBottomScrollSheet(sheet));
+        if (!chosen.held() || !chosen.answer().isValid())
             co_return;
-        const int kind = chosen.toInt();
+        const int kind = chosen.answer().toInt();
         if (kind == 0)
             Routes::inst().to(new PrintEditFieldPage(m_textGroups, nullptr, rowOrder), sized(844));
         else if (kind == 1)
@@ -408,8 +408,8 @@ QCoro::Task<void> PrintEditTemplatePage::goSelectPageType(std::optional<int> ind
 
 QCoro::Task<void> PrintEditTemplatePage::editName() {
     const ScreenWork::Ticket self = work().alive();
-    const auto text = co_await printui::askLine(tt(QStringLiteral("请输入模板名称")), m_name);
-    if (!self || !text)
+    const auto text = co_await self(printui::askLine(tt(QStringLiteral("请输入模板名称")), m_name));
+    if (!text)
         co_return;
     m_name = *text;
     rebuild();
@@ -417,8 +417,8 @@ QCoro::Task<void> PrintEditTemplatePage::editName() {
 
 QCoro::Task<void> PrintEditTemplatePage::editBillTypes() {
     const ScreenWork::Ticket self = work().alive();
-    const auto ids = co_await showSelectBillTypeDialog(m_chosen);
-    if (!self || !ids)
+    const auto ids = co_await self(showSelectBillTypeDialog(m_chosen));
+    if (!ids)
         co_return;
     if (ids->isEmpty()) {
         if (DialogHooks::showTips) {
@@ -437,21 +437,21 @@ QCoro::Task<void> PrintEditTemplatePage::save() {
     const ScreenWork::Busy busy = work().once(slot::save);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
     PrintModel &model = PrintModel::instance();
     if (model.templateRowList.isEmpty()) {
         Toast::show(tt(QStringLiteral("打印模板为空，无法保存！")));
         co_return;
     }
     if (const auto args = printdesign::saveConfirmArgs(m_billTypeId, m_chosen, templatePageTypeName)) {
-        if (!co_await printui::askConfirm(printdesign::saveConfirmText(*args), true) || !self)
+        if (!(co_await busy(printui::askConfirm(printdesign::saveConfirmText(*args), true))).yes())
             co_return;
     }
     Toast::show(tt(QStringLiteral("正在保存打印模板...")), 10000);
-    const qint64 code = co_await model.saveTemplate(m_name, m_chosen);
+    const std::optional<qint64> saved = co_await busy(model.saveTemplate(m_name, m_chosen));
     Toast::dismissAll();
-    if (!self)
+    if (!saved)
         co_return;
+    const qint64 code = *saved;
     switch (printdesign::saveCloseOf(code)) {
     case printdesign::SaveClose::WithCode:
         printui::closePage(this, code);

@@ -137,10 +137,10 @@ PrintLabelForm::PrintLabelForm(QList<LabelGoods> *entries, QWidget *parent)
             }
             // A goods record's entries are built first, then the template is filled for them.
             [](ScreenWork::Ticket alive, PrintLabelForm *form) -> QCoro::Task<void> {
-                QList<LabelGoods> built = co_await PrintLabelModel::buildGoodsLabel(*form->m_goodsId);
-                if (!alive)
+                std::optional<QList<LabelGoods>> built = co_await alive(PrintLabelModel::buildGoodsLabel(*form->m_goodsId));
+                if (!built)
                     co_return;
-                *form->m_entries = std::move(built);
+                *form->m_entries = std::move(*built);
                 co_await form->loadTemplate();
             }(self, this);
         },
@@ -206,7 +206,8 @@ QCheckBox *PrintLabelForm::dpiBox(int dpi) const { return dpi == 300 ? m_dpi300 
 QCoro::Task<void> PrintLabelForm::loadTemplate() {
     // A template picked meanwhile wins over this answer.
     const auto self = work().latest(slot::printTemplate);
-    const std::optional<LabelTemplateData> loaded = co_await PrintLabelModel::loadTemplate(self);
+    // No template answered is shown as none.
+    const std::optional<LabelTemplateData> loaded = co_await self(PrintLabelModel::loadTemplate(self));
     if (!self)
         co_return;
     m_template = loaded;
@@ -243,9 +244,10 @@ QCoro::Task<void> PrintLabelForm::chooseTemplate() {
     const ScreenWork::Ticket self = work().alive();
     const LabelGoods sample = m_entries->isEmpty() ? LabelGoods{} : m_entries->first();
     QCoro::Task<QVariant> picking = Routes::inst().to(new LabelSelectTemplateWidget(sample));
-    const QVariant result = co_await std::move(picking);
-    if (!self || !result.canConvert<LabelTemplateData>())
+    const ScreenWork::Answer<QVariant> chosen = co_await self(std::move(picking));
+    if (!chosen.held() || !chosen.answer().canConvert<LabelTemplateData>())
         co_return;
+    const QVariant &result = chosen.answer();
     const auto latest = work().latest(slot::printTemplate);
     const LabelTemplateData picked = result.value<LabelTemplateData>();
     if (picked.id)
@@ -265,8 +267,7 @@ QCoro::Task<void> PrintLabelForm::setExpand(bool on) {
         ConfirmRequest ask;
         ask.content = ttArgs(QStringLiteral("一次打印的标签超过%s张，加载标签内容会很慢，确认继续吗?"),
                              {QString::number(qint64(std::llround(m_labelCount)))});
-        const bool yes = DialogHooks::showConfirm ? co_await DialogHooks::showConfirm(ask) : false;
-        if (!yes || !self)
+        if (!DialogHooks::showConfirm || !(co_await self(DialogHooks::showConfirm(ask))).yes())
             co_return;
     }
     rebuildPreview();
@@ -275,8 +276,8 @@ QCoro::Task<void> PrintLabelForm::setExpand(bool on) {
 QCoro::Task<void> PrintLabelForm::openGoodsList() {
     const ScreenWork::Ticket self = work().alive();
     QCoro::Task<QVariant> editing = Routes::inst().to(new LabelSelectGoodsWidget(m_entries));
-    const QVariant result = co_await std::move(editing);
-    if (!self || result.typeId() != QMetaType::Bool || !result.toBool())
+    const ScreenWork::Answer<QVariant> edited = co_await self(std::move(editing));
+    if (!edited.held() || edited.answer().typeId() != QMetaType::Bool || !edited.answer().toBool())
         co_return;
     _refreshGoodsQty();
     rebuildPreview();
@@ -292,8 +293,8 @@ QCoro::Task<void> PrintLabelForm::editTemplate() {
     const ScreenWork::Ticket self = work().alive();
     const LabelGoods sample = m_entries->isEmpty() ? LabelGoods{} : m_entries->first();
     QCoro::Task<QVariant> editing = Routes::inst().to(new LabelTemplatePage(&*m_template, sample));
-    const QVariant result = co_await std::move(editing);
-    if (!self || result.typeId() != QMetaType::Bool || !result.toBool())
+    const ScreenWork::Answer<QVariant> edited = co_await self(std::move(editing));
+    if (!edited.held() || edited.answer().typeId() != QMetaType::Bool || !edited.answer().toBool())
         co_return;
     co_await loadTemplate();
 }

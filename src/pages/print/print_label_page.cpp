@@ -227,8 +227,7 @@ QWidget *PrintLabelPage::buildBody() {
 
 QCoro::Task<void> PrintLabelPage::initData() {
     const ScreenWork::Ticket self = work().alive();
-    co_await m_model->start();
-    if (self)
+    if (co_await self(m_model->start()))
         rebuildBody();
 }
 
@@ -281,7 +280,7 @@ QCoro::Task<void> PrintLabelPage::printTap() {
     if (tap == printjob::PrintTap::Ask) {
         ConfirmRequest ask;
         ask.content = m_model->askManyText();
-        if (!DialogHooks::showConfirm || !co_await DialogHooks::showConfirm(ask) || !self)
+        if (!DialogHooks::showConfirm || !(co_await self(DialogHooks::showConfirm(ask))).yes())
             co_return;
     }
     // Made outside the co_await (g++ 12 may destroy its temporaries twice).
@@ -302,16 +301,16 @@ QCoro::Task<void> PrintLabelPage::moreTemplates() {
     QList<LabelGoods> *entries = m_model->entries();
     if (!entries || entries->isEmpty())
         co_return;
-    const QVariant answer = co_await Routes::inst().to(new LabelSelectTemplateWidget(entries->first()));
-    if (!self || !answer.canConvert<LabelTemplateData>())
+    const ScreenWork::Answer<QVariant> answer = co_await self(Routes::inst().to(new LabelSelectTemplateWidget(entries->first())));
+    if (!answer.held() || !answer.answer().canConvert<LabelTemplateData>())
         co_return;
-    co_await m_model->chooseTemplate(answer.value<LabelTemplateData>());
+    co_await m_model->chooseTemplate(answer.answer().value<LabelTemplateData>());
 }
 
 QCoro::Task<void> PrintLabelPage::openGoodsList() {
     const ScreenWork::Ticket self = work().alive();
-    const QVariant answer = co_await Routes::inst().to(new LabelSelectGoodsWidget(m_model->entries()));
-    if (!self || answer.typeId() != QMetaType::Bool || !answer.toBool())
+    const ScreenWork::Answer<QVariant> answer = co_await self(Routes::inst().to(new LabelSelectGoodsWidget(m_model->entries())));
+    if (!answer.held() || answer.answer().typeId() != QMetaType::Bool || !answer.answer().toBool())
         co_return;
     m_model->_refreshGoodsQty();
     m_model->rebuildPreview();
@@ -324,16 +323,17 @@ QCoro::Task<void> PrintLabelPage::editTemplate() {
     if (!entries || entries->isEmpty())
         co_return;
     LabelTemplateData edited = m_model->labelTemplate();
-    const QVariant answer = co_await Routes::inst().to(new LabelTemplatePage(&edited, entries->first()));
-    if (self && answer.typeId() == QMetaType::Bool && answer.toBool())
+    const ScreenWork::Answer<QVariant> answer =
+        co_await self(Routes::inst().to(new LabelTemplatePage(&edited, entries->first())));
+    if (answer.held() && answer.answer().typeId() == QMetaType::Bool && answer.answer().toBool())
         co_await m_model->loadTemplate();
 }
 
 QCoro::Task<bool> PrintLabelPage::openSettings() {
     const ScreenWork::Ticket self = work().alive();
     const auto ask = settingsDialog ? settingsDialog : &PrintLabelPage::runSettingsDialog;
-    const std::optional<LabelPrintSettings> saved = co_await ask(m_model->settings);
-    if (!saved || !self)
+    const std::optional<LabelPrintSettings> saved = co_await self(ask(m_model->settings));
+    if (!saved)
         co_return false;
     m_model->applySettings(*saved);
     co_return true;

@@ -233,21 +233,19 @@ std::optional<PrintDocument> PrintReportForm::_generatePdf() {
 }
 
 QCoro::Task<std::optional<PrintDocument>> PrintReportForm::finishedDocument() {
-    const auto t = work().alive();
+    const ScreenWork::Ticket self = work().alive();
     // A paper or font change while waiting starts a newer layout: that one is the document.
     while (!m_layoutDone) {
         if (m_layoutRun) {
             const PrintReportRun run = *m_layoutRun;
             QCoro::Task<void> ending = run.ended();
-            co_await std::move(ending);
-        } else {
-            co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // the run starts in this turn
-        }
-        if (!t)
+            if (!co_await self(std::move(ending)))
+                co_return std::nullopt;
+        } else if (!co_await self(QCoro::sleepFor(std::chrono::milliseconds(0)))) { // the run starts in this turn
             co_return std::nullopt;
-        if (!m_layoutDone)
-            co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // the layout's owner takes it first
-        if (!t)
+        }
+        // The layout's owner takes it first.
+        if (!m_layoutDone && !co_await self(QCoro::sleepFor(std::chrono::milliseconds(0))))
             co_return std::nullopt;
     }
     if (m_document) {
@@ -261,7 +259,7 @@ QCoro::Task<std::optional<PrintDocument>> PrintReportForm::finishedDocument() {
 
 QCoro::Task<void> PrintReportForm::_loadData() {
     ++m_generations;
-    const auto t = work().latest(slot::layout);
+    const ScreenWork::Ticket self = work().latest(slot::layout);
     // A running layout of the former paper or font is stopped at its next page.
     if (m_cancelLayout)
         m_cancelLayout->store(true);
@@ -272,8 +270,7 @@ QCoro::Task<void> PrintReportForm::_loadData() {
     m_laidOut = 0;
     showPageCount();
     // A turn of the event loop first, so that the screen is drawn before a long table.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    if (!t)
+    if (!co_await self(QCoro::sleepFor(std::chrono::milliseconds(0))))
         co_return;
     while (m_tableRun) {
         if (m_tableRun->stepFor(kTurnBudgetMs)) {
@@ -281,37 +278,37 @@ QCoro::Task<void> PrintReportForm::_loadData() {
             m_tableRun.reset();
             break;
         }
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-        if (!t)
+        if (!co_await self(QCoro::sleepFor(std::chrono::milliseconds(0))))
             co_return;
     }
     // The print font is read from disk off this thread the first time.
-    if (!co_await t(FontUtil::preparePrintFont()))
+    if (!co_await self(FontUtil::preparePrintFont()))
         co_return;
     const PrintReportInput input = reportInput();
     PrintReportRunControl control;
     control.cancelled = cancelled;
     const QString title = input.title;
     const QString user = input.userName;
-    control.onPages = [this, t, title, user](int pages, std::shared_ptr<const PrintReportLayout> first) {
-        if (!t || m_layoutDone)
+    control.onPages = [this, self, title, user](int pages, std::shared_ptr<const PrintReportLayout> first) {
+        if (!self || m_layoutDone)
             return;
         m_laidOut = pages;
         showPageCount();
         // The first page is shown as soon as it is laid out; the rest follow with the whole document.
         if (first)
-            showFirstPage(std::move(first), title, user, t);
+            showFirstPage(std::move(first), title, user, self);
     };
     m_layoutRun = PrintReportPdf::startLayout(input, *m_currPageType, std::move(control));
     std::shared_ptr<const PrintReportLayout> layout;
     if (m_layoutRun) {
         const PrintReportRun run = *m_layoutRun;
         QCoro::Task<WorkOutcome<std::shared_ptr<const PrintReportLayout>>> laying = run.outcome();
-        const WorkOutcome<std::shared_ptr<const PrintReportLayout>> laid = co_await std::move(laying);
-        if (!t)
+        const std::optional<WorkOutcome<std::shared_ptr<const PrintReportLayout>>> laid =
+            co_await self(std::move(laying));
+        if (!laid)
             co_return;
-        if (laid.value)
-            layout = *laid.value;
+        if (laid->value)
+            layout = *laid->value;
     }
     if (!layout) {
         reportLetGo(m_document, m_layout, {});
@@ -331,8 +328,9 @@ QCoro::Task<void> PrintReportForm::_loadData() {
     // The preview's bytes are written off this thread too; print, PDF and e-mail take the document.
     const PrintDocument doc = *m_document;
     QCoro::Task<std::optional<QByteArray>> writing = doc.toPdfInBackground();
-    const std::optional<QByteArray> bytes = co_await std::move(writing);
-    if (!t)
+    // No bytes is a failed preview, shown as such.
+    const std::optional<QByteArray> bytes = co_await self(std::move(writing));
+    if (!self)
         co_return;
     m_pdf = bytes;
     m_pdfPages = doc.pageCount();
@@ -344,7 +342,7 @@ QCoro::Task<void> PrintReportForm::showFirstPage(std::shared_ptr<const PrintRepo
     // Its bytes are written off this thread too (the fonts' subsets take a while).
     const PrintDocument doc = PrintReportPdf::documentOf(std::move(first), title, user);
     QCoro::Task<std::optional<QByteArray>> writing = doc.toPdfInBackground();
-    const std::optional<QByteArray> bytes = co_await std::move(writing);
+    const std::optional<QByteArray> bytes = co_await run(std::move(writing));
     // A newer layout, or the whole document already shown, wins over this page.
     if (!run || m_layoutDone)
         co_return;
@@ -354,11 +352,10 @@ QCoro::Task<void> PrintReportForm::showFirstPage(std::shared_ptr<const PrintRepo
 }
 
 QCoro::Task<void> PrintReportForm::buildPanels(QPointer<QVBoxLayout> col) {
-    const auto t = work().alive();
+    const ScreenWork::Ticket self = work().alive();
     col->addSpacing(5);
     for (int panel = 0; panel < 3; ++panel) {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-        if (!t || !col)
+        if (!co_await self(QCoro::sleepFor(std::chrono::milliseconds(0))) || !col)
             co_return;
         if (panel == 0) {
             col->addWidget(newPaperPanel(false));
@@ -420,8 +417,8 @@ QCoro::Task<void> PrintReportForm::editColumns() {
     if (!m_controller)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const int saved = co_await m_controller->configGridColumnData(true);
-    if (!self || saved <= 0)
+    const std::optional<int> saved = co_await self(m_controller->configGridColumnData(true));
+    if (!saved || *saved <= 0)
         co_return;
     _initTableList();
     co_await _loadData();

@@ -305,7 +305,7 @@ QCoro::Task<void> PrintScanPage::scanBluetoothPrintList() {
         Toast::show(tt(QStringLiteral("蓝牙没有打开")), 4000, ToastPosition::Center);
         co_return;
     }
-    if (!co_await Utils::requestPermission(PermissionType::bluetooth, tt(QStringLiteral("为了找到你附近的打印机"))) || !self)
+    if (!(co_await self(Utils::requestPermission(PermissionType::bluetooth, tt(QStringLiteral("为了找到你附近的打印机"))))).yes())
         co_return;
     setSearching(true);
     if (!(co_await self(MobilePrinter::inst().disconnectBlueDevice())).held())
@@ -324,13 +324,13 @@ void PrintScanPage::connectDevice(int index) {
 
 QCoro::Task<void> PrintScanPage::loadCloudPrinters() {
     const ScreenWork::Ticket self = work().alive();
-    const CloudPrintAnswer answer = co_await CloudPrintModel::printerList();
-    if (!self)
+    const std::optional<CloudPrintAnswer> answer = co_await self(CloudPrintModel::printerList());
+    if (!answer)
         co_return;
-    m_cloudList = answer.rows;
+    m_cloudList = answer->rows;
     if (m_cloudList.isEmpty()) {
-        if (!answer.error.isEmpty())
-            Toast::show(answer.error);
+        if (!answer->error.isEmpty())
+            Toast::show(answer->error);
         if (DialogHooks::showTips) {
             TipsRequest tips;
             tips.content = noPrinterText();
@@ -356,11 +356,10 @@ QCoro::Task<void> PrintScanPage::tapCloudPrinter(int index) {
     const CloudDeviceDataRow row = m_cloudList.at(index);
     const auto &bound = MobilePrinter::inst().cloudDevice;
     if (!bound || bound->printerName != row.printerName) {
-        if (!co_await printui::askConfirm(tt(QStringLiteral("确认绑定此打印机进行后续打印吗？"))) || !self)
+        if (!(co_await self(printui::askConfirm(tt(QStringLiteral("确认绑定此打印机进行后续打印吗？"))))).yes())
             co_return;
     }
-    co_await MobilePrinter::inst().connectCloudDevice(row, m_role);
-    if (self)
+    if (co_await self(MobilePrinter::inst().connectCloudDevice(row, m_role)))
         closeWithPrinter();
 }
 
@@ -373,14 +372,14 @@ QCoro::Task<void> PrintScanPage::readBoxCode() {
     }
     const ScreenWork::Ticket self = work().alive();
     // Two awaits, not one over a conditional: GCC destroyed the chosen task's frame twice.
-    QString scanned;
+    std::optional<QString> scanned;
     if (scanCode)
-        scanned = co_await scanCode();
+        scanned = co_await self(scanCode());
     else
-        scanned = co_await Utils::scan();
-    if (!self)
+        scanned = co_await self(Utils::scan());
+    if (!scanned)
         co_return;
-    const std::optional<QString> box = CloudPrintModel::boxTextOfCode(scanned);
+    const std::optional<QString> box = CloudPrintModel::boxTextOfCode(*scanned);
     if (!box) {
         Toast::show(tt(QStringLiteral("获取云打印信息失败，请换一个二维码试试")), 4000, ToastPosition::Center);
         co_return;

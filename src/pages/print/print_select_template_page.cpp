@@ -177,13 +177,10 @@ QCoro::Task<void> PrintSelectTemplatePage::chooseCard(int index) {
     const ScreenWork::Busy busy = work().once(slot::add);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
     const qint64 id = m_list[index].id.value_or(0);
-    if (!co_await printui::askConfirm(tt(QStringLiteral("确认添加此打印模板？"))) || !self)
+    if (!(co_await busy(printui::askConfirm(tt(QStringLiteral("确认添加此打印模板？"))))).yes())
         co_return;
-    const std::optional<qint64> made = co_await postSysTemplate(id, m_billTypeId);
-    if (!self)
-        co_return;
+    const std::optional<qint64> made = co_await busy(postSysTemplate(id, m_billTypeId));
     if (made)
         printui::closePage(this, *made);
 }
@@ -195,10 +192,10 @@ QCoro::Task<void> PrintSelectTemplatePage::addBlank() {
     PrintModel::instance().initTemplate(blank);
     ToOptions o;
     o.maxWindow = true;
-    const QVariant r = co_await Routes::inst().to(new PrintEditTemplatePage(m_billTypeId), o);
-    if (!self)
+    const ScreenWork::Answer<QVariant> r = co_await self(Routes::inst().to(new PrintEditTemplatePage(m_billTypeId), o));
+    if (!r.held())
         co_return;
-    if (r.isValid() && r.toLongLong() == 0) {
+    if (r.answer().isValid() && r.answer().toLongLong() == 0) {
         if (const auto id = PrintModel::instance().templateHead().id)
             printui::closePage(this, *id);
     }

@@ -94,9 +94,9 @@ QWidget *ReceiptConfigPage::buildBody() {
 
 QCoro::Task<void> ReceiptConfigPage::saveConfig() {
     const ScreenWork::Ticket self = work().alive();
-    const bool saved =
-        co_await ReceiptConfigSave::save(m_iniLinesCtrl->text(), m_endLinesCtrl->text(), m_openTill, m_cutPaper);
-    if (saved && self)
+    const ScreenWork::Answer<bool> saved =
+        co_await self(ReceiptConfigSave::save(m_iniLinesCtrl->text(), m_endLinesCtrl->text(), m_openTill, m_cutPaper));
+    if (saved.yes())
         Routes::inst().back(true);
 }
 

@@ -25,10 +25,10 @@ void bindBusy(ScreenWork &work, const ScreenWork::SlotKey &slot, QWidget *contro
     });
     // A redrawn row takes its listener with it. The work may have gone first (a screen's
     // members end before its child controls); an ended work has dropped its listeners.
-    const ScreenWork::Ticket owner = work.alive();
+    const ScreenWork::Ticket self = work.alive();
     ScreenWork *const source = &work;
-    QObject::connect(control, &QObject::destroyed, [owner, source, id] {
-        if (owner.ownerAlive())
+    QObject::connect(control, &QObject::destroyed, [self, source, id] {
+        if (self.ownerAlive())
             source->removeBusyListener(id);
     });
     if (work.isBusy(slot)) {

@@ -66,7 +66,7 @@ public:
     QCoro::Task<void> load(bool refresh) {
         if (!refresh && (loading || finished))
             co_return;
-        const ScreenWork::Ticket ticket = m_work.latest(slot::page);
+        const ScreenWork::Ticket self = m_work.latest(slot::page);
         if (refresh) {
             rows.clear();
             page = 1;
@@ -79,16 +79,17 @@ public:
         std::optional<QList<T>> got;
         if (fetch) {
             auto task = fetch(page);
-            got = co_await std::move(task);
+            // No rows answered is a failed load, shown below.
+            got = co_await self(std::move(task));
         }
-        if (!ticket)
+        if (!self)
             co_return;
         // Grouped lists end the loading state before they look at the rows.
         const bool earlyEnd = endRule == EndRule::twenty;
         if (earlyEnd) {
             loading = false;
             Q_EMIT loadingChanged();
-            if (!ticket) // gone, or reloaded from a slot: the newer load goes on
+            if (!self) // gone, or reloaded from a slot: the newer load goes on
                 co_return;
         }
         if (got) {
@@ -100,11 +101,11 @@ public:
             rows.append(*got);
             count = int(rows.size());
             Q_EMIT listChanged(from);
-            if (!ticket)
+            if (!self)
                 co_return;
             if (!earlyEnd) {
                 Q_EMIT exceptChanged();
-                if (!ticket)
+                if (!self)
                     co_return;
             }
         }

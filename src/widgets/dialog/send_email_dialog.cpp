@@ -165,7 +165,6 @@ QCoro::Task<void> SendEmailPanel::send() {
         Toast::show(tt(QStringLiteral("邮件标题不能为空!")));
         co_return;
     }
-    const ScreenWork::Ticket self = work().alive();
     Toast::show(tt(QStringLiteral("正在发送邮件...")), 300000);
     std::optional<QString> failure;
     QString error;
@@ -181,8 +180,8 @@ QCoro::Task<void> SendEmailPanel::send() {
         message.text = m_content->toPlainText();
         message.attachments = {*file};
         // No text back is a mail sent, not a dialog that went.
-        const std::optional<QString> sent = co_await self(SmtpMail::send(settings, message));
-        if (!self) {
+        const std::optional<QString> sent = co_await busy(SmtpMail::send(settings, message));
+        if (!busy) {
             Toast::dismissAll();
             co_return;
         }

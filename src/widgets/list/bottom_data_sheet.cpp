@@ -202,9 +202,10 @@ QCoro::Task<void> BottomDataSheet::buildSheetList(bool refresh) {
     } else if (m_a.dataListBuilder) {
         auto builder = m_a.dataListBuilder;
         const QString q = m_search;
-        fetched = co_await builder(page, kPageSize, q);
-        if (!ticket)
+        std::optional<QList<std::any>> got = co_await ticket(builder(page, kPageSize, q));
+        if (!got)
             co_return;
+        fetched = std::move(*got);
     }
     m_page = page + 1;
     m_finished = fetched.size() < kPageSize;

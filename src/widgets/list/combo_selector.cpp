@@ -211,8 +211,7 @@ QCoro::Task<void> ComboSelector::showComboList() {
     // (typing, clearing, Enter) shows nothing, so a late answer never reopens the list.
     auto loading = loadList(true);
     const auto ticket = m_listTicket;
-    co_await std::move(loading);
-    if (!ticket || !isVisible())
+    if (!co_await ticket(std::move(loading)) || !isVisible())
         co_return;
     buildPopup();
 }
@@ -379,7 +378,7 @@ bool ComboSelector::isPinned(const Json &row) const {
 
 void ComboSelector::textChanged(const QString &text) {
     // Every change outdates the pauses still running; only the latest text is searched.
-    const auto typing = m_work.latest(slot::typing);
+    const ScreenWork::Ticket self = m_work.latest(slot::typing);
     if (text.isEmpty()) {
         m_searchStr.clear();
         if (m_p.onClear)
@@ -387,8 +386,8 @@ void ComboSelector::textChanged(const QString &text) {
         showComboList();
         return;
     }
-    QTimer::singleShot(kDebounceMs, this, [this, text, typing] {
-        if (typing && isVisible()) {
+    QTimer::singleShot(kDebounceMs, this, [this, text, self] {
+        if (self && isVisible()) {
             m_searchStr = text;
             showComboList();
         }

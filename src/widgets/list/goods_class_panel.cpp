@@ -265,22 +265,21 @@ QCoro::Task<void> GoodsClassPanel::editClass(Entry entry) {
     const ScreenWork::Busy busy = work().once(slot::save);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o;
     o.iniValue = entry->name;
     o.autoSelection = false;
     o.textAlign = Qt::AlignLeft;
     o.crossAxisAlignment = CrossAxisAlignment::start;
     o.maxLength = 50;
-    const std::optional<QString> text = co_await self(showInputDialog(dialogTitle(), o));
-    if (!self)
+    const std::optional<QString> text = co_await busy(showInputDialog(dialogTitle(), o));
+    if (!busy)
         co_return;
     if (!text || text->isEmpty()) {
         Toast::show(QStringLiteral("名称不能为空"));
         co_return;
     }
     // The new name is shown only once the service took it.
-    const ScreenWork::Answer<bool> accepted = co_await self(GoodsClassModel::editClass(entry->id.value_or(0), *text));
+    const ScreenWork::Answer<bool> accepted = co_await busy(GoodsClassModel::editClass(entry->id.value_or(0), *text));
     if (!accepted.yes())
         co_return;
     entry->name = *text;
@@ -291,8 +290,7 @@ QCoro::Task<void> GoodsClassPanel::deleteClass(Entry entry, int level) {
     const ScreenWork::Busy busy = work().once(slot::remove);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
-    const std::optional<QString> error = co_await self(GoodsClassModel::delClass(entry->id.value_or(0)));
+    const std::optional<QString> error = co_await busy(GoodsClassModel::delClass(entry->id.value_or(0)));
     if (!error)
         co_return;
     if (!error->isEmpty()) {

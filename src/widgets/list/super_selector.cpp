@@ -168,11 +168,11 @@ QCoro::Task<void> SuperSelector::getList(bool reset, std::optional<QString> sear
     else
         syncList();
     const auto ticket = m_listTicket;
-    const QList<Json> received =
-        co_await PagedListModel::loadPage(m_p.apiPath, m_p.params, m_page, m_p.pageSize, m_searchStr);
-    if (!ticket)
+    const std::optional<QList<Json>> received =
+        co_await ticket(PagedListModel::loadPage(m_p.apiPath, m_p.params, m_page, m_p.pageSize, m_searchStr));
+    if (!received)
         co_return;
-    appendPage(received);
+    appendPage(*received);
 }
 
 void SuperSelector::appendPage(const QList<Json> &received) {

@@ -375,13 +375,12 @@ QCoro::Task<void> DesktopPrintButton::sendEmail() {
     const ScreenWork::Busy busy = m_work.once(slot::job);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
     const DesktopPrintButtonParams p = m_p;
-    const std::optional<PrintDocument> doc = co_await self(p.buildPdf());
+    const std::optional<PrintDocument> doc = co_await busy(p.buildPdf());
     if (!doc)
         co_return;
     QCoro::Task<std::optional<QByteArray>> writing = printButtonPdf(*doc);
-    const std::optional<QByteArray> bytes = co_await self(std::move(writing));
+    const std::optional<QByteArray> bytes = co_await busy(std::move(writing));
     if (!bytes)
         co_return;
     const QString to = p.email ? p.email().value_or(QString()) : QString();

@@ -83,7 +83,7 @@ protected:
     // load ends there) or a later load replaced this one.
     template <class T>
     QCoro::Task<std::optional<T>> loadPart(QCoro::Task<std::optional<T>> part, QString name, ScreenWork::Ticket ticket) {
-        std::optional<T> got = co_await std::move(part);
+        std::optional<T> got = co_await ticket(std::move(part));
         if (!ticket)
             co_return std::nullopt;
         if (!got)

@@ -146,13 +146,12 @@ QCoro::Task<void> GoodsClassTreePanel::deleteClass(TreeNode node) {
     const ScreenWork::Busy busy = work().once(slot::remove);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
     const QStringList args{node.label};
     const QString question = ttArgs(QStringLiteral("确认删除当前分类%s？"), args);
-    const ScreenWork::Answer<bool> confirmed = co_await self(showConfirmDialog(question));
+    const ScreenWork::Answer<bool> confirmed = co_await busy(showConfirmDialog(question));
     if (!confirmed.yes())
         co_return;
-    const std::optional<QString> error = co_await self(GoodsClassModel::delClass(node.key.toLongLong()));
+    const std::optional<QString> error = co_await busy(GoodsClassModel::delClass(node.key.toLongLong()));
     if (!error)
         co_return;
     if (!error->isEmpty()) {
@@ -166,13 +165,12 @@ QCoro::Task<void> GoodsClassTreePanel::renameClass(TreeNode node) {
     const ScreenWork::Busy busy = work().once(slot::save);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
     const QString title = tt(QStringLiteral("请输入分类名称"));
-    const std::optional<QString> text = co_await self(askNewName(node.label, title));
+    const std::optional<QString> text = co_await busy(askNewName(node.label, title));
     if (!text)
         co_return;
     // The tree shows the new name only once the service took it.
-    const ScreenWork::Answer<bool> accepted = co_await self(GoodsClassModel::editClass(node.key.toLongLong(), *text));
+    const ScreenWork::Answer<bool> accepted = co_await busy(GoodsClassModel::editClass(node.key.toLongLong(), *text));
     if (accepted.yes())
         showName(node.key, *text);
 }

@@ -142,15 +142,14 @@ QCoro::Task<void> TpLabelTreePanel::deleteLabel(TreeNode node) {
     const ScreenWork::Busy busy = work().once(slot::remove);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
     const QStringList args{node.label};
     const QString question = ttArgs(QStringLiteral("确认删除当前属性%s？"), args);
-    const ScreenWork::Answer<bool> sure = co_await self(showConfirmDialog(question));
+    const ScreenWork::Answer<bool> sure = co_await busy(showConfirmDialog(question));
     if (!sure.yes())
         co_return;
     const qint64 id = node.key.toLongLong();
-    const std::optional<Json> use = co_await self(CustLabelModel::searchCustLabel(id));
-    if (!self)
+    const std::optional<Json> use = co_await busy(CustLabelModel::searchCustLabel(id));
+    if (!busy)
         co_return;
     if (use) {
         const auto name = use->find("tp_name");
@@ -162,11 +161,11 @@ QCoro::Task<void> TpLabelTreePanel::deleteLabel(TreeNode node) {
         const QString kind = supplier ? tt(QStringLiteral("供应商")) : tt(QStringLiteral("客户"));
         const QStringList useArgs{partner, kind};
         const QString again = ttArgs(QStringLiteral("要删除的属性已经被【%s】等 %s 使用，确认继续删除吗？"), useArgs);
-        const ScreenWork::Answer<bool> still = co_await self(showConfirmDialog(again));
+        const ScreenWork::Answer<bool> still = co_await busy(showConfirmDialog(again));
         if (!still.yes())
             co_return;
     }
-    const ScreenWork::Answer<bool> deleted = co_await self(CustLabelModel::deleteLabel(id));
+    const ScreenWork::Answer<bool> deleted = co_await busy(CustLabelModel::deleteLabel(id));
     if (!deleted.yes())
         co_return;
     frame()->model()->deleteNode(node.key);
@@ -177,9 +176,8 @@ QCoro::Task<void> TpLabelTreePanel::rename(TreeNode node) {
     const ScreenWork::Busy busy = work().once(slot::save);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
     const QString title = tt(QStringLiteral("请输入名称"));
-    const std::optional<QString> text = co_await self(askNewName(node.label, title));
+    const std::optional<QString> text = co_await busy(askNewName(node.label, title));
     if (!text)
         co_return;
     const std::optional<TreeNode> parent = frame()->model()->findParent(node.key);
@@ -188,14 +186,14 @@ QCoro::Task<void> TpLabelTreePanel::rename(TreeNode node) {
         // A group: its current name is the one the service knows.
         const std::optional<TreeNode> shown = frame()->model()->findNode(node.key);
         const ScreenWork::Answer<bool> took =
-            co_await self(CustLabelModel::updateTypeName(shown ? shown->label : node.label, *text));
+            co_await busy(CustLabelModel::updateTypeName(shown ? shown->label : node.label, *text));
         if (!took.held())
             co_return;
         accepted = took.answer();
     } else {
         const std::optional<Json> answer =
-            co_await self(CustLabelModel::postLabel(*text, parent->label, node.key.toLongLong()));
-        if (!self)
+            co_await busy(CustLabelModel::postLabel(*text, parent->label, node.key.toLongLong()));
+        if (!busy)
             co_return;
         accepted = CustLabelModel::savedId(answer).has_value();
     }

@@ -172,7 +172,9 @@ QCoro::Task<void> TpSearchPage::loadData(bool reset, std::optional<QString> str,
     m_loading = true;
     rebuild();
     const auto ticket = m_listTicket;
-    const std::optional<QList<TpData>> received = co_await TpModel::searchList(m_page, kPageSize, m_searchStr, m_type);
+    // No rows answered is a failed page, shown below.
+    const std::optional<QList<TpData>> received =
+        co_await ticket(TpModel::searchList(m_page, kPageSize, m_searchStr, m_type));
     if (!ticket)
         co_return;
     m_loading = false;
@@ -205,9 +207,9 @@ void TpSearchPage::onTabChanged(int index) {
 
 void TpSearchPage::textChanged(const QString &text) {
     // Only the newest text is searched, after a pause in typing.
-    const auto typed = m_work.latest(slot::typed);
-    QTimer::singleShot(kDebounceMs, this, [this, text, typed] {
-        if (typed && !text.isEmpty())
+    const ScreenWork::Ticket self = m_work.latest(slot::typed);
+    QTimer::singleShot(kDebounceMs, this, [this, text, self] {
+        if (self && !text.isEmpty())
             loadData(true, text);
     });
     if (text.isEmpty())

@@ -80,11 +80,10 @@ QCoro::Task<void> AttrListForm::addType() {
     const ScreenWork::Busy busy = work().once(slot::add);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
     ToOptions options;
     options.width = 600;
     auto *page = new AttrInfoPage(InfoAction::ADD, AttrTypeData());
-    const auto result = co_await self(Routes::inst().to(page, options));
+    const auto result = co_await busy(Routes::inst().to(page, options));
     if (result.held() && result.answer().toBool())
         co_await m_controller->buildGridData(true);
 }

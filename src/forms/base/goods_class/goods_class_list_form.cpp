@@ -221,11 +221,10 @@ QCoro::Task<void> GoodsClassListForm::rename(qint64 classId) {
     const ScreenWork::Busy busy = work().once(slot::save);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
     const int at = m_rows.indexOf(classId);
     if (at < 0)
         co_return;
-    if ((co_await self(m_rows.rename(at))).yes()) {
+    if ((co_await busy(m_rows.rename(at))).yes()) {
         syncGrid();
         m_grid->setFocus();
     }

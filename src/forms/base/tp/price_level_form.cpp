@@ -88,8 +88,7 @@ QCoro::Task<void> PriceLevelForm::addLevel() {
     const ScreenWork::Busy busy = work().once(slot::save);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
-    const auto saved = co_await self(PriceLevelModel::postLevel());
+    const auto saved = co_await busy(PriceLevelModel::postLevel());
     if (!saved)
         co_return;
     if (const auto map = PriceLevelDataToJson(*saved))

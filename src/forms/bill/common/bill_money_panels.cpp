@@ -228,8 +228,7 @@ QCoro::Task<void> BillCashWidget::open()
         Toast::show(tt(QStringLiteral("你没有权限进行收款付款")));
         co_return;
     }
-    const bool saved = co_await BillMoneyPanel::dialogs.cashList(bill);
-    if (saved && self)
+    if ((co_await self(BillMoneyPanel::dialogs.cashList(bill))).yes())
         this->rebuild();
 }
 

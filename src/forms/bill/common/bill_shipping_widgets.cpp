@@ -373,8 +373,8 @@ void BillInvoiceWidget::fill(QHBoxLayout *row)
 // A state the service refuses goes back in the bill, and the panel shows it again.
 static QCoro::Task<void> billInvoiceSend(QPointer<BM> bm, ScreenWork::Ticket alive, BillInvoiceWidget *panel, int value)
 {
-    const bool ok = co_await bm->setInvoice(value);
-    if (!ok && alive)
+    const ScreenWork::Answer<bool> ok = co_await alive(bm->setInvoice(value));
+    if (ok.held() && !ok.answer())
         panel->redraw();
 }
 

@@ -188,9 +188,9 @@ QCoro::Task<bool> sendBill(BillFormState *form, qint64 typeId, ScreenWork::Busy 
     busy.release();
     if (!ok.answer())
         co_return false;
-    const ScreenWork::Ticket alive = form->work().alive();
+    const ScreenWork::Ticket self = form->work().alive();
     QCoro::Task<void> followUp = form->saveBillOkProcess(form->formArgs().billId, form->formArgs().onSavedBill);
-    co_return co_await alive(std::move(followUp));
+    co_return co_await self(std::move(followUp));
 }
 
 QCoro::Task<void> rollbackToDraft(BillFormState *form) {

@@ -83,13 +83,13 @@ void GoodsJxcInfoForm::rebuildHeader() {
 
 QCoro::Task<void> GoodsJxcInfoForm::setRange(std::optional<QDateTime> start, std::optional<QDateTime> end) {
     // Only the header of the latest period change is shown.
-    const auto ticket = work().latest(slot::header);
+    const ScreenWork::Ticket self = work().latest(slot::header);
     const std::shared_ptr<GoodsTotalModel> model = m_model;
     model->filter->startTime = start.value_or(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
     model->filter->endTime = end.value_or(TimeUtils::now());
-    if (!co_await ticket(controller()->buildGridData(true)))
+    if (!co_await self(controller()->buildGridData(true)))
         co_return;
-    const std::optional<nlohmann::ordered_json> sums = co_await ticket(model->getGoodsJxcListSum(m_goods.goodsId));
+    const std::optional<nlohmann::ordered_json> sums = co_await self(model->getGoodsJxcListSum(m_goods.goodsId));
     if (!sums)
         co_return;
     m_header = goodsreport::headerFromSums(*sums);

@@ -184,15 +184,14 @@ QCoro::Task<void> AttrInfoPage::renameType() {
     const ScreenWork::Busy busy = work().once(slot::write);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
     InputRequest ask;
     ask.title = tt(QStringLiteral("请输入类型名称"));
     ask.initial = typeName();
     ask.maxLength = 50;
-    const std::optional<QString> name = co_await self(DialogHooks::showInput(ask));
+    const std::optional<QString> name = co_await busy(DialogHooks::showInput(ask));
     if (!name || name->isEmpty())
         co_return;
-    if ((co_await self(m_state.rename(*name))).yes())
+    if ((co_await busy(m_state.rename(*name))).yes())
         rebuildLater();
 }
 
@@ -207,7 +206,6 @@ QCoro::Task<void> AttrInfoPage::addDetails() {
     const ScreenWork::Busy busy = work().once(slot::add);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
     if (!m_state.type().id)
         co_return;
     // The dialog comes back after every name until it is closed.
@@ -215,12 +213,12 @@ QCoro::Task<void> AttrInfoPage::addDetails() {
         InputRequest ask;
         ask.title = ttArgs(QStringLiteral("请输入%s名称"), {typeName()});
         ask.maxLength = 48;
-        const std::optional<QString> name = co_await self(DialogHooks::showInput(ask));
+        const std::optional<QString> name = co_await busy(DialogHooks::showInput(ask));
         if (!name)
             co_return;
         if (name->isEmpty())
             continue;
-        const ScreenWork::Answer<bool> added = co_await self(m_state.addDetail(*name));
+        const ScreenWork::Answer<bool> added = co_await busy(m_state.addDetail(*name));
         if (!added.held())
             co_return;
         if (added.answer())
@@ -232,17 +230,16 @@ QCoro::Task<void> AttrInfoPage::renameDetail(int index) {
     const ScreenWork::Busy busy = work().once(slot::write);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
     if (index < 0 || index >= m_state.details().size())
         co_return;
     InputRequest ask;
     ask.title = ttArgs(QStringLiteral("请输入%s名称"), {typeName()});
     ask.initial = m_state.details()[index].name.value_or(QString());
     ask.maxLength = 50;
-    const std::optional<QString> name = co_await self(DialogHooks::showInput(ask));
+    const std::optional<QString> name = co_await busy(DialogHooks::showInput(ask));
     if (!name || name->isEmpty())
         co_return;
-    if (co_await self(m_state.renameDetail(index, *name)))
+    if (co_await busy(m_state.renameDetail(index, *name)))
         rebuildLater();
 }
 
@@ -250,20 +247,19 @@ QCoro::Task<void> AttrInfoPage::detailMenu(int index) {
     const ScreenWork::Busy busy = work().once(slot::status);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
     if (index < 0 || index >= m_state.details().size())
         co_return;
     const std::optional<qint64> id = m_state.details()[index].id;
     const QStringList entries = {tt(QStringLiteral("删除")), tt(QStringLiteral("置顶")), tt(QStringLiteral("返回"))};
     const std::optional<int> choice =
-        co_await self(ItemActionSheet::show(m_state.details()[index].name.value_or(QString()), entries));
+        co_await busy(ItemActionSheet::show(m_state.details()[index].name.value_or(QString()), entries));
     if (!choice || index >= m_state.details().size() || m_state.details()[index].id != id)
         co_return;
     ScreenWork::Answer<bool> changed;
     if (*choice == 0)
-        changed = co_await self(m_state.deleteDetail(index));
+        changed = co_await busy(m_state.deleteDetail(index));
     else if (*choice == 1)
-        changed = co_await self(m_state.topDetail(index));
+        changed = co_await busy(m_state.topDetail(index));
     if (changed.yes())
         rebuildLater();
 }

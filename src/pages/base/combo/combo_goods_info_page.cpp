@@ -209,12 +209,12 @@ QWidget *ComboGoodsInfoPage::title() {
 }
 
 QCoro::Task<void> ComboGoodsInfoPage::loadData() {
-    const ScreenWork::Ticket ticket = work().latest(slot::load);
+    const ScreenWork::Ticket self = work().latest(slot::load);
     if (m_combo && m_combo->id) {
         // The save sends the member lines whole: none is sent before they are in.
         setPartsLoading();
         bool answered = false;
-        std::optional<QList<ComboGoodsDetailData>> lines = co_await ticket(GoodsInfoModel::loadComboDetail(*m_combo->id, &answered));
+        std::optional<QList<ComboGoodsDetailData>> lines = co_await self(GoodsInfoModel::loadComboDetail(*m_combo->id, &answered));
         if (!lines)
             co_return;
         if (!answered) {

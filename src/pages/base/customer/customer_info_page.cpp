@@ -98,13 +98,13 @@ void CustomerInfoPage::pushFields() {
 QWidget *CustomerInfoPage::title() { return RecordRows::title(tt(QStringLiteral("客户详情"))); }
 
 QCoro::Task<void> CustomerInfoPage::loadData() {
-    const ScreenWork::Ticket ticket = work().latest(slot::load);
+    const ScreenWork::Ticket self = work().latest(slot::load);
     // The record's own fields show at once; a save waits for the labels and addresses it sends.
-    const std::optional<QStringList> failed = co_await loadRecord(ticket, m_args, m_model);
+    const std::optional<QStringList> failed = co_await loadRecord(self, m_args, m_model);
     if (!failed)
         co_return;
     if (m_id && m_args.record && m_args.record->source > 0) {
-        std::optional<TpViewInfoData> info = co_await ticket(MallModel::loadTpViewedInfo(*m_id));
+        std::optional<TpViewInfoData> info = co_await self(MallModel::loadTpViewedInfo(*m_id));
         if (!info)
             co_return;
         m_viewInfo = std::move(info);
@@ -349,8 +349,7 @@ QCoro::Task<void> CustomerInfoPage::deleteAddress(int index) {
         co_return;
     const CustomerAddressData address = m_model->addresses.at(index);
     if (address.id) {
-        const ScreenWork::Ticket self = work().alive();
-        if (!(co_await self(CustAddressModel::delAddress(*address.id))).yes())
+        if (!(co_await busy(CustAddressModel::delAddress(*address.id))).yes())
             co_return;
     }
     // The list may have changed while the service answered: the same address goes.

@@ -75,9 +75,8 @@ QCoro::Task<void> InfoLabelPage::deleteLabel(qint64 labelId) {
     if (!found)
         co_return;
     const QString name = found->name;
-    const ScreenWork::Ticket self = work().alive();
-    const std::optional<Json> searched = co_await self(CustLabelModel::searchCustLabel(labelId));
-    if (!self)
+    const std::optional<Json> searched = co_await busy(CustLabelModel::searchCustLabel(labelId));
+    if (!busy)
         co_return;
     if (const std::optional<Json> &use = searched) {
         const auto type = use->find("type");
@@ -86,11 +85,11 @@ QCoro::Task<void> InfoLabelPage::deleteLabel(qint64 labelId) {
         ask.content = ttArgs(QStringLiteral("要删除的属性%s已经被【%s】等%s使用，确认继续删除吗？"),
                              {name, infoLabelJsonText(*use, "tp_name"),
                               tt(supplier ? QStringLiteral("供应商") : QStringLiteral("客户"))});
-        if (!(co_await self(DialogHooks::showConfirm(ask))).yes())
+        if (!(co_await busy(DialogHooks::showConfirm(ask))).yes())
             co_return;
     }
     // Shown gone only once the service took the deletion.
-    if (!(co_await self(CustLabelModel::deleteLabel(labelId))).yes())
+    if (!(co_await busy(CustLabelModel::deleteLabel(labelId))).yes())
         co_return;
     for (LabelGroupData &g : m_groups)
         g.labelList.removeIf([labelId](const LabelGroupDataLabelList &l) { return l.id == labelId; });
@@ -111,13 +110,12 @@ QCoro::Task<void> InfoLabelPage::renameLabel(qint64 labelId) {
     InputRequest ask;
     ask.title = tt(QStringLiteral("请输入新的名称"));
     ask.initial = found->name;
-    const ScreenWork::Ticket self = work().alive();
-    const std::optional<QString> typed = co_await self(DialogHooks::showInput(ask));
+    const std::optional<QString> typed = co_await busy(DialogHooks::showInput(ask));
     // A blank name is not sent.
     if (!typed || typed->trimmed().isEmpty())
         co_return;
     const std::optional<QString> &text = typed;
-    const std::optional<Json> answer = co_await self(CustLabelModel::postLabel(*text, typeName, labelId));
+    const std::optional<Json> answer = co_await busy(CustLabelModel::postLabel(*text, typeName, labelId));
     if (!answer)
         co_return;
     for (LabelGroupData &g : m_groups)
@@ -135,20 +133,19 @@ QCoro::Task<void> InfoLabelPage::addToGroup(QString typeName) {
     if (!busy)
         co_return;
 
-    const ScreenWork::Ticket self = work().alive();
     // Continuous entry: each confirmed text is added, the dialog opens again until closed.
     for (;;) {
         InputRequest ask;
         ask.title = tt(QStringLiteral("请输入分类名称"));
         ask.initial = QString();
-        const std::optional<QString> typed = co_await self(DialogHooks::showInput(ask));
+        const std::optional<QString> typed = co_await busy(DialogHooks::showInput(ask));
         if (!typed)
             co_return;
         const std::optional<QString> &text = typed;
         if (text->isEmpty())
             continue;
-        const std::optional<Json> posted = co_await self(CustLabelModel::postLabel(*text, typeName));
-        if (!self)
+        const std::optional<Json> posted = co_await busy(CustLabelModel::postLabel(*text, typeName));
+        if (!busy)
             co_return;
         const std::optional<Json> &answer = posted;
         const std::optional<qint64> id = CustLabelModel::savedId(answer);
@@ -176,13 +173,12 @@ QCoro::Task<void> InfoLabelPage::addGroup() {
     InputRequest ask;
     ask.title = tt(QStringLiteral("输入属性类型"));
     ask.initial = QString();
-    const ScreenWork::Ticket self = work().alive();
-    const std::optional<QString> typed = co_await self(DialogHooks::showInput(ask));
+    const std::optional<QString> typed = co_await busy(DialogHooks::showInput(ask));
     if (!typed || typed->trimmed().isEmpty())
         co_return;
     const std::optional<QString> &text = typed;
-    const std::optional<Json> posted = co_await self(CustLabelModel::postLabel(*text, *text));
-    if (!self)
+    const std::optional<Json> posted = co_await busy(CustLabelModel::postLabel(*text, *text));
+    if (!busy)
         co_return;
     const std::optional<Json> &answer = posted;
     const std::optional<qint64> id = CustLabelModel::savedId(answer);

@@ -110,10 +110,10 @@ void PartnerInfoPage::focusName() {
 QCoro::Task<void> PartnerInfoPage::reloadExtras(std::function<QCoro::Task<QStringList>(qint64)> load) {
     if (!m_id)
         co_return;
-    const ScreenWork::Ticket ticket = work().latest(slot::load);
+    const ScreenWork::Ticket self = work().latest(slot::load);
     pullFields();
     setPartsLoading();
-    const std::optional<QStringList> failed = co_await ticket(load(*m_id));
+    const std::optional<QStringList> failed = co_await self(load(*m_id));
     if (!failed)
         co_return;
     rebuildBody();

@@ -159,8 +159,8 @@ protected:
     }
     // The record's own fields show at once; a save waits for the parts it sends.
     QCoro::Task<void> loadData() override {
-        const ScreenWork::Ticket ticket = work().latest(slot::load);
-        if (const std::optional<QStringList> failed = co_await loadRecord(ticket, m_args, m_model))
+        const ScreenWork::Ticket self = work().latest(slot::load);
+        if (const std::optional<QStringList> failed = co_await loadRecord(self, m_args, m_model))
             showLoaded(*failed);
     }
     QCoro::Task<void> reloadParts() override {

@@ -59,15 +59,14 @@ QCoro::Task<void> GoodsAttrWidget::renameType(int index) {
     if (!busy)
         co_return;
     const AttrTypeData type = Firm::attrTypeList[index];
-    const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o;
     o.iniValue = type.name.value_or(QString());
     o.maxLength = 50;
     QWidget *heading = plainLabel(tt(QStringLiteral("请输入类型名称")), textStyle(15, {}, true));
-    const std::optional<QString> name = co_await self(showInputDialog(heading, o));
+    const std::optional<QString> name = co_await busy(showInputDialog(heading, o));
     if (!name || name->isEmpty())
         co_return;
-    if ((co_await self(SelectAttrSheetState::renameType(type, *name))).yes())
+    if ((co_await busy(SelectAttrSheetState::renameType(type, *name))).yes())
         rebuild();
 }
 
@@ -96,10 +95,9 @@ QCoro::Task<void> GoodsAttrWidget::addType() {
     const ScreenWork::Busy busy = work().once(slot::add);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
     AttrTypeData fresh;
     fresh.multi = false;
-    if ((co_await self(Routes::inst().to(new AttrInfoPage(InfoAction::ADD, fresh)))).held())
+    if ((co_await busy(Routes::inst().to(new AttrInfoPage(InfoAction::ADD, fresh)))).held())
         rebuild();
 }
 

@@ -107,11 +107,11 @@ QCoro::Task<void> GoodsInfoPage::loadData() {
         layout()->addWidget(m_bar);
     }
     // A later load (another goods) makes this one's answers stale.
-    const auto ticket = work().latest(slot::goods);
+    const ScreenWork::Ticket self = work().latest(slot::goods);
     const qint64 wanted = m_goodsId;
     const std::optional<qint64> before = m_model->goodsInfo.id;
     m_model->goodsInfo.id.reset();
-    if (!(co_await ticket(m_model->loadGoodsInfo(wanted))).held())
+    if (!(co_await self(m_model->loadGoodsInfo(wanted))).held())
         co_return;
     if (m_model->goodsInfo.id != wanted) {
         // The record was not read: the goods shown before stays, and so does its id.
@@ -122,7 +122,7 @@ QCoro::Task<void> GoodsInfoPage::loadData() {
         ++m_loadsDone;
         co_return;
     }
-    if (!co_await ticket(m_model->loadGoodsOtherInfo()))
+    if (!co_await self(m_model->loadGoodsOtherInfo()))
         co_return;
     m_shownId = wanted;
     m_model->skuTypeList.clear();
@@ -135,7 +135,7 @@ QCoro::Task<void> GoodsInfoPage::loadData() {
     m_tp.reset();
     ++m_loadsDone;
     rebuildBody();
-    loadStatistics(ticket, wanted);
+    loadStatistics(self, wanted);
 }
 
 QCoro::Task<void> GoodsInfoPage::loadStatistics(ScreenWork::Ticket ticket, qint64 goodsId) {

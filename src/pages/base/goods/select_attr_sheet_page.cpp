@@ -100,15 +100,14 @@ QCoro::Task<void> SelectAttrSheetPage::rename(int index) {
     const ScreenWork::Busy busy = work().once(slot::save);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o;
     o.iniValue = m_state->attrList[index].name.value_or(QString());
     o.maxLength = 50;
     QWidget *heading = plainLabel(tt(QStringLiteral("请输入")), textStyle(15, {}, true));
-    const std::optional<QString> name = co_await self(showInputDialog(heading, o));
+    const std::optional<QString> name = co_await busy(showInputDialog(heading, o));
     if (!name)
         co_return;
-    if ((co_await self(m_state->renameDetail(index, *name))).yes())
+    if ((co_await busy(m_state->renameDetail(index, *name))).yes())
         rebuild();
 }
 
@@ -117,16 +116,15 @@ QCoro::Task<void> SelectAttrSheetPage::add() {
     const ScreenWork::Busy busy = work().once(slot::add);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
     InputDialogOptions o;
     o.maxLength = 50;
     const QStringList typeName{m_state->type.name.value_or(QString())};
     QWidget *heading = plainLabel(ttArgs(QStringLiteral("请输入%s名称"), typeName), textStyle(15, {}, true));
-    const std::optional<QString> name = co_await self(showInputDialog(heading, o));
+    const std::optional<QString> name = co_await busy(showInputDialog(heading, o));
     if (!name)
         co_return;
-    const std::optional<QList<AttrData>> one = co_await self(m_state->addDetail(*name));
-    if (!self)
+    const std::optional<QList<AttrData>> one = co_await busy(m_state->addDetail(*name));
+    if (!busy)
         co_return;
     if (one)
         closeWith(*one);

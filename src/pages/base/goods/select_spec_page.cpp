@@ -92,12 +92,11 @@ QCoro::Task<void> SelectSpecPage::addSpec() {
     const ScreenWork::Busy busy = work().once(slot::add);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
     const std::optional<Json> answer =
-        co_await self(showSpecInputDialog(m_state->defaultSpecName, QString(), m_model->selectUnit.unitType.value_or(0), 1));
-    if (!self)
+        co_await busy(showSpecInputDialog(m_state->defaultSpecName, QString(), m_model->selectUnit.unitType.value_or(0), 1));
+    if (!busy)
         co_return;
-    if ((co_await self(m_state->addSpec(answer))).yes())
+    if ((co_await busy(m_state->addSpec(answer))).yes())
         rebuild();
 }
 

@@ -124,8 +124,7 @@ QCoro::Task<void> SelectUnitWidget::addLevel() {
     const ScreenWork::Busy busy = work().once(slot::add);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
-    if (!co_await self(PriceLevelModel::postLevel()))
+    if (!co_await busy(PriceLevelModel::postLevel()))
         co_return;
     m_controller->buildPriceData(*m_model);
     rebuild();
@@ -175,8 +174,7 @@ QCoro::Task<void> SelectUnitWidget::editLevel(int column) {
     const std::optional<PriceLevelData> level = selectUnitLevelOf(*m_controller, column);
     if (!level)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
-    const std::optional<PriceLevelData> saved = co_await self(PriceLevelModel::postLevel(level));
+    const std::optional<PriceLevelData> saved = co_await busy(PriceLevelModel::postLevel(level));
     if (!saved)
         co_return;
     m_controller->buildPriceData(*m_model);
@@ -191,8 +189,7 @@ QCoro::Task<void> SelectUnitWidget::deleteLevel(int column) {
     const std::optional<PriceLevelData> level = selectUnitLevelOf(*m_controller, column);
     if (!level)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
-    if (!(co_await self(SelectUnitRules::deleteLevel(*level))).yes())
+    if (!(co_await busy(SelectUnitRules::deleteLevel(*level))).yes())
         co_return;
     m_controller->buildPriceData(*m_model);
     rebuild();

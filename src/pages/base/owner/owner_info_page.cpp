@@ -117,10 +117,10 @@ OwnerInfoPage::~OwnerInfoPage() = default;
 QWidget *OwnerInfoPage::title() { return RecordRows::title(tt(QStringLiteral("员工详情"))); }
 
 QCoro::Task<void> OwnerInfoPage::loadData() {
-    const ScreenWork::Ticket ticket = work().latest(slot::load);
+    const ScreenWork::Ticket self = work().latest(slot::load);
     // The shops and the scope lists resolve what the save sends: nothing is saved before.
     setPartsLoading();
-    if (!co_await ticket(m_state->load()))
+    if (!co_await self(m_state->load()))
         co_return;
     // What the load set replaces what was typed meanwhile.
     m_name->setText(m_state->name);

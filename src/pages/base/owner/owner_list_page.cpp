@@ -175,13 +175,12 @@ QCoro::Task<void> OwnerListPage::longPress(OwnerData record) {
     col->addWidget(ownerMenuEntry(tt(QStringLiteral("删除此员工")), ownerListDelete, QStringLiteral("deleteEntry")));
     if (record.login.value_or(false))
         col->addWidget(ownerMenuEntry(tt(QStringLiteral("发微信告知账号开通")), ownerListShare, QStringLiteral("shareEntry")));
-    const ScreenWork::Ticket self = work().alive();
-    const ScreenWork::Answer<QVariant> chosen = co_await self(showBottomScrollSheet(content));
+    const ScreenWork::Answer<QVariant> chosen = co_await busy(showBottomScrollSheet(content));
     if (!chosen.held())
         co_return;
     if (chosen.answer().toInt() == ownerListDelete && record.id) {
         // The menu entry itself is the confirmation.
-        if ((co_await self(OwnerModel::deleteData(*record.id))).yes())
+        if ((co_await busy(OwnerModel::deleteData(*record.id))).yes())
             pullDown();
     } else if (chosen.answer().toInt() == ownerListShare) {
         co_await shareAccount(record);

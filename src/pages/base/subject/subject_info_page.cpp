@@ -54,12 +54,12 @@ QWidget *SubjectInfoPage::title() { return RecordRows::title(tt(QStringLiteral("
 QCoro::Task<void> SubjectInfoPage::loadData() {
     if (!isAccount())
         co_return;
-    const ScreenWork::Ticket ticket = work().latest(slot::load);
+    const ScreenWork::Ticket self = work().latest(slot::load);
     // The save sends every shop's opening balance: none goes before they are in.
     setPartsLoading();
     bool ok = false;
     const std::optional<QString> code = m_record ? std::optional<QString>(m_record->code) : std::nullopt;
-    const std::optional<QList<ShopInitAcntData>> rows = co_await ticket(SubjectModel::loadShopInitAccountList(code, &ok));
+    const std::optional<QList<ShopInitAcntData>> rows = co_await self(SubjectModel::loadShopInitAccountList(code, &ok));
     if (!rows)
         co_return;
     m_balances = *rows;

@@ -104,11 +104,11 @@ BillSelectComboPage::BillSelectComboPage(bool expand, BM *bill, QWidget *parent)
     bar->addWidget(billpickpages::button(this, tt("查找"), QStringLiteral("comboSearch"), [this] { searchDialog(); }));
     bar->addWidget(billpickpages::button(this, tt("新增套件"), QStringLiteral("comboAdd"), [this] {
         [](BillSelectComboPage *self, ScreenWork::Ticket guard) -> QCoro::Task<void> {
-            const QVariant saved = co_await Routes::inst().to(FormRouteList::buildForm(route::ComboGoodsInfoPage));
-            if (!guard || !saved.isValid() || saved.isNull())
+            const ScreenWork::Answer<QVariant> saved =
+                co_await guard(Routes::inst().to(FormRouteList::buildForm(route::ComboGoodsInfoPage)));
+            if (!saved.held() || !saved.answer().isValid() || saved.answer().isNull())
                 co_return;
-            co_await self->m_model.reload();
-            if (guard)
+            if (co_await guard(self->m_model.reload()))
                 self->refresh();
         }(this, work().alive());
     }));
@@ -794,8 +794,7 @@ ImportBillPage::ImportBillPage(BM *bill, bool generate, QWidget *parent) : QWidg
             return;
         [](ImportBillPage *self, ScreenWork::Ticket guard, QString text) -> QCoro::Task<void> {
             self->refresh();
-            co_await self->m_model.setSearch(text);
-            if (guard)
+            if (co_await guard(self->m_model.setSearch(text)))
                 self->refresh();
         }(this, work().alive(), text);
     };
@@ -847,8 +846,7 @@ QCoro::Task<void> ImportBillPage::selectTab(int index)
     auto task = m_model.selectTab(index);
     if (changes)
         refresh(); // the list is emptied at once
-    co_await std::move(task);
-    if (self)
+    if (co_await self(std::move(task)))
         refresh();
 }
 

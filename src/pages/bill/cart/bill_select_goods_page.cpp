@@ -172,8 +172,7 @@ QVBoxLayout *endlessList(QScrollArea *scroll, std::function<bool()> wants, std::
 
 QCoro::Task<void> thenIfAlive(QCoro::Task<void> op, ScreenWork::Ticket guard, std::function<void()> after)
 {
-    co_await std::move(op);
-    if (guard)
+    if (co_await guard(std::move(op)))
         after();
 }
 
@@ -242,8 +241,7 @@ BillSelectGoodsPage::BillSelectGoodsPage(BM *bill, bool expand, QWidget *parent)
     GoodsClassSideBar::Params p;
     p.onChanged = [this](const GoodsClassData &c) {
         [](BillSelectGoodsPage *self, ScreenWork::Ticket guard, qint64 id) -> QCoro::Task<void> {
-            co_await self->m_model.setClass(id);
-            if (guard)
+            if (co_await guard(self->m_model.setClass(id)))
                 self->rebuild();
         }(this, work().alive(), c.id.value_or(0));
     };
@@ -359,14 +357,13 @@ void BillSelectGoodsPage::rebuild()
             RouteArgs args = service ? RouteArgs::object()
                                      : RouteArgs{{"classId", self->m_model.classId}, {"continueAdd", false}};
             self->didPushNext();
-            const QVariant saved = co_await Routes::inst().to(FormRouteList::buildForm(
-                service ? route::ServiceGoodsInfoPage : route::GoodsEditPage, args));
-            if (!guard)
+            const ScreenWork::Answer<QVariant> saved = co_await guard(Routes::inst().to(FormRouteList::buildForm(
+                service ? route::ServiceGoodsInfoPage : route::GoodsEditPage, args)));
+            if (!saved.held())
                 co_return;
             self->didPopNext();
-            if (saved.isValid() && !saved.isNull()) {
-                co_await self->m_model.reload();
-                if (guard)
+            if (saved.answer().isValid() && !saved.answer().isNull()) {
+                if (co_await guard(self->m_model.reload()))
                     self->rebuild();
             }
         }(this, work().alive());
@@ -509,15 +506,13 @@ QWidget *BillSelectGoodsPage::buildRow(int index)
     q.onSpec = [this, id] { chooseRowById(id); };
     q.onPlus = [this, index] {
         [](BillSelectGoodsPage *self, ScreenWork::Ticket guard, int i) -> QCoro::Task<void> {
-            co_await self->m_model.plus(i, 1);
-            if (guard)
+            if (co_await guard(self->m_model.plus(i, 1)))
                 self->rowActed(i);
         }(this, work().alive(), index);
     };
     q.onMinus = [this, index] {
         [](BillSelectGoodsPage *self, ScreenWork::Ticket guard, int i) -> QCoro::Task<void> {
-            co_await self->m_model.plus(i, -1);
-            if (guard)
+            if (co_await guard(self->m_model.plus(i, -1)))
                 self->rowActed(i);
         }(this, work().alive(), index);
     };

@@ -565,14 +565,12 @@ CartBatchOut::CartBatchOut(CartGoods *line, BM *bill, QWidget *parent) : CartPag
     const ScreenWork::Ticket self = work().alive();
     connect(head, &CartSelectSkuHead::chosen, this, [this, self](auto ids, auto names) {
         [](ScreenWork::Ticket alive, CartBatchOut *page, SkuIdMap i, SkuNameMap n) -> QCoro::Task<void> {
-            co_await page->state.changeSku(i, n);
-            if (alive)
+            if (co_await alive(page->state.changeSku(i, n)))
                 page->rebuild();
         }(self, this, *ids, *names);
     });
     [](ScreenWork::Ticket alive, CartBatchOut *page) -> QCoro::Task<void> {
-        co_await page->state.loadData();
-        if (alive)
+        if (co_await alive(page->state.loadData()))
             page->rebuild();
     }(self, this);
     rebuild();

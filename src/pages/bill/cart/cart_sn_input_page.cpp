@@ -78,8 +78,7 @@ CartSnInputPage::CartSnInputPage(QStringList *snList, QStringList stockSnList, b
         [](ScreenWork::Ticket alive, CartSnInputPage *page) -> QCoro::Task<void> {
             // A named request: g++ 12 destroys a braced temporary of a co_await expression twice.
             ConfirmRequest ask{.content = tt(QStringLiteral("确认清空所有序列号吗?"))};
-            const bool yes = co_await DialogHooks::showConfirm(std::move(ask));
-            if (!alive || !yes)
+            if (!(co_await alive(DialogHooks::showConfirm(std::move(ask)))).yes())
                 co_return;
             page->state.snList->clear();
             page->close();

@@ -361,8 +361,8 @@ QCoro::Task<void> BillActionBar::toggleCost()
     const ScreenWork::Ticket self = m_work.alive();
     Routes::inst().back();
     m_bill->setShowCost(!m_bill->showCost());
-    if (m_bill->showCost() && m_bill->status == 0)
-        co_await m_bill->refreshBillGoodsStock(false);
+    if (m_bill->showCost() && m_bill->status == 0 && !co_await self(m_bill->refreshBillGoodsStock(false)))
+        co_return;
     if (self)
         notifyBody();
 }

@@ -164,8 +164,8 @@ QCoro::Task<void> BillHeadListSelector::openPicker()
                 args.nameBeforeLoad = name;
             else
                 args.phone = tel;
-            const std::optional<CustomerData> saved = co_await BillPages::factory().openCustomerInfo(args);
-            if (!alive || !saved || !owner->m_p.onSelected)
+            const std::optional<CustomerData> saved = co_await alive(BillPages::factory().openCustomerInfo(args));
+            if (!saved || !owner->m_p.onSelected)
                 co_return;
             if (const std::optional<Json> json = CustomerDataToJson(*saved))
                 owner->m_p.onSelected(*json);
@@ -221,7 +221,7 @@ void BillHeadCustomer::buildField()
             [](ScreenWork::Ticket alive, BillHeadCustomer *owner, TpData tp) -> QCoro::Task<void> {
                 if (!alive)
                     co_return;
-                if (co_await TpCandidateList::changeTp(owner->m_bill, tp) && alive) {
+                if ((co_await alive(TpCandidateList::changeTp(owner->m_bill, tp))).yes()) {
                     owner->m_ctrl->setText(tp.name.value_or(QString()));
                     owner->notifyBody();
                 }
@@ -855,8 +855,8 @@ QCoro::Task<void> BillHeadSupplier::openPicker()
                 args.nameBeforeLoad = name;
             else
                 args.phone = tel;
-            const std::optional<SupplierData> saved = co_await BillPages::factory().openSupplierInfo(args);
-            if (!alive || !saved)
+            const std::optional<SupplierData> saved = co_await alive(BillPages::factory().openSupplierInfo(args));
+            if (!saved)
                 co_return; // left without saving: the picker stays
             if (const std::optional<Json> json = SupplierDataToJson(*saved)) {
                 co_await owner->picked(*json);

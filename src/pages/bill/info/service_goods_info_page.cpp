@@ -39,12 +39,12 @@ QWidget *ServiceGoodsInfoPage::title() {
 }
 
 QCoro::Task<void> ServiceGoodsInfoPage::loadData() {
-    const ScreenWork::Ticket ticket = work().latest(slot::load);
+    const ScreenWork::Ticket self = work().latest(slot::load);
     if (!m_handed) {
         // A save before the record is in would write the start values over the stored goods.
         if (m_goodsId)
             setPartsLoading();
-        auto read = readStoredGoods(m_model, 1, m_goodsId, ticket,
+        auto read = readStoredGoods(m_model, 1, m_goodsId, self,
                                     [this](const QStringList &failed) { setPartsLoaded(failed); });
         if (!co_await std::move(read))
             co_return;

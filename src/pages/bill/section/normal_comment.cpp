@@ -136,10 +136,10 @@ QCoro::Task<bool> NormalComment::chooseInvoice(int state)
     const ScreenWork::Ticket self = work().alive();
     auto change = m_bill->setInvoice(state);
     rebuild(); // the choice shows at once; a refusal brings the old one back below
-    const bool ok = co_await std::move(change);
-    if (self && !ok)
+    const ScreenWork::Answer<bool> ok = co_await self(std::move(change));
+    if (ok.held() && !ok.answer())
         rebuild();
-    co_return ok;
+    co_return ok.answer();
 }
 
 #include "moc_normal_comment.cpp"

@@ -23,11 +23,11 @@ QWidget *CouponInfoPage::title() { return new QLabel(tt("优惠券详情")); }
 QCoro::Task<void> CouponInfoPage::loadData() {
     if (!m_edit.needsGoodsIds())
         co_return;
-    const ScreenWork::Ticket ticket = work().latest(slot::load);
+    const ScreenWork::Ticket self = work().latest(slot::load);
     // A save before the coupon's goods are in would store an empty list.
     setPartsLoading();
     bool ok = false;
-    const auto ids = co_await ticket(PromoteModel::loadIdList(QStringLiteral("coupon"), m_edit.rec.id, &ok));
+    const auto ids = co_await self(PromoteModel::loadIdList(QStringLiteral("coupon"), m_edit.rec.id, &ok));
     if (!ids)
         co_return;
     if (!ok) {

@@ -80,12 +80,12 @@ QWidget *PointsInfoPage::title() {
 }
 
 QCoro::Task<void> PointsInfoPage::loadData() {
-    const ScreenWork::Ticket ticket = work().latest(slot::load);
+    const ScreenWork::Ticket self = work().latest(slot::load);
     // A save before the settings and their goods are in would store defaults and an empty list.
     setPartsLoading();
     bool ok = false;
-    const auto answer = co_await ticket(PromoteModel::loadPointsConfig(&ok));
-    if (!ticket)
+    const auto answer = co_await self(PromoteModel::loadPointsConfig(&ok));
+    if (!self)
         co_return;
     const std::optional<PointsInfoData> &record = answer;
     if (!ok) {
@@ -97,7 +97,7 @@ QCoro::Task<void> PointsInfoPage::loadData() {
         m_edit.load(*record, Firm::priceLevelList);
         if (m_edit.rec.selectGoodsType.value_or(0) != 0) {
             bool listed = false;
-            const auto ids = co_await ticket(PromoteModel::loadIdList(QStringLiteral("points"), std::nullopt, &listed));
+            const auto ids = co_await self(PromoteModel::loadIdList(QStringLiteral("points"), std::nullopt, &listed));
             if (!ids)
                 co_return;
             if (listed)

@@ -57,17 +57,17 @@ protected:
 template <class Edit>
 template <class Record>
 QCoro::Task<void> PromoteEditorPage<Edit>::loadRecord(QCoro::Task<std::optional<Record>> (*load)(qint64), QString kind) {
-    const ScreenWork::Ticket ticket = work().latest(slot::load);
+    const ScreenWork::Ticket self = work().latest(slot::load);
     // A save before the activity and its goods are in would store defaults and an empty list.
     setPartsLoading();
-    const auto record = co_await loadPart(load(*m_id), tt(QStringLiteral("活动资料")), ticket);
+    const auto record = co_await loadPart(load(*m_id), tt(QStringLiteral("活动资料")), self);
     if (!record)
         co_return;
     m_edit.load(*record, Firm::priceLevelList);
     QStringList failed;
     if (m_edit.needsGoodsIds()) {
         bool ok = false;
-        const auto ids = co_await ticket(PromoteModel::loadIdList(kind, m_edit.rec.id, &ok));
+        const auto ids = co_await self(PromoteModel::loadIdList(kind, m_edit.rec.id, &ok));
         if (!ids)
             co_return;
         if (ok)

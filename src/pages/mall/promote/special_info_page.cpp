@@ -32,14 +32,14 @@ QCoro::Task<void> SpecialInfoPage::loadData() {
         co_await loadMore(true);
         co_return;
     }
-    const ScreenWork::Ticket ticket = work().latest(slot::load);
+    const ScreenWork::Ticket self = work().latest(slot::load);
     // A save before the activity and its goods prices are in would store defaults over them.
     setPartsLoading();
-    const auto record = co_await loadPart(PromoteModel::loadSpecialInfo(*m_id), tt(QStringLiteral("活动资料")), ticket);
+    const auto record = co_await loadPart(PromoteModel::loadSpecialInfo(*m_id), tt(QStringLiteral("活动资料")), self);
     if (!record)
         co_return;
     m_edit.load(*record, Firm::priceLevelList);
-    const auto goods = co_await ticket(loadMore(true));
+    const auto goods = co_await self(loadMore(true));
     if (!goods.held())
         co_return;
     setPartsLoaded(goods.answer() ? QStringList() : QStringList{tt(QStringLiteral("活动货品"))});

@@ -372,10 +372,9 @@ QCoro::Task<void> AlbumViewPage::save() {
         Toast::show(*problem);
         co_return;
     }
-    const ScreenWork::Ticket self = work().alive();
     m_record.name = m_title->text();
     m_record.caption = m_remark->text();
-    const std::optional<QString> stored = co_await self(MallAlbumEdit::save(m_record, m_home, m_image, m_goodsIds));
+    const std::optional<QString> stored = co_await busy(MallAlbumEdit::save(m_record, m_home, m_image, m_goodsIds));
     if (!stored)
         co_return;
     m_record.image = *stored;

@@ -141,14 +141,14 @@ QWidget *GoodsJxcInfoPage::buildListItem(int, const GoodsJxcInfoData &row) {
 
 QCoro::Task<void> GoodsJxcInfoPage::setRange(std::optional<QDateTime> start, std::optional<QDateTime> end) {
     // Only the header of the latest period change is shown.
-    const auto ticket = work().latest(slot::header);
+    const ScreenWork::Ticket self = work().latest(slot::header);
     const std::shared_ptr<GoodsTotalModel> model = m_model;
     model->filter->startTime = start.value_or(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
     model->filter->endTime = end.value_or(TimeUtils::now());
     const qint64 goodsId = m_goods.goodsId.value_or(0);
     auto reload = loadListData(true);
     const nlohmann::ordered_json sums = co_await model->getGoodsJxcListSum(goodsId);
-    if (!co_await ticket(std::move(reload)))
+    if (!co_await self(std::move(reload)))
         co_return;
     m_header = goodsreport::headerFromSums(sums);
     rebuildBlocks();

@@ -399,7 +399,6 @@ QCoro::Task<void> PriceTrackPage::lineMenu(int record, int line) {
     const ScreenWork::Busy busy = work().once(slot::remove);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
     auto *content = new QWidget;
     auto *col = new QVBoxLayout(content);
     col->addWidget(plainLabel(tt(QStringLiteral("你选择了")) + QStringLiteral("：") +
@@ -413,7 +412,7 @@ QCoro::Task<void> PriceTrackPage::lineMenu(int record, int line) {
     remove->setFlat(true);
     QObject::connect(remove, &QPushButton::clicked, remove, [remove] { closeDialog(remove, 1); });
     col->addWidget(remove);
-    const ScreenWork::Answer<QVariant> chosen = co_await self(showBottomScrollSheet(content));
+    const ScreenWork::Answer<QVariant> chosen = co_await busy(showBottomScrollSheet(content));
     if (!chosen.held() || chosen.answer().toInt() != 1)
         co_return;
     co_await m_state->deleteLine(record, line);

@@ -161,6 +161,7 @@ QCoro::Task<void> StatementPreviewPage::reload() {
         co_return;
     const ScreenWork::Ticket self = work().alive();
     QPointer<StatementModel> model = m_model;
+    // read by hand: a page closed meanwhile still dismisses the notice of a load that came.
     const std::optional<StatementSnapshot> answer = co_await model->fetchSnapshot(kStmtPreviewBillCount);
     if (!self || !model) {
         // Closed meanwhile: the notice shown for this load goes; a failure's message stays.
@@ -208,7 +209,6 @@ QCoro::Task<void> StatementPreviewPage::mailPicture() {
     const ScreenWork::Busy busy = work().once(slot::send);
     if (!busy)
         co_return;
-    const ScreenWork::Ticket self = work().alive();
     QPointer<StatementModel> model = m_model;
     if (!model)
         co_return;
@@ -231,11 +231,11 @@ QCoro::Task<void> StatementPreviewPage::mailPicture() {
         if (entered.trimmed().isEmpty())
             co_return;
     }
-    if (!self)
+    if (!busy)
         co_return;
     Toast::show(tt(QStringLiteral("正在构建图片......")), 100000);
     QCoro::Task<StatementPicture::Png> building = picture().pngBytesInBackground();
-    const std::optional<StatementPicture::Png> png = co_await self(std::move(building));
+    const std::optional<StatementPicture::Png> png = co_await busy(std::move(building));
     Toast::dismissAll();
     if (!png || !model)
         co_return;

@@ -90,9 +90,9 @@ QCoro::Task<void> StockQueryPage::initialData() {
 
 QCoro::Task<void> StockQueryPage::loadStockClassTotal() {
     // Quick picks put several requests in flight: only the answer to the latest one counts.
-    const auto ticket = work().latest(slot::classTotal);
+    const ScreenWork::Ticket self = work().latest(slot::classTotal);
     // The code filter never narrows the totals.
-    auto totals = co_await ticket(
+    auto totals = co_await self(
         StockModel::loadStockClassTotal(m_class.id.value_or(0), *m_filter, m_whseId, QString(), m_showZero));
     if (!totals)
         co_return;

@@ -539,8 +539,8 @@ QCoro::Task<void> FormGridController::loadSums(std::function<QCoro::Task<Json>()
     if (!load)
         co_return;
     // A reload of the rows (or a newer sums request) makes these sums stale.
-    const auto ticket = m_work.latest(slot::sums);
-    const std::optional<Json> sums = co_await ticket(load());
+    const ScreenWork::Ticket self = m_work.latest(slot::sums);
+    const std::optional<Json> sums = co_await self(load());
     if (sums && apply)
         apply(*sums);
 }
@@ -922,8 +922,7 @@ QList<QWidget *> FormGridController::buildMenu(QWidget *, const LatticeRowPtr &r
     if (m_state->mode() != LatticeGridMode::normal)
         add(tt(QStringLiteral("刷新数据")), [this] {
             [](ScreenWork::Ticket alive, FormGridController *g) -> QCoro::Task<void> {
-                co_await g->buildGridData(true);
-                if (!alive)
+                if (!co_await alive(g->buildGridData(true)))
                     co_return;
                 if (g->m_state && g->m_state->scroll())
                     g->m_state->scroll()->jumpVertical(0);

@@ -439,11 +439,12 @@ QCoro::Task<int> FormGridController::configGridColumnData(bool onlyPrintConfig) 
     o.actions = {new ExIconButton(resetB), new ExIconButton(saveB)};
     o.width = 700;
     const ScreenWork::Ticket self = work().alive();
-    const QVariant v = co_await showScaffoldDialog(dialog, o);
-    const int result = v.isValid() && !v.isNull() ? v.toInt() : 0;
-    if (self && result == 2)
+    // Nothing done is told when the grid went meanwhile.
+    const ScreenWork::Answer<QVariant> v = co_await self(showScaffoldDialog(dialog, o));
+    const int result = v.answer().isValid() && !v.answer().isNull() ? v.answer().toInt() : 0;
+    if (result == 2)
         layoutReset();
-    else if (self && result == 1)
+    else if (result == 1)
         m_layoutReset = false; // the saved layout is the one shown
     co_return result;
 }
