@@ -2,6 +2,7 @@
 // record reader (tree) and by the answer reader (simdjson); a number this client does not know
 // goes back as it came, never as -1.
 #include "entity/bill/bill_type.h"
+#include "entity/report/finance_detail_entity.h"
 #include "json/json_envelope.h"
 #include "json/json_field_table.h"
 #include "json/json_record.h"
@@ -38,6 +39,8 @@ private slots:
     void unknownTypeSurvives_data();
     void unknownTypeSurvives();
     void presentWriter();
+    void ledgerLineKeepsItsType_data();
+    void ledgerLineKeepsItsType();
     void tableIsSound();
 };
 
@@ -125,6 +128,28 @@ void TestJsonBillType::presentWriter() {
              QByteArray(R"({"type_id":4,"bill_type_id":14,"types":[]})"));
     ProbeBillTyped none{BillType::Opening, std::nullopt, {BillType::OtherStockIn}};
     QCOMPARE(QByteArray::fromStdString(jsonDump(recordPresentToJson(none))), QByteArray(R"({"type_id":0,"types":[19]})"));
+}
+
+void TestJsonBillType::ledgerLineKeepsItsType_data() {
+    QTest::addColumn<qint64>("typeId");
+    QTest::addColumn<bool>("money");
+    QTest::newRow("sale") << qint64(4) << false;
+    QTest::newRow("receipt") << qint64(14) << true;
+    QTest::newRow("not known here") << qint64(25) << false;
+}
+
+void TestJsonBillType::ledgerLineKeepsItsType() {
+    // A ledger line becomes a grid row through its writer: a type this client does not know
+    // must neither drop the row nor show it under another number.
+    QFETCH(qint64, typeId);
+    QFETCH(bool, money);
+    const QByteArray in = R"({"bill_id":7,"bill_type_id":)" + QByteArray::number(typeId) + R"(,"total":12.5})";
+    const auto line = FinanceDetailDataFromJson(parseJson(QByteArrayView(in)));
+    QVERIFY(line && line->billTypeId);
+    QCOMPARE(isMoneyBill(*line->billTypeId), money);
+    const auto row = FinanceDetailDataToJson(*line);
+    QVERIFY(row);
+    QCOMPARE(row->at("bill_type_id"), Json(typeId));
 }
 
 void TestJsonBillType::tableIsSound() {
