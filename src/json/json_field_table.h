@@ -16,7 +16,10 @@
 #include <type_traits>
 
 // What a member holds. Scalars and Json are leaves; Optional and List wrap an inner type.
-enum class JsonKind : quint8 { Int, Real, Text, Flag, DateTime, Json, Record, Optional, List };
+// BillType: the service's bill type number, read by billTypeKept and written back as the number.
+enum class JsonKind : quint8 { Int, Real, Text, Flag, DateTime, Json, Record, Optional, List, BillType };
+
+enum class BillType : qint64; // entity/bill/bill_type.h
 
 // One member type. Leaves are the few objects json_record.cpp defines; an optional or a list
 // carries the handful of operations the reader and writer need on it (all type-erased, and
@@ -48,6 +51,7 @@ extern const JsonType jsonTypeText;     // QString
 extern const JsonType jsonTypeFlag;     // bool
 extern const JsonType jsonTypeDateTime; // QDateTime
 extern const JsonType jsonTypeJson;     // Json: a map, or any value with .any()
+extern const JsonType jsonTypeBillType; // BillType
 
 // One line of a table. key == nullptr: a member that carries no key (screen state, a value a
 // hand-written reader fills), listed so that the table check sees every member.
@@ -108,8 +112,8 @@ void adviseLargeStorage(void *data, std::size_t bytes, bool writtenWhole = false
 template <class M> struct JsonTypeOf {
     static_assert(!std::is_same_v<M, int>, "JSON integers are qint64");
     static_assert(!std::is_same_v<M, float>, "JSON reals are double");
-    static_assert(sizeof(M) == 0, "no JSON member type: use qint64, double, QString, bool, QDateTime, Json, a "
-                                  "record with JSON_RECORD_DECL, or std::optional / QList of these");
+    static_assert(sizeof(M) == 0, "no JSON member type: use qint64, double, QString, bool, QDateTime, Json, BillType, "
+                                  "a record with JSON_RECORD_DECL, or std::optional / QList of these");
 };
 template <> struct JsonTypeOf<qint64> {
     static constexpr const JsonType *type = &jsonTypeInt;
@@ -128,6 +132,9 @@ template <> struct JsonTypeOf<QDateTime> {
 };
 template <> struct JsonTypeOf<Json> {
     static constexpr const JsonType *type = &jsonTypeJson;
+};
+template <> struct JsonTypeOf<BillType> {
+    static constexpr const JsonType *type = &jsonTypeBillType;
 };
 
 // The type of an element of an optional or a list: a record there needs no way back to its

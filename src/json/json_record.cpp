@@ -4,6 +4,7 @@
 // the same rules, log the same lines and fail at the same places.
 #include "json/json_record.h"
 
+#include "entity/bill/bill_type.h"
 #include "json/json_convert_class_collection.h"
 #include "json/json_source.h"
 
@@ -33,6 +34,7 @@ const JsonType jsonTypeText{JsonKind::Text};
 const JsonType jsonTypeFlag{JsonKind::Flag};
 const JsonType jsonTypeDateTime{JsonKind::DateTime};
 const JsonType jsonTypeJson{JsonKind::Json};
+const JsonType jsonTypeBillType{JsonKind::BillType};
 
 // ---------------------------------------------------------------------------------------------
 // The table's index: one slot per distinct key (twin keys share one), a hash of the keys, and
@@ -610,6 +612,8 @@ QString typeNameOf(const JsonType &t) {
         return typeNameOf(*t.inner);
     case JsonKind::List:
         return QStringLiteral("List<%1>").arg(typeNameOf(*t.inner));
+    case JsonKind::BillType: // read as the service's integer, and named so in the log
+        return QStringLiteral("int");
     }
     return QStringLiteral("?");
 }
@@ -895,6 +899,12 @@ template <class Src> struct Reader {
                 return true;
             }
             return false;
+        case JsonKind::BillType: // the number by the integer rules, then its type
+            if (auto c = toInt<Src>(v)) {
+                put(billTypeKept(*c));
+                return true;
+            }
+            return false;
         case JsonKind::Real: {
             if (const JsonValueKind vk = Src::kind(v); vk == JsonValueKind::Real) {
                 put(Src::real(v));
@@ -1137,6 +1147,8 @@ Json writeValue(const JsonType &t, const void *m) {
         return jsonconv::fromDateTime(*static_cast<const QDateTime *>(m));
     case JsonKind::Json:
         return *static_cast<const Json *>(m);
+    case JsonKind::BillType:
+        return billTypeNumber(*static_cast<const BillType *>(m));
     case JsonKind::Record:
         return writeRecord(*t.record, m);
     case JsonKind::Optional:

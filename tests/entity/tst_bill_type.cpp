@@ -57,8 +57,6 @@ private Q_SLOTS:
         QTest::newRow("money bills") << QList<qint64>{13, 14, 15, 16, 17, 18};
         QTest::newRow("orders") << QList<qint64>{3, 6};
         QTest::newRow("goods bills without partner") << QList<qint64>{8, 9, 10, 12, 7, 11, 19};
-        QTest::newRow("customer bills") << QList<qint64>{4, 5, 6};
-        QTest::newRow("supplier bills") << QList<qint64>{1, 2, 3};
         QTest::newRow("money lines allowed") << QList<qint64>{13, 1, 2, 3, 14, 4, 5, 6, 16, 15, 11};
     }
     void groups()
@@ -72,8 +70,6 @@ private Q_SLOTS:
             {QStringLiteral("money bills"), isMoneyBill},
             {QStringLiteral("orders"), isOrderBill},
             {QStringLiteral("goods bills without partner"), isStockBill},
-            {QStringLiteral("customer bills"), BT::isCustomerBill},
-            {QStringLiteral("supplier bills"), BT::isSupplierBill},
             {QStringLiteral("money lines allowed"), BT::allowPay},
         };
         const auto inGroup = group.value(QString::fromLatin1(QTest::currentDataTag()));

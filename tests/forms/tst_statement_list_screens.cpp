@@ -502,7 +502,7 @@ private Q_SLOTS:
         QTRY_COMPARE(page->model()->billRows.size(), 2);
         qsizetype sale = -1, purchase = -1;
         for (qsizetype i = 0; i < page->model()->billRows.size(); ++i)
-            (page->model()->billRows[i].typeId == 4 ? sale : purchase) = i;
+            (page->model()->billRows[i].typeId == BillType::Sale ? sale : purchase) = i;
         QVERIFY(sale >= 0 && purchase >= 0);
         const auto billPages = [] {
             int n = 0;

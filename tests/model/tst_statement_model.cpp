@@ -268,7 +268,7 @@ private Q_SLOTS:
         QCOMPARE(rows[0].date, QStringLiteral("2026-03-03"));
         const auto &line = rows[1];
         QVERIFY(!line.id);
-        QCOMPARE(line.typeId, std::optional<qint64>(1));
+        QVERIFY(line.typeId == BillType::Purchase);
         QCOMPARE(line.code, codeFirst ? QStringLiteral("HH1") : QStringLiteral("货品1"));
         QCOMPARE(line.date, codeFirst ? QStringLiteral("货品1") : QStringLiteral("HH1"));
         QCOMPARE(line.accountTime, QStringLiteral("红/L"));
@@ -318,7 +318,7 @@ private Q_SLOTS:
         s.figures.currDebt = 189.5;
         StatementDetailDataBillList a;
         a.id = 1;
-        a.typeId = 1;
+        a.typeId = BillType::Purchase;
         a.code = QStringLiteral("XS1");
         a.date = QStringLiteral("2026-03-02");
         a.accountTime = QStringLiteral("2026-03-02 10:30:00");
@@ -340,7 +340,7 @@ private Q_SLOTS:
         a.detail = {l};
         StatementDetailDataBillList b = a;
         b.id = 2;
-        b.typeId = 14;
+        b.typeId = BillType::Receipt;
         b.code = QStringLiteral("SK1");
         b.date = QStringLiteral("2026-03-09");
         StatementDetailDataBillListDetail m;

@@ -18,7 +18,7 @@ namespace {
 StatementDetailDataBillList pictureBill(qint64 type, double total, double cash, double write = 0, qint64 settle = 0) {
     StatementDetailDataBillList b;
     b.id = 1;
-    b.typeId = type;
+    b.typeId = billTypeOf(type);
     b.code = QStringLiteral("XS0001");
     b.date = QStringLiteral("2026-03-05");
     b.accountTime = QStringLiteral("2026-03-04 09:15:00");

@@ -304,7 +304,7 @@ private Q_SLOTS:
         QFETCH(QString, amount);
         QFETCH(int, qtyTone);
         StockHistoryData row;
-        row.typeId = type;
+        row.typeId = billTypeOf(type);
         row.qty = qty;
         row.total = total;
         row.summary = QStringLiteral("摘要");

@@ -220,7 +220,7 @@ private Q_SLOTS:
         bills.id = 901;
         bills.formNames = QStringLiteral("GoodsBillForm,MoneyBillForm");
         bills.power = true;
-        bills.formArguments = Json{{"typeId", page->rows.first().typeId.value_or(0)}};
+        bills.formArguments = Json{{"typeId", billTypeNumber(page->rows.first().typeId.value_or(BillType::Opening))}};
         Firm::moduleList.insert(901, bills);
         auto &tabs = FormRoutes::formTabController();
         const int before = tabs.count();

@@ -260,7 +260,7 @@ private Q_SLOTS:
         waitInfo(page);
         QTRY_COMPARE(page.rows.size(), qsizetype(3));
         StockHistoryData opening;
-        opening.billTypeId = 0;
+        opening.billTypeId = BillType::Opening;
         testenv::wait(page.openLedgerRow(opening));
         QVERIFY(m_dialogs->toasts.contains(QStringLiteral("期初库存是货品资料创建时生成的，无业务单据可查看")));
         QCOMPARE(page.ledgerBills(), Json::array({Json{{"id", 9001}, {"typeId", 1}}, Json{{"id", 9002}, {"typeId", 4}},

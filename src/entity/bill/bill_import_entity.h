@@ -2,6 +2,7 @@
 // Earlier bills offered for taking over into a new bill, goods matched from a spreadsheet, re-buy lines.
 #include "entity/base/goods_info_entity.h"
 #include "entity/base/spec_entity.h"
+#include "entity/bill/bill_type.h"
 #include "json/json_envelope.h"
 
 struct BillImportDataRowDetail {
@@ -136,7 +137,7 @@ struct BillRebuyData {
     std::optional<qint64> billId;
     double billQty = 0.0;
     double billTotal = 0.0;
-    std::optional<qint64> billTypeId;
+    std::optional<BillType> billTypeId;
     std::optional<double> cartPrice;
     std::optional<qint64> classId;
     QString code;

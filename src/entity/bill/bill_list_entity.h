@@ -1,6 +1,7 @@
 #pragma once
 // Bill list rows, bills made from an order, search hits, the next bill and the per-bill-type settings.
 #include "entity/other/batch_print_bill_entity.h"
+#include "entity/bill/bill_type.h"
 #include "json/json_envelope.h"
 
 struct BillListData {
@@ -51,7 +52,7 @@ struct BillSearchData {
     std::optional<QString> code;
     std::optional<qint64> id;
     std::optional<QString> searchStr;
-    std::optional<qint64> typeId;
+    std::optional<BillType> typeId;
 };
 JSON_RECORD_DECL(BillSearchData);
 

@@ -40,6 +40,13 @@ constexpr BillType billTypeOf(const std::optional<qint64> &id)
 {
     return id ? billTypeOf(*id) : BillType::Unknown;
 }
+// A number read into a record field. A known number is its type; any other keeps its number, so
+// that the record goes back to the service (or into a grid row) as it came, never as -1: like
+// Unknown it belongs to no group and equals no named type, but the firm's name for it stays.
+constexpr BillType billTypeKept(qint64 id)
+{
+    return billTypeOf(id) == BillType::Unknown ? static_cast<BillType>(id) : billTypeOf(id);
+}
 // The number sent back to the service (and used as a key of the firm's bill configuration).
 constexpr qint64 billTypeNumber(BillType type) { return static_cast<qint64>(type); }
 

@@ -15,10 +15,4 @@ struct BT {
     static bool isSelectBatch(BillType type, bool finishedSide);
     // The label of the bill's first (or second) warehouse field.
     static QString stockTypeName(BillType type, bool secondWarehouse = false);
-
-    // Type sets the bill model asks about.
-    static bool isGoodsBill(BillType type) { return ::isGoodsBill(type); }
-    static bool isCustomerBill(BillType type) { return isSalesSide(type); }
-    static bool isSupplierBill(BillType type) { return isPurchaseSide(type); }
-    static bool isOrder(BillType type) { return isOrderBill(type); }
 };

@@ -1,5 +1,6 @@
 #pragma once
 // Rows of the bill detail and account detail reports, kept as grid rows.
+#include "entity/bill/bill_type.h"
 #include "json/json_envelope.h"
 
 struct BillDetailTotalData {
@@ -40,7 +41,7 @@ struct BillDetailTotalData {
     std::optional<double> total;
     qint64 tpId = 0;
     QString tpName;
-    qint64 typeId = 0;
+    BillType typeId = BillType::Opening;
     QString unitName;
     std::optional<double> unitRate;
     qint64 whseExId = 0;
@@ -65,7 +66,7 @@ struct AccountDetailTotalData {
     QString billCode;
     QString billDate;
     qint64 billId = 0;
-    qint64 billTypeId = 0;
+    BillType billTypeId = BillType::Opening;
     QString code;
     QString comment;
     QString createTime;

@@ -1,5 +1,6 @@
 #pragma once
 // The money-account journal.
+#include "entity/bill/bill_type.h"
 #include "json/json_envelope.h"
 
 struct CashListData {
@@ -11,7 +12,7 @@ struct CashListData {
     std::optional<QString> shopName;
     std::optional<QString> subjectCode;
     std::optional<QString> subjectName;
-    std::optional<qint64> billTypeId;
+    std::optional<BillType> billTypeId;
     std::optional<QString> createTime;
     std::optional<QString> comment;
     std::optional<QString> tpName;

@@ -1,5 +1,6 @@
 #pragma once
 // Sales history of one customer: one row per bill.
+#include "entity/bill/bill_type.h"
 #include "json/json_envelope.h"
 
 struct CustSaleHistoryData {
@@ -10,7 +11,7 @@ struct CustSaleHistoryData {
     std::optional<double> profit;
     std::optional<qint64> tpId;
     std::optional<QString> tpName;
-    std::optional<qint64> typeId;
+    std::optional<BillType> typeId;
     std::optional<QString> summary;
     double dualQty = 0.0;
 };

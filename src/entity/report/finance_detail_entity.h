@@ -1,10 +1,11 @@
 #pragma once
 // Ledger lines of one subject.
+#include "entity/bill/bill_type.h"
 #include "json/json_envelope.h"
 
 struct FinanceDetailData {
     std::optional<qint64> billId;
-    std::optional<qint64> billTypeId;
+    std::optional<BillType> billTypeId;
     std::optional<QString> comment;
     std::optional<QString> createTime;
     std::optional<qint64> firmId;

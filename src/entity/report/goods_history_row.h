@@ -1,5 +1,6 @@
 #pragma once
 // One bill in a goods' history: the lines its purchase and its stock history share.
+#include "entity/bill/bill_type.h"
 #include "json/json_record_traits.h"
 
 struct GoodsHistoryRow {
@@ -9,5 +10,5 @@ struct GoodsHistoryRow {
     std::optional<double> total;
     std::optional<qint64> tpId;
     std::optional<QString> tpName;
-    std::optional<qint64> typeId;
+    std::optional<BillType> typeId;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // Sales history of one goods: one row per bill.
+#include "entity/bill/bill_type.h"
 #include "json/json_envelope.h"
 
 struct GoodsSaleHistoryData {
@@ -10,7 +11,7 @@ struct GoodsSaleHistoryData {
     std::optional<double> total;
     std::optional<qint64> tpId;
     QString tpName;
-    std::optional<qint64> typeId;
+    std::optional<BillType> typeId;
     std::optional<QString> summary;
     double dualQty = 0.0;
 };

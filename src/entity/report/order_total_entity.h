@@ -1,5 +1,6 @@
 #pragma once
 // Order fulfilment: ordered, received or delivered, force-completed and outstanding quantities.
+#include "entity/bill/bill_type.h"
 #include "json/json_envelope.h"
 
 struct OrderTotalData {
@@ -25,7 +26,7 @@ struct OrderTotalData {
     QString shopName;
     std::optional<qint64> tpId;
     QString tpName;
-    std::optional<qint64> typeId;
+    std::optional<BillType> typeId;
     std::optional<qint64> whseId;
     QString whseName;
     QString specName;

@@ -1,10 +1,11 @@
 #pragma once
 // Performance detail of one staff member: a page of bills, top goods and top customers.
+#include "entity/bill/bill_type.h"
 #include "json/json_envelope.h"
 
 struct PerformanceInfoDataBillList {
     std::optional<qint64> id;
-    std::optional<qint64> typeId;
+    std::optional<BillType> typeId;
     std::optional<double> profit;
     std::optional<double> qty;
     std::optional<double> total;

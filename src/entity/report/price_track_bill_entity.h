@@ -1,5 +1,6 @@
 #pragma once
 // Bills behind one tracked price.
+#include "entity/bill/bill_type.h"
 #include "json/json_envelope.h"
 
 struct PriceTrackBillDataSpecPrice {
@@ -20,7 +21,7 @@ struct PriceTrackBillData {
     std::optional<qint64> id;
     std::optional<double> price;
     std::optional<QList<PriceTrackBillDataSpecPrice>> specPrice;
-    std::optional<qint64> typeId;
+    std::optional<BillType> typeId;
 };
 JSON_RECORD_DECL(PriceTrackBillData);
 

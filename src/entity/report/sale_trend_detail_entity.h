@@ -1,5 +1,6 @@
 #pragma once
 // Bills behind a sales or receipts trend figure.
+#include "entity/bill/bill_type.h"
 #include "json/json_envelope.h"
 
 struct SaleTrendDetailData {
@@ -9,7 +10,7 @@ struct SaleTrendDetailData {
     std::optional<QString> date;
     std::optional<qint64> id;
     std::optional<double> qty;
-    std::optional<qint64> typeId;
+    std::optional<BillType> typeId;
     std::optional<QString> summary;
 };
 JSON_RECORD_DECL(SaleTrendDetailData);

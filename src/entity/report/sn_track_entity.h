@@ -1,5 +1,6 @@
 #pragma once
 // Bills that moved a serial number.
+#include "entity/bill/bill_type.h"
 #include "json/json_envelope.h"
 
 struct SnTrackData {
@@ -11,7 +12,7 @@ struct SnTrackData {
     std::optional<qint64> id;
     std::optional<QString> snCode;
     std::optional<QString> tpName;
-    std::optional<qint64> typeId;
+    std::optional<BillType> typeId;
     std::optional<QString> whseExName;
     std::optional<QString> whseName;
     std::optional<QString> comment;

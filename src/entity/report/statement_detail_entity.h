@@ -1,5 +1,6 @@
 #pragma once
 // Statement of one trading partner with its bills and their goods lines.
+#include "entity/bill/bill_type.h"
 #include "json/json_envelope.h"
 
 struct StatementDetailDataBillListDetail {
@@ -29,7 +30,7 @@ struct StatementDetailDataBillList {
     std::optional<double> price;
     std::optional<double> sumCashMoney;
     std::optional<double> sumFinalTotal;
-    std::optional<qint64> typeId;
+    std::optional<BillType> typeId;
     std::optional<QString> accountTime;
     double writeMoney = 0.0;
     qint64 billSettle = 0;

@@ -1,5 +1,6 @@
 #pragma once
 // Overdue receivables, per customer or per bill of one customer.
+#include "entity/bill/bill_type.h"
 #include "json/json_envelope.h"
 
 struct StatementExpireData {
@@ -25,7 +26,7 @@ struct StatementExpireData {
     std::optional<qint64> billId;
     std::optional<QString> billComment;
     std::optional<QString> billCode;
-    std::optional<qint64> billTypeId;
+    std::optional<BillType> billTypeId;
     QString date;
 };
 JSON_RECORD_DECL(StatementExpireData);

@@ -1,5 +1,6 @@
 #pragma once
 // Statement list: trading partners with their statement totals.
+#include "entity/bill/bill_type.h"
 #include "json/json_envelope.h"
 
 struct StatementListData {
@@ -8,7 +9,7 @@ struct StatementListData {
     double billTotal = 0.0;
     double billExpense = 0.0;
     double billCash = 0.0;
-    std::optional<qint64> billTypeId;
+    std::optional<BillType> billTypeId;
     std::optional<QString> comment;
     std::optional<QString> createTime;
     double debt = 0.0;

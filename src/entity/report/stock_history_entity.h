@@ -1,10 +1,11 @@
 #pragma once
 // Stock movements of one goods.
+#include "entity/bill/bill_type.h"
 #include "json/json_envelope.h"
 
 struct StockHistoryData {
     std::optional<qint64> billId;
-    std::optional<qint64> billTypeId;
+    std::optional<BillType> billTypeId;
     std::optional<QString> billTypeName;
     std::optional<QString> comment;
     std::optional<QString> summary;
@@ -21,7 +22,7 @@ struct StockHistoryData {
     QString whseName;
     std::optional<QString> billDate;
     std::optional<QString> billCode;
-    std::optional<qint64> typeId;
+    std::optional<BillType> typeId;
     double dualQty = 0.0;
     double orderQty = 0.0;
 };

@@ -302,11 +302,11 @@ QCoro::Task<void> GoodsBillForm::rebuildGrid(FormGridController *ctrl)
 
 bool GoodsBillForm::checkPartner() const
 {
-    if (BT::isCustomerBill(billTypeOf(bm->typeId)) && !bm->tp.id) {
+    if (isSalesSide(billTypeOf(bm->typeId)) && !bm->tp.id) {
         Toast::show(tt("请先选择客户！"), 2000);
         return false;
     }
-    if (BT::isSupplierBill(billTypeOf(bm->typeId)) && !bm->tp.id) {
+    if (isPurchaseSide(billTypeOf(bm->typeId)) && !bm->tp.id) {
         Toast::show(tt("请先选择供应商！"), 2000);
         return false;
     }
@@ -318,9 +318,9 @@ QList<QWidget *> GoodsBillForm::billHeaders()
     const BillType type = billTypeOf(bm->typeId ? bm->typeId : formArgs().typeId);
     QList<QWidget *> headers;
     auto onImport = [this](QList<BillImportData> list) { _importBill(std::move(list)); };
-    if (BT::isCustomerBill(type))
+    if (isSalesSide(type))
         headers << new ComboCustomer(bm, [this](const TpData &tp) { onPartner(tp, true); }, onImport);
-    if (BT::isSupplierBill(type))
+    if (isPurchaseSide(type))
         headers << new ComboSupplier(bm, [this](const TpData &tp) { onPartner(tp, false); }, onImport);
     headers << new ComboWarehouse(bm, headProvider, [this](const WhseData &w) { onWarehouse(w); });
     if (billTypeIn(type, {BillType::Transfer, BillType::Production}))
@@ -345,7 +345,7 @@ QCoro::Task<void> GoodsBillForm::onPartner(TpData tp, bool customer)
         co_return;
     headProvider->refresh();
     const BillType type = billTypeOf(bm->typeId);
-    if (!(customer ? BT::isCustomerBill(type) : BT::isSupplierBill(type)))
+    if (!(customer ? isSalesSide(type) : isPurchaseSide(type)))
         co_return;
     // Each side keeps its order of redrawing the lines and the totals.
     if (customer)
@@ -1097,7 +1097,7 @@ QCoro::Task<GoodsBatch *> GoodsBillForm::_onSelectBatch(CartGoods *line, Lattice
     if (!batch)
         co_return nullptr;
     const BillType type = billTypeOf(bm->typeId);
-    if (BT::isCustomerBill(type)) {
+    if (isSalesSide(type)) {
         batch->price = sku->unitRate != 0 ? picked->price / sku->unitRate : picked->price;
         batch->setStockQty(picked->stockQty);
     } else if (goodsBillFormIsStockType(billTypeNumber(type))) {

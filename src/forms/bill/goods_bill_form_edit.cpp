@@ -1621,12 +1621,12 @@ QCoro::Task<void> GoodsBillForm::submitScan(FormGridController *ctrlArg, QString
             if (TextEditor *field = this->scanField(ctrlId); field && field->isVisible() && field->lineEdit())
                 field->lineEdit()->setFocus();
     };
-    if (BT::isCustomerBill(billTypeOf(bm->typeId)) && !bm->tp.id) {
+    if (isSalesSide(billTypeOf(bm->typeId)) && !bm->tp.id) {
         Toast::show(tt("为了确定货品价格，请先在上部选择客户！"), 4000);
         refocus();
         co_return;
     }
-    if (BT::isSupplierBill(billTypeOf(bm->typeId)) && !bm->tp.id) {
+    if (isPurchaseSide(billTypeOf(bm->typeId)) && !bm->tp.id) {
         Toast::show(tt("为了确定货品价格，请先在上部选择供应商！"), 4000);
         refocus();
         co_return;

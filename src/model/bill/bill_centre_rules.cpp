@@ -88,15 +88,11 @@ QList<qint64> newBillTypes() {
     return types;
 }
 
-bool isGoodsType(qint64 typeId) {
-    return isGoodsBill(billTypeOf(typeId));
-}
-
 QStringList menuEntries(qint64 typeId) {
     QStringList out{tt("批量下单")};
     if (billTypeIn(billTypeOf(typeId), {BillType::Sale, BillType::SaleReturn}))
         out << tt("批量发货");
-    if (isGoodsType(typeId))
+    if (isGoodsBill(billTypeOf(typeId)))
         out << tt("合并复制转换");
     out << tt("删除草稿");
     if (isSalesSide(billTypeOf(typeId)))

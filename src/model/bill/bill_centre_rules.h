@@ -45,8 +45,6 @@ bool showsAdd(const Inputs &in);
 // The types offered by the type-0 chooser: the firm's configured types but 12, in their order.
 QList<qint64> newBillTypes();
 
-// The goods-bill types a merge may start from.
-bool isGoodsType(qint64 typeId);
 // The form's own row-menu entries for a row of the type, in menu order.
 QStringList menuEntries(qint64 typeId);
 

@@ -110,7 +110,7 @@ bool mayOpenBillSettings(const OrderedMap<qint64, ModuleData> &modules)
     return !module || module->power.value_or(false);
 }
 
-QString billDateLabel(qint64 typeId) { return tt(BT::isOrder(billTypeOf(typeId)) ? "交货日期" : "业务日期"); }
+QString billDateLabel(qint64 typeId) { return tt(isOrderBill(billTypeOf(typeId)) ? "交货日期" : "业务日期"); }
 
 QString billNumberText(const QString &code) { return QStringLiteral("(") + code + QStringLiteral(")"); }
 
@@ -161,7 +161,7 @@ QStringList invoiceChoices()
 QList<FooterItem> goodsBillFooter(qint64 typeId, const BillConfigData *config)
 {
     QList<FooterItem> out;
-    if (!config || !BT::isGoodsBill(billTypeOf(typeId)))
+    if (!config || !isGoodsBill(billTypeOf(typeId)))
         return out;
     const bool trade = billTypeIn(billTypeOf(typeId), {BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder});
     const bool sales = isSalesSide(billTypeOf(typeId));

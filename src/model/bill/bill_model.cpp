@@ -80,7 +80,7 @@ QCoro::Task<void> BM::newBillData(qint64 type, std::optional<OwnerData> newOwner
     }
 
     if (!newWarehouse) {
-        if (BT::isGoodsBill(billTypeOf(type))) {
+        if (isGoodsBill(billTypeOf(type))) {
             // Copied into the record without touching the lines.
             const WhseData def = Firm::defaultWarehouse.value_or(WhseData{});
             warehouse.id = def.id;

@@ -106,7 +106,7 @@ QString BM::buildBillSummary(const QList<CartGoods *> &goods, const Json &subjec
     const QString partner = tp.name.value_or(QString());
     const QString blank = QStringLiteral(" ");
     const qsizetype moneyLines = subjects.is_array() ? qsizetype(subjects.size()) : 0;
-    if (BT::isGoodsBill(billTypeOf(typeId)) && !goods.isEmpty()) {
+    if (isGoodsBill(billTypeOf(typeId)) && !goods.isEmpty()) {
         QString name;
         for (const CartGoods *line : goods)
             if (line->type != 1) {
@@ -136,7 +136,7 @@ QString BM::buildBillSummary(const QList<CartGoods *> &goods, const Json &subjec
 
 double BM::getServiceTotal(bool expandSide) const
 {
-    if (!BT::isGoodsBill(billTypeOf(typeId)))
+    if (!isGoodsBill(billTypeOf(typeId)))
         return 0;
     Decimal sum;
     for (const CartGoods *line : cartGoodsList)

@@ -109,7 +109,7 @@ std::optional<BillHeadFields> readLostHeadFields(const Json &j, qint64 typeId)
     if (!date && !dateText.isEmpty())
         date = parseDate(dateText, TimeUtils::dateFormat());
     f.date = date.value_or(TimeUtils::now());
-    if (BT::isOrder(billTypeOf(typeId)))
+    if (isOrderBill(billTypeOf(typeId)))
         f.orderMoney = 0;
     return f;
 }
@@ -156,7 +156,7 @@ BM::Json BM::billHeadToJson() const
     h["discount_tips"] = lostHeadText(discountTips);
     h["discount_total"] = discountTotal;
     h["sum_final_total"] = finalTotal;
-    h["order_money"] = BT::isOrder(billTypeOf(typeId)) ? cash.sumMoney : orderMoney;
+    h["order_money"] = isOrderBill(billTypeOf(typeId)) ? cash.sumMoney : orderMoney;
     h["comment"] = lostHeadText(commentCtrl->text());
     h["bill_debt"] = billDebt();
     h["fore_debt"] = foreDebt;
@@ -432,7 +432,7 @@ bool BM::restoreBillLostCache()
     orderIdList = parts.orders.value_or(QList<qint64>());
     m_orderAdvanceTaken.clear();
     m_ordersTakenWhole = QSet<qint64>(orderIdList.begin(), orderIdList.end());
-    if (orderIdList.isEmpty() && !BT::isOrder(billTypeOf(typeId)))
+    if (orderIdList.isEmpty() && !isOrderBill(billTypeOf(typeId)))
         orderMoney = 0;
     // Goods bills hold only their non-zero expense lines: that group is taken whole. The money
     // accounts keep the bill's own list, so unpaid accounts (and the default one) stay offered.
@@ -495,7 +495,7 @@ void BM::takeLostMoneyLines(BillSubject &own, const BillSubject &restored)
 
 bool BM::lostBillOffer() const
 {
-    if (!BT::isGoodsBill(billTypeOf(typeId)) || status != 0 || !lostCache.is_object() || lostCache.empty())
+    if (!isGoodsBill(billTypeOf(typeId)) || status != 0 || !lostCache.is_object() || lostCache.empty())
         return false;
     const auto bill = lostCache.find("bill");
     if (bill == lostCache.end() || !bill->is_object())

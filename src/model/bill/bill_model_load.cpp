@@ -382,7 +382,7 @@ QCoro::Task<void> BM::loadBillExtraInfo()
         if (!co_await self(refreshTpAccount()))
             co_return;
     }
-    if (BT::isGoodsBill(billTypeOf(typeId)) && warehouse.id && status == 0) {
+    if (isGoodsBill(billTypeOf(typeId)) && warehouse.id && status == 0) {
         if (!co_await self(refreshBillGoodsStock(false)))
             co_return;
         if (billTypeOf(typeId) == BillType::Production) {

@@ -35,14 +35,15 @@ constexpr double kSaveMaxQty = 99999999;
 constexpr double kSaveMaxTotal = 9999999999;
 constexpr double kSaveMaxDiscount = 999;
 
-bool saveIsCustomerType(qint64 t) { return billTypeIn(billTypeOf(t), {BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder}); }
-bool saveIsSupplierType(qint64 t) { return billTypeIn(billTypeOf(t), {BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}); }
-bool saveIsSalesType(qint64 t) { return billTypeIn(billTypeOf(t), {BillType::Sale, BillType::SaleReturn}); }
-bool saveIsBatchEntryType(qint64 t) { return billTypeIn(billTypeOf(t), {BillType::Purchase, BillType::SaleReturn, BillType::StockIn, BillType::Stocktake, BillType::OtherStockIn, BillType::Opening}); }
-bool saveIsAccountType(qint64 t) { return billTypeIn(billTypeOf(t), {BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::OtherIncome, BillType::Expense}); }
-QString saveMoneyWord(qint64 t)
+// Save checks of their own; a partner is asked for by the shared sides plus the side's money bill.
+bool saveNeedsCustomer(BillType t) { return isSalesSide(t) || t == BillType::Receipt; }
+bool saveNeedsSupplier(BillType t) { return isPurchaseSide(t) || t == BillType::Payment; }
+bool saveIsSalesType(BillType t) { return billTypeIn(t, {BillType::Sale, BillType::SaleReturn}); }
+bool saveIsBatchEntryType(BillType t) { return billTypeIn(t, {BillType::Purchase, BillType::SaleReturn, BillType::StockIn, BillType::Stocktake, BillType::OtherStockIn, BillType::Opening}); }
+bool saveIsAccountType(BillType t) { return billTypeIn(t, {BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::OtherIncome, BillType::Expense}); }
+QString saveMoneyWord(BillType t)
 {
-    return billTypeIn(billTypeOf(t), {BillType::Receipt, BillType::Sale, BillType::PurchaseReturn, BillType::OtherIncome, BillType::SaleOrder}) ? tt(QStringLiteral("收款")) : tt(QStringLiteral("付款"));
+    return billTypeIn(t, {BillType::Receipt, BillType::Sale, BillType::PurchaseReturn, BillType::OtherIncome, BillType::SaleOrder}) ? tt(QStringLiteral("收款")) : tt(QStringLiteral("付款"));
 }
 
 SaveJson saveIdOrNull(const std::optional<qint64> &id) { return id ? SaveJson(*id) : SaveJson(); }
@@ -81,11 +82,11 @@ QCoro::Task<bool> saveAsk(QString content, bool alignStart = false)
 QString saveLineText(const CartGoods &line, const QString &text) { return line.name + QLatin1Char(' ') + text; }
 
 // The first refusal of the line's checks, "" when it passes. Stocktake keys go into `seen`.
-QString saveLineProblem(const CartGoods &line, qint64 type, QSet<QString> &seen)
+QString saveLineProblem(const CartGoods &line, BillType type, QSet<QString> &seen)
 {
     if (!line.whseId || *line.whseId == 0)
         return saveLineText(line, tt(QStringLiteral("必须选择仓库")));
-    if (billTypeOf(type) == BillType::Transfer && (!line.whseExId || *line.whseExId == 0))
+    if (type == BillType::Transfer && (!line.whseExId || *line.whseExId == 0))
         return saveLineText(line, tt(QStringLiteral("必须选择调入仓库")));
     if (std::abs(line.qty) > kSaveMaxQty)
         return saveLineText(line, tt(QStringLiteral("数量输入过大，无法保存")));
@@ -105,7 +106,7 @@ QString saveLineProblem(const CartGoods &line, qint64 type, QSet<QString> &seen)
         for (const auto &batch : sku->batchs)
             if (batch->code.size() > kSaveMaxCode)
                 return saveLineText(line, tt(QStringLiteral("批号太长！，不能超过50个字符")));
-        if (billTypeOf(type) != BillType::Stocktake)
+        if (type != BillType::Stocktake)
             continue;
         // One key per batch, else per serial number, else one for the SKU.
         const QString base = QStringLiteral("%1|%2|%3|%4|%5")
@@ -171,10 +172,10 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
     if (!busy)
         co_return false;
 
-    const qint64 type = typeId;
+    const BillType type = billTypeOf(typeId);
     // 1. right to post
     if (saveStatus >= 1 && !Firm::data.placeBill.value_or(false)) {
-        const QStringList args{BS::getActionName(type, saveStatus)};
+        const QStringList args{BS::getActionName(typeId, saveStatus)};
         const QString text = ttArgs(QStringLiteral("你没有权限进行%s处理"), args);
         co_await saveTips(text);
         co_return false;
@@ -187,11 +188,11 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
         refusal = tt(QStringLiteral("单据附件文件不能超过6个"));
     else if (commentCtrl->text().size() > kSaveMaxComment)
         refusal = tt(QStringLiteral("单据备注不能超过255个字符长度"));
-    else if (billTypeOf(type) == BillType::Transfer && warehouse.id == warehouseEx.id)
+    else if (type == BillType::Transfer && warehouse.id == warehouseEx.id)
         refusal = tt(QStringLiteral("调拨单出货和入货仓不能相同!"));
-    else if (saveIsCustomerType(type) && (!tp.id || *tp.id == 0))
+    else if (saveNeedsCustomer(type) && (!tp.id || *tp.id == 0))
         refusal = tt(QStringLiteral("必须选择客户"));
-    else if (saveIsSupplierType(type) && (!tp.id || *tp.id == 0))
+    else if (saveNeedsSupplier(type) && (!tp.id || *tp.id == 0))
         refusal = tt(QStringLiteral("必须选择供应商"));
     // 7. every goods line
     if (refusal.isEmpty()) {
@@ -214,14 +215,14 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
         }
     }
     // 8. account transfer
-    if (refusal.isEmpty() && billTypeOf(type) == BillType::AccountTransfer && !billmath::cut(billmath::dec(account.sumMoney), cartmath::totalPlaces()).isZero())
+    if (refusal.isEmpty() && type == BillType::AccountTransfer && !billmath::cut(billmath::dec(account.sumMoney), cartmath::totalPlaces()).isZero())
         refusal = tt(QStringLiteral("转入转出金额之和必须相等。"));
     if (!refusal.isEmpty()) {
         co_await saveTips(refusal);
         co_return false;
     }
     // 9. write-off total: both sides exact and rounded alike, so 0.1 + 0.2 equals 0.3
-    if (billTypeIn(billTypeOf(type), {BillType::Payment, BillType::Receipt}) && !writeOffBills.isEmpty()) {
+    if (billTypeIn(type, {BillType::Payment, BillType::Receipt}) && !writeOffBills.isEmpty()) {
         Decimal written;
         for (const TpAcntBillData &bill : std::as_const(writeOffBills))
             written = written + billmath::dec(bill.writeMoney);
@@ -237,7 +238,7 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
     }
     // 10.–11. questions of orders and sales
     bool askFinal = true;
-    if (BT::isOrder(billTypeOf(type))) {
+    if (isOrderBill(type)) {
         if (saveStatus == 1) {
             const ScreenWork::Answer<bool> go =
                 co_await busy(saveAsk(tt(QStringLiteral("订单下单后，将产生订单库存，确认继续吗？"))));
@@ -327,11 +328,11 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
         co_return false;
     }
     // 18. goods bills without goods
-    if (BT::isGoodsBill(billTypeOf(type))) {
+    if (isGoodsBill(type)) {
         QStringList asks;
         if (cartGoodsList.isEmpty())
             asks << tt(QStringLiteral("没有选择货品, 确认下单吗？"));
-        if (billTypeOf(type) == BillType::Production) {
+        if (type == BillType::Production) {
             const auto side = [this](bool expandSide) {
                 return std::any_of(cartGoodsList.begin(), cartGoodsList.end(),
                                    [expandSide](const CartGoods *l) { return l->expand == expandSide; });
@@ -350,7 +351,7 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
     // 19. the final question for a stored bill
     if (askFinal && acName && id > 0) {
         QString effect;
-        if (BT::isGoodsBill(billTypeOf(type)))
+        if (isGoodsBill(type))
             effect += QLatin1Char(' ') + tt(QStringLiteral("将更改库存")) + QLatin1Char(' ');
         if (saveIsAccountType(type))
             effect += QLatin1Char(' ') + tt(QStringLiteral("将产生往来账")) + QLatin1Char(' ');

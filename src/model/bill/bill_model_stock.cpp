@@ -11,7 +11,6 @@
 using namespace billmath;
 
 namespace {
-bool isOrder(qint64 typeId) { return isOrderBill(billTypeOf(typeId)); }
 
 // Stock of a spec whose unit rate is not 1 is kept under the goods' default spec.
 qint64 stockSpecOf(double unitRate, qint64 specId, qint64 defaultSpecId)
@@ -165,7 +164,7 @@ bool writeLineStock(CartGoods &line, const StockAnswerIndex &answer, bool side)
             sku->billCostPrice = 0;
         } else {
             Decimal stock = dec(row->qty);
-            if (isOrder(typeId))
+            if (isOrderBill(billTypeOf(typeId)))
                 stock += dec(row->orderQty);
             if (sku->unitRate != 0)
                 stock = quotient(stock, dec(sku->unitRate), cartmath::qtyPlaces());
@@ -265,7 +264,7 @@ void GoodsSku::updateCostAndStockQty()
     });
     const bool found = row != rows.end();
     Decimal stock = found ? dec(row->qty) : Decimal();
-    if (found && isOrder(goods->billTypeId()))
+    if (found && isOrderBill(billTypeOf(goods->billTypeId())))
         stock += dec(row->orderQty);
     stockQty = stock.toDouble();
     stockDualQty = found ? row->dualQty : 0;

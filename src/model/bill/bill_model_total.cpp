@@ -147,7 +147,7 @@ void BM::refreshTotal()
     sumQty = sumSpecQty = sumTotal = cartTotal = discountTotal = expandQty = expandCartTotal = round = cartPriceTotal = 0;
     sumCustom1 = sumCustom2 = sumCustom3 = 0;
 
-    if (!BT::isGoodsBill(billTypeOf(typeId))) {
+    if (!isGoodsBill(billTypeOf(typeId))) {
         const BillSubject *group = nullptr;
         if (billTypeIn(billTypeOf(typeId), {BillType::Payment, BillType::Receipt}))
             group = &cash;
@@ -169,7 +169,7 @@ void BM::refreshTotal()
 
 void BillTotals::refreshAfter(BM &bill, CartGoods &line)
 {
-    if (!BT::isGoodsBill(billTypeOf(bill.typeId))) {
+    if (!isGoodsBill(billTypeOf(bill.typeId))) {
         bill.refreshTotal();
         return;
     }

@@ -14,9 +14,7 @@
 #include <algorithm>
 
 namespace {
-bool billPageActionsPartnerType(qint64 type) { return billTypeIn(billTypeOf(type), {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}); }
-bool billPageActionsSalesSide(qint64 type) { return isSalesSide(billTypeOf(type)); }
-bool billPageActionsPurchaseSide(qint64 type) { return isPurchaseSide(billTypeOf(type)); }
+bool billPageActionsPartnerType(qint64 type) { return isSalesSide(billTypeOf(type)) || isPurchaseSide(billTypeOf(type)); }
 } // namespace
 
 namespace BillPageActions {
@@ -55,7 +53,7 @@ ActionBar functionButton(const ActionInputs &in)
         out.sheet << SheetEntry::Delete;
     if (billPageActionsPartnerType(in.type))
         out.sheet << SheetEntry::Labels;
-    if (billPageActionsSalesSide(in.type) && in.viewCost)
+    if (isSalesSide(billTypeOf(in.type)) && in.viewCost)
         out.sheet << SheetEntry::Cost;
 
     if (!out.sheet.isEmpty())
@@ -198,8 +196,8 @@ void convertBill(BM &bill, qint64 destType)
         billPageActionsResetGroup(bill.expenses);
         bill.clearTp();
     }
-    if ((billPageActionsSalesSide(destType) && !billPageActionsSalesSide(from))
-        || (billPageActionsPurchaseSide(destType) && !billPageActionsPurchaseSide(from)))
+    if ((isSalesSide(billTypeOf(destType)) && !isSalesSide(billTypeOf(from)))
+        || (isPurchaseSide(billTypeOf(destType)) && !isPurchaseSide(billTypeOf(from))))
         bill.clearTp();
     billPageActionsNewDraft(bill);
     bill.typeId = destType;
@@ -223,7 +221,7 @@ MoneyRows moneyRows(qint64 type)
     return moneyRows(false, false);
 }
 
-bool maskMoney(qint64 type, bool viewCost) { return billPageActionsPurchaseSide(type) && !viewCost; }
+bool maskMoney(qint64 type, bool viewCost) { return isPurchaseSide(billTypeOf(type)) && !viewCost; }
 
 bool discountAllowed(qint64 type, bool modifySalePrice) { return modifySalePrice || billTypeOf(type) != BillType::Sale; }
 
@@ -231,9 +229,9 @@ RoundControl roundControl(qint64 type, qint64 status)
 {
     if (status != 0)
         return RoundControl::None;
-    if (billPageActionsSalesSide(type))
+    if (isSalesSide(billTypeOf(type)))
         return RoundControl::Sale;
-    if (billPageActionsPurchaseSide(type))
+    if (isPurchaseSide(billTypeOf(type)))
         return RoundControl::Purchase;
     return RoundControl::None;
 }
@@ -303,9 +301,9 @@ QString supplierHistoryText(const AcntTotalData &total)
 bool rebuyShown(qint64 type, bool hasPartner) { return hasPartner && billTypeIn(billTypeOf(type), {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn}); }
 
 std::optional<BillType> cashOrPayBill(qint64 type) {
-    if (billPageActionsSalesSide(type))
+    if (isSalesSide(billTypeOf(type)))
         return BillType::Receipt;
-    if (billPageActionsPurchaseSide(type))
+    if (isPurchaseSide(billTypeOf(type)))
         return BillType::Payment;
     return std::nullopt;
 }

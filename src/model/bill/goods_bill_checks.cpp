@@ -17,8 +17,6 @@ namespace GoodsBillChecks {
 namespace {
 constexpr int kListedRows = 20;
 
-bool isOrder(qint64 type) { return isOrderBill(billTypeOf(type)); }
-
 QString prefixed(const QString &prefix, const QString &text)
 {
     return prefix.isEmpty() ? text : prefix + QStringLiteral(" ") + text;
@@ -112,7 +110,7 @@ GoodsBillSideCheck checkRows(qint64 type, bool second, const QList<Json> &rows, 
             out.zeroPriceRows << number;
         const bool batchState = cellTrue(row, "batch_state");
         const QString batchCode = cellText(row, "batch_code");
-        if (batchState && !isOrder(type) && batchCode.isEmpty()) {
+        if (batchState && !isOrderBill(billTypeOf(type)) && batchCode.isEmpty()) {
             if (receivesStock(type, second)) {
                 fail(number, prefixed(prefix, tt(QStringLiteral("本行货品开启了批次，请双击选择或者输入批次号"))),
                      "batch_code");
@@ -129,7 +127,7 @@ GoodsBillSideCheck checkRows(qint64 type, bool second, const QList<Json> &rows, 
             fail(number, prefixed(prefix, tt(QStringLiteral("本行货品没有开启批次，请删除输入的批次号"))), "batch_code");
             return out;
         }
-        if (cellTrue(row, "sn_state") && !isOrder(type) && billTypeOf(type) != BillType::CostAdjust) {
+        if (cellTrue(row, "sn_state") && !isOrderBill(billTypeOf(type)) && billTypeOf(type) != BillType::CostAdjust) {
             if (batchState || cellTrue(row, "exp_state")) {
                 fail(number, prefixed(prefix, tt(QStringLiteral("本行货品不能同时输入批次和序列号"))), "sku_sn_list");
                 return out;

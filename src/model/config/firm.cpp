@@ -563,6 +563,10 @@ QString Firm::billTypeName(qint64 typeId) {
     return c ? c->typeName.value_or(QString()) : QString();
 }
 
+QString Firm::billTypeName(BillType type) {
+    return billTypeName(billTypeNumber(type));
+}
+
 void Firm::retranslate() {
     for (auto &[id, module] : moduleList)
         module.name = ModuleModel::shownName(module);

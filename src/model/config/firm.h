@@ -11,6 +11,7 @@
 #include "entity/base/unit_entity.h"
 #include "entity/base/whse_entity.h"
 #include "entity/bill/bill_list_entity.h"
+#include "entity/bill/bill_type.h"
 #include "entity/home/block_sale_entity.h"
 #include "entity/home/firm_data_config.h"
 #include "entity/home/firm_entity.h"
@@ -125,8 +126,10 @@ public:
     static const ModuleData &findModule(const QString &name, const Json &arguments = Json());
     // Whether the user may open the route or form; a refusal has already told the user.
     static bool modulePower(const QString &name, const Json &arguments = Json());
-    // The shown name of a bill type, "" when the type is not known.
+    // The shown name of a bill type, "" when the firm does not configure it. The number is the
+    // firm's own key; a type read from the service is looked up by its number.
     static QString billTypeName(qint64 typeId);
+    static QString billTypeName(BillType type);
 
     // The language switch: shown names of bill types and modules again.
     static void retranslate();

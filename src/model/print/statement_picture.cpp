@@ -168,7 +168,7 @@ void StatementPicture::save(const QList<StatementColumn> &columns, const Stateme
 // ===== cells =====
 
 QStringList StatementPicture::billCells(const StatementDetailDataBillList &b, bool simpleMode) {
-    const bool receipt = billTypeIn(billTypeOf(b.typeId), {BillType::Payment, BillType::Receipt});
+    const bool receipt = b.typeId && billTypeIn(*b.typeId, {BillType::Payment, BillType::Receipt});
     const QStringList sett = SETT_LIST();
     Decimal debt = Decimal::fromDouble(b.finalTotal) - Decimal::fromDouble(b.cashMoney);
     if (simpleMode)

@@ -78,7 +78,7 @@ QList<BillListItem> billListItems(const QList<CustSaleHistoryData> &rows) {
     QList<BillListItem> out;
     for (const CustSaleHistoryData &row : rows)
         if (row.id)
-            out.append(BillListItem{Json(*row.id), row.typeId.value_or(0)});
+            out.append(BillListItem{Json(*row.id), billTypeNumber(row.typeId.value_or(BillType::Opening))});
     return out;
 }
 

@@ -259,7 +259,7 @@ HistoryLine lineOf(const GoodsPurHistoryData &r) {
     HistoryLine l;
     l.date = r.date;
     l.id = r.id;
-    l.typeId = r.typeId.value_or(0);
+    l.typeId = r.typeId.value_or(BillType::Opening);
     l.tpName = r.tpName.value_or(QString());
     l.qty = r.qty.value_or(0);
     l.total = r.total.value_or(0);
@@ -270,7 +270,7 @@ HistoryLine lineOf(const GoodsSaleHistoryData &r) {
     HistoryLine l;
     l.date = r.date;
     l.id = r.id;
-    l.typeId = r.typeId.value_or(0);
+    l.typeId = r.typeId.value_or(BillType::Opening);
     l.tpName = r.tpName;
     l.qty = r.qty;
     l.total = r.total.value_or(0);

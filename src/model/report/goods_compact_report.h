@@ -122,7 +122,7 @@ Summary summaryOf(const GoodsSaleInfoData &info);
 struct HistoryLine {
     std::optional<QString> date;
     std::optional<qint64> id;
-    qint64 typeId = 0;
+    BillType typeId = BillType::Opening;
     QString tpName;
     double qty = 0;
     double total = 0;

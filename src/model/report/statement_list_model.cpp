@@ -259,7 +259,7 @@ StatementListModel::Json StatementListModel::expireRow(const StatementExpireData
                 {"tel", text(r.tel)},            {"type", opt(r.type)},
                 {"cash_time", text(r.cashTime)}, {"bill_id", opt(r.billId)},
                 {"bill_comment", optText(r.billComment)}, {"bill_code", optText(r.billCode)},
-                {"bill_type_id", opt(r.billTypeId)},      {"date", text(r.date)}};
+                {"bill_type_id", r.billTypeId ? Json(billTypeNumber(*r.billTypeId)) : Json()},      {"date", text(r.date)}};
 }
 
 // ---- the overdue term ----------------------------------------------------------------------

@@ -269,7 +269,7 @@ QList<StatementDetailDataBillList> StatementModel::desktopRows(QList<StatementDe
             g.price = line.price;
             g.finalTotal = line.total.value_or(0);
             g.cashMoney = line.cash.value_or(0);
-            g.debtMoney = (isOrderBill(bill.typeId) || simpleMode)
+            g.debtMoney = ((bill.typeId && isOrderBill(*bill.typeId)) || simpleMode)
                               ? 0.0
                               : statementDiff(line.total.value_or(0), line.cash.value_or(0));
             out.append(std::move(g));
@@ -313,14 +313,14 @@ double StatementModel::cardDebt(const StatementDetailDataBillList &bill, bool si
 }
 
 double StatementModel::lineDebt(const StatementDetailDataBillList &bill, const StatementDetailDataBillListDetail &line) {
-    if (isOrderBill(bill.typeId) && line.qty.value_or(0) != 0)
+    if (bill.typeId && isOrderBill(*bill.typeId) && line.qty.value_or(0) != 0)
         return 0;
     return statementDiff(line.total.value_or(0), line.cash.value_or(0));
 }
 
 QString StatementModel::lineName(const StatementDetailDataBillList &bill, const StatementDetailDataBillListDetail &line,
                                  bool spec) {
-    if (isMoneyBill(bill.typeId))
+    if (bill.typeId && isMoneyBill(*bill.typeId))
         return line.name;
     QString name = BaseField::codeBeforeName ? line.code + line.name : line.name + line.code;
     if (spec)
@@ -329,22 +329,13 @@ QString StatementModel::lineName(const StatementDetailDataBillList &bill, const 
 }
 
 QString StatementModel::lineQtyText(const StatementDetailDataBillList &bill, const StatementDetailDataBillListDetail &line) {
-    if (line.qty.value_or(0) == 0 || isMoneyBill(bill.typeId))
+    if (line.qty.value_or(0) == 0 || (bill.typeId && isMoneyBill(*bill.typeId)))
         return QString();
     return roundToQty(*line.qty) + QStringLiteral(" x ") + roundToQty(line.price.value_or(0));
 }
 
-bool StatementModel::isMoneyBill(std::optional<qint64> typeId) {
-    return ::isMoneyBill(billTypeOf(typeId));
-}
-
-bool StatementModel::isOrderBill(std::optional<qint64> typeId) { return ::isOrderBill(billTypeOf(typeId)); }
-
-QString StatementModel::billTypeName(std::optional<qint64> typeId) {
-    if (!typeId)
-        return QString();
-    const BillConfigData *config = Firm::billConfigList.find(*typeId);
-    return config ? config->typeName.value_or(QString()) : QString();
+QString StatementModel::billTypeName(std::optional<BillType> typeId) {
+    return typeId ? Firm::billTypeName(*typeId) : QString();
 }
 
 // ===== spreadsheet =====
@@ -410,7 +401,7 @@ QList<ExcelModel::Row> StatementModel::_buildRowList(const StatementSnapshot &st
         out << r;
         if (!showGoods)
             continue;
-        const bool moneyBill = isMoneyBill(bill.typeId);
+        const bool moneyBill = bill.typeId && isMoneyBill(*bill.typeId);
         for (const auto &line : bill.detail) {
             if (moneyBill) {
                 out << Row{QString(), line.code, line.name, QVariant(), QVariant(), QVariant(), QVariant(),

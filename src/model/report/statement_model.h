@@ -128,9 +128,7 @@ public:
     static QString lineName(const StatementDetailDataBillList &bill, const StatementDetailDataBillListDetail &line,
                             bool showSpec);
     static QString lineQtyText(const StatementDetailDataBillList &bill, const StatementDetailDataBillListDetail &line);
-    static bool isMoneyBill(std::optional<qint64> typeId);
-    static bool isOrderBill(std::optional<qint64> typeId);
-    static QString billTypeName(std::optional<qint64> typeId);
+    static QString billTypeName(std::optional<BillType> typeId);
 
     // Seams: the random part of file names, and the share chooser (the UI installs its
     // dialog): the chosen way, none when the user chose neither.

@@ -287,7 +287,7 @@ StockCompactColumns compactColumns(const StockInfoData &info) {
 StockLedgerTexts ledgerTexts(const StockHistoryData &row, bool canViewCost) {
     StockLedgerTexts t;
     const double qty = row.qty.value_or(0);
-    const BillType type = billTypeOf(row.typeId.value_or(0));
+    const BillType type = row.typeId.value_or(BillType::Opening);
     const bool orderMove = isOrderBill(type);
     t.qty = roundToQty(qty, {.sign = true});
     t.qtyTone = orderMove ? StockLedgerTone::lightBlue : qty > 0 ? StockLedgerTone::orange : StockLedgerTone::primary;

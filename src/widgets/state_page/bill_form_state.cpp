@@ -418,7 +418,7 @@ QCoro::Task<bool> BillFormState::loadBillData(std::optional<qint64> billId, qint
         if (BT::allowPay(billTypeOf(typeId))) {
             if (!co_await self(bm->cash.loadSubjectList(QStringLiteral("10"))))
                 co_return false;
-            if (BT::isCustomerBill(billTypeOf(typeId)) || BT::isSupplierBill(billTypeOf(typeId))) {
+            if (isSalesSide(billTypeOf(typeId)) || isPurchaseSide(billTypeOf(typeId))) {
                 bm->expCash.init();
                 bm->expCash.takePayersOf(bm->cash);
             }

@@ -33,9 +33,9 @@ struct CustomerListSide {
     static constexpr const char *deleteAsk = "确认删除【%s】";
     static constexpr const char *deleteCheckedAsk = "确认删除%s个客户吗?";
     static constexpr const char *saleText = "去销售";
-    static constexpr qint64 saleBill = 4;
+    static constexpr BillType saleBill = BillType::Sale;
     static constexpr const char *moneyText = "去收款";
-    static constexpr qint64 moneyBill = 14;
+    static constexpr BillType moneyBill = BillType::Receipt;
     static constexpr qint64 statementType = 1;
     static constexpr const char *pickFirst = "请选择客户后修改";
     static QCoro::Task<std::optional<CustomerData>> load(qint64 id, bool *ok) { return CustInfoModel::loadCustomerInfo(id, ok); }

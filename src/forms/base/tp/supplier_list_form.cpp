@@ -28,9 +28,9 @@ struct SupplierListSide {
     static constexpr const char *deleteAsk = "确认删除供应商【%s】";
     static constexpr const char *deleteCheckedAsk = "确认删除%s个供应商吗?";
     static constexpr const char *saleText = "去进货";
-    static constexpr qint64 saleBill = 1;
+    static constexpr BillType saleBill = BillType::Purchase;
     static constexpr const char *moneyText = "去付款";
-    static constexpr qint64 moneyBill = 13;
+    static constexpr BillType moneyBill = BillType::Payment;
     static constexpr qint64 statementType = 0;
     static constexpr const char *pickFirst = "请选择供应商后修改";
     static QCoro::Task<std::optional<SupplierData>> load(qint64 id, bool *ok) { return SupplierInfoModel::loadSupplier(id, ok); }

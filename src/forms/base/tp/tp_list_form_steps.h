@@ -6,6 +6,7 @@
 //   deleteAsk (one row, %s its name), deleteCheckedAsk (%s the count), pickFirst;
 //   the bills the menu starts (saleBill, moneyBill and their texts) and its statement type.
 // Only the two list forms include it.
+#include "entity/bill/bill_type.h"
 #include "forms/base/tp/tp_list_form_base.h"
 #include "nav/form_routes.h"
 #include "util/dialog_hooks.h"
@@ -131,10 +132,10 @@ QCoro::Task<void> TpListFormBase::deleteChecked(typename Side::Model *model) {
 template <typename Side>
 QList<std::pair<QString, std::function<void(LatticeRowPtr)>>> TpListFormBase::partnerCommands(typename Side::Model *model) {
     const ScreenWork::Ticket self = work().alive();
-    const auto bill = [](qint64 type) {
+    const auto bill = [](BillType type) {
         return [type](LatticeRowPtr row) {
             if (const qint64 id = rowId(row))
-                FormRoutes::goBillForm(type, {.tpId = id});
+                FormRoutes::goBillForm(billTypeNumber(type), {.tpId = id});
         };
     };
     return {{tt(QString::fromUtf8(Side::saleText)), bill(Side::saleBill)},

@@ -135,9 +135,9 @@ BillTotalWidget::BillTotalWidget(BM *bill, std::function<void()> onChanged, QWid
                           QStringLiteral("billTotalAmount"));
     row->addWidget(m_amount);
     if (bill->status == 0) {
-        if (BT::isCustomerBill(billTypeOf(bill->typeId)))
+        if (isSalesSide(billTypeOf(bill->typeId)))
             row->addWidget(new SaleRoundWidget(bill, onChanged));
-        else if (BT::isSupplierBill(billTypeOf(bill->typeId)))
+        else if (isPurchaseSide(billTypeOf(bill->typeId)))
             row->addWidget(new PurchaseRoundWidget(bill, onChanged));
     }
 }

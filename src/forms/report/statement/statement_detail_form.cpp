@@ -34,9 +34,9 @@ bool stmtFormBillRow(const LatticeRow &row) {
     const QVariant id = row.value(QStringLiteral("id"));
     return id.isValid() && !id.isNull();
 }
-std::optional<qint64> stmtFormType(const LatticeRow &row) {
+std::optional<BillType> stmtFormType(const LatticeRow &row) {
     const QVariant t = row.value(QStringLiteral("type_id"));
-    return t.isValid() && !t.isNull() ? std::optional<qint64>(t.toLongLong()) : std::nullopt;
+    return t.isValid() && !t.isNull() ? std::optional<BillType>(billTypeKept(t.toLongLong())) : std::nullopt;
 }
 ExIconButton *stmtFormButton(const QString &text, const char *name, std::function<void()> onPressed) {
     ExIconButtonParams p;
@@ -200,7 +200,7 @@ void StatementDetailForm::buildGrid() {
     auto settle = text("bill_settle", "结算", 110, false);
     settle->formatter = [](const LatticeCell &c) {
         const auto t = stmtFormType(*c.row());
-        if (!stmtFormBillRow(*c.row()) || billTypeIn(billTypeOf(t), {BillType::Payment, BillType::Receipt}))
+        if (!stmtFormBillRow(*c.row()) || (t && billTypeIn(*t, {BillType::Payment, BillType::Receipt})))
             return QVariant(QString());
         const QStringList names = SETT_LIST();
         const int s = c.value().toInt();

@@ -71,7 +71,7 @@ SnTrackForm::SnTrackForm(QWidget *parent) : ReportToolbarForm(QStringLiteral("Sn
         for (SnTrackData r : rows) {
             // The writer needs both ids; a row without them opens nothing.
             r.id = r.id.value_or(0);
-            r.typeId = r.typeId.value_or(0);
+            r.typeId = r.typeId.value_or(BillType::Opening);
             if (std::optional<SntJson> map = ReportRows::row(r, leftOut))
                 maps.append(std::move(*map));
         }

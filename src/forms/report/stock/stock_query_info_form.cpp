@@ -366,7 +366,7 @@ FormGrid *StockQueryInfoForm::buildBillGrid() {
         int leftOut = 0;
         for (StockHistoryData r : rows) {
             // The writer needs the bill type; a row without one is opening stock.
-            r.billTypeId = r.billTypeId.value_or(0);
+            r.billTypeId = r.billTypeId.value_or(BillType::Opening);
             if (std::optional<SqifJson> map = ReportRows::row(r, leftOut))
                 maps.append(std::move(*map));
         }

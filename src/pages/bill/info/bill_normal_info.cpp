@@ -789,7 +789,7 @@ void BillCashList::rebuild()
         }
         m_lay->addWidget(card);
     }
-    if (BT::isCustomerBill(billTypeOf(bill.typeId)) || BT::isSupplierBill(billTypeOf(bill.typeId))) {
+    if (isSalesSide(billTypeOf(bill.typeId)) || isPurchaseSide(billTypeOf(bill.typeId))) {
         auto *row = new QWidget(this);
         row->setObjectName(QStringLiteral("debtRow"));
         auto *h = new QHBoxLayout(row);

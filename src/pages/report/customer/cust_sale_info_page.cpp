@@ -201,7 +201,7 @@ QList<BillListItem> CustSaleInfoPage::tapRow(int index) {
         return {};
     const CustSaleHistoryData &row = m_history.rows[index];
     const QList<BillListItem> bills = custreport::billListItems(m_history.rows);
-    reportbody::openBill(row.typeId.value_or(0), row.id, bills);
+    reportbody::openBill(billTypeNumber(row.typeId.value_or(BillType::Opening)), row.id, bills);
     return bills;
 }
 
@@ -279,7 +279,8 @@ void CustSaleInfoPage::showHistoryFrom(int from) {
         auto *line = new QHBoxLayout(row);
         auto *left = new QVBoxLayout;
         BillTypeIconParams bp;
-        bp.typeId = r.typeId;
+        if (r.typeId)
+            bp.typeId = billTypeNumber(*r.typeId);
         bp.showName = true;
         left->addWidget(new BillTypeIcon(bp, row));
         const auto day = TimeUtils::checkToDate(r.date);

@@ -17,8 +17,6 @@ inline QColor positiveAmount() { return QColor::fromRgba(0xFFEEA300); }
 inline QColor negativeAmount() { return QColor::fromRgba(0xFF59B21E); }
 // The compact ledger's amount of 0 or more.
 inline QColor pageAmount() { return QColor::fromRgba(0xFFFB7135); }
-// Money bill types (13..18) are drawn apart on the compact pages.
-inline bool isMoneyBillType(qint64 typeId) { return isMoneyBill(billTypeOf(typeId)); }
 
 // A bill type column: icon 19 and name 13; "" for a type the firm does not configure.
 LatticeColumnPtr billTypeColumn(const QString &field, const QString &title, double width);

@@ -77,11 +77,11 @@ QWidget *FinanceDetailPage::buildListItem(int, const FinanceDetailData &line) {
     auto *first = new QHBoxLayout();
     if (line.billTypeId) {
         BillTypeIconParams ip;
-        ip.typeId = *line.billTypeId;
+        ip.typeId = billTypeNumber(*line.billTypeId);
         ip.iconWidth = 16;
         first->addWidget(new BillTypeIcon(ip));
     }
-    const bool money = line.billTypeId && financecells::isMoneyBillType(*line.billTypeId);
+    const bool money = line.billTypeId && isMoneyBill(*line.billTypeId);
     first->addWidget(plainLabel(typeText(line), textStyle(14, money ? financecells::negativeAmount() : QColor(), !money),
                                 QStringLiteral("lineType")));
     first->addStretch();
@@ -108,14 +108,14 @@ nlohmann::ordered_json FinanceDetailPage::loadedBills() const {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const FinanceDetailData &l : rows)
         if (l.billTypeId && l.billId)
-            list.push_back({{"id", *l.billId}, {"typeId", *l.billTypeId}});
+            list.push_back({{"id", *l.billId}, {"typeId", billTypeNumber(*l.billTypeId)}});
     return list;
 }
 
 bool FinanceDetailPage::pressLine(const FinanceDetailData &line) {
     if (!line.billTypeId || !line.billId)
         return false;
-    financepages::openBill(this, *line.billTypeId, *line.billId, loadedBills(), false);
+    financepages::openBill(this, billTypeNumber(*line.billTypeId), *line.billId, loadedBills(), false);
     return true;
 }
 

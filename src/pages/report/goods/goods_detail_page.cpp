@@ -244,9 +244,9 @@ QList<BillListItem> GoodsDetailPage::openBill(int index) {
     QList<nlohmann::ordered_json> list;
     for (const goodscompact::HistoryLine &r : m_history.rows)
         list.append(nlohmann::ordered_json{{"id", r.id ? nlohmann::ordered_json(*r.id) : nlohmann::ordered_json()},
-                                           {"type_id", r.typeId}});
+                                           {"type_id", billTypeNumber(r.typeId)}});
     const QList<BillListItem> bills = custreport::billListItems(list);
-    reportbody::openBill(row.typeId, row.id, bills);
+    reportbody::openBill(billTypeNumber(row.typeId), row.id, bills);
     return bills;
 }
 

@@ -122,7 +122,7 @@ QWidget *GoodsJxcInfoPage::buildListItem(int, const GoodsJxcInfoData &row) {
     auto *card = new QWidget;
     auto *line = new QHBoxLayout(card);
     auto *left = new QVBoxLayout;
-    left->addWidget(plainLabel(Firm::billTypeName(row.typeId.value_or(0)), textStyle(14, {}, true),
+    left->addWidget(plainLabel(Firm::billTypeName(row.typeId.value_or(BillType::Opening)), textStyle(14, {}, true),
                                QStringLiteral("moveType")));
     const TextStyle small = textStyle(12, WidgetTheme::grey());
     left->addWidget(plainLabel(timeStrToDate(row.date), small, QStringLiteral("moveDate")));
@@ -163,7 +163,7 @@ QList<BillListItem> GoodsJxcInfoPage::loadedBills() const {
 
 QList<BillListItem> GoodsJxcInfoPage::openBill(const GoodsJxcInfoData &row) {
     const QList<BillListItem> bills = loadedBills();
-    reportbody::openBill(row.typeId.value_or(0), row.id, bills);
+    reportbody::openBill(billTypeNumber(row.typeId.value_or(BillType::Opening)), row.id, bills);
     return bills;
 }
 

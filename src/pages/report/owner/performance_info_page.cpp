@@ -54,10 +54,7 @@ SuperRichText *perfInfoMarked(const QString &text, QColor mark, Qt::Alignment al
     return new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(12, mark, true))}, text, p, parent);
 }
 
-QString perfInfoBillType(const std::optional<qint64> &typeId) {
-    const BillConfigData *c = typeId ? Firm::billConfigList.find(*typeId) : nullptr;
-    return c ? c->typeName.value_or(QString()) : QString();
-}
+QString perfInfoBillType(const std::optional<BillType> &typeId) { return typeId ? Firm::billTypeName(*typeId) : QString(); }
 } // namespace
 
 PerformanceInfoPage::PerformanceInfoPage(PerformanceData data, std::optional<QDateTime> startTime,
@@ -288,18 +285,18 @@ void PerformanceInfoPage::openBill(int index) {
     const PerformanceInfoDataBillList bill = m_bills.rows[index];
     Json next = Json::array();
     for (const PerformanceInfoDataBillList &b : m_bills.rows)
-        next.push_back(Json{{"id", b.id ? Json(*b.id) : Json(nullptr)}, {"typeId", b.typeId.value_or(0)}});
+        next.push_back(Json{{"id", b.id ? Json(*b.id) : Json(nullptr)}, {"typeId", billTypeNumber(b.typeId.value_or(BillType::Opening))}});
     if (ENV::isDesktop) {
         // The window goes first, then the bill's form opens as a tab.
         Routes::inst().back();
         BillFormOptions options;
         options.billId = bill.id;
         options.nextBillList = next;
-        FormRoutes::goBillForm(bill.typeId.value_or(0), options);
+        FormRoutes::goBillForm(billTypeNumber(bill.typeId.value_or(BillType::Opening)), options);
         return;
     }
     // The bill page's opener: the right to the bill type's module is checked first.
-    reportbody::openBill(bill.typeId.value_or(0), bill.id, BillFormRules::billListFromJson(next));
+    reportbody::openBill(billTypeNumber(bill.typeId.value_or(BillType::Opening)), bill.id, BillFormRules::billListFromJson(next));
 }
 
 #include "moc_performance_info_page.cpp"

@@ -264,7 +264,7 @@ void PriceTrackEditPage::openBill(int index) {
     nlohmann::ordered_json next = nlohmann::ordered_json::array();
     for (const PriceTrackBillData &b : bills)
         next.push_back({{"id", b.id ? nlohmann::ordered_json(*b.id) : nlohmann::ordered_json(nullptr)},
-                        {"typeId", b.typeId.value_or(0)}});
+                        {"typeId", billTypeNumber(b.typeId.value_or(BillType::Opening))}});
     // The compact layout opens a bill only with allowOpenBill.
     if (!ENV::isDesktop)
         return;
@@ -272,7 +272,7 @@ void PriceTrackEditPage::openBill(int index) {
     BillFormOptions options;
     options.billId = bill.id;
     options.nextBillList = next;
-    FormRoutes::goBillForm(bill.typeId.value_or(0), options);
+    FormRoutes::goBillForm(billTypeNumber(bill.typeId.value_or(BillType::Opening)), options);
 }
 
 QCoro::Task<void> PriceTrackEditPage::showForBillLine(qint64 goodsId, std::optional<TpData> partner) {

@@ -51,7 +51,7 @@ QWidget *SaleTrendDetailPage::buildListItem(int, const SaleTrendDetailData &line
     auto *card = new QWidget;
     auto *row = new QHBoxLayout(card);
     auto *left = new QVBoxLayout();
-    const bool money = line.typeId && financecells::isMoneyBillType(*line.typeId);
+    const bool money = line.typeId && isMoneyBill(*line.typeId);
     const QString name = line.typeId ? Firm::billTypeName(*line.typeId) : QString();
     left->addWidget(plainLabel(name, textStyle(14, money ? financecells::positiveAmount() : QColor(), !money),
                                QStringLiteral("lineType")));
@@ -66,12 +66,12 @@ QWidget *SaleTrendDetailPage::buildListItem(int, const SaleTrendDetailData &line
 nlohmann::ordered_json SaleTrendDetailPage::loadedBills() const {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const SaleTrendDetailData &l : rows)
-        list.push_back({{"id", l.id.value_or(0)}, {"typeId", l.typeId.value_or(0)}});
+        list.push_back({{"id", l.id.value_or(0)}, {"typeId", billTypeNumber(l.typeId.value_or(BillType::Opening))}});
     return list;
 }
 
 void SaleTrendDetailPage::pressLine(const SaleTrendDetailData &line) {
-    financepages::openBill(this, line.typeId.value_or(0), line.id.value_or(0), loadedBills(), true);
+    financepages::openBill(this, billTypeNumber(line.typeId.value_or(BillType::Opening)), line.id.value_or(0), loadedBills(), true);
 }
 
 #include "moc_sale_trend_detail_page.cpp"

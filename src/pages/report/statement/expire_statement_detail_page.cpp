@@ -21,7 +21,6 @@
 
 namespace {
 const QColor kExpireBillWarn = QColor::fromRgba(0xFFFB7135);
-bool expireBillIsMoney(std::optional<qint64> type) { return isMoneyBill(billTypeOf(type)); }
 } // namespace
 
 ExpireStatementDetailPage::ExpireStatementDetailPage(StatementExpireData customer, std::optional<qint64> term,
@@ -69,7 +68,7 @@ QWidget *ExpireStatementDetailPage::buildListItem(int, const StatementExpireData
     auto *line = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     const QString typeName = row.billTypeId ? Firm::billTypeName(*row.billTypeId) : QString();
-    const bool money = expireBillIsMoney(row.billTypeId);
+    const bool money = row.billTypeId && isMoneyBill(*row.billTypeId);
     auto *type = plainLabel(typeName, textStyle(14, money ? kExpireBillWarn : QColor(), !money),
                             QStringLiteral("expireBillType"));
     left->addWidget(type);
@@ -99,14 +98,14 @@ nlohmann::ordered_json ExpireStatementDetailPage::loadedBills() const {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const StatementExpireData &r : rows)
         list.push_back({{"id", r.billId ? nlohmann::ordered_json(*r.billId) : nlohmann::ordered_json()},
-                        {"typeId", r.billTypeId.value_or(0)}});
+                        {"typeId", billTypeNumber(r.billTypeId.value_or(BillType::Opening))}});
     return list;
 }
 
 QWidget *ExpireStatementDetailPage::openBill(const StatementExpireData &row) {
     // The bill page dismisses the loading notice once the bill is loaded.
     showLoadingBill();
-    const qint64 type = row.billTypeId.value_or(0);
+    const qint64 type = billTypeNumber(row.billTypeId.value_or(BillType::Opening));
     nlohmann::ordered_json args{{"typeId", type},
                                 {"billId", row.billId ? nlohmann::ordered_json(*row.billId) : nlohmann::ordered_json()},
                                 {"nextBillList", loadedBills()}};

@@ -282,7 +282,7 @@ nlohmann::ordered_json StatementDetailPage::loadedBills() const {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const auto &row : m_model->billRows)
         if (row.id)
-            list.push_back({{"id", *row.id}, {"typeId", row.typeId.value_or(0)}});
+            list.push_back({{"id", *row.id}, {"typeId", billTypeNumber(row.typeId.value_or(BillType::Opening))}});
     return list;
 }
 
@@ -294,7 +294,7 @@ void StatementDetailPage::openBill(qsizetype index) {
         return;
     // The bill page dismisses the loading notice once the bill is loaded.
     showLoadingBill();
-    const qint64 type = row.typeId.value_or(0);
+    const qint64 type = billTypeNumber(row.typeId.value_or(BillType::Opening));
     const RouteArgs args{{"typeId", type}, {"billId", *row.id}, {"nextBillList", loadedBills()}};
     // The right checked is that of this bill's type module.
     ToOptions options;
@@ -314,7 +314,7 @@ QStringList StatementDetailPage::shownEntries() const { return m_entries; }
 QWidget *StatementDetailPage::billCard(qsizetype index) {
     const auto &row = m_model->billRows[index];
     const bool settled = row.billSettle == 2;
-    const bool receipt = billTypeIn(billTypeOf(row.typeId), {BillType::Payment, BillType::Receipt});
+    const bool receipt = row.typeId && billTypeIn(*row.typeId, {BillType::Payment, BillType::Receipt});
     const double debt = StatementModel::cardDebt(row, m_model->simpleMode);
     auto *card = new StatementCard([this, index] { openBill(index); });
     card->setObjectName(QStringLiteral("statementBill%1").arg(index));

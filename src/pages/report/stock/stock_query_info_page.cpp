@@ -527,7 +527,7 @@ QWidget *StockQueryInfoPage::buildListItem(int, const StockHistoryData &row) {
     auto *line = new QHBoxLayout();
     auto *left = new QVBoxLayout();
     BillTypeIconParams bp;
-    bp.typeId = row.billTypeId.value_or(0);
+    bp.typeId = billTypeNumber(row.billTypeId.value_or(BillType::Opening));
     bp.showName = true;
     left->addWidget(new BillTypeIcon(bp, item));
     if (row.billDate)
@@ -553,17 +553,17 @@ SqipJson StockQueryInfoPage::ledgerBills() const {
     SqipJson list = SqipJson::array();
     for (const StockHistoryData &r : rows)
         if (r.billId)
-            list.push_back({{"id", *r.billId}, {"typeId", r.billTypeId.value_or(0)}});
+            list.push_back({{"id", *r.billId}, {"typeId", billTypeNumber(r.billTypeId.value_or(BillType::Opening))}});
     return list;
 }
 
 QCoro::Task<void> StockQueryInfoPage::openLedgerRow(StockHistoryData row) {
-    if (billTypeOf(row.billTypeId.value_or(0)) == BillType::Opening) {
+    if (row.billTypeId.value_or(BillType::Opening) == BillType::Opening) {
         Toast::show(tt(QStringLiteral("期初库存是货品资料创建时生成的，无业务单据可查看")));
         co_return;
     }
     BillPageArgs a;
-    a.typeId = *row.billTypeId;
+    a.typeId = billTypeNumber(*row.billTypeId);
     a.id = row.billId;
     a.nextBillList = BillFormRules::billListFromJson(ledgerBills());
     // A bill changed or deleted in its window moves the stock: the ledger is read again.
