@@ -240,6 +240,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(lostBillRecord() && (*lostBillRecord())["goods"].size() == 2, 10000);
         QTest::qWait(2 * kShortTick); // the cache's ticks: nothing else is written before the kill
         QTRY_VERIFY_WITH_TIMEOUT(lostBillOnDisk() == lostBillRecord(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(windowLinesShown(made).size(), qsizetype(2), 10000);
         std::printf("lines %s\n", qPrintable(windowLinesShown(made).join(QLatin1Char('|'))));
         std::fflush(stdout);
         QTest::qWait(120000); // the parent kills it long before
@@ -624,9 +625,10 @@ private Q_SLOTS:
         roads::setTyping(burst ? roads::Typing::burst : roads::Typing::paced);
         BillInfoPage *made = typeTwoLinesInWindow(m_home->path());
         QVERIFY(made);
-        const QStringList typed = windowLinesShown(made);
-        QCOMPARE(typed.size(), qsizetype(2));
         QTRY_VERIFY_WITH_TIMEOUT(lostBillRecord() && (*lostBillRecord())["goods"].size() == 2, 10000);
+        // The second line is drawn after its look-up answers, which a loaded machine makes late.
+        QTRY_COMPARE_WITH_TIMEOUT(windowLinesShown(made).size(), qsizetype(2), 10000);
+        const QStringList typed = windowLinesShown(made);
         QPointer<BillInfoPage> window = made;
         QPointer<DialogRoute> route = roads::topDialog();
         roads::click(roads::findByName(QStringLiteral("billBack"), made));
