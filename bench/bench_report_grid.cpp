@@ -713,11 +713,13 @@ RgJxcTimes rgJxcForm(BenchJson &lines, int n, const QString &dir) {
         std::printf("(negative footer)\n");
     rgResetPeak();
     t.start();
-    {
-        QList<ExcelModel::Row> sheet = QCoro::waitFor(ctrl->buildDataRows());
-        // The streaming writer on its worker thread, as the export button writes: the rows go
-        // to the writer, which drops them when it is done, as the button leaves them.
-        QCoro::waitFor(ExcelModel::writeXlsxFile(dir + QStringLiteral("/jxc_%1.xlsx").arg(n), std::move(sheet)));
+    if (QCoro::waitFor(ctrl->confirmExport())) {
+        // As the export button writes once the file is chosen: the writer on its worker thread
+        // draws the lines from the grid a block at a time.
+        const ExcelWriteOutcome wrote = QCoro::waitFor(ExcelModel::writeXlsxFile(
+            dir + QStringLiteral("/jxc_%1.xlsx").arg(n), ctrl->exportFeed({ExcelModel::Row{QString()}})));
+        if (wrote.result != ExcelWriteResult::written)
+            std::printf("(export not written: %s)\n", qPrintable(wrote.error));
     }
     out.exportXlsx = double(t.nsecsElapsed()) / 1e6;
     out.exportMiB = rgPeakMiB();

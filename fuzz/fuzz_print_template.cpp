@@ -52,8 +52,8 @@ void cachePictures() {
     for (const auto &[bill, rows] : PrintModel::instance().billRowMap)
         for (const PrintRowPtr &row : rows) {
             for (const auto &cell : row->cells)
-                if (cell->field.type.value_or(QString()) == QStringLiteral("image") && !cell->field.exValue.isEmpty())
-                    cache.insert(cell->field.exValue + CosStyle::webp, picture());
+                if (cell->field().type.value_or(QString()) == QStringLiteral("image") && !cell->field().exValue.isEmpty())
+                    cache.insert(cell->field().exValue + CosStyle::webp, picture());
             if (row->templateRow && row->templateRow->rowImage && !row->templateRow->rowImage->isEmpty())
                 cache.insert(*row->templateRow->rowImage + CosStyle::webp, picture());
         }

@@ -175,8 +175,38 @@ Decimal Decimal::fromDouble(double value) {
         return invalid();
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    *r.ptr = '\0';
-    return parse(QString::fromLatin1(buf, r.ptr - buf));
+    // The shortest text has at most 17 digits: they make a 64-bit coefficient at once, with no
+    // text to build and no big-number parse (every amount of a bill comes this way).
+    const char *p = buf;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    quint64 digits = 0;
+    int fractionDigits = 0;
+    for (bool point = false; p < r.ptr && *p != 'e'; ++p) {
+        if (*p == '.') {
+            point = true;
+            continue;
+        }
+        digits = digits * 10 + quint64(*p - '0');
+        fractionDigits += point ? 1 : 0;
+    }
+    int exponent = 0;
+    if (p + 1 < r.ptr)
+        std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, exponent);
+    if (digits == 0)
+        return Decimal();
+    int exp = exponent - fractionDigits;
+    while (digits % 10 == 0) {
+        digits /= 10;
+        ++exp;
+    }
+    Decimal d;
+    DecimalParts::coef(d) = digits;
+    if (negative)
+        DecimalParts::coef(d) = -DecimalParts::coef(d);
+    d.m_exp = exp;
+    return d;
 }
 
 double Decimal::toDouble() const {

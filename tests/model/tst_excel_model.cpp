@@ -9,6 +9,9 @@
 #include "xlsx_reader.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -123,6 +126,54 @@ private Q_SLOTS:
         const QJsonArray back = testenv::readXlsx(path);
         QCOMPARE(back.size(), rows.size());
         QCOMPARE(back[4999].toArray()[0].toString(), QStringLiteral("货品"));
+    }
+
+    // A sheet drawn from a feed in blocks of any size is the sheet written at once, to the
+    // byte but for the book's creation time: styled rows on both sides of a block's edge,
+    // skipped and empty rows, and the progress ends at the rows in all.
+    void feedWritesTheSameBook() {
+        QList<ExcelModel::Row> rows{{QStringLiteral("品名"), QStringLiteral("数量"), QStringLiteral("金额")}};
+        for (int i = 0; i < 3000; ++i)
+            rows << (i % 997 == 5 ? ExcelModel::Row{}
+                                  : ExcelModel::Row{QStringLiteral("货品%1").arg(i), qint64(i), i * 0.25, QVariant()});
+        rows << ExcelModel::Row{QString()};
+        const QHash<int, ExcelCellStyle> style{{0, {.bold = true}},
+                                               {699, {.fontSize = 14.0}},
+                                               {700, {.fontColor = QStringLiteral("FF1094E2")}},
+                                               {2048, {.bold = true}}};
+        const QString whole = m_dir.filePath(QStringLiteral("whole.xlsx"));
+        {
+            QFile f(whole);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(ExcelModel::encodeXlsx(rows, style));
+        }
+        ExcelRowFeed feed;
+        feed.total = rows.size();
+        feed.next = [rows, at = qsizetype(0)](qsizetype most) mutable -> std::optional<QList<ExcelModel::Row>> {
+            const QList<ExcelModel::Row> block = rows.mid(at, std::min<qsizetype>(most, 700));
+            at += block.size();
+            return block;
+        };
+        ExcelWriteControl control;
+        qint64 last = -1;
+        control.onProgress = [&last](qint64 done, qint64) { last = done; };
+        const QString fed = m_dir.filePath(QStringLiteral("fed.xlsx"));
+        QCOMPARE(testenv::wait(ExcelModel::writeXlsxFile(fed, std::move(feed), style, control)).result,
+                 ExcelWriteResult::written);
+        QTRY_COMPARE(last, qint64(rows.size()));
+        const auto parts = [](const QString &path) {
+            static const char *script = "import json,sys,zipfile,hashlib\n"
+                                        "z=zipfile.ZipFile(sys.argv[1])\n"
+                                        "print(json.dumps({n:hashlib.sha256(z.read(n)).hexdigest() for n in z.namelist()"
+                                        " if n!='docProps/core.xml'}))\n";
+            QProcess p;
+            p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
+            p.waitForFinished(30000);
+            return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        };
+        const QJsonObject a = parts(whole);
+        QVERIFY(a.contains(QStringLiteral("xl/worksheets/sheet1.xml")));
+        QCOMPARE(parts(fed), a);
     }
 
     void unwritablePathFails() {

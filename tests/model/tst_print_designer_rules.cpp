@@ -204,7 +204,7 @@ private Q_SLOTS:
         QVERIFY(toggleCapital(row));
         QCOMPARE(row.templateRow->field[0].style, std::optional<QString>(QStringLiteral("中文大写")));
         QCOMPARE(row.templateRow->field[0].exValue, QStringLiteral("合计金额大写："));
-        QCOMPARE(row.cells[0]->field.exValue, QStringLiteral("合计金额大写："));
+        QCOMPARE(row.cells[0]->field().exValue, QStringLiteral("合计金额大写："));
         QCOMPARE(row.templateRow->selectField->exValue, QStringLiteral("合计金额大写："));
         QVERIFY(toggleCapital(row));
         QCOMPARE(row.templateRow->field[0].style, std::optional<QString>(QStringLiteral("普通文本")));
@@ -355,7 +355,7 @@ private Q_SLOTS:
         QCOMPARE(f.weight, 16);
         setRowHeight(row, QStringLiteral("150"));
         QCOMPARE(row.templateRow->field[0].height, 150);
-        QCOMPARE(row.cells[0]->field.height, 150);
+        QCOMPARE(row.cells[0]->field().height, 150);
         QCOMPARE(row.getRowImageHeight(800), 152.0);
         QCOMPARE(rowHeightText(row), QStringLiteral("150"));
         setRowHeight(row, QStringLiteral("abc"));

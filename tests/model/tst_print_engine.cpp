@@ -198,7 +198,7 @@ private Q_SLOTS:
         QCOMPARE(narrow->templateRow->field[0].flexValue, qint64(1));
         narrow->setSelectFiledWide(true);
         QCOMPARE(narrow->templateRow->field[0].flexValue, qint64(2));
-        QCOMPARE(narrow->cells[0]->field.flexValue, qint64(2));
+        QCOMPARE(narrow->cells[0]->field().flexValue, qint64(2));
         QCOMPARE(narrow->templateRow->selectField->flexValue, qint64(2));
     }
 
@@ -211,7 +211,7 @@ private Q_SLOTS:
         row->selectFieldAt(1);
         row->moveSelectField(true);
         QCOMPARE(row->templateRow->field[0].value, QStringLiteral("b"));
-        QCOMPARE(row->cells[0]->field.value, QStringLiteral("b"));
+        QCOMPARE(row->cells[0]->field().value, QStringLiteral("b"));
         QCOMPARE(*row->selectedIndex(), 0);
         QCOMPARE(*row->templateRow->field[0].colOrder, qint64(0));
         QCOMPARE(*row->templateRow->field[1].colOrder, qint64(1));
@@ -237,7 +237,7 @@ private Q_SLOTS:
         row->toggleSelectFiledPivot();
         QCOMPARE(row->templateRow->field[0].style, QStringLiteral("二级明细"));
         QCOMPARE(row->templateRow->field[1].style, QStringLiteral("横排展示"));
-        QCOMPARE(row->cells[1]->field.style, QStringLiteral("横排展示"));
+        QCOMPARE(row->cells[1]->field().style, QStringLiteral("横排展示"));
     }
 
     void totalsFollowTheirColumns_data() {
@@ -577,7 +577,7 @@ private Q_SLOTS:
         QCOMPARE(PrintModel::getHorzTableChar({a, b}, chars), "┏" + QString(5, u'━') + "┳" + QString(7, u'━') + "┓");
         QCOMPARE(PrintModel::getHorzTableChar({a}, chars), "┏" + QString(5, u'━') + "┓");
         const auto line = PrintModel::tabCharCell(QStringLiteral("┗━┛"));
-        QCOMPARE(line->field.style, QStringLiteral("网格线"));
+        QCOMPARE(line->field().style, QStringLiteral("网格线"));
         QCOMPARE(line->text, QStringLiteral("┗━┛"));
         const auto empty = PrintModel::copyEmptyCellList({a, b});
         QCOMPARE(widths(empty), (QList<int>{10, 14}));

@@ -371,7 +371,7 @@ class TstPrintTableCases : public QObject {
         QCOMPARE(data.size(), 6);
         PrintRowPtr totalRow;
         for (const auto &r : rows)
-            if (!r->cells.isEmpty() && r->cells.first()->field.type == QStringLiteral("total"))
+            if (!r->cells.isEmpty() && r->cells.first()->field().type == QStringLiteral("total"))
                 totalRow = r;
         QVERIFY(totalRow);
         QCOMPARE(totalRow->cells.size(), 5);
@@ -400,6 +400,31 @@ class TstPrintTableCases : public QObject {
         QVERIFY(goods[0]["item_list"][0]["size_name"] == Json("S")); // sorted in place
         QVERIFY(goods[1]["horzList"][2]["value"] == Json("L"));
         QVERIFY(!rows.isEmpty());
+    }
+
+    // The cells of a column share its field: a change to one cell's field (as the designer
+    // makes) stays in that cell, and in the detail style each cell keeps its own line's value.
+    void cellFieldsOfAColumn() {
+        const auto rows = build(makeCase(QStringLiteral("cascade groups and numbers")));
+        QList<PrintRowPtr> heads;
+        for (const auto &r : rows)
+            if (r->levelHeadRow)
+                heads << r;
+        QCOMPARE(heads.size(), 2);
+        PrintCell &first = *heads[0]->cells[1];
+        PrintCell &second = *heads[1]->cells[1];
+        QCOMPARE(first.field().key, second.field().key);
+        const qint64 height = second.field().height;
+        first.editField().height = height + 7;
+        QCOMPARE(first.field().height, height + 7);
+        QCOMPARE(second.field().height, height);
+        QCOMPARE(model().tableFieldList[1].height, height);
+
+        const auto detail = build(makeCase(QStringLiteral("numbering with repetition")));
+        QStringList sizes;
+        for (const auto &r : detail.mid(1))
+            sizes << r->cells[3]->field().value;
+        QCOMPARE(sizes, (QStringList{"S", "M", "L", "F"}));
     }
 
     // Printing a template builds its table rows from the key map's goods and keeps what the

@@ -494,7 +494,7 @@ private Q_SLOTS:
         // Narrower keeps a drawable height.
         row->selectFieldAt(1);
         row->templateRow->field[1].height = 10;
-        row->cells[1]->field.height = 10;
+        row->cells[1]->editField().height = 10;
         row->selectFieldAt(1);
         page->narrowerOrWider(false);
         QCOMPARE(row->templateRow->field[1].height, 10);
@@ -583,7 +583,7 @@ private Q_SLOTS:
                 return nullptr;
             for (PrintRowWidget *w : table->findChildren<PrintRowWidget *>()) {
                 const QList<PreviewCell *> cells = w->cells();
-                if (cells.size() != 3 || cells[0]->cell()->field.fieldId != std::optional<qint64>(40))
+                if (cells.size() != 3 || cells[0]->cell()->field().fieldId != std::optional<qint64>(40))
                     continue;
                 if (cells[0]->cell()->text.trimmed() == QStringLiteral("货品名称"))
                     head = w;
@@ -595,7 +595,7 @@ private Q_SLOTS:
         };
         PreviewCell *target = nullptr;
         QTRY_VERIFY((target = shownCell()));
-        const std::optional<qint64> fieldId = target->cell()->field.fieldId;
+        const std::optional<qint64> fieldId = target->cell()->field().fieldId;
         const qint64 flexBefore = page->row()->templateRow->field.value(qMax(0, widerColumn)).flexValue;
         QTest::mouseClick(target, Qt::LeftButton);
         QTRY_COMPARE(page->row()->selectedIndex(), std::optional<int>(column));
@@ -603,10 +603,10 @@ private Q_SLOTS:
         QTRY_VERIFY(page->exampleTable() && !page->exampleTable()->findChildren<PreviewCell *>().isEmpty());
         int selected = 0;
         for (PreviewCell *c : page->exampleTable()->findChildren<PreviewCell *>()) {
-            if (c->cell()->field.fieldId == fieldId && !c->cell()->text.trimmed().isEmpty())
+            if (c->cell()->field().fieldId == fieldId && !c->cell()->text.trimmed().isEmpty())
                 QVERIFY2(c->selected(), qPrintable(c->cell()->text));
             if (c->selected()) {
-                QCOMPARE(c->cell()->field.fieldId, fieldId);
+                QCOMPARE(c->cell()->field().fieldId, fieldId);
                 ++selected;
             }
         }

@@ -112,6 +112,36 @@ private Q_SLOTS:
         QVERIFY2(folded == sum, qPrintable(bits(folded)));
     }
 
+    // A real reads as its shortest round-trip text would: the same value and the same scale.
+    void decimalOfReal_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("negative zero") << -0.0 << "0";
+        QTest::newRow("tenth") << 0.1 << "0.1";
+        QTest::newRow("drifted sum") << 0.1 + 0.2 << "0.30000000000000004";
+        QTest::newRow("negative half") << -2.5 << "-2.5";
+        QTest::newRow("hundred") << 100.0 << "100";
+        QTest::newRow("amount") << 1234.5678 << "1234.5678";
+        QTest::newRow("seventeen digits") << 12345678901234567.0 << "12345678901234568";
+        QTest::newRow("large") << -1e21 << "-1e21";
+        QTest::newRow("tiny") << 1.5e-7 << "1.5e-7";
+        QTest::newRow("smallest") << 5e-324 << "5e-324";
+        QTest::newRow("largest") << 1.7976931348623157e308 << "1.7976931348623157e308";
+    }
+    void decimalOfReal() {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        const Decimal d = Decimal::fromDouble(value);
+        const Decimal want = Decimal::parse(text);
+        QCOMPARE(d, want);
+        QCOMPARE(d.scale(), want.scale());
+        QCOMPARE(d.toString(), want.toString());
+        QCOMPARE(d.toDouble(), value);
+        QVERIFY(!Decimal::fromDouble(std::nan("")).isValid());
+        QVERIFY(!Decimal::fromDouble(-HUGE_VAL).isValid());
+    }
+
     void decimal() {
         QCOMPARE(Decimal::parse(u"1.50"), Decimal::parse(u"1.5"));
         QCOMPARE(Decimal::parse(u"-0"), Decimal());

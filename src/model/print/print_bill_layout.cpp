@@ -25,7 +25,7 @@ bool layoutHeadShown(const PrintRow &r) {
 }
 bool layoutHasTotal(const PrintRow &r) { return r.templateRow && r.templateRow->total.has_value(); }
 bool layoutIsGridLine(const PrintRow &r) {
-    return !r.cells.isEmpty() && r.cells.first()->field.style.value_or(QString()) == kLayoutGridStyle;
+    return !r.cells.isEmpty() && r.cells.first()->field().style.value_or(QString()) == kLayoutGridStyle;
 }
 QString layoutFirstText(const PrintRow &r) { return r.cells.isEmpty() ? QString() : r.cells.first()->text; }
 QString layoutBoxText(const PrintPageBox &b) { return b.drawn ? layoutFirstText(*b.drawn) : QString(); }
@@ -42,14 +42,14 @@ PrintRowPtr layoutLineRow(const PrintRow &row, const QString &line) {
 QCoro::Task<void> layoutFetchPictures(PrintRowPtr row) {
     bool picture = false;
     for (const auto &cell : row->cells) {
-        const QString type = cell->field.type.value_or(QString());
-        if (type == QStringLiteral("image") && !cell->field.exValue.isEmpty()) {
+        const QString type = cell->field().type.value_or(QString());
+        if (type == QStringLiteral("image") && !cell->field().exValue.isEmpty()) {
             if (!cell->imageData) {
-                if (auto bytes = co_await ImageUtils::getNetImageBytes(cell->field.exValue, CosStyle::webp))
+                if (auto bytes = co_await ImageUtils::getNetImageBytes(cell->field().exValue, CosStyle::webp))
                     cell->imageData = *bytes;
             }
             picture = picture || cell->imageData.has_value();
-        } else if (type == QStringLiteral("qrcode") && !cell->field.value.isEmpty()) {
+        } else if (type == QStringLiteral("qrcode") && !cell->field().value.isEmpty()) {
             picture = true;
         } else if (!cell->imageUrl.isEmpty() && cell->imageBytes) {
             cell->imageData = cell->imageBytes;
@@ -170,7 +170,7 @@ PrintRowPtr LayoutRun::subtotalRow() const {
     const QList<PrintCellPtr> heads = tableRow->tableHeadCells;
     for (int i = 0; i < heads.size(); ++i) {
         const auto &head = heads[i];
-        auto cell = std::make_shared<PrintCell>(i == 0 ? tt("小计") : QString(), head->field);
+        auto cell = std::make_shared<PrintCell>(i == 0 ? tt("小计") : QString(), head->sharedField());
         cell->width = head->width;
         for (const auto &t : totals) {
             const QStringList cols = t.cols.split(u',', Qt::SkipEmptyParts);
@@ -178,7 +178,7 @@ PrintRowPtr LayoutRun::subtotalRow() const {
                 continue;
             Decimal sum;
             for (const auto &r : placed) {
-                if (i >= r->cells.size() || r->cells[i]->field.pivotKey != QStringLiteral("sum"))
+                if (i >= r->cells.size() || r->cells[i]->field().pivotKey != QStringLiteral("sum"))
                     continue;
                 // The cell shows the amount in the firm's money format: group marks and
                 // decimal mark by its currency style.
@@ -283,8 +283,8 @@ double PrintBillPdf::_calcRowHeight(const PrintRow &row, const PrintPageType &pa
     bool dbl = row.rowHeight == 1;
     double m = 1;
     for (const auto &c : row.cells) {
-        dbl = dbl || c->field.height > 0;
-        m = qMax(m, c->field.heightScale);
+        dbl = dbl || c->field().height > 0;
+        m = qMax(m, c->field().heightScale);
     }
     const double h = PrintSettings::printFontSize * (dbl ? 2 : 1) * m;
     return layoutIsTable(row) ? h : h + 2;

@@ -83,7 +83,7 @@ void paintContained(QPainter &p, const QImage &img, const QRectF &box, double sh
 
 void paintTextPiece(QPainter &p, const QString &piece, const QRectF &box, const PrintCell &cell,
                     const PrintPagePaint &opt, bool selected) {
-    const auto &f = cell.field;
+    const auto &f = cell.field();
     const double s = paintFontSize(opt);
     const bool repeat = f.style.value_or(QString()) == kPaintRepeatStyle;
     const QFont font = paintFont(p, opt.families, s, !repeat && f.weight == 1, piece);
@@ -144,17 +144,17 @@ void paintPhoto(QPainter &p, const QRectF &box, double top, const PrintCell &cel
 }
 
 bool paintIsTextCell(const PrintCell &c) {
-    const QString type = c.field.type.value_or(QString());
+    const QString type = c.field().type.value_or(QString());
     return type != QStringLiteral("image") && type != QStringLiteral("qrcode");
 }
 
 void paintPicture(QPainter &p, const PrintCell &cell, const QRectF &box, double share) {
-    const QString type = cell.field.type.value_or(QString());
+    const QString type = cell.field().type.value_or(QString());
     if (type == QStringLiteral("qrcode")) {
         const double side = qMin(box.width(), box.height());
         if (side <= 0)
             return;
-        const QImage qr = QrRenderer::renderPlain(cell.field.value, qMax(16, int(std::ceil(side * 4))));
+        const QImage qr = QrRenderer::renderPlain(cell.field().value, qMax(16, int(std::ceil(side * 4))));
         if (!qr.isNull())
             p.drawImage(QRectF(box.left() + (box.width() - side) * share, box.top() + (box.height() - side) / 2,
                                side, side),
@@ -170,7 +170,7 @@ void paintRow(QPainter &p, const PrintRow &row, double left, double top, double 
     for (const auto &c : row.cells) {
         if (paintIsTextCell(*c))
             x += PdfCellText::paint(p, x, top, height, *c, row, opt);
-        else if (c->field.flexValue > 0)
+        else if (c->field().flexValue > 0)
             flowing << c.get();
         else
             fixed << c.get();
@@ -181,16 +181,16 @@ void paintRow(QPainter &p, const PrintRow &row, double left, double top, double 
     if (!flowing.isEmpty()) {
         qint64 flex = 0;
         for (const auto *c : flowing)
-            flex += c->field.flexValue;
+            flex += c->field().flexValue;
         double fx = left;
         for (const auto *c : flowing) {
-            const double share = w * double(c->field.flexValue) / double(qMax<qint64>(1, flex));
+            const double share = w * double(c->field().flexValue) / double(qMax<qint64>(1, flex));
             const QRectF cellBox(fx, top, share, height);
-            const double align = paintAlignShare(c->field.align);
+            const double align = paintAlignShare(c->field().align);
             const QPointF anchor(cellBox.left() + cellBox.width() * align, cellBox.center().y());
             p.save();
             p.translate(anchor);
-            p.scale(c->field.widthScale, c->field.heightScale);
+            p.scale(c->field().widthScale, c->field().heightScale);
             p.translate(-anchor);
             paintPicture(p, *c, cellBox, align);
             p.restore();
@@ -198,9 +198,9 @@ void paintRow(QPainter &p, const PrintRow &row, double left, double top, double 
         }
     }
     for (const auto *c : fixed) {
-        const double side = double(c->field.height) * 0.6;
-        const double fx = left + c->field.x.value_or(0), fy = top + c->field.y.value_or(0);
-        if (c->field.type == QStringLiteral("qrcode")) {
+        const double side = double(c->field().height) * 0.6;
+        const double fx = left + c->field().x.value_or(0), fy = top + c->field().y.value_or(0);
+        if (c->field().type == QStringLiteral("qrcode")) {
             paintPicture(p, *c, QRectF(fx, fy, side, side), 0);
         } else if (c->imageData) {
             const QImage img = paintDecode(*c->imageData);
@@ -223,14 +223,14 @@ double PdfCellText::cellWidth(const PrintCell &cell) {
     const double s = PrintSettings::printFontSize;
     double w = 0;
     for (const QString &piece : printborder::splitPieces(cell.text))
-        w += piece.size() == 1 && printborder::isBorderChar(piece.front()) ? s : cell.width * s / 2 * cell.field.widthScale;
+        w += piece.size() == 1 && printborder::isBorderChar(piece.front()) ? s : cell.width * s / 2 * cell.field().widthScale;
     return w;
 }
 
 double PdfCellText::paint(QPainter &p, double left, double top, double height, const PrintCell &cell,
                           const PrintRow &row, const PrintPagePaint &opt, bool selected) {
     const double s = paintFontSize(opt);
-    const double boxW = cell.width * s / 2 * cell.field.widthScale;
+    const double boxW = cell.width * s / 2 * cell.field().widthScale;
     double x = left;
     QStringList pieces = printborder::splitPieces(cell.text);
     // A photo cell draws its picture even without a text.

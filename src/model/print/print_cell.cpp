@@ -40,7 +40,22 @@ void PrintSettings::reset() {
 }
 
 PrintCell::PrintCell(const std::optional<QString> &text, PrtTemplateDataRowField field, QList<int> tCols)
-    : field(std::move(field)), text(text.value_or(QString())), tCols(std::move(tCols)) {}
+    : text(text.value_or(QString())), tCols(std::move(tCols)),
+      m_field(std::make_shared<PrtTemplateDataRowField>(std::move(field))) {}
+
+PrintCell::PrintCell(const std::optional<QString> &text, std::shared_ptr<const PrtTemplateDataRowField> field,
+                     QList<int> tCols)
+    : text(text.value_or(QString())), tCols(std::move(tCols)),
+      m_field(std::const_pointer_cast<PrtTemplateDataRowField>(std::move(field))) {
+    if (!m_field)
+        m_field = std::make_shared<PrtTemplateDataRowField>();
+}
+
+PrtTemplateDataRowField &PrintCell::editField() {
+    if (m_field.use_count() > 1)
+        m_field = std::make_shared<PrtTemplateDataRowField>(*m_field);
+    return *m_field;
+}
 
 int PrintCell::getValueLength(const QString &value) const {
     const int w = doubleWidth() ? 1 : 0;
@@ -74,7 +89,7 @@ QString PrintCell::fillSpaceChar(const QString &value) const {
     const int n = (width - getValueLength(value)) / (w + 1);
     if (n <= 0)
         return value;
-    const qint64 align = field.align.value_or(2);
+    const qint64 align = field().align.value_or(2);
     if (align == 0)
         return value + QString(n, u' ');
     if (align == 1) {
@@ -93,11 +108,11 @@ QCoro::Task<void> PrintCell::initImageInfo(QString url) {
     self->imageBytes = bytes;
     if (!bytes)
         co_return;
-    if (self->field.wrap == 0) {
+    if (self->field().wrap == 0) {
         const QImage image = QImage::fromData(*bytes);
         if (!image.isNull() && image.width() > 0)
             self->imageRatio = double(image.height()) / image.width();
-    } else if (self->field.wrap == 2) {
+    } else if (self->field().wrap == 2) {
         self->imageRatio = 1.0;
     }
 }

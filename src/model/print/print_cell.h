@@ -28,8 +28,22 @@ class PrintCell : public std::enable_shared_from_this<PrintCell> {
 public:
     explicit PrintCell(const std::optional<QString> &text = std::nullopt, PrtTemplateDataRowField field = {},
                        QList<int> tCols = {});
+    // A cell of a field another cell or the table's column already holds: the field is shared
+    // until one of them edits it (a bill's table has thousands of cells of a few fields).
+    PrintCell(const std::optional<QString> &text, std::shared_ptr<const PrtTemplateDataRowField> field,
+              QList<int> tCols = {});
 
-    PrtTemplateDataRowField field;
+    const PrtTemplateDataRowField &field() const { return *m_field; }
+    // The field for a change: this cell's own copy from now on.
+    PrtTemplateDataRowField &editField();
+    void setField(PrtTemplateDataRowField f) { m_field = std::make_shared<PrtTemplateDataRowField>(std::move(f)); }
+    // The field to share with another cell.
+    std::shared_ptr<const PrtTemplateDataRowField> sharedField() const { return m_field; }
+    // A field to share from the start (made once, never edited in place while shared).
+    static std::shared_ptr<const PrtTemplateDataRowField> share(const PrtTemplateDataRowField &f) {
+        return std::make_shared<PrtTemplateDataRowField>(f);
+    }
+
     QString text;
     int width = 1;
     std::optional<QByteArray> imageData;
@@ -50,7 +64,12 @@ public:
     // Downloads a goods photo; the cell must be held by a shared_ptr while it waits.
     QCoro::Task<void> initImageInfo(QString url);
 
-    bool doubleWidth() const { return field.width > 0; }
+    bool doubleWidth() const { return m_field->width > 0; }
+
+private:
+    // Made by this class or share() (never const itself), so the cell that holds it alone may
+    // change it.
+    std::shared_ptr<PrtTemplateDataRowField> m_field;
 };
 
 using PrintCellPtr = std::shared_ptr<PrintCell>;

@@ -182,7 +182,7 @@ bool editSelectedField(PrintRow &row, const std::function<void(PrtTemplateDataRo
         return false;
     change(row.templateRow->field[*i]);
     if (*i < row.cells.size())
-        change(row.cells[*i]->field);
+        change(row.cells[*i]->editField());
     row.selectFieldAt(*i);
     row.edited = true;
     return true;
@@ -282,7 +282,7 @@ bool totalColumnIsNumeric(const QString &key) {
 TotalApply applyTotal(PrintRow &row, TmpDataRowTotal t, const PrtTemplateDataRowField &column) {
     int c = -1;
     for (int i = 0; i < row.cells.size(); ++i) {
-        const PrtTemplateDataRowField &f = row.cells[i]->field;
+        const PrtTemplateDataRowField &f = row.cells[i]->field();
         if (f.fieldId == column.fieldId && f.exKey == column.exKey) {
             c = i;
             break;
@@ -292,7 +292,7 @@ TotalApply applyTotal(PrintRow &row, TmpDataRowTotal t, const PrtTemplateDataRow
         Toast::show(tt(QStringLiteral("无法添加合计列，请删除后再添加")));
         return TotalApply::NoColumn;
     }
-    t.align = row.cells[c]->field.align.value_or(0);
+    t.align = row.cells[c]->field().align.value_or(0);
     if (c > 0)
         t.exValue = QString();
     t.cols = QString::number(c);
@@ -374,7 +374,7 @@ bool resetImageItem(PrintRow &row) {
     };
     reset(row.templateRow->field[*i]);
     if (*i < row.cells.size())
-        reset(row.cells[*i]->field);
+        reset(row.cells[*i]->editField());
     row.selectFieldAt(*i);
     row.edited = true;
     return true;
@@ -391,7 +391,7 @@ void setRowHeight(PrintRow &row, const QString &typed) {
     for (auto &f : row.templateRow->field)
         f.height = h;
     for (auto &c : row.cells)
-        c->field.height = h;
+        c->editField().height = h;
     row.selectFieldAt(selected);
     row.edited = true;
 }

@@ -40,7 +40,7 @@ Json receiptConfig(const std::optional<ReceiptConfigEntity> &config, bool comman
 
 namespace {
 bool receiptTextCell(const PrintCell &cell) {
-    const QString type = cell.field.type.value_or(QString());
+    const QString type = cell.field().type.value_or(QString());
     return type == QLatin1String("text") || type == QLatin1String("field") || type == QLatin1String("total");
 }
 
@@ -65,7 +65,7 @@ QList<PrintLineData> receiptBillLines(const QList<std::shared_ptr<PrintRow>> &ro
         for (const auto &cell : row->cells) {
             if (!cell || !receiptTextCell(*cell))
                 continue;
-            const auto &f = cell->field;
+            const auto &f = cell->field();
             PrintLineData d;
             d.type = QStringLiteral("text");
             d.content = cell->text;

@@ -25,8 +25,8 @@ const QString kTypeQr = QStringLiteral("qrcode");
 const QString kGridLine = QStringLiteral("网格线");
 const QString kBorder = QStringLiteral("┃");
 
-QString typeOf(const PrintCell &c) { return c.field.type.value_or(QString()); }
-QString styleOf(const PrintCell &c) { return c.field.style.value_or(QString()); }
+QString typeOf(const PrintCell &c) { return c.field().type.value_or(QString()); }
+QString styleOf(const PrintCell &c) { return c.field().style.value_or(QString()); }
 
 QString printedText(const Json &v) {
     if (v.is_string())
@@ -312,18 +312,18 @@ QList<PrintCellPtr> PrintModel::buildRowData(QList<PrintCellPtr> cells, PrintRow
     const bool grid = border == 2 || border == 3;
     qint64 flexSum = 0;
     for (const auto &c : cells)
-        flexSum += c->field.flexValue;
+        flexSum += c->field().flexValue;
 
     PrintCell &first = *cells.first();
     const QString firstStyle = styleOf(first);
     const bool repeat = firstStyle == QStringLiteral("循环字符");
     const bool gridLine = firstStyle == kGridLine;
     if (repeat) {
-        const QString v = first.field.value;
+        const QString v = first.field().value;
         first.text = v == QLatin1String("-") ? v.repeated(maxChars) : v.repeated(maxChars / 2);
         first.width = maxChars;
     } else if (gridLine) {
-        first.text = first.field.value;
+        first.text = first.field().value;
         first.width = maxChars;
     } else {
         // Widths.
@@ -342,10 +342,10 @@ QList<PrintCellPtr> PrintModel::buildRowData(QList<PrintCellPtr> cells, PrintRow
             qint64 extra = 0;
             qint64 used = 0;
             for (const auto &c : cells) {
-                qint64 d = (a * c->field.flexValue) / flexSum;
-                if (a * c->field.flexValue < 0 && (a * c->field.flexValue) % flexSum != 0)
+                qint64 d = (a * c->field().flexValue) / flexSum;
+                if (a * c->field().flexValue < 0 && (a * c->field().flexValue) % flexSum != 0)
                     --d; // floor, not truncation
-                const double s = c->field.widthScale;
+                const double s = c->field().widthScale;
                 if (s != 0 && s != 1) {
                     const qint64 e = qint64(std::floor(double(d) / s - double(d)));
                     d += e;
@@ -373,29 +373,29 @@ QList<PrintCellPtr> PrintModel::buildRowData(QList<PrintCellPtr> cells, PrintRow
             QString t;
             if (type == kTypeField || type == kTypeTotal) {
                 if (style == QStringLiteral("添加合计"))
-                    t = isDesign ? c->field.value : QString();
+                    t = isDesign ? c->field().value : QString();
                 else if (style == QStringLiteral("普通文本"))
-                    t = c->field.exValue + (isDesign ? QStringLiteral("------") : c->field.value);
+                    t = c->field().exValue + (isDesign ? QStringLiteral("------") : c->field().value);
                 else if (style == QStringLiteral("中文大写"))
-                    t = c->field.exValue +
+                    t = c->field().exValue +
                         (isDesign ? QStringLiteral("大写")
-                                  : ConvertNumberToChineseMoneyWords::toChinese(c->field.value).value_or(QString()));
+                                  : ConvertNumberToChineseMoneyWords::toChinese(c->field().value).value_or(QString()));
                 else
                     t = c->text;
             } else if (type == kTypeImage || type == kTypeQr) {
                 t = QString();
             } else {
-                t = c->field.value.trimmed();
+                t = c->field().value.trimmed();
             }
             t.remove(u'\r');
             c->fullText = t;
             c->lines = t.split(u'\n');
             int k = 0;
-            if (c->field.key == QLatin1String("photo") && c->imageRatio) {
+            if (c->field().key == QLatin1String("photo") && c->imageRatio) {
                 k = int(std::ceil(std::ceil(c->width * *c->imageRatio) / 2));
                 c->imageLines = k;
                 c->lines.clear();
-            } else if (c->field.wrap == 1) {
+            } else if (c->field().wrap == 1) {
                 for (QString &line : c->lines)
                     line = c->fillSpaceChar(c->subStrValue(line));
                 k = int(c->lines.size());
@@ -433,16 +433,19 @@ QList<PrintCellPtr> PrintModel::buildRowData(QList<PrintCellPtr> cells, PrintRow
                     c->text = s;
                     continue;
                 }
-                PrtTemplateDataRowField f = c->field;
+                // A continuation line's cell is of its column's field (shared, not copied); a
+                // total's carries only its place and size.
+                std::shared_ptr<const PrtTemplateDataRowField> f = c->sharedField();
                 if (type == kTypeTotal) {
-                    f = PrtTemplateDataRowField{};
-                    f.type = kTypeTotal;
-                    f.fieldId = c->field.fieldId;
-                    f.align = c->field.align;
-                    f.height = c->field.height;
-                    f.width = c->field.width;
+                    PrtTemplateDataRowField t;
+                    t.type = kTypeTotal;
+                    t.fieldId = c->field().fieldId;
+                    t.align = c->field().align;
+                    t.height = c->field().height;
+                    t.width = c->field().width;
+                    f = PrintCell::share(t);
                 }
-                auto cell = std::make_shared<PrintCell>(s, f, c->tCols);
+                auto cell = std::make_shared<PrintCell>(s, std::move(f), c->tCols);
                 cell->width = c->width;
                 more << cell;
             }
@@ -528,7 +531,7 @@ QString PrintModel::capitalSource(const Json &value, const QString &kind, const 
 QList<PrintCellPtr> PrintModel::copyEmptyCellList(const QList<PrintCellPtr> &cells) {
     QList<PrintCellPtr> out;
     for (const auto &c : cells) {
-        auto cell = std::make_shared<PrintCell>(QString(), c->field);
+        auto cell = std::make_shared<PrintCell>(QString(), c->field());
         cell->width = c->width;
         out << cell;
     }

@@ -192,7 +192,7 @@ QCoro::Task<qint64> PrintModel::saveTemplate(QString name, QList<qint64> billTyp
             fields[i].exValue = key;
             fields[i].style = kStored;
             fields[i].value = QString();
-            plan.row->cells[i]->field = fields[i];
+            plan.row->cells[i]->setField(fields[i]);
         }
         plan.row->selectFieldAt(selected);
         if (plan.rowKey) {

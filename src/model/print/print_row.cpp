@@ -39,7 +39,7 @@ std::shared_ptr<PrtTemplateDataRow> PrintRow::freshTemplateRow() {
 double PrintRow::getRowImageHeight(double width) const {
     if (cells.isEmpty())
         return 200;
-    const PrtTemplateDataRowField &f = cells.first()->field;
+    const PrtTemplateDataRowField &f = cells.first()->field();
     const double w = f.width == 0 ? 800.0 : double(f.width);
     return width * double(f.height) / w + 2;
 }
@@ -49,7 +49,7 @@ qint64 PrintRow::getAvgFlexValue(const QList<PrintCellPtr> &list) {
         return 1;
     qint64 sum = 0;
     for (const auto &c : list)
-        sum += c->field.flexValue;
+        sum += c->field().flexValue;
     const qint64 mean = sum / list.size();
     return mean < 1 ? 1 : mean;
 }
@@ -75,7 +75,7 @@ void PrintRow::renumber() {
     for (int i = 0; i < templateRow->field.size(); ++i) {
         templateRow->field[i].colOrder = i;
         if (i < cells.size())
-            cells[i]->field.colOrder = i;
+            cells[i]->editField().colOrder = i;
     }
 }
 
@@ -130,7 +130,7 @@ template <class F> bool PrintRow::editSelected(F change) {
     const int i = *selectedIndex();
     change(templateRow->field[i]);
     if (i < cells.size())
-        change(cells[i]->field);
+        change(cells[i]->editField());
     selectFieldAt(i);
     return true;
 }
@@ -172,7 +172,7 @@ void PrintRow::moveSelectField(bool toStart) {
         std::swap(fields[i].colOrder, fields[j].colOrder);
         fields.swapItemsAt(i, j);
         if (i < cells.size() && j < cells.size()) {
-            std::swap(cells[i]->field.colOrder, cells[j]->field.colOrder);
+            std::swap(cells[i]->editField().colOrder, cells[j]->editField().colOrder);
             cells.swapItemsAt(i, j);
         }
         selectFieldAt(j);
@@ -253,7 +253,7 @@ void PrintRow::toggleSelectFiledPivot() {
         if (templateRow->field[i].style == kHorz) {
             templateRow->field[i].style = kLevel2;
             if (i < cells.size())
-                cells[i]->field.style = kLevel2;
+                cells[i]->editField().style = kLevel2;
         }
     }
     if (!selected) {
@@ -263,7 +263,7 @@ void PrintRow::toggleSelectFiledPivot() {
     const QString next = templateRow->field[*selected].style == kHorz ? kLevel2 : kHorz;
     templateRow->field[*selected].style = next;
     if (*selected < cells.size())
-        cells[*selected]->field.style = next;
+        cells[*selected]->editField().style = next;
     selectFieldAt(selected);
 }
 

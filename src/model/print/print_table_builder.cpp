@@ -81,7 +81,7 @@ PrintRowPtr PrintModel::appendTableRow(const QList<PrintCellPtr> &cells, const P
 void PrintModel::_attachStateStr(const QList<PrintCellPtr> &cells, const Json &line) const {
     const qint64 state = intOf(entry(line, QStringLiteral("cart_state")));
     for (const auto &c : cells) {
-        if (c->field.key == kRowNo)
+        if (c->field().key == kRowNo)
             continue;
         if (state == 1)
             c->text += tt(QStringLiteral("（赠）"));
@@ -238,33 +238,25 @@ QCoro::Task<QList<PrintRowPtr>> PrintModel::buildTableData(PrintRowPtr row, Json
     co_return tableRowList;
 }
 
-namespace {
-void setColumnValue(PrintModel &m, const QList<int> &fieldPos, PrtTemplateDataRow &tr, int j, const QString &text) {
-    m.tableFieldList[j].value = text;
-    tr.field[fieldPos[j]].value = text;
-}
-} // namespace
-
 QCoro::Task<void> PrintModel::buildSummaryLine(TableBuild &b, Json &g) {
-    PrtTemplateDataRow &tr = *b.row->templateRow;
     QList<PrintCellPtr> cells;
     QList<int> bottoms;
     for (int j = 0; j < tableFieldList.size(); ++j) {
         const Field c = tableFieldList[j];
         const QString style = styleOf(c);
         if (c.key == kRowNo) {
-            cells << cellOf(QString::number(++b.N), c);
+            cells << b.cell(*this, QString::number(++b.N), j);
             continue;
         }
         if (style == kPackage || style == kLevel1) {
             if (style == kLevel1 && c.key == kPhoto) {
-                auto photo = cellOf(QString(), c);
+                auto photo = b.cell(*this, QString(), j);
                 co_await photo->initImageInfo(rawText(entry(g, kPhoto)));
                 cells << photo;
                 continue;
             }
             if (c.wrap == qint64(WrapType::bottom)) {
-                cells << cellOf(QString(), c);
+                cells << b.cell(*this, QString(), j);
                 if (hasValue(g, c.key))
                     bottoms << j;
                 continue;
@@ -273,12 +265,12 @@ QCoro::Task<void> PrintModel::buildSummaryLine(TableBuild &b, Json &g) {
             const bool expand = c.wrap == qint64(WrapType::expand);
             if (expand && (style == kPackage || hasValue(g, c.key))) {
                 const QString whole = style == kPackage ? text : rawText(entry(g, c.key));
-                setColumnValue(*this, b.fieldPos, tr, j, whole);
+                b.setColumnValue(*this, j, whole);
                 appendWholeLine(*this, whole, tableFieldList[j], *b.row);
                 cells << cellOf(QString(), c);
                 continue;
             }
-            cells << cellOf(text, c);
+            cells << b.cell(*this, text, j);
             continue;
         }
         if (style == kLevel2 || style == kHorz) {
@@ -299,7 +291,7 @@ QCoro::Task<void> PrintModel::buildSummaryLine(TableBuild &b, Json &g) {
                     }
                 }
             }
-            cells << cellOf(values.join(u','), c);
+            cells << b.cell(*this, values.join(u','), j);
         }
     }
     _attachStateStr(cells, g);
@@ -312,7 +304,6 @@ QCoro::Task<void> PrintModel::buildSummaryLine(TableBuild &b, Json &g) {
 }
 
 QCoro::Task<void> PrintModel::buildDetailLine(TableBuild &b, Json &g) {
-    PrtTemplateDataRow &tr = *b.row->templateRow;
     Json single = Json::array();
     Json *lines = &single;
     if (!b.K.trimmed().isEmpty()) {
@@ -345,7 +336,7 @@ QCoro::Task<void> PrintModel::buildDetailLine(TableBuild &b, Json &g) {
                         bottoms << ci;
                 } else if (j == 0 || repeat) {
                     if (c.key == kPhoto) {
-                        photo = cellOf(QString(), c);
+                        photo = b.cell(*this, QString(), ci);
                         co_await photo->initImageInfo(rawText(entry(g, kPhoto)));
                     } else {
                         text = valueText(g, c);
@@ -369,12 +360,12 @@ QCoro::Task<void> PrintModel::buildDetailLine(TableBuild &b, Json &g) {
                 continue;
             }
             if (c.wrap == qint64(WrapType::expand) && !text.isEmpty()) {
-                setColumnValue(*this, b.fieldPos, tr, ci, text);
+                b.setColumnValue(*this, ci, text);
                 appendWholeLine(*this, text, tableFieldList[ci], *b.row);
                 text.clear();
             }
-            setColumnValue(*this, b.fieldPos, tr, ci, text);
-            cells << cellOf(text, tableFieldList[ci]);
+            b.setColumnValue(*this, ci, text);
+            cells << b.cell(*this, text, ci);
         }
         _attachStateStr(cells, l);
         appendTableRow(cells, *b.row);

@@ -8,6 +8,8 @@
 #include "util/num_util.h"
 #include "util/pub_function.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 using namespace printtable;
@@ -27,7 +29,7 @@ QList<int> colsOf(const TmpDataRowTotal &t) {
 bool isTotalRow(const PrintRowPtr &r) {
     if (r->cells.isEmpty())
         return false;
-    const std::optional<QString> &type = r->cells.first()->field.type;
+    const std::optional<QString> &type = r->cells.first()->field().type;
     return type && *type == kTotal;
 }
 
@@ -75,7 +77,7 @@ void PrintModel::_insertTableTotal(const PrintRow &row, const QString &pivotKey)
     const TmpDataRowTotal *open = nullptr;
     bool side = false;
     for (int i = 0; i < fieldRowCells.size(); ++i) {
-        const PrtTemplateDataRowField &under = fieldRowCells[i]->field;
+        const PrtTemplateDataRowField &under = fieldRowCells[i]->field();
         int ti = -1;
         for (int k = 0; k < totals.size(); ++k)
             if (cols[k].contains(i)) {
@@ -102,7 +104,7 @@ void PrintModel::_insertTableTotal(const PrintRow &row, const QString &pivotKey)
         }
         const TmpDataRowTotal &t = totals[ti];
         if (!cells.isEmpty() && open == &t &&
-            (cells.last()->field.fieldId == t.fieldId || cells.last()->field.exKey == t.exKey))
+            (cells.last()->field().fieldId == t.fieldId || cells.last()->field().exKey == t.exKey))
             continue;
 
         QList<int> spans;
@@ -176,7 +178,7 @@ void PrintModel::_insertTableTotal(const PrintRow &row, const QString &pivotKey)
         open = &t;
     }
     for (int i = 0; i < cells.size(); ++i)
-        cells[i]->field.colOrder = i;
+        cells[i]->editField().colOrder = i;
     appendTableRow(cells, row);
 }
 
@@ -232,12 +234,17 @@ void PrintModel::_insertTableBorderChar(const PrintRow &row) {
     const bool titled = tr.rowTableHideTitle.has_value() && !*tr.rowTableHideTitle;
     const QList<TmpDataRowTotal> totals = tr.total.value_or(QList<TmpDataRowTotal>{});
 
+    // A rule's field, made once for each text: a ruled bill has a rule between every two rows.
+    QHash<QString, std::shared_ptr<const PrtTemplateDataRowField>> ruleFields;
     const auto line = [&](const QString &text, bool start = false, bool end = false) {
         PrintTableRowArgs args;
         args.rowIndex = -1;
         args.startTableLine = start;
         args.endTableLine = end;
-        return addTableRow({tabCharCell(text)}, row, args);
+        std::shared_ptr<const PrtTemplateDataRowField> &field = ruleFields[text];
+        if (!field)
+            field = tabCharCell(text)->sharedField();
+        return addTableRow({std::make_shared<PrintCell>(text, field)}, row, args);
     };
     const auto horz = [](const QList<PrintCellPtr> &cells, const char16_t *l, const char16_t *m, const char16_t *r,
                          const char16_t *j) {
@@ -355,8 +362,8 @@ void PrintModel::editTemplateRow(PrintRowPtr row) {
     } else {
         // Data cells start again from their fields, so a second fitting adds no second border.
         for (const auto &c : std::as_const(row->cells))
-            if (c->field.type == QStringLiteral("field"))
-                c->text = designText(c->field);
+            if (c->field().type == QStringLiteral("field"))
+                c->text = designText(c->field());
         _buildPrintRow(row->cells, row);
     }
     Q_EMIT changed();

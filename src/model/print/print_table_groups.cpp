@@ -94,19 +94,22 @@ QCoro::Task<void> PrintModel::buildSideBySideLine(TableBuild &b, Json &g) {
     b.G.clear();
 
     QList<PrintCellPtr> head;
-    for (const Field &c : std::as_const(tableFieldList)) {
+    for (int j = 0; j < tableFieldList.size(); ++j) {
+        const Field &c = tableFieldList[j];
         if (styleOf(c) == kHorz) {
-            for (int k = 0; k < b.n; ++k)
-                head << cellOf(horz.is_array() && k < int(horz.size()) ? rawText(horz[k]["value"]) : QString(), c);
+            for (int k = 0; k < b.n; ++k) {
+                const bool shown = horz.is_array() && k < int(horz.size());
+                head << b.cell(*this, shown ? rawText(horz[k]["value"]) : QString(), j);
+            }
         } else if (!nonEmptyEntry(g, subOf(c))) {
             if (styleOf(c) == kPackage)
-                head << cellOf(_packageFieldStr(c, g, b.G[0].values), c);
+                head << b.cell(*this, _packageFieldStr(c, g, b.G[0].values), j);
             else if (c.key == kPhoto)
-                head << cellOf(QString(), c); // the photo prints on the group rows
+                head << b.cell(*this, QString(), j); // the photo prints on the group rows
             else
-                head << cellOf(valueText(g, c), c);
+                head << b.cell(*this, valueText(g, c), j);
         } else {
-            head << cellOf(c.title.value_or(QString()), c);
+            head << b.cell(*this, c.title.value_or(QString()), j);
         }
     }
     PrintTableRowArgs headArgs;
@@ -120,25 +123,26 @@ QCoro::Task<void> PrintModel::buildSideBySideLine(TableBuild &b, Json &g) {
     const auto printGroup = [&]() -> QCoro::Task<void> {
         QList<PrintCellPtr> cells;
         const PrintGroupValues &gv = b.G[0];
-        for (const Field &c : std::as_const(tableFieldList)) {
+        for (int j = 0; j < tableFieldList.size(); ++j) {
+            const Field &c = tableFieldList[j];
             const QString style = styleOf(c);
             if (c.key == kPhoto) {
-                auto photo = cellOf(QString(), c);
+                auto photo = b.cell(*this, QString(), j);
                 co_await photo->initImageInfo(rawText(entry(g, kPhoto)));
                 cells << photo;
             } else if (style == kHorz) {
                 for (const QString &t : std::as_const(q))
-                    cells << cellOf(t, c);
+                    cells << b.cell(*this, t, j);
             } else if (gv.values.contains(c.key.toStdString())) {
-                cells << cellOf(formatPrint(entry(gv.values, c.key), c.formatType), c);
+                cells << b.cell(*this, formatPrint(entry(gv.values, c.key), c.formatType), j);
             } else if (style == kLevel1) {
-                cells << cellOf(nonEmptyEntry(g, subOf(c)) ? valueText(g, c) : QString(), c);
+                cells << b.cell(*this, nonEmptyEntry(g, subOf(c)) ? valueText(g, c) : QString(), j);
             } else if (style == kLevel2) {
-                cells << cellOf(last ? valueText(*last, c) : QString(), c);
+                cells << b.cell(*this, last ? valueText(*last, c) : QString(), j);
             } else if (style == kPackage && nonEmptyEntry(g, subOf(c))) {
-                cells << cellOf(_packageFieldStr(c, g, gv.values), c);
+                cells << b.cell(*this, _packageFieldStr(c, g, gv.values), j);
             } else {
-                cells << cellOf(QString(), c);
+                cells << b.cell(*this, QString(), j);
             }
         }
         appendTableRow(cells, *b.row);
@@ -189,20 +193,21 @@ QCoro::Task<void> PrintModel::buildLevelLine(TableBuild &b, Json &g) {
 
     QList<PrintCellPtr> head;
     QStringList combinedKeys;
-    for (const Field &c : std::as_const(tableFieldList)) {
+    for (int j = 0; j < tableFieldList.size(); ++j) {
+        const Field &c = tableFieldList[j];
         if (c.key == kRowNo) {
-            head << cellOf(QString::number(++b.N), c);
+            head << b.cell(*this, QString::number(++b.N), j);
         } else if (c.key == kPhoto) {
-            auto photo = cellOf(QString(), c);
+            auto photo = b.cell(*this, QString(), j);
             const QString url = rawText(entry(g, kPhoto));
             if (!url.isEmpty())
                 co_await photo->initImageInfo(url);
             head << photo;
         } else if (styleOf(c) == kPackage) {
-            head << cellOf(_packageFieldStr(c, g, Json::object()), c);
+            head << b.cell(*this, _packageFieldStr(c, g, Json::object()), j);
             combinedKeys << c.key.split(u',');
         } else {
-            head << cellOf(valueText(g, c), c);
+            head << b.cell(*this, valueText(g, c), j);
         }
     }
 
@@ -271,26 +276,26 @@ QCoro::Task<void> PrintModel::buildLevelLine(TableBuild &b, Json &g) {
                           qty + QStringLiteral("，");
         }
         QList<PrintCellPtr> cells;
-        cells << cellOf(groupName, tableFieldList[nameIdx]);
+        cells << b.cell(*this, groupName, nameIdx);
         const PrintGroupValues &values = valueStore[id];
         for (int j = 0; j < tableFieldList.size(); ++j) {
             if (j == nameIdx)
                 continue;
             const Field &c = tableFieldList[j];
             if (c.key == kRowNo)
-                cells << cellOf(QString::number(++b.N), c);
+                cells << b.cell(*this, QString::number(++b.N), j);
             else if (styleOf(c) == kPackage)
-                cells << cellOf(_packageFieldStr(c, g, combinedStore[id].values), c);
+                cells << b.cell(*this, _packageFieldStr(c, g, combinedStore[id].values), j);
             else if (subOf(c).isEmpty())
-                cells << cellOf(QString(), c);
+                cells << b.cell(*this, QString(), j);
             else
-                cells << cellOf(formatPrint(entry(values.values, c.key), c.formatType), c);
+                cells << b.cell(*this, formatPrint(entry(values.values, c.key), c.formatType), j);
         }
         appendTableRow(cells, *b.row);
         if (!detail.isEmpty()) {
             PrintTableRowArgs args;
             args.levelDetailRow = true;
-            appendWholeLine(*this, detail, tableFieldList[nameIdx], *b.row, args);
+            appendWholeLine(*this, b.cell(*this, detail, nameIdx), *b.row, args);
         }
     }
 }

@@ -4,6 +4,9 @@
 #include "model/print/print_model.h"
 #include "util/num_util.h"
 
+#include <memory>
+#include <vector>
+
 namespace printtable {
 using Json = nlohmann::ordered_json;
 
@@ -57,6 +60,9 @@ inline QString styleOf(const Field &f) { return f.style.value_or(QString()); }
 inline QString subOf(const Field &f) { return f.subEntity.value_or(QString()); }
 
 inline PrintCellPtr cellOf(const QString &text, const Field &f) { return std::make_shared<PrintCell>(text, f); }
+inline PrintCellPtr cellOf(const QString &text, std::shared_ptr<const Field> f) {
+    return std::make_shared<PrintCell>(text, std::move(f));
+}
 
 inline QString valueText(const Json &map, const Field &c) {
     const Json &v = entry(map, c.key);
@@ -85,13 +91,17 @@ inline bool nonEmptyEntry(const Json &map, const QString &key) {
 
 // A row of one cell over the whole table width. It is no data row: totals keep taking their
 // columns from the last row of the table's own columns.
-inline PrintRowPtr appendWholeLine(PrintModel &m, const QString &text, const Field &column, const PrintRow &row,
+inline PrintRowPtr appendWholeLine(PrintModel &m, const PrintCellPtr &cell, const PrintRow &row,
                                    const PrintTableRowArgs &args = {}) {
     const QList<PrintCellPtr> kept = m.fieldRowCells;
-    auto built = m.addTableRow({cellOf(text, column)}, row, args);
+    auto built = m.addTableRow({cell}, row, args);
     m.tableRowList << built;
     m.fieldRowCells = kept;
     return built;
+}
+inline PrintRowPtr appendWholeLine(PrintModel &m, const QString &text, const Field &column, const PrintRow &row,
+                                   const PrintTableRowArgs &args = {}) {
+    return appendWholeLine(m, cellOf(text, column), row, args);
 }
 } // namespace printtable
 
@@ -104,4 +114,29 @@ struct PrintModel::TableBuild {
     int N = 0;
     PrintGroupStore G;
     QList<int> fieldPos; // each column of tableFieldList at its place in the template row
+    // One copy of each column's field for all its cells: a long bill has thousands of cells of
+    // a few columns, and a copy each made the build's memory grow faster than its rows. A
+    // column whose field changes (its value in the detail style) is copied again.
+    std::vector<std::shared_ptr<const printtable::Field>> columns;
+
+    const std::shared_ptr<const printtable::Field> &column(const PrintModel &m, int j) {
+        if (columns.size() != size_t(m.tableFieldList.size()))
+            columns.assign(size_t(m.tableFieldList.size()), nullptr);
+        auto &f = columns[size_t(j)];
+        if (!f)
+            f = PrintCell::share(m.tableFieldList[j]);
+        return f;
+    }
+    // The column's value, in the build's columns and in the template row's field.
+    void setColumnValue(PrintModel &m, int j, const QString &text) {
+        if (m.tableFieldList[j].value != text) {
+            m.tableFieldList[j].value = text;
+            if (size_t(j) < columns.size())
+                columns[size_t(j)].reset();
+        }
+        row->templateRow->field[fieldPos[j]].value = text;
+    }
+    PrintCellPtr cell(const PrintModel &m, const QString &text, int j) {
+        return printtable::cellOf(text, column(m, j));
+    }
 };

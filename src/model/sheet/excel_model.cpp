@@ -110,34 +110,102 @@ QByteArray ExcelModel::encodeXlsx(const QList<Row> &rows, const QHash<int, Excel
     return f.readAll();
 }
 
+ExcelRowFeed ExcelModel::feedOf(QList<Row> rows) {
+    auto held = std::make_shared<QList<Row>>(std::move(rows));
+    ExcelRowFeed feed;
+    feed.total = held->size();
+    feed.next = [held, at = qsizetype(0)](qsizetype most) mutable -> std::optional<QList<Row>> {
+        QList<Row> block = held->mid(at, most);
+        at += block.size();
+        // The rows are dropped off the window's thread once all are given, as the writer
+        // dropped them when it had them whole.
+        if (at >= held->size() && !held->isEmpty())
+            handToWorker([dropped = std::exchange(*held, QList<Row>())] {});
+        return block;
+    };
+    return feed;
+}
+
 QCoro::Task<ExcelWriteOutcome> ExcelModel::writeXlsxFile(QString path, QList<Row> rows,
                                                          QHash<int, ExcelCellStyle> rowStyle, ExcelWriteControl control) {
+    QCoro::Task<ExcelWriteOutcome> write = writeXlsxFile(std::move(path), feedOf(std::move(rows)), std::move(rowStyle),
+                                                         std::move(control));
+    co_return co_await std::move(write);
+}
+
+QCoro::Task<ExcelWriteOutcome> ExcelModel::writeXlsxFile(QString path, ExcelRowFeed feed,
+                                                         QHash<int, ExcelCellStyle> rowStyle, ExcelWriteControl control) {
+    static const auto open = LoadedModule::function<XlsxWriter::Open>(XlsxWriter::kModule, XlsxWriter::kOpen);
+    static const auto append = LoadedModule::function<XlsxWriter::Append>(XlsxWriter::kModule, XlsxWriter::kAppend);
+    static const auto close = LoadedModule::function<XlsxWriter::Close>(XlsxWriter::kModule, XlsxWriter::kClose);
+    if (!open || !append || !close)
+        co_return ExcelWriteOutcome{ExcelWriteResult::failed, QStringLiteral("the xlsx module is missing (%1)")
+                                                                  .arg(LoadedModule::path(XlsxWriter::kModule))};
     const QFileInfo target(path);
     // A name of our own beside the target: the rename at the end stays on one file system.
     const QString part = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".") +
                          QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".part");
-    const qint64 total = rows.size();
+    const qint64 total = feed.total;
     // A figure now and then crosses to the caller's thread; none comes once the write has ended,
     // so a bar opened by a late figure never stays over the outcome.
     std::function<void(qint64)> told;
     if (const auto onProgress = control.onProgress)
         told = [onProgress, total](qint64 done) { onProgress(done, total); };
-    QCoro::Task<WorkOutcome<ExcelWriteOutcome>> job = runOnWorker<qint64>(
-        [part, rows, rowStyle](const WorkerSide<qint64> &side) {
-            qint64 lastSent = -1;
-            return writeXlsx(part, rows, rowStyle, [&](qint64 done) {
-                if (side.stopped())
-                    return false;
-                if (done - lastSent >= 2048 || done == qint64(rows.size())) {
-                    lastSent = done;
-                    side.progress(done);
+    // The book lives from block to block; one block's work at a time touches it.
+    auto book = std::make_shared<void *>(nullptr);
+    auto lastSent = std::make_shared<qint64>(-1);
+    ExcelWriteOutcome out{ExcelWriteResult::written, {}};
+    for (bool last = false; !last && out.result == ExcelWriteResult::written;) {
+        std::optional<QList<Row>> block;
+        if (!(control.cancelled && control.cancelled->load()) && feed.next)
+            block = feed.next(kFeedBlockRows);
+        if (!block) {
+            out = {ExcelWriteResult::cancelled, {}};
+            break;
+        }
+        last = block->isEmpty();
+        QCoro::Task<WorkOutcome<ExcelWriteOutcome>> job = runOnWorker<qint64>(
+            [book, lastSent, part, rows = std::move(*block), rowStyle, last, total](const WorkerSide<qint64> &side) {
+                if (!*book) {
+                    ExcelWriteOutcome error;
+                    *book = open(part, error);
+                    if (!*book)
+                        return error;
                 }
-                return true;
-            });
-        },
-        std::move(told), {.cancel = control.cancelled});
-    const WorkOutcome<ExcelWriteOutcome> ran = co_await std::move(job);
-    ExcelWriteOutcome out = ran.value.value_or(ExcelWriteOutcome{ExcelWriteResult::failed, ran.error});
+                if (last) {
+                    if (side.stopped())
+                        return ExcelWriteOutcome{ExcelWriteResult::cancelled, {}};
+                    side.progress(total);
+                    const ExcelWriteOutcome closed = close(*book, true);
+                    *book = nullptr;
+                    return closed;
+                }
+                return append(*book, rows, rowStyle, [&](qint64 done) {
+                    if (side.stopped())
+                        return false;
+                    if (done - *lastSent >= 2048) {
+                        *lastSent = done;
+                        side.progress(done);
+                    }
+                    return true;
+                });
+            },
+            told, {.cancel = control.cancelled});
+        const WorkOutcome<ExcelWriteOutcome> ran = co_await std::move(job);
+        out = ran.value.value_or(ExcelWriteOutcome{ExcelWriteResult::failed, ran.error});
+        if (ran.end == WorkEnd::cancelled && out.result == ExcelWriteResult::written)
+            out = {ExcelWriteResult::cancelled, {}};
+    }
+    if (*book) {
+        // A book left open by a failed or stopped write is ended, and its file goes, before the
+        // outcome is told.
+        QCoro::Task<WorkOutcome<void>> drop = runOnWorker([book, part] {
+            close(*book, false);
+            *book = nullptr;
+            QFile::remove(part);
+        });
+        co_await std::move(drop);
+    }
     if (out.result == ExcelWriteResult::written) {
         // rename(2) replaces an earlier file in one step: the name holds the old or the new book.
         if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0)
@@ -177,10 +245,17 @@ QCoro::Task<ExcelWriteResult> ExcelModel::exportExcelFile(QString name, QList<Ro
 
 QCoro::Task<ExcelWriteResult> ExcelModel::writeChosenFile(QString path, QList<Row> rows,
                                                           QHash<int, ExcelCellStyle> rowStyle, ExcelWriteControl control) {
+    QCoro::Task<ExcelWriteResult> write = writeChosenFile(std::move(path), feedOf(std::move(rows)), std::move(rowStyle),
+                                                          std::move(control));
+    co_return co_await std::move(write);
+}
+
+QCoro::Task<ExcelWriteResult> ExcelModel::writeChosenFile(QString path, ExcelRowFeed feed,
+                                                          QHash<int, ExcelCellStyle> rowStyle, ExcelWriteControl control) {
     Toast::show(tt(QStringLiteral("正在处理，请稍后...")), 100000);
     // The task is made outside the co_await: g++ 12 may destroy temporaries of a co_await
     // expression twice, and the control's copy owns shared state.
-    QCoro::Task<ExcelWriteOutcome> write = writeXlsxFile(path, std::move(rows), std::move(rowStyle), control);
+    QCoro::Task<ExcelWriteOutcome> write = writeXlsxFile(path, std::move(feed), std::move(rowStyle), control);
     const ExcelWriteOutcome out = co_await std::move(write);
     if (control.onFinished)
         control.onFinished();

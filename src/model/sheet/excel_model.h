@@ -37,6 +37,15 @@ struct ExcelWriteControl {
 };
 
 enum class ExcelWriteResult { written, failed, cancelled };
+
+// Rows handed to the writer a block at a time, on the caller's thread, as the writer asks for
+// them, so a big sheet is never held whole: next(most) gives up to `most` rows, an empty block
+// once all are given, and none when the rows are no longer there (the write ends as cancelled).
+// `total` is the rows in all, for the progress figures.
+struct ExcelRowFeed {
+    qint64 total = 0;
+    std::function<std::optional<QList<QVariantList>>(qsizetype most)> next;
+};
 struct ExcelWriteOutcome {
     ExcelWriteResult result = ExcelWriteResult::failed;
     QString error; // what failed
@@ -98,12 +107,24 @@ public:
     static QCoro::Task<ExcelWriteResult> writeChosenFile(QString path, QList<Row> rows,
                                                          QHash<int, ExcelCellStyle> rowStyle = {},
                                                          ExcelWriteControl control = {});
+    static QCoro::Task<ExcelWriteResult> writeChosenFile(QString path, ExcelRowFeed feed,
+                                                         QHash<int, ExcelCellStyle> rowStyle = {},
+                                                         ExcelWriteControl control = {});
     // Writes the workbook on a worker thread in the writer's constant-memory mode, into a
     // temporary file beside `path` that takes the name only once complete: a failed or
     // cancelled write leaves the earlier file (or none) as it was.
     static QCoro::Task<ExcelWriteOutcome> writeXlsxFile(QString path, QList<Row> rows,
                                                         QHash<int, ExcelCellStyle> rowStyle = {},
                                                         ExcelWriteControl control = {});
+    // The same from a feed: each block is written on the worker while the next waits to be
+    // asked for; the bytes are those of the rows written at once.
+    static QCoro::Task<ExcelWriteOutcome> writeXlsxFile(QString path, ExcelRowFeed feed,
+                                                        QHash<int, ExcelCellStyle> rowStyle = {},
+                                                        ExcelWriteControl control = {});
+    // The rows the feed asks for in one block.
+    static constexpr qsizetype kFeedBlockRows = 2048;
+    // A feed of rows already built.
+    static ExcelRowFeed feedOf(QList<Row> rows);
     // The same work on the calling thread, straight into `path` (the caller owns the file);
     // every write's result is checked. `keepGoing` is asked with the rows written so far.
     static ExcelWriteOutcome writeXlsx(const QString &path, const QList<Row> &rows,

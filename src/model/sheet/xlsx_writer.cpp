@@ -48,41 +48,74 @@ lxw_format *makeFormat(lxw_workbook *wb, const ExcelCellStyle &style) {
     return f;
 }
 
+// One workbook being written: where the next row goes and the formats made so far.
+struct XlsxBook {
+    lxw_workbook *wb = nullptr;
+    lxw_worksheet *sheet = nullptr;
+    QHash<int, lxw_format *> formats;
+    lxw_row_t target = 0; // the next spreadsheet row
+    qint64 next = 0;      // the place of the next row handed over (empty ones included)
+    bool closed = false;
+};
+
+ExcelWriteOutcome closeBook(XlsxBook *book) {
+    if (book->closed)
+        return {ExcelWriteResult::failed, QStringLiteral("xlsx")};
+    book->closed = true;
+    if (const lxw_error e = workbook_close(book->wb); e != LXW_NO_ERROR)
+        return {ExcelWriteResult::failed, QString::fromUtf8(lxw_strerror(e))};
+    return {ExcelWriteResult::written, {}};
+}
+
 } // namespace
 
-extern "C" Q_DECL_EXPORT ExcelWriteOutcome erpWriteXlsx(const QString &path, const QList<ExcelModel::Row> &rows,
-                                                       const QHash<int, ExcelCellStyle> &rowStyle,
-                                                       const std::function<bool(qint64)> &keepGoing) {
+extern "C" Q_DECL_EXPORT void *erpXlsxOpen(const QString &path, ExcelWriteOutcome &error) {
     // Rows go out one after the other, so the writer keeps one row in memory, not the sheet.
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     lxw_workbook *wb = workbook_new_opt(QFile::encodeName(path).constData(), &options);
-    if (!wb)
-        return {ExcelWriteResult::failed, QStringLiteral("xlsx")};
+    if (!wb) {
+        error = {ExcelWriteResult::failed, QStringLiteral("xlsx")};
+        return nullptr;
+    }
     lxw_worksheet *sheet = workbook_add_worksheet(wb, nullptr);
     if (!sheet)
         sheet = workbook_add_worksheet(wb, "tmp");
-    const auto fail = [wb](lxw_error e) {
+    if (!sheet) {
         workbook_close(wb);
+        error = {ExcelWriteResult::failed, QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED))};
+        return nullptr;
+    }
+    auto *book = new XlsxBook;
+    book->wb = wb;
+    book->sheet = sheet;
+    return book;
+}
+
+extern "C" Q_DECL_EXPORT ExcelWriteOutcome erpXlsxAppend(void *handle, const QList<ExcelModel::Row> &rows,
+                                                        const QHash<int, ExcelCellStyle> &rowStyle,
+                                                        const std::function<bool(qint64)> &keepGoing) {
+    auto *book = static_cast<XlsxBook *>(handle);
+    if (book->closed)
+        return {ExcelWriteResult::failed, QStringLiteral("xlsx")};
+    const auto fail = [book](lxw_error e) {
+        closeBook(book);
         return ExcelWriteOutcome{ExcelWriteResult::failed, QString::fromUtf8(lxw_strerror(e))};
     };
-    if (!sheet)
-        return fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
-    QHash<int, lxw_format *> formats;
-    lxw_row_t target = 0;
-    for (int k = 0; k < rows.size(); ++k) {
+    for (int i = 0; i < rows.size(); ++i) {
+        const qint64 k = book->next + i;
         if (keepGoing && (k % 256) == 0 && !keepGoing(k)) {
-            workbook_close(wb);
+            closeBook(book);
             return {ExcelWriteResult::cancelled, {}};
         }
-        const ExcelModel::Row &row = rows[k];
+        const ExcelModel::Row &row = rows[i];
         if (row.isEmpty())
             continue;
         lxw_format *format = nullptr;
-        if (auto it = rowStyle.constFind(k); it != rowStyle.constEnd()) {
-            format = formats.value(k);
+        if (auto it = rowStyle.constFind(int(k)); it != rowStyle.constEnd()) {
+            format = book->formats.value(int(k));
             if (!format)
-                formats.insert(k, format = makeFormat(wb, *it));
+                book->formats.insert(int(k), format = makeFormat(book->wb, *it));
         }
         for (int j = 0; j < row.size(); ++j) {
             const QVariant &v = row[j];
@@ -94,24 +127,49 @@ extern "C" Q_DECL_EXPORT ExcelWriteOutcome erpWriteXlsx(const QString &path, con
             if (isNumber(v)) {
                 const double d = v.toDouble();
                 if (std::isfinite(d)) {
-                    e = worksheet_write_number(sheet, target, col, d, format);
+                    e = worksheet_write_number(book->sheet, book->target, col, d, format);
                     written = true;
                 }
             }
             if (!written) {
                 const QByteArray text = v.toString().left(kMaxCellText).toUtf8();
-                e = worksheet_write_string(sheet, target, col, text.constData(), format);
+                e = worksheet_write_string(book->sheet, book->target, col, text.constData(), format);
             }
             if (e != LXW_NO_ERROR)
                 return fail(e);
         }
-        ++target;
+        ++book->target;
+    }
+    book->next += rows.size();
+    return {ExcelWriteResult::written, {}};
+}
+
+extern "C" Q_DECL_EXPORT ExcelWriteOutcome erpXlsxClose(void *handle, bool keep) {
+    auto *book = static_cast<XlsxBook *>(handle);
+    ExcelWriteOutcome out{ExcelWriteResult::cancelled, {}};
+    if (keep)
+        out = closeBook(book);
+    else if (!book->closed)
+        closeBook(book);
+    delete book;
+    return out;
+}
+
+extern "C" Q_DECL_EXPORT ExcelWriteOutcome erpWriteXlsx(const QString &path, const QList<ExcelModel::Row> &rows,
+                                                       const QHash<int, ExcelCellStyle> &rowStyle,
+                                                       const std::function<bool(qint64)> &keepGoing) {
+    ExcelWriteOutcome out;
+    void *book = erpXlsxOpen(path, out);
+    if (!book)
+        return out;
+    out = erpXlsxAppend(book, rows, rowStyle, keepGoing);
+    if (out.result != ExcelWriteResult::written) {
+        erpXlsxClose(book, false);
+        return out;
     }
     if (keepGoing && !keepGoing(rows.size())) {
-        workbook_close(wb);
+        erpXlsxClose(book, false);
         return {ExcelWriteResult::cancelled, {}};
     }
-    if (const lxw_error e = workbook_close(wb); e != LXW_NO_ERROR)
-        return {ExcelWriteResult::failed, QString::fromUtf8(lxw_strerror(e))};
-    return {ExcelWriteResult::written, {}};
+    return erpXlsxClose(book, true);
 }

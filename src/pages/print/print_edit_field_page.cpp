@@ -348,7 +348,7 @@ void PrintEditFieldPage::dropFloating(int index, QPointF globalPos) {
     const auto selected = m_row->selectedIndex();
     place(m_row->templateRow->field[index]);
     if (index < m_row->cells.size())
-        place(m_row->cells[index]->field);
+        place(m_row->cells[index]->editField());
     m_row->selectFieldAt(selected);
     QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
 }

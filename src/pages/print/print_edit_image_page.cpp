@@ -458,7 +458,7 @@ QCoro::Task<void> PrintEditImagePage::bottomTextDialog() {
         const auto selected = this->m_row->selectedIndex();
         apply(this->m_row->templateRow->field[index]);
         if (index < this->m_row->cells.size())
-            apply(this->m_row->cells[index]->field);
+            apply(this->m_row->cells[index]->editField());
         this->m_row->selectFieldAt(selected);
         this->m_row->edited = true;
         this->rebuild();

@@ -337,11 +337,11 @@ void PrintEditTablePage::tapCell(const PrintCellPtr &cell) {
     // the template field at the cell's place, else the same field.
     const auto &fields = m_row->templateRow->field;
     const auto same = [&cell](const PrtTemplateDataRowField &f) {
-        return f.fieldId == cell->field.fieldId && f.exKey == cell->field.exKey;
+        return f.fieldId == cell->field().fieldId && f.exKey == cell->field().exKey;
     };
     std::optional<int> at;
     for (int i = 0; i < fields.size() && !at; ++i)
-        if (cell->field.colOrder && fields[i].colOrder == cell->field.colOrder && same(fields[i]))
+        if (cell->field().colOrder && fields[i].colOrder == cell->field().colOrder && same(fields[i]))
             at = i;
     for (int i = 0; i < fields.size() && !at; ++i)
         if (same(fields[i]))
@@ -349,9 +349,9 @@ void PrintEditTablePage::tapCell(const PrintCellPtr &cell) {
     if (at)
         m_row->selectFieldAt(at);
     else
-        m_row->templateRow->selectField = cell->field;
-    if (cell->field.style == QStringLiteral("添加合计"))
-        totalTextTap(cell->field);
+        m_row->templateRow->selectField = cell->field();
+    if (cell->field().style == QStringLiteral("添加合计"))
+        totalTextTap(cell->field());
     rebuild();
 }
 
@@ -499,7 +499,7 @@ QCoro::Task<void> PrintEditTablePage::updateTableTitleName(PrtFieldDataFieldList
         };
         rename(fields[i]);
         if (i < m_row->cells.size())
-            rename(m_row->cells[i]->field);
+            rename(m_row->cells[i]->editField());
         break;
     }
     m_row->selectFieldAt(selected);
@@ -569,9 +569,9 @@ QCoro::Task<void> PrintEditTablePage::save() {
         const auto selected = m_row->selectedIndex();
         for (int i = 0; i < m_row->cells.size(); ++i) {
             PrintCell &c = *m_row->cells[i];
-            const QString title = c.field.title.value_or(QString());
+            const QString title = c.field().title.value_or(QString());
             c.text = title;
-            c.field.exValue = title;
+            c.editField().exValue = title;
             if (i < m_row->templateRow->field.size())
                 m_row->templateRow->field[i].exValue = title;
         }

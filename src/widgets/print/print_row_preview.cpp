@@ -28,7 +28,7 @@ PrintPagePaint rowPreviewPaint() {
 }
 
 bool rowPreviewIsText(const PrintCell &c) {
-    const QString type = c.field.type.value_or(QString());
+    const QString type = c.field().type.value_or(QString());
     return type != QStringLiteral("image") && type != QStringLiteral("qrcode");
 }
 
@@ -122,7 +122,7 @@ void TableChar::paintEvent(QPaintEvent *) {
 double PrintRowWidget::lineHeight(const PrintRow &row) {
     bool dbl = row.rowHeight == 1;
     for (const auto &c : row.cells)
-        dbl = dbl || c->field.height > 0;
+        dbl = dbl || c->field().height > 0;
     return PrintSettings::printFontSize * (dbl ? 2 : 1);
 }
 
@@ -137,8 +137,8 @@ bool PrintRowWidget::cellSelected(const PrintRow &row, int index) {
         return *selected == index;
     const auto &field = row.templateRow->field[*selected];
     const auto &cell = row.cells.value(index);
-    return cell && cell->field.key == field.key && cell->field.colOrder == field.colOrder
-        && cell->field.fieldId == field.fieldId;
+    return cell && cell->field().key == field.key && cell->field().colOrder == field.colOrder
+        && cell->field().fieldId == field.fieldId;
 }
 
 PrintRowWidget::PrintRowWidget(PrintRowPtr row, PrintCellTap tap, QWidget *parent)
@@ -149,7 +149,7 @@ PrintRowWidget::PrintRowWidget(PrintRowPtr row, PrintCellTap tap, QWidget *paren
     for (const auto &c : m_row->cells) {
         if (rowPreviewIsText(*c))
             texts << c;
-        else if (c->field.flexValue > 0)
+        else if (c->field().flexValue > 0)
             flowing << c;
         else
             floating << c;
@@ -197,31 +197,31 @@ PrintRowWidget::PrintRowWidget(PrintRowPtr row, PrintCellTap tap, QWidget *paren
         const double imgH = m_row->getRowImageHeight(width);
         qint64 flex = 0;
         for (const auto &c : flowing)
-            flex += c->field.flexValue;
+            flex += c->field().flexValue;
         double x = 0;
         for (const auto &c : flowing) {
-            const double share = width * double(c->field.flexValue) / double(qMax<qint64>(1, flex));
+            const double share = width * double(c->field().flexValue) / double(qMax<qint64>(1, flex));
             QWidget *w = nullptr;
-            if (c->field.type == QStringLiteral("qrcode"))
-                w = new RowPreviewQr(c->field.value, imgH, rowPreviewAlign(c->field.align), this);
+            if (c->field().type == QStringLiteral("qrcode"))
+                w = new RowPreviewQr(c->field().value, imgH, rowPreviewAlign(c->field().align), this);
             else
-                w = new PrtTemplateImage(c->field.exValue, share, imgH, c->imageBytes, rowPreviewAlign(c->field.align),
+                w = new PrtTemplateImage(c->field().exValue, share, imgH, c->imageBytes, rowPreviewAlign(c->field().align),
                                          this);
-            w->setGeometry(int(x), int(y), int(std::ceil(share * c->field.widthScale)),
-                           int(std::ceil(imgH * c->field.heightScale)));
+            w->setGeometry(int(x), int(y), int(std::ceil(share * c->field().widthScale)),
+                           int(std::ceil(imgH * c->field().heightScale)));
             x += share;
         }
         y += imgH;
     }
     for (const auto &c : floating) {
-        const double side = double(c->field.height);
+        const double side = double(c->field().height);
         QWidget *w = nullptr;
-        if (c->field.type == QStringLiteral("qrcode"))
-            w = new RowPreviewQr(c->field.value, side, Qt::AlignLeft, this);
+        if (c->field().type == QStringLiteral("qrcode"))
+            w = new RowPreviewQr(c->field().value, side, Qt::AlignLeft, this);
         else
-            w = new PrtTemplateImage(c->field.exValue, std::nullopt, side, c->imageBytes, Qt::AlignCenter, this);
-        const int fw = c->field.type == QStringLiteral("qrcode") ? int(std::ceil(side)) : w->sizeHint().width();
-        w->setGeometry(int(c->field.x.value_or(0)), int(c->field.y.value_or(0)), qMax(1, fw), int(std::ceil(side)));
+            w = new PrtTemplateImage(c->field().exValue, std::nullopt, side, c->imageBytes, Qt::AlignCenter, this);
+        const int fw = c->field().type == QStringLiteral("qrcode") ? int(std::ceil(side)) : w->sizeHint().width();
+        w->setGeometry(int(c->field().x.value_or(0)), int(c->field().y.value_or(0)), qMax(1, fw), int(std::ceil(side)));
         w->raise();
     }
     setFixedSize(int(std::ceil(width)), int(std::ceil(y)));

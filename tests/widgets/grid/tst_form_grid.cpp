@@ -615,6 +615,52 @@ private Q_SLOTS:
                  QStringLiteral("导出excel"));
         Firm::data.excelExport = true;
     }
+
+    // A grid of more lines than the writer asks for at once is exported a block at a time:
+    // the file holds every line in order with the sums, as the table built whole does, and a
+    // screen that goes before the write ends stops it with no file under the user's name.
+    void exportInBlocks() {
+        const int n = int(2 * ExcelModel::kFeedBlockRows + 7);
+        FormGridParams p = params(QStringLiteral("export_blocks"), {"a", "b"});
+        p.pageSize = 0;
+        p.showSumFooter = true;
+        p.columns.push_back(LatticeColumn::create("id", "序号", LatticeColumnType::doubleType({.decimalPoint = 0}),
+                                                  {.showTotal = true}));
+        p.loadGridData = [n](int page, int, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<Json>> {
+            QList<Json> out = page == 1 ? records(0, n) : QList<Json>{};
+            co_return out;
+        };
+        auto g = make(std::move(p));
+        QTRY_COMPARE(int(g.controller->rows().size()), n);
+        const QList<ExcelModel::Row> table = g.controller->dataRows();
+        QCOMPARE(table.size(), n + 2);
+        m_selector->path = m_dir.filePath(QStringLiteral("blocks.xlsx"));
+        Firm::data.excelExport = true;
+        testenv::wait(g.controller->exportExcel(QStringLiteral("blocks")));
+        const QJsonArray back = testenv::readXlsx(*m_selector->path);
+        const QString whole = m_dir.filePath(QStringLiteral("blocks_whole.xlsx"));
+        {
+            QFile f(whole);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(ExcelModel::encodeXlsx(table));
+        }
+        QCOMPARE(back, testenv::readXlsx(whole));
+        QCOMPARE(back.size(), n + 2);
+        QCOMPARE(back[n].toArray()[0].toString(), QStringLiteral("a%1").arg(n - 1));
+        QCOMPARE(back.last().toArray()[0].toString(), QStringLiteral("合计"));
+
+        // The feed outlives its screen: once the screen is gone it gives no more lines.
+        ExcelRowFeed feed = g.controller->exportFeed();
+        QVERIFY(feed.next);
+        QCOMPARE(feed.next(10)->size(), 10);
+        g.grid.reset();
+        delete g.controller;
+        QVERIFY(!feed.next(10));
+        const QString gone = m_dir.filePath(QStringLiteral("gone.xlsx"));
+        const ExcelWriteOutcome out = testenv::wait(ExcelModel::writeXlsxFile(gone, std::move(feed)));
+        QCOMPARE(out.result, ExcelWriteResult::cancelled);
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*gone*")}, QDir::Files | QDir::Hidden), QStringList());
+    }
 };
 
 ERP_WIDGET_TEST_MAIN(TstFormGrid)

@@ -778,13 +778,38 @@ QCoro::Task<QList<ExcelModel::Row>> FormGridController::buildDataRows() {
 
 QList<ExcelModel::Row> FormGridController::dataRows() const {
     QList<ExcelModel::Row> out;
-    if (!m_state)
+    ExcelRowFeed feed = exportFeed();
+    if (!feed.next)
         return out;
-    std::vector<LatticeColumnPtr> cols;
+    out.reserve(qsizetype(feed.total));
+    for (;;) {
+        std::optional<QList<ExcelModel::Row>> block = feed.next(ExcelModel::kFeedBlockRows);
+        if (!block || block->isEmpty())
+            break;
+        out.append(std::move(*block));
+    }
+    return out;
+}
+
+ExcelRowFeed FormGridController::exportFeed(QList<ExcelModel::Row> after) const {
+    if (!m_state)
+        return {};
+    // What the sheet shows is taken now; its lines are made a block at a time as the writer
+    // asks, so the sheet of a large grid is never held whole beside the grid's own rows.
+    struct Sheet {
+        std::vector<LatticeColumnPtr> cols;
+        ExcelModel::Row header;
+        std::vector<LatticeRowPtr> shown;
+        std::optional<ExcelModel::Row> sum;
+        QList<ExcelModel::Row> after;
+        qsizetype next = -1; // -1: the header comes next
+        bool sumGiven = false;
+    };
+    auto sheet = std::make_shared<Sheet>();
     for (const auto &c : columns())
         if (c->print && !c->hide && !(c->type && c->type->kind() == LatticeColumnKind::image))
-            cols.push_back(c);
-    ExcelModel::Row header;
+            sheet->cols.push_back(c);
+    const auto &cols = sheet->cols;
     const auto groups = m_state->columnGroups();
     for (const auto &c : cols) {
         QString title = c->title;
@@ -793,27 +818,9 @@ QList<ExcelModel::Row> FormGridController::dataRows() const {
                 title = g->title + title;
                 break;
             }
-        header << title;
+        sheet->header << title;
     }
-    const std::vector<LatticeRowPtr> shown = m_state->rows();
-    // Each list in one block of its final size: a line grown a cell at a time left the
-    // blocks it outgrew among the sheet's.
-    out.reserve(qsizetype(shown.size()) + 2);
-    out << header;
-    for (const auto &row : shown) {
-        ExcelModel::Row line;
-        line.reserve(qsizetype(cols.size()));
-        for (const auto &c : cols) {
-            const LatticeCell *cell = row->cell(c->field);
-            if (c->hideCost || c->maskInExport)
-                line << QString(LatticeValue::kMask);
-            else if (c->formatter && cell)
-                line << c->formatter(*cell);
-            else
-                line << (cell ? cell->value() : QVariant());
-        }
-        out << line;
-    }
+    sheet->shown = m_state->rows();
     if (m_state->configuration().showSumFooter) {
         ExcelModel::Row sum;
         for (size_t i = 0; i < cols.size(); ++i) {
@@ -826,9 +833,52 @@ QList<ExcelModel::Row> FormGridController::dataRows() const {
             else
                 sum << QString();
         }
-        out << sum;
+        sheet->sum = std::move(sum);
     }
-    return out;
+    sheet->after = std::move(after);
+    ExcelRowFeed feed;
+    feed.total = qint64(sheet->shown.size()) + 1 + (sheet->sum ? 1 : 0) + sheet->after.size();
+    // A column's formatter may read its screen: no line is made once the screen is gone.
+    feed.next = [sheet, self = m_work.alive()](qsizetype most) -> std::optional<QList<ExcelModel::Row>> {
+        if (!self)
+            return std::nullopt;
+        QList<ExcelModel::Row> block;
+        block.reserve(most);
+        if (sheet->next < 0) {
+            block << sheet->header;
+            sheet->next = 0;
+        }
+        const auto &cols = sheet->cols;
+        while (block.size() < most && sheet->next < qsizetype(sheet->shown.size())) {
+            // Each line in one block of its final size: a line grown a cell at a time left the
+            // blocks it outgrew among the sheet's.
+            LatticeRowPtr &row = sheet->shown[size_t(sheet->next++)];
+            ExcelModel::Row line;
+            line.reserve(qsizetype(cols.size()));
+            for (const auto &c : cols) {
+                const LatticeCell *cell = row->cell(c->field);
+                if (c->hideCost || c->maskInExport)
+                    line << QString(LatticeValue::kMask);
+                else if (c->formatter && cell)
+                    line << c->formatter(*cell);
+                else
+                    line << (cell ? cell->value() : QVariant());
+            }
+            // The sheet keeps no hold on a line it has given.
+            row.reset();
+            block << std::move(line);
+        }
+        if (sheet->next >= qsizetype(sheet->shown.size())) {
+            if (sheet->sum && !sheet->sumGiven && block.size() < most) {
+                block << *sheet->sum;
+                sheet->sumGiven = true;
+            }
+            while (block.size() < most && !sheet->after.isEmpty())
+                block << sheet->after.takeFirst();
+        }
+        return block;
+    };
+    return feed;
 }
 
 QCoro::Task<void> FormGridController::exportExcel(QString title, bool uuid) {
@@ -848,8 +898,7 @@ QCoro::Task<void> FormGridController::exportExcel(QString title, bool uuid) {
     const std::optional<QString> path = co_await self(std::move(ask));
     if (!path || !m_state)
         co_return;
-    QList<ExcelModel::Row> rows = dataRows();
-    rows << ExcelModel::Row{QString()};
+    ExcelRowFeed feed = exportFeed({ExcelModel::Row{QString()}});
     // The write runs off the UI thread with a bar the user can stop; it opens once the file
     // has been chosen.
     ExcelWriteControl control = ExcelWriteControl::stoppable();
@@ -867,7 +916,7 @@ QCoro::Task<void> FormGridController::exportExcel(QString title, bool uuid) {
             (*progress)->close();
     };
     // Made outside the co_await (g++ 12 may destroy its temporaries twice).
-    QCoro::Task<ExcelWriteResult> write = ExcelModel::writeChosenFile(*path, std::move(rows), {}, control);
+    QCoro::Task<ExcelWriteResult> write = ExcelModel::writeChosenFile(*path, std::move(feed), {}, control);
     co_await std::move(write);
 }
 

@@ -132,6 +132,9 @@ public:
     QCoro::Task<bool> confirmExport();
     // The export table of the rows shown now (no questions asked).
     QList<ExcelModel::Row> dataRows() const;
+    // The same rows as a feed the writer draws from a block at a time (the export's own), then
+    // the rows of `after`; the rows and columns are those shown now. Empty with no grid.
+    ExcelRowFeed exportFeed(QList<ExcelModel::Row> after = {}) const;
     QCoro::Task<void> exportExcel(QString title, bool uuid = true);
 
     // ---- configuration and the stored layout ----
