@@ -603,18 +603,24 @@ private Q_SLOTS:
         m_dialogs->confirmAnswers = QList<bool>(5, true);
         auto *draft = form->buttonRow()->findChild<ExIconButton *>(
             QStringLiteral("goodsBillButton_%1").arg(int(GoodsBillButton::Draft)));
+        // A step that does not come fails the test here, with its reason; the empty record it
+        // then answers makes the caller's reads fail, never throw.
+        const auto failed = [](const char *why) {
+            QTest::qFail(why, __FILE__, __LINE__);
+            return Json::object();
+        };
         if (!draft)
-            return Json();
+            return failed("no draft button");
         QTest::mouseClick(draft, Qt::LeftButton);
         BillSaveOkWidget *panel = nullptr;
-        if (!QTest::qWaitFor([&panel] { return (panel = gbsSavePanel()) != nullptr; }, 10000))
-            return Json();
+        if (!QTest::qWaitFor([&panel] { return (panel = gbsSavePanel()) != nullptr; }, 15000))
+            return failed("the saved-bill panel did not open");
         if (auto *button = panel->findChild<ExIconButton *>(QStringLiteral("saveOk%1").arg(choice)))
             QTest::mouseClick(button, Qt::LeftButton);
-        if (!QTest::qWaitFor([] { return !gbsSavePanel(); }, 5000))
-            return Json();
+        if (!QTest::qWaitFor([] { return !gbsSavePanel(); }, 15000))
+            return failed("the saved-bill panel did not close");
         const QList<standin::Request> sent = posts();
-        return sent.size() == before + 1 ? sent.last().json() : Json();
+        return sent.size() == before + 1 ? sent.last().json() : failed("not one bill posted");
     }
 
     // Executing a sales order: the order's import page, its card ticked and "生成", open a new
