@@ -121,6 +121,23 @@ class TstRoadCompactCart : public QObject {
         QVERIFY(roads::settle(m_app->server()));
     }
 
+    // A new sale to the customer, its goods selection opened from the bill page, then the page a
+    // button of the selection's title bar opens (shown as the navigator's screen).
+    void openFromTheSelection(QPointer<BillInfoPage> *made, const QString &button, const QString &page,
+                              QPointer<QWidget> *out) {
+        newBill(303, 4, made);
+        QVERIFY(!QTest::currentTestFailed() && *made);
+        pickCustomer(*made);
+        QVERIFY(!QTest::currentTestFailed());
+        roads::click(roads::findByName(QStringLiteral("goodsSelect"), *made));
+        QPointer<QWidget> select;
+        QTRY_VERIFY_WITH_TIMEOUT((select = m_app->screen()) && select->objectName() == QLatin1String("BillSelectGoodsPage"), 15000);
+        QVERIFY(roads::settle(m_app->server()));
+        roads::click(roads::findByName(button, select));
+        QTRY_VERIFY2_WITH_TIMEOUT((*out = m_app->screen()) && (*out)->objectName() == page, qPrintable(roads::shownToast()),
+                                  15000);
+    }
+
     // The first supplier of the list the supplier field opens.
     void pickSupplier(BillInfoPage *made) {
         if (made->controller()->bm->tp.id)
@@ -490,18 +507,9 @@ private Q_SLOTS:
     void saleOfACombo() {
         QFETCH(bool, burst);
         QPointer<BillInfoPage> made;
-        newBill(303, 4, &made);
-        QVERIFY(!QTest::currentTestFailed() && made);
-        pickCustomer(made);
-        QVERIFY(!QTest::currentTestFailed());
-        roads::click(roads::findByName(QStringLiteral("goodsSelect"), made));
-        QPointer<QWidget> select;
-        QTRY_VERIFY_WITH_TIMEOUT((select = m_app->screen()) && select->objectName() == QLatin1String("BillSelectGoodsPage"), 15000);
-        QVERIFY(roads::settle(m_app->server()));
-        roads::click(roads::findByName(QStringLiteral("comboButton"), select));
         QPointer<QWidget> combos;
-        QTRY_VERIFY2_WITH_TIMEOUT((combos = m_app->screen()) && combos->objectName() == QLatin1String("BillSelectComboPage"),
-                                  qPrintable(roads::shownToast()), 15000);
+        openFromTheSelection(&made, QStringLiteral("comboButton"), QStringLiteral("BillSelectComboPage"), &combos);
+        QVERIFY(!QTest::currentTestFailed() && combos);
         // The combo's row, found again after each change (the page rebuilds its rows).
         const auto comboQty = [&]() -> QtyEditor * {
             for (QWidget *r : combos->findChildren<QWidget *>())
@@ -578,17 +586,9 @@ private Q_SLOTS:
     void saleThroughTheGoodsSearch() {
         QFETCH(bool, burst);
         QPointer<BillInfoPage> made;
-        newBill(303, 4, &made);
-        QVERIFY(!QTest::currentTestFailed() && made);
-        pickCustomer(made);
-        QVERIFY(!QTest::currentTestFailed());
-        roads::click(roads::findByName(QStringLiteral("goodsSelect"), made));
-        QPointer<QWidget> select;
-        QTRY_VERIFY_WITH_TIMEOUT((select = m_app->screen()) && select->objectName() == QLatin1String("BillSelectGoodsPage"), 15000);
-        QVERIFY(roads::settle(m_app->server()));
-        roads::click(roads::findByName(QStringLiteral("searchButton"), select));
         QPointer<QWidget> search;
-        QTRY_VERIFY_WITH_TIMEOUT((search = m_app->screen()) && search->objectName() == QLatin1String("BillSearchGoodsPage"), 15000);
+        openFromTheSelection(&made, QStringLiteral("searchButton"), QStringLiteral("BillSearchGoodsPage"), &search);
+        QVERIFY(!QTest::currentTestFailed() && search);
         auto *field = search->findChild<QLineEdit *>(QStringLiteral("searchField"));
         QVERIFY(field);
         QTRY_COMPARE(roads::focused(), static_cast<QWidget *>(field));
