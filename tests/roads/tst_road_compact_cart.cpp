@@ -121,14 +121,19 @@ class TstRoadCompactCart : public QObject {
         QVERIFY(roads::settle(m_app->server()));
     }
 
+    // A new sale on the bill page, its customer picked.
+    void newSale(QPointer<BillInfoPage> *made) {
+        newBill(303, 4, made);
+        QVERIFY(!QTest::currentTestFailed() && *made);
+        pickCustomer(*made);
+    }
+
     // A new sale to the customer, its goods selection opened from the bill page, then the page a
     // button of the selection's title bar opens (shown as the navigator's screen).
     void openFromTheSelection(QPointer<BillInfoPage> *made, const QString &button, const QString &page,
                               QPointer<QWidget> *out) {
-        newBill(303, 4, made);
+        newSale(made);
         QVERIFY(!QTest::currentTestFailed() && *made);
-        pickCustomer(*made);
-        QVERIFY(!QTest::currentTestFailed());
         roads::click(roads::findByName(QStringLiteral("goodsSelect"), *made));
         QPointer<QWidget> select;
         QTRY_VERIFY_WITH_TIMEOUT((select = m_app->screen()) && select->objectName() == QLatin1String("BillSelectGoodsPage"), 15000);
@@ -285,10 +290,8 @@ private Q_SLOTS:
     void saleTakesFromTwoBatches() {
         QFETCH(bool, burst);
         QPointer<BillInfoPage> made;
-        newBill(303, 4, &made);
+        newSale(&made);
         QVERIFY(!QTest::currentTestFailed() && made);
-        pickCustomer(made);
-        QVERIFY(!QTest::currentTestFailed());
         QPointer<QWidget> select;
         QPointer<CartSheetPage> sheet;
         openSheet(made, QStringLiteral("牛奶"), &select, &sheet);
@@ -327,10 +330,8 @@ private Q_SLOTS:
     void saleByColourAndSize() {
         QFETCH(bool, burst);
         QPointer<BillInfoPage> made;
-        newBill(303, 4, &made);
+        newSale(&made);
         QVERIFY(!QTest::currentTestFailed() && made);
-        pickCustomer(made);
-        QVERIFY(!QTest::currentTestFailed());
         QPointer<QWidget> select;
         QPointer<CartSheetPage> sheet;
         openSheet(made, QStringLiteral("T恤"), &select, &sheet);
@@ -641,10 +642,8 @@ private Q_SLOTS:
     void scannerGunThenTheCardsQuantity() {
         QFETCH(bool, burst);
         QPointer<BillInfoPage> made;
-        newBill(303, 4, &made);
+        newSale(&made);
         QVERIFY(!QTest::currentTestFailed() && made);
-        pickCustomer(made);
-        QVERIFY(!QTest::currentTestFailed());
         roads::click(roads::findByName(QStringLiteral("goodsScan"), made));
         QPointer<QWidget> scanner;
         QTRY_VERIFY2_WITH_TIMEOUT((scanner = m_app->screen()) && scanner->objectName() == QLatin1String("BillScannerPage"),
