@@ -203,6 +203,22 @@ class TstRoadCompactCart : public QObject {
         QVERIFY(roads::settle(m_app->server()));
     }
 
+    // Back on the bill page with the cart's one line of that quantity, saved: the stored line.
+    Json savedFromTheCart(CartSheetPage *sheet, QWidget *select, BillInfoPage *made, qint64 goodsId, double qty) {
+        Json row;
+        [&] {
+            backToTheBill(sheet, select, made);
+            QVERIFY(!QTest::currentTestFailed());
+            CartGoods *line = made->controller()->bm->cartGoodsList.first();
+            QCOMPARE(line->qty, qty);
+            const double total = line->total;
+            const Json saved = saveBill(made);
+            QVERIFY(!QTest::currentTestFailed());
+            row = oneLine(saved, goodsId, qty, total);
+        }();
+        return row;
+    }
+
     // Saved from the bill page's action bar, its questions answered: the stored bill.
     Json saveBill(BillInfoPage *made) {
         Json saved;
@@ -303,14 +319,7 @@ private Q_SLOTS:
         const QString second = roads::shownText(page->findChild<QWidget *>(QStringLiteral("batchCode_1")));
         plus(sheet, QStringLiteral("batchQty_0"), 2, burst);
         plus(sheet, QStringLiteral("batchQty_1"), 1, burst);
-        backToTheBill(sheet, select, made);
-        QVERIFY(!QTest::currentTestFailed());
-        CartGoods *line = made->controller()->bm->cartGoodsList.first();
-        QCOMPARE(line->qty, 3.0);
-        const double total = line->total;
-        const Json saved = saveBill(made);
-        QVERIFY(!QTest::currentTestFailed());
-        const Json row = oneLine(saved, 2031, 3, total);
+        const Json row = savedFromTheCart(sheet, select, made, 2031, 3);
         QVERIFY(!QTest::currentTestFailed());
         // Each batch with the quantity taken from it.
         QMap<QString, double> taken;
@@ -355,14 +364,7 @@ private Q_SLOTS:
         open(1);
         QVERIFY(!QTest::currentTestFailed());
         plus(sheet, QStringLiteral("sizeQty_1_2"), 1, burst);
-        backToTheBill(sheet, select, made);
-        QVERIFY(!QTest::currentTestFailed());
-        CartGoods *line = made->controller()->bm->cartGoodsList.first();
-        QCOMPARE(line->qty, 3.0);
-        const double total = line->total;
-        const Json saved = saveBill(made);
-        QVERIFY(!QTest::currentTestFailed());
-        const Json row = oneLine(saved, 2021, 3, total);
+        const Json row = savedFromTheCart(sheet, select, made, 2021, 3);
         QVERIFY(!QTest::currentTestFailed());
         // Red S twice, blue L once (the demo T-shirt's first colours and its sizes S, M, L).
         QMap<QString, double> skus;
@@ -419,14 +421,7 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(shownNamed(QStringLiteral("sn_0"), sheet->cartPage()) &&
                                       roads::shownText(shownNamed(QStringLiteral("sn_0"), sheet->cartPage())).contains(numbers[1]),
                                   qPrintable(roads::shownTexts(sheet).join(QLatin1Char('|')) + QLatin1Char(' ') + roads::shownToast()), 10000);
-        backToTheBill(sheet, select, made);
-        QVERIFY(!QTest::currentTestFailed());
-        CartGoods *line = made->controller()->bm->cartGoodsList.first();
-        QCOMPARE(line->qty, 2.0);
-        const double total = line->total;
-        const Json saved = saveBill(made);
-        QVERIFY(!QTest::currentTestFailed());
-        const Json row = oneLine(saved, 2041, 2, total);
+        const Json row = savedFromTheCart(sheet, select, made, 2041, 2);
         QVERIFY(!QTest::currentTestFailed());
         QStringList stored;
         for (const Json &d : row.value("details", Json::array()))
@@ -482,14 +477,7 @@ private Q_SLOTS:
         roads::click(form->findChild<QWidget *>(QStringLiteral("saveBatch")));
         QTRY_VERIFY2(roads::topDialog() == under.data(), qPrintable(roads::shownToast()));
         QTRY_VERIFY(page->findChild<QWidget *>(QStringLiteral("batchCode_0")));
-        backToTheBill(sheet, select, made);
-        QVERIFY(!QTest::currentTestFailed());
-        CartGoods *line = made->controller()->bm->cartGoodsList.first();
-        QCOMPARE(line->qty, 5.0);
-        const double total = line->total;
-        const Json saved = saveBill(made);
-        QVERIFY(!QTest::currentTestFailed());
-        const Json row = oneLine(saved, 2031, 5, total);
+        const Json row = savedFromTheCart(sheet, select, made, 2031, 5);
         QVERIFY(!QTest::currentTestFailed());
         QList<Json> batches;
         for (const Json &d : row.value("details", Json::array()))
