@@ -56,8 +56,9 @@ void loopbackUp() {
 // The client sends its next command once a reply's final line has reached it, and no earlier:
 // the server waits for that command before it answers, and goes on at once with the next part of
 // a reply whose end the client has not yet seen. A command that does not come (the client read the
-// reply otherwise) is waited for at most this long.
-constexpr int kCommandWaitMs = 1000;
+// reply otherwise) is waited for at most this long: over the loopback a command comes within a
+// few milliseconds, and a whole second here was most of what a campaign spent.
+constexpr int kCommandWaitMs = 100;
 
 // A final line: three digits and a space, or the three digits alone ("250\r\n"; the client waits
 // on after "250\n"). A line the client may take for final but this does not only lets the server
