@@ -156,6 +156,40 @@ private Q_SLOTS:
         }
     }
 
+    // Blank lines fill what is left of the last page, and never more than the page holds:
+    // margins below zero (a template's own numbers) once made the fill run on for minutes.
+    void fillStaysOnThePage_data() {
+        QTest::addColumn<double>("margin");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("no margins") << 0.0 << 40;
+        QTest::newRow("margins below zero") << -1e9 << 40;
+        QTest::newRow("margins below zero, one line") << -1e6 << 1;
+    }
+    void fillStaysOnThePage() {
+        QFETCH(double, margin);
+        QFETCH(int, lines);
+        BillSetup b;
+        b.margin = margin;
+        b.lines = lines;
+        auto *paper = buildBill(b);
+        QVERIFY(paper);
+        const auto got = layout(paper);
+        QVERIFY(!got.isEmpty());
+        const double page = paper->getFormat().height;
+        for (const auto &p : got) {
+            double filled = 0;
+            int fillers = 0;
+            for (const auto &box : p.boxes)
+                if (box.kind == PrintPageBox::Kind::Filler) {
+                    filled += 2 * box.height;
+                    ++fillers;
+                }
+            QVERIFY2(filled <= page + 2 * 12, qPrintable(QStringLiteral("%1 blank lines, %2 of %3 points")
+                                                              .arg(fillers).arg(filled).arg(page)));
+        }
+        QVERIFY(got.last().boxes.size() < 200);
+    }
+
     // The subtotal adds the page's amounts exactly, with the firm's amount decimals; a page
     // whose amounts make 0 shows an empty amount. It takes the columns of the table laid out,
     // with or without a border, never those of a table built before.

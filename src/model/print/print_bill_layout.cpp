@@ -238,13 +238,28 @@ QCoro::Task<PrintPageEntry> LayoutRun::buildPrintPage(bool last) {
                 PrintTableRowArgs{.rowIndex = lastRow->rowIndex});
             PrintModel::instance().fieldRowCells = keep;
             const double r = reserve(*lastRow, true);
-            // Each pass adds 2h, so the page fills; a row without height would never do so.
-            while (h > 0 && !(used + h + reserved + r + paper->mTop + paper->mBottom > ph)) {
-                used += 2 * h;
+            // Each pass adds 2h, so the page fills; a row without height would never do so. The
+            // first pass steps by the row before the fill, the others by a blank line. A template's
+            // negative margins (or rows of negative height) would let it run far past the page,
+            // so no more passes are made than the page's own height holds.
+            const double blankHeight = rowHeight(*empty);
+            const double least = h > 0 && blankHeight > 0 ? qMin(h, blankHeight) : h;
+            const double most = least > 0 && std::isfinite(ph) ? std::floor(qMax(ph, 0.0) / (2 * least) + 0.5) : 0;
+            qsizetype passes = 0;
+            for (double step = h; step > 0 && passes < most && !(used + step + reserved + r + paper->mTop + paper->mBottom > ph);
+                 step = blankHeight) {
+                used += 2 * step;
+                ++passes;
+            }
+            if (passes > 0) {
                 const PrintPageBox blank = box(empty, PrintPageBox::Kind::Filler);
-                part.insert(d, blank);
-                std::optional<PrintPageBox> sep = border == 3 ? gridCenterLine(lastRow) : std::nullopt;
-                part.insert(d, sep ? *sep : blank);
+                const std::optional<PrintPageBox> sep = border == 3 ? gridCenterLine(lastRow) : std::nullopt;
+                QList<PrintPageBox> filled = part.first(d);
+                filled.reserve(part.size() + 2 * passes);
+                for (qsizetype i = 0; i < passes; ++i)
+                    filled << (sep ? *sep : blank) << blank;
+                filled << part.sliced(d);
+                part = std::move(filled);
             }
         }
     }

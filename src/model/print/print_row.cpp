@@ -41,7 +41,9 @@ double PrintRow::getRowImageHeight(double width) const {
         return 200;
     const PrtTemplateDataRowField &f = cells.first()->field();
     const double w = f.width == 0 ? 800.0 : double(f.width);
-    return width * double(f.height) / w + 2;
+    // Margins wider than the paper, or a negative size in the template, leave no width: the
+    // row keeps its two points, never a negative height that would pull the page's rows up.
+    return qMax(0.0, width * double(f.height) / w) + 2;
 }
 
 qint64 PrintRow::getAvgFlexValue(const QList<PrintCellPtr> &list) {
