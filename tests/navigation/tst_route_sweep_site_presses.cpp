@@ -4,7 +4,10 @@
 // the user opens it, the write's controls pressed twice at once and once more while the first
 // write is unanswered (its questions answered each time); the service is asked that write once.
 #include "widget_test_main.h"
+#include "forms/bill/goods_bill_form.h"
+#include "road_bill_support.h"
 #include "route_sweep_presser.h"
+#include "widgets/button/f_switch.h"
 
 #include <QWindow>
 #include <QtTest>
@@ -13,12 +16,16 @@ namespace tst_route_sweep_site_presses {
 
 namespace {
 // A place: the screen (a route, or none for the main form), the buttons that open it from
-// there, the controls one press goes through, and the write it ends in.
+// there, the controls one press goes through, and the write it ends in. A place that shows only
+// under a setting has it switched first on the setting's own screen (its route and the
+// controls pressed there).
 struct Site {
     QString route;
     QStringList openers;
     QStringList presses;
     QString write; // "METHOD path"
+    QString settingRoute = {};
+    QStringList setting = {};
 };
 
 QHash<QString, Site> sites() {
@@ -55,6 +62,15 @@ QHash<QString, Site> sites() {
           {"unitRow/valueButton", "unitRow2/unitName", "selectUnitPage/saveButton", "priceGrid/addSpec"},
           {"addSpecChip", "type:specInputDialog/specName=2L"},
           "POST base/unit/append_spec"}},
+        // A sale line's warehouse typed over and ended by Enter: a new name, added once it is
+        // confirmed. The line has a warehouse cell only with the sale's multi-warehouse switch on.
+        {"sale line warehouse",
+         {"/GoodsBillForm",
+          {"comboCustomer/comboDrop", "comboRow", "type:scanField1/scanInput=6902001"},
+          {"cell:whse_name=WH9"},
+          "POST base/warehouse/list",
+          "/BillConfigPage",
+          {"text:销售单", "switch:多仓库出入库", "BillConfigInfoPage/saveButton"}}},
         // A tracked price's spec line held down, its delete chosen.
         {"price track line delete",
          {"/PriceTrackPage", {"priceTrackGoodsCard"}, {"long:priceTrackSpecLine", "priceTrackDeleteEntry"},
@@ -91,7 +107,48 @@ QWidget *visibleNamed(const QString &name, QWidget *root) {
 // "type:name=text" types the text into that field and presses Enter, as a scanner does.
 // "tap:name" clicks where the widget shows, through its window, as the user's finger lands
 // (on whatever takes the click there).
+// "text:caption" clicks the control showing that caption on the window on top; "switch:label"
+// the switch of the row that label leads there.
+// "cell:field=text" clicks that cell of the first line of the goods bill on the selected tab,
+// types the text over it and presses Enter.
 bool pressNamed(QString name) {
+    if (name.startsWith(QLatin1String("cell:"))) {
+        const QString field = name.mid(5).section(QLatin1Char('='), 0, 0);
+        auto *form = qobject_cast<GoodsBillForm *>(FormRoutes::formTabController().selectedContent());
+        LatticeGrid *grid = roads::goodsGrid(form);
+        if (!grid || grid->stateManager().rows().size() < 2)
+            return false;
+        roads::clickCell(grid, 0, field);
+        if (QTest::currentTestFailed())
+            return false;
+        roads::type(name.section(QLatin1Char('='), 1));
+        roads::press(Qt::Key_Return);
+        return true;
+    }
+    if (name.startsWith(QLatin1String("text:")) || name.startsWith(QLatin1String("switch:"))) {
+        const bool toggle = name.startsWith(QLatin1String("switch:"));
+        const QString text = name.section(QLatin1Char(':'), 1);
+        QWidget *found = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                DialogRoute *top = DialogRoute::top();
+                if (!top)
+                    return false;
+                if (toggle) {
+                    for (ItemSwitch *row : top->findChildren<ItemSwitch *>())
+                        if (row->isVisible() && roads::shownTexts(row).join(QLatin1Char(' ')).contains(text))
+                            found = row->fswitch();
+                } else {
+                    found = roads::findByText(text, top);
+                }
+                return found != nullptr;
+            },
+            2000);
+        if (!found)
+            return false;
+        QTest::mouseClick(found, Qt::LeftButton, {}, found->rect().center());
+        return true;
+    }
     const bool hold = name.startsWith(QLatin1String("long:"));
     if (hold)
         name = name.mid(5);
@@ -178,6 +235,19 @@ private Q_SLOTS:
         const Site s = sites().value(site);
         standin::Server &server = m_sweep.server();
         const standin::Store data = server.store();
+        QList<QPointer<DialogRoute>> named;
+        if (!s.settingRoute.isEmpty()) {
+            QPointer<QWidget> settings = m_sweep.open(s.settingRoute);
+            QVERIFY(settings);
+            routesweep::restingTexts(server, settings);
+            for (const QString &press : s.setting) {
+                QVERIFY2(pressNamed(press), qPrintable(press));
+                routepresser::answerQuestions(named);
+                routesweep::restingTexts(server, settings);
+            }
+            m_sweep.close(s.settingRoute, settings);
+            m_sweep.dropDialogs();
+        }
         QPointer<QWidget> screen = s.route.isEmpty() ? QPointer<QWidget>(m_sweep.form.data()) : m_sweep.open(s.route);
         QVERIFY(screen);
         routesweep::restingTexts(server, screen);
@@ -193,7 +263,6 @@ private Q_SLOTS:
         server.addFault(hold);
         server.clearRequests();
 
-        QList<QPointer<DialogRoute>> named;
         const QString missing = pressThrough(s.presses);
         pressThrough(s.presses);
         routepresser::answerQuestions(named);
@@ -210,6 +279,13 @@ private Q_SLOTS:
         m_sweep.dropDialogs();
         routesweep::settle(200);
         server.store() = data;
+        if (!s.settingRoute.isEmpty()) {
+            // Opened again, the setting's screen reads the firm's settings as they were.
+            QPointer<QWidget> settings = m_sweep.open(s.settingRoute);
+            routesweep::restingTexts(server, settings);
+            m_sweep.close(s.settingRoute, settings);
+            m_sweep.dropDialogs();
+        }
         QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral(" not shown")));
         // Reached (sent once), and never twice.
         QCOMPARE(writes.value(s.write), 1);

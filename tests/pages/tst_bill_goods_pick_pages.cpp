@@ -415,8 +415,9 @@ private Q_SLOTS:
         QVERIFY(allShown());
     }
 
-    // A scanned code narrows the list under the banner; while a sheet lies over the page the
-    // listener is off, and on again after.
+    // A scanned code narrows the list under the banner. The listener is off while anything lies
+    // over the page (two at once too), and while a code is looked up: a code scanned meanwhile
+    // asks nothing, and the listener is on again once the answer is in.
     void selectionScanBannerAndListener() {
         BillSelectGoodsPage page(m_bill.get(), false);
         page.show();
@@ -428,10 +429,27 @@ private Q_SLOTS:
         QVERIFY(banner);
         QVERIFY(banner->text().startsWith(QStringLiteral("筛选：690602")));
         QCOMPARE(page.model().rows.size(), 1);
-        page.didPushNext();
+        DialogRoute *first = DialogRoute::push(new QLabel(QStringLiteral("over")), {}, &page);
+        DialogRoute *second = DialogRoute::push(new QLabel(QStringLiteral("over that")), {}, &page);
         QVERIFY(!page.listener()->isListening());
-        page.didPopNext();
+        second->pop();
+        QVERIFY(!page.listener()->isListening());
+        first->pop();
         QVERIFY(page.listener()->isListening());
+
+        // Goods the list does not hold yet: the code is asked of the service, which answers late.
+        const auto restore = scanGoods();
+        server().clearRequests();
+        server().addFault({.kind = standin::Fault::Kind::Stall, .path = QStringLiteral("bill/goods/list"), .delayMs = 300});
+        page.scanned(QStringLiteral("B630"));
+        QVERIFY(!page.listener()->isListening());
+        testenv::wait(page.scanned(QStringLiteral("B631")));
+        QVERIFY(!page.listener()->isListening());
+        QTRY_VERIFY(page.listener()->isListening());
+        QCOMPARE(count(QStringLiteral("bill/goods/list")), 1);
+        QCOMPARE(page.model().rows.size(), 1);
+        QCOMPARE(page.model().rows.first().id, qint64(630));
+        QVERIFY(page.findChild<QPushButton *>(QStringLiteral("scanBanner"))->text().startsWith(QStringLiteral("筛选：B630")));
     }
 
     // No camera: the view says so and points to the field, which has the focus

@@ -10,7 +10,6 @@
 #include "model/bill/bill_page_controller.h"
 #include "model/bill/bill_model.h"
 #include "model/config/firm.h"
-#include "model/login/login_model.h"
 #include "pages/home/home_page.h"
 #include "pages/login/input_password_page.h"
 #include "pages/login/login_page.h"
@@ -62,18 +61,9 @@ class TstRoadCompact : public QObject {
     std::unique_ptr<roads::App> m_app;
 
     // A fresh program and stand-in on the compact sign-in page (a first start: consent and region).
-    void startFresh() {
-        m_app.reset();
-        // As a new process: no code sent a minute ago.
-        LoginModel::codeLocked = false;
-        m_app = std::make_unique<roads::App>();
-        roads::AppOptions o;
-        o.compact = true;
-        o.account.clear();
-        m_app->start(o);
-    }
+    void startFresh() { roads::startCompact(m_app, false); }
 
-    HomeNavigator *home() const { return qobject_cast<HomeNavigator *>(m_app->screen()); }
+    HomeNavigator *home() const { return roads::compactHome(*m_app); }
 
     // Types text into the focused field as the row says: key by key, or as one burst with its Enter.
     static void typeField(const QString &text, bool asBurst) {
@@ -477,15 +467,8 @@ private Q_SLOTS:
         if (home.isEmpty())
             QSKIP("the program that lostBillComesBackOnce starts and kills");
         BillPageController::lostCacheIntervalMs = kShortTick;
-        m_app.reset();
-        LoginModel::codeLocked = false;
-        m_app = std::make_unique<roads::App>();
-        roads::AppOptions o;
-        o.compact = true;
-        o.account.clear();
-        o.home = home;
-        m_app->start(o);
-        m_app->compactSignIn(roads::kDemoAccount, roads::kDemoPassword);
+        roads::startCompact(m_app, true, home);
+        QVERIFY(!QTest::currentTestFailed());
         QPointer<BillInfoPage> made;
         typeSale(qEnvironmentVariable(kChildTyping) == QLatin1String("burst"), &made);
         QVERIFY(!QTest::currentTestFailed() && made);
@@ -539,13 +522,7 @@ private Q_SLOTS:
         const int interval = BillPageController::lostCacheIntervalMs;
         BillPageController::lostCacheIntervalMs = kShortTick;
         const auto restore = qScopeGuard([interval] { BillPageController::lostCacheIntervalMs = interval; });
-        m_app.reset();
-        m_app = std::make_unique<roads::App>();
-        roads::AppOptions o;
-        o.compact = true;
-        o.account.clear();
-        o.home = homeDir.path();
-        m_app->start(o);
+        roads::startCompact(m_app, false, homeDir.path());
         // A start that remembers the sign-in goes home by itself; else the sign-in page asks.
         if (!QTest::qWaitFor([&] { return home() != nullptr; }, 5000))
             m_app->compactSignIn(roads::kDemoAccount, roads::kDemoPassword);

@@ -75,7 +75,7 @@ class TstRoadCompactCart : public QObject {
     Q_OBJECT
     std::unique_ptr<roads::App> m_app;
 
-    HomeNavigator *home() const { return qobject_cast<HomeNavigator *>(m_app->screen()); }
+    HomeNavigator *home() const { return roads::compactHome(*m_app); }
 
     // A new bill from the tile of its module on one of the home page's inner pages.
     void newBill(qint64 module, qint64 typeId, QPointer<BillInfoPage> *out) {
@@ -284,15 +284,7 @@ class TstRoadCompactCart : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        m_app = std::make_unique<roads::App>();
-        roads::AppOptions o;
-        o.compact = true;
-        o.account.clear();
-        m_app->start(o);
-        m_app->compactSignIn(roads::kDemoAccount, roads::kDemoPassword);
-        QVERIFY(home());
-    }
+    void initTestCase() { roads::startCompact(m_app); }
     void cleanupTestCase() { m_app.reset(); }
     void cleanup() {
         roads::setTyping(roads::Typing::paced);

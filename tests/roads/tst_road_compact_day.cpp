@@ -113,7 +113,7 @@ class TstRoadCompactDay : public QObject {
     std::unique_ptr<roads::App> m_app;
     std::shared_ptr<testenv::FakeBluetoothPrinter> m_printer;
 
-    HomeNavigator *home() const { return qobject_cast<HomeNavigator *>(m_app->screen()); }
+    HomeNavigator *home() const { return roads::compactHome(*m_app); }
 
     // Back to the page under the top one by the top page's back arrow, as the user leaves it.
     void leave(QWidget *page) {
@@ -181,11 +181,7 @@ class TstRoadCompactDay : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        m_app = std::make_unique<roads::App>();
-        roads::AppOptions o;
-        o.compact = true;
-        o.account.clear();
-        m_app->start(o);
+        roads::startCompact(m_app, false);
         m_printer = std::make_shared<testenv::FakeBluetoothPrinter>();
         PlatformServices::instance().registerService(m_printer);
         PlatformServices::instance().registerService(std::make_shared<NoCameraScanner>());

@@ -65,7 +65,7 @@ class TstRoadCompactPages : public QObject {
     Q_OBJECT
     std::unique_ptr<roads::App> m_app;
 
-    HomeNavigator *home() const { return qobject_cast<HomeNavigator *>(m_app->screen()); }
+    HomeNavigator *home() const { return roads::compactHome(*m_app); }
 
     // The home navigator's first tab, its home page shown.
     HomePage *homePage() {
@@ -80,15 +80,7 @@ class TstRoadCompactPages : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        m_app = std::make_unique<roads::App>();
-        roads::AppOptions o;
-        o.compact = true;
-        o.account.clear();
-        m_app->start(o);
-        m_app->compactSignIn(roads::kDemoAccount, roads::kDemoPassword);
-        QVERIFY(home());
-    }
+    void initTestCase() { roads::startCompact(m_app); }
     void cleanupTestCase() { m_app.reset(); }
     void cleanup() {
         roads::setTyping(roads::Typing::paced);

@@ -6,7 +6,6 @@
 // with the firm's name and a password; the service registers the firm with the trade chosen and
 // the program is at home in it.
 #include "model/config/firm.h"
-#include "model/login/login_model.h"
 #include "pages/home/home_navigator.h"
 #include "pages/login/login_page.h"
 #include "pages/login/select_trade_page.h"
@@ -32,19 +31,11 @@ class TstRoadCompactRegister : public QObject {
     std::unique_ptr<roads::App> m_app;
     int m_registered = 0;
 
-    HomeNavigator *home() const { return qobject_cast<HomeNavigator *>(m_app->screen()); }
+    HomeNavigator *home() const { return roads::compactHome(*m_app); }
 
     // A fresh program and stand-in on the compact sign-in page, as a new process: no code sent a
     // minute ago.
-    void startFresh() {
-        m_app.reset();
-        LoginModel::codeLocked = false;
-        m_app = std::make_unique<roads::App>();
-        roads::AppOptions o;
-        o.compact = true;
-        o.account.clear();
-        m_app->start(o);
-    }
+    void startFresh() { roads::startCompact(m_app, false); }
 
 private Q_SLOTS:
     void cleanupTestCase() { m_app.reset(); }

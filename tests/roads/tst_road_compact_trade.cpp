@@ -31,7 +31,7 @@ class TstRoadCompactTrade : public QObject {
     std::unique_ptr<roads::App> m_app;
     int m_made = 0;
 
-    HomeNavigator *home() const { return qobject_cast<HomeNavigator *>(m_app->screen()); }
+    HomeNavigator *home() const { return roads::compactHome(*m_app); }
 
     static QWidget *shownNamed(const QString &name, const QWidget *root) {
         for (QWidget *w : root->findChildren<QWidget *>(name))
@@ -49,15 +49,7 @@ class TstRoadCompactTrade : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        m_app = std::make_unique<roads::App>();
-        roads::AppOptions o;
-        o.compact = true;
-        o.account.clear();
-        m_app->start(o);
-        m_app->compactSignIn(roads::kDemoAccount, roads::kDemoPassword);
-        QVERIFY(home());
-    }
+    void initTestCase() { roads::startCompact(m_app); }
     void cleanupTestCase() { m_app.reset(); }
     void cleanup() {
         roads::setTyping(roads::Typing::paced);

@@ -242,7 +242,11 @@ private Q_SLOTS:
         roads::StandinView unused = m_app.server();
         GoodsBillForm *form = saleWithLine(unused);
         QVERIFY(form);
-        const auto storedBills = [&service] { return service.storedRows(QStringLiteral("bill_info")).value_or(QList<Json>()); };
+        // The service's store file read and parsed whole (at each poll): the road's own work.
+        const auto storedBills = [&service] {
+            const roads::NotTheProgram reading;
+            return service.storedRows(QStringLiteral("bill_info")).value_or(QList<Json>());
+        };
         const qsizetype before = storedBills().size();
 
         service.pause();

@@ -12,6 +12,7 @@
 #include "road_bill_support.h"
 #include "model/bill/bill_model.h"
 #include "model/config/firm.h"
+#include "model/login/login_model.h"
 #include "platform/platform_services.h"
 #include "standin_all_routes.h"
 #include "ui/util/icon_provider.h"
@@ -190,6 +191,22 @@ void App::start(const AppOptions &options) {
     else
         signIn(options.account, options.password);
 }
+
+void startCompact(std::unique_ptr<App> &app, bool signIn, const QString &home) {
+    app.reset();
+    LoginModel::codeLocked = false;
+    app = std::make_unique<App>();
+    AppOptions o;
+    o.compact = true;
+    o.home = home;
+    if (!signIn)
+        o.account.clear();
+    app->start(o);
+    if (signIn && !QTest::currentTestFailed())
+        QVERIFY(compactHome(*app));
+}
+
+HomeNavigator *compactHome(const App &app) { return qobject_cast<HomeNavigator *>(app.screen()); }
 
 LoginPage *App::compactLoginPage() {
     QPointer<LoginPage> page;

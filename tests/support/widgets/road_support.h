@@ -21,6 +21,7 @@
 #include <optional>
 
 class DialogRoute;
+class HomeNavigator;
 class LatticeGrid;
 class LoginPage;
 class MainForm;
@@ -148,6 +149,15 @@ private:
     std::unique_ptr<testenv::StandinFixture> m_standin;
     std::unique_ptr<MainHostWindow> m_window;
 };
+
+// The compact roads' program: the one held before ended, then a fresh one (a new stand-in, and a
+// fresh home folder unless home names one kept from before) started with "--compact" as a new
+// process starts (no code sent a minute ago), and signed in on the compact sign-in page to the
+// home navigator; with signIn false it is left as it starts (the sign-in page, or the home of a
+// start that remembers its sign-in).
+void startCompact(std::unique_ptr<App> &app, bool signIn = true, const QString &home = {});
+// The compact home navigator when it is the screen on top, else null.
+HomeNavigator *compactHome(const App &app);
 
 // ---- finding what the user sees ----
 

@@ -47,7 +47,8 @@ public:
     QCoro::Task<void> pinAction(int row);
     QCoro::Task<void> save();
     QCoro::Task<void> scanned(QString code);
-    // Another page lies over this one, and it is uncovered again.
+    // Another page or a dialog lies over this one (the route observer says so), and it is
+    // uncovered again: the scanner listens only while nothing does and no code is looked up.
     void didPushNext();
     void didPopNext();
 
@@ -73,7 +74,6 @@ private:
     BillSelectGoodsModel m_model;
     bool m_showClass = true;
     bool m_started = false;
-    int m_covered = 0;
     ListenController m_listen;
     QPointer<BarcodeKeyboardListener> m_listener;
     QVBoxLayout *m_head = nullptr;

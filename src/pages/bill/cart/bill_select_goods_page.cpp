@@ -7,6 +7,7 @@
 #include "model/bill/bill_model.h"
 #include "model/bill/cart_sheet_model.h"
 #include "model/config/firm.h"
+#include "nav/app_route_observer.h"
 #include "pages/bill/cart/bill_goods_pick_widgets.h"
 #include "ui/util/parts_in_turns.h"
 #include "util/dialog_hooks.h"
@@ -274,6 +275,8 @@ BillSelectGoodsPage::BillSelectGoodsPage(BM *bill, bool expand, QWidget *parent)
     footer->addWidget(saveButton);
     col->addLayout(footer);
     connect(m_model.cart.get(), &CartModel::changed, this, [this] { cartChanged(); });
+    // The scanner listens only while nothing lies over the list.
+    AppRouteObserver::instance().subscribe(this, {[this] { didPushNext(); }, [this] { didPopNext(); }});
     rebuild();
 }
 
@@ -568,12 +571,8 @@ QCoro::Task<void> BillSelectGoodsPage::openSortSheet()
     if (auto *sort = findChild<QPushButton *>(QStringLiteral("sortButton")))
         o.offsetHeight = sort->mapTo(window(), QPoint(0, sort->height())).y() - 4;
     o.backColor = WidgetTheme::scaffold();
-    didPushNext();
     const std::optional<int> chosen = co_await self(showListSheet(SheetPosition::top, o, this));
-    if (!self)
-        co_return;
-    didPopNext();
-    if (!chosen)
+    if (!self || !chosen)
         co_return;
     if (co_await self(m_model.setSortType(*chosen)))
         rebuild();
@@ -595,26 +594,18 @@ QCoro::Task<void> BillSelectGoodsPage::openCombo()
         f->clearFocus();
     if (!GoodsPick::checkPartner(*m_model.bill, true))
         co_return;
-    didPushNext();
     const ScreenWork::Answer<QVariant> done =
         co_await self(Routes::inst().to(new BillSelectComboPage(m_model.expand, m_model.bill)));
-    if (!done.held())
-        co_return;
-    didPopNext();
-    if (done.answer().toBool())
+    if (done.held() && done.answer().toBool())
         Routes::inst().back();
 }
 
 QCoro::Task<void> BillSelectGoodsPage::openSearch()
 {
     const ScreenWork::Ticket self = work().alive();
-    didPushNext();
     const ScreenWork::Answer<QVariant> done =
         co_await self(Routes::inst().to(new BillSearchGoodsPage(m_model.bill, m_model.expand)));
-    if (!done.held())
-        co_return;
-    didPopNext();
-    if (done.answer().toBool())
+    if (done.held() && done.answer().toBool())
         Routes::inst().back();
 }
 
@@ -639,12 +630,8 @@ QCoro::Task<void> BillSelectGoodsPage::pinSheet(int row)
         r.buttons << tt("取消置顶");
     r.buttons << tt("置顶");
     r.dismissible = true;
-    didPushNext();
     const std::optional<int> chosen = co_await self(DialogHooks::showChoice(r));
-    if (!self)
-        co_return;
-    didPopNext();
-    if (!chosen)
+    if (!self || !chosen)
         co_return;
     const bool unpin = pinned && *chosen == 0;
     if (unpin || !pinned) {
@@ -685,24 +672,28 @@ QCoro::Task<void> BillSelectGoodsPage::scanned(QString code)
     // An Enter with nothing scanned before it (a typed quantity confirmed) is no scan.
     if (code.isEmpty())
         co_return;
-    const ScreenWork::Ticket self = work().alive();
-    didPushNext();
-    if (!co_await self(m_model.barcodeScanned(std::move(code))))
+    // One code at a time: the listener is off until its look-up (and the dialog an unknown
+    // code opens) has ended.
+    ScreenWork::Busy busy = work().once(slot::code);
+    if (!busy)
         co_return;
+    if (m_listener)
+        m_listener->stopListen();
+    if (!co_await busy(m_model.barcodeScanned(std::move(code))))
+        co_return;
+    busy.release();
     didPopNext();
     rebuild();
 }
 
 void BillSelectGoodsPage::didPushNext()
 {
-    ++m_covered;
     if (m_listener)
         m_listener->stopListen();
 }
 
 void BillSelectGoodsPage::didPopNext()
 {
-    m_covered = qMax(0, m_covered - 1);
-    if (m_covered == 0 && m_listener)
+    if (m_listener && !work().isBusy(slot::code) && AppRouteObserver::isUppermost(this))
         m_listener->openListen();
 }
