@@ -4,6 +4,7 @@
 // an empty answer, rows of other goods and warehouses), the cost from the goods record, and
 // the two plain stock look-ups.
 #include "model/bill/bill_model.h"
+#include "model/bill/bill_stock_answer.h"
 #include "model/core_wiring.h"
 #include "model/config/firm.h"
 #include "scripted_dialogs.h"
@@ -214,6 +215,46 @@ private Q_SLOTS:
         GoodsSku *later = sku(shirt, 61, 72, 82); // warehouse 2 only
         QCOMPARE(later->stockQty, 0.0);
         QCOMPARE(trousers->itemList.first()->stockQty, 3.0);
+    }
+
+    // An answer whose rows come in no order: goods interleaved, SKUs out of order, a SKU
+    // twice (its first row counts) and a row of another warehouse between them.
+    void answerRowsInAnyOrder() {
+        CartGoods *shirt = line(601);
+        CartGoods *trousers = line(606);
+        QVERIFY(shirt && trousers);
+        GoodsSku *small = sku(shirt, 61, 71, 81);
+        GoodsSku *large = sku(shirt, 61, 71, 82);
+        GoodsSku *other = sku(shirt, 62, 72, 81);
+        GoodsSku *pair = sku(trousers, 66, 71, 81);
+        const auto row = [](qint64 goods, qint64 whse, qint64 spec, qint64 colour, qint64 size, double qty) {
+            BillGoodsStockPriceData r;
+            r.goodsId = goods;
+            r.whseId = whse;
+            r.specId = spec;
+            r.colorId = colour;
+            r.sizeId = size;
+            r.qty = qty;
+            return r;
+        };
+        const QList<BillGoodsStockPriceData> answer{
+            row(601, 1, 61, 71, 82, 5), row(606, 1, 66, 71, 81, 3), row(601, 2, 61, 71, 81, 9),
+            row(601, 1, 61, 71, 81, 4), row(601, 1, 61, 71, 81, 40), row(606, 1, 66, 71, 82, 1),
+        };
+        billstock::applyStockAnswer(*m_bill, answer, false);
+        QCOMPARE(small->stockQty, 4.0);
+        QCOMPARE(large->stockQty, 5.0);
+        QCOMPARE(other->stockQty, 0.0);
+        QCOMPARE(pair->stockQty, 3.0);
+        QCOMPARE(shirt->stockQty, 49.0); // every row of the goods in the warehouse
+        QCOMPARE(trousers->stockQty, 4.0);
+        // The goods' rows of its warehouse, in the answer's order, in the line and the cache.
+        QList<double> rows;
+        for (const BillGoodsDataStock &r : shirt->stockList())
+            rows << r.qty;
+        QCOMPARE(rows, (QList<double>{5, 4, 40}));
+        for (const auto &record : std::as_const(m_bill->goodsDataList))
+            QCOMPARE(record->stock.size(), record->id.value_or(0) == 601 ? 3 : 2);
     }
 
     void lineRefreshItems_data() {

@@ -179,32 +179,6 @@ struct SelectGoodsQuery {
     std::optional<bool> sortAsc;
 };
 
-// Stock answer rows by goods, warehouse and SKU, and per goods and warehouse, built once
-// per answer so that writing it into many lines stays linear.
-class StockAnswerIndex {
-public:
-    explicit StockAnswerIndex(const QList<BillGoodsStockPriceData> &answer);
-    const QList<BillGoodsStockPriceData> &rows() const { return m_rows; }
-    // The first row of the SKU, or none.
-    const BillGoodsStockPriceData *find(qint64 goodsId, qint64 whseId, qint64 specId, qint64 colorId,
-                                        qint64 sizeId) const;
-    // The rows of the goods in the warehouse, in answer order.
-    QList<int> rowsOf(qint64 goodsId, qint64 whseId) const { return m_byGoods.value({goodsId, whseId}); }
-
-private:
-    struct SkuKey5 {
-        qint64 goods, whse, spec, color, size;
-        bool operator==(const SkuKey5 &) const = default;
-    };
-    friend size_t qHash(const SkuKey5 &k, size_t seed) noexcept
-    {
-        return qHashMulti(seed, k.goods, k.whse, k.spec, k.color, k.size);
-    }
-    QList<BillGoodsStockPriceData> m_rows;
-    QHash<SkuKey5, int> m_bySku;
-    QHash<QPair<qint64, qint64>, QList<int>> m_byGoods;
-};
-
 // What a save sends besides the bill's own fields: the money lines and write-offs chosen by
 // the checks and the attachment keys.
 struct BillSaveParts {

@@ -8,6 +8,9 @@
 
 #include <QPointer>
 
+#include <algorithm>
+#include <tuple>
+
 using namespace billmath;
 
 namespace {
@@ -29,22 +32,84 @@ bool sameProdDate(const GoodsBatch &batch, const std::optional<QString> &entryDa
 
 StockAnswerIndex::StockAnswerIndex(const QList<BillGoodsStockPriceData> &answer) : m_rows(answer)
 {
-    m_bySku.reserve(m_rows.size());
-    for (int i = 0; i < m_rows.size(); ++i) {
+    const int n = int(m_rows.size());
+    // Each row's group; the rows of one goods mostly come together, so a run asks the hash once.
+    std::vector<int> groupOfRow(static_cast<size_t>(n));
+    QPair<qint64, qint64> runKey;
+    int runGroup = -1;
+    for (int i = 0; i < n; ++i) {
         const BillGoodsStockPriceData &row = m_rows.at(i);
-        const qint64 goods = row.goodsId.value_or(0);
-        const SkuKey5 key{goods, row.whseId, row.specId, row.colorId.value_or(0), row.sizeId};
-        if (!m_bySku.contains(key)) // the first row of a SKU is the one that counts
-            m_bySku.insert(key, i);
-        m_byGoods[{goods, row.whseId}].append(i);
+        const QPair<qint64, qint64> key{row.goodsId.value_or(0), row.whseId};
+        if (runGroup < 0 || key != runKey) {
+            if (const auto it = m_groupOf.constFind(key); it != m_groupOf.constEnd()) {
+                runGroup = *it;
+            } else {
+                runGroup = int(m_groups.size());
+                m_groupOf.insert(key, runGroup);
+                m_groups.push_back({});
+            }
+            runKey = key;
+        }
+        groupOfRow[size_t(i)] = runGroup;
+        ++m_groups[size_t(runGroup)].size;
+    }
+    int at = 0;
+    for (Range &g : m_groups) {
+        g.begin = at;
+        at += g.size;
+        g.size = 0;
+    }
+    m_inOrder.resize(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        Range &g = m_groups[size_t(groupOfRow[size_t(i)])];
+        m_inOrder[size_t(g.begin + g.size++)] = i;
+    }
+    m_bySku.reserve(size_t(n));
+    for (int i : m_inOrder) {
+        const BillGoodsStockPriceData &row = m_rows.at(i);
+        m_bySku.push_back(Sku{row.specId, row.colorId.value_or(0), row.sizeId, i});
+    }
+    for (const Range &g : m_groups) {
+        const auto first = m_bySku.begin() + g.begin, last = first + g.size;
+        if (!std::is_sorted(first, last, skuBefore))
+            std::sort(first, last, skuBefore);
     }
 }
 
-const BillGoodsStockPriceData *StockAnswerIndex::find(qint64 goodsId, qint64 whseId, qint64 specId, qint64 colorId,
-                                                      qint64 sizeId) const
+bool StockAnswerIndex::skuBefore(const Sku &a, const Sku &b)
 {
-    const auto it = m_bySku.constFind(SkuKey5{goodsId, whseId, specId, colorId, sizeId});
-    return it == m_bySku.constEnd() ? nullptr : &m_rows.at(*it);
+    return std::tie(a.spec, a.color, a.size, a.row) < std::tie(b.spec, b.color, b.size, b.row);
+}
+
+StockAnswerIndex::Group StockAnswerIndex::group(qint64 goodsId, qint64 whseId) const
+{
+    Group g;
+    const auto it = m_groupOf.constFind({goodsId, whseId});
+    if (it == m_groupOf.constEnd())
+        return g;
+    g.m_index = this;
+    g.m_begin = m_groups[size_t(*it)].begin;
+    g.m_size = m_groups[size_t(*it)].size;
+    return g;
+}
+
+std::span<const int> StockAnswerIndex::Group::rows() const
+{
+    if (!m_index)
+        return {};
+    return {m_index->m_inOrder.data() + m_begin, size_t(m_size)};
+}
+
+const BillGoodsStockPriceData *StockAnswerIndex::Group::find(qint64 specId, qint64 colorId, qint64 sizeId) const
+{
+    if (!m_index)
+        return nullptr;
+    const Sku *first = m_index->m_bySku.data() + m_begin, *last = first + m_size;
+    // Row -1 sorts before every row of the SKU: the first of them is found.
+    const Sku *at = std::lower_bound(first, last, Sku{specId, colorId, sizeId, -1}, skuBefore);
+    if (at == last || at->spec != specId || at->color != colorId || at->size != sizeId)
+        return nullptr;
+    return &m_index->m_rows.at(at->row);
 }
 
 Json BM::stockItem(std::optional<qint64> whseId, qint64 goodsId, qint64 specId, qint64 colorId, qint64 sizeId,
@@ -149,7 +214,8 @@ bool writeLineStock(CartGoods &line, const StockAnswerIndex &answer, bool side)
     const qint64 whseKey = whse.value_or(0);
     const qint64 typeId = line.billTypeId();
     const bool stocktake = billTypeOf(typeId) == BillType::Stocktake;
-    const QList<int> ownRows = answer.rowsOf(line.id, whseKey);
+    const StockAnswerIndex::Group own = answer.group(line.id, whseKey);
+    const std::span<const int> ownRows = own.rows();
 
     Decimal lineStock;
     for (int i : ownRows)
@@ -157,7 +223,7 @@ bool writeLineStock(CartGoods &line, const StockAnswerIndex &answer, bool side)
     line.stockQty = billmath::qty(lineStock);
 
     for (const auto &sku : std::as_const(line.itemList)) {
-        const BillGoodsStockPriceData *row = answer.find(line.id, whseKey, sku->specId(), sku->colorId(), sku->sizeId());
+        const BillGoodsStockPriceData *row = own.find(sku->specId(), sku->colorId(), sku->sizeId());
         if (!row) {
             sku->stockQty = 0;
             sku->stockDualQty = 0;
@@ -196,7 +262,7 @@ bool writeLineStock(CartGoods &line, const StockAnswerIndex &answer, bool side)
     // Only this goods' rows of this warehouse: spec and colour ids are shared between goods,
     // so another goods' rows would give later look-ups the wrong stock and cost.
     QList<BillGoodsDataStock> rows;
-    rows.reserve(ownRows.size());
+    rows.reserve(qsizetype(ownRows.size()));
     for (int i : ownRows) {
         const BillGoodsStockPriceData &r = answer.rows().at(i);
         BillGoodsDataStock s;
@@ -240,6 +306,7 @@ void billstock::applyStockAnswer(BM &bill, const QList<BillGoodsStockPriceData> 
     // The rows written for each goods and warehouse, put into the cached records in one pass:
     // a walk over every cached record for each line grew with lines times records.
     QHash<RecordKey, QList<BillGoodsDataStock>> written;
+    written.reserve(bill.cartGoodsList.size());
     for (CartGoods *line : std::as_const(bill.cartGoodsList))
         if (writeLineStock(*line, index, side))
             written.insert(recordKey(line->id, line->goodsRecord->stockWhseId), line->goodsRecord->stock);
