@@ -37,9 +37,11 @@ struct State {
     const TransMap *fallbackLanguage = nullptr;
 };
 
+// Kept to the end of the process: the tables hold thousands of texts, and freeing them one by
+// one was most of what the exit did after the window had gone (the system takes them back).
 State &state() {
-    static State s;
-    return s;
+    static State *const s = new State;
+    return *s;
 }
 
 const TransMap *frameTable(const QString &key) {
