@@ -36,7 +36,7 @@ private:
 void writeSeeds(const QString &dir) {
     for (const bool batch : {false, true}) {
         std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 4;
+        bill->typeId = BillType::Sale;
         bill->tp.id = 7;
         bill->tp.name = QStringLiteral("王五");
         bill->warehouse.id = 1;
@@ -105,14 +105,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     SpUtil::putString(key, text);
 
     std::unique_ptr<BM> bill(BM::newBill());
-    bill->typeId = 4;
+    bill->typeId = BillType::Sale;
     bill->commentCtrl->setText(QStringLiteral("正在录入"));
     bill->readBillLostCache();
     // A new bill of the record's type (the read does not depend on it), so that it is offered.
     if (const auto head = bill->lostCache.find("bill"); head != bill->lostCache.end() && head->is_object()) {
         const auto type = head->find("type_id");
         if (type != head->end() && type->is_number_integer())
-            bill->typeId = type->get<qint64>();
+            bill->typeId = billTypeKept(type->get<qint64>());
     }
     if (bill->lostBillOffer()) {
         if (bill->restoreBillLostCache()) {

@@ -1,5 +1,6 @@
 #include "json/json_value.h"
 
+#include "entity/bill/bill_type.h"
 #include "json/json_error.h"
 
 namespace {
@@ -177,4 +178,9 @@ std::optional<qint64> jsonInt(const Json &map, const char *key) {
             return n;
     }
     return std::nullopt;
+}
+
+std::optional<BillType> jsonBillType(const Json &map, const char *key) {
+    const std::optional<qint64> n = jsonInt(map, key);
+    return n ? std::optional<BillType>(billTypeKept(*n)) : std::nullopt;
 }

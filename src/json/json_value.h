@@ -32,6 +32,9 @@ const char *jsonKindName(const Json &value);
 
 // The whole number under a key of an object: an integer, or a text of one; none otherwise.
 std::optional<qint64> jsonInt(const Json &map, const char *key);
+// A bill type under a key, read like jsonInt: an unknown number is kept as it came.
+enum class BillType : qint64;
+std::optional<BillType> jsonBillType(const Json &map, const char *key);
 
 // The text at key; empty when absent, null or no text.
 QString jsonString(const Json &map, const char *key);

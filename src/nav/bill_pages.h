@@ -3,6 +3,7 @@
 // application has it, else as a stand-in page that closes with no result, and awaited for what
 // it closes with. Tests put a fake factory in place that records the calls and answers from a
 // script.
+#include "entity/bill/bill_type.h"
 #include "entity/base/customer_entity.h"
 #include "entity/base/customer_side_entity.h"
 #include "entity/base/owner_entity.h"
@@ -79,7 +80,7 @@ public:
     // The partner's statement as a page over the bill page (not awaited by the callers).
     virtual void openStatementDetail(StatementListData partner);
     // A new receipt (type 14) or payment (13) for the partner.
-    virtual void openPayBill(qint64 typeId, qint64 tpId);
+    virtual void openPayBill(BillType typeId, qint64 tpId);
 };
 
 // The factory in force: the installed fake, else the real one.

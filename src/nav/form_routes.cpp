@@ -384,9 +384,9 @@ void FormRoutes::closeTab(QWidget *content) {
         tabs.select(i - 1);
 }
 
-QString FormRoutes::billFormName(qint64 typeId) {
+QString FormRoutes::billFormName(BillType typeId) {
     using enum BillType;
-    const BillType type = billTypeOf(typeId);
+    const BillType type = typeId;
     if (isGoodsBill(type))
         return QStringLiteral("GoodsBillForm");
     if (billTypeIn(type, {Receipt, Payment}))
@@ -398,8 +398,8 @@ QString FormRoutes::billFormName(qint64 typeId) {
     return QString();
 }
 
-void FormRoutes::goBillForm(qint64 typeId, BillFormOptions options) {
-    if (billTypeOf(typeId) == BillType::Opening)
+void FormRoutes::goBillForm(BillType typeId, BillFormOptions options) {
+    if (typeId == BillType::Opening)
         return;
     // The bill form takes the notice away once its bill is loaded; a form that does not open
     // (or needs no loading) must not leave it on screen.
@@ -421,7 +421,7 @@ void FormRoutes::goBillForm(qint64 typeId, BillFormOptions options) {
     if (formName == QLatin1String("GoodsBillForm") || formName == QLatin1String("MoneyBillForm"))
         args.tpId = options.tpId;
     const QPointer<QWidget> form = FormRouteList::billForm(formName, args);
-    newTab(form, route::named(formName), Firm::billTypeName(typeId), RouteArgs{{"typeId", typeId}});
+    newTab(form, route::named(formName), Firm::billTypeName(typeId), RouteArgs{{"typeId", billTypeNumber(typeId)}});
     if (!form || qobject_cast<PlaceholderForm *>(form.data()))
         dropNotice();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Navigation: the navigator of the layout (Routes), the desktop navigator with its tabs and
 // in-app windows (FormRoutes), the tab model of the main form and the geometry of a window.
+#include "entity/bill/bill_type.h"
 #include <QCoroTask>
 #include <QWidget>
 #include "util/route_names.h"
@@ -218,9 +219,9 @@ public:
     // Closes the tab that holds the widget, never another one and never a tab that is not
     // closable; the selection moves as for the current tab only when that tab was selected.
     static void closeTab(QWidget *content);
-    static void goBillForm(qint64 typeId, BillFormOptions options = {});
+    static void goBillForm(BillType typeId, BillFormOptions options = {});
     // The form name and the form that a bill type opens ("" / none for types without a form).
-    static QString billFormName(qint64 typeId);
+    static QString billFormName(BillType typeId);
 
     QCoro::Task<QVariant> to(QWidget *page, ToOptions options = {}) override;
     void openNamed(const QString &name, const RouteArgs &arguments = RouteArgs()) override;

@@ -1,12 +1,13 @@
 #pragma once
 // The desktop's named routes: "/" + form class name -> a new form.
+#include "entity/bill/bill_type.h"
 #include "nav/form_routes.h"
 
 #include <QWidget>
 
 // What a bill form is built with (by goBillForm, or by its route without callback and list).
 struct BillFormArgs {
-    qint64 typeId = 0;
+    BillType typeId = BillType::Opening;
     std::optional<qint64> billId;
     std::optional<qint64> tpId;
     std::function<void(std::optional<qint64>)> onSavedBill;

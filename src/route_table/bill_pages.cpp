@@ -209,7 +209,7 @@ void Factory::openStatementDetail(StatementListData partner)
     Routes::inst().to(new StatementDetailPage(std::move(partner)));
 }
 
-void Factory::openPayBill(qint64 typeId, qint64 tpId)
+void Factory::openPayBill(BillType typeId, qint64 tpId)
 {
     BillFormOptions o;
     o.tpId = tpId;

@@ -153,6 +153,8 @@ template <const RouteName &R> struct ArgReader {
         ok = false;
         return 0;
     }
+    // A bill type arrives as its number; an unknown one keeps it.
+    BillType requiredBillType(Key key) { return billTypeKept(requiredInt(key)); }
     QString requiredText(Key key) {
         const Json *v = value(key);
         if (v && v->is_string())
@@ -224,7 +226,7 @@ RouteBuilder chartScreen(const RouteName &name) {
 template <const RouteName &R> void billRoute(RouteTable &t) {
     entry<R>(t, [](ArgReader<R> &r) -> QWidget * {
         BillFormArgs args;
-        args.typeId = r.requiredInt("typeId");
+        args.typeId = r.requiredBillType("typeId");
         args.billId = r.optionalInt("billId");
         if constexpr (R.reads("tpId"))
             args.tpId = r.optionalInt("tpId");
@@ -331,7 +333,7 @@ RouteTable buildRoutes() {
     t.add(route::SnTrackForm, page<SnTrackForm>());
     // Without a whole "typeId" nothing opens.
     entry<route::BillTotalForm>(t, [](auto &r) -> QWidget * {
-        const auto typeId = r.requiredInt("typeId");
+        const auto typeId = r.requiredBillType("typeId");
         return r.ok ? new BillTotalForm(typeId) : nullptr;
     });
     entry<route::GoodsTotalClassForm>(t, [](auto &r) -> QWidget * {
@@ -368,7 +370,7 @@ RouteTable buildRoutes() {
     t.add(route::ServiceGoodsListForm, page<ServiceGoodsListForm>());
     t.add(route::ExpireStatementListForm, page<ExpireStatementListForm>());
     entry<route::OrderTotalForm>(t, [](auto &r) -> QWidget * {
-        const auto typeId = r.requiredInt("typeId");
+        const auto typeId = r.requiredBillType("typeId");
         return r.ok ? new OrderTotalForm(typeId) : nullptr;
     });
     t.add(route::StockTrendForm, chartScreen(route::StockTrendForm));
@@ -532,7 +534,7 @@ QWidget *FormRouteList::billForm(const QString &formName, const BillFormArgs &ar
     if (formName == forms[3])
         return new AccountBillForm(args);
     const bool takesPartner = formName == forms[0] || formName == forms[1];
-    Json recorded{{"typeId", args.typeId}};
+    Json recorded{{"typeId", billTypeNumber(args.typeId)}};
     recorded["billId"] = args.billId ? Json(*args.billId) : Json(nullptr);
     if (takesPartner)
         recorded["tpId"] = args.tpId ? Json(*args.tpId) : Json(nullptr);

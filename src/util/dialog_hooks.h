@@ -3,6 +3,7 @@
 // toasts. The core holds only these seams; the UI library installs its dialogs at start-up
 // (wireApplication) and tests install scripted fakes. Without an installer nothing is shown:
 // tips end at once, a confirmation is refused, input is cancelled.
+#include "entity/bill/bill_type.h"
 #include "json/json_value.h"
 
 #include <QCoroTask>
@@ -94,7 +95,7 @@ struct BillRefusalRequest {
     QString title;
     QString message; // spans between two "┋" stand out
     qint64 billId = 0;
-    qint64 typeId = 0;
+    BillType typeId = BillType::Opening;
     std::function<void()> beforeOpen; // runs when the bill is chosen, before its form opens
 };
 

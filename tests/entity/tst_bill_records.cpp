@@ -278,7 +278,7 @@ void TestBillRecords::needSelectSku()
     const std::string raw = goods.toStdString();
     const auto g = BillGoodsDataFromJson(parseJson(std::string_view(raw)));
     QVERIFY(g);
-    QCOMPARE(g->needSelectSku(billType, finished), expected);
+    QCOMPARE(g->needSelectSku(BillType{billType}, finished), expected);
     setBatchGoodsFlowSource({});
 }
 

@@ -394,7 +394,7 @@ void TestReportRecords::openBillText()
     TpAcntBillData made; // as the bill model makes one from a saved write-off line
     QVERIFY(made.toString().isEmpty());
     made.id = 5;
-    made.typeId = 4;
+    made.typeId = BillType::Sale;
     QVERIFY(made.toString().startsWith(QStringLiteral(R"({"cash_money":0.0,"code":null,)")));
     QVERIFY(made.toString().endsWith(QStringLiteral(R"("select":false})")));
 }

@@ -122,7 +122,7 @@ private Q_SLOTS:
         m_standin->signIn();
         server().clearRequests();
         m_bill.reset(BM::newBill());
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->tp.id = 7;
         m_bill->warehouse.id = 1;
         m_bill->warehouse.name = QStringLiteral("主仓");

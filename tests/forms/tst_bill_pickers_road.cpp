@@ -127,7 +127,7 @@ private Q_SLOTS:
         m_standin->signIn();
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 4;
+        bill->typeId = BillType::Sale;
         bill->tp.id = 7;
         bill->warehouse.id = 1;
         bill->warehouse.name = QStringLiteral("主仓");
@@ -223,7 +223,7 @@ private Q_SLOTS:
         QVERIFY(saved && *saved > 0);
 
         std::unique_ptr<BM> loaded(BM::newBill());
-        QVERIFY(testenv::wait(loaded->loadBillInfo(*saved, 4)));
+        QVERIFY(testenv::wait(loaded->loadBillInfo(*saved, BillType::Sale)));
         QCOMPARE(skuLines(*loaded), before);
         QCOMPARE(qRound64(loaded->finalTotal * 100), cents);
         for (auto *r : DialogRoute::stack())

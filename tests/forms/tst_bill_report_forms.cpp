@@ -143,13 +143,13 @@ private Q_SLOTS:
     // The bill totals wait for their sums; the order totals ask them after page 1, grouped by
     // delivery date at the first opening.
     void sumsBeforeOrAfterRows() {
-        auto bill = shown(std::make_unique<BillTotalForm>(4), "report/center/bill");
+        auto bill = shown(std::make_unique<BillTotalForm>(BillType::Sale), "report/center/bill");
         auto [rows, sums] = order(QStringLiteral("report/center/bill"));
         QVERIFY(sums >= 0 && rows > sums);
         QVERIFY(bill->columnTotal(QStringLiteral("qty")) > 0);
         bill.reset();
         server().clearRequests();
-        auto ord = shown(std::make_unique<OrderTotalForm>(3), "report/order/total");
+        auto ord = shown(std::make_unique<OrderTotalForm>(BillType::PurchaseOrder), "report/order/total");
         std::tie(rows, sums) = order(QStringLiteral("report/order/total"));
         QVERIFY(rows >= 0 && sums > rows);
         const standin::Request first = server().requestsTo(QStringLiteral("report/order/total")).first();
@@ -162,7 +162,7 @@ private Q_SLOTS:
     // changes what is asked, and the choice is stored on close.
     void orderTotalsFollowTheirGrouping() {
         SpUtil::putString(QStringLiteral("billTotalGroup_3"), QStringLiteral("2"));
-        auto ord = shown(std::make_unique<OrderTotalForm>(3), "report/order/total");
+        auto ord = shown(std::make_unique<OrderTotalForm>(BillType::PurchaseOrder), "report/order/total");
         const standin::Request first = server().requestsTo(QStringLiteral("report/order/total")).first();
         QCOMPARE(first.queryValue(QStringLiteral("grp_whse")), std::optional<QString>(QStringLiteral("true")));
         QCOMPARE(first.queryValue(QStringLiteral("grp_date")), std::optional<QString>());
@@ -181,7 +181,7 @@ private Q_SLOTS:
     // A sort by "金额" goes to the service and keeps the sums; the grouping is stored on close
     // and read by the order form of the same type.
     void headerSortKeepsSums() {
-        auto form = shown(std::make_unique<BillTotalForm>(4), "report/center/bill");
+        auto form = shown(std::make_unique<BillTotalForm>(BillType::Sale), "report/center/bill");
         const double qty = form->columnTotal(QStringLiteral("qty"));
         const qsizetype sumsBefore = server().requestsTo(QStringLiteral("report/center/bill/sum")).size();
         testenv::wait(form->controller()->buildGridData(true, QStringLiteral("cart_total"), LatticeColumnSort::descending));
@@ -200,7 +200,7 @@ private Q_SLOTS:
     // Without the cost right: "***" on screen and in the export, no profit sum.
     void costHiddenWithoutRight() {
         signIn(false);
-        auto form = shown(std::make_unique<BillTotalForm>(4), "report/center/bill");
+        auto form = shown(std::make_unique<BillTotalForm>(BillType::Sale), "report/center/bill");
         const LatticeColumnPtr profit = brfColumn(form->controller(), QStringLiteral("profit"));
         QVERIFY(profit && profit->hideCost && !profit->showTotal);
         const auto rows = form->controller()->rows();
@@ -233,7 +233,7 @@ private Q_SLOTS:
     // states, that warehouse.
     void drillDownOpensBillList() {
         SpUtil::putString(QStringLiteral("billTotalGroup_4"), QStringLiteral("2"));
-        auto form = shown(std::make_unique<BillTotalForm>(4), "report/center/bill");
+        auto form = shown(std::make_unique<BillTotalForm>(BillType::Sale), "report/center/bill");
         const auto rows = form->controller()->rows();
         QVERIFY(!rows.empty());
         form->openRow(gridRowMap(*rows.front()), QStringLiteral("qty"));
@@ -267,7 +267,7 @@ private Q_SLOTS:
                 line["spec_id"] = 31;
                 line["spec_name"] = "红色 L";
             }
-        auto form = shown(std::make_unique<BillTotalForm>(4), "report/center/bill");
+        auto form = shown(std::make_unique<BillTotalForm>(BillType::Sale), "report/center/bill");
         auto *boxes = form->findChild<CheckBoxList *>(QStringLiteral("billTotalGroups"));
         QVERIFY(boxes);
         for (int i : ticks) {
@@ -315,7 +315,7 @@ private Q_SLOTS:
         sale.power = true;
         Firm::moduleList.insert(301, sale);
         SpUtil::putString(QStringLiteral("billTotalGroup_4"), QStringLiteral("8"));
-        auto form = shown(std::make_unique<BillTotalForm>(4), "report/center/bill");
+        auto form = shown(std::make_unique<BillTotalForm>(BillType::Sale), "report/center/bill");
         const auto rows = form->controller()->rows();
         QVERIFY(rows.size() > 3);
         QList<qint64> expected;
@@ -354,7 +354,7 @@ private Q_SLOTS:
         firmFormat().currencyStyle = 1; // grouped
         Currency::init();
         {
-            auto form = shown(std::make_unique<BillTotalForm>(4), "report/center/bill");
+            auto form = shown(std::make_unique<BillTotalForm>(BillType::Sale), "report/center/bill");
             const LatticeColumnPtr amount = brfColumn(form->controller(), QStringLiteral("cart_total"));
             QVERIFY(amount);
             QString cell;
@@ -372,7 +372,7 @@ private Q_SLOTS:
         }
         lines[0]["cart_total"] = 12345.6;
         firmFormat().decimalTotal = 3;
-        auto form = shown(std::make_unique<BillTotalForm>(4), "report/center/bill");
+        auto form = shown(std::make_unique<BillTotalForm>(BillType::Sale), "report/center/bill");
         const LatticeColumnPtr amount = brfColumn(form->controller(), QStringLiteral("cart_total"));
         QTRY_COMPARE(amount->total, 12345.6);
         const PrintTableModel printed = printTableOfGrid(*form->controller(), std::nullopt);

@@ -141,7 +141,7 @@ private Q_SLOTS:
         Firm::billConfigList.clear();
         for (auto [id, name] : {std::pair{4, "销售单"}, {5, "销售退货单"}}) {
             BillConfigData c;
-            c.typeId = id;
+            c.typeId = BillType{id};
             c.typeName = QString::fromUtf8(name);
             Firm::billConfigList.insert(id, c);
         }

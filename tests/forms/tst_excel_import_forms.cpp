@@ -231,14 +231,14 @@ private Q_SLOTS:
     void billImportDialog() {
         const QString wrong = m_dir.filePath(QStringLiteral("bill_wrong.xlsx"));
         const QString good = m_dir.filePath(QStringLiteral("bill_good.xlsx"));
-        QList<ExcelModel::Row> rows{ExcelModel::billSheetHeader(4)};
+        QList<ExcelModel::Row> rows{ExcelModel::billSheetHeader(BillType::Sale)};
         for (const auto &[path, header] : {std::pair{wrong, ExcelModel::Row{QStringLiteral("货号")}}, std::pair{good, rows.first()}}) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(ExcelModel::encodeXlsx({header, ExcelModel::Row{QStringLiteral("0001"), QStringLiteral("商品名称1")}}));
         }
         std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 4;
+        bill->typeId = BillType::Sale;
         QObject screen;
         std::optional<std::optional<XlsxSheet>> result;
         QWidget *dialog = openBillImport(bill.get(), &screen, &result);
@@ -278,11 +278,11 @@ private Q_SLOTS:
         {
             QFile f(good);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(ExcelModel::encodeXlsx({ExcelModel::billSheetHeader(4),
+            f.write(ExcelModel::encodeXlsx({ExcelModel::billSheetHeader(BillType::Sale),
                                             ExcelModel::Row{QStringLiteral("0001"), QStringLiteral("商品名称1")}}));
         }
         std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 4;
+        bill->typeId = BillType::Sale;
         QObject screen;
         std::optional<std::optional<XlsxSheet>> result;
         const qsizetype routes = DialogRoute::stack().size();
@@ -304,7 +304,7 @@ private Q_SLOTS:
     // open with nothing accepted, the user is told, and nothing reaches the service.
     void billImportCancelled() {
         const QString path = m_dir.filePath(QStringLiteral("bill_long.xlsx"));
-        QList<ExcelModel::Row> rows{ExcelModel::billSheetHeader(4)};
+        QList<ExcelModel::Row> rows{ExcelModel::billSheetHeader(BillType::Sale)};
         for (int r = 0; r < 60000; ++r)
             rows << ExcelModel::Row{QStringLiteral("%1").arg(r, 6, 10, QLatin1Char('0')), QStringLiteral("商品名称%1").arg(r)};
         {
@@ -313,7 +313,7 @@ private Q_SLOTS:
             f.write(ExcelModel::encodeXlsx(rows));
         }
         std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 4;
+        bill->typeId = BillType::Sale;
         QObject screen;
         std::optional<std::optional<XlsxSheet>> result;
         QWidget *dialog = openBillImport(bill.get(), &screen, &result);

@@ -127,7 +127,7 @@ private Q_SLOTS:
         Firm::billConfigList.clear();
         for (auto [id, name] : {std::pair{4, "销售单"}, {14, "收款单"}}) {
             BillConfigData c;
-            c.typeId = id;
+            c.typeId = BillType{id};
             c.typeName = QString::fromUtf8(name);
             Firm::billConfigList.insert(id, c);
         }
@@ -290,7 +290,7 @@ private Q_SLOTS:
         QPointer<QWidget> bill = bills->openBill(bills->rows[4]);
         auto *billPage = qobject_cast<BillInfoPage *>(bill.data());
         QVERIFY(billPage);
-        QCOMPARE(billPage->controller()->args().typeId, 14);
+        QCOMPARE(billPage->controller()->args().typeId, BillType::Receipt);
         QCOMPARE(billPage->controller()->args().nextBillList.size(), 30);
 
         // Without a term the head shows the customer's own.

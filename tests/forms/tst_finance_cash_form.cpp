@@ -244,7 +244,7 @@ private Q_SLOTS:
         QVERIFY(type != typeColumn.end());
         const LatticeRowPtr first = form->gridController()->rows().front();
         QCOMPARE((*type)->formattedValueForDisplay(first->cell(QStringLiteral("bill_type_id"))),
-                 Firm::billTypeName(13));
+                 Firm::billTypeName(BillType::Payment));
     }
 };
 

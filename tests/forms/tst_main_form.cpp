@@ -1040,7 +1040,7 @@ private Q_SLOTS:
         QCOMPARE(tabs->tabs()[2].text, QStringLiteral("进货统计"));
         auto *form = qobject_cast<BillTotalForm *>(tabs->tabs()[2].content.data());
         QVERIFY(form);
-        QCOMPARE(form->typeId(), qint64(1));
+        QCOMPARE(form->typeId(), BillType::Purchase);
         // The sign after the amount; the figures are kept through the rebuild.
         firmFormat().currencyPosition = 1;
         StateNotify::inst().publish(QStringLiteral("refreshHomePage"));
@@ -1641,7 +1641,7 @@ private Q_SLOTS:
         QTRY_COMPARE(tabs->count(), 2);
         auto *form = qobject_cast<BillTotalForm *>(tabs->tabs()[1].content.data());
         QVERIFY(form);
-        QCOMPARE(form->typeId(), typeId);
+        QCOMPARE(form->typeId(), BillType{typeId});
         QTRY_VERIFY_WITH_TIMEOUT(!form->controller()->rows().empty(), 10000);
         QVERIFY(form->groups().isEmpty());
         server().clearRequests();

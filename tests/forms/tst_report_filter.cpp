@@ -164,7 +164,7 @@ private Q_SLOTS:
         Firm::billConfigList.clear();
         for (auto [id, name] : {std::pair{0, "全部"}, {1, "进货单"}, {4, "销售单"}}) {
             BillConfigData c;
-            c.typeId = id;
+            c.typeId = BillType{id};
             c.typeName = QString::fromUtf8(name);
             Firm::billConfigList.insert(id, c);
         }
@@ -435,7 +435,7 @@ private Q_SLOTS:
     // whole at the next opening of the report, and its first request is filtered by it.
     void rememberedGoodsComeBack() {
         testenv::LogCapture log;
-        auto form = std::make_unique<BillTotalForm>(4);
+        auto form = std::make_unique<BillTotalForm>(BillType::Sale);
         form->resize(1200, 600);
         form->show();
         QTRY_VERIFY(!server().requestsTo(QStringLiteral("report/center/bill")).isEmpty());
@@ -475,7 +475,7 @@ private Q_SLOTS:
             QVERIFY2(!line.contains(QStringLiteral("has not been initialized")), qPrintable(line));
 
         server().clearRequests();
-        auto again = std::make_unique<BillTotalForm>(4);
+        auto again = std::make_unique<BillTotalForm>(BillType::Sale);
         again->resize(1200, 600);
         again->show();
         QTRY_VERIFY(!server().requestsTo(QStringLiteral("report/center/bill")).isEmpty());
@@ -501,7 +501,7 @@ private Q_SLOTS:
         Json stored = d.toJson();
         stored["goods_list"] = Json::array({Json(), Json()});
         SpUtil::putObject(kKey, stored);
-        auto form = std::make_unique<BillTotalForm>(4);
+        auto form = std::make_unique<BillTotalForm>(BillType::Sale);
         form->resize(1200, 600);
         form->show();
         QTRY_VERIFY(!server().requestsTo(QStringLiteral("report/center/bill")).isEmpty());

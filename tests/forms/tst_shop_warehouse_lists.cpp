@@ -304,7 +304,7 @@ private Q_SLOTS:
         Firm::warehouseList = testenv::wait(WarehouseModel::loadList({.pageSize = 1000}));
         QVERIFY(!Firm::warehouseList.isEmpty());
         std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 4;
+        bill->typeId = BillType::Sale;
         WhseData own;
         own.id = 7;
         own.name = QStringLiteral("主仓库");

@@ -178,7 +178,7 @@ private Q_SLOTS:
         testenv::wait(page->save());
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].billId, qint64(880));
-        QCOMPARE(shown[0].typeId, qint64(4));
+        QCOMPARE(shown[0].typeId, BillType::Sale);
         QTRY_VERIFY(!openedSkuPage());
         testenv::wait(std::move(result));
         QCOMPARE(int(sent("GET", "base/sku/list").size()), loads); // nothing saved: no reload

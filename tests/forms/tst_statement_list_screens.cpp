@@ -464,7 +464,7 @@ private Q_SLOTS:
         QPointer<QWidget> receipt = page->startReceipt(page->rows[0]);
         auto *bill = qobject_cast<BillInfoPage *>(receipt.data());
         QVERIFY(bill);
-        QCOMPARE(bill->controller()->args().typeId, 14);
+        QCOMPARE(bill->controller()->args().typeId, BillType::Receipt);
         QCOMPARE(bill->controller()->args().tpId, page->rows[0].id);
         QVERIFY(bill->controller()->args().nextBillList.isEmpty());
         // A line opens its statement.

@@ -432,7 +432,7 @@ private Q_SLOTS:
         QCOMPARE(bills.size(), size_t(45));
         QCOMPARE(bills[2], (Json{{"id", 9003}, {"typeId", 1}}));
         QCOMPARE(bills[3], (Json{{"id", 9004}, {"typeId", 4}}));
-        QCOMPARE(shown(form.gridController(), 3, QStringLiteral("type_id")), Firm::billTypeName(4));
+        QCOMPARE(shown(form.gridController(), 3, QStringLiteral("type_id")), Firm::billTypeName(BillType::Sale));
         form.search(QString());
         waitIdle(form.gridController());
         QVERIFY(form.gridController()->rows().empty());

@@ -95,7 +95,7 @@ private Q_SLOTS:
         auto window = std::make_unique<MainHostWindow>();
         auto *tabs = new QTabWidget;
         window->setCentralWidget(tabs);
-        auto *totals = new BillTotalForm(4);
+        auto *totals = new BillTotalForm(BillType::Sale);
         auto *trend = new StockTrendForm;
         tabs->addTab(totals, QStringLiteral("BillTotalForm"));
         tabs->addTab(trend, QStringLiteral("StockTrendForm"));

@@ -59,8 +59,8 @@ MainForm *quitSignIn() {
 
 // Tabs of work beside the home tab, each loaded.
 bool quitOpenTabs() {
-    FormRoutes::goBillForm(4);
-    FormRoutes::goBillForm(1);
+    FormRoutes::goBillForm(BillType::Sale);
+    FormRoutes::goBillForm(BillType::Purchase);
     Routes::inst().toNamed(route::StockQueryForm);
     Routes::inst().toNamed(route::BillListForm);
     Routes::inst().toNamed(route::GoodsListForm);

@@ -50,7 +50,7 @@ int main(int argc, char **argv)
         return 3;
 
     BM *bill = BM::newBill(&app);
-    bill->typeId = 4;
+    bill->typeId = BillType::Sale;
     bill->tp.id = 7;
     bill->tp.name = QStringLiteral("王五");
     bill->warehouse.id = 1;

@@ -84,7 +84,7 @@ private Q_SLOTS:
             sum += amounts[i];
         }
         rows << abrRow(std::nullopt, ""); // the empty row at the end takes no part
-        const auto p = accountbill::saveProblem(rows, type, sum);
+        const auto p = accountbill::saveProblem(rows, BillType{type}, sum);
         if (kind < 0) {
             QVERIFY2(!p, qPrintable(p ? p->message : QString()));
             return;

@@ -122,7 +122,7 @@ private Q_SLOTS:
         QFETCH(qint64, billId);
         QFETCH(QString, setting);
         QFETCH(bool, result);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         m_bill->id = billId;
         m_bill->code = QStringLiteral("XS-1");
         m_bill->status = 1;
@@ -171,7 +171,7 @@ private Q_SLOTS:
     void rollbackWhileItRuns() {
         QFETCH(QString, meanwhile);
         const QString path = QStringLiteral("bill/rollback");
-        m_bill->typeId = 1;
+        m_bill->typeId = BillType::Purchase;
         m_bill->id = 501;
         m_bill->status = 1;
         m_bill->settle = 1;
@@ -232,7 +232,7 @@ private Q_SLOTS:
         QFETCH(qint64, type);
         QFETCH(bool, line);
         QFETCH(double, endQty);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         m_bill->tp = partner(8);
         if (line) {
             addLine();
@@ -272,7 +272,7 @@ private Q_SLOTS:
         QFETCH(bool, repriced);
         QFETCH(bool, customerSide);
         QFETCH(bool, account);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         m_bill->tp = partner(9);
         if (lines)
             addLine();
@@ -299,7 +299,7 @@ private Q_SLOTS:
     // Partner A, then B picked at once; A's address answer comes last: the bill keeps B's
     // address, account and staff.
     void lateAnswersOfAnEarlierPartner() {
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->tp = partner(9);
         standin::Fault late;
         late.kind = standin::Fault::Kind::Stall;
@@ -323,7 +323,7 @@ private Q_SLOTS:
     // Partner A picked (re-price confirmed) and B picked while A's price answer is still on its
     // way: the line ends at B's level, also when A's answer comes last.
     void repriceOfAnEarlierPartner() {
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->tp = partner(9);
         addLine();
         auto &track = server().store().collection(QStringLiteral("price_track")).rows;
@@ -356,7 +356,7 @@ private Q_SLOTS:
     }
 
     void postedBillKeepsItsDebt() {
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->status = 1;
         m_bill->tp = partner(7);
         m_bill->foreDebt = 5;
@@ -366,7 +366,7 @@ private Q_SLOTS:
         QCOMPARE(m_bill->foreDebt, 5.0);
         QVERIFY(!m_bill->headJson.contains("fore_debt"));
         // Types without an account are not asked.
-        m_bill->typeId = 7;
+        m_bill->typeId = BillType::Transfer;
         server().clearRequests();
         QCoro::waitFor(m_bill->refreshTpAccount());
         QCOMPARE(count(QStringLiteral("report/account/total")), 0);
@@ -420,7 +420,7 @@ private Q_SLOTS:
         Firm::defaultCustomer = partner(9);
         NewBillOptions options;
         options.tpAddrId = addrId;
-        QCoro::waitFor(m_bill->newBillData(type, std::nullopt, std::nullopt, std::nullopt, std::nullopt, tpId, options));
+        QCoro::waitFor(m_bill->newBillData(BillType{type}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, tpId, options));
         QTEST(m_bill->tp.id.value_or(0), "partner");
         QTEST(count(QStringLiteral("base/tp/list")), "partnerRequests");
         if (type == 1)
@@ -433,10 +433,10 @@ private Q_SLOTS:
         Firm::config = FirmDataConfig{};
         Firm::config->defaultSplId = 99; // no such supplier
         m_bill->tp = partner(8);
-        QCoro::waitFor(m_bill->newBillData(2));
+        QCoro::waitFor(m_bill->newBillData(BillType::PurchaseReturn));
         QCOMPARE(m_bill->tp.id.value_or(0), 8);
         // Types without a partner of their own get an empty one.
-        QCoro::waitFor(m_bill->newBillData(7));
+        QCoro::waitFor(m_bill->newBillData(BillType::Transfer));
         QVERIFY(!m_bill->tp.id);
     }
 };

@@ -143,7 +143,7 @@ private Q_SLOTS:
         server().clearRequests();
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         m_bill.reset(BM::newBill());
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
     }
     void cleanup()
     {
@@ -217,7 +217,7 @@ private Q_SLOTS:
         QFETCH(QStringList, tips);
         QFETCH(QStringList, asked);
         QFETCH(bool, passes);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         setup(*m_bill);
         m_dialogs->confirmAnswers = QList<bool>(asked.size(), true);
         QCOMPARE(testenv::wait(m_bill->mobileCheckData()), passes);
@@ -272,7 +272,7 @@ private Q_SLOTS:
         QFETCH(qint64, type);
         QFETCH(CheckSetup, setup);
         QFETCH(QString, summary);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         TpData partner;
         partner.name = QStringLiteral("王五");
         m_bill->tp = partner;
@@ -285,7 +285,7 @@ private Q_SLOTS:
 
     void serviceTotal()
     {
-        m_bill->typeId = 11;
+        m_bill->typeId = BillType::Production;
         auto serviceLine = [&](double total, bool expand) {
             CartGoods *line = checkLine(*m_bill, QStringLiteral("加工"), {{}});
             line->type = 1;
@@ -298,7 +298,7 @@ private Q_SLOTS:
         checkLine(*m_bill, QStringLiteral("布"), {{}})->cartTotal = 100;
         QCOMPARE(m_bill->getServiceTotal(true), 0.3);
         QCOMPARE(m_bill->getServiceTotal(), 5.0);
-        m_bill->typeId = 14;
+        m_bill->typeId = BillType::Receipt;
         QCOMPARE(m_bill->getServiceTotal(true), 0.0);
     }
 

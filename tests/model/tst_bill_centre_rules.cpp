@@ -87,7 +87,7 @@ private Q_SLOTS:
     }
     void menuByType() {
         QFETCH(qint64, type);
-        QTEST(billcentre::menuEntries(type), "entries");
+        QTEST(billcentre::menuEntries(BillType{type}), "entries");
     }
 
     void texts_data() {
@@ -112,9 +112,9 @@ private Q_SLOTS:
 
     void cartTotalsOnlyForTradeBills() {
         for (qint64 t : {4, 5, 1, 2})
-            QVERIFY(billcentre::showsCartTotals(t));
+            QVERIFY(billcentre::showsCartTotals(BillType{t}));
         for (qint64 t : {3, 6, 7, 13, 17})
-            QVERIFY(!billcentre::showsCartTotals(t));
+            QVERIFY(!billcentre::showsCartTotals(BillType{t}));
     }
 
     void dialogTexts() {

@@ -187,7 +187,7 @@ private Q_SLOTS:
         server().clearFaults();
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         m_bill.reset(BM::newBill());
-        m_bill->typeId = 7; // a transfer needs no partner
+        m_bill->typeId = BillType::Transfer; // a transfer needs no partner
         m_bill->warehouse = whse(1, QStringLiteral("主仓"));
         m_bill->warehouseEx = whse(2, QStringLiteral("Store B"));
         m_picker->path.reset();
@@ -220,7 +220,7 @@ private Q_SLOTS:
     }
     void gates() {
         QFETCH(QString, shape);
-        QList<Row> rows{ExcelModel::billSheetHeader(4)};
+        QList<Row> rows{ExcelModel::billSheetHeader(BillType::Sale)};
         const Row data = cells({QStringLiteral("0001"), QStringLiteral("商品名称1")});
         QString path;
         if (shape == u"rows500" || shape == u"rows501" || shape == u"trailing") {
@@ -563,7 +563,7 @@ private Q_SLOTS:
     void repricing() {
         QFETCH(qint64, type);
         QFETCH(QString, price);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         m_bill->tp.id = 7;
         m_bill->tp.levelId = 2;
         Firm::priceLevelList = {level(1, QStringLiteral("P")), level(3, QStringLiteral("S")), level(2, QStringLiteral("R"))};
@@ -580,7 +580,7 @@ private Q_SLOTS:
     // Header rows again in the middle are skipped and not counted; the progress runs from 50
     // by one per row; the summary counts rows, imports and failures.
     void summaryAndProgress() {
-        const Row header = ExcelModel::billSheetHeader(7);
+        const Row header = ExcelModel::billSheetHeader(BillType::Transfer);
         const Outcome out = import({cells({"P707", "普通货品", "盒", "", "", "", "", 1.0}), header,
                                     cells({QString(), QString(), "盒"}),
                                     cells({"P707", "普通货品", "盒", "", "", "", "", 2.0})});
@@ -607,7 +607,7 @@ private Q_SLOTS:
 
     // The absent row 3 of a sparse sheet fails with its own number.
     void absentRowKeepsItsNumber() {
-        QList<Row> rows{ExcelModel::billSheetHeader(7), cells({"P707", "普通货品", "盒", "", "", "", "", 1.0}), Row{QString()},
+        QList<Row> rows{ExcelModel::billSheetHeader(BillType::Transfer), cells({"P707", "普通货品", "盒", "", "", "", "", 1.0}), Row{QString()},
                         cells({"P707", "普通货品", "盒", "", "", "", "", 1.0})};
         XlsxResult read = readBack(rows);
         XlsxSheet sheet = std::get<XlsxSheet>(read);
@@ -804,12 +804,12 @@ private Q_SLOTS:
     }
 
     void type19Titles() {
-        const Row header = ExcelModel::billErrorRows(19, {}).first();
+        const Row header = ExcelModel::billErrorRows(BillType::OtherStockIn, {}).first();
         QCOMPARE(header.size(), 20);
         QCOMPARE(header.at(8).toString(), QStringLiteral("进货价"));
         QCOMPARE((QStringList{header.at(17).toString(), header.at(18).toString(), header.at(19).toString()}),
                  (QStringList{"零售价", "批发价", "条码"}));
-        const Row other = ExcelModel::billSheetHeader(4);
+        const Row other = ExcelModel::billSheetHeader(BillType::Sale);
         QCOMPARE(other.at(8).toString(), QStringLiteral("单价"));
         QCOMPARE(other.at(19).toString(), QStringLiteral("自定义三"));
     }
@@ -818,7 +818,7 @@ private Q_SLOTS:
     // numbers; it passes the import's gates.
     void templateReadBack() {
         m_selector->path = m_dir.filePath(QStringLiteral("template.xlsx"));
-        testenv::wait(ExcelModel::downloadBillExcelGoods(4));
+        testenv::wait(ExcelModel::downloadBillExcelGoods(BillType::Sale));
         QCOMPARE(m_selector->proposed, QStringList{QStringLiteral("单据导入商品.xlsx")});
         const QJsonArray rows = testenv::readXlsx(*m_selector->path);
         QCOMPARE(rows.size(), 10);

@@ -20,7 +20,7 @@ QList<BillListItem> listOf(const QList<qint64> &ids)
 {
     QList<BillListItem> out;
     for (qint64 id : ids)
-        out.append(BillListItem{Json(id), id % 2 == 0 ? qint64(4) : qint64(13)});
+        out.append(BillListItem{Json(id), id % 2 == 0 ? BillType::Sale : BillType::Payment});
     return out;
 }
 
@@ -119,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(p.item ? BillFormRules::itemBillId(*p.item).value_or(-1) : 0, previous);
         QCOMPARE(p.toast, previous ? QString() : QStringLiteral("已经是列表第一张单据了"));
         if (n.item) // the item keeps its type: a mixed list moves between the forms
-            QCOMPARE(n.item->typeId, next % 2 == 0 ? qint64(4) : qint64(13));
+            QCOMPARE(n.item->typeId, next % 2 == 0 ? BillType::Sale : BillType::Payment);
     }
 
     // The list a form is handed: ids as numbers or texts; entries without a type are dropped.
@@ -207,8 +207,8 @@ private Q_SLOTS:
         QCOMPARE(BillFormRules::changedBillCode(QStringLiteral("A"), QStringLiteral("A")), std::nullopt);
         QCOMPARE(BillFormRules::changedBillCode(QStringLiteral("A"), QStringLiteral("B")),
                  std::optional<QString>(QStringLiteral("B")));
-        QCOMPARE(BillFormRules::billDateLabel(6), QStringLiteral("交货日期"));
-        QCOMPARE(BillFormRules::billDateLabel(4), QStringLiteral("业务日期"));
+        QCOMPARE(BillFormRules::billDateLabel(BillType::SaleOrder), QStringLiteral("交货日期"));
+        QCOMPARE(BillFormRules::billDateLabel(BillType::Sale), QStringLiteral("业务日期"));
         const BillConfigData c = tst_bill_form_rules::configAllOn();
         QCOMPARE(BillFormRules::exportTitle(&c, QStringLiteral("XS-1")), QStringLiteral("销售单XS-1"));
         QCOMPARE(BillFormRules::exportTitle(nullptr, QStringLiteral("XS-1")), QStringLiteral("XS-1"));
@@ -255,7 +255,7 @@ private Q_SLOTS:
         c.showPay = off != QLatin1String("pay");
         c.showOther = off != QLatin1String("other");
         QList<int> shown;
-        for (auto item : BillFormRules::goodsBillFooter(type, configured ? &c : nullptr))
+        for (auto item : BillFormRules::goodsBillFooter(BillType{type}, configured ? &c : nullptr))
             shown << int(item);
         QFETCH(tst_bill_form_rules::Items, items);
         QList<int> expected;
@@ -291,7 +291,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(double, after);
         Firm::config->billRound = billRound;
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         sellOne(deal);
         const bool sale = type >= 4;
         const auto button = [&] {
@@ -350,12 +350,12 @@ private Q_SLOTS:
         QTEST(BillFormRules::billDiscountText(rate, promote, tips), "text");
         QVERIFY(BillFormRules::discountItemShown(0, QString()));
         QVERIFY(!BillFormRules::discountItemShown(1, QString()));
-        QVERIFY(!BillFormRules::mayDiscount(4, false));
-        QVERIFY(BillFormRules::mayDiscount(5, false));
-        QVERIFY(BillFormRules::mayDiscount(4, true));
-        QVERIFY(BillFormRules::hidesAmount(1, false));
-        QVERIFY(!BillFormRules::hidesAmount(4, false));
-        QVERIFY(!BillFormRules::hidesAmount(1, true));
+        QVERIFY(!BillFormRules::mayDiscount(BillType::Sale, false));
+        QVERIFY(BillFormRules::mayDiscount(BillType::SaleReturn, false));
+        QVERIFY(BillFormRules::mayDiscount(BillType::Sale, true));
+        QVERIFY(BillFormRules::hidesAmount(BillType::Purchase, false));
+        QVERIFY(!BillFormRules::hidesAmount(BillType::Sale, false));
+        QVERIFY(!BillFormRules::hidesAmount(BillType::Purchase, true));
     }
 
     void shippingAndInvoice()
@@ -384,7 +384,7 @@ private Q_SLOTS:
     void historyRows()
     {
         Firm::billConfigList.insert(4, tst_bill_form_rules::configAllOn());
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         QVERIFY(BillFormRules::billHistoryRows(*m_bill).isEmpty());
         m_bill->id = 7;
         m_bill->makerName = QStringLiteral("张三");
@@ -432,7 +432,7 @@ private Q_SLOTS:
         BillConfigData order = tst_bill_form_rules::configAllOn();
         order.statusName = order.rawStatusName = QStringLiteral("草稿,下单,完成");
         Firm::billConfigList.insert(3, order);
-        const auto b = BillFormRules::billBadge(status, source, type, QColor(Qt::blue));
+        const auto b = BillFormRules::billBadge(status, source, BillType{type}, QColor(Qt::blue));
         QTEST(b.text, "text");
         QTEST(b.color, "color");
         Firm::billConfigList.clear();

@@ -78,7 +78,7 @@ private Q_SLOTS:
         server().clearRequests();
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         m_bill.reset(BM::newBill());
-        m_bill->typeId = 7; // a transfer needs no partner
+        m_bill->typeId = BillType::Transfer; // a transfer needs no partner
         m_bill->warehouse = whse(1, QStringLiteral("主仓"));
     }
     void cleanup() {
@@ -112,7 +112,7 @@ private Q_SLOTS:
     }
 
     void queryOfTheRecord() {
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->warehouse = WhseData{};
         const auto record = QCoro::waitFor(m_bill->loadGoodsInfo(601, std::nullopt));
         QCOMPARE(v(record->id), 601);
@@ -186,7 +186,7 @@ private Q_SLOTS:
     }
 
     void productionBillWarehouses() {
-        m_bill->typeId = 11;
+        m_bill->typeId = BillType::Production;
         m_bill->warehouse = whse(1, QStringLiteral("主仓"));
         m_bill->warehouseEx = whse(2, QStringLiteral("分仓"));
         CartGoods *finished = added(true, 0, 601);
@@ -314,7 +314,7 @@ private Q_SLOTS:
         QFETCH(bool, partner);
         QFETCH(bool, expand);
         QFETCH(QString, refusal);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         if (partner)
             m_bill->tp.id = 7;
         SelectGoodsQuery query;
@@ -349,7 +349,7 @@ private Q_SLOTS:
         Firm::config = FirmDataConfig{};
         Firm::config->openBatch = switches;
         Firm::config->openSn = switches;
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->tp.id = 7;
         m_bill->tp.levelId = 2;
         SelectGoodsQuery query;
@@ -376,7 +376,7 @@ private Q_SLOTS:
     }
 
     void topGoods() {
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         QCoro::waitFor(m_bill->loadTopGoodsList()); // no customer: silently nothing
         QCOMPARE(count(QStringLiteral("bill/goods/top")), 0);
         QVERIFY(m_dialogs->toasts.isEmpty());

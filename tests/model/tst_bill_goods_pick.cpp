@@ -122,7 +122,7 @@ private Q_SLOTS:
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         m_audio->played.clear();
         m_bill.reset(BM::newBill());
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->tp.id = 7;
         m_bill->tp.name = QStringLiteral("王五");
         m_bill->warehouse.id = 1;
@@ -216,7 +216,7 @@ private Q_SLOTS:
         goodsStore()[2]["batch_state"] = false;
         goodsStore()[2]["exp_state"] = false;
         int dialogs = 0;
-        GoodsPick::barcodeDialog = [&dialogs](QString, qint64, qint64) -> QCoro::Task<std::optional<BillGoodsData>> {
+        GoodsPick::barcodeDialog = [&dialogs](QString, BillType, qint64) -> QCoro::Task<std::optional<BillGoodsData>> {
             ++dialogs;
             co_return std::nullopt;
         };
@@ -287,7 +287,7 @@ private Q_SLOTS:
     void combos() {
         QFETCH(qint64, billType);
         QFETCH(bool, batch);
-        m_bill->typeId = billType;
+        m_bill->typeId = BillType{billType};
         m_bill->tp.id = billType == 1 ? 8 : 7;
         auto &list = server().store().collection(QStringLiteral("goods_combo")).rows;
         list = {Json{{"id", 1}, {"code", "K1"}, {"name", "甲套"}, {"status", 1}, {"combo_count", 3}, {"qty", 4.0}},
@@ -377,7 +377,7 @@ private Q_SLOTS:
         BillScannerModel model(m_bill.get(), false, scanner.get());
         model.resumeDelayMs = 200;
         QStringList asked;
-        GoodsPick::barcodeDialog = [&asked](QString code, qint64, qint64) -> QCoro::Task<std::optional<BillGoodsData>> {
+        GoodsPick::barcodeDialog = [&asked](QString code, BillType, qint64) -> QCoro::Task<std::optional<BillGoodsData>> {
             asked << code;
             co_return std::nullopt;
         };
@@ -493,7 +493,7 @@ private Q_SLOTS:
     }
     void partnerSides() {
         QFETCH(qint64, billType);
-        m_bill->typeId = billType;
+        m_bill->typeId = BillType{billType};
         m_bill->tp.id = billType == 1 ? 8 : 7;
         SpUtil::putString(QStringLiteral("tpHistoryTopGoodsIdList7"), QStringLiteral("603"));
         BillSearchGoodsModel model(m_bill.get(), false);
@@ -579,7 +579,7 @@ private Q_SLOTS:
                           {"rows", {{{"goods_id", 601}, {"qty", 2.0}, {"details", {{{"qty", 2.0}, {"unit_rate", 1.0}}}}}}}};
         bills << Json{{"id", 50}, {"type_id", 4}, {"code", "XS-50"}, {"tp_id", 7}, {"qty", 1.0}, {"rows", Json::array()}};
         ImportBillModel model(m_bill.get(), false);
-        QCOMPARE(model.typeId, qint64(6));
+        QCOMPARE(model.typeId, BillType::SaleOrder);
         testenv::wait(model.start());
         QCOMPARE(model.list.size(), 6);
         QVERIFY(!model.noMore);
@@ -613,7 +613,7 @@ private Q_SLOTS:
         auto slow = model.loadBillData(true);
         testenv::wait(model.selectTab(1));
         testenv::wait(std::move(slow));
-        QCOMPARE(model.typeId, qint64(4));
+        QCOMPARE(model.typeId, BillType::Sale);
         QCOMPARE(model.list.size(), 1);
         QCOMPARE(model.list.first().code, QStringLiteral("XS-50"));
         testenv::wait(model.selectTab(1)); // the selected tab again: nothing

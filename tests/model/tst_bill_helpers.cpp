@@ -117,14 +117,14 @@ private Q_SLOTS:
         QFETCH(qint64, type);
         QFETCH(qint64, source);
         QFETCH(qint64, status);
-        QTEST(BS::getText(type, source, status), "text");
+        QTEST(BS::getText(BillType{type}, source, status), "text");
     }
 
     void actionNamesAndTranslatedLabels() {
         testenv::wait(Language::changeLan(language(QStringLiteral("zh_CN"))));
-        QCOMPARE(BS::getActionName(4, 1), QStringLiteral("下单"));
-        QCOMPARE(BS::getActionName(4, 3), QString());
-        QCOMPARE(BS::getActionName(9, 0), QString());
+        QCOMPARE(BS::getActionName(BillType::Sale, 1), QStringLiteral("下单"));
+        QCOMPARE(BS::getActionName(BillType::Sale, 3), QString());
+        QCOMPARE(BS::getActionName(BillType::StockOut, 0), QString());
         QCOMPARE(BS::stateList(), (QStringList{"草稿", "已下单", "已发货", "全部"}));
         testenv::wait(Language::changeLan(language(QStringLiteral("en"))));
         QCOMPARE(BT::stockTypeName(BillType::Purchase), QStringLiteral("Into")); // passes through tt at each call

@@ -44,7 +44,7 @@ BillImportDataRow row(qint64 goodsId, double qty, QList<BillImportDataRowDetail>
 BillImportData source(qint64 id, qint64 type, QList<BillImportDataRow> rows, double cash = 0, double used = 0) {
     BillImportData b;
     b.id = id;
-    b.typeId = type;
+    b.typeId = BillType{type};
     b.cashMoney = cash;
     b.orderMoney = used;
     b.row = std::move(rows);
@@ -101,7 +101,7 @@ private Q_SLOTS:
         server().clearRequests();
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         m_bill.reset(BM::newBill());
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->warehouse.id = 1;
     }
     void cleanup() {
@@ -161,7 +161,7 @@ private Q_SLOTS:
     }
 
     void secondSideAndBatches() {
-        m_bill->typeId = 11;
+        m_bill->typeId = BillType::Production;
         m_bill->warehouseEx.id = 1;
         CartGoods *finished = testenv::wait(m_bill->findAddGoods(true, 0, 603)).line;
         QVERIFY(finished);
@@ -252,19 +252,19 @@ private Q_SLOTS:
             bills << Json{{"id", i}, {"type_id", 6}, {"code", QStringLiteral("XD-%1").arg(i).toStdString()}, {"tp_id", 7},
                           {"cash_money", 10.0}, {"rows", Json::array()}};
         // The order on show that a bill is made from comes alone.
-        QList<BillImportData> page = testenv::wait(BillListModel::importBill(3, true, 1, QString(), 7, 6));
+        QList<BillImportData> page = testenv::wait(BillListModel::importBill(3, true, 1, QString(), 7, BillType::SaleOrder));
         QCOMPARE(page.size(), 1);
         QCOMPARE(page.first().id, std::optional<qint64>(3));
         QCOMPARE(server().requestsTo(QStringLiteral("bill/rebuy/import")).last().queryValue(QStringLiteral("bill_id")),
                  std::optional<QString>(QStringLiteral("3")));
-        page = testenv::wait(BillListModel::importBill(std::nullopt, true, 1, QString(), 7, 6));
+        page = testenv::wait(BillListModel::importBill(std::nullopt, true, 1, QString(), 7, BillType::SaleOrder));
         QCOMPARE(page.size(), 6);
         QCOMPARE(page.first().id, std::optional<qint64>(8));
         const auto sent = server().requestsTo(QStringLiteral("bill/rebuy/import")).last();
         QCOMPARE(sent.queryValue(QStringLiteral("page_size")), std::optional<QString>(QStringLiteral("6")));
         QCOMPARE(sent.queryValue(QStringLiteral("desc")), std::optional<QString>(QStringLiteral("true")));
         QVERIFY(!sent.queryValue(QStringLiteral("q")));
-        page = testenv::wait(BillListModel::importBill(std::nullopt, false, 1, QStringLiteral("XD-2"), 7, 6));
+        page = testenv::wait(BillListModel::importBill(std::nullopt, false, 1, QStringLiteral("XD-2"), 7, BillType::SaleOrder));
         QCOMPARE(page.size(), 1);
         QVERIFY(!server().requestsTo(QStringLiteral("bill/rebuy/import")).last().queryValue(QStringLiteral("bill_id")));
     }

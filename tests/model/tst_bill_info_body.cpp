@@ -79,7 +79,7 @@ class TstBillInfoBody : public QObject {
     static TpAcntBillData open(double total, double cash, const QString &date = {}) {
         TpAcntBillData b;
         b.id = qint64(total);
-        b.typeId = 4;
+        b.typeId = BillType::Sale;
         b.finalTotal = total;
         b.cashMoney = cash;
         if (!date.isEmpty())
@@ -117,9 +117,9 @@ private Q_SLOTS:
         server().clearFaults();
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         m_bill.reset(BM::newBill());
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         BillConfigData sale;
-        sale.typeId = 4;
+        sale.typeId = BillType::Sale;
         sale.shortName = QStringLiteral("销");
         Firm::billConfigList.insert(4, sale);
     }
@@ -172,7 +172,7 @@ private Q_SLOTS:
         QTest::addColumn<SectionCase>("c");
         using S = Section;
         BillInfoBody::BodyInputs draft;
-        draft.type = 4;
+        draft.type = BillType::Sale;
         QTest::newRow("new, no lines") << SectionCase{draft, QList<S>{S::GoodsHead, S::FooterInfo, S::EndSpace}};
         auto saved = draft;
         saved.saved = true;
@@ -194,7 +194,7 @@ private Q_SLOTS:
         written.otherWriteMoney = 50;
         QTest::newRow("posted, written off") << SectionCase{written, QList<S>{S::GoodsHead, S::NormalMoney, S::CashList, S::NormalSend, S::FooterInfo, S::EndSpace}};
         BillInfoBody::BodyInputs prod;
-        prod.type = 11;
+        prod.type = BillType::Production;
         prod.mainLines = 1;
         prod.expandLines = 1;
         prod.linesShown = false;
@@ -208,13 +208,13 @@ private Q_SLOTS:
 
     void headFields() {
         using H = BillInfoBody::HeadField;
-        QCOMPARE(BillInfoBody::headRows(4, true), (QList<QList<H>>{{H::Customer}}));
-        QCOMPARE(BillInfoBody::headRows(11, false), (QList<QList<H>>{{H::Warehouse, H::WarehouseEx}, {H::Owner, H::Date}}));
-        QCOMPARE(BillInfoBody::headRows(13, false), (QList<QList<H>>{{H::Supplier}, {H::Shop, H::Owner, H::Date}}));
-        QCOMPARE(BillInfoBody::dateLabel(6), QStringLiteral("交货日期"));
-        QCOMPARE(BillInfoBody::dateLabel(4), QStringLiteral("业务日期"));
-        QCOMPARE(BillInfoBody::tpTypeList(2), QStringLiteral("0"));
-        QCOMPARE(BillInfoBody::tpTypeList(14), QStringLiteral("1"));
+        QCOMPARE(BillInfoBody::headRows(BillType::Sale, true), (QList<QList<H>>{{H::Customer}}));
+        QCOMPARE(BillInfoBody::headRows(BillType::Production, false), (QList<QList<H>>{{H::Warehouse, H::WarehouseEx}, {H::Owner, H::Date}}));
+        QCOMPARE(BillInfoBody::headRows(BillType::Payment, false), (QList<QList<H>>{{H::Supplier}, {H::Shop, H::Owner, H::Date}}));
+        QCOMPARE(BillInfoBody::dateLabel(BillType::SaleOrder), QStringLiteral("交货日期"));
+        QCOMPARE(BillInfoBody::dateLabel(BillType::Sale), QStringLiteral("业务日期"));
+        QCOMPARE(BillInfoBody::tpTypeList(BillType::PurchaseReturn), QStringLiteral("0"));
+        QCOMPARE(BillInfoBody::tpTypeList(BillType::Receipt), QStringLiteral("1"));
     }
 
     // ---- customer candidates ----
@@ -288,36 +288,36 @@ private Q_SLOTS:
         l->promoteSpecialId = 1;
         l->stockQty = 0;
         QCOMPARE(BillCardText::discountText(*l), QStringLiteral("折扣:0.9,特价,优惠:") + roundToTotal(5));
-        QCOMPARE(BillCardText::qtyText(*l, 4), QStringLiteral("销:┋3┋个"));
+        QCOMPARE(BillCardText::qtyText(*l, BillType::Sale), QStringLiteral("销:┋3┋个"));
         QCOMPARE(BillCardText::giftText(*l), QStringLiteral("赠送:1个"));
         QCOMPARE(BillCardText::exchangeText(*l), QStringLiteral("换入:2个"));
         // Stock line: multi_stock off shows nothing on a posted bill, on a draft all of it.
-        auto draft = BillCardText::stockLine(*l, 4, true, false);
+        auto draft = BillCardText::stockLine(*l, BillType::Sale, true, false);
         QCOMPARE(draft.whse, QStringLiteral("甲仓"));
         QCOMPARE(draft.stock, QStringLiteral("余 ┋0┋ 个"));
         QVERIFY(draft.stockLow);
-        QVERIFY(BillCardText::stockLine(*l, 4, false, false).empty());
+        QVERIFY(BillCardText::stockLine(*l, BillType::Sale, false, false).empty());
         BillConfigData transfer;
-        transfer.typeId = 7;
+        transfer.typeId = BillType::Transfer;
         transfer.multiStock = true;
         Firm::billConfigList.insert(7, transfer);
-        auto posted = BillCardText::stockLine(*l, 7, false, false);
+        auto posted = BillCardText::stockLine(*l, BillType::Transfer, false, false);
         QCOMPARE(posted.whse, QStringLiteral("甲仓"));
         QVERIFY(posted.stock.isEmpty());
         QCOMPARE(posted.arrow, QStringLiteral(" → 乙仓"));
-        QCOMPARE(BillCardText::stockLine(*l, 7, true, true).whse, QStringLiteral("乙仓"));
+        QCOMPARE(BillCardText::stockLine(*l, BillType::Transfer, true, true).whse, QStringLiteral("乙仓"));
         // Cost rights: a purchase bill without "view_cost_price" hides price and amount.
         Firm::data.viewCostPrice = false;
-        QCOMPARE(BillCardText::rightText(*l, 1), QStringLiteral("***"));
-        QVERIFY(BillCardText::priceText(*l, 1).contains(QStringLiteral("***")));
-        QVERIFY(!BillCardText::rightText(*l, 4).contains(QStringLiteral("***")));
+        QCOMPARE(BillCardText::rightText(*l, BillType::Purchase), QStringLiteral("***"));
+        QVERIFY(BillCardText::priceText(*l, BillType::Purchase).contains(QStringLiteral("***")));
+        QVERIFY(!BillCardText::rightText(*l, BillType::Sale).contains(QStringLiteral("***")));
         // Stocktake with no difference.
         l->diffQty = 0;
-        QCOMPARE(BillCardText::rightText(*l, 10), QStringLiteral("盘盈 ┋0┋"));
+        QCOMPARE(BillCardText::rightText(*l, BillType::Stocktake), QStringLiteral("盘盈 ┋0┋"));
         // Sales without the right to change prices: refused with the toast.
         Firm::data.modifySalePrice = false;
-        QCOMPARE(BillCardText::priceEntry(*l, 4, false), BillCardText::Entry::Refused);
-        QCOMPARE(BillCardText::priceEntry(*l, 8, false), BillCardText::Entry::Ignored);
+        QCOMPARE(BillCardText::priceEntry(*l, BillType::Sale, false), BillCardText::Entry::Refused);
+        QCOMPARE(BillCardText::priceEntry(*l, BillType::StockIn, false), BillCardText::Entry::Ignored);
     }
 
     void gridShownAndColumns() {
@@ -334,14 +334,14 @@ private Q_SLOTS:
                 out << c.title + QLatin1Char('/') + c.sortKey;
             return out;
         };
-        QCOMPARE(titles(BillDetailGrid::columns(*multi, 4)).mid(1),
+        QCOMPARE(titles(BillDetailGrid::columns(*multi, BillType::Sale)).mid(1),
                  (QStringList{QStringLiteral("批号/"), QStringLiteral("数量/qty"), QStringLiteral("单价/price"),
                               QStringLiteral("金额/total")}));
-        QCOMPARE(titles(BillDetailGrid::columns(*multi, 10)).mid(2, 2),
+        QCOMPARE(titles(BillDetailGrid::columns(*multi, BillType::Stocktake)).mid(2, 2),
                  (QStringList{QStringLiteral("实盘/"), QStringLiteral("盈亏/diffQty")}));
         multi->snState = true;
-        QVERIFY(titles(BillDetailGrid::columns(*multi, 4)).contains(QStringLiteral("序列号/")));
-        QVERIFY(!titles(BillDetailGrid::columns(*multi, 12)).contains(QStringLiteral("序列号/")));
+        QVERIFY(titles(BillDetailGrid::columns(*multi, BillType::Sale)).contains(QStringLiteral("序列号/")));
+        QVERIFY(!titles(BillDetailGrid::columns(*multi, BillType::CostAdjust)).contains(QStringLiteral("序列号/")));
     }
 
     void specRuns() {
@@ -349,7 +349,7 @@ private Q_SLOTS:
         put(l, ids(10, 1), 1, 0, QStringLiteral("A"));
         put(l, ids(10, 2), 1, 0, QStringLiteral("A"));
         put(l, ids(11, 1), 1, 0, QStringLiteral("B"));
-        const auto grid = BillDetailGrid::rows(*l, 4);
+        const auto grid = BillDetailGrid::rows(*l, BillType::Sale);
         QCOMPARE(grid.size(), 3);
         QCOMPARE(grid.at(0).specText, QStringLiteral("A"));
         QVERIFY(grid.at(1).specText.isEmpty());
@@ -369,13 +369,13 @@ private Q_SLOTS:
         BillDetailGrid::inputQty(*l, back, nullptr, false, 0);
         QVERIFY(!m_bill->hasLine(l));
         // ...except on a stocktake.
-        m_bill->typeId = 10;
+        m_bill->typeId = BillType::Stocktake;
         CartGoods *count = line();
         GoodsSku *sku = put(count, ids(10), 4);
         BillDetailGrid::inputQty(*count, sku, nullptr, false, 0);
         QVERIFY(m_bill->hasLine(count));
         QCOMPARE(sku->qty(), 0.0);
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         // Batch numbers: on a row without batches a batch is added; a blank one removes it.
         CartGoods *lot = line();
         lot->batchState = true;
@@ -459,7 +459,7 @@ private Q_SLOTS:
     }
 
     void allButtonAndPeriod() {
-        m_bill->typeId = 14;
+        m_bill->typeId = BillType::Receipt;
         for (int i = 0; i < 5; ++i)
             m_bill->writeOffBills << open(100 + i, 0, QStringLiteral("2024-03-0%1").arg(5 + i % 2 * 4));
         QVERIFY(!BillCashRules::showAllButton(*m_bill));
@@ -481,11 +481,11 @@ private Q_SLOTS:
         CartGoods *l = line();
         GoodsSku *sold = put(l, ids(10), 1);
         GoodsSku *back = put(l, ids(11), -1, 2);
-        QVERIFY(BillDetailGrid::snCheckStock(*sold, 4, false));
-        QVERIFY(!BillDetailGrid::snCheckStock(*back, 4, false));
-        QVERIFY(!BillDetailGrid::snCheckStock(*sold, 1, false));
-        QVERIFY(!BillDetailGrid::snCheckStock(*sold, 11, true));
-        QVERIFY(BillDetailGrid::snCheckStock(*sold, 11, false));
+        QVERIFY(BillDetailGrid::snCheckStock(*sold, BillType::Sale, false));
+        QVERIFY(!BillDetailGrid::snCheckStock(*back, BillType::Sale, false));
+        QVERIFY(!BillDetailGrid::snCheckStock(*sold, BillType::Purchase, false));
+        QVERIFY(!BillDetailGrid::snCheckStock(*sold, BillType::Production, true));
+        QVERIFY(BillDetailGrid::snCheckStock(*sold, BillType::Production, false));
         // However the page closed, the quantity is the count (negative on an exchange-in).
         back->snList = {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")};
         BillDetailGrid::finishSnEntry(*back);
@@ -510,9 +510,9 @@ private Q_SLOTS:
         BillCashRules::choosePeriod(state, std::nullopt, QDateTime(QDate(2024, 3, 9), QTime(0, 0)));
         QCOMPARE(state.chosenStart, std::optional<QDateTime>(QDateTime(QDate(2024, 3, 5), QTime(0, 0))));
         QCOMPARE(state.chosenEnd, std::optional<QDateTime>(QDateTime(QDate(2024, 3, 9), QTime(23, 59, 59))));
-        QCOMPARE(BillCashRules::writtenByType(5), qint64(14));
-        QCOMPARE(BillCashRules::writtenByType(3), qint64(13));
-        QCOMPARE(BillCashRules::writtenByType(7), qint64(0));
+        QCOMPARE(BillCashRules::writtenByType(BillType::SaleReturn), std::optional(BillType::Receipt));
+        QCOMPARE(BillCashRules::writtenByType(BillType::PurchaseOrder), std::optional(BillType::Payment));
+        QCOMPARE(BillCashRules::writtenByType(BillType::Transfer), std::optional<BillType>());
     }
 
     void newPartnerNameOrPhone_data() {
@@ -549,14 +549,14 @@ private Q_SLOTS:
         QFETCH(qint64, status);
         QFETCH(bool, saved);
         QFETCH(int, button);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         m_bill->status = status;
         m_bill->isSaved = saved;
         QCOMPARE(int(BillInfoBody::tradeButton(*m_bill)), button);
     }
 
     void postedKeepsStoredWriteOffs() {
-        m_bill->typeId = 14;
+        m_bill->typeId = BillType::Receipt;
         m_bill->tp.id = 7;
         auto item = std::make_shared<SubjectItem>();
         item->code = QStringLiteral("1001");
@@ -577,7 +577,7 @@ private Q_SLOTS:
     }
 
     void cashLinesAndDebt() {
-        m_bill->typeId = 1;
+        m_bill->typeId = BillType::Purchase;
         auto a = std::make_shared<SubjectItem>();
         a->code = QStringLiteral("1001");
         auto b = std::make_shared<SubjectItem>();
@@ -590,8 +590,8 @@ private Q_SLOTS:
         m_bill->status = 1;
         QCOMPARE(BillCashRules::shownLines(*m_bill), QList<int>{1});
         QVERIFY(!BillCashRules::showTotalRow(*m_bill));
-        QCOMPARE(BillCashRules::moneyWord(1), QStringLiteral("付款"));
-        QCOMPARE(BillCashRules::moneyWord(2), QStringLiteral("收款"));
+        QCOMPARE(BillCashRules::moneyWord(BillType::Purchase), QStringLiteral("付款"));
+        QCOMPARE(BillCashRules::moneyWord(BillType::PurchaseReturn), QStringLiteral("收款"));
         Firm::data.viewCostPrice = false;
         QCOMPARE(BillCashRules::billDebtText(*m_bill), QStringLiteral("***"));
         QVERIFY(BillCashRules::totalDebtText(*m_bill) != QStringLiteral("***"));

@@ -421,7 +421,7 @@ private Q_SLOTS:
         QCOMPARE(testenv::wait(model.getBatchPrintBill(1)).size(), 5);
         const QList<BatchPrintBillData> second = testenv::wait(model.getBatchPrintBill(2));
         QCOMPARE(second.size(), 2);
-        QCOMPARE(second.first().typeId, std::optional<qint64>(4));
+        QCOMPARE(second.first().typeId, std::optional(BillType::Sale));
         QCOMPARE(lastQuery(QStringLiteral("bill/batch_print"), QStringLiteral("prt_page_size")), QStringLiteral("5"));
         QCOMPARE(model.queryParams.value("prt_page", 0), 2); // kept until the next query
     }

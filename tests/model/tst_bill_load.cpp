@@ -51,7 +51,7 @@ class TstBillLoad : public QObject {
 
     standin::Server &server() { return m_standin->server(); }
 
-    bool load(qint64 id, qint64 type) { return testenv::wait(m_bill->loadBillInfo(id, type)); }
+    bool load(qint64 id, qint64 type) { return testenv::wait(m_bill->loadBillInfo(id, BillType{type})); }
 
 private Q_SLOTS:
     void initTestCase()

@@ -42,7 +42,7 @@ void signInAs(qint64 firmId, qint64 userId)
 // A sales draft with two lines (one with a batch), a partner, a payment and a reduction.
 void fillDraft(BM &bill, qint64 type = 4)
 {
-    bill.typeId = type;
+    bill.typeId = BillType{type};
     bill.tp.id = 7;
     bill.tp.name = QStringLiteral("王五");
     bill.warehouse.id = 1;
@@ -204,7 +204,7 @@ private Q_SLOTS:
         QVERIFY(head["sum_final_total"].is_number_float());
 
         auto other = newBill();
-        other->typeId = 4;
+        other->typeId = BillType::Sale;
         QVERIFY(other->billHeadFromJson(head));
         QCOMPARE(other->finalTotal, bill->finalTotal);
         QCOMPARE(other->commentCtrl->text(), QStringLiteral("下午送"));
@@ -213,7 +213,7 @@ private Q_SLOTS:
         Json broken = head;
         broken["sum_total"] = 5; // an amount must be a real
         auto untouched = newBill();
-        untouched->typeId = 4;
+        untouched->typeId = BillType::Sale;
         QVERIFY(!untouched->billHeadFromJson(broken));
         QCOMPARE(untouched->commentCtrl->text(), QString());
     }
@@ -235,7 +235,7 @@ private Q_SLOTS:
         QFETCH(qint64, status);
         QFETCH(double, expected);
         auto bill = newBill();
-        bill->typeId = type;
+        bill->typeId = BillType{type};
         bill->status = status;
         bill->foreDebt = 10.004;
         bill->setBillDebt(30);
@@ -260,7 +260,7 @@ private Q_SLOTS:
         QFETCH(QString, state);
         auto bill = newBill();
         if (state == "no lines") {
-            bill->typeId = 4;
+            bill->typeId = BillType::Sale;
         } else {
             fillDraft(*bill);
             if (state == "no skus")
@@ -325,7 +325,7 @@ private Q_SLOTS:
 
         signInAs(firmId, userId);
         auto open = newBill();
-        open->typeId = openType;
+        open->typeId = BillType{openType};
         open->readBillLostCache();
         QCOMPARE(open->lostBillOffer(), offered);
         // "放弃" of another account, or beside the live writer, leaves the record as written.
@@ -376,7 +376,7 @@ private Q_SLOTS:
         writer.reset(); // the program ended
 
         auto open = newBill();
-        open->typeId = 4;
+        open->typeId = BillType::Sale;
         threeAccounts(*open);
         open->readBillLostCache();
         QVERIFY(open->lostBillOffer());
@@ -410,7 +410,7 @@ private Q_SLOTS:
         SpUtil::putObject(BM::lostCacheKey(), record);
 
         auto open = newBill();
-        open->typeId = 4;
+        open->typeId = BillType::Sale;
         open->commentCtrl->setText(QStringLiteral("正在录入"));
         open->readBillLostCache();
         QVERIFY(open->lostBillOffer());
@@ -459,7 +459,7 @@ private Q_SLOTS:
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^preferences: the file could not be read; kept as .*preferences\\.json\\.bad-")));
             startOn();
             auto open = newBill();
-            open->typeId = 4;
+            open->typeId = BillType::Sale;
             open->readBillLostCache();
             QVERIFY(!open->lostBillOffer());
         }
@@ -535,7 +535,7 @@ private Q_SLOTS:
         Firm::config = FirmDataConfig{};
         {
             auto writer = newBill();
-            writer->typeId = typed.type;
+            writer->typeId = BillType{typed.type};
             threeAccounts(*writer);
             writer->tp.id = 7;
             writer->warehouse.id = 1;
@@ -572,7 +572,7 @@ private Q_SLOTS:
         }
 
         auto open = newBill();
-        open->typeId = typed.type;
+        open->typeId = BillType{typed.type};
         threeAccounts(*open);
         open->readBillLostCache();
         QVERIFY(open->lostBillOffer());
@@ -661,13 +661,13 @@ private Q_SLOTS:
             QCOMPARE(m_standin->server().requestsTo(QStringLiteral("bill/info")).size(), 1);
             QCOMPARE(*stored, Json::object());
             auto open = newBill();
-            open->typeId = 4;
+            open->typeId = BillType::Sale;
             open->readBillLostCache();
             QVERIFY(!open->lostBillOffer());
             return;
         }
         auto open = newBill();
-        open->typeId = 4;
+        open->typeId = BillType::Sale;
         open->readBillLostCache();
         QVERIFY(open->lostBillOffer());
         QVERIFY(open->restoreBillLostCache());

@@ -141,9 +141,9 @@ private Q_SLOTS:
         QFETCH(qint64, whseExId);
         SpUtil::putString(QStringLiteral("deliveryName"), QStringLiteral("顺丰"));
         const QDateTime when(QDate(2024, 5, 6), QTime(7, 8));
-        testenv::wait(m_bill->newBillData(type, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+        testenv::wait(m_bill->newBillData(BillType{type}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                                           {.newComment = QStringLiteral("加急"), .newDate = when}));
-        QCOMPARE(m_bill->typeId, type);
+        QCOMPARE(m_bill->typeId, BillType{type});
         QCOMPARE(m_bill->status, 0);
         QCOMPARE(m_bill->date, when);
         QTEST(m_bill->cartStateNames, "stateNames");
@@ -176,14 +176,14 @@ private Q_SLOTS:
 
     void secondNewBillKeepsWhatItLoaded() {
         SpUtil::putString(QStringLiteral("deliveryName"), QStringLiteral("顺丰"));
-        testenv::wait(m_bill->newBillData(4));
+        testenv::wait(m_bill->newBillData(BillType::Sale));
         m_bill->cash.setMoney(0, 50);
         auto *line = new CartGoods(m_bill.get());
         m_bill->cartGoodsList.append(line);
         OwnerData someone;
         someone.id = 4;
         const qsizetype loads = server().requestsTo(QStringLiteral("base/subject/list")).size();
-        testenv::wait(m_bill->newBillData(4, someone, 8, std::nullopt, whse(2, QStringLiteral("二仓"))));
+        testenv::wait(m_bill->newBillData(BillType::Sale, someone, 8, std::nullopt, whse(2, QStringLiteral("二仓"))));
         QCOMPARE(server().requestsTo(QStringLiteral("base/subject/list")).size(), loads); // accounts kept
         QCOMPARE(m_bill->cash.itemList.size(), 3);
         QCOMPARE(m_bill->cash.itemList.first()->money, 0.0); // but reset
@@ -219,11 +219,11 @@ private Q_SLOTS:
         m_bill->setShowCost(true);
         QCOMPARE(SpUtil::getBool(QStringLiteral("showBillGoodsCost")), true);
         for (qint64 type = 0; type <= 19; ++type) {
-            m_bill->typeId = type;
+            m_bill->typeId = BillType{type};
             QCOMPARE(m_bill->showCost(), type == 4 || type == 5 || type == 6);
         }
         std::unique_ptr<BM> another(BM::newBill());
-        another->typeId = 5;
+        another->typeId = BillType::SaleReturn;
         QVERIFY(another->showCost()); // the stored choice
 
         PriceLevelData retail;
@@ -243,7 +243,7 @@ private Q_SLOTS:
 
         struct Case { qint64 type, status; bool edit; };
         for (const Case c : {Case{1, 0, true}, Case{4, 1, true}, Case{4, 2, false}, Case{1, 1, false}, Case{6, 1, false}}) {
-            m_bill->typeId = c.type;
+            m_bill->typeId = BillType{c.type};
             m_bill->status = c.status;
             QCOMPARE(m_bill->editBeforeSend(), c.edit);
         }
@@ -266,7 +266,7 @@ private Q_SLOTS:
     }
     void moneyEffects() {
         QFETCH(qint64, billType);
-        m_bill->typeId = billType;
+        m_bill->typeId = BillType{billType};
         BillSubject &group = m_bill->expenses;
         line(group, QStringLiteral("640301"), QStringLiteral("运费"), 10, 0);
         line(group, QStringLiteral("640300"), QStringLiteral("优惠"), 2, 1);
@@ -311,7 +311,7 @@ private Q_SLOTS:
 
     void subjectJson() {
         BillSubject &group = m_bill->expenses;
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         auto freight = line(group, QStringLiteral("640301"), QStringLiteral("运费"), 10, 0);
         freight->sortId = 2;
         line(group, QStringLiteral("640300"), QStringLiteral("优惠"), 0, 1);
@@ -357,7 +357,7 @@ private Q_SLOTS:
     }
 
     void tickingAPayment() {
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         // Ticking recomputes the bill, so the amount due of 100 comes from a line.
         auto *goods = new CartGoods(m_bill.get());
         auto sku = std::make_shared<GoodsSku>(goods);
@@ -383,7 +383,7 @@ private Q_SLOTS:
         QCOMPARE(cash.itemList.at(0)->money, 0.0);
         QVERIFY(!cash.itemList.at(0)->isSelect);
 
-        m_bill->typeId = 14; // a receipt fills what the partner owes
+        m_bill->typeId = BillType::Receipt; // a receipt fills what the partner owes
         m_bill->orderMoney = 0;
         AcntTotalData account;
         account.debt = 500;
@@ -504,7 +504,7 @@ private Q_SLOTS:
 
         // And a bill closed while its accounts load.
         BM *closing = BM::newBill();
-        auto load = closing->newBillData(4);
+        auto load = closing->newBillData(BillType::Sale);
         delete closing;
         testenv::wait(std::move(load));
     }
@@ -512,7 +512,7 @@ private Q_SLOTS:
     // "继续开单" after a receipt with write-offs (and a bill from an order): the next bill starts
     // with neither, also when the partner cannot be looked up again.
     void nextBillKeepsNoWriteOffsOrOrders() {
-        m_bill->typeId = 14;
+        m_bill->typeId = BillType::Receipt;
         m_bill->tp.id = 7;
         TpAcntBillData open;
         open.id = 88;
@@ -526,7 +526,7 @@ private Q_SLOTS:
         refused.path = QStringLiteral("base/tp/list");
         refused.times = -1;
         server().addFault(refused);
-        testenv::wait(m_bill->newBillData(14, std::nullopt, std::nullopt, std::nullopt, std::nullopt, qint64(7)));
+        testenv::wait(m_bill->newBillData(BillType::Receipt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, qint64(7)));
         server().clearFaults();
         QVERIFY(!server().requestsTo(QStringLiteral("base/tp/list")).isEmpty());
         QVERIFY(m_bill->writeOffBills.isEmpty());

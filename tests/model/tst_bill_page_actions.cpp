@@ -42,7 +42,7 @@ class TstBillPageActions : public QObject {
     void postedOrder(std::optional<qint64> invoice = 1)
     {
         testenv::wait(m_bill->setInvoice(invoice)); // still a draft here: nothing is sent
-        m_bill->typeId = 6;
+        m_bill->typeId = BillType::SaleOrder;
         m_bill->id = 88;
         m_bill->status = 2;
         m_bill->settle = 1;
@@ -162,7 +162,7 @@ private Q_SLOTS:
         QFETCH(bool, saved);
         QFETCH(int, lines);
         in.id = id;
-        in.type = type;
+        in.type = BillType{type};
         in.status = status;
         in.printBillControl = printControl;
         in.showSend = showSend;
@@ -179,7 +179,7 @@ private Q_SLOTS:
     // configuration is "show_send" off.
     void actionInputsFromBill()
     {
-        m_bill->typeId = 6;
+        m_bill->typeId = BillType::SaleOrder;
         m_bill->id = 9;
         m_bill->status = 2;
         addLine(0);
@@ -188,7 +188,7 @@ private Q_SLOTS:
         m_bill->cartGoodsList.first()->itemList.first()->endQty = 2;
         QVERIFY(BillPageActions::functionButton(BillPageActions::ActionInputs::of(*m_bill)).sheet.contains(
             SheetEntry::RestoreEnd));
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->status = 1;
         QVERIFY(!BillPageActions::functionButton(BillPageActions::ActionInputs::of(*m_bill)).bar.contains(BarButton::Send));
     }
@@ -198,10 +198,10 @@ private Q_SLOTS:
         QVERIFY(BillPageActions::sendDirect(0, 9));
         QVERIFY(!BillPageActions::sendDirect(0, 10));
         QVERIFY(BillPageActions::sendDirect(5, 30));
-        QCOMPARE(BillPageActions::executeTargetType(6), 4);
-        QCOMPARE(BillPageActions::executeTargetType(3), 1);
-        QVERIFY(BillPageActions::shareSupported(3));
-        QVERIFY(!BillPageActions::shareSupported(7));
+        QCOMPARE(BillPageActions::executeTargetType(BillType::SaleOrder), BillType::Sale);
+        QCOMPARE(BillPageActions::executeTargetType(BillType::PurchaseOrder), BillType::Purchase);
+        QVERIFY(BillPageActions::shareSupported(BillType::PurchaseOrder));
+        QVERIFY(!BillPageActions::shareSupported(BillType::Transfer));
         QCOMPARE(BillPageActions::sheetTitle(SheetEntry::Cost, true), QStringLiteral("隐藏成本和利润"));
         QCOMPARE(BillPageActions::sheetTitle(SheetEntry::Cost, false), QStringLiteral("显示成本和利润"));
     }
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QCOMPARE(m_bill->tp.id, std::optional<qint64>(7));
         QCOMPARE(m_bill->cash.itemList.size(), 1);
         QCOMPARE(m_bill->cartGoodsList.size(), 1);
-        QCOMPARE(m_bill->typeId, 6);
+        QCOMPARE(m_bill->typeId, BillType::SaleOrder);
         // A never-saved bill has no ribbon.
         QVERIFY(!BillPageActions::stateRibbon(m_bill->typeId, m_bill->source, m_bill->status, false, Qt::blue,
                                               Qt::darkBlue, Qt::black));
@@ -260,9 +260,9 @@ private Q_SLOTS:
         QFETCH(qint64, to);
         QFETCH(std::optional<qint64>, invoice);
         postedOrder(invoice);
-        m_bill->typeId = from;
-        BillPageActions::convertBill(*m_bill, to);
-        QCOMPARE(m_bill->typeId, to);
+        m_bill->typeId = BillType{from};
+        BillPageActions::convertBill(*m_bill, BillType{to});
+        QCOMPARE(m_bill->typeId, BillType{to});
         QCOMPARE(m_bill->id, 0);
         QCOMPARE(m_bill->status, 0);
         QVERIFY(m_bill->code.isEmpty());
@@ -285,29 +285,29 @@ private Q_SLOTS:
         QVERIFY(fees.goodsTotal && fees.expenses && !fees.discount && !fees.divider);
         QVERIFY(moneyRows(true, true).divider);
         // Without a configuration both are off.
-        QVERIFY(!moneyRows(qint64(4)).goodsTotal);
+        QVERIFY(!moneyRows(BillType::Sale).goodsTotal);
         for (qint64 t : {1, 2, 3}) {
-            QVERIFY(BillPageActions::maskMoney(t, false));
-            QVERIFY(!BillPageActions::maskMoney(t, true));
+            QVERIFY(BillPageActions::maskMoney(BillType{t}, false));
+            QVERIFY(!BillPageActions::maskMoney(BillType{t}, true));
         }
-        QVERIFY(!BillPageActions::maskMoney(4, false));
-        QVERIFY(!BillPageActions::discountAllowed(4, false));
-        QVERIFY(BillPageActions::discountAllowed(5, false));
-        QVERIFY(BillPageActions::discountAllowed(6, false));
-        QVERIFY(BillPageActions::discountAllowed(4, true));
-        QCOMPARE(BillPageActions::roundControl(4, 0), BillPageActions::RoundControl::Sale);
-        QCOMPARE(BillPageActions::roundControl(2, 0), BillPageActions::RoundControl::Purchase);
-        QCOMPARE(BillPageActions::roundControl(4, 1), BillPageActions::RoundControl::None);
+        QVERIFY(!BillPageActions::maskMoney(BillType::Sale, false));
+        QVERIFY(!BillPageActions::discountAllowed(BillType::Sale, false));
+        QVERIFY(BillPageActions::discountAllowed(BillType::SaleReturn, false));
+        QVERIFY(BillPageActions::discountAllowed(BillType::SaleOrder, false));
+        QVERIFY(BillPageActions::discountAllowed(BillType::Sale, true));
+        QCOMPARE(BillPageActions::roundControl(BillType::Sale, 0), BillPageActions::RoundControl::Sale);
+        QCOMPARE(BillPageActions::roundControl(BillType::PurchaseReturn, 0), BillPageActions::RoundControl::Purchase);
+        QCOMPARE(BillPageActions::roundControl(BillType::Sale, 1), BillPageActions::RoundControl::None);
     }
 
     void resultPanel()
     {
         using B = BillPageActions::OkButton;
         using L = QList<B>;
-        QCOMPARE(BillPageActions::okButtons(std::nullopt, 0, 2, 6), (L{B::Print, B::BillCentre, B::Continue}));
-        QCOMPARE(BillPageActions::okButtons(5, 1, 0, 4), (L{B::View, B::Share, B::BillCentre, B::Continue}));
-        QCOMPARE(BillPageActions::okButtons(5, 1, 1, 5), (L{B::View, B::Print, B::Share, B::BillCentre, B::Continue}));
-        QCOMPARE(BillPageActions::okButtons(5, 0, 1, 1), (L{B::View, B::Print, B::BillCentre, B::Continue}));
+        QCOMPARE(BillPageActions::okButtons(std::nullopt, 0, 2, BillType::SaleOrder), (L{B::Print, B::BillCentre, B::Continue}));
+        QCOMPARE(BillPageActions::okButtons(5, 1, 0, BillType::Sale), (L{B::View, B::Share, B::BillCentre, B::Continue}));
+        QCOMPARE(BillPageActions::okButtons(5, 1, 1, BillType::SaleReturn), (L{B::View, B::Print, B::Share, B::BillCentre, B::Continue}));
+        QCOMPARE(BillPageActions::okButtons(5, 0, 1, BillType::Purchase), (L{B::View, B::Print, B::BillCentre, B::Continue}));
     }
 
     void receiptButtons()
@@ -343,7 +343,7 @@ private Q_SLOTS:
         QFETCH(qint64, source);
         QFETCH(qint64, status);
         QFETCH(bool, dark);
-        const auto r = BillPageActions::stateRibbon(type, source, status, dark, Qt::blue, Qt::darkBlue, Qt::black);
+        const auto r = BillPageActions::stateRibbon(BillType{type}, source, status, dark, Qt::blue, Qt::darkBlue, Qt::black);
         QTEST(r.has_value(), "shown");
         if (!r)
             return;
@@ -368,14 +368,14 @@ private Q_SLOTS:
         QVERIFY(text.startsWith(QStringLiteral("历史交易 ┋4┋ 单 ┋")));
         QVERIFY(text.endsWith(QStringLiteral("欠款 ‡") + roundToCurrency(900.0) + QStringLiteral("‡")));
         for (qint64 t2 : {4, 5, 1, 2})
-            QVERIFY(BillPageActions::rebuyShown(t2, true));
-        QVERIFY(!BillPageActions::rebuyShown(3, true));
-        QVERIFY(!BillPageActions::rebuyShown(4, false));
-        QCOMPARE(BillPageActions::cashOrPayType(5), 14);
-        QCOMPARE(BillPageActions::cashOrPayType(3), 13);
-        QCOMPARE(BillPageActions::cashOrPayType(7), 0);
-        QCOMPARE(BillPageActions::cashOrPayText(6), QStringLiteral("去收款"));
-        QCOMPARE(BillPageActions::cashOrPayText(2), QStringLiteral("去付款"));
+            QVERIFY(BillPageActions::rebuyShown(BillType{t2}, true));
+        QVERIFY(!BillPageActions::rebuyShown(BillType::PurchaseOrder, true));
+        QVERIFY(!BillPageActions::rebuyShown(BillType::Sale, false));
+        QCOMPARE(BillPageActions::cashOrPayType(BillType::SaleReturn), BillType::Receipt);
+        QCOMPARE(BillPageActions::cashOrPayType(BillType::PurchaseOrder), BillType::Payment);
+        QCOMPARE(BillPageActions::cashOrPayType(BillType::Transfer), BillType::Opening);
+        QCOMPARE(BillPageActions::cashOrPayText(BillType::SaleOrder), QStringLiteral("去收款"));
+        QCOMPARE(BillPageActions::cashOrPayText(BillType::PurchaseReturn), QStringLiteral("去付款"));
     }
 };
 

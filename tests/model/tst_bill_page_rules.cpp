@@ -81,7 +81,7 @@ private Q_SLOTS:
         QFETCH(qint64, next);
         QList<BillListItem> items;
         for (qint64 id : list)
-            items << BillListItem{Json(id), 4};
+            items << BillListItem{Json(id), BillType::Sale};
         const BillPageStep p = BillPageRules::previous(items, shown);
         const BillPageStep n = BillPageRules::next(items, shown);
         QCOMPARE(p.open ? p.open->id.get<qint64>() : 0, previous);
@@ -105,22 +105,22 @@ private Q_SLOTS:
     void lineKinds()
     {
         BillConfigData sale;
-        sale.typeId = 4;
+        sale.typeId = BillType::Sale;
         sale.shortName = QStringLiteral("销售");
         Firm::billConfigList.insert(4, sale);
-        QCOMPARE(BillPageRules::lineKindNames(4, 0),
+        QCOMPARE(BillPageRules::lineKindNames(BillType::Sale, 0),
                  std::optional<QStringList>({QStringLiteral("销售"), QStringLiteral("赠送"), QStringLiteral("退换入库")}));
-        QCOMPARE(BillPageRules::lineKindNames(1, 0), std::optional<QStringList>({QString(), QStringLiteral("赠送")}));
-        QVERIFY(!BillPageRules::lineKindNames(4, 1));
-        QVERIFY(!BillPageRules::lineKindNames(6, 0));
-        QVERIFY(BillPageRules::keepsLostCache(4, 0, 0));
-        QVERIFY(!BillPageRules::keepsLostCache(4, 0, 12));
-        QVERIFY(!BillPageRules::keepsLostCache(15, 0, 0));
-        QCOMPARE(BillPageRules::bodyKind(19), BillBodyKind::Goods);
-        QCOMPARE(BillPageRules::bodyKind(13), BillBodyKind::Receipt);
-        QCOMPARE(BillPageRules::bodyKind(16), BillBodyKind::Expense);
-        QCOMPARE(BillPageRules::bodyKind(18), BillBodyKind::Account);
-        QCOMPARE(BillPageRules::bodyKind(20), BillBodyKind::Empty);
+        QCOMPARE(BillPageRules::lineKindNames(BillType::Purchase, 0), std::optional<QStringList>({QString(), QStringLiteral("赠送")}));
+        QVERIFY(!BillPageRules::lineKindNames(BillType::Sale, 1));
+        QVERIFY(!BillPageRules::lineKindNames(BillType::SaleOrder, 0));
+        QVERIFY(BillPageRules::keepsLostCache(BillType::Sale, 0, 0));
+        QVERIFY(!BillPageRules::keepsLostCache(BillType::Sale, 0, 12));
+        QVERIFY(!BillPageRules::keepsLostCache(BillType::Expense, 0, 0));
+        QCOMPARE(BillPageRules::bodyKind(BillType::OtherStockIn), BillBodyKind::Goods);
+        QCOMPARE(BillPageRules::bodyKind(BillType::Payment), BillBodyKind::Receipt);
+        QCOMPARE(BillPageRules::bodyKind(BillType::OtherIncome), BillBodyKind::Expense);
+        QCOMPARE(BillPageRules::bodyKind(BillType::AccountTransfer), BillBodyKind::Account);
+        QCOMPARE(BillPageRules::bodyKind(BillType{20}), BillBodyKind::Empty);
         Firm::reset();
     }
 
@@ -155,11 +155,11 @@ private Q_SLOTS:
         QFETCH(QString, question);
         // The action names come from the firm's bill types.
         BillConfigData config;
-        config.typeId = type;
+        config.typeId = BillType{type};
         config.statusName = QStringLiteral("草稿,过账");
         config.rawStatusName = config.statusName;
         Firm::billConfigList.insert(type, config);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         int n = 0;
         for (double m : lines)
             m_bill->expenses.itemList << billPageItem(QStringLiteral("6403%1").arg(++n), m);
@@ -178,13 +178,13 @@ private Q_SLOTS:
 
     void expenseWords()
     {
-        QCOMPARE(ExpenseBodyRules::lineWord(16) + ExpenseBodyRules::moneyWord(16), QStringLiteral("收入收款"));
-        QCOMPARE(ExpenseBodyRules::lineWord(15) + ExpenseBodyRules::moneyWord(15), QStringLiteral("费用付款"));
+        QCOMPARE(ExpenseBodyRules::lineWord(BillType::OtherIncome) + ExpenseBodyRules::moneyWord(BillType::OtherIncome), QStringLiteral("收入收款"));
+        QCOMPARE(ExpenseBodyRules::lineWord(BillType::Expense) + ExpenseBodyRules::moneyWord(BillType::Expense), QStringLiteral("费用付款"));
     }
 
     void accountChoice()
     {
-        m_bill->typeId = 17;
+        m_bill->typeId = BillType::AccountAdjust;
         QList<SubjectAccountData> accounts{billPageAccount(QStringLiteral("1001"), 1, 500),
                                            billPageAccount(QStringLiteral("1001"), 2, 40),
                                            billPageAccount(QStringLiteral("1002"), 1, std::nullopt)};
@@ -212,7 +212,7 @@ private Q_SLOTS:
         QCOMPARE(m_bill->account.itemList[1]->money, -40.0);
         // A transfer takes the typed amount as it is.
         m_bill.reset(BM::newBill());
-        m_bill->typeId = 18;
+        m_bill->typeId = BillType::AccountTransfer;
         accounts[0].inputTotal = 200;
         accounts[2].inputTotal = -200;
         AccountPageRules::apply(accounts, {}, *m_bill);
@@ -224,11 +224,11 @@ private Q_SLOTS:
 
     void itemsStart()
     {
-        QCOMPARE(ExpenseItemsRules::payerTexts(1).value(1), QStringLiteral("费用算我方，但由供应商垫付，下单后增加应付款"));
-        QCOMPARE(ExpenseItemsRules::payerTexts(6).value(0), QStringLiteral("费用算客户，但由我方垫付，下单后增加应收款"));
-        QVERIFY(ExpenseItemsRules::payerTexts(15).isEmpty());
-        QVERIFY(ExpenseItemsRules::loadsExpenses(15));
-        QVERIFY(!ExpenseItemsRules::loadsExpenses(16));
+        QCOMPARE(ExpenseItemsRules::payerTexts(BillType::Purchase).value(1), QStringLiteral("费用算我方，但由供应商垫付，下单后增加应付款"));
+        QCOMPARE(ExpenseItemsRules::payerTexts(BillType::SaleOrder).value(0), QStringLiteral("费用算客户，但由我方垫付，下单后增加应收款"));
+        QVERIFY(ExpenseItemsRules::payerTexts(BillType::Expense).isEmpty());
+        QVERIFY(ExpenseItemsRules::loadsExpenses(BillType::Expense));
+        QVERIFY(!ExpenseItemsRules::loadsExpenses(BillType::OtherIncome));
         // The bill keeps its income items among its expenses: merged by code.
         BillSubject loaded;
         loaded.itemList << billPageItem(QStringLiteral("600301"), 0) << billPageItem(QStringLiteral("600302"), 0);
@@ -266,20 +266,20 @@ private Q_SLOTS:
     void listRows()
     {
         BillConfigData sale;
-        sale.typeId = 4;
+        sale.typeId = BillType::Sale;
         sale.typeName = QStringLiteral("销售单");
         Firm::billConfigList.insert(4, sale);
         BillListData row;
-        row.typeId = 4;
+        row.typeId = BillType::Sale;
         row.tpName = QStringLiteral("甲公司");
         row.whseName = QStringLiteral("一号仓");
         row.shopName = QStringLiteral("总店");
         QCOMPARE(BillListPageRules::typeName(row) + BillListPageRules::party(row), QStringLiteral("销售单甲公司"));
         row.source = 2;
         QCOMPARE(BillListPageRules::typeName(row), QStringLiteral("商城销售单"));
-        row.typeId = 19;
+        row.typeId = BillType::OtherStockIn;
         QCOMPARE(BillListPageRules::party(row), QStringLiteral("一号仓"));
-        row.typeId = 17;
+        row.typeId = BillType::AccountAdjust;
         QCOMPARE(BillListPageRules::party(row), QStringLiteral("总店"));
         QCOMPARE(BillListPageRules::warehouses(row), QStringLiteral("一号仓"));
         row.whseExName = QStringLiteral("二号仓");
@@ -292,24 +292,24 @@ private Q_SLOTS:
         row.createTime = QStringLiteral("不是时间");
         QVERIFY(!BillListPageRules::isNew(row, created));
         // The settlement label: placed, settled above 1, of the money-carrying types.
-        row.typeId = 4;
+        row.typeId = BillType::Sale;
         row.status = 1;
         row.settle = 2;
         QCOMPARE(BillListPageRules::settleLabel(row), QStringLiteral("已结清"));
         row.settle = 1;
         QVERIFY(BillListPageRules::settleLabel(row).isEmpty());
         row.settle = 2;
-        row.typeId = 6;
+        row.typeId = BillType::SaleOrder;
         QVERIFY(BillListPageRules::settleLabel(row).isEmpty());
         // A posted bill is not deleted from the list: the tips tell how to roll it back.
-        row.typeId = 4;
+        row.typeId = BillType::Sale;
         row.code = QStringLiteral("XS-1");
         QVERIFY(!BillListPageRules::deleteAsk(row).draft);
         QVERIFY(BillListPageRules::deleteAsk(row).text.startsWith(QStringLiteral("销售单：XS-1已下单或入账")));
         row.status = 0;
         QVERIFY(BillListPageRules::deleteAsk(row).draft);
-        QCOMPARE(BillListPageRules::sheetEntries(4).first(), QStringLiteral("分享"));
-        QCOMPARE(BillListPageRules::sheetEntries(17).first(), QStringLiteral("打印"));
+        QCOMPARE(BillListPageRules::sheetEntries(BillType::Sale).first(), QStringLiteral("分享"));
+        QCOMPARE(BillListPageRules::sheetEntries(BillType::AccountAdjust).first(), QStringLiteral("打印"));
         QCOMPARE(BillListPageRules::totalsText(Json::object()).left(5), QStringLiteral("合计 ┋┋"));
         Firm::reset();
     }

@@ -66,7 +66,7 @@ class TstBillPickers : public QObject {
     CartGoods *line(qint64 goodsId) { return QCoro::waitFor(m_bill->findAddGoods(false, 0, goodsId)).line; }
     void newBill(qint64 type) {
         m_bill.reset(BM::newBill());
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         m_bill->tp.id = 7;
         m_bill->warehouse = whse(1);
     }
@@ -150,7 +150,7 @@ private Q_SLOTS:
         const GoodsSku *used = skuRate < 0 ? nullptr : sku.get();
         QFETCH(double, qty);
         QFETCH(double, orderQty);
-        const auto shown = stockBarEntries(goods, used, billType, {pickerDistRow(1, QStringLiteral("主仓"), qty, orderQty)});
+        const auto shown = stockBarEntries(goods, used, BillType{billType}, {pickerDistRow(1, QStringLiteral("主仓"), qty, orderQty)});
         QTEST(shown.value(0).text, "text");
         QCOMPARE(shown.value(0).whseId, qint64(1));
         // Multi-package goods ask for the default spec's stock, others for the SKU's spec.
@@ -615,7 +615,7 @@ private Q_SLOTS:
 
     // ---- multi-select choice ----
     void multiTicks() {
-        MultiGoodsChoice c(4);
+        MultiGoodsChoice c(BillType{4});
         QVERIFY(c.addMultiGoods(pickerGoodsRow(702, 7021)));
         QVERIFY(c.addMultiGoods(pickerGoodsRow(702, 7022)));
         QCOMPARE(c.goodsList().size(), 1);
@@ -639,7 +639,7 @@ private Q_SLOTS:
         QCOMPARE(c.skuCount(), 0);
     }
     void multiStocktakeRefusal() {
-        MultiGoodsChoice c(10);
+        MultiGoodsChoice c(BillType{10});
         const QList<Json> rows{pickerGoodsRow(703, 7031), pickerGoodsRow(703, 7032, std::nullopt, std::nullopt, 12.0),
                                pickerGoodsRow(701, 7011, std::nullopt, std::nullopt, std::nullopt)};
         QCOMPARE(c.tickAll(rows, true), (QList<bool>{true, false, false}));
@@ -659,7 +659,7 @@ private Q_SLOTS:
     void multiLimits() {
         QFETCH(int, goods);
         QFETCH(int, kits);
-        MultiGoodsChoice c(4);
+        MultiGoodsChoice c(BillType{4});
         for (int i = 0; i < goods; ++i) {
             c.addMultiGoods(pickerGoodsRow(1000 + i, 1));
             c.addMultiGoods(pickerGoodsRow(1000 + i, 2)); // SKUs do not count
@@ -671,7 +671,7 @@ private Q_SLOTS:
         QTEST(int(c.checkSave()), "check");
     }
     void multiKits() {
-        MultiGoodsChoice c(4);
+        MultiGoodsChoice c(BillType{4});
         Json kit{{"id", 801}, {"code", "K801"}, {"name", "水杯套装"}, {"input_qty", 0.0}};
         QVERIFY(!c.stepKit(kit, -1)); // never below 0
         QVERIFY(c.comboList().isEmpty());
@@ -693,7 +693,7 @@ private Q_SLOTS:
         QCOMPARE(reloaded.at(1).value("input_qty", 0.0), 0.0);
     }
     void multiKitEditKeepsChosenQty() {
-        MultiGoodsChoice c(4);
+        MultiGoodsChoice c(BillType{4});
         Json row{{"id", 801}, {"name", "水杯套装"}, {"input_qty", 0.0}};
         c.typeKitQty(row, 2);
         // The kit editor answers with its own number; the row keeps the chosen one.

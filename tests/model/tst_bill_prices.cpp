@@ -98,7 +98,7 @@ private Q_SLOTS:
         server().clearFaults();
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         m_bill.reset(BM::newBill());
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->warehouse.id = 1;
     }
     void cleanup() {
@@ -133,7 +133,7 @@ private Q_SLOTS:
         QFETCH(Doubles, unitRates);
         QFETCH(Doubles, specPrices);
         Firm::data.viewCostPrice = viewCost;
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         QList<BillGoodsDataSpec> specs;
         for (int i = 0; i < specPrices.size(); ++i)
             specs << spec(i + 1, specPrices[i]);
@@ -222,7 +222,7 @@ private Q_SLOTS:
     }
     void typedPricesAndDiscounts() {
         QFETCH(qint64, type);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         CartGoods *line = addLine(501, {spec(11, 10), spec(12, 60, 1, 6)});
         GoodsSku *normal = addSku(line, 11, 10, 1, 0.9);
         GoodsSku *gift = addSku(line, 11, 10, 1, 1, CartState::gift);
@@ -259,7 +259,7 @@ private Q_SLOTS:
     }
 
     void writeOffNeedsAPartner() {
-        m_bill->typeId = 14;
+        m_bill->typeId = BillType::Receipt;
         testenv::wait(m_bill->refreshWriteOffBill());
         QCOMPARE(m_dialogs->toasts, QStringList{"请先选择客户"});
         QVERIFY(server().requestsTo(QStringLiteral("report/account/bill")).isEmpty());
@@ -267,7 +267,7 @@ private Q_SLOTS:
 
     // A draft receipt shows its saved write-off on the open bill it wrote off.
     void draftShowsItsWriteOff() {
-        m_bill->typeId = 14;
+        m_bill->typeId = BillType::Receipt;
         m_bill->tp.id = 7;
         BillInfoDataWriteOff saved;
         saved.writeBillId = 301;
@@ -297,7 +297,7 @@ private Q_SLOTS:
 
     // A payment asks for the supplier side, with the times in the service's text.
     void paymentSendsItsSideAndTimes() {
-        m_bill->typeId = 13;
+        m_bill->typeId = BillType::Payment;
         m_bill->tp.id = 7;
         const QDateTime start(QDate(2026, 12, 1), QTime(0, 0));
         const QDateTime end(QDate(2026, 12, 31), QTime(23, 59, 59, 999));
@@ -312,7 +312,7 @@ private Q_SLOTS:
 
     // A posted receipt shows what it wrote off, without asking the service.
     void postedShowsWhatItWroteOff() {
-        m_bill->typeId = 14;
+        m_bill->typeId = BillType::Receipt;
         m_bill->tp.id = 7;
         m_bill->status = 1;
         BillInfoDataWriteOff entry;
@@ -340,7 +340,7 @@ private Q_SLOTS:
 
     // The bill closed while its open bills are on their way is left alone.
     void billGoneDuringLoad() {
-        m_bill->typeId = 14;
+        m_bill->typeId = BillType::Receipt;
         m_bill->tp.id = 7;
         auto task = m_bill->refreshWriteOffBill();
         m_bill.reset();

@@ -177,7 +177,7 @@ private Q_SLOTS:
         QFETCH(qint64, typeId);
         QFETCH(QStringList, shown);
         QFETCH(QStringList, hidden);
-        const Visibility v = billreport::billTotalVisibility(groups, typeId, firmWithAttrs());
+        const Visibility v = billreport::billTotalVisibility(groups, BillType{typeId}, firmWithAttrs());
         for (const QString &k : shown)
             QVERIFY2(shownIn(v, k), qPrintable(k));
         for (const QString &k : hidden) {
@@ -188,34 +188,34 @@ private Q_SLOTS:
 
     // The cost columns of a sales report; none on purchases; titles follow the type.
     void billTotalColumnsByType() {
-        const QList<ColSpec> sale = billTotalColumns(4, firmWithAttrs());
+        const QList<ColSpec> sale = billTotalColumns(BillType::Sale, firmWithAttrs());
         QVERIFY(specOf(sale, "profit_rate") && specOf(sale, "profit_rate")->cost);
         QVERIFY(specOf(sale, "profit_pct")->cost); // the profit's share is a profit figure
         QCOMPARE(specOf(sale, "tp_name")->title, QStringLiteral("客户"));
         QCOMPARE(specOf(sale, "cart_total")->sort, ColSort::server);
         QCOMPARE(specOf(sale, "price")->sort, ColSort::local);
-        const QList<ColSpec> pur = billTotalColumns(1, firmWithAttrs());
+        const QList<ColSpec> pur = billTotalColumns(BillType::Purchase, firmWithAttrs());
         QVERIFY(!specOf(pur, "profit"));
         QVERIFY(specOf(pur, "sum_round"));
         QCOMPARE(specOf(pur, "tp_name")->title, QStringLiteral("供应商"));
-        QVERIFY(!specOf(billTotalColumns(7, firmWithAttrs()), "sum_round"));
-        QCOMPARE(billTotalGroupLabels(7, firmWithAttrs()).at(3), QStringLiteral("客户"));
-        QCOMPARE(billTotalGroupLabels(2, firmWithAttrs()).last(), QStringLiteral("面料"));
+        QVERIFY(!specOf(billTotalColumns(BillType::Transfer, firmWithAttrs()), "sum_round"));
+        QCOMPARE(billTotalGroupLabels(BillType::Transfer, firmWithAttrs()).at(3), QStringLiteral("客户"));
+        QCOMPARE(billTotalGroupLabels(BillType::PurchaseReturn, firmWithAttrs()).last(), QStringLiteral("面料"));
         // A sales order titles its columns by sending; a firm without sizes has no size column.
         FirmView noSize = firmWithAttrs();
         noSize.sizeOpen = false;
-        const QList<ColSpec> order = orderTotalColumns(6, noSize);
+        const QList<ColSpec> order = orderTotalColumns(BillType::SaleOrder, noSize);
         QCOMPARE(specOf(order, "arrive_total")->title, QStringLiteral("发货数"));
         QCOMPARE(specOf(order, "lack_qty")->title, QStringLiteral("未发货"));
         QVERIFY(specOf(order, "color_name"));
         QVERIFY(!specOf(order, "size_name"));
-        QCOMPARE(specOf(orderTotalColumns(3, noSize), "arrive_total")->title, QStringLiteral("到货数"));
+        QCOMPARE(specOf(orderTotalColumns(BillType::PurchaseOrder, noSize), "arrive_total")->title, QStringLiteral("到货数"));
         // Every profit follows the cost rule.
         QVERIFY(specOf(overallColumns(firmWithAttrs()), "sale_profit")->cost);
     }
 
     void groupingText() {
-        QCOMPARE(groupPrefKey(4), QStringLiteral("billTotalGroup_4"));
+        QCOMPARE(groupPrefKey(BillType::Sale), QStringLiteral("billTotalGroup_4"));
         QCOMPARE(groupText({8, 0, 5}), QStringLiteral("8,0,5"));
         QCOMPARE(parseGroupText(QStringLiteral("8,0,5")), (QList<int>{8, 0, 5}));
         QCOMPARE(groupText({}), QString());
@@ -229,10 +229,10 @@ private Q_SLOTS:
         const auto byShop = orderGroups({1});
         QVERIFY(!byShop.date && byShop.shop);
         const auto sku = orderGroups({8});
-        const Visibility v = orderTotalVisibility(sku, 3);
+        const Visibility v = orderTotalVisibility(sku, BillType::PurchaseOrder);
         QVERIFY(shownIn(v, QStringLiteral("spec_name")) && shownIn(v, QStringLiteral("size_name")));
         QVERIFY(!shownIn(v, QStringLiteral("unit_name")));
-        QVERIFY(shownIn(orderTotalVisibility(orderGroups({7}), 3), QStringLiteral("unit_name")));
+        QVERIFY(shownIn(orderTotalVisibility(orderGroups({7}), BillType::PurchaseOrder), QStringLiteral("unit_name")));
     }
 
     // Each index of a grouping choice switches on its own field, and a drill-down from a row
@@ -275,7 +275,7 @@ private Q_SLOTS:
         if (grid == QLatin1String("order")) {
             const auto g = orderGroups({index});
             QCOMPARE(onNames(g), fields);
-            const DrillTarget t = orderTotalDrill(filter, g, 3, row);
+            const DrillTarget t = orderTotalDrill(filter, g, BillType::PurchaseOrder, row);
             QCOMPARE(t.openBill, index == 6);
             if (!t.openBill)
                 QCOMPARE(narrowedNames(t.filter), narrowed);
@@ -294,7 +294,7 @@ private Q_SLOTS:
                 QVERIFY2(on == own, qPrintable(key));
             }
         } else {
-            QCOMPARE(narrowedNames(billTotalDrill(filter, {index}, 4, row).filter), narrowed);
+            QCOMPARE(narrowedNames(billTotalDrill(filter, {index}, BillType::Sale, row).filter), narrowed);
         }
     }
 
@@ -318,7 +318,7 @@ private Q_SLOTS:
         filter.status = 1;
         filter.startTime = QDateTime(QDate(2026, 4, 1), QTime(0, 0));
         filter.endTime = QDateTime(QDate(2026, 4, 30), QTime(23, 59, 59));
-        const DrillTarget t = billTotalDrill(filter, groups, typeId, row);
+        const DrillTarget t = billTotalDrill(filter, groups, BillType{typeId}, row);
         QVERIFY(!t.openBill);
         QCOMPARE(t.typeList.value_or(QList<qint64>()), types);
         QCOMPARE(t.filter.status, 3);
@@ -339,21 +339,21 @@ private Q_SLOTS:
         ReportDrawerData filter;
         const Json row{{"type_id", 5}, {"bill_id", 9001}, {"goods_id", 801}, {"goods_name", "雪碧"}, {"spec_id", 33},
                        {"owner_name", "张三"}};
-        const DrillTarget bill = billTotalDrill(filter, {5, 8}, 4, row);
+        const DrillTarget bill = billTotalDrill(filter, {5, 8}, BillType::Sale, row);
         QVERIFY(bill.openBill);
-        QCOMPARE(bill.typeId, 5);
+        QCOMPARE(bill.typeId, BillType::SaleReturn);
         QCOMPARE(bill.billId.value_or(0), 9001);
-        const DrillTarget goods = billTotalDrill(filter, {5, 6, 4}, 4, row);
+        const DrillTarget goods = billTotalDrill(filter, {5, 6, 4}, BillType::Sale, row);
         QCOMPARE(goods.filter.goodsList.size(), 1);
         QCOMPARE(goods.filter.goodsList.first().id.value_or(0), 801);
         QCOMPARE(goods.filter.specId.value_or(0), 33);
         QCOMPARE(goods.arguments()["filter"]["spec_id"].get<int>(), 33);
         // No staff id: no staff narrowing, so no empty "owner_id" is ever sent.
         QVERIFY(!goods.filter.owner);
-        const DrillTarget order = orderTotalDrill(filter, orderGroups({6}), 3, row);
+        const DrillTarget order = orderTotalDrill(filter, orderGroups({6}), BillType::PurchaseOrder, row);
         QVERIFY(order.openBill);
-        QCOMPARE(order.typeId, 3);
-        QCOMPARE(orderTotalDrill(filter, orderGroups({8}), 6, row).typeList.value_or(QList<qint64>()), QList<qint64>{6});
+        QCOMPARE(order.typeId, BillType::PurchaseOrder);
+        QCOMPARE(orderTotalDrill(filter, orderGroups({8}), BillType::SaleOrder, row).typeList.value_or(QList<qint64>()), QList<qint64>{6});
     }
 
     void overallTypes_data() {
@@ -430,8 +430,8 @@ private Q_SLOTS:
         const QList<BillListItem> lines = browseList(rows, "type_id");
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0].id.get<qint64>(), 7);
-        QCOMPARE(lines[1].typeId, 5);
-        QCOMPARE(browseList(rows, "bill_type_id").first().typeId, 14);
+        QCOMPARE(lines[1].typeId, BillType::SaleReturn);
+        QCOMPARE(browseList(rows, "bill_type_id").first().typeId, BillType::Receipt);
     }
 
     void cellTexts() {

@@ -127,7 +127,7 @@ class TstBillSave : public QObject {
     void salesBill(qint64 type = 4)
     {
         BM &b = *m_bill;
-        b.typeId = type;
+        b.typeId = BillType{type};
         TpData partner;
         partner.id = 7;
         partner.name = QStringLiteral("王五");
@@ -247,19 +247,19 @@ private Q_SLOTS:
         QTest::newRow("comment 256") << qint64(0) << BillSetup([](BM &b) { b.commentCtrl->setText(QString(256, u'备')); })
                                      << QStringLiteral("单据备注不能超过255个字符长度");
         QTest::newRow("transfer into its own warehouse") << qint64(0) << BillSetup([](BM &b) {
-            b.typeId = 7;
+            b.typeId = BillType::Transfer;
             b.warehouseEx.id = 1;
         }) << QStringLiteral("调拨单出货和入货仓不能相同!");
         QTest::newRow("no customer") << qint64(0) << BillSetup([](BM &b) { b.tp = TpData{}; })
                                      << QStringLiteral("必须选择客户");
         QTest::newRow("no supplier") << qint64(0) << BillSetup([](BM &b) {
-            b.typeId = 1;
+            b.typeId = BillType::Purchase;
             b.tp = TpData{};
         }) << QStringLiteral("必须选择供应商");
         QTest::newRow("line without warehouse") << qint64(0) << BillSetup([](BM &b) { b.cartGoodsList[0]->whseId = 0; })
                                                 << QStringLiteral("货品601 必须选择仓库");
         QTest::newRow("transfer line without target") << qint64(0) << BillSetup([](BM &b) {
-            b.typeId = 7;
+            b.typeId = BillType::Transfer;
             b.tp = TpData{};
             b.warehouseEx.id = 2;
         }) << QStringLiteral("货品601 必须选择调入仓库");
@@ -285,7 +285,7 @@ private Q_SLOTS:
             saveTestBatch(*b.cartGoodsList[0]->itemList[0], QString(51, u'b'), QStringLiteral("2024-01-01"));
         }) << QStringLiteral("货品601 批号太长！，不能超过50个字符");
         QTest::newRow("stocktake entered twice") << qint64(0) << BillSetup([](BM &b) {
-            b.typeId = 10;
+            b.typeId = BillType::Stocktake;
             b.tp = TpData{};
             b.cartGoodsList[0]->itemList[0]->nameMap[SkuKey::colour] = QStringLiteral("红");
             saveTestBatch(*b.cartGoodsList[0]->itemList[0], QStringLiteral("B1"), QStringLiteral("2024-01-01"));
@@ -294,23 +294,23 @@ private Q_SLOTS:
             saveTestBatch(*again->itemList[0], QStringLiteral("B1"), QStringLiteral("2024-01-01"));
         }) << QStringLiteral("货品601 盘点单 货品601 个 红 ，不能输入重复的盘点记录，请删除多余的数据。");
         QTest::newRow("stocktake: two batches of one SKU") << qint64(0) << BillSetup([](BM &b) {
-            b.typeId = 10;
+            b.typeId = BillType::Stocktake;
             b.tp = TpData{};
             saveTestBatch(*b.cartGoodsList[0]->itemList[0], QStringLiteral("B1"), QStringLiteral("2024-01-01"));
             CartGoods *again = saveTestLine(b, 601);
             saveTestBatch(*again->itemList[0], QStringLiteral("B2"), QStringLiteral("2024-01-01"));
         }) << QString();
         QTest::newRow("batch goods without batch") << qint64(0) << BillSetup([](BM &b) {
-            b.typeId = 1;
+            b.typeId = BillType::Purchase;
             b.cartGoodsList[0]->batchState = true;
         }) << QStringLiteral("货品601 必须选择输入批次");
         QTest::newRow("expiry goods without date") << qint64(0) << BillSetup([](BM &b) {
-            b.typeId = 1;
+            b.typeId = BillType::Purchase;
             b.cartGoodsList[0]->expState = true;
             saveTestBatch(*b.cartGoodsList[0]->itemList[0], QStringLiteral("B1"), QString());
         }) << QStringLiteral("货品601 必须选择输入生产日期");
         QTest::newRow("account transfer not balanced") << qint64(0) << BillSetup([](BM &b) {
-            b.typeId = 18;
+            b.typeId = BillType::AccountTransfer;
             b.tp = TpData{};
             qDeleteAll(b.cartGoodsList);
             b.cartGoodsList.clear();
@@ -792,7 +792,7 @@ private Q_SLOTS:
         const EffectBillData &e = m_bill->effectBill;
         QCOMPARE(e.id, std::optional<qint64>(stored ? 5003 : 9001));
         QCOMPARE(e.code, stored ? QStringLiteral("JH-5003") : QStringLiteral("XS-9001"));
-        QCOMPARE(e.typeId, 4);
+        QCOMPARE(e.typeId, BillType::Sale);
         QCOMPARE(e.tips, QStringLiteral("发货 成功!"));
         QCOMPARE(e.status, 2);
         QCOMPARE(e.summary, QStringLiteral("王五 货品601等"));
@@ -979,7 +979,7 @@ private Q_SLOTS:
 
         // The program again: a new sale takes the record up.
         m_bill.reset(BM::newBill());
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->readBillLostCache();
         QVERIFY(m_bill->lostBillOffer());
         QVERIFY(m_bill->restoreBillLostCache());
@@ -1022,7 +1022,7 @@ private Q_SLOTS:
                                     {"unit_type", 0}, {"spec_count", 1}, {"default_spec_id", 71}, {"default_spec_name", "个"},
                                     {"spec", Json::array({Json{{"id", 71}, {"name", "个"}, {"price", 8.0}, {"unit_rate", 1.0}}})}}});
         BM &b = *m_bill;
-        b.typeId = 4;
+        b.typeId = BillType::Sale;
         TpData partner;
         partner.id = 7;
         partner.name = QStringLiteral("王五");
@@ -1048,7 +1048,7 @@ private Q_SLOTS:
         QVERIFY(savedId);
 
         std::unique_ptr<BM> loaded(BM::newBill());
-        QVERIFY(testenv::wait(loaded->loadBillInfo(*savedId, 4)));
+        QVERIFY(testenv::wait(loaded->loadBillInfo(*savedId, BillType::Sale)));
         QCOMPARE(loaded->id, *savedId);
         QCOMPARE(loaded->code, b.effectBill.code);
         QCOMPARE(loaded->status, 2);

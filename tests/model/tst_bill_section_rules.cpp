@@ -58,7 +58,7 @@ private Q_SLOTS:
         QFETCH(qint64, type);
         QFETCH(qint64, status);
         QFETCH(bool, editable);
-        QCOMPARE(BillSectionRules::deliveryEditable(type, status), editable);
+        QCOMPARE(BillSectionRules::deliveryEditable(BillType{type}, status), editable);
     }
 
     void courierStateName_data()
@@ -82,7 +82,7 @@ private Q_SLOTS:
     void feePaymentsAndCheck()
     {
         FeeAllocation page;
-        page.typeId = 1;
+        page.typeId = BillType::Purchase;
         page.expenses = {sectionLine(QStringLiteral("640301"), 50, 0)};
         page.expCash = {sectionLine(QStringLiteral("1001"), 0), sectionLine(QStringLiteral("1002"), 0)};
         QVERIFY(page.hasMyPay());
@@ -105,12 +105,12 @@ private Q_SLOTS:
 
         // Fees the partner advances need no payment.
         FeeAllocation theirs;
-        theirs.typeId = 4;
+        theirs.typeId = BillType::Sale;
         theirs.expenses = {sectionLine(QStringLiteral("640301"), 50, 1)};
         QVERIFY(!theirs.hasMyPay());
         QVERIFY(theirs.confirmCheck().ok);
         FeeAllocation order;
-        order.typeId = 6;
+        order.typeId = BillType::SaleOrder;
         order.expenses = {sectionLine(QStringLiteral("640301"), 50, 0)};
         QVERIFY(!order.hasMyPay());
     }
@@ -118,7 +118,7 @@ private Q_SLOTS:
     void feeCheckInExactMoney()
     {
         FeeAllocation page;
-        page.typeId = 4;
+        page.typeId = BillType::Sale;
         page.expenses = {sectionLine(QStringLiteral("640301"), 0.1, 0), sectionLine(QStringLiteral("640302"), 0.2, 2)};
         page.expCash = {sectionLine(QStringLiteral("1001"), 0.3)};
         QVERIFY(0.1 + 0.2 != 0.3);
@@ -136,7 +136,7 @@ private Q_SLOTS:
         bill->expenses.itemList = {sectionLine(QStringLiteral("640301"), 5, 0)};
         bill->expCash.itemList = {sectionLine(QStringLiteral("1001"), 0)};
         FeeAllocation page;
-        page.typeId = 1;
+        page.typeId = BillType::Purchase;
         page.expenses = FeeAllocation::copyLines(bill->expenses.itemList);
         page.expenses[0]->money = 7;
         page.expenses[0]->type = 2;
@@ -259,7 +259,7 @@ private Q_SLOTS:
     {
         for (qint64 t : {0, 4, 1}) {
             BillConfigData c;
-            c.typeId = t;
+            c.typeId = BillType{t};
             Firm::billConfigList.insert(t, c);
         }
         QCOMPARE(BillListFilterValues::offeredTypes(), (QList<qint64>{4, 1}));

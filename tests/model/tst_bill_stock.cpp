@@ -75,7 +75,7 @@ private Q_SLOTS:
         server().clearFaults();
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         m_bill.reset(BM::newBill());
-        m_bill->typeId = 7;
+        m_bill->typeId = BillType::Transfer;
         m_bill->warehouse = whse(1);
     }
     void cleanup() {
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QFETCH(qint64, type);
         QFETCH(qint64, spec);
         QFETCH(double, unitRate);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         m_bill->tp.id = 7;
         CartGoods *g = line(601);
         QVERIFY(g);
@@ -125,7 +125,7 @@ private Q_SLOTS:
     }
     void lateAnswerOfAnEarlierWarehouse() {
         QFETCH(qint64, type);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         CartGoods *g = line(601);
         QVERIFY(g);
         GoodsSku *s = sku(g, 61, 71, 81);
@@ -150,7 +150,7 @@ private Q_SLOTS:
     }
 
     void stocktakeDifferences() {
-        m_bill->typeId = 10;
+        m_bill->typeId = BillType::Stocktake;
         CartGoods *g = line(601);
         QVERIFY(g);
         GoodsSku *counted = sku(g, 61, 72, 81);  // stock 4
@@ -282,7 +282,7 @@ private Q_SLOTS:
     }
 
     void otherSideUntouched() {
-        m_bill->typeId = 11;
+        m_bill->typeId = BillType::Production;
         m_bill->warehouseEx = whse(2);
         CartGoods *raw = line(601);
         CartGoods *finished = line(601, true);

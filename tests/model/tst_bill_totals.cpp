@@ -97,7 +97,7 @@ private Q_SLOTS:
         Firm::config = FirmDataConfig{};
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         m_bill.reset(BM::newBill());
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
     }
     void cleanup() {
         m_bill.reset();
@@ -177,7 +177,7 @@ private Q_SLOTS:
 
     // A receipt sums its cash lines and leaves the debt alone.
     void receiptSumsCash() {
-        m_bill->typeId = 14;
+        m_bill->typeId = BillType::Receipt;
         m_bill->setBillDebt(7);
         m_bill->cash.findAddItem(QStringLiteral("1001"), 0, {.money = 100.0});
         m_bill->cash.findAddItem(QStringLiteral("1002"), 0, {.money = 50.0});
@@ -208,7 +208,7 @@ private Q_SLOTS:
         QFETCH(double, paidMoney);
         QFETCH(double, order);
         QFETCH(double, writtenOff);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         addPricedLines({due});
         if (paidMoney > 0)
             paid(paidMoney);
@@ -220,7 +220,7 @@ private Q_SLOTS:
 
     // Finished goods of a production bill are summed apart and kept out of the amounts.
     void productionKeepsExpandApart() {
-        m_bill->typeId = 11;
+        m_bill->typeId = BillType::Production;
         addLine({{.qty = 5, .price = 100, .cartPrice = 100}}, true);
         addLine({{.qty = 3, .price = 100, .cartPrice = 100}});
         m_bill->refreshTotal();
@@ -246,7 +246,7 @@ private Q_SLOTS:
     void oneLineRecomputeIsTheWhole() {
         QFETCH(qint64, type);
         QFETCH(qint64, billRound);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         Firm::config->billRound = billRound;
         std::mt19937 random(quint32(20240601 + type));
         const auto pick = [&random](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
@@ -332,7 +332,7 @@ private Q_SLOTS:
         QFETCH(qint64, roundType);
         QFETCH(double, deal);
         QFETCH(double, line);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         Firm::config->billRound = billRound;
         Firm::config->roundType = roundType;
         addPricedLines({deal});
@@ -477,7 +477,7 @@ private Q_SLOTS:
     void preferential() {
         m_bill->expenses.findAddItem(QStringLiteral("640300"), 0, {.money = 5.0});
         QCOMPARE(m_bill->getPreferential(), 0.0);
-        m_bill->typeId = 14;
+        m_bill->typeId = BillType::Receipt;
         QCOMPARE(m_bill->getPreferential(), 5.0);
         m_bill->setPreferential(8);
         QCOMPARE(m_bill->getPreferential(), 8.0);
@@ -499,7 +499,7 @@ private Q_SLOTS:
         QFETCH(double, paidMoney);
         QFETCH(double, reductionMoney);
         QFETCH(Doubles, open);
-        m_bill->typeId = 14;
+        m_bill->typeId = BillType::Receipt;
         paid(paidMoney);
         m_bill->expenses.findAddItem(QStringLiteral("640300"), 0, {.money = reductionMoney});
         for (double total : open) {
@@ -519,7 +519,7 @@ private Q_SLOTS:
     }
 
     void openAmountCountsTheAdvance() {
-        m_bill->typeId = 14;
+        m_bill->typeId = BillType::Receipt;
         paid(200);
         TpAcntBillData bill;
         bill.finalTotal = 100;

@@ -38,7 +38,7 @@ QList<std::optional<qint64>> chooserSorts(const QList<BlockData> &list) {
 }
 BillConfigData billType(qint64 id, const QString &cls, const QString &name) {
     BillConfigData c;
-    c.typeId = id;
+    c.typeId = BillType{id};
     c.className = cls;
     c.typeName = name;
     return c;

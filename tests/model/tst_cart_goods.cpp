@@ -70,7 +70,7 @@ private Q_SLOTS:
     void init() {
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         m_bill.reset(BM::newBill());
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
     }
     void cleanup() {
         m_bill.reset();
@@ -168,7 +168,7 @@ private Q_SLOTS:
     }
 
     void stocktakeDifferences() {
-        m_bill->typeId = 10;
+        m_bill->typeId = BillType::Stocktake;
         CartGoods *line = addLine();
         GoodsSku *sku = line->addSku(spec(11), {});
         sku->stockQty = 10;
@@ -177,7 +177,7 @@ private Q_SLOTS:
         sku->setDualQty(0.1);
         QCOMPARE(sku->diffQty, -3.0);
         QCOMPARE(sku->diffDualQty, -0.2); // exact: not 0.1 − 0.3 in binary
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         sku->setQty(1);
         QCOMPARE(sku->diffQty, -3.0); // only stocktakes keep a difference
     }
@@ -236,7 +236,7 @@ private Q_SLOTS:
         line->snState = sn;
         QTEST(line->isDressGoods(), "dress");
         QTEST(line->isMultiSpec(), "multi");
-        QTEST(line->needSelectSku(billType, false), "select");
+        QTEST(line->needSelectSku(BillType{billType}, false), "select");
         Firm::config.reset();
     }
 
@@ -285,7 +285,7 @@ private Q_SLOTS:
     }
 
     void stocktakeBatches() {
-        m_bill->typeId = 10;
+        m_bill->typeId = BillType::Stocktake;
         CartGoods *line = addLine();
         GoodsSku *sku = line->addSku(expandedSkuMap(spec(11)), {});
         GoodsBatch *a = sku->findAddBatch(QStringLiteral("A"), {QStringLiteral("2024-01-01"), 2.0, std::nullopt});

@@ -89,7 +89,7 @@ private Q_SLOTS:
         config.showRateSpec = true;
         Firm::billConfigList.insert(4, config);
         m_bill.reset(BM::newBill());
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
     }
     void cleanup()
     {
@@ -243,7 +243,7 @@ private Q_SLOTS:
     // --- readers ---
     void roundTrip()
     {
-        m_bill->typeId = 10; // stocktake: differences are kept as read
+        m_bill->typeId = BillType::Stocktake; // stocktake: differences are kept as read
         CartGoods *line = makeLine(m_bill.get());
         line->comment = QStringLiteral("备注");
         line->newGoods = true;
@@ -466,7 +466,7 @@ private Q_SLOTS:
         QFETCH(double, batchPrice);
         QFETCH(double, cost);
         QFETCH(double, profit);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         CartGoods *line = makeLine(m_bill.get());
         line->type = goodsType;
         GoodsSku *sku = addPlainSku(line, 61, 0, 0, 0, 80);

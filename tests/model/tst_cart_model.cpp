@@ -101,7 +101,7 @@ private Q_SLOTS:
         server().clearRequests();
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         m_bill.reset(BM::newBill());
-        m_bill->typeId = 8;
+        m_bill->typeId = BillType::StockIn;
         m_bill->warehouse.id = 1;
         m_bill->warehouseEx.id = 2;
     }
@@ -166,7 +166,7 @@ private Q_SLOTS:
     }
     void saveSkipsZeroLines() {
         QFETCH(qint64, type);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         CartModel cart(m_bill.get(), false);
         CartGoods *empty = new CartGoods(m_bill.get());
         cart.cartGoodsList << line(10, 1) << line(10, 0) << empty;
@@ -190,7 +190,7 @@ private Q_SLOTS:
     void productionCost() {
         QFETCH(int, finishedGoods);
         QFETCH(int, skus);
-        m_bill->typeId = 11;
+        m_bill->typeId = BillType::Production;
         m_bill->cartGoodsList << line(30, 1) << line(25, 2);
         CartModel cart(m_bill.get(), true);
         for (int i = 0; i < finishedGoods; ++i) {
@@ -213,7 +213,7 @@ private Q_SLOTS:
     }
 
     void selectSkuNeedsThePartner() {
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         CartModel cart(m_bill.get(), false);
         CartGoods *g = testenv::wait(cart.findAddCartGoods(601));
         QVERIFY(g);
@@ -229,14 +229,14 @@ private Q_SLOTS:
         QCOMPARE(sheets, 0);
         QCOMPARE(count(QStringLiteral("bill/goods/info")), 0);
 
-        m_bill->typeId = 1;
+        m_bill->typeId = BillType::Purchase;
         testenv::wait(g->selectSku(false));
         QCOMPARE(m_dialogs->toasts.last(), QStringLiteral("请先选择供应商！"));
         QCOMPARE(sheets, 0);
     }
 
     void selectSkuOpensTheSheet() {
-        m_bill->typeId = 7;
+        m_bill->typeId = BillType::Transfer;
         CartModel cart(m_bill.get(), false);
         CartGoods *g = testenv::wait(cart.findAddCartGoods(601));
         g->addSku({{SkuKey::spec, 62}}, {})->setQty(1);

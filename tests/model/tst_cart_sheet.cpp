@@ -111,7 +111,7 @@ private Q_SLOTS:
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         m_audio->played.clear();
         m_bill.reset(BM::newBill());
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->warehouse.id = 1;
         m_bill->warehouse.name = QStringLiteral("主仓");
         TimeUtils::clock = [] { return QDateTime(QDate(2024, 3, 11), QTime(15, 30)); };
@@ -182,14 +182,14 @@ private Q_SLOTS:
         Firm::data.tradeId = trade;
         CartGoods *l = dress ? line(1, 3, 2) : line(1, 0, 0);
         l->expState = batch;
-        QCOMPARE(int(CartSheet::goCartGoodsPage(*l, type, expand)), kind);
+        QCOMPARE(int(CartSheet::goCartGoodsPage(*l, BillType{type}, expand)), kind);
     }
 
     void discountAndMask() {
-        QCOMPARE(CartSheet::discountEntry(9), CartSheet::DiscountEntry::Ignored);
-        QCOMPARE(CartSheet::discountEntry(1), CartSheet::DiscountEntry::Ask);
+        QCOMPARE(CartSheet::discountEntry(BillType::StockOut), CartSheet::DiscountEntry::Ignored);
+        QCOMPARE(CartSheet::discountEntry(BillType::Purchase), CartSheet::DiscountEntry::Ask);
         Firm::data.modifySalePrice = false;
-        QCOMPARE(CartSheet::discountEntry(4), CartSheet::DiscountEntry::Refused);
+        QCOMPARE(CartSheet::discountEntry(BillType::Sale), CartSheet::DiscountEntry::Refused);
         QCOMPARE(m_dialogs->currentText(), QStringLiteral("你没有权限修改单价折扣！"));
         CartGoods *l = line(1, 0, 0);
         put(l, ids(61), 2);
@@ -199,9 +199,9 @@ private Q_SLOTS:
         CartSheet::applyDiscount(*l, QString());
         QCOMPARE(CartSheet::discountText(*l), QStringLiteral("无"));
         Firm::data.viewCostPrice = false;
-        QCOMPARE(CartSheet::priceText(*l, 1), QStringLiteral("***"));
-        QCOMPARE(CartSheet::amountText(*l, 10), QStringLiteral("***"));
-        QCOMPARE(CartSheet::amountText(*l, 4), QStringLiteral("20"));
+        QCOMPARE(CartSheet::priceText(*l, BillType::Purchase), QStringLiteral("***"));
+        QCOMPARE(CartSheet::amountText(*l, BillType::Stocktake), QStringLiteral("***"));
+        QCOMPARE(CartSheet::amountText(*l, BillType::Sale), QStringLiteral("20"));
     }
 
     // ---- row kinds and badges ----
@@ -238,7 +238,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(QStringList, rows);
         QFETCH(QList<int>, head);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         CartGoods *l = line(specs, colours, sizes);
         l->unitType = unitType;
         l->dualName = QStringLiteral("包");
@@ -311,7 +311,7 @@ private Q_SLOTS:
     }
 
     void stocktakeAndMulti() {
-        m_bill->typeId = 10;
+        m_bill->typeId = BillType::Stocktake;
         CartGoods *l = line(2, 0, 0);
         CartNormalState state(l, m_bill.get(), false);
         state.initList();
@@ -321,7 +321,7 @@ private Q_SLOTS:
         state.typeItemQty(0, QString());
         QVERIFY(l->itemList.isEmpty());
 
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         CartGoods *m = line(2, 0, 0);
         CartNormalState multi(m, m_bill.get(), false);
         multi.initList();
@@ -553,7 +553,7 @@ private Q_SLOTS:
     }
 
     void batchInForm() {
-        m_bill->typeId = 1;
+        m_bill->typeId = BillType::Purchase;
         CartGoods *l = line(2, 3, 2);
         l->batchState = true;
         l->expState = true;
@@ -632,7 +632,7 @@ private Q_SLOTS:
     }
 
     void batchInAfterSkuSwitch() {
-        m_bill->typeId = 12;
+        m_bill->typeId = BillType::CostAdjust;
         CartGoods *l = line(2, 3, 2);
         l->batchState = true;
         CartBatchInState page(l, m_bill.get());
@@ -670,7 +670,7 @@ private Q_SLOTS:
         QVERIFY(state.addBatchQty(0, 1));
         QCOMPARE(out->findSku(state.idMap)->batchs.size(), 1);
 
-        m_bill->typeId = 12;
+        m_bill->typeId = BillType::CostAdjust;
         CartGoods *in = line(2, 3, 2);
         m_bill->cartGoodsList.removeAll(in);
         in->batchState = true;

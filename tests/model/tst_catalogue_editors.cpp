@@ -309,7 +309,7 @@ private Q_SLOTS:
             const SkuSaveOutcome out = testenv::wait(page.save());
             QCOMPARE(shown.size(), 1);
             QCOMPARE(shown[0].billId, qint64(880));
-            QCOMPARE(shown[0].typeId, qint64(4));
+            QCOMPARE(shown[0].typeId, BillType::Sale);
             QCOMPARE(shown[0].title, QString("删除失败"));
             QCOMPARE(out, openBill ? SkuSaveOutcome::BillOpened : SkuSaveOutcome::Refused);
             QCOMPARE(page.fields[0].text, QString("红")); // the fields stay as typed

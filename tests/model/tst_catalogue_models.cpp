@@ -389,7 +389,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs().billRefusals.size(), 1);
         QCOMPARE(dialogs().billRefusals[0].title, QStringLiteral("删除失败"));
         QCOMPARE(dialogs().billRefusals[0].billId, 880);
-        QCOMPARE(dialogs().billRefusals[0].typeId, 4);
+        QCOMPARE(dialogs().billRefusals[0].typeId, BillType::Sale);
         QVERIFY(dialogs().billRefusals[0].message.contains("┋蓝┋"));
         QVERIFY(dialogs().tips.isEmpty() && dialogs().toasts.isEmpty());
         // A refusal that names no bill is tips.

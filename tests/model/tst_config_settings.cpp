@@ -27,7 +27,7 @@ using Json = nlohmann::ordered_json;
 namespace {
 BillConfigData billType(qint64 type, const QString &states) {
     BillConfigData r;
-    r.typeId = type;
+    r.typeId = BillType{type};
     r.typeName = QStringLiteral("销售单");
     r.statusName = states;
     r.prefix = QStringLiteral("XS");
@@ -190,7 +190,7 @@ private Q_SLOTS:
             {&BillConfigData::showSend, "send"},      {&BillConfigData::showAttach, "attach"},
             {&BillConfigData::showOther, "other"}};
         QStringList shown;
-        for (const auto &row : BillConfigModel::switchRows(type))
+        for (const auto &row : BillConfigModel::switchRows(BillType{type}))
             for (const auto &[field, name] : names)
                 if (field == row.field)
                     shown << name;

@@ -253,7 +253,7 @@ private Q_SLOTS:
         QString got;
         switch (a.kind) {
         case CashRowAction::Kind::Nothing: got = "nothing"; break;
-        case CashRowAction::Kind::Bill: got = QStringLiteral("bill %1/%2").arg(a.billId).arg(a.billTypeId); break;
+        case CashRowAction::Kind::Bill: got = QStringLiteral("bill %1/%2").arg(a.billId).arg(billTypeNumber(a.billTypeId)); break;
         case CashRowAction::Kind::Toast: got = "toast " + a.toast; break;
         case CashRowAction::Kind::Ledger:
             got = QStringLiteral("ledger %1 %2 %3 shop %4 %5~%6")

@@ -89,7 +89,7 @@ private Q_SLOTS:
         // The bill types are awaited on the desktop.
         QVERIFY(paths().contains("other/config/bill"));
         QCOMPARE(Firm::billConfigList.keys(), QList<qint64>({0, 4, 1}));
-        QCOMPARE(Firm::billTypeName(4), QStringLiteral("销售单"));
+        QCOMPARE(Firm::billTypeName(BillType::Sale), QStringLiteral("销售单"));
         QCOMPARE(Firm::billConfigList.find(4)->statusName, QStringLiteral("草稿,已审核"));
         const BillConfigData &opening = *Firm::billConfigList.find(0);
         QCOMPARE(opening.typeName, std::optional<QString>(QStringLiteral("期初")));
@@ -177,7 +177,7 @@ private Q_SLOTS:
     void sessionFeedsMailAndBatchFlow() {
         BillGoodsData batchGoods;
         batchGoods.batchState = true;
-        QVERIFY(!batchGoods.needSelectSku(4)); // no configuration yet: off
+        QVERIFY(!batchGoods.needSelectSku(BillType::Sale)); // no configuration yet: off
         QVERIFY(!SysEmail::configured(SysEmail::firmSettings()));
         testenv::wait(Firm::initConfigData());
         // The firm's own mailbox sends mail.
@@ -188,16 +188,16 @@ private Q_SLOTS:
         QCOMPARE(mail.password, QStringLiteral("mail-pw"));
         QVERIFY(SysEmail::configured(mail));
         // Batch flow is on for this firm: a sale picks the batch first.
-        QVERIFY(batchGoods.needSelectSku(4));
+        QVERIFY(batchGoods.needSelectSku(BillType::Sale));
         Firm::reset();
-        QVERIFY(!batchGoods.needSelectSku(4));
+        QVERIFY(!batchGoods.needSelectSku(BillType::Sale));
         QVERIFY(!SysEmail::configured(SysEmail::firmSettings()));
     }
 
     void billConfigReloadAndFailure() {
         QVERIFY(testenv::wait(Firm::loadBillConfig()));
         BillConfigData stale;
-        stale.typeId = 99;
+        stale.typeId = BillType{99};
         Firm::billConfigList.insert(99, stale);
         QVERIFY(testenv::wait(Firm::loadBillConfig()));
         QCOMPARE(Firm::billConfigList.keys(), QList<qint64>({0, 4, 1, 99})); // replaced by id, never dropped

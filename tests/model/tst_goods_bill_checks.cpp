@@ -103,7 +103,7 @@ private Q_SLOTS:
         QList<int> seen;
         // The entry row is last and never fails, whatever it holds.
         const GoodsBillSideCheck out =
-            GoodsBillChecks::checkRows(type, second, {gbcRow(), row, gbcEntry()}, [&seen](int n) { seen << n; });
+            GoodsBillChecks::checkRows(BillType{type}, second, {gbcRow(), row, gbcEntry()}, [&seen](int n) { seen << n; });
         // The walk stops at the first failure.
         QCOMPARE(seen, text.isEmpty() ? (QList<int>{1, 2, 3}) : (QList<int>{1, 2}));
         if (text.isEmpty()) {
@@ -125,20 +125,20 @@ private Q_SLOTS:
                          gbcRow({{"sku_cart_price", 0.0}, {"sku_unit_rate", 0.0}}),
                          gbcRow({{"sku_cart_price", 3.0}, {"sku_cost_price", 4.0}, {"name", "低价杯"}}),
                          gbcRow({{"sku_cart_price", 3.0}, {"sku_cost_price", 4.0}, {"type", 1}})};
-        GoodsBillSideCheck out = GoodsBillChecks::checkRows(4, false, rows);
+        GoodsBillSideCheck out = GoodsBillChecks::checkRows(BillType::Sale, false, rows);
         QVERIFY(out.zeroPriceRows.isEmpty());
         QCOMPARE(out.belowCostRows, QList<int>{3});
         QCOMPARE(GoodsBillChecks::belowCostQuestion(out), QStringLiteral("第3行【低价杯】低于成本价销售，确认继续吗？"));
         // Below cost is a sales question only.
-        QVERIFY(GoodsBillChecks::checkRows(1, false, rows).belowCostRows.isEmpty());
+        QVERIFY(GoodsBillChecks::checkRows(BillType::Purchase, false, rows).belowCostRows.isEmpty());
 
         QList<Json> free;
         for (int i = 0; i < 21; ++i)
             free << gbcRow({{"sku_cart_price", 0.0}});
-        out = GoodsBillChecks::checkRows(1, false, free.mid(0, 20));
+        out = GoodsBillChecks::checkRows(BillType::Purchase, false, free.mid(0, 20));
         QCOMPARE(GoodsBillChecks::zeroPriceQuestion(out),
                  QStringLiteral("第1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20行没有输入单价，确认继续吗？"));
-        out = GoodsBillChecks::checkRows(11, true, free);
+        out = GoodsBillChecks::checkRows(BillType::Production, true, free);
         QCOMPARE(GoodsBillChecks::zeroPriceQuestion(out),
                  QStringLiteral("成品入库第1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20行等21行没有输入单价，确认继续吗？"));
     }
@@ -180,10 +180,10 @@ private Q_SLOTS:
         QFETCH(bool, showSend);
         QFETCH(QStringList, labels);
         BillConfigData c;
-        c.typeId = type;
+        c.typeId = BillType{type};
         c.statusName = QStringLiteral("草稿,下单,发货");
         Firm::billConfigList.insert(type, c);
-        const auto list = GoodsBillButtons::list({type, status, printControl, openedWithId, forceEnd, showSend});
+        const auto list = GoodsBillButtons::list({BillType{type}, status, printControl, openedWithId, forceEnd, showSend});
         QStringList texts;
         for (const GoodsBillButton &b : list)
             texts << b.text;
@@ -197,7 +197,7 @@ private Q_SLOTS:
     void panelTexts()
     {
         std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 4;
+        bill->typeId = BillType::Sale;
         bill->cash.itemList = {gbcItem(QStringLiteral("1001"), 80)};
         bill->cash.itemList.first()->name = QStringLiteral("现金");
         bill->cash.refreshMoney();
@@ -208,9 +208,9 @@ private Q_SLOTS:
         bill->setBillDebt(0);
         QCOMPARE(BillMoneyRules::cashCaption(*bill), QStringLiteral("已结清："));
         QCOMPARE(BillMoneyRules::cashValueText(*bill), QStringLiteral("现金:80  "));
-        bill->typeId = 6;
+        bill->typeId = BillType::SaleOrder;
         QCOMPARE(BillMoneyRules::cashCaption(*bill), QStringLiteral("订金："));
-        bill->typeId = 1;
+        bill->typeId = BillType::Purchase;
         bill->settle = 0;
         QCOMPARE(BillMoneyRules::cashCaption(*bill), QStringLiteral("付款："));
 
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QCOMPARE(BillMoneyRules::clampedOrderMoney(30, 50, 100), 30.0);
 
         std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 4;
+        bill->typeId = BillType::Sale;
         BillSubject fees(bill.get());
         fees.itemList = {gbcItem(QStringLiteral("640301"), 0.1), gbcItem(QStringLiteral("640302"), 0.2)};
         BillSubject pay(bill.get());
@@ -254,7 +254,7 @@ private Q_SLOTS:
     void expenseGroupKeepsRounding()
     {
         std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 4;
+        bill->typeId = BillType::Sale;
         bill->expenses.itemList = {gbcItem(QStringLiteral("640300"), 0.45, 1), gbcItem(QStringLiteral("640301"), 5)};
         bill->expenses.refreshMoney();
         BillSubject fees(bill.get());

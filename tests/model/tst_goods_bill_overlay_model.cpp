@@ -92,7 +92,7 @@ private Q_SLOTS:
     void init()
     {
         m_bill.reset(BM::newBill());
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_pages.clear();
         m_asked.clear();
         m_queries.clear();
@@ -220,7 +220,7 @@ private Q_SLOTS:
         QCOMPARE(m_queries.first().sortAsc.value_or(false), true);
         QVERIFY(!m_queries.first().goodsType);
 
-        m_bill->typeId = 10;
+        m_bill->typeId = BillType::Stocktake;
         QCoro::waitFor(m->loadPage(true));
         QCOMPARE(m_queries.last().goodsType.value_or(-1), 0);
     }

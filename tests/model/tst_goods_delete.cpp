@@ -52,7 +52,7 @@ private Q_SLOTS:
             m_warnings << r;
             co_return m_warningAnswers.isEmpty() ? GoodsWarningChoice::close : m_warningAnswers.takeFirst();
         };
-        GoodsListModel::deleteDialogs.openBill = [this](qint64 bill, qint64 type) { m_opened << qMakePair(bill, type); };
+        GoodsListModel::deleteDialogs.openBill = [this](qint64 bill, BillType type) { m_opened << qMakePair(bill, billTypeNumber(type)); };
     }
     void cleanupTestCase() {
         GoodsListModel::deleteDialogs = {};
@@ -133,7 +133,7 @@ private Q_SLOTS:
         QCOMPARE(asked.size(), bill.isEmpty() ? 0 : 1);
         if (!bill.isEmpty()) {
             QCOMPARE(asked[0].billId, 880);
-            QCOMPARE(asked[0].typeId, 4);
+            QCOMPARE(asked[0].typeId, BillType::Sale);
             QCOMPARE(asked[0].billCode, QStringLiteral("XS-0001"));
             QVERIFY(asked[0].message.contains(QStringLiteral("┋XS-0001┋")));
         }

@@ -19,7 +19,7 @@ namespace {
 TpAcntBillData openBill(double finalTotal, double cash, const std::optional<QString> &date, double write = 0) {
     TpAcntBillData b;
     b.id = 1;
-    b.typeId = 4;
+    b.typeId = BillType::Sale;
     b.finalTotal = finalTotal;
     b.cashMoney = cash;
     b.date = date;
@@ -57,7 +57,7 @@ private Q_SLOTS:
         firmFormat().decimalTotal = 2;
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         m_bill.reset(BM::newBill());
-        m_bill->typeId = 15;
+        m_bill->typeId = BillType::Expense;
     }
     void cleanup() {
         m_bill.reset();
@@ -77,8 +77,8 @@ private Q_SLOTS:
         QFETCH(qint64, type);
         QFETCH(QString, cash);
         QFETCH(QString, expense);
-        QCOMPARE(moneybill::cashTypeName(type), cash);
-        QCOMPARE(moneybill::expenseTypeName(type), expense);
+        QCOMPARE(moneybill::cashTypeName(BillType{type}), cash);
+        QCOMPARE(moneybill::expenseTypeName(BillType{type}), expense);
     }
 
     // Counted lines (a write-off or nothing open), open amounts in exact decimals, and the
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("answer");
         QTest::addColumn<bool>("go");
         QTest::addColumn<QString>("said");
-        const QString action = BS::getActionName(15, 1);
+        const QString action = BS::getActionName(BillType::Expense, 1);
         QTest::newRow("no expense") << QList<double>{} << QList<double>{100} << false << 0 << true << false
                                     << "toast:没有录入任何费用的金额，无法保存";
         QTest::newRow("no cash") << QList<double>{100} << QList<double>{} << false << 0 << true << false

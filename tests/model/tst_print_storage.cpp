@@ -119,11 +119,11 @@ private Q_SLOTS:
     // ---- the service's templates
 
     void listsAndLoadsTheFixtureTemplates() {
-        const auto sales = testenv::wait(model().loadTemplateList(4));
+        const auto sales = testenv::wait(model().loadTemplateList(BillType::Sale));
         QCOMPARE(sales.size(), qsizetype(2));
         QCOMPARE(sales.first().id, std::optional<qint64>(701));
-        QCOMPARE(testenv::wait(model().loadTemplateList(5)).size(), qsizetype(1));
-        QVERIFY(testenv::wait(model().loadTemplateList(99)).isEmpty());
+        QCOMPARE(testenv::wait(model().loadTemplateList(BillType::SaleReturn)).size(), qsizetype(1));
+        QVERIFY(testenv::wait(model().loadTemplateList(BillType{99})).isEmpty());
         const auto full = testenv::wait(model().loadTemplateDetail(701));
         QVERIFY(full);
         QCOMPARE(full->row.size(), qsizetype(8));
@@ -168,7 +168,7 @@ private Q_SLOTS:
         QCOMPARE(keys.size(), 14);
         QCOMPARE(stored(702)["page_no"], 4);
         QVERIFY(testenv::wait(model().topTemplate(702)));
-        QCOMPARE(testenv::wait(model().loadTemplateList(4)).first().id, std::optional<qint64>(702));
+        QCOMPARE(testenv::wait(model().loadTemplateList(BillType::Sale)).first().id, std::optional<qint64>(702));
         QVERIFY(!testenv::wait(model().topTemplate(9999)));
     }
 
@@ -319,7 +319,7 @@ private Q_SLOTS:
         firmFormat().timeFormat = QStringLiteral("HH:mm");
 
         std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = type;
+        bill->typeId = BillType{type};
         bill->id = 77;
         bill->code = QStringLiteral("XS-77");
         bill->finalTotal = 125.5;

@@ -403,10 +403,10 @@ private Q_SLOTS:
         const M::OverallTargets targets{.cash = true, .trans = true};
         Json q;
         switch (op) {
-        case 0: q = model.billTotalQuery({}, {}, 1, 50, 4); break;
-        case 1: q = model.billTotalQuery({false, QStringLiteral("cart_total")}, {10, 8, 0, 9}, 1, 50, 4); break;
-        case 2: q = model.billTotalSumQuery(4); break;
-        case 3: q = model.orderTotalQuery({true, QStringLiteral("qty")}, {.goods = true, .shop = true, .sku = true}, 2, 50, 1); break;
+        case 0: q = model.billTotalQuery({}, {}, 1, 50, BillType::Sale); break;
+        case 1: q = model.billTotalQuery({false, QStringLiteral("cart_total")}, {10, 8, 0, 9}, 1, 50, BillType::Sale); break;
+        case 2: q = model.billTotalSumQuery(BillType::Sale); break;
+        case 3: q = model.orderTotalQuery({true, QStringLiteral("qty")}, {.goods = true, .shop = true, .sku = true}, 2, 50, BillType::Purchase); break;
         case 4: {
             M::Sort none;
             q = model.accountDetailQuery(&none, 1, 50, QStringLiteral("XS"), QStringLiteral("1001"));
@@ -426,7 +426,7 @@ private Q_SLOTS:
             break;
         }
         case 8: q = model.overallQuery(nullptr, 21, nullptr, 0, 0, targets); break;
-        case 9: q = model.billTotalQuery({std::nullopt, QStringLiteral("qty")}, {}, 1, 50, 4); break;
+        case 9: q = model.billTotalQuery({std::nullopt, QStringLiteral("qty")}, {}, 1, 50, BillType::Sale); break;
         }
         Firm::attrTypeList.clear();
         QCOMPARE(queryText(q), expected);

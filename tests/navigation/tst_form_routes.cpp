@@ -98,7 +98,7 @@ private Q_SLOTS:
                                           QStringLiteral("OwnerListForm"), Json::object(), Json::object(), false));
         Firm::billConfigList.clear();
         BillConfigData sale;
-        sale.typeId = 4;
+        sale.typeId = BillType::Sale;
         sale.typeName = QStringLiteral("销售单");
         Firm::billConfigList.insert(4, sale);
         Toast::dismissAll();
@@ -258,7 +258,7 @@ private Q_SLOTS:
         QFETCH(qint64, type);
         QFETCH(QString, form);
         QFETCH(bool, hasPartner);
-        QCOMPARE(FormRoutes::billFormName(type), form);
+        QCOMPARE(FormRoutes::billFormName(BillType{type}), form);
         // Every type of the table gets a module of its own for this test.
         Firm::moduleList.insert(100 + type, module(100 + type, QStringLiteral("单据%1").arg(type), QString(), form,
                                                    std::nullopt, Json{{"typeId", type}}));
@@ -271,7 +271,7 @@ private Q_SLOTS:
         // The loading notice shows for every type but 0, and never stays behind a form that
         // does not load anything.
         QTest::qWait(0); // deferred deletions run
-        FormRoutes::goBillForm(type, options);
+        FormRoutes::goBillForm(BillType{type}, options);
         const auto notices = host.findChildren<QWidget *>(QStringLiteral("LoadingDialog"));
         QCOMPARE(notices.isEmpty(), type == 0);
         // The goods form loads its bill: its notice stays until the load ends.
@@ -287,7 +287,7 @@ private Q_SLOTS:
         QCOMPARE(tabs->count(), 2);
         if (auto *goods = qobject_cast<GoodsBillForm *>(tabs->selectedContent())) {
             QCOMPARE(form, QStringLiteral("GoodsBillForm"));
-            QCOMPARE(goods->formArgs().typeId, type);
+            QCOMPARE(goods->formArgs().typeId, BillType{type});
             QCOMPARE(goods->formArgs().billId, std::optional<qint64>(12));
             QCOMPARE(goods->formArgs().tpId, std::optional<qint64>(7));
             QCOMPARE(*goods->formArgs().nextBillList, Json::array({1, 2}));
@@ -300,7 +300,7 @@ private Q_SLOTS:
         }
         if (auto *bill = qobject_cast<BillFormState *>(tabs->selectedContent())) {
             QCOMPARE(bill->objectName(), form);
-            QCOMPARE(bill->formArgs().typeId, type);
+            QCOMPARE(bill->formArgs().typeId, BillType{type});
             QCOMPARE(bill->formArgs().billId, std::optional<qint64>(12));
             QCOMPARE(bill->formArgs().tpId, hasPartner ? std::optional<qint64>(7) : std::nullopt);
             bill->formArgs().onSavedBill(3);
@@ -325,10 +325,10 @@ private Q_SLOTS:
 
     void goBillFormChecksTheTypesModule() {
         // Type 4 is module 3 (form arguments typeId 4); type 2 has no module: no tab.
-        FormRoutes::goBillForm(2);
+        FormRoutes::goBillForm(BillType::PurchaseReturn);
         QCOMPARE(tabs->count(), 1);
         Firm::moduleList.find(3)->power = false;
-        FormRoutes::goBillForm(4);
+        FormRoutes::goBillForm(BillType::Sale);
         QCOMPARE(tabs->count(), 1);
         QCOMPARE(toastText(), QStringLiteral("你没有权限进入此模块！"));
     }

@@ -136,7 +136,7 @@ private Q_SLOTS:
         if (auto *bill = qobject_cast<BillFormState *>(form.get())) {
             const BillFormArgs &a = bill->formArgs();
             const Json expected = Json::parse(recorded.toStdString());
-            Json got{{"typeId", a.typeId}};
+            Json got{{"typeId", billTypeNumber(a.typeId)}};
             got["billId"] = a.billId ? Json(*a.billId) : Json(nullptr);
             if (expected.contains("tpId"))
                 got["tpId"] = a.tpId ? Json(*a.tpId) : Json(nullptr);

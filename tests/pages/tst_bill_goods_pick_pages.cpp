@@ -270,7 +270,7 @@ private Q_SLOTS:
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         m_audio->played.clear();
         m_bill.reset(BM::newBill());
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->tp.id = 7;
         m_bill->tp.name = QStringLiteral("王五");
         m_bill->warehouse.id = 1;
@@ -335,7 +335,7 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->toasts.last(), QStringLiteral("没有添加任何货品及数量，无法下单"));
         int plain = -1;
         for (int i = 0; i < page.model().rows.size(); ++i)
-            if (!page.model().rows.at(i).needSelectSku(4, false)) {
+            if (!page.model().rows.at(i).needSelectSku(BillType::Sale, false)) {
                 plain = i;
                 break;
             }
@@ -692,7 +692,7 @@ private Q_SLOTS:
         settle();
         int plain = -1;
         for (int i = 0; i < page->model().rows.size(); ++i)
-            if (!page->model().rows.at(i).needSelectSku(4, false)) {
+            if (!page->model().rows.at(i).needSelectSku(BillType::Sale, false)) {
                 plain = i;
                 break;
             }
@@ -734,7 +734,7 @@ private Q_SLOTS:
     void searchShortcuts() {
         QFETCH(qint64, type);
         QFETCH(bool, trades);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         SpUtil::remove(QStringLiteral("SearchGoods"));
         BillSearchGoodsPage page(m_bill.get(), false);
         page.show();
@@ -750,7 +750,7 @@ private Q_SLOTS:
     // A long press (right click on the desktop) on a recent trade offers "置顶" and "删除" in a
     // sheet headed "你选择了：" and the goods: a pin puts the goods first, a removal takes it out.
     void tradeTileSheet() {
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         SpUtil::remove(QStringLiteral("tpHistoryTopGoodsIdList7"));
         SpUtil::remove(QStringLiteral("tpRecentSkipGoodsIdList7"));
         BillSearchGoodsPage page(m_bill.get(), false);

@@ -95,7 +95,7 @@ private Q_SLOTS:
         server().clearRequests();
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         m_bill.reset(BM::newBill());
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->date = QDateTime(QDate(2024, 3, 5), QTime(9, 0));
     }
     void cleanup() {
@@ -120,7 +120,7 @@ private Q_SLOTS:
         QFETCH(bool, customer);
         QFETCH(QStringList, selectors);
         QFETCH(QString, dateLabel);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         BillNormalInfo page(nullptr, nullptr, nullptr, m_bill.get());
         QCOMPARE(page.findChild<BillHeadCustomer *>() != nullptr, customer);
         QCOMPARE(selectorLabels(page), selectors);
@@ -258,7 +258,7 @@ private Q_SLOTS:
     }
 
     void warehousePickAndNewShop() {
-        m_bill->typeId = 7;
+        m_bill->typeId = BillType::Transfer;
         BillHeadProvider head;
         QSignalSpy told(&head, &BillChangeNotifier::changed);
         BillHeadWarehouse second(true, m_bill.get(), &head, nullptr);
@@ -274,7 +274,7 @@ private Q_SLOTS:
         QTRY_COMPARE(told.size(), 1);
         QVERIFY(m_bill->warehouse.name.isEmpty());
 
-        m_bill->typeId = 14;
+        m_bill->typeId = BillType::Receipt;
         BillHeadShop shop(m_bill.get());
         m_dialogs->inputAnswers << QString() << QStringLiteral("新机构");
         QVERIFY(testenv::wait(shop.addShop()).isEmpty());
@@ -292,7 +292,7 @@ private Q_SLOTS:
         for (int i = 1; i <= 3; ++i)
             rows(QStringLiteral("tp")) << partner(i, QStringLiteral("客户%1").arg(i, 2, 10, QLatin1Char('0')));
         BillConfigData sale;
-        sale.typeId = 4;
+        sale.typeId = BillType::Sale;
         sale.showDebt = true;
         Firm::billConfigList.insert(4, sale);
         m_bill->tp.id = 1;

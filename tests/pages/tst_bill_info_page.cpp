@@ -169,7 +169,7 @@ private Q_SLOTS:
         Firm::signIn(record);
         for (qint64 type : {4, 15, 17}) {
             BillConfigData c;
-            c.typeId = type;
+            c.typeId = BillType{type};
             c.typeName = type == 4 ? QStringLiteral("销售单") : type == 15 ? QStringLiteral("费用单") : QStringLiteral("调账单");
             c.statusName = QStringLiteral("草稿,过账");
             c.rawStatusName = c.statusName;
@@ -291,8 +291,8 @@ private Q_SLOTS:
 
     void dismissedOfferKeepsTheUnsavedBill()
     {
-        BillPageController ctrl(BillPageArgs{4});
-        ctrl.bm->typeId = 4;
+        BillPageController ctrl(BillPageArgs{BillType::Sale});
+        ctrl.bm->typeId = BillType::Sale;
         ctrl.bm->lostCache = Json{{"bill", Json{{"type_id", 4}}}, {"token", "other"}};
         m_dialogs->choiceAnswers << std::nullopt << 1;
         testenv::wait(ctrl.offerLostBill());
@@ -304,8 +304,8 @@ private Q_SLOTS:
 
     void accountPageListsEveryShop()
     {
-        BillPageController ctrl(BillPageArgs{17});
-        ctrl.bm->typeId = 17;
+        BillPageController ctrl(BillPageArgs{BillType::AccountAdjust});
+        ctrl.bm->typeId = BillType::AccountAdjust;
         BillAccountInfo body(BillBodyArgs{ctrl.bm, ctrl.head, ctrl.body, ctrl.footer, {}, {}});
         body.resize(480, 700);
         body.show();
@@ -349,8 +349,8 @@ private Q_SLOTS:
             firmFormat().currencyStyle = 0;
             Currency::init();
         });
-        BillPageController ctrl(BillPageArgs{17});
-        ctrl.bm->typeId = 17;
+        BillPageController ctrl(BillPageArgs{BillType::AccountAdjust});
+        ctrl.bm->typeId = BillType::AccountAdjust;
         BillAccountInfo body(BillBodyArgs{ctrl.bm, ctrl.head, ctrl.body, ctrl.footer, {}, {}});
         body.resize(480, 700);
         body.show();
@@ -419,7 +419,7 @@ private Q_SLOTS:
     void feePageConfirmsEqualSums()
     {
         std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 1;
+        bill->typeId = BillType::Purchase;
         auto cash = std::make_shared<SubjectItem>();
         cash->code = QStringLiteral("1001");
         cash->name = QStringLiteral("现金");
@@ -478,11 +478,11 @@ private Q_SLOTS:
     void feesRowOpensTheFeePage()
     {
         BillConfigData purchase;
-        purchase.typeId = 1;
+        purchase.typeId = BillType::Purchase;
         purchase.showExpenses = true;
         Firm::billConfigList.insert(1, purchase);
         std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 1;
+        bill->typeId = BillType::Purchase;
         bill->status = 0;
         BillBodyProvider body;
         auto *money = new NormalMoney(bill.get(), &body);
@@ -503,12 +503,12 @@ private Q_SLOTS:
     void moneyRowsWriteTheMoneyDecimals()
     {
         BillConfigData sale;
-        sale.typeId = 4;
+        sale.typeId = BillType::Sale;
         sale.showDiscount = true;
         sale.showExpenses = true;
         Firm::billConfigList.insert(4, sale);
         std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 4;
+        bill->typeId = BillType::Sale;
         bill->discountTotal = -5;
         bill->expenses.sumMoney = 3.5;
         BillBodyProvider body;

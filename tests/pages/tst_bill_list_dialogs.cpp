@@ -52,7 +52,7 @@ private Q_SLOTS:
         m_frame = std::make_unique<widgettest::Frame>();
         for (qint64 t : {1, 4, 5, 13, 14}) {
             BillConfigData c;
-            c.typeId = t;
+            c.typeId = BillType{t};
             c.typeName = QStringLiteral("单据%1").arg(t);
             Firm::billConfigList.insert(t, c);
         }

@@ -166,7 +166,7 @@ private Q_SLOTS:
         Firm::billConfigList = {};
         for (auto [id, name] : {std::pair{0, "期初"}, {1, "进货单"}, {4, "销售单"}}) {
             BillConfigData c;
-            c.typeId = id;
+            c.typeId = BillType{id};
             c.typeName = QString::fromUtf8(name);
             if (id == 4)
                 c.statusName = QStringLiteral("草稿,下单,发货");

@@ -54,7 +54,7 @@ public:
     QList<qint64> configs;
     QCoro::Task<bool> openBillConfig(BillConfigData config) override
     {
-        configs << config.typeId.value_or(0);
+        configs << billTypeNumber(config.typeId.value_or(BillType::Opening));
         co_return false;
     }
 };
@@ -87,9 +87,9 @@ class TstBillNormalInfo : public QObject {
     BM *loaded(qint64 id, qint64 type) {
         m_bill.reset(BM::newBill());
         m_bill->status = 1;
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         testenv::wait(m_bill->cash.loadSubjectList(QStringLiteral("10")));
-        return testenv::wait(m_bill->loadBillInfo(id, type)) ? m_bill.get() : nullptr;
+        return testenv::wait(m_bill->loadBillInfo(id, BillType{type})) ? m_bill.get() : nullptr;
     }
     static QPushButton *shownButton(const QString &name, const QString &text) {
         for (auto *b : DialogRoute::defaultHost()->findChildren<QPushButton *>(name))
@@ -141,7 +141,7 @@ private Q_SLOTS:
         server().clearRequests();
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();
         m_bill.reset(BM::newBill());
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         addLine(QStringLiteral("茶杯"), 2, 5);
         addLine(QStringLiteral("茶壶"), 1, 30);
         addLine(QStringLiteral("茶叶"), 3, 12.5);
@@ -198,7 +198,7 @@ private Q_SLOTS:
     }
 
     void purchaseDebtMasked() {
-        m_bill->typeId = 1;
+        m_bill->typeId = BillType::Purchase;
         Firm::data.viewCostPrice = false;
         m_bill->refreshTotal();
         BillNormalInfo page(nullptr, nullptr, nullptr, m_bill.get());
@@ -323,7 +323,7 @@ private Q_SLOTS:
             Currency::init();
         });
         if (field == u"reduction")
-            m_bill->typeId = 14; // receipts and payments take a reduction
+            m_bill->typeId = BillType::Receipt; // receipts and payments take a reduction
         BillBodyProvider body;
         BillNormalInfo page(nullptr, &body, nullptr, m_bill.get());
         BillCashList list(m_bill.get());
@@ -449,7 +449,7 @@ private Q_SLOTS:
     }
 
     void draftWriteOffRows() {
-        m_bill->typeId = 14;
+        m_bill->typeId = BillType::Receipt;
         m_bill->cartGoodsList.clear();
         m_bill->tp.id = 31;
         m_bill->tp.name = QStringLiteral("王记茶庄");
@@ -485,7 +485,7 @@ private Q_SLOTS:
     }
 
     void receiptTickAndReduction() {
-        m_bill->typeId = 14;
+        m_bill->typeId = BillType::Receipt;
         m_bill->cartGoodsList.clear();
         m_bill->cash.setMoney(0, 0);
         AcntTotalData totals;
@@ -535,7 +535,7 @@ private Q_SLOTS:
     // late answer opens no serial page for the gone SKU, and nothing freed is touched.
     void serialCellWhileItsSkuGoes() {
         m_bill->cartGoodsList.clear();
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->status = 0;
         m_bill->warehouse.id = 1;
         m_bill->warehouse.name = QStringLiteral("A");
@@ -659,7 +659,7 @@ private Q_SLOTS:
         QVERIFY(page.findChild<QPushButton *>(QStringLiteral("goodsFind")));
 
         // A production bill finds raw materials only.
-        m_bill->typeId = 11;
+        m_bill->typeId = BillType::Production;
         m_bill->cartGoodsList.last()->expand = true;
         m_bill->cartGoodsList.last()->name = QStringLiteral("成品灯");
         QCOMPARE(BillInfoBody::findMainLine(*m_bill, QStringLiteral("成品灯")), -1);
@@ -695,7 +695,7 @@ private Q_SLOTS:
             Routes::inst().back();
             QTRY_VERIFY(!scanner());
         }
-        m_bill->typeId = 1;
+        m_bill->typeId = BillType::Purchase;
         {
             BillNormalInfo page(nullptr, nullptr, nullptr, m_bill.get());
             page.findChild<QPushButton *>(QStringLiteral("goodsInput"))->click();
@@ -726,7 +726,7 @@ private Q_SLOTS:
     // has none of those lines, and only a draft's shop and create time take input.
     void footerInfoLines() {
         BillConfigData sale;
-        sale.typeId = 4;
+        sale.typeId = BillType::Sale;
         sale.typeName = QStringLiteral("销售单");
         sale.statusName = QStringLiteral("草稿,审核,发货");
         Firm::billConfigList.insert(4, sale);
@@ -739,7 +739,7 @@ private Q_SLOTS:
             const QStringList lines = info->lines();
             QCOMPARE(lines.value(0), QStringLiteral("业务归属：总店"));
             QCOMPARE(lines.value(1),
-                     QStringLiteral("单据状态：") + BS::getText(4, 2, 2) + QStringLiteral("，已结算，商城订单"));
+                     QStringLiteral("单据状态：") + BS::getText(BillType::Sale, 2, 2) + QStringLiteral("，已结算，商城订单"));
             QCOMPARE(lines.value(2), QStringLiteral("制单人：演示管理员"));
             QVERIFY(lines.contains(QStringLiteral("审核 人：演示管理员")));
             QVERIFY(lines.contains(QStringLiteral("发货 人：仓管小周")));
@@ -805,7 +805,7 @@ private Q_SLOTS:
     // right, or without the module in the list, the bill type's settings open.
     void footerConfigNeedsModulePower() {
         BillConfigData sale;
-        sale.typeId = 4;
+        sale.typeId = BillType::Sale;
         sale.statusName = QStringLiteral("草稿,审核,发货");
         Firm::billConfigList.insert(4, sale);
         FooterConfigPages pages;

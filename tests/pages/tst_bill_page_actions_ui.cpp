@@ -58,7 +58,7 @@ class TstBillPageActionsUi : public QObject {
     }
     void postedOrder()
     {
-        m_bill->typeId = 6;
+        m_bill->typeId = BillType::SaleOrder;
         m_bill->id = 4242;
         m_bill->status = 1;
         m_bill->source = 1;
@@ -166,7 +166,7 @@ private Q_SLOTS:
 
     void receiptDraftButtons()
     {
-        m_bill->typeId = 14;
+        m_bill->typeId = BillType::Receipt;
         BillReceiptInfo body(m_head.get(), m_body.get(), m_footer.get(), m_bill.get());
         using B = BillPageActions::ReceiptButton;
         QVERIFY(!body.button(B::Delete));
@@ -177,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->tips.size(), 1);
         QVERIFY(m_dialogs->tips.first().startsWith(QStringLiteral("此单据类型不支持微信小程序分享。")));
         // A posted payment: roll back, print, share; the supplier head.
-        m_bill->typeId = 13;
+        m_bill->typeId = BillType::Payment;
         m_bill->id = 9;
         m_bill->status = 1;
         BillReceiptInfo posted(m_head.get(), m_body.get(), m_footer.get(), m_bill.get());
@@ -203,7 +203,7 @@ private Q_SLOTS:
             const QImage shot = b->grab().toImage();
             return shot.pixelColor(6, shot.height() / 2);
         };
-        m_bill->typeId = 14;
+        m_bill->typeId = BillType::Receipt;
         BillReceiptInfo draft(m_head.get(), m_body.get(), m_footer.get(), m_bill.get());
         draft.resize(600, 800);
         draft.show();
@@ -216,7 +216,7 @@ private Q_SLOTS:
         QVERIFY(!save->font().bold());
         QVERIFY2(near(background(post), WidgetTheme::deepPrimary()), qPrintable(background(post).name()));
         QVERIFY(post->font().bold());
-        m_bill->typeId = 13;
+        m_bill->typeId = BillType::Payment;
         m_bill->id = 9;
         m_bill->status = 1;
         BillReceiptInfo posted(m_head.get(), m_body.get(), m_footer.get(), m_bill.get());

@@ -100,7 +100,7 @@ public:
         ++imports;
         BillImportData earlier;
         earlier.id = 5151;
-        earlier.typeId = 4;
+        earlier.typeId = BillType::Sale;
         const auto line = [](qint64 goods, const QString &name, qint64 spec, qint64 color, qint64 size) {
             BillImportDataRowDetail d;
             d.specId = spec;
@@ -152,7 +152,7 @@ class TstBillPageFlows : public QObject {
     }
     static void saleHead(BM *bill)
     {
-        bill->typeId = 4;
+        bill->typeId = BillType::Sale;
         TpData tp;
         tp.id = 7;
         tp.name = QStringLiteral("王五");
@@ -205,7 +205,7 @@ private Q_SLOTS:
         m_standin->signIn();
         testenv::wait(Firm::loadModuleList());
         BillConfigData sale;
-        sale.typeId = 4;
+        sale.typeId = BillType::Sale;
         sale.typeName = QStringLiteral("销售单");
         sale.statusName = QStringLiteral("草稿,审核,发货");
         sale.showSend = true;
@@ -488,7 +488,7 @@ private Q_SLOTS:
         BillNormalInfo page(&head, &body, &footer, bill.get());
         if (convert) {
             BillConfigData back;
-            back.typeId = 5;
+            back.typeId = BillType::SaleReturn;
             back.typeName = QStringLiteral("销售退货单");
             Firm::billConfigList.insert(5, back);
             auto run = page.actionBar()->runEntry(SheetEntry::Convert);
@@ -564,7 +564,7 @@ private Q_SLOTS:
         target->click();
         DialogRoute::top()->findChild<QPushButton *>(QStringLiteral("mergeConfirm"))->click();
         testenv::wait(std::move(run));
-        QCOMPARE(bill->typeId, to);
+        QCOMPARE(bill->typeId, BillType{to});
         QCOMPARE(bill->id, 0);
         QCOMPARE(bill->status, 0);
         QVERIFY(!bill->tp.id);
@@ -587,7 +587,7 @@ private Q_SLOTS:
         const auto unstore = qScopeGuard([&stored] { stored.removeIf([](const Json &b) { return b.value("id", 0) == 4242; }); });
         std::unique_ptr<BM> order(BM::newBill());
         saleHead(order.get());
-        order->typeId = 6;
+        order->typeId = BillType::SaleOrder;
         order->id = 4242;
         order->status = 1;
         order->shopId = 2;
@@ -616,7 +616,7 @@ private Q_SLOTS:
         QTRY_VERIFY((sale = billFlowOpened<BillInfoPage>()));
         BM *bm = sale->controller()->bm;
         QTRY_VERIFY(sale->controller()->loaded());
-        QCOMPARE(bm->typeId, 4);
+        QCOMPARE(bm->typeId, BillType::Sale);
         QCOMPARE(bm->id, 0);
         QCOMPARE(bm->tp.id, std::optional<qint64>(7));
         QCOMPARE(bm->warehouse.id, std::optional<qint64>(1));
@@ -634,7 +634,7 @@ private Q_SLOTS:
     {
         std::unique_ptr<BM> order(BM::newBill());
         saleHead(order.get());
-        order->typeId = 6;
+        order->typeId = BillType::SaleOrder;
         order->id = 4242;
         order->status = 1;
         addLine(order.get(), 601, 5, 10);
@@ -660,11 +660,11 @@ private Q_SLOTS:
         FlowPages pages;
         BillPages::installFactory(&pages);
         BillConfigData purchase;
-        purchase.typeId = 1;
+        purchase.typeId = BillType::Purchase;
         purchase.showDebt = true;
         Firm::billConfigList.insert(1, purchase);
         std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 1;
+        bill->typeId = BillType::Purchase;
         TpData tp;
         tp.id = 8;
         tp.name = QStringLiteral("供货商甲");
@@ -697,12 +697,12 @@ private Q_SLOTS:
         FlowPages pages;
         BillPages::installFactory(&pages);
         BillConfigData config;
-        config.typeId = type;
+        config.typeId = BillType{type};
         config.typeName = type == 1 ? QStringLiteral("进货单") : QStringLiteral("销售单");
         Firm::billConfigList.insert(type, config);
         std::unique_ptr<BM> bill(BM::newBill());
         saleHead(bill.get());
-        bill->typeId = type;
+        bill->typeId = BillType{type};
         bill->tp.id = partner;
         bill->tp.type = type == 1 ? 0 : 1;
         BillHeadProvider head;
@@ -740,12 +740,12 @@ private Q_SLOTS:
         FlowPages pages;
         BillPages::installFactory(&pages);
         BillConfigData config;
-        config.typeId = type;
+        config.typeId = BillType{type};
         config.typeName = type == 1 ? QStringLiteral("进货单") : QStringLiteral("销售单");
         Firm::billConfigList.insert(type, config);
         std::unique_ptr<BM> bill(BM::newBill());
         saleHead(bill.get());
-        bill->typeId = type;
+        bill->typeId = BillType{type};
         bill->tp.id = partner;
         bill->tp.type = type == 1 ? 0 : 1;
         BillHeadProvider head;
@@ -788,7 +788,7 @@ private Q_SLOTS:
     void lineEditRedrawsItsCardAndTotals()
     {
         BillConfigData sale;
-        sale.typeId = 4;
+        sale.typeId = BillType::Sale;
         Firm::billConfigList.insert(4, sale);
         std::unique_ptr<BM> bill(BM::newBill());
         saleHead(bill.get());
@@ -848,11 +848,11 @@ private Q_SLOTS:
         QFETCH(qint64, type);
         QFETCH(double, ratio);
         BillConfigData config;
-        config.typeId = type;
+        config.typeId = BillType{type};
         Firm::billConfigList.insert(type, config);
         std::unique_ptr<BM> bill(BM::newBill());
         saleHead(bill.get());
-        bill->typeId = type;
+        bill->typeId = BillType{type};
         BillHeadProvider head;
         BillBodyProvider body;
         BillFooterProvider footer;
@@ -881,7 +881,7 @@ private Q_SLOTS:
     void feePageConfirmUpdatesTheMoneyBlock()
     {
         BillConfigData sale;
-        sale.typeId = 4;
+        sale.typeId = BillType::Sale;
         sale.showExpenses = true;
         Firm::billConfigList.insert(4, sale);
         std::unique_ptr<BM> bill(BM::newBill());
@@ -940,14 +940,14 @@ private Q_SLOTS:
         bill->orderIdList = {4242}; // the sale was made by executing an order
         bill->isSaved = true;
         bill->effectBill.id = 9001;
-        bill->effectBill.typeId = 4;
+        bill->effectBill.typeId = BillType::Sale;
         BillHeadProvider head;
         BillBodyProvider body;
         BillFooterProvider footer;
         BillOkButtonList panel(bill.get(), &head, &body, &footer);
         QVERIFY(panel.button(BillPageActions::OkButton::Continue));
         testenv::wait(panel.continueBill());
-        QCOMPARE(bill->typeId, 4);
+        QCOMPARE(bill->typeId, BillType::Sale);
         QCOMPARE(bill->id, 0);
         QVERIFY(!bill->isSaved);
         QVERIFY(bill->cartGoodsList.isEmpty());
@@ -994,7 +994,7 @@ private Q_SLOTS:
         saleHead(bill.get());
         bill->isSaved = true;
         bill->effectBill.id = 9001;
-        bill->effectBill.typeId = 4;
+        bill->effectBill.typeId = BillType::Sale;
         BillHeadProvider head;
         BillBodyProvider body;
         BillFooterProvider footer;
@@ -1019,10 +1019,10 @@ private Q_SLOTS:
         const int interval = BillPageController::lostCacheIntervalMs;
         BillPageController::lostCacheIntervalMs = 30;
         auto restore = qScopeGuard([interval] { BillPageController::lostCacheIntervalMs = interval; });
-        BillPageController ctrl(BillPageArgs{4});
+        BillPageController ctrl(BillPageArgs{BillType::Sale});
         BM *bm = ctrl.bm;
         BillBodyProvider *body = ctrl.body;
-        testenv::wait(ctrl.loadData(std::nullopt, 4));
+        testenv::wait(ctrl.loadData(std::nullopt, BillType::Sale));
         QVERIFY(ctrl.lostTimerActive());
         QCOMPARE(ctrl.bm, bm);
         QCOMPARE(ctrl.body, body);
@@ -1058,7 +1058,7 @@ private Q_SLOTS:
 
         const int before = StateNotify::inst().listenerCount(QStringLiteral("refreshWriteOffBill"));
         std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 14;
+        bill->typeId = BillType::Receipt;
         auto receipt = std::make_unique<BillReceiptInfo>(nullptr, nullptr, nullptr, bill.get());
         QVERIFY(receipt->findChild<BillCashList *>());
         QCOMPARE(StateNotify::inst().listenerCount(QStringLiteral("refreshWriteOffBill")), before + 1);

@@ -91,7 +91,7 @@ class TstBillSendSections : public QObject {
     void setConfig(qint64 type, bool showSend = true, bool showAttach = true, bool showPay = true)
     {
         BillConfigData c;
-        c.typeId = type;
+        c.typeId = BillType{type};
         c.statusName = QStringLiteral("草稿,下单,发货");
         c.showSend = showSend;
         c.showAttach = showAttach;
@@ -119,7 +119,7 @@ class TstBillSendSections : public QObject {
     void savableBill(qint64 type)
     {
         customer();
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         m_bill->warehouse.id = 1;
         m_bill->warehouse.name = QStringLiteral("总仓");
         m_bill->owner.id = 31;
@@ -258,7 +258,7 @@ private Q_SLOTS:
         QFETCH(QString, rows);
         QFETCH(bool, editable);
         setConfig(type, showSend);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         m_bill->status = status;
         NormalSend block(m_bill.get(), nullptr, nullptr);
         NormalComment comment(m_bill.get());
@@ -279,7 +279,7 @@ private Q_SLOTS:
 
     void addressNeedsCustomer()
     {
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         NormalSend block(m_bill.get(), nullptr, nullptr);
         testenv::wait(block.tapAddress());
         QCOMPARE(m_dialogs->toasts, QStringList{QStringLiteral("请先选择客户")});
@@ -290,7 +290,7 @@ private Q_SLOTS:
     // address page and shows what it stored.
     void addressMissingAsksThenAdds()
     {
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         customer();
         NormalSend block(m_bill.get(), nullptr, nullptr);
         testenv::wait(block.tapAddress());
@@ -316,7 +316,7 @@ private Q_SLOTS:
     // an empty answer the empty record, and closing it keeps the refreshed default.
     void addressSheetChooses()
     {
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         customer();
         seedAddress(51, QStringLiteral("甲"), false);
         seedAddress(52, QStringLiteral("乙"), true);
@@ -343,7 +343,7 @@ private Q_SLOTS:
     // the refreshed choice; a page left without an id changes nothing.
     void addressSheetAdds()
     {
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         customer();
         seedAddress(51, QStringLiteral("甲"), true);
         QList<CustomerAddressData> handed;
@@ -384,7 +384,7 @@ private Q_SLOTS:
         QFETCH(QString, number);
         QFETCH(QString, company);
         QFETCH(QStringList, calls);
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->status = 2;
         m_bill->courierNo = number;
         m_bill->deliveryName = QStringLiteral("原公司");
@@ -400,7 +400,7 @@ private Q_SLOTS:
 
     void courierAndCompanyInput()
     {
-        m_bill->typeId = 1;
+        m_bill->typeId = BillType::Purchase;
         NormalSend block(m_bill.get(), nullptr, nullptr);
         m_dialogs->inputAnswers << QStringLiteral("YT200") << std::nullopt << QStringLiteral("圆通");
         testenv::wait(block.editCourier());
@@ -440,7 +440,7 @@ private Q_SLOTS:
         QFETCH(bool, print);
         QFETCH(bool, second);
         Firm::config->printBillControl = control;
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         m_bill->status = status;
         BillSendPage page(m_bill.get());
         page.resize(420, 600);
@@ -518,7 +518,7 @@ private Q_SLOTS:
         QFETCH(bool, showPay);
         QFETCH(bool, shown);
         setConfig(type, true, true, showPay);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         NormalComment block(m_bill.get());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(block.findChild<QPushButton *>(QStringLiteral("invoice_1")) != nullptr, shown);
@@ -528,7 +528,7 @@ private Q_SLOTS:
     // bill and the row back on the old state.
     void invoiceUpdate()
     {
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         NormalComment block(m_bill.get());
         QVERIFY(testenv::wait(block.chooseInvoice(1))); // a draft: kept, not sent
         QCOMPARE(m_bill->invoice(), 1);
@@ -557,7 +557,7 @@ private Q_SLOTS:
     void attachmentsAndComment()
     {
         setConfig(1, true, false);
-        m_bill->typeId = 1;
+        m_bill->typeId = BillType::Purchase;
         {
             NormalComment block(m_bill.get());
             QVERIFY(!block.findChild<QLabel *>(QStringLiteral("attachTitle")));
@@ -622,7 +622,7 @@ private Q_SLOTS:
             firmFormat().currencyStyle = 0;
             Currency::init();
         });
-        m_bill->typeId = 15;
+        m_bill->typeId = BillType::Expense;
         auto *page = new ExpensesInfoPage(m_bill.get(), false);
         auto task = Routes::inst().to(page);
         QTRY_VERIFY(page->isLoaded());
@@ -648,7 +648,7 @@ private Q_SLOTS:
     // A new subject is chosen and, once placed, takes the focus in its amount field.
     void newSubjectTakesFocus()
     {
-        m_bill->typeId = 15;
+        m_bill->typeId = BillType::Expense;
         auto *page = new ExpensesInfoPage(m_bill.get(), false);
         auto task = Routes::inst().to(page);
         QTRY_VERIFY(page->isLoaded());

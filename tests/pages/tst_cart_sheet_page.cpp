@@ -238,7 +238,7 @@ class TstCartSheetPage : public QObject {
     // A line of one batch "A" of 1 on a sales bill (batch out) or of batch "B1" on a purchase
     // bill (batch in), or a plain line of 1 on a sales bill, cached for the sheet.
     CartGoods *lineOfKind(const QString &kind) {
-        m_bill->typeId = kind == QLatin1String("batchIn") ? 1 : 4;
+        m_bill->typeId = kind == QLatin1String("batchIn") ? BillType::Purchase : BillType::Sale;
         m_bill->tp.id = 7;
         m_bill->warehouse = sheetWhse(1, QStringLiteral("A"));
         CartGoods *l = line();
@@ -332,7 +332,7 @@ private Q_SLOTS:
     void maskedOnPurchase() {
         QFETCH(qint64, type);
         QFETCH(bool, masked);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         CartGoods *l = line();
         CartSheetPage page(false, l, m_bill.get());
         page.show();
@@ -362,7 +362,7 @@ private Q_SLOTS:
     }
     void lastSkuGoneUnderOpenSheet() {
         QFETCH(QString, kind);
-        m_bill->typeId = kind == QLatin1String("batchIn") ? 1 : 4;
+        m_bill->typeId = kind == QLatin1String("batchIn") ? BillType::Purchase : BillType::Sale;
         m_bill->tp.id = 7;
         m_bill->warehouse = sheetWhse(1, QStringLiteral("A"));
         if (kind == QLatin1String("dress"))
@@ -417,7 +417,7 @@ private Q_SLOTS:
     // The sheet of a batch-out goods closed while its batch stock is on its way: the late
     // answer finds the sheet's state gone and touches nothing of it.
     void closedWhileBatchStockLoads() {
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->tp.id = 7;
         m_bill->warehouse = sheetWhse(1, QStringLiteral("A"));
         QPointer<CartGoods> l = line();
@@ -437,7 +437,7 @@ private Q_SLOTS:
     }
 
     void batchOutPriceTypedWhole() {
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->tp.id = 7;
         m_bill->warehouse = sheetWhse(1, QStringLiteral("A"));
         QPointer<CartGoods> l = line();
@@ -462,7 +462,7 @@ private Q_SLOTS:
     // A colour's arrow opens or closes its sizes; a long press (right click on the desktop)
     // opens or closes every colour.
     void colourLongPressOpensAll() {
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->tp.id = 7;
         m_bill->warehouse = sheetWhse(1, QStringLiteral("A"));
         Firm::data.tradeId = 1;
@@ -524,7 +524,7 @@ private Q_SLOTS:
     }
     void sizePlusShowsWhatAFreshSheetShows() {
         QFETCH(qint64, type);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         m_bill->tp.id = 7;
         m_bill->warehouse = sheetWhse(1, QStringLiteral("A"));
         Firm::data.tradeId = 1;
@@ -566,7 +566,7 @@ private Q_SLOTS:
     }
 
     void closingWithoutSkuRemovesLine() {
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->tp.id = 7;
         QPointer<CartGoods> l = line();
         sku(l, 1);
@@ -585,7 +585,7 @@ private Q_SLOTS:
 
     // The stock text of the head is the button: it opens every warehouse's stock of the goods.
     void stockTextOpensStockPage() {
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->tp.id = 7;
         m_bill->warehouse = sheetWhse(1, QStringLiteral("A"));
         CartGoods *l = line();
@@ -617,7 +617,7 @@ private Q_SLOTS:
     }
     void warehousePickReloadsStock() {
         QFETCH(bool, fails);
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->tp.id = 7;
         m_bill->warehouse = sheetWhse(1, QStringLiteral("A"));
         multiStock(4);
@@ -641,7 +641,7 @@ private Q_SLOTS:
     // A finished-goods line of a production bill asks its own warehouse for its batches: the
     // second warehouse when the cart opens, the picked one afterwards.
     void expandLineAsksItsWarehouse() {
-        m_bill->typeId = 11;
+        m_bill->typeId = BillType::Production;
         m_bill->warehouse = sheetWhse(1, QStringLiteral("A"));
         m_bill->warehouseEx = sheetWhse(4, QStringLiteral("D"));
         multiStock(11);
@@ -667,7 +667,7 @@ private Q_SLOTS:
 
     // The serial box of a line moved to B offers B's serials and refuses A's.
     void serialStockOfLineWarehouse() {
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->tp.id = 7;
         m_bill->warehouse = sheetWhse(1, QStringLiteral("A"));
         multiStock(4);
@@ -696,7 +696,7 @@ private Q_SLOTS:
     // On a sales bill the price head is the line's price level (purchase levels left out):
     // another level prices the rows from the partner's track.
     void priceLevelMenuReprices() {
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->tp.id = 7;
         m_bill->warehouse = sheetWhse(1, QStringLiteral("A"));
         const auto level = [](qint64 id, const char *name, const char *type) {
@@ -732,7 +732,7 @@ private Q_SLOTS:
     // A negative quantity may be typed on type 19 only; a stocktake row shows its surplus and
     // shortage in their colours.
     void negativeQtyAndStocktakeColours() {
-        m_bill->typeId = 19;
+        m_bill->typeId = BillType::OtherStockIn;
         m_bill->warehouse = sheetWhse(1, QStringLiteral("A"));
         CartGoods *l = line();
         sku(l, 1);
@@ -746,7 +746,7 @@ private Q_SLOTS:
         sheetCloseAll();
 
         m_bill.reset(BM::newBill());
-        m_bill->typeId = 10;
+        m_bill->typeId = BillType::Stocktake;
         m_bill->warehouse = sheetWhse(1, QStringLiteral("A"));
         CartGoods *counted = line();
         GoodsSku *s = sku(counted, 0);
@@ -808,7 +808,7 @@ private Q_SLOTS:
     // A typed quantity that is no number (a lone "-" where a sign may be typed) is refused with
     // a message and changes nothing: it read as 0 and emptied the row.
     void unreadableQtyIsRefused() {
-        m_bill->typeId = 19;
+        m_bill->typeId = BillType::OtherStockIn;
         m_bill->warehouse = sheetWhse(1, QStringLiteral("A"));
         CartGoods *l = line();
         sku(l, 2);
@@ -847,7 +847,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QFETCH(double, qty);
         const auto plain = firmStyle(style);
-        m_bill->typeId = 1;
+        m_bill->typeId = BillType::Purchase;
         m_bill->tp.id = 7;
         m_bill->warehouse = sheetWhse(1, QStringLiteral("A"));
         QPointer<CartGoods> l = line();
@@ -878,7 +878,7 @@ private Q_SLOTS:
     // the note asks for a date while none is typed and shows the expiry once one is.
     void batchFormDateMask() {
         testenv::wait(TimeUtils::init());
-        m_bill->typeId = 1;
+        m_bill->typeId = BillType::Purchase;
         m_bill->tp.id = 7;
         m_bill->warehouse = sheetWhse(1, QStringLiteral("A"));
         CartGoods *l = line();

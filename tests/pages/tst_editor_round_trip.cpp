@@ -458,7 +458,7 @@ class TstEditorRoundTrip : public QObject {
         QWidget *form = nullptr;
         if (window == QLatin1String("bill")) {
             m_bill.reset(BM::newBill());
-            m_bill->typeId = 4;
+            m_bill->typeId = BillType::Sale;
             m_routed.emplace(Routes::inst().to(new PrintBillForm(m_bill.get()), max));
             [&] { QTRY_VERIFY((form = roundTripOpened<PrintBillForm>())); }();
             return form;
@@ -1370,7 +1370,7 @@ private Q_SLOTS:
     void expensesHeldUntilLoaded() {
         QFETCH(bool, stall);
         m_bill.reset(BM::newBill());
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         auto fee = std::make_shared<SubjectItem>();
         fee->code = QStringLiteral("640302");
         fee->name = QStringLiteral("运费");
@@ -1522,7 +1522,7 @@ private Q_SLOTS:
         Firm::data.placeBill = true;
         for (qint64 type : {4, 5}) {
             BillConfigData c;
-            c.typeId = type;
+            c.typeId = BillType{type};
             c.typeName = type == 4 ? QStringLiteral("销售单") : QStringLiteral("销售退货单");
             c.statusName = QStringLiteral("草稿,过账");
             c.rawStatusName = c.statusName;
@@ -1552,7 +1552,7 @@ private Q_SLOTS:
                     (target = DialogRoute::top()->findChild<QPushButton *>(QStringLiteral("mergeType_5"))));
         target->click();
         DialogRoute::top()->findChild<QPushButton *>(QStringLiteral("mergeConfirm"))->click();
-        QTRY_COMPARE(bill->typeId, qint64(5));
+        QTRY_COMPARE(bill->typeId, BillType::SaleReturn);
         QCOMPARE(bill->id, qint64(0));
         QCOMPARE(bill->attachList.size(), qsizetype(1));
         // The user removes the attachment on the draft and saves it.

@@ -478,7 +478,7 @@ private Q_SLOTS:
         QFETCH(bool, warning);
         QFETCH(QString, button);
         QFETCH(int, choice);
-        GoodsDeleteRefusal r{QStringLiteral("货品已被单据┋XS-1┋使用"), QStringLiteral("XS-1"), 880, 4};
+        GoodsDeleteRefusal r{QStringLiteral("货品已被单据┋XS-1┋使用"), QStringLiteral("XS-1"), 880, BillType::Sale};
         std::optional<QCoro::Task<GoodsRefusalChoice>> refusal;
         std::optional<QCoro::Task<GoodsWarningChoice>> draft;
         if (warning)

@@ -191,7 +191,7 @@ private Q_SLOTS:
         server().clearRequests();
         delete m_bill;
         m_bill = BM::newBill();
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->tp.email = QStringLiteral("kehu@example.cn");
         m_dialogs.reset();
         m_dialogs = std::make_unique<testenv::ScriptedDialogs>();

@@ -196,7 +196,7 @@ private Q_SLOTS:
         design({textRow(0, QStringLiteral("谢谢惠顾"))}, QStringLiteral("1,2"), std::nullopt);
         ToOptions max;
         max.maxWindow = true;
-        auto result = Routes::inst().to(new PrintEditTemplatePage(4), max);
+        auto result = Routes::inst().to(new PrintEditTemplatePage(BillType::Sale), max);
         PrintEditTemplatePage *page = nullptr;
         QTRY_VERIFY((page = openedPage<PrintEditTemplatePage>()));
         QCOMPARE(page->billTypesText(), QStringLiteral("进货单,退货单"));
@@ -254,7 +254,7 @@ private Q_SLOTS:
 
         ToOptions max;
         max.maxWindow = true;
-        auto result = Routes::inst().to(new PrintEditTemplatePage(4), max);
+        auto result = Routes::inst().to(new PrintEditTemplatePage(BillType::Sale), max);
         PrintEditTemplatePage *page = nullptr;
         QTRY_VERIFY((page = openedPage<PrintEditTemplatePage>()));
         page->save();
@@ -272,7 +272,7 @@ private Q_SLOTS:
         design({textRow(0, QStringLiteral("x"))});
         model().templateRowList[0]->templateRow->firstRowHeight.reset();
         server().clearRequests();
-        Routes::inst().to(new PrintEditTemplatePage(4));
+        Routes::inst().to(new PrintEditTemplatePage(BillType::Sale));
         QTRY_VERIFY((page = openedPage<PrintEditTemplatePage>()));
         testenv::wait(page->save());
         QCOMPARE(saves(), 0);
@@ -282,7 +282,7 @@ private Q_SLOTS:
 
     void templateEditorRefusals() {
         design({});
-        Routes::inst().to(new PrintEditTemplatePage(4));
+        Routes::inst().to(new PrintEditTemplatePage(BillType::Sale));
         PrintEditTemplatePage *page = nullptr;
         QTRY_VERIFY((page = openedPage<PrintEditTemplatePage>()));
         QCOMPARE(page->billTypesText(), QStringLiteral("全部"));
@@ -310,7 +310,7 @@ private Q_SLOTS:
     void calculatedColumnsInTheGoodsGroup() {
         design({textRow(0, QStringLiteral("x"))});
         model().calcFieldList = {Json{{"field", "lattice_column_field_calc_7"}, {"title", "毛利"}}};
-        Routes::inst().to(new PrintEditTemplatePage(4));
+        Routes::inst().to(new PrintEditTemplatePage(BillType::Sale));
         PrintEditTemplatePage *page = nullptr;
         QTRY_VERIFY((page = openedPage<PrintEditTemplatePage>()));
         QTRY_VERIFY(page->fieldsLoaded());
@@ -335,7 +335,7 @@ private Q_SLOTS:
 
     void systemPicker() {
         design({});
-        QPointer<PrintSelectTemplatePage> page = new PrintSelectTemplatePage(4);
+        QPointer<PrintSelectTemplatePage> page = new PrintSelectTemplatePage(BillType::Sale);
         auto result = Routes::inst().to(page);
         QTRY_VERIFY(page && page->loaded());
         QTRY_COMPARE(page->cards().size(), 2);
@@ -370,7 +370,7 @@ private Q_SLOTS:
 
     void blankTemplateFromThePicker() {
         design({});
-        QPointer<PrintSelectTemplatePage> page = new PrintSelectTemplatePage(4);
+        QPointer<PrintSelectTemplatePage> page = new PrintSelectTemplatePage(BillType::Sale);
         auto result = Routes::inst().to(page);
         QTRY_VERIFY(page && page->loaded());
         page->addBlank();

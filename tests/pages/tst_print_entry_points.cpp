@@ -135,7 +135,7 @@ class TstPrintEntryPoints : public QObject {
     // A posted sales bill 1 with two goods lines, three SKUs; in the store too, for the list.
     void postedSale(qint64 type = 4)
     {
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         m_bill->id = 1;
         m_bill->status = 1;
         m_bill->code = QStringLiteral("XS-1");
@@ -205,7 +205,7 @@ private Q_SLOTS:
         Firm::signIn(record);
         for (qint64 type : {4, 14, 15, 17}) {
             BillConfigData c;
-            c.typeId = type;
+            c.typeId = BillType{type};
             c.typeName = QStringLiteral("单据%1").arg(type);
             c.statusName = QStringLiteral("草稿,过账");
             c.rawStatusName = c.statusName;

@@ -110,7 +110,7 @@ class TstPrintPages : public QObject {
     PrintBillPage *showSalesBill(BM *bill) {
         SpUtil::putObject(QStringLiteral("receiptPrinter"),
                           BluetoothPrinterDevice{QStringLiteral("小票机"), QStringLiteral("00:11"), 1}.toJson());
-        bill->typeId = 4;
+        bill->typeId = BillType::Sale;
         PrintBillPage *page = show(new PrintBillPage(bill, nullptr));
         if (page)
             [&] { QTRY_COMPARE_WITH_TIMEOUT(page->previewItems().size(), 1, 10000); }();
@@ -230,7 +230,7 @@ private Q_SLOTS:
         SpUtil::putObject(QStringLiteral("receiptPrinter"),
                           BluetoothPrinterDevice{QStringLiteral("小票机"), QStringLiteral("00:11"), 1}.toJson());
         BM *bill = BM::newBill(this);
-        bill->typeId = 4;
+        bill->typeId = BillType::Sale;
         bill->printCount = 2;
         PrintBillPage *page = show(new PrintBillPage(bill, nullptr));
         QTRY_COMPARE_WITH_TIMEOUT(page->tabs()->count(), 2, 10000);
@@ -296,7 +296,7 @@ private Q_SLOTS:
         selector->path = dir + QStringLiteral("/out.bin");
         PlatformServices::instance().registerService(selector);
         BM *bill = BM::newBill(this);
-        bill->typeId = 4;
+        bill->typeId = BillType::Sale;
         PrintBillPage *page = show(new PrintBillPage(bill, nullptr));
         QTRY_COMPARE_WITH_TIMEOUT(page->previewItems().size(), 1, 10000);
         testenv::wait(page->sharePdf());
@@ -352,7 +352,7 @@ private Q_SLOTS:
             closePrintWindows();
             delete bill;
         });
-        bill->typeId = 4;
+        bill->typeId = BillType::Sale;
         auto *line = new CartGoods(bill);
         line->id = 601;
         line->name = QStringLiteral("Cola 500ml");
@@ -574,7 +574,7 @@ private Q_SLOTS:
     void billPageWithoutTemplates() {
         server().store().collection(standin::kPrtTemplateStore).rows.clear();
         BM *bill = BM::newBill(this);
-        bill->typeId = 4;
+        bill->typeId = BillType::Sale;
         PrintBillPage *page = show(new PrintBillPage(bill, nullptr));
         QTRY_VERIFY(m_dialogs->toasts.contains(QStringLiteral("模板为空，无法加载打印数据!")));
         QCOMPARE(page->previewMessage(), QStringLiteral("正在加载打印预览数据，请稍后..."));

@@ -81,7 +81,7 @@ class TstPrintBillPage : public QObject {
         for (int i = 1; i <= count; ++i) {
             BillListData row;
             row.id = i;
-            row.typeId = 4;
+            row.typeId = BillType::Sale;
             list->billList << row;
         }
         list->multiSelect = true;
@@ -333,7 +333,7 @@ private Q_SLOTS:
             t["row"].push_back(*row);
         BM *bill = BM::newBill(this);
         const auto drop = qScopeGuard([bill] { delete bill; });
-        bill->typeId = 4;
+        bill->typeId = BillType::Sale;
         const char *names[] = {"Cola 500ml", "衬衫"};
         for (int i = 0; i < 2; ++i) {
             auto *line = new CartGoods(bill);
@@ -391,7 +391,7 @@ private Q_SLOTS:
 
     void templateMenu() {
         BM *bill = BM::newBill(this);
-        bill->typeId = 4;
+        bill->typeId = BillType::Sale;
         auto m = opened(bill, nullptr);
         QCOMPARE(m->templateList().size(), 2);
         testenv::wait(m->refreshTemplateDetail(1));
@@ -481,7 +481,7 @@ private Q_SLOTS:
 
     void countFromService() {
         BM *bill = BM::newBill(this);
-        QVERIFY(testenv::wait(bill->loadBillInfo(1, 4)));
+        QVERIFY(testenv::wait(bill->loadBillInfo(1, BillType::Sale)));
         PrintBillPageModel m(bill, nullptr);
         QCOMPARE(m.printCountText(), QStringLiteral("已打印 3 次"));
         // Printing does not change the line.
@@ -603,7 +603,7 @@ private Q_SLOTS:
         QFETCH(int, puts);
         Firm::data.modifyTemplate = right;
         BM *bill = BM::newBill(this);
-        bill->typeId = 4;
+        bill->typeId = BillType::Sale;
         auto m = opened(bill, nullptr);
         QVERIFY(m->currentTemplate());
         PrintPageType *row = &PAGE_TYPES()[1];
@@ -642,7 +642,7 @@ private Q_SLOTS:
 
     void singleBillEmail() {
         BM *bill = BM::newBill(this);
-        bill->typeId = 4;
+        bill->typeId = BillType::Sale;
         bill->tp.email = QStringLiteral("kehu@example.cn");
         auto m = opened(bill, nullptr);
         const auto mail = testenv::wait(m->emailParts(1));

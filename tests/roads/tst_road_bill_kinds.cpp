@@ -78,10 +78,10 @@ class TstRoadBillKinds : public QObject {
         (void)QTest::qWaitFor(
             [&] {
                 form = qobject_cast<BillFormState *>(tabs().selectedContent());
-                return form && form->bm && form->bm->typeId == typeId && form->bm->id == billId;
+                return form && form->bm && form->bm->typeId == BillType{typeId} && form->bm->id == billId;
             },
             20000);
-        return form && form->bm && form->bm->typeId == typeId && form->bm->id == billId ? form : nullptr;
+        return form && form->bm && form->bm->typeId == BillType{typeId} && form->bm->id == billId ? form : nullptr;
     }
 
     // Closes the tab of a form by its close control on the tab strip; the tab to its left comes forward.
@@ -160,7 +160,7 @@ private Q_SLOTS:
     void everyTypeFromItsList() {
         QFETCH(qint64, typeId);
         QFETCH(QString, code);
-        const QString typeName = Firm::billTypeName(typeId);
+        const QString typeName = Firm::billTypeName(BillType{typeId});
         QVERIFY2(!typeName.isEmpty(), "the firm's table has no such type");
         // The type's module (whose icon its rows show) is the firm's entry that opens this type.
         const BillConfigData *config = Firm::billConfigList.find(typeId);
@@ -232,7 +232,7 @@ private Q_SLOTS:
     void entryPressedTwice() {
         QFETCH(qint64, typeId);
         QFETCH(bool, doubleClick);
-        const QString entry = typeId < 0 ? QStringLiteral("全部") : Firm::billTypeName(typeId);
+        const QString entry = typeId < 0 ? QStringLiteral("全部") : Firm::billTypeName(BillType{typeId});
         QPointer<MenuEntry> e = shownEntry(QStringLiteral("单据"), entry);
         QVERIFY2(e, qPrintable(entry));
         QTRY_VERIFY(e->visibleRegion().contains(e->rect().center())); // the panel has grown in

@@ -143,7 +143,7 @@ private Q_SLOTS:
                                                 ? roads::topDialog()->findChild<BillInfoPage *>()
                                                 : nullptr),
                                  15000);
-        QCOMPARE(receipt->controller()->bm->typeId, qint64(14));
+        QCOMPARE(receipt->controller()->bm->typeId, BillType::Receipt);
         QTRY_COMPARE_WITH_TIMEOUT(receipt->controller()->bm->tp.name.value_or(QString()), kCustomer, 15000);
         QVERIFY(roads::settle(m_app.server()));
         roads::click(receipt->titleLabel());
@@ -184,7 +184,7 @@ private Q_SLOTS:
         QVERIFY(roads::topDialog() != statementWindow.data());
         const Json stored = roads::storedBill(m_app.server(), m_codes[0]);
         QCOMPARE(bill->controller()->bm->id, stored.value("id", qint64(0)));
-        QCOMPARE(bill->controller()->bm->typeId, stored.value("type_id", qint64(0)));
+        QCOMPARE(bill->controller()->bm->typeId, BillType{stored.value("type_id", qint64(0))});
         const QString shown = roads::shownTexts(bill).join(QLatin1Char('|'));
         QVERIFY2(shown.contains(kCustomer) && shown.contains(kLedgerGoods), qPrintable(shown));
         QCOMPARE(bill->controller()->bm->cartGoodsList.size(), qsizetype(1));

@@ -125,7 +125,7 @@ class TstRoadCompact : public QObject {
         QPointer<BillInfoPage> made;
         QTRY_VERIFY_WITH_TIMEOUT((made = qobject_cast<BillInfoPage *>(m_app->screen())) && !made->controller()->bm->id,
                                  15000);
-        QCOMPARE(made->controller()->bm->typeId, qint64(4));
+        QCOMPARE(made->controller()->bm->typeId, BillType::Sale);
         QVERIFY(roads::settle(m_app->server()));
 
         // The customer typed into the head and taken from its list.
@@ -331,7 +331,7 @@ private Q_SLOTS:
         roads::click(cashButton);
         QPointer<BillInfoPage> receipt;
         QTRY_VERIFY_WITH_TIMEOUT((receipt = qobject_cast<BillInfoPage *>(m_app->screen())) && receipt != made.data(), 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(receipt->controller()->bm->typeId, qint64(14), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(receipt->controller()->bm->typeId, BillType::Receipt, 15000);
         QTRY_COMPARE_WITH_TIMEOUT(receipt->controller()->bm->tp.id.value_or(0), sale.value("tp_id", qint64(0)), 15000);
         QVERIFY(roads::settle(m_app->server()));
         QWidget *row = nullptr;

@@ -94,7 +94,7 @@ class TstRoadCompactCart : public QObject {
         roads::click(tile->button());
         QPointer<BillInfoPage> made;
         QTRY_VERIFY2_WITH_TIMEOUT((made = qobject_cast<BillInfoPage *>(m_app->screen())), qPrintable(roads::shownToast()), 15000);
-        QCOMPARE(made->controller()->bm->typeId, typeId);
+        QCOMPARE(made->controller()->bm->typeId, BillType{typeId});
         QVERIFY(!made->controller()->bm->id);
         QVERIFY(roads::settle(m_app->server()));
         *out = made;
@@ -223,7 +223,7 @@ class TstRoadCompactCart : public QObject {
     Json saveBill(BillInfoPage *made) {
         Json saved;
         [&] {
-            const QString type = QString::number(made->controller()->bm->typeId);
+            const QString type = QString::number(billTypeNumber(made->controller()->bm->typeId));
             const qsizetype was = roads::storedWhere(m_app->server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), type).size();
             roads::click(roads::findByName(QStringLiteral("saveFirst"), made));
             for (int i = 0; i < 5 && roads::storedWhere(m_app->server(), QStringLiteral("bill_info"), QStringLiteral("type_id"), type).size() == was; ++i)

@@ -204,7 +204,7 @@ private Q_SLOTS:
             roads::clickText(QStringLiteral("销售单"), types);
         QPointer<BillInfoPage> made;
         QTRY_VERIFY_WITH_TIMEOUT((made = qobject_cast<BillInfoPage *>(m_app->screen())) && !made->controller()->bm->id, 15000);
-        QCOMPARE(made->controller()->bm->typeId, qint64(4));
+        QCOMPARE(made->controller()->bm->typeId, BillType::Sale);
         QVERIFY(roads::settle(m_app->server()));
 
         QWidget *customer = roads::findByName(QStringLiteral("BillHeadCustomer"), made);

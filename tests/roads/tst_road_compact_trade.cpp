@@ -75,7 +75,7 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT((made = qobject_cast<BillInfoPage *>(m_app->screen())),
                                   qPrintable(roads::shownToast() + (roads::topDialog() ? roads::shownTexts(roads::topDialog()).join(QLatin1Char(' ')) : QString())),
                                   15000);
-        QCOMPARE(made->controller()->bm->typeId, qint64(1));
+        QCOMPARE(made->controller()->bm->typeId, BillType::Purchase);
         QVERIFY(!made->controller()->bm->id);
         QVERIFY(roads::settle(m_app->server()));
 

@@ -42,7 +42,7 @@ class TstRoadCounterKeys : public QObject {
         if (!QTest::qWaitFor(
                 [&] {
                     form = qobject_cast<MoneyBillForm *>(FormRoutes::formTabController().selectedContent());
-                    return form && form->moneyGrid() && form->bm->typeId == type;
+                    return form && form->moneyGrid() && form->bm->typeId == BillType{type};
                 },
                 15000) ||
             !roads::settle(m_app.server()))

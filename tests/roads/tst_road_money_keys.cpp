@@ -39,7 +39,7 @@ class TstRoadMoneyKeys : public QObject {
         if (!QTest::qWaitFor(
                 [&] {
                     form = qobject_cast<MoneyBillForm *>(FormRoutes::formTabController().selectedContent());
-                    return form && form->moneyGrid() && form->bm->typeId == 14;
+                    return form && form->moneyGrid() && form->bm->typeId == BillType::Receipt;
                 },
                 15000))
             return nullptr;

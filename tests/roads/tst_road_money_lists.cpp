@@ -69,7 +69,7 @@ private Q_SLOTS:
                 form->moneyGrid(),
             15000);
         QVERIFY(roads::settle(m_app.server()));
-        QCOMPARE(form->bm->typeId, type);
+        QCOMPARE(form->bm->typeId, BillType{type});
         QCOMPARE(selectedTabText(), entry);
         QTRY_COMPARE(roads::shownText(roads::findByName(QStringLiteral("billTypeName"), form)), entry);
         QCOMPARE(form->findChild<ComboCustomer *>() != nullptr, customer);

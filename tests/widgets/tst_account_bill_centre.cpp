@@ -49,7 +49,7 @@ class TstAccountBillCentre : public QObject {
 
     AccountBillForm *open(qint64 type, std::optional<qint64> billId = std::nullopt) {
         BillFormArgs args;
-        args.typeId = type;
+        args.typeId = BillType{type};
         args.billId = billId;
         auto *form = new AccountBillForm(args, m_frame->app.get());
         form->setGeometry(QRect(QPoint(0, 0), m_frame->app->size()));
@@ -161,7 +161,7 @@ private Q_SLOTS:
         Firm::config = FirmDataConfig{};
         for (qint64 type : {17, 18}) {
             BillConfigData c;
-            c.typeId = type;
+            c.typeId = BillType{type};
             c.typeName = type == 17 ? QStringLiteral("账户调整单") : QStringLiteral("账户转账单");
             c.statusName = QStringLiteral("存草稿,入账");
             Firm::billConfigList.insert(type, c);

@@ -41,7 +41,7 @@ public:
     using BillFormState::BillFormState;
     int loads = 0; // the loads of a bill that have ended
 
-    QCoro::Task<bool> loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options = {}) override
+    QCoro::Task<bool> loadBillData(std::optional<qint64> billId, BillType typeId, LoadBillOptions options = {}) override
     {
         const bool loaded = co_await BillFormState::loadBillData(billId, typeId, std::move(options));
         ++loads;
@@ -237,7 +237,7 @@ private Q_SLOTS:
         Firm::signIn(record);
         Firm::config = FirmDataConfig{};
         BillConfigData c;
-        c.typeId = 1;
+        c.typeId = BillType::Purchase;
         c.typeName = QStringLiteral("进货单");
         c.statusName = QStringLiteral("草稿,下单,发货");
         Firm::billConfigList.insert(1, c);
@@ -252,7 +252,7 @@ private Q_SLOTS:
     {
         // A new purchase bill of supplier 8, in a tab over the frame.
         BillFormArgs args;
-        args.typeId = 1;
+        args.typeId = BillType::Purchase;
         args.tpId = 8;
         m_form = new FlowBillForm(args, m_frame->app.get());
         m_form->setGeometry(QRect(QPoint(0, 0), m_frame->app->size()));

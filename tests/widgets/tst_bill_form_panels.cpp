@@ -147,7 +147,7 @@ private Q_SLOTS:
         QFETCH(qint64, type);
         QFETCH(qint64, status);
         QFETCH(bool, pickers);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         m_bill->status = status;
         ComboWarehouse whse(m_bill.get(), m_head.get(), {});
         ComboOwner owner(m_bill.get(), m_head.get());
@@ -172,7 +172,7 @@ private Q_SLOTS:
     void labels()
     {
         QFETCH(qint64, type);
-        m_bill->typeId = type;
+        m_bill->typeId = BillType{type};
         ComboWarehouse whse(m_bill.get(), m_head.get(), {});
         ComboWarehouseEx secondPicker(m_bill.get(), m_head.get(), {});
         QFETCH(QString, first);
@@ -188,7 +188,7 @@ private Q_SLOTS:
     // The comment editor writes into the bill's comment and is read-only by editBeforeSend.
     void commentEditor()
     {
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->status = 1;
         BillCommentEditor comment(m_bill.get());
         QVERIFY(!comment.readOnly());
@@ -224,7 +224,7 @@ private Q_SLOTS:
         QFETCH(qint64, bill);
         QFETCH(qint64, status);
         QFETCH(QList<int>, keys);
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         // Set before the bill has an id, so the set-up sends nothing that could land late.
         if (bill)
             m_bill->setInvoice(0);
@@ -261,7 +261,7 @@ private Q_SLOTS:
     // Without a partner nothing opens; a customer without addresses goes straight to the page.
     void addressWithoutAddresses()
     {
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         CustomerAddressWidget panel(m_bill.get());
         testenv::wait(panel.press());
         QCOMPARE(m_dialogs->toasts.value(0), QStringLiteral("请先选择客户"));
@@ -281,7 +281,7 @@ private Q_SLOTS:
     // Unticking the address in the sheet of a placed bill empties it and sends the empty id.
     void addressUnticked()
     {
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->id = 7001;
         m_bill->status = 1;
         TpData partner;
@@ -340,7 +340,7 @@ private Q_SLOTS:
     void shopNotFound()
     {
         QFETCH(QString, answer);
-        m_bill->typeId = 4;
+        m_bill->typeId = BillType::Sale;
         m_bill->shopId = 9;
         m_bill->shopName = QStringLiteral("门店");
         int notified = 0;
@@ -382,7 +382,7 @@ private Q_SLOTS:
     void warehouseNotFound()
     {
         QFETCH(qint64, created);
-        m_bill->typeId = 1;
+        m_bill->typeId = BillType::Purchase;
         WhseData own;
         own.id = 7;
         own.name = QStringLiteral("主仓库");
@@ -415,7 +415,7 @@ private Q_SLOTS:
         server().store().seed(QStringLiteral("tp"),
                               {Json{{"id", 61}, {"name", "东方茶行"}, {"tel", "13800000061"}, {"type", 1}},
                                Json{{"id", 62}, {"name", "东山茶园"}, {"tel", "13800000062"}, {"type", 0}}});
-        m_bill->typeId = 15;
+        m_bill->typeId = BillType::Expense;
         QList<std::optional<qint64>> heard;
         QList<std::optional<qint64>> billAtCall;
         BM *bill = m_bill.get();
@@ -458,7 +458,7 @@ private Q_SLOTS:
     // A placed bill's partner cannot be changed here.
     void partnerPickerOfPlacedBill()
     {
-        m_bill->typeId = 16;
+        m_bill->typeId = BillType::OtherIncome;
         m_bill->status = 1;
         ComboTp picker(m_bill.get(), {});
         QVERIFY(!picker.isEnabled());
@@ -467,7 +467,7 @@ private Q_SLOTS:
     // A placed purchase without a number shows no courier panel; with one it is inert but tracks.
     void courier()
     {
-        m_bill->typeId = 1;
+        m_bill->typeId = BillType::Purchase;
         m_bill->status = 1;
         // Placed in a shown row, as the foot places them.
         QWidget row;

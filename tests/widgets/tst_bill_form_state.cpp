@@ -77,7 +77,7 @@ public:
     QStringList calls;
     QCoro::Task<bool> openBillConfig(BillConfigData config) override
     {
-        calls << QStringLiteral("config %1").arg(config.typeId.value_or(0));
+        calls << QStringLiteral("config %1").arg(billTypeNumber(config.typeId.value_or(BillType::Opening)));
         co_return true;
     }
     void openBillList(std::optional<qint64> typeId) override
@@ -112,7 +112,7 @@ class TstBillFormState : public QObject {
     tst_bill_form_state::SpyBillForm *openForm(qint64 type, std::optional<qint64> billId, bool realGrid = false)
     {
         BillFormArgs args;
-        args.typeId = type;
+        args.typeId = BillType{type};
         args.billId = billId;
         auto *form = new tst_bill_form_state::SpyBillForm(args);
         form->realGrid = realGrid;
@@ -122,7 +122,7 @@ class TstBillFormState : public QObject {
     }
     bool load(tst_bill_form_state::SpyBillForm *form, std::optional<qint64> billId, qint64 type, LoadBillOptions o = {})
     {
-        return testenv::wait(form->loadBillData(billId, type, std::move(o)));
+        return testenv::wait(form->loadBillData(billId, BillType{type}, std::move(o)));
     }
     void closeAllTabs()
     {
@@ -190,7 +190,7 @@ private Q_SLOTS:
         Firm::config = FirmDataConfig{};
         for (qint64 type = 1; type <= 19; ++type) {
             BillConfigData c;
-            c.typeId = type;
+            c.typeId = BillType{type};
             c.typeName = QStringLiteral("单据%1").arg(type);
             c.statusName = QStringLiteral("草稿,下单,发货");
             Firm::billConfigList.insert(type, c);
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QFETCH(QStringList, subjects);
         if (subjects != QStringList{QStringLiteral("*")}) // a new bill loads what its bill still lacks
             QCOMPARE(tst_bill_form_state::parCodes(server()), subjects);
-        QCOMPARE(form->bm->typeId, type);
+        QCOMPARE(form->bm->typeId, BillType{type});
         if (bill) {
             QCOMPARE(form->bm->id, bill);
             QVERIFY(form->headBar()->findChild<BillStateWidget *>()); // a saved bill shows its badge
@@ -526,7 +526,7 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("已经是列表最后一张单据了"), QStringLiteral("已经是列表第一张单据了")}));
         // In a list it closes its tab and opens the neighbour with the same list.
         testenv::wait(Firm::loadModuleList());
-        saved->nextBillList = {BillListItem{Json(7001), 4}, BillListItem{Json(7003), 14}};
+        saved->nextBillList = {BillListItem{Json(7001), BillType::Sale}, BillListItem{Json(7003), BillType::Receipt}};
         const int tabs = FormRoutes::formTabController().count();
         saved->moveToNextBill();
         QCOMPARE(FormRoutes::formTabController().count(), tabs);

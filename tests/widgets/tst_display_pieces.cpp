@@ -399,19 +399,19 @@ private Q_SLOTS:
         Firm::billConfigList.clear();
         Firm::moduleList.clear();
         BillConfigData sale;
-        sale.typeId = 1;
+        sale.typeId = BillType::Purchase;
         sale.typeName = QStringLiteral("销售单");
         sale.modId = 5;
         Firm::billConfigList.insert(1, sale);
         BillConfigData orphan = sale;
-        orphan.typeId = 2;
+        orphan.typeId = BillType::PurchaseReturn;
         orphan.typeName = QStringLiteral("进货单");
         orphan.modId = 404;
         Firm::billConfigList.insert(2, orphan);
         Firm::moduleList.insert(5, module(5, QStringLiteral("SaleBillForm")));
 
         BillTypeIconParams p;
-        p.typeId = typeId;
+        p.typeId = typeId ? std::optional<BillType>(BillType{*typeId}) : std::nullopt;
         p.showName = true;
         p.iconWidth = 19;
         BillTypeIcon icon(p);
@@ -423,10 +423,10 @@ private Q_SLOTS:
         } else {
             QCOMPARE(icon.sizeHint(), QSize(0, 0));
         }
-        BillTypeCard card(typeId.value_or(0));
+        BillTypeCard card(BillType{typeId.value_or(0)});
         const QString name = typeId == 1 ? QStringLiteral("销售单") : typeId == 2 ? QStringLiteral("进货单") : QString();
         QCOMPARE(card.card()->label()->text(), name);
-        QCOMPARE(card.card()->params().borderColor, std::optional<QColor>(RGB::typeColors(int(typeId.value_or(0)))));
+        QCOMPARE(card.card()->params().borderColor, std::optional<QColor>(RGB::typeColors(BillType{typeId.value_or(0)})));
         QVERIFY(!card.card()->params().bkColor);
         Firm::billConfigList.clear();
         Firm::moduleList.clear();

@@ -67,7 +67,7 @@ void applySettings(qint64 type, const Settings &s)
     config.dualUnit = s.dualUnit;
     Firm::config = config;
     BillConfigData bc;
-    bc.typeId = type;
+    bc.typeId = BillType{type};
     bc.multiStock = s.multiStock;
     bc.showRateSpec = s.showRateSpec;
     Firm::billConfigList.insert(type, bc);
@@ -149,7 +149,7 @@ private slots:
     {
         applySettings(7, {.multiStock = true});
         QStringList keys;
-        for (const LatticeColumnPtr &c : getGoodsBillColumns(7, std::nullopt))
+        for (const LatticeColumnPtr &c : getGoodsBillColumns(BillType::Transfer, std::nullopt))
             keys << c->field;
         QCOMPARE(keys, (QStringList{"code", "name", "spec_name", "unit_name", "sku_unit_rate", "color_name", "size_name",
                                     "batch_code", "prod_date", "exp_date", "whse_name", "whse_ex_name", "stock_qty",
@@ -158,7 +158,7 @@ private slots:
                                     "sku_total", "sku_discount", "sku_round", "sku_cart_total", "sku_cost_price",
                                     "sku_profit", "comment", "goods_comment", "goods_description", "batch_id",
                                     "order_qty", "custom1", "custom2", "custom3", "attr_5"}));
-        const auto cols = getGoodsBillColumns(7, std::nullopt);
+        const auto cols = getGoodsBillColumns(BillType::Transfer, std::nullopt);
         QCOMPARE(findColumn(cols, "color_name")->title, QStringLiteral("颜色"));
         QCOMPARE(findColumn(cols, "attr_5")->title, QStringLiteral("材质"));
         QVERIFY(!findColumn(cols, "attr_5")->enableSorting);
@@ -166,13 +166,13 @@ private slots:
 
         QStringList expandKeys;
         applySettings(11, {.multiStock = true});
-        for (const LatticeColumnPtr &c : getGoodsBillExpandColumns(11))
+        for (const LatticeColumnPtr &c : getGoodsBillExpandColumns(BillType::Production))
             expandKeys << c->field;
         QCOMPARE(expandKeys, (QStringList{"code", "name", "spec_name", "unit_name", "color_name", "size_name",
                                           "batch_code", "prod_date", "exp_date", "whse_ex_name", "stock_qty",
                                           "sku_sn_list", "sku_qty", "sku_dual_qty", "dual_name", "sku_price",
                                           "sku_total", "comment", "batch_id", "whse_id"}));
-        QCOMPARE(findColumn(getGoodsBillExpandColumns(11), "whse_ex_name")->title, QStringLiteral("成品入"));
+        QCOMPARE(findColumn(getGoodsBillExpandColumns(BillType::Production), "whse_ex_name")->title, QStringLiteral("成品入"));
     }
 
     void matrix_data()
@@ -262,7 +262,7 @@ private slots:
         QFETCH(QStringList, titles);
         QFETCH(QStringList, flags);
         applySettings(type, {.viewCost = viewCost, .modifySale = modifySale, .multiStock = multiStock, .dualUnit = dualUnit});
-        const auto cols = getGoodsBillColumns(type, onBill ? std::optional<qint64>(42) : std::nullopt);
+        const auto cols = getGoodsBillColumns(BillType{type}, onBill ? std::optional<qint64>(42) : std::nullopt);
         QStringList visible, all;
         for (const LatticeColumnPtr &c : cols) {
             if (!c->hide)
@@ -289,7 +289,7 @@ private slots:
     void tooltips()
     {
         applySettings(19, {});
-        auto cols = getGoodsBillColumns(19, std::nullopt);
+        auto cols = getGoodsBillColumns(BillType::OtherStockIn, std::nullopt);
         QCOMPARE(findColumn(cols, "sku_qty")->toolTip,
                  QStringLiteral("输入数量后，按住Shift点击本列其它行，可复制填充多行，可输入负数。"));
         QCOMPARE(findColumn(cols, "color_name")->toolTip, QStringLiteral("双击可选择其它颜色"));
@@ -297,10 +297,10 @@ private slots:
         const auto *qty = findColumn(cols, "sku_qty")->type->asDouble();
         QVERIFY(qty && qty->negative && qty->showSign);
         applySettings(4, {});
-        cols = getGoodsBillColumns(4, std::nullopt);
+        cols = getGoodsBillColumns(BillType::Sale, std::nullopt);
         QCOMPARE(findColumn(cols, "sku_qty")->toolTip, QStringLiteral("输入数量后，按住Shift点击本列其它行，可复制填充多行"));
         QVERIFY(!findColumn(cols, "sku_qty")->type->asDouble()->negative);
-        QVERIFY(findColumn(getGoodsBillExpandColumns(11), "sku_qty")->toolTip.isEmpty());
+        QVERIFY(findColumn(getGoodsBillExpandColumns(BillType::Production), "sku_qty")->toolTip.isEmpty());
     }
 
     // R1 to R7 over the kinds of row.
@@ -351,7 +351,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(bool, readOnly);
         applySettings(type, {.multiStock = true});
-        const auto cols = grid == 1 ? getGoodsBillColumns(type, std::nullopt) : getGoodsBillExpandColumns(type);
+        const auto cols = grid == 1 ? getGoodsBillColumns(BillType{type}, std::nullopt) : getGoodsBillExpandColumns(BillType{type});
         const LatticeColumn *c = findColumn(cols, key);
         QVERIFY2(c, qPrintable(key));
         LatticeRowPtr r = makeRow(row);
@@ -377,7 +377,7 @@ private slots:
         applySettings(1, {});
         const QDateTime now(QDate(2026, 3, 10), QTime(15, 30));
         TimeUtils::clock = [now] { return now; };
-        const auto cols = getGoodsBillColumns(1, std::nullopt);
+        const auto cols = getGoodsBillColumns(BillType::Purchase, std::nullopt);
         const QString text = date ? now.date().addDays(offset).toString(Qt::ISODate) : QStringLiteral("下月");
         LatticeRowPtr row = makeRow({{"id", 5}, {"exp_date", text}});
         auto w = render(*findColumn(cols, "exp_date"), *row);
@@ -442,7 +442,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QColor, color);
         applySettings(type, {.viewCost = viewCost});
-        const auto cols = getGoodsBillColumns(type, std::nullopt);
+        const auto cols = getGoodsBillColumns(BillType{type}, std::nullopt);
         LatticeRowPtr r = makeRow(row);
         auto w = render(*findColumn(cols, key), *r);
         QLabel *l = textOf(w.get());
@@ -455,16 +455,16 @@ private slots:
     void countedZeroFormatted()
     {
         applySettings(10, {});
-        QCOMPARE(findColumn(getGoodsBillColumns(10, std::nullopt), "sku_qty")->formattedValueForType(0.0),
+        QCOMPARE(findColumn(getGoodsBillColumns(BillType::Stocktake, std::nullopt), "sku_qty")->formattedValueForType(0.0),
                  QStringLiteral("0.0"));
         applySettings(1, {});
-        QCOMPARE(findColumn(getGoodsBillColumns(1, std::nullopt), "sku_qty")->formattedValueForType(0.0), QString());
+        QCOMPARE(findColumn(getGoodsBillColumns(BillType::Purchase, std::nullopt), "sku_qty")->formattedValueForType(0.0), QString());
     }
 
     void returnBadge()
     {
         applySettings(4, {});
-        const auto cols = getGoodsBillColumns(4, std::nullopt);
+        const auto cols = getGoodsBillColumns(BillType::Sale, std::nullopt);
         LatticeRowPtr r = makeRow({{"id", 5}, {"sku_cart_state", 2}, {"sku_qty", -1}});
         auto w = render(*findColumn(cols, "sku_qty"), *r);
         auto *badge = w->findChild<QLabel *>(QStringLiteral("gbcReturn"));
@@ -492,8 +492,8 @@ private slots:
         applySettings(11, {.showRateSpec = showRateSpec});
         LatticeRowPtr r = makeRow({{"id", 5}, {"spec_name", "箱"}, {"sku_unit_rate", rate}, {"unit_name", "个"}});
         const LatticeCell &cell = *r->cell(QStringLiteral("spec_name"));
-        QCOMPARE(findColumn(getGoodsBillColumns(11, std::nullopt), "spec_name")->formatter(cell).toString(), main);
-        QCOMPARE(findColumn(getGoodsBillExpandColumns(11), "spec_name")->formatter(cell).toString(), finished);
+        QCOMPARE(findColumn(getGoodsBillColumns(BillType::Production, std::nullopt), "spec_name")->formatter(cell).toString(), main);
+        QCOMPARE(findColumn(getGoodsBillExpandColumns(BillType::Production), "spec_name")->formatter(cell).toString(), finished);
     }
 
     // The cell buttons call the handlers of the form that built the columns, with the grid's number.
@@ -514,9 +514,9 @@ private slots:
         GoodsBillCellEvents other;
         other.multiGoodsSelect = [&](int, LatticeCell *) { calls.append({QStringLiteral("other"), 0}); };
         other.openSnInput = other.multiGoodsSelect;
-        const auto mine = getGoodsBillColumns(4, std::nullopt, events);
-        const auto theirs = getGoodsBillColumns(4, std::nullopt, other);
-        const auto finished = getGoodsBillExpandColumns(11, events);
+        const auto mine = getGoodsBillColumns(BillType::Sale, std::nullopt, events);
+        const auto theirs = getGoodsBillColumns(BillType::Sale, std::nullopt, other);
+        const auto finished = getGoodsBillExpandColumns(BillType::Production, events);
         Q_UNUSED(theirs);
 
         LatticeRowPtr entry = makeRow({{"id", 0}, {"auto_id", 0}});
@@ -555,7 +555,7 @@ private slots:
         m_standin->server().store().seed(QStringLiteral("order_bill"),
                                          {nlohmann::ordered_json{{"id", 1}, {"bill_id", 42}, {"goods_id", 5}, {"order_id", 77}}});
         m_standin->server().clearRequests();
-        const auto cols = getGoodsBillColumns(4, 42);
+        const auto cols = getGoodsBillColumns(BillType::Sale, 42);
         LatticeRowPtr fromOrder = makeRow({{"id", 5}, {"type", 3}, {"name", "茶"}});
         auto w = render(*findColumn(cols, "name"), *fromOrder);
         auto *button = w->findChild<QToolButton *>(QStringLiteral("gbcMark"));
@@ -572,7 +572,7 @@ private slots:
     void marks()
     {
         applySettings(1, {});
-        const auto onBill = getGoodsBillColumns(1, 42);
+        const auto onBill = getGoodsBillColumns(BillType::Purchase, 42);
         LatticeRowPtr fresh = makeRow({{"id", 0}, {"new_goods", true}, {"name", "新茶"}});
         auto w = render(*findColumn(onBill, "name"), *fresh);
         auto *tag = w->findChild<QLabel *>(QStringLiteral("gbcMark"));
@@ -584,7 +584,7 @@ private slots:
         QVERIFY(orderButton);
         QCOMPARE(orderButton->text(), QStringLiteral("订单"));
         // A new bill, or a type other than 1 and 4: the badge is no button.
-        w = render(*findColumn(getGoodsBillColumns(1, std::nullopt), "name"), *fromOrder);
+        w = render(*findColumn(getGoodsBillColumns(BillType::Purchase, std::nullopt), "name"), *fromOrder);
         QVERIFY(!w->findChild<QToolButton *>());
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("gbcMark"))->text(), QStringLiteral("订单"));
         LatticeRowPtr service = makeRow({{"id", 5}, {"type", 1}, {"name", "安装"}});
@@ -594,7 +594,7 @@ private slots:
         w = render(*findColumn(onBill, "name"), *plain);
         QVERIFY(!w->findChild<QWidget *>(QStringLiteral("gbcMark")));
         // The finished-goods grid shows no type badges.
-        w = render(*findColumn(getGoodsBillExpandColumns(11), "name"), *service);
+        w = render(*findColumn(getGoodsBillExpandColumns(BillType::Production), "name"), *service);
         QVERIFY(!w->findChild<QWidget *>(QStringLiteral("gbcMark")));
     }
 };

@@ -214,7 +214,7 @@ class TstGoodsBillForm : public QObject {
                         bool withWarehouse = true)
     {
         BillFormArgs args;
-        args.typeId = type;
+        args.typeId = BillType{type};
         args.tpId = tpId;
         args.billId = billId;
         LoadBillOptions presets;
@@ -302,7 +302,7 @@ private Q_SLOTS:
         Firm::config = FirmDataConfig{};
         for (qint64 type : {1, 4, 6, 10, 11, 12}) {
             BillConfigData c;
-            c.typeId = type;
+            c.typeId = BillType{type};
             c.typeName = QStringLiteral("单据%1").arg(type);
             c.statusName = QStringLiteral("草稿,下单,发货");
             Firm::billConfigList.insert(type, c);
@@ -825,7 +825,7 @@ private Q_SLOTS:
         GoodsBillForm *form = open(4, 7);
         QVERIFY(form);
         form->bm->tp.levelId = 2;
-        QList<ExcelModel::Row> sheetRows{ExcelModel::billSheetHeader(4)};
+        QList<ExcelModel::Row> sheetRows{ExcelModel::billSheetHeader(BillType::Sale)};
         for (int i = 0; i < 20; ++i) {
             ExcelModel::Row r{QStringLiteral("G801"), QStringLiteral("茶杯"), QStringLiteral("个"), QString(), QString(),
                               QString(), QString(), 1.0, QString()};

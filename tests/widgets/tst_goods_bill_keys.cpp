@@ -163,7 +163,7 @@ class TstGoodsBillKeys : public QObject {
     GoodsBillForm *open(qint64 type, std::optional<qint64> tpId = std::nullopt)
     {
         BillFormArgs args;
-        args.typeId = type;
+        args.typeId = BillType{type};
         args.tpId = tpId;
         LoadBillOptions presets;
         WhseData w;
@@ -353,7 +353,7 @@ private Q_SLOTS:
         Firm::config = FirmDataConfig{};
         for (qint64 type : {1, 4, 6, 11, 12}) {
             BillConfigData c;
-            c.typeId = type;
+            c.typeId = BillType{type};
             c.typeName = QStringLiteral("单据%1").arg(type);
             c.statusName = QStringLiteral("草稿,下单,发货");
             Firm::billConfigList.insert(type, c);
@@ -1275,7 +1275,7 @@ private Q_SLOTS:
         closeAll();
 
         BillFormArgs args;
-        args.typeId = 4;
+        args.typeId = BillType::Sale;
         args.billId = saved;
         QPointer<GoodsBillForm> again = new GoodsBillForm(args, {}, m_frame->app.get());
         FormRoutes::formTabController().append(again, QStringLiteral("again"));

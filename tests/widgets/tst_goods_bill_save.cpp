@@ -117,7 +117,7 @@ BillSaveOkWidget *gbsSavePanel()
 std::unique_ptr<BM> gbsSaleOf100()
 {
     std::unique_ptr<BM> bill(BM::newBill());
-    bill->typeId = 4;
+    bill->typeId = BillType::Sale;
     auto *line = new CartGoods(bill.get());
     line->id = 801;
     auto sku = std::make_shared<GoodsSku>(line);
@@ -141,7 +141,7 @@ class TstGoodsBillSave : public QObject {
     GoodsBillForm *open(qint64 type, std::optional<qint64> tpId)
     {
         BillFormArgs args;
-        args.typeId = type;
+        args.typeId = BillType{type};
         args.tpId = tpId;
         LoadBillOptions presets;
         WhseData w;
@@ -294,7 +294,7 @@ private Q_SLOTS:
         Firm::config = FirmDataConfig{};
         for (qint64 type : {1, 4, 6}) {
             BillConfigData c;
-            c.typeId = type;
+            c.typeId = BillType{type};
             c.typeName = QStringLiteral("单据%1").arg(type);
             c.statusName = QStringLiteral("草稿,下单,发货");
             Firm::billConfigList.insert(type, c);
@@ -458,7 +458,7 @@ private Q_SLOTS:
     {
         const auto byRoute = [&](qint64 billId) -> GoodsBillForm * {
             BillFormArgs args;
-            args.typeId = 4;
+            args.typeId = BillType::Sale;
             args.billId = billId; // as the route hands it over: {"typeId": 4, "billId": …}
             auto *form = new GoodsBillForm(args, {}, m_frame->app.get());
             FormRoutes::formTabController().append(form, QStringLiteral("route"));
@@ -580,7 +580,7 @@ private Q_SLOTS:
         QCOMPARE(FormRoutes::formTabController().count(), tabs + 1);
         made = qobject_cast<GoodsBillForm *>(FormRoutes::formTabController().tabs().last().content);
         QVERIFY(made);
-        QCOMPARE(made->formArgs().typeId, qint64(4));
+        QCOMPARE(made->formArgs().typeId, BillType::Sale);
         QTRY_VERIFY_WITH_TIMEOUT(made->loadsDone() > 0, 10000);
         QTRY_COMPARE(made->bm->cartGoodsList.size(), 1);
     }
@@ -789,7 +789,7 @@ private Q_SLOTS:
     void expensesEditorTitleDrags()
     {
         std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 4;
+        bill->typeId = BillType::Sale;
         bill->expCash.itemList = {gbsItem("1001", "现金")};
         BillSubject feeGroup(bill.get());
         feeGroup.itemList = {gbsItem("640301", "运费")};
@@ -842,7 +842,7 @@ private Q_SLOTS:
         QFETCH(double, paid);
         QFETCH(bool, pasted);
         std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 4;
+        bill->typeId = BillType::Sale;
         bill->expCash.itemList = {gbsItem("1001", "现金"), gbsItem("1002", "银行")};
         BillSubject feeGroup(bill.get());
         feeGroup.itemList = {gbsItem("640300", "优惠", 1, 1), gbsItem("640301", "运费"), gbsItem("640302", "装卸费")};
@@ -904,7 +904,7 @@ private Q_SLOTS:
     void expensesEditorDiscardAndClear()
     {
         std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 1;
+        bill->typeId = BillType::Purchase;
         bill->expCash.itemList = {gbsItem("1001", "现金", 30)};
         BillSubject fees(bill.get());
         fees.itemList = {gbsItem("640301", "运费", 30, 0)};
@@ -970,7 +970,7 @@ private Q_SLOTS:
         QFETCH(QString, value);
         SpUtil::remove(QStringLiteral("defaultServiceCashCode"));
         std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 11;
+        bill->typeId = BillType::Production;
         bill->cash.itemList = {gbsItem("1001", "现金"), gbsItem("1002", "银行")};
         for (const auto &[total, expand] : {std::pair{finished, true}, std::pair{raw, false}}) {
             auto *line = new CartGoods(bill.get());
@@ -1019,7 +1019,7 @@ private Q_SLOTS:
         QFETCH(bool, deleted);
         SpUtil::remove(QStringLiteral("defaultServiceCashCode"));
         std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 11;
+        bill->typeId = BillType::Production;
         bill->cash.itemList = {gbsItem("1001", "现金"), gbsItem("1002", "银行")};
         for (const auto &[total, expand] : {std::pair{300.0, true}, std::pair{500.0, false}}) {
             auto *line = new CartGoods(bill.get());
@@ -1047,7 +1047,7 @@ private Q_SLOTS:
     void preferentialPanel()
     {
         std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 14;
+        bill->typeId = BillType::Receipt;
         auto *panel = new BillPreferentialWidget(bill.get(), m_frame->app.get());
         panel->show();
         QVERIFY(panel->shownEditIcon());
@@ -1068,7 +1068,7 @@ private Q_SLOTS:
     void expensePanelPosted()
     {
         std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 4;
+        bill->typeId = BillType::Sale;
         bill->status = 1;
         auto *panel = new BillExpenseWidget(bill.get(), {}, m_frame->app.get());
         QVERIFY(panel->isHidden());

@@ -94,7 +94,7 @@ class TstMoneyBillForms : public QObject {
     template <class Form>
     Form *open(qint64 type, std::optional<qint64> tpId = std::nullopt, std::optional<qint64> billId = std::nullopt) {
         BillFormArgs args;
-        args.typeId = type;
+        args.typeId = BillType{type};
         args.tpId = tpId;
         args.billId = billId;
         auto *form = new Form(args, m_frame->app.get());
@@ -177,7 +177,7 @@ private Q_SLOTS:
         Firm::config = FirmDataConfig{};
         for (qint64 type : {13, 14, 15, 16}) {
             BillConfigData c;
-            c.typeId = type;
+            c.typeId = BillType{type};
             c.typeName = QStringLiteral("单据%1").arg(type);
             c.statusName = QStringLiteral("存草稿,入账");
             Firm::billConfigList.insert(type, c);
@@ -232,13 +232,13 @@ private Q_SLOTS:
         c.showPay = pay;
         c.showOther = other;
         Firm::billConfigList.insert(14, c);
-        const QList<QWidget *> footer = moneyform::billFooter(opened->bm, 14, moneyform::Footer(form));
+        const QList<QWidget *> footer = moneyform::billFooter(opened->bm, BillType::Receipt, moneyform::Footer(form));
         QStringList shown;
         for (QWidget *w : footer)
             shown << QString::fromLatin1(w->metaObject()->className());
         qDeleteAll(footer);
         QCOMPARE(shown, parts);
-        QVERIFY(moneyform::billFooter(opened->bm, 99, moneyform::Footer(form)).isEmpty()); // a type without settings
+        QVERIFY(moneyform::billFooter(opened->bm, BillType{99}, moneyform::Footer(form)).isEmpty()); // a type without settings
     }
 
     // A receipt: the customer selector and "收款" titles; allocation needs an amount first,
@@ -736,7 +736,7 @@ private Q_SLOTS:
             co_return cash;
         };
         BillFormArgs args;
-        args.typeId = 17;
+        args.typeId = BillType::AccountAdjust;
         auto *form = new AccountBillForm(args, m_frame->app.get());
         form->setGeometry(QRect(QPoint(0, 0), m_frame->app->size()));
         FormRoutes::formTabController().append(form, QStringLiteral("单据17"));

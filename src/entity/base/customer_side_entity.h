@@ -1,5 +1,6 @@
 #pragma once
 // What hangs off a trading partner: addresses, shop applications, labels, counts, points, deliveries.
+#include "entity/bill/bill_type.h"
 #include "json/json_envelope.h"
 
 // One delivery address of a customer; also stored in the unsaved-bill cache.
@@ -91,7 +92,7 @@ struct PointsListData {
     std::optional<qint64> createType;
     std::optional<qint64> id;
     std::optional<qint64> points;
-    std::optional<qint64> typeId;
+    std::optional<BillType> typeId;
 };
 JSON_RECORD_DECL(PointsListData);
 

@@ -26,21 +26,21 @@ qint64 batchGoodsFlow()
     return source ? source().value_or(0) : 0;
 }
 
-bool BillGoodsData::needSelectSku(qint64 billTypeId, bool finishedSide) const
+bool BillGoodsData::needSelectSku(BillType billTypeId, bool finishedSide) const
 {
     if (specCount > 1 || colorCount > 0 || sizeCount > 0)
         return true;
-    if (snState && billTypeOf(billTypeId) != BillType::CostAdjust)
+    if (snState && billTypeId != BillType::CostAdjust)
         return true;
     if (unitType == 1)
         return true;
     const bool batchOrExpiry = batchState || expState;
     if (!batchOrExpiry)
         return false;
-    if (BT::inStockType(billTypeOf(billTypeId), finishedSide))
+    if (BT::inStockType(billTypeId, finishedSide))
         return true;
     // Outgoing bills pick batches only when the firm tracks batch flow.
-    return isOutgoingGoods(billTypeOf(billTypeId)) && batchGoodsFlow() == 1;
+    return isOutgoingGoods(billTypeId) && batchGoodsFlow() == 1;
 }
 
 JSON_RECORD(BillGoodsDataSpec,

@@ -1,5 +1,6 @@
 #pragma once
 // Goods offered to bill lines, their attributes, ordered quantities and goods recently traded with a partner.
+#include "entity/bill/bill_type.h"
 #include "entity/base/goods_info_entity.h"
 #include "json/json_envelope.h"
 
@@ -87,7 +88,7 @@ struct BillGoodsData {
 
     // Whether picking this goods for a bill line must first open the SKU choice.
     // finishedSide: the line lies on the finished-goods side of a production bill (type 11).
-    bool needSelectSku(qint64 billTypeId, bool finishedSide = false) const;
+    bool needSelectSku(BillType billTypeId, bool finishedSide = false) const;
 };
 JSON_RECORD_DECL(BillGoodsData);
 

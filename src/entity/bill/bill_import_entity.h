@@ -62,7 +62,7 @@ struct BillImportData {
     std::optional<qint64> id;
     double qty = 0.0;
     QList<BillImportDataRow> row;
-    std::optional<qint64> typeId;
+    std::optional<BillType> typeId;
     double arriveQty = 0.0;
     bool fillAll = false;
     double orderQty = 0.0;

@@ -1,5 +1,6 @@
 #pragma once
 // One saved bill as "bill/info" returns it: head, goods rows, SKU details, batches, money lines, settled bills.
+#include "entity/bill/bill_type.h"
 #include "entity/bill/write_off_bill.h"
 #include "json/json_envelope.h"
 
@@ -152,7 +153,7 @@ struct BillInfoData {
     std::optional<qint64> tpLevelId;
     std::optional<QString> tpComment;
     std::optional<double> foreDebt;
-    std::optional<qint64> typeId;
+    std::optional<BillType> typeId;
     std::optional<qint64> whseExId;
     std::optional<QString> whseExName;
     std::optional<qint64> whseId;

@@ -23,7 +23,7 @@ struct BillListData {
     std::optional<QString> summary;
     std::optional<qint64> tpId;
     std::optional<QString> tpName;
-    std::optional<qint64> typeId;
+    std::optional<BillType> typeId;
     std::optional<QString> whseName;
     std::optional<QString> whseExName;
     std::optional<QString> accountTime;
@@ -71,7 +71,7 @@ struct ExecBillData {
     QString comment;
     double qty = 0.0;
     QString summary;
-    std::optional<qint64> typeId;
+    std::optional<BillType> typeId;
 };
 JSON_RECORD_DECL(ExecBillData);
 
@@ -89,7 +89,7 @@ struct BillConfigData {
     std::optional<QString> rawShortName;
     QString statusName;
     QString rawStatusName;
-    std::optional<qint64> typeId;
+    std::optional<BillType> typeId;
     std::optional<QString> typeName;
     std::optional<QString> rawTypeName;
     std::optional<QString> tips;

@@ -1,6 +1,8 @@
 #pragma once
 // The bill types the service numbers 0 to 19, and the groups the screens ask about. The service's
-// number is read once, by billTypeOf; everything past it compares these names, never a number.
+// number is read once where it arrives (a record field, a route argument, a grid row, the
+// unsaved-bill cache); everything past it carries and compares these names, and billTypeNumber
+// gives the number back only where the service is written or the firm's configuration is keyed.
 #include <QtGlobal>
 
 #include <initializer_list>
@@ -46,6 +48,16 @@ constexpr BillType billTypeOf(const std::optional<qint64> &id)
 constexpr BillType billTypeKept(qint64 id)
 {
     return billTypeOf(id) == BillType::Unknown ? static_cast<BillType>(id) : billTypeOf(id);
+}
+// A JSON value never takes or gives a BillType by itself: the number goes through billTypeNumber
+// and comes back through the record reader.
+template <class J> void to_json(J &, BillType) = delete;
+template <class J> void from_json(const J &, BillType &) = delete;
+
+// Whether the type is one this client names (a number kept as it came is not).
+constexpr bool isKnownBillType(BillType t)
+{
+    return static_cast<qint64>(t) >= 0 && static_cast<qint64>(t) <= 19;
 }
 // The number sent back to the service (and used as a key of the firm's bill configuration).
 constexpr qint64 billTypeNumber(BillType type) { return static_cast<qint64>(type); }

@@ -84,7 +84,7 @@ struct AccountDetailTotalData {
     std::optional<double> total;
     qint64 tpId = 0;
     QString tpName;
-    qint64 typeId = 0;
+    BillType typeId = BillType::Opening;
 };
 JSON_RECORD_DECL(AccountDetailTotalData);
 

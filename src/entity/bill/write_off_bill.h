@@ -1,6 +1,7 @@
 #pragma once
 // A bill as a write-off meets it: its money, code, date and totals. A bill's write-off lines and
 // a partner's open bills start with it.
+#include "entity/bill/bill_type.h"
 #include "json/json_record_traits.h"
 
 struct WriteOffBill {
@@ -11,5 +12,5 @@ struct WriteOffBill {
     std::optional<qint64> id;
     std::optional<qint64> settle;
     std::optional<qint64> status;
-    std::optional<qint64> typeId;
+    std::optional<BillType> typeId;
 };

@@ -1,10 +1,11 @@
 #pragma once
 // The bills of a batch print, one page at a time.
+#include "entity/bill/bill_type.h"
 #include "json/json_envelope.h"
 
 struct BatchPrintBillData {
     std::optional<qint64> id; // required
-    std::optional<qint64> typeId; // required
+    std::optional<BillType> typeId; // required
 };
 JSON_RECORD_DECL(BatchPrintBillData);
 

@@ -210,7 +210,7 @@ QCoro::Task<void> uploadIntoDialog(BillImportContent *dialog, std::shared_ptr<st
 } // namespace
 
 QCoro::Task<std::optional<XlsxSheet>> showBillImportDialog(BM *bill, QPointer<QObject> screen) {
-    const qint64 billType = bill ? bill->typeId : 0;
+    const BillType billType = bill ? bill->typeId : BillType::Opening;
     auto accepted = std::make_shared<std::optional<XlsxSheet>>();
     auto *content = new BillImportContent;
     content->setObjectName(QStringLiteral("billImportDialog"));

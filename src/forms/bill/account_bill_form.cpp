@@ -266,7 +266,7 @@ QWidget *AccountBillForm::billBody(QSize) {
     signedMoney.negative = true;
     signedMoney.showSign = true;
     auto money = LatticeColumn::create(
-        QStringLiteral("money"), billTypeOf(type()) == BillType::AccountAdjust ? tt(QStringLiteral("增减金额")) : tt(QStringLiteral("转账金额(负数转出)")),
+        QStringLiteral("money"), type() == BillType::AccountAdjust ? tt(QStringLiteral("增减金额")) : tt(QStringLiteral("转账金额(负数转出)")),
         LatticeColumnType::doubleType(signedMoney),
         {.width = 190,
          .textAlign = LatticeColumnTextAlign::end,
@@ -298,7 +298,7 @@ QWidget *AccountBillForm::billBody(QSize) {
                                .skipCalc = true}),
         moneyform::amountColumn(QStringLiteral("balance"), tt(QStringLiteral("账户余额")), 100, false),
         money};
-    if (billTypeOf(type()) == BillType::AccountAdjust)
+    if (type() == BillType::AccountAdjust)
         cols.push_back(moneyform::amountColumn(QStringLiteral("new_balance"), tt(QStringLiteral("新余额")), 120, true, true));
     cols.push_back(moneyform::textColumn(QStringLiteral("comment"), tt(QStringLiteral("备注")), 200, false));
     cols.push_back(moneyform::textColumn(QStringLiteral("code"), tt(QStringLiteral("科目代码")), 80, true, true));
@@ -309,7 +309,7 @@ QWidget *AccountBillForm::billBody(QSize) {
     cols[cols.size() - 2]->sys = true;
 
     FormGridParams p = moneyform::bodyGrid(firstGridCtrl, std::move(cols),
-                                           QStringLiteral("account_bill_form_") + QString::number(type()), kPageSize);
+                                           QStringLiteral("account_bill_form_") + QString::number(billTypeNumber(type())), kPageSize);
     p.actionColumns = {ActionColumn::del, ActionColumn::number};
     p.loadGridData = [self, this](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<AbfJson>> {
         QList<AbfJson> rows;
@@ -428,7 +428,7 @@ void AccountBillForm::_setShop(const ShopListData &shop, const LatticeRowPtr &ro
     if (!code.isEmpty()) {
         if (const std::optional<double> balance = accountbill::balanceOf(m_accounts, shop.id.value_or(0), code)) {
             values["balance"] = *balance;
-            if (billTypeOf(type()) == BillType::AccountAdjust)
+            if (type() == BillType::AccountAdjust)
                 values["money"] = accountbill::amountOf(abfNumber(row.get(), "new_balance"), *balance);
         }
     }

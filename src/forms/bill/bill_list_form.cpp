@@ -47,6 +47,8 @@ qint64 blfRowInt(const LatticeRow *row, const char *field) {
     const qint64 v = row->value(QString::fromLatin1(field)).toLongLong(&ok);
     return ok ? v : 0;
 }
+// The row's bill type ("type_id"): an unknown number is kept.
+BillType blfRowType(const LatticeRow *row) { return billTypeKept(blfRowInt(row, "type_id")); }
 
 BlfJson blfVariantJson(const QVariant &v) {
     if (!v.isValid() || v.isNull())
@@ -87,7 +89,7 @@ BlfJson blfBillMap(const BillListData &bill) {
     if (bill.id)
         out["id"] = *bill.id;
     if (bill.typeId)
-        out["type_id"] = *bill.typeId;
+        out["type_id"] = billTypeNumber(*bill.typeId);
     return out;
 }
 
@@ -114,7 +116,7 @@ std::vector<LatticeColumnPtr> blfColumns() {
         };
         o.renderer = [](const LatticeRenderContext &c) -> QWidget * {
             BillTypeIconParams p;
-            p.typeId = blfRowInt(c.row, "type_id");
+            p.typeId = blfRowType(c.row);
             p.showName = true;
             p.iconWidth = 19;
             p.fontSize = 13;
@@ -126,7 +128,7 @@ std::vector<LatticeColumnPtr> blfColumns() {
     cols.push_back(LatticeColumn::create(QStringLiteral("date"), tt("业务日期"), LatticeColumnType::date(), {.width = 100}));
     {
         const auto statusText = [](const LatticeRow *r) {
-            return BS::getText(blfRowInt(r, "type_id"), blfRowInt(r, "source"), blfRowInt(r, "status"));
+            return BS::getText(blfRowType(r), blfRowInt(r, "source"), blfRowInt(r, "status"));
         };
         LatticeColumnOptions o{.width = 70};
         o.formatter = [statusText](const LatticeCell &cell) -> QVariant { return statusText(cell.row()); };
@@ -153,7 +155,7 @@ std::vector<LatticeColumnPtr> blfColumns() {
             LatticeColumnOptions o{.width = 80};
             const QString field = QString::fromLatin1(key);
             o.formatter = [field](const LatticeCell &cell) -> QVariant {
-                return billcentre::showsCartTotals(blfRowInt(cell.row(), "type_id")) ? cell.value() : QVariant(0.0);
+                return billcentre::showsCartTotals(blfRowType(cell.row())) ? cell.value() : QVariant(0.0);
             };
             auto c = LatticeColumn::create(field, tt(title), blfNumber(f.decimalTotal), o);
             c->showTotal = true;
@@ -490,9 +492,9 @@ QList<BillListForm::Json> BillListForm::gridMaps() const {
 }
 
 void BillListForm::openRow(const LatticeRowPtr &row) {
-    const qint64 type = blfRowInt(row.get(), "type_id");
+    const BillType type = blfRowType(row.get());
     const qint64 id = blfRowInt(row.get(), "id");
-    if (!type || !id)
+    if (type == BillType::Opening || !id)
         return;
     const ScreenWork::Ticket self = work().alive();
     BillFormOptions o;
@@ -649,7 +651,7 @@ QCoro::Task<void> BillListForm::batchMerge() {
     QList<qint64> types;
     for (const BillListData &b : std::as_const(m_model->billList))
         if (b.isSelected.value_or(false))
-            types << b.typeId.value_or(0);
+            types << billTypeNumber(b.typeId.value_or(BillType::Opening));
     const std::optional<qint64> target = co_await self(BillPages::factory().openBatchMerge(types));
     if (!target)
         co_return;
@@ -686,7 +688,7 @@ QList<QWidget *> BillListForm::rowMenu(const LatticeRowPtr &row) {
         return out;
     const ScreenWork::Ticket self = work().alive();
     std::weak_ptr<LatticeRow> weakRow = row;
-    for (const QString &entry : billcentre::menuEntries(blfRowInt(row.get(), "type_id"))) {
+    for (const QString &entry : billcentre::menuEntries(blfRowType(row.get()))) {
         std::function<void()> action;
         if (entry == tt("批量下单"))
             action = [self, this] { if (self) this->batchProcess(1); };
@@ -724,8 +726,8 @@ QCoro::Task<void> BillListForm::addBill() {
     if (!m_inputs.typeList || m_inputs.typeList->size() != 1)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    qint64 type = m_inputs.typeList->first();
-    if (billTypeOf(type) == BillType::Opening) {
+    BillType type = billTypeKept(m_inputs.typeList->first());
+    if (type == BillType::Opening) {
         auto *page = new QWidget;
         page->setObjectName(QStringLiteral("billListNewType"));
         auto *box = new QVBoxLayout(page);
@@ -749,9 +751,8 @@ QCoro::Task<void> BillListForm::addBill() {
         if (!chosen.held())
             co_return;
         bool ok = false;
-        type = chosen.answer().toLongLong(&ok);
-        const BillType picked = billTypeOf(type);
-        if (!chosen.answer().isValid() || !ok || picked == BillType::Unknown || picked == BillType::Opening)
+        type = billTypeKept(chosen.answer().toLongLong(&ok));
+        if (!chosen.answer().isValid() || !ok || !isKnownBillType(type) || type == BillType::Opening)
             co_return;
     }
     BillFormOptions o;
@@ -769,7 +770,7 @@ QWidget *BillListForm::buildSearchItem(const Json &record, const QString &search
     auto *row = new QHBoxLayout(item);
     row->setContentsMargins(6, 4, 6, 4);
     BillTypeIconParams ip;
-    ip.typeId = jsonInt(bill, "type_id").value_or(0);
+    ip.typeId = jsonBillType(bill, "type_id").value_or(BillType::Opening);
     ip.iconWidth = 18;
     row->addWidget(new BillTypeIcon(ip));
     auto *texts = new QVBoxLayout;
@@ -799,7 +800,7 @@ QWidget *BillListForm::buildSearchItem(const Json &record, const QString &search
     }
     const billcentre::LabelColors colours = billcentre::statusLabelColors(status, source, primary, dark);
     LabelCardParams lp;
-    lp.text = BS::getText(jsonInt(bill, "type_id").value_or(0), source, status);
+    lp.text = BS::getText(jsonBillType(bill, "type_id").value_or(BillType::Opening), source, status);
     lp.fontSize = 12;
     lp.padding = EdgeInsets::symmetric(6, 2);
     lp.bkColor = colours.background;
@@ -823,7 +824,7 @@ QCoro::Task<void> BillListForm::openDetailSearch() {
     p.itemBuilder = [](QWidget *, const Json &record, const QString &text) { return buildSearchItem(record, text); };
     p.onSelected = [](const Json &record, const QList<Json> &rows) {
         const Json bill = record.is_object() && record.contains("bill") ? record["bill"] : Json::object();
-        const auto type = jsonInt(bill, "type_id");
+        const auto type = jsonBillType(bill, "type_id");
         const auto id = jsonInt(bill, "id");
         Routes::inst().back();
         if (!type || !id)

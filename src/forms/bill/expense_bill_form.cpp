@@ -34,7 +34,7 @@ ExpenseBillForm::~ExpenseBillForm() { delete m_body; }
 QString ExpenseBillForm::cashTypeName() const { return moneybill::cashTypeName(type()); }
 QString ExpenseBillForm::expenseTypeName() const { return moneybill::expenseTypeName(type()); }
 
-QCoro::Task<bool> ExpenseBillForm::loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options) {
+QCoro::Task<bool> ExpenseBillForm::loadBillData(std::optional<qint64> billId, BillType typeId, LoadBillOptions options) {
     const ScreenWork::Ticket self = work().alive();
     const ScreenWork::Answer<bool> ok = co_await self(BillFormState::loadBillData(billId, typeId, std::move(options)));
     if (!ok.yes())
@@ -99,7 +99,7 @@ void ExpenseBillForm::fillTap(LatticeCell *cell) {
 
 QCoro::Task<void> ExpenseBillForm::addLine(bool account) {
     const ScreenWork::Ticket self = work().alive();
-    const QString parCode = account ? QStringLiteral("10") : (billTypeOf(type()) == BillType::Expense ? QStringLiteral("6403") : QStringLiteral("6003"));
+    const QString parCode = account ? QStringLiteral("10") : (type() == BillType::Expense ? QStringLiteral("6403") : QStringLiteral("6003"));
     ToOptions o;
     o.width = account ? 420 : 400;
     const ScreenWork::Answer<QVariant> r = co_await self(Routes::inst().to(new SubjectInfoPage(std::nullopt, parCode), o));
@@ -128,7 +128,7 @@ QWidget *ExpenseBillForm::billBody(QSize) {
         moneyform::amountColumn(QStringLiteral("money"), tt(QStringLiteral("金额")), 100, true),
         moneyform::textColumn(QStringLiteral("comment"), tt(QStringLiteral("备注")), 100, false)};
     FormGridParams sp = moneyform::bodyGrid(firstGridCtrl, std::move(subjectCols),
-                                            QStringLiteral("expense_bill_form_1") + QString::number(type()), kPageSize);
+                                            QStringLiteral("expense_bill_form_1") + QString::number(billTypeNumber(type())), kPageSize);
     sp.loadGridData = [self, this](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<EbfJson>> {
         co_return self ? moneyform::pageOf(moneyform::subjectRows(this->bm->expenses), page, size) : QList<EbfJson>{};
     };
@@ -162,7 +162,7 @@ QWidget *ExpenseBillForm::billBody(QSize) {
         moneyform::textColumn(QStringLiteral("comment"), tt(QStringLiteral("备注")), 120, false),
         moneyform::checkColumn(QStringLiteral("is_select"), tt(QStringLiteral("填充")), 45)};
     FormGridParams mp = moneyform::bodyGrid(secondGridCtrl, std::move(accountCols),
-                                            QStringLiteral("expense_bill_form_2") + QString::number(type()), kPageSize);
+                                            QStringLiteral("expense_bill_form_2") + QString::number(billTypeNumber(type())), kPageSize);
     mp.loadGridData = [self, this](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<EbfJson>> {
         co_return self ? moneyform::pageOf(moneyform::subjectRows(this->bm->cash), page, size) : QList<EbfJson>{};
     };

@@ -1,6 +1,7 @@
 #pragma once
 // The expense (15) and other-income (16) form: the amounts per subject on the left, the money
 // accounts that pay or receive them on the right; unequal sums need a partner.
+#include "entity/bill/bill_type.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_callbacks.h"
 #include "widgets/grid/lattice_grid/model/lattice_row.h"
 #include "widgets/state_page/bill_form_state.h"
@@ -17,7 +18,7 @@ public:
     explicit ExpenseBillForm(BillFormArgs args, QWidget *parent = nullptr);
     ~ExpenseBillForm() override;
 
-    QCoro::Task<bool> loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options = {}) override;
+    QCoro::Task<bool> loadBillData(std::optional<qint64> billId, BillType typeId, LoadBillOptions options = {}) override;
 
     QString cashTypeName() const;
     QString expenseTypeName() const;

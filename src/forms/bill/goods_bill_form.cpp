@@ -73,9 +73,9 @@ private:
     double m_lastY = 0;
 };
 
-bool goodsBillFormIsStockType(qint64 type)
+bool goodsBillFormIsStockType(BillType type)
 {
-    return isStockBill(billTypeOf(type));
+    return isStockBill(type);
 }
 
 // A number of kits times a component's quantity, kept at the firm's quantity digits so that
@@ -274,7 +274,7 @@ QCoro::Task<void> GoodsBillForm::narrowRecentGoods()
     _recentGoods.removeIf([&keep](const BillGoodsData &goods) { return !goods.id || !keep.contains(*goods.id); });
 }
 
-QCoro::Task<bool> GoodsBillForm::loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options)
+QCoro::Task<bool> GoodsBillForm::loadBillData(std::optional<qint64> billId, BillType typeId, LoadBillOptions options)
 {
     const ScreenWork::Ticket self = work().alive();
     const ScreenWork::Answer<bool> loaded = co_await self(BillFormState::loadBillData(billId, typeId, std::move(options)));
@@ -302,11 +302,11 @@ QCoro::Task<void> GoodsBillForm::rebuildGrid(FormGridController *ctrl)
 
 bool GoodsBillForm::checkPartner() const
 {
-    if (isSalesSide(billTypeOf(bm->typeId)) && !bm->tp.id) {
+    if (isSalesSide(bm->typeId) && !bm->tp.id) {
         Toast::show(tt("请先选择客户！"), 2000);
         return false;
     }
-    if (isPurchaseSide(billTypeOf(bm->typeId)) && !bm->tp.id) {
+    if (isPurchaseSide(bm->typeId) && !bm->tp.id) {
         Toast::show(tt("请先选择供应商！"), 2000);
         return false;
     }
@@ -315,7 +315,7 @@ bool GoodsBillForm::checkPartner() const
 
 QList<QWidget *> GoodsBillForm::billHeaders()
 {
-    const BillType type = billTypeOf(bm->typeId ? bm->typeId : formArgs().typeId);
+    const BillType type = this->type();
     QList<QWidget *> headers;
     auto onImport = [this](QList<BillImportData> list) { _importBill(std::move(list)); };
     if (isSalesSide(type))
@@ -344,7 +344,7 @@ QCoro::Task<void> GoodsBillForm::onPartner(TpData tp, bool customer)
     if (!co_await self(bm->changeTp(tp)))
         co_return;
     headProvider->refresh();
-    const BillType type = billTypeOf(bm->typeId);
+    const BillType type = bm->typeId;
     if (!(customer ? isSalesSide(type) : isPurchaseSide(type)))
         co_return;
     // Each side keeps its order of redrawing the lines and the totals.
@@ -376,11 +376,11 @@ QCoro::Task<void> GoodsBillForm::onWarehouseEx(WhseData whse)
         co_return;
     const ScreenWork::Ticket self = work().alive();
     bm->setWarehouseEx(whse);
-    if (billTypeOf(bm->typeId) == BillType::Production) {
+    if (bm->typeId == BillType::Production) {
         if (!co_await self(bm->refreshBillGoodsStock(true)))
             co_return;
         updateSideRows(secondGridCtrl, true);
-    } else if (billTypeOf(bm->typeId) == BillType::Transfer) {
+    } else if (bm->typeId == BillType::Transfer) {
         updateSideRows(firstGridCtrl, false);
     }
     footerProvider->refresh();
@@ -418,7 +418,7 @@ QWidget *GoodsBillForm::billBody(QSize)
 void GoodsBillForm::buildGrids()
 {
     const bool edit = editMode();
-    const BillType type = billTypeOf(bm->typeId ? bm->typeId : formArgs().typeId);
+    const BillType type = this->type();
     if (m_bodyContent) {
         // Another mode: new grids on new controllers, the old ones go with the old grids.
         FormGridController *old1 = firstGridCtrl;
@@ -437,10 +437,10 @@ void GoodsBillForm::buildGrids()
     std::optional<qint64> billId = bm->id != 0 ? std::optional<qint64>(bm->id) : formArgs().billId;
     if (billId && *billId == 0)
         billId.reset();
-    _goodsCols = getGoodsBillColumns(billTypeNumber(type), billId, cellEvents());
+    _goodsCols = getGoodsBillColumns(type, billId, cellEvents());
     _expandCols.clear();
-    if (BillFormRules::hasSecondGrid(billTypeNumber(type)) && type == BillType::Production)
-        _expandCols = getGoodsBillExpandColumns(billTypeNumber(type), cellEvents());
+    if (BillFormRules::hasSecondGrid(type) && type == BillType::Production)
+        _expandCols = getGoodsBillExpandColumns(type, cellEvents());
     // Sorting would move the entry row: only a bill that is no longer a draft sorts.
     for (const auto &c : _goodsCols)
         c->enableSorting = !edit;
@@ -552,12 +552,12 @@ void GoodsBillForm::dragGridHandle(int dy)
 FormGrid *GoodsBillForm::buildGrid(FormGridController *ctrl, bool second)
 {
     const bool edit = editMode();
-    const qint64 type = bm->typeId ? bm->typeId : formArgs().typeId;
+    const BillType type = this->type();
     FormGridParams p;
     p.controller = ctrl;
     p.columns = second ? _expandCols : _goodsCols;
     p.saveConfigKey = (second ? QStringLiteral("goods_bill_form_2") : QStringLiteral("goods_bill_form_1")) +
-                      QString::number(type);
+                      QString::number(billTypeNumber(type));
     p.pageSize = 0;
     p.mode = edit ? LatticeGridMode::normal : LatticeGridMode::select;
     p.actionColumns = edit ? QList<ActionColumn>{ActionColumn::del, ActionColumn::number}
@@ -808,7 +808,7 @@ void GoodsBillForm::_refreshGridColumnHideGoods(FormGridController *ctrl, const 
     if (!ctrl || !ctrl->stateManager())
         return;
     const auto show = [ctrl](const char *field) { ctrl->showOrHideColumn(QString::fromLatin1(field), true); };
-    const BillType type = billTypeOf(bm->typeId);
+    const BillType type = bm->typeId;
     if (line.effectiveColorCount() > 0)
         show("color_name");
     if (line.effectiveSizeCount() > 0)
@@ -934,15 +934,15 @@ QCoro::Task<void> GoodsBillForm::_addSelectGoods(FormGridController *ctrlArg, Bi
     GoodsSku *sku = line->findAddSku(_skuIds, _skuNames);
     if (!sku)
         co_return;
-    if (billTypeOf(bm->typeId) == BillType::CostAdjust)
+    if (bm->typeId == BillType::CostAdjust)
         sku->setQty(sku->stockQty);
-    else if (billTypeOf(bm->typeId) == BillType::Stocktake)
+    else if (bm->typeId == BillType::Stocktake)
         sku->setQty(0);
     GoodsBatch *batch = nullptr;
     if (line->batchState || line->expState) {
         if (!co_await self(line->fillStockBatchList()) || !ctrl || !lineGuard)
             co_return;
-        if (BT::isSelectBatch(billTypeOf(bm->typeId), side)) {
+        if (BT::isSelectBatch(bm->typeId, side)) {
             keyHold().deliver(); // a picker opens: it takes what was typed
             const std::optional<GoodsBatch *> picked = co_await self(_onSelectBatch(line, target, sku));
             if (!picked || !ctrl || !lineGuard)
@@ -991,7 +991,7 @@ QCoro::Task<void> GoodsBillForm::_selectGoodsSku(FormGridController *ctrlArg, La
     CartGoods *line = made->line;
     QPointer<CartGoods> lineGuard(line);
     bool confirmed = false;
-    if (billTypeOf(bm->typeId) == BillType::CostAdjust && line->unitType == 3 && line->colorList().isEmpty() && line->sizeList().isEmpty()) {
+    if (bm->typeId == BillType::CostAdjust && line->unitType == 3 && line->colorList().isEmpty() && line->sizeList().isEmpty()) {
         keyHold().deliver();
         line->findAddSku({{SkuKey::spec, line->defaultSpecId}}, {{SkuKey::spec, line->defaultSpecName}});
         confirmed = true;
@@ -1096,11 +1096,11 @@ QCoro::Task<GoodsBatch *> GoodsBillForm::_onSelectBatch(CartGoods *line, Lattice
     GoodsBatch *batch = sku->findPostBatchFromId(picked->batchCode, picked->prodDate, batchId, format);
     if (!batch)
         co_return nullptr;
-    const BillType type = billTypeOf(bm->typeId);
+    const BillType type = bm->typeId;
     if (isSalesSide(type)) {
         batch->price = sku->unitRate != 0 ? picked->price / sku->unitRate : picked->price;
         batch->setStockQty(picked->stockQty);
-    } else if (goodsBillFormIsStockType(billTypeNumber(type))) {
+    } else if (goodsBillFormIsStockType(type)) {
         sku->price = picked->price;
         sku->billCostPrice = picked->costPrice;
         if (type != BillType::CostAdjust)

@@ -3,6 +3,7 @@
 // -out, stocktakes, production, cost adjustments): the goods grid, and for a production bill
 // the finished-goods grid under it, built from the bill's lines with the entry row last; the
 // row operations that put goods into the bill; the lost-bill cache of a new bill.
+#include "entity/bill/bill_type.h"
 #include "entity/bill/bill_import_entity.h"
 #include "entity/bill/bill_goods_entity.h"
 #include "forms/bill/info/multi_select_goods_form.h"
@@ -144,7 +145,7 @@ public:
     explicit GoodsBillForm(BillFormArgs args, LoadBillOptions presets = {}, QWidget *parent = nullptr);
     ~GoodsBillForm() override;
 
-    QCoro::Task<bool> loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options = {}) override;
+    QCoro::Task<bool> loadBillData(std::optional<qint64> billId, BillType typeId, LoadBillOptions options = {}) override;
     // A new bill with goods lines asks before its tab closes; "放弃" drops its lost-bill record.
     QCoro::Task<bool> mayCloseTab() override;
 

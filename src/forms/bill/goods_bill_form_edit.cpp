@@ -53,9 +53,9 @@
 namespace goods_bill_edit {
 // Why a price cell of a sales bill does not open for this user ("" when it is not locked by
 // a right): the same lock the columns are built with.
-QString saleRightRefusal(qint64 typeId, const QString &field)
+QString saleRightRefusal(BillType typeId, const QString &field)
 {
-    if (!isSalesSide(billTypeOf(typeId)) || Firm::data.modifySalePrice.value_or(false))
+    if (!isSalesSide(typeId) || Firm::data.modifySalePrice.value_or(false))
         return {};
     if (field == QLatin1String("sku_cart_price") || field == QLatin1String("sku_price"))
         return tt("你没有权限修改单价！");
@@ -220,7 +220,7 @@ GoodsBatch *lineBatch(const BM &bm, const CartGoods &line, GoodsSku &sku, const 
         return batch;
     }
     GoodsBatch *batch = sku.findPostBatchFromId(code, prod, rowBatchId(row), format);
-    if (billTypeOf(bm.typeId) == BillType::CostAdjust)
+    if (bm.typeId == BillType::CostAdjust)
         sku.price = batch ? batch->price : 0;
     return batch;
 }
@@ -705,7 +705,7 @@ QCoro::Task<void> GoodsBillForm::cellSubmitTask(FormGridController *ctrlArg, Edi
         // A gift keeps its deal price of 0.
         if (rowInt(*row, "sku_cart_state") != CartState::gift && !goods_bill_edit::sameNumber(n, sku->cartPrice)) {
             sku->cartPrice = n;
-            if (billTypeOf(bm->typeId) != BillType::CostAdjust)
+            if (bm->typeId != BillType::CostAdjust)
                 sku->price = n;
             lineRefresh(ctrl, line);
         }
@@ -815,7 +815,7 @@ QCoro::Task<void> GoodsBillForm::submitSearchCell(FormGridController *ctrlArg, Q
         SelectGoodsQuery query;
         query.q = typed;
         query.expand = isSecond(ctrl);
-        if (billTypeIn(billTypeOf(bm->typeId), {BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::CostAdjust, BillType::OtherStockIn}))
+        if (billTypeIn(bm->typeId, {BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::CostAdjust, BillType::OtherStockIn}))
             query.goodsType = 0;
         if (_overlaySort.is_null())
             _overlaySort = GoodsBillOverlayModel::storedSort();
@@ -902,7 +902,7 @@ void GoodsBillForm::_updateSkuQty(LatticeRowPtr row, GoodsSku *sku, double qty, 
         batch->setQty(state2 ? -std::abs(qty) : qty);
     }
     bool others = false; // lines beside the SKU's own changed too
-    if (billTypeOf(bm->typeId) == BillType::Production && isSecond(ctrl)) {
+    if (bm->typeId == BillType::Production && isSecond(ctrl)) {
         // The only finished goods carries the cost of the raw materials.
         QList<CartGoods *> finished;
         double rawTotal = 0;
@@ -1264,7 +1264,7 @@ QCoro::Task<void> GoodsBillForm::openRowTask(FormGridController *ctrlArg, Lattic
             if (billId) {
                 BillFormOptions o;
                 o.billId = billId;
-                FormRoutes::goBillForm(billTypeNumber(billTypeOf(bm->typeId) == BillType::PurchaseOrder ? BillType::Purchase : BillType::Sale), o);
+                FormRoutes::goBillForm(bm->typeId == BillType::PurchaseOrder ? BillType::Purchase : BillType::Sale, o);
             }
         }
         co_return;
@@ -1317,7 +1317,7 @@ QCoro::Task<void> GoodsBillForm::_selectSingleSkuType(CartGoods *lineArg, int di
         co_return;
     if (dimension == 1 && std::max<qint64>(lineArg->sizeList().size(), lineArg->sizeCount) == 0)
         co_return;
-    if (billTypeOf(bm->typeId) == BillType::Stocktake && lineArg->unitType == 3)
+    if (bm->typeId == BillType::Stocktake && lineArg->unitType == 3)
         co_return;
     const ScreenWork::Ticket self = work().alive();
     QPointer<FormGridController> ctrl(ctrlArg);
@@ -1342,7 +1342,7 @@ QCoro::Task<void> GoodsBillForm::_selectSingleSkuType(CartGoods *lineArg, int di
         sku->nameMap = item.nameMap();
         sku->stockQty = item.stockQty;
         sku->stockDualQty = item.stockDualQty;
-        if (billTypeOf(bill->typeId) == BillType::Stocktake) {
+        if (bill->typeId == BillType::Stocktake) {
             sku->diffQty = sku->qty() - sku->stockQty;
             sku->diffDualQty = sku->dualQty() - sku->stockDualQty;
         }
@@ -1621,12 +1621,12 @@ QCoro::Task<void> GoodsBillForm::submitScan(FormGridController *ctrlArg, QString
             if (TextEditor *field = this->scanField(ctrlId); field && field->isVisible() && field->lineEdit())
                 field->lineEdit()->setFocus();
     };
-    if (isSalesSide(billTypeOf(bm->typeId)) && !bm->tp.id) {
+    if (isSalesSide(bm->typeId) && !bm->tp.id) {
         Toast::show(tt("为了确定货品价格，请先在上部选择客户！"), 4000);
         refocus();
         co_return;
     }
-    if (isPurchaseSide(billTypeOf(bm->typeId)) && !bm->tp.id) {
+    if (isPurchaseSide(bm->typeId) && !bm->tp.id) {
         Toast::show(tt("为了确定货品价格，请先在上部选择供应商！"), 4000);
         refocus();
         co_return;
@@ -1796,7 +1796,7 @@ QList<QWidget *> GoodsBillForm::_rightClickMenus(FormGridController *ctrlArg, co
         if (goodsId != 0 && rowInt(*row, "whse_id") != 0)
             StockQueryInfoForm::open(goodsId, rowInt(*row, "whse_id"));
     });
-    if (isOrderBill(billTypeOf(bm->typeId)) && goodsId != 0 &&
+    if (isOrderBill(bm->typeId) && goodsId != 0 &&
         goods_bill_edit::cellNumber(row->value(QStringLiteral("sku_arrive_qty"))) != 0)
         entries << new GoodsBillMenuEntry(tt("到货详情"), [self, this, goodsId] {
             if (!self)
@@ -1807,7 +1807,7 @@ QList<QWidget *> GoodsBillForm::_rightClickMenus(FormGridController *ctrlArg, co
                     co_return;
                 BillFormOptions o;
                 o.billId = billId;
-                FormRoutes::goBillForm(billTypeNumber(billTypeOf(form->bm->typeId) == BillType::PurchaseOrder ? BillType::Purchase : BillType::Sale), o);
+                FormRoutes::goBillForm(form->bm->typeId == BillType::PurchaseOrder ? BillType::Purchase : BillType::Sale, o);
             }(self, this, goodsId);
         });
     entries << new GoodsBillMenuEntry(tt("价格跟踪"), [self, this, goodsId] {
@@ -1825,7 +1825,7 @@ QList<QWidget *> GoodsBillForm::_rightClickMenus(FormGridController *ctrlArg, co
                                                   this->toggleGift(ctrl, row);
                                           },
                                           goods_bill_edit::kGiftColor);
-    if (bm->status == 0 && billTypeOf(bm->typeId) == BillType::Sale && state != CartState::gift)
+    if (bm->status == 0 && bm->typeId == BillType::Sale && state != CartState::gift)
         entries << new GoodsBillMenuEntry(state == CartState::returned ? tt("取消换入") : tt("退换入库"),
                                           [self, this, ctrl, row] {
                                               if (self && ctrl)
@@ -1914,8 +1914,8 @@ QCoro::Task<void> GoodsBillForm::selectSnTask(FormGridController *ctrlArg, Latti
         co_return;
     }
     const qint64 skuAutoId = sku->autoId;
-    const bool comesIn = (billTypeOf(bm->typeId) == BillType::Sale && sku->cartState() == CartState::returned) ||
-                         BT::inStockType(billTypeOf(bm->typeId), isSecond(ctrl));
+    const bool comesIn = (bm->typeId == BillType::Sale && sku->cartState() == CartState::returned) ||
+                         BT::inStockType(bm->typeId, isSecond(ctrl));
     const std::optional<QStringList> result =
         co_await self(pickers.inputSn(working, *inStock, !comesIn, bm->status == 0));
     if (!result || !ctrl || !line)

@@ -109,7 +109,7 @@ QList<QWidget *> GoodsBillForm::billFooter()
         bm->refreshTotal();
         footerProvider->refresh();
     };
-    const BillConfigData *config = Firm::billConfigList.find(bm->typeId);
+    const BillConfigData *config = Firm::billConfig(bm->typeId);
     QList<QWidget *> items;
     for (BillFormRules::FooterItem item : BillFormRules::goodsBillFooter(bm->typeId, config)) {
         switch (item) {
@@ -163,7 +163,7 @@ QList<QWidget *> GoodsBillForm::billButton()
     // Opened on a stored bill: an id of 0 is a new bill.
     state.openedWithId = formArgs().billId.value_or(0) > 0;
     state.hasForceEnd = bm->hasForceEnd();
-    if (const BillConfigData *sales = Firm::billConfigList.find(4))
+    if (const BillConfigData *sales = Firm::billConfig(BillType::Sale))
         state.showSendOfSales = sales->showSend;
     QList<QWidget *> out;
     const ScreenWork::Ticket self = work().alive();
@@ -318,7 +318,7 @@ QCoro::Task<bool> GoodsBillForm::checkGridRows(FormGridController *ctrl, bool se
 QCoro::Task<bool> GoodsBillForm::_desktopCheckData()
 {
     const ScreenWork::Ticket self = work().alive();
-    const bool two = billTypeOf(bm->typeId) == BillType::Production;
+    const bool two = bm->typeId == BillType::Production;
     if (firstGridCtrl)
         firstGridCtrl->forceCurrentCellSubmit();
     if (two && secondGridCtrl)
@@ -407,7 +407,7 @@ QCoro::Task<void> GoodsBillForm::rollbackBill()
     const ScreenWork::Busy busy = work().once(slot::write);
     if (!busy)
         co_return;
-    if (isOrderBill(billTypeOf(bm->typeId)) && bm->status == 2 && bm->hasForceEnd()) {
+    if (isOrderBill(bm->typeId) && bm->status == 2 && bm->hasForceEnd()) {
         co_await DialogTips::show(tt(QStringLiteral("请先取消强制完成")));
         co_return;
     }
@@ -453,7 +453,7 @@ QCoro::Task<void> GoodsBillForm::executeOrder()
         co_await self(BillPages::factory().openOrderExecute(bm));
     if (!chosen || chosen->isEmpty())
         co_return;
-    const qint64 newType = billTypeNumber(billTypeOf(bm->typeId) == BillType::SaleOrder ? BillType::Sale : BillType::Purchase);
+    const BillType newType = bm->typeId == BillType::SaleOrder ? BillType::Sale : BillType::Purchase;
     BillFormArgs args;
     args.typeId = newType;
     LoadBillOptions presets;
@@ -471,10 +471,10 @@ QCoro::Task<void> GoodsBillForm::executeOrder()
     };
     args.tpId = bm->tp.id;
     QString title;
-    if (const BillConfigData *c = Firm::billConfigList.find(newType))
+    if (const BillConfigData *c = Firm::billConfig(newType))
         title = c->typeName.value_or(QString());
     FormRoutes::newTab(new GoodsBillForm(args, std::move(presets)), route::GoodsBillForm, title,
-                       RouteArgs{{"typeId", newType}});
+                       RouteArgs{{"typeId", billTypeNumber(newType)}});
 }
 
 QCoro::Task<void> GoodsBillForm::forceEndBill()

@@ -72,7 +72,7 @@ MoneyBillForm::~MoneyBillForm() {
 
 QString MoneyBillForm::cashTypeName() const { return moneybill::cashTypeName(type()); }
 
-QCoro::Task<bool> MoneyBillForm::loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options) {
+QCoro::Task<bool> MoneyBillForm::loadBillData(std::optional<qint64> billId, BillType typeId, LoadBillOptions options) {
     const ScreenWork::Ticket self = work().alive();
     const ScreenWork::Answer<bool> ok = co_await self(BillFormState::loadBillData(billId, typeId, std::move(options)));
     if (!ok.yes())
@@ -129,7 +129,7 @@ void MoneyBillForm::newBillStarted() { _calcWriteTotal(); }
 QList<QWidget *> MoneyBillForm::billHeaders() {
     QList<QWidget *> headers;
     auto onPartnerPicked = [this](const TpData &tp) { onPartner(tp); };
-    if (billTypeOf(type()) == BillType::Receipt)
+    if (type() == BillType::Receipt)
         headers << new ComboCustomer(bm, onPartnerPicked);
     else
         headers << new ComboSupplier(bm, onPartnerPicked);
@@ -183,7 +183,7 @@ std::vector<LatticeColumnPtr> MoneyBillForm::billCols() {
          .formatter = [](const LatticeCell &cell) -> QVariant { return Firm::billTypeName(cell.value().toLongLong()); },
          .renderer = [](const LatticeRenderContext &ctx) -> QWidget * {
              BillTypeIconParams p;
-             p.typeId = ctx.cell ? std::optional<qint64>(ctx.cell->value().toLongLong()) : std::nullopt;
+             p.typeId = ctx.cell ? std::optional<BillType>(billTypeKept(ctx.cell->value().toLongLong())) : std::nullopt;
              p.showName = true;
              return new BillTypeIcon(p);
          },
@@ -245,7 +245,7 @@ QWidget *MoneyBillForm::billBody(QSize) {
     label->setFixedHeight(40);
     lc->addWidget(label);
     FormGridParams mp = moneyform::bodyGrid(firstGridCtrl, moneyCols(),
-                                            QStringLiteral("money_bill_form_1") + QString::number(type()), kMoneyPageSize);
+                                            QStringLiteral("money_bill_form_1") + QString::number(billTypeNumber(type())), kMoneyPageSize);
     mp.loadGridData = [self, this](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<MbfJson>> {
         co_return self ? moneyform::pageOf(moneyform::subjectRows(this->bm->cash), page, size) : QList<MbfJson>{};
     };
@@ -299,7 +299,7 @@ QWidget *MoneyBillForm::billBody(QSize) {
     m_writeBar = bar;
     rc->addWidget(bar);
     FormGridParams wp = moneyform::bodyGrid(secondGridCtrl, billCols(),
-                                            QStringLiteral("money_bill_form_2") + QString::number(type()), kWritePageSize);
+                                            QStringLiteral("money_bill_form_2") + QString::number(billTypeNumber(type())), kWritePageSize);
     wp.noRowsWidget = plainLabel(tt(QStringLiteral("没有需要核销的单据")), textStyle(13, QColor::fromRgba(0xFFA5A5A5)),
                                  QStringLiteral("noWriteOff"));
     wp.loadGridData = [self, this](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<QList<MbfJson>> {
@@ -318,7 +318,7 @@ QWidget *MoneyBillForm::billBody(QSize) {
         BillFormOptions o;
         o.billId = mbfInt(r.get(), "id");
         o.nextBillList = list;
-        FormRoutes::goBillForm(mbfInt(r.get(), "type_id"), o);
+        FormRoutes::goBillForm(billTypeKept(mbfInt(r.get(), "type_id")), o);
     };
     wp.onCellTap = [self, this](const LatticeGridOnCellTapEvent &e) {
         if (self && e.cell && e.cell->column() && e.cell->column()->field == QLatin1String("select"))

@@ -1,6 +1,7 @@
 #pragma once
 // The receipt (14) and payment (13) form: the amounts per money account on the left and, on
 // the right, the partner's open bills written off by hand, by ticks or by allocation.
+#include "entity/bill/bill_type.h"
 #include "model/bill/money_bill_rules.h"
 #include "widgets/grid/form_grid/form_grid.h"
 #include "widgets/grid/lattice_grid/manager/lattice_grid_callbacks.h"
@@ -23,7 +24,7 @@ public:
     explicit MoneyBillForm(BillFormArgs args, QWidget *parent = nullptr);
     ~MoneyBillForm() override;
 
-    QCoro::Task<bool> loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options = {}) override;
+    QCoro::Task<bool> loadBillData(std::optional<qint64> billId, BillType typeId, LoadBillOptions options = {}) override;
 
     QString cashTypeName() const;
     const moneybill::WriteTotal &writeTotal() const { return m_write; }

@@ -89,7 +89,7 @@ bool openGridBill(const FormGridController *grid, const nlohmann::ordered_json &
     BillFormOptions options;
     options.billId = *id;
     options.nextBillList = gridBillList(grid, idKey, typeKey);
-    FormRoutes::goBillForm(rowWholeNumber(row, typeKey).value_or(0), options);
+    FormRoutes::goBillForm(billTypeKept(rowWholeNumber(row, typeKey).value_or(0)), options);
     return true;
 }
 

@@ -93,7 +93,7 @@ QList<BillListItem> ReportInfoForm::openBill(const nlohmann::ordered_json &row) 
     BillFormOptions options;
     options.billId = id->get<qint64>();
     options.nextBillList = custreport::billListJson(bills);
-    FormRoutes::goBillForm(type != row.end() && type->is_number_integer() ? type->get<qint64>() : 0, options);
+    FormRoutes::goBillForm(billTypeKept(type != row.end() && type->is_number_integer() ? type->get<qint64>() : 0), options);
     return bills;
 }
 

@@ -60,13 +60,13 @@ std::optional<Duplicate> findRepeatAcnt(const QList<Json> &rows, std::optional<q
     return std::nullopt;
 }
 
-std::optional<SaveProblem> saveProblem(const QList<Json> &rows, qint64 typeId, double accountSum) {
+std::optional<SaveProblem> saveProblem(const QList<Json> &rows, BillType typeId, double accountSum) {
     for (int i = 0; i < rows.size(); ++i)
         if (!accountRowText(rows[i], "code").isEmpty() && accountRowNumber(rows[i], "money") == 0)
             return SaveProblem{SaveProblem::ZeroAmount, i, tt(QStringLiteral("金额不能为0，请输入或删除"))};
     if (const std::optional<Duplicate> d = findRepeatAcnt(rows))
         return SaveProblem{SaveProblem::Duplicated, d->focusRow, d->message};
-    if (billTypeOf(typeId) == BillType::AccountTransfer) {
+    if (typeId == BillType::AccountTransfer) {
         const Decimal sum = billmath::cut(billmath::dec(accountSum), cartmath::totalPlaces());
         if (!sum.isZero())
             return SaveProblem{SaveProblem::TransferSum, -1,

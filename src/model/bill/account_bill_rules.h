@@ -3,6 +3,7 @@
 // (keys "link_id" shop id, "code" account code, "money", "balance", "new_balance"): the
 // duplicate check, the checks before saving, and the amount ↔ new balance arithmetic, all in
 // the exact decimal type.
+#include "entity/bill/bill_type.h"
 #include "entity/base/whse_entity.h"
 
 #include <QList>
@@ -35,7 +36,7 @@ struct SaveProblem {
     int row = -1;    // the row whose cell takes the focus
     QString message; // a toast for ZeroAmount, else a tips dialog
 };
-std::optional<SaveProblem> saveProblem(const QList<Json> &rows, qint64 typeId, double accountSum);
+std::optional<SaveProblem> saveProblem(const QList<Json> &rows, BillType typeId, double accountSum);
 
 // A typed amount gives the new balance; a typed new balance gives the amount.
 double newBalanceOf(double balance, double amount);

@@ -78,24 +78,24 @@ QString titleSuffix(const Inputs &in) {
     return billCentreTypeName(in.typeList->first());
 }
 
-bool showsAdd(const Inputs &in) { return in.typeList && in.typeList->size() == 1 && billTypeOf(in.typeList->first()) != BillType::CostAdjust; }
+bool showsAdd(const Inputs &in) { return in.typeList && in.typeList->size() == 1 && billTypeKept(in.typeList->first()) != BillType::CostAdjust; }
 
 QList<qint64> newBillTypes() {
     QList<qint64> types;
     for (const auto &[type, config] : Firm::billConfigList)
-        if (billTypeOf(type) != BillType::CostAdjust)
+        if (billTypeKept(type) != BillType::CostAdjust)
             types << type;
     return types;
 }
 
-QStringList menuEntries(qint64 typeId) {
+QStringList menuEntries(BillType typeId) {
     QStringList out{tt("批量下单")};
-    if (billTypeIn(billTypeOf(typeId), {BillType::Sale, BillType::SaleReturn}))
+    if (billTypeIn(typeId, {BillType::Sale, BillType::SaleReturn}))
         out << tt("批量发货");
-    if (isGoodsBill(billTypeOf(typeId)))
+    if (isGoodsBill(typeId))
         out << tt("合并复制转换");
     out << tt("删除草稿");
-    if (isSalesSide(billTypeOf(typeId)))
+    if (isSalesSide(typeId))
         out << tt("单据分享");
     out << tt("清空选择");
     return out;
@@ -130,7 +130,7 @@ QString sourceText(const Json &value) {
     return QString();
 }
 
-bool showsCartTotals(qint64 typeId) { return billTypeIn(billTypeOf(typeId), {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn}); }
+bool showsCartTotals(BillType typeId) { return billTypeIn(typeId, {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn}); }
 
 QString deleteConfirmText(const Json &bill) {
     const qint64 type = jsonInt(bill, "type_id").value_or(0);

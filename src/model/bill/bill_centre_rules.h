@@ -2,6 +2,7 @@
 // The rules of the bill centre that need no screen: what its openers pass, the filter key and
 // title, which row-menu entries a bill type gets, the texts of its columns and dialogs, the
 // marking of a detail-search hit and the colours of its status labels.
+#include "entity/bill/bill_type.h"
 #include "model/bill/bill_list_drawer_data.h"
 
 #include <QColor>
@@ -46,14 +47,14 @@ bool showsAdd(const Inputs &in);
 QList<qint64> newBillTypes();
 
 // The form's own row-menu entries for a row of the type, in menu order.
-QStringList menuEntries(qint64 typeId);
+QStringList menuEntries(BillType typeId);
 
 // Column texts.
 QString settleText(const Json &value);
 QString invoiceText(const Json &value);
 QString sourceText(const Json &value);
 // cart_total and final_total count only for types 4, 5, 1 and 2.
-bool showsCartTotals(qint64 typeId);
+bool showsCartTotals(BillType typeId);
 
 // Dialog texts of a bill (the map of a grid row).
 QString deleteConfirmText(const Json &bill);

@@ -56,8 +56,8 @@ template <class Entry> void billRecordRenumber(QList<Entry> &list, qint64 from, 
 
 // Bill types priced by the first customer level: transfers, other stock in and out,
 // stocktakes, production, cost adjustments and type 19.
-bool pricedByFirstLevel(qint64 type) {
-    return isStockBill(billTypeOf(type));
+bool pricedByFirstLevel(BillType type) {
+    return isStockBill(type);
 }
 
 std::optional<qint64> billRepriceLevel(const BM &bill) {
@@ -304,7 +304,7 @@ QCoro::Task<GoodsSku *> BillExcelImport::addGoodsSku(QPointer<CartGoods> line, C
         QList<Named> dimensions; // no braced list in a coroutine: g++ 12 cannot copy it into the frame
         dimensions << Named{2, Col::F, ExcelModel::colorTypeName()} << Named{1, Col::G, ExcelModel::sizeTypeName()};
         for (const Named &n : std::as_const(dimensions)) {
-            const bool isColour = billTypeOf(n.typeId) == BillType::PurchaseReturn;
+            const bool isColour = n.typeId == 2;
             const qint64 tempId = isColour ? (colour ? colour->id.value_or(0) : 0) : (size ? size->id.value_or(0) : 0);
             if (tempId >= 0)
                 continue;
@@ -605,8 +605,8 @@ QString BillExcelImport::summary() const {
 
 // ---- the template, the error list and the upload ----------------------------------------
 
-ExcelModel::Row ExcelModel::billSheetHeader(qint64 billType) {
-    const bool t19 = billTypeOf(billType) == BillType::OtherStockIn;
+ExcelModel::Row ExcelModel::billSheetHeader(BillType billType) {
+    const bool t19 = billType == BillType::OtherStockIn;
     Row header{tFix(QStringLiteral("货号")), tFix(QStringLiteral("品名"))};
     for (const char *title : {"单位", "规格", "换算比"})
         header << tt(QString::fromUtf8(title));
@@ -621,7 +621,7 @@ ExcelModel::Row ExcelModel::billSheetHeader(qint64 billType) {
     return header;
 }
 
-QList<ExcelModel::Row> ExcelModel::billTemplateRows(qint64 billType) {
+QList<ExcelModel::Row> ExcelModel::billTemplateRows(BillType billType) {
     struct Sample {
         const char *code, *name, *unit, *spec;
         qint64 rate;
@@ -653,7 +653,7 @@ QList<ExcelModel::Row> ExcelModel::billTemplateRows(qint64 billType) {
     return rows;
 }
 
-QList<ExcelModel::Row> ExcelModel::billErrorRows(qint64 billType, const QList<BillImportFailure> &failures) {
+QList<ExcelModel::Row> ExcelModel::billErrorRows(BillType billType, const QList<BillImportFailure> &failures) {
     QList<Row> rows{billSheetHeader(billType)};
     for (const BillImportFailure &f : failures) {
         // A number goes back as a number, which the next import reads whatever the firm's
@@ -666,11 +666,11 @@ QList<ExcelModel::Row> ExcelModel::billErrorRows(qint64 billType, const QList<Bi
     return rows;
 }
 
-QCoro::Task<void> ExcelModel::downloadBillExcelGoods(qint64 billType) {
+QCoro::Task<void> ExcelModel::downloadBillExcelGoods(BillType billType) {
     co_await exportExcelFile(tt(QStringLiteral("单据导入商品")), billTemplateRows(billType));
 }
 
-QCoro::Task<void> ExcelModel::downloadErrorBillImportGoods(qint64 billType, QList<BillImportFailure> failures) {
+QCoro::Task<void> ExcelModel::downloadErrorBillImportGoods(BillType billType, QList<BillImportFailure> failures) {
     co_await exportExcelFile(tt(QStringLiteral("单据未导入明细")), billErrorRows(billType, failures));
 }
 
@@ -743,7 +743,7 @@ QCoro::Task<bool> ExcelModel::importExcelBill(BM *bill, QPointer<QObject> screen
     co_return true;
 }
 
-QCoro::Task<void> ExcelModel::showBillImportSummary(ChoiceRequest request, qint64 billType,
+QCoro::Task<void> ExcelModel::showBillImportSummary(ChoiceRequest request, BillType billType,
                                                     QList<BillImportFailure> failures) {
     const bool canDownload = !failures.isEmpty();
     const std::optional<int> pressed = co_await DialogHooks::showChoice(std::move(request));

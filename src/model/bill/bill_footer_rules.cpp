@@ -17,7 +17,7 @@ QString shopText(const QString &shopName)
     return tt(QStringLiteral("业务归属")) + billFooterColon() + shopName + QStringLiteral("    ");
 }
 
-QString stateLine(qint64 typeId, qint64 source, qint64 status, qint64 settle)
+QString stateLine(BillType typeId, qint64 source, qint64 status, qint64 settle)
 {
     QString text = tt(QStringLiteral("单据状态")) + billFooterColon() + BS::getText(typeId, source, status);
     if (settle != 0)

@@ -41,7 +41,7 @@ QList<BillListItem> billListFromJson(const Json &list)
     for (const Json &row : list) {
         if (!row.is_object())
             continue;
-        const auto type = jsonInt(row, "typeId");
+        const auto type = jsonBillType(row, "typeId");
         if (!type)
             continue;
         out.append(BillListItem{row.contains("id") ? row["id"] : Json(nullptr), *type});
@@ -110,7 +110,7 @@ bool mayOpenBillSettings(const OrderedMap<qint64, ModuleData> &modules)
     return !module || module->power.value_or(false);
 }
 
-QString billDateLabel(qint64 typeId) { return tt(isOrderBill(billTypeOf(typeId)) ? "交货日期" : "业务日期"); }
+QString billDateLabel(BillType typeId) { return tt(isOrderBill(typeId) ? "交货日期" : "业务日期"); }
 
 QString billNumberText(const QString &code) { return QStringLiteral("(") + code + QStringLiteral(")"); }
 
@@ -126,7 +126,7 @@ QString exportTitle(const BillConfigData *config, const QString &code)
     return (config ? config->typeName.value_or(QString()) : QString()) + code;
 }
 
-bool hasSecondGrid(qint64 typeId) { return billTypeOf(typeId) == BillType::Production || (billTypeIn(billTypeOf(typeId), {BillType::Payment, BillType::Receipt, BillType::Expense, BillType::OtherIncome})); }
+bool hasSecondGrid(BillType typeId) { return typeId == BillType::Production || (billTypeIn(typeId, {BillType::Payment, BillType::Receipt, BillType::Expense, BillType::OtherIncome})); }
 
 QString addressText(const CustomerAddressData &address)
 {
@@ -158,14 +158,14 @@ QStringList invoiceChoices()
     return {tt("未开票") + QStringLiteral("    "), tt("已开票") + QStringLiteral("    "), tt("无需票")};
 }
 
-QList<FooterItem> goodsBillFooter(qint64 typeId, const BillConfigData *config)
+QList<FooterItem> goodsBillFooter(BillType typeId, const BillConfigData *config)
 {
     QList<FooterItem> out;
-    if (!config || !isGoodsBill(billTypeOf(typeId)))
+    if (!config || !isGoodsBill(typeId))
         return out;
-    const bool trade = billTypeIn(billTypeOf(typeId), {BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder});
-    const bool sales = isSalesSide(billTypeOf(typeId));
-    const bool withExpenses = billTypeIn(billTypeOf(typeId), {BillType::Purchase, BillType::PurchaseReturn, BillType::Sale, BillType::SaleReturn});
+    const bool trade = billTypeIn(typeId, {BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder});
+    const bool sales = isSalesSide(typeId);
+    const bool withExpenses = billTypeIn(typeId, {BillType::Purchase, BillType::PurchaseReturn, BillType::Sale, BillType::SaleReturn});
     const auto add = [&out](bool when, FooterItem item) {
         if (when)
             out.append(item);
@@ -175,7 +175,7 @@ QList<FooterItem> goodsBillFooter(qint64 typeId, const BillConfigData *config)
     add(withExpenses && config->showExpenses, FooterItem::Expense);
     add(trade && config->showOther, FooterItem::Total);
     add(trade && config->showPay, FooterItem::Cash);
-    add(billTypeOf(typeId) == BillType::Production && config->showPay, FooterItem::ServiceCash);
+    add(typeId == BillType::Production && config->showPay, FooterItem::ServiceCash);
     add(sales && config->showSend, FooterItem::Address);
     add(trade && config->showSend, FooterItem::Courier);
     add(trade && config->showSend, FooterItem::Delivery);
@@ -233,12 +233,11 @@ QString billDiscountText(double discount, const QString &promoteTips, const QStr
 
 bool discountItemShown(qint64 status, const QString &text) { return status == 0 || !text.isEmpty(); }
 
-bool mayDiscount(qint64 typeId, bool modifySalePrice) { return modifySalePrice || billTypeOf(typeId) != BillType::Sale; }
+bool mayDiscount(BillType typeId, bool modifySalePrice) { return modifySalePrice || typeId != BillType::Sale; }
 
-bool hidesAmount(qint64 typeId, bool viewCostPrice)
+bool hidesAmount(BillType typeId, bool viewCostPrice)
 {
-    static const QList<BillType> costTypes{BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Transfer, BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::Production, BillType::CostAdjust, BillType::OtherStockIn};
-    return !viewCostPrice && costTypes.contains(billTypeOf(typeId));
+    return !viewCostPrice && billTypeIn(typeId, {BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Transfer, BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::Production, BillType::CostAdjust, BillType::OtherStockIn});
 }
 
 QList<HistoryRow> billHistoryRows(const BM &bill)
@@ -266,7 +265,7 @@ QList<HistoryRow> billHistoryRows(const BM &bill)
     return rows;
 }
 
-Badge billBadge(qint64 status, qint64 source, qint64 typeId, const QColor &primary)
+Badge billBadge(qint64 status, qint64 source, BillType typeId, const QColor &primary)
 {
     return {BS::getText(typeId, source, status), BS::stateColor(status, source, primary)};
 }

@@ -3,6 +3,7 @@
 // was opened from, what follows a save, who may open the bill settings, which shipping, invoice
 // and footer items a bill shows, the rounding buttons, the discount text, the history texts and
 // the state badge. The forms draw what these answer.
+#include "entity/bill/bill_type.h"
 #include "entity/base/customer_side_entity.h"
 #include "entity/base/owner_entity.h"
 #include "entity/bill/bill_list_entity.h"
@@ -51,14 +52,14 @@ bool offerPrint(qint64 printBillControl, qint64 savedStatus);
 // Module 603 guards the bill settings; a firm without it lets everyone in.
 bool mayOpenBillSettings(const OrderedMap<qint64, ModuleData> &modules);
 inline constexpr qint64 kBillSettingsModule = 603;
-QString billDateLabel(qint64 typeId);
+QString billDateLabel(BillType typeId);
 QString billNumberText(const QString &code);
 // The new number a dialog answer asks for; none when cancelled or unchanged.
 std::optional<QString> changedBillCode(const QString &current, const std::optional<QString> &entered);
 // The spreadsheet's title: the type name (empty without configuration) and the number.
 QString exportTitle(const BillConfigData *config, const QString &code);
 // The types whose second grid is rebuilt first (production, receipts, payments, expenses).
-bool hasSecondGrid(qint64 typeId);
+bool hasSecondGrid(BillType typeId);
 
 // --- shipping and invoice panels ---
 // The address panel's text; empty when linkman, tel and address are all empty.
@@ -73,7 +74,7 @@ QStringList invoiceChoices();
 // --- footer of the goods-bill form ---
 enum class FooterItem { Attach, Discount, Expense, Total, Cash, ServiceCash, Address, Courier, Delivery, Invoice, OtherInfo };
 // In their order; none for a type without configuration.
-QList<FooterItem> goodsBillFooter(qint64 typeId, const BillConfigData *config);
+QList<FooterItem> goodsBillFooter(BillType typeId, const BillConfigData *config);
 
 // The rounding buttons: shown with a text, or not at all.
 struct RoundButton {
@@ -95,9 +96,9 @@ inline constexpr const char *kAutoRoundTips = "系统销售设置了自动抹零
 QString billDiscountText(double discount, const QString &promoteTips, const QString &discountTips);
 bool discountItemShown(qint64 status, const QString &text);
 // The right to the discount dialog: everyone but a type-4 user without "modify price".
-bool mayDiscount(qint64 typeId, bool modifySalePrice);
+bool mayDiscount(BillType typeId, bool modifySalePrice);
 // A cost-view bill hides its amount from users without the cost right.
-bool hidesAmount(qint64 typeId, bool viewCostPrice);
+bool hidesAmount(BillType typeId, bool viewCostPrice);
 
 // The history item's texts; the creation-time row carries the editor.
 struct HistoryRow {
@@ -111,6 +112,6 @@ struct Badge {
     QString text;
     QColor color;
 };
-Badge billBadge(qint64 status, qint64 source, qint64 typeId, const QColor &primary);
+Badge billBadge(qint64 status, qint64 source, BillType typeId, const QColor &primary);
 
 } // namespace BillFormRules

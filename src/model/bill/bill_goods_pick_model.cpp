@@ -67,11 +67,11 @@ SortChoice nextSort(SortChoice current, int index)
     return next;
 }
 
-QString qtyLabel(const BillGoodsData &goods, qint64 billType)
+QString qtyLabel(const BillGoodsData &goods, BillType billType)
 {
     if ((goods.batchState || goods.expState) && (goods.specCount > 1 || goods.colorCount > 0 || goods.sizeCount > 0))
         return tt(QStringLiteral("选批次"));
-    if (!goods.snState || billTypeOf(billType) == BillType::CostAdjust)
+    if (!goods.snState || billType == BillType::CostAdjust)
         return tt(QStringLiteral("输入"));
     return tt(QStringLiteral("序列号"));
 }
@@ -80,11 +80,11 @@ bool checkPartner(const BM &bill, bool salesWording)
 {
     if (bill.tp.id.value_or(0) != 0)
         return true;
-    if (isSalesSide(billTypeOf(bill.typeId))) {
+    if (isSalesSide(bill.typeId)) {
         Toast::show(tt(salesWording ? QStringLiteral("销售单请先选择客户！") : QStringLiteral("请先选择客户！")), 2000);
         return false;
     }
-    if (isPurchaseSide(billTypeOf(bill.typeId))) {
+    if (isPurchaseSide(bill.typeId)) {
         Toast::show(tt(QStringLiteral("请先选择供应商！")), 2000);
         return false;
     }
@@ -402,7 +402,7 @@ QCoro::Task<bool> BillSelectComboModel::save()
         co_return false;
     QPointer<BM> owner(bill);
     Toast::show(tt(QStringLiteral("正在添加套件商品...")), 4000, ToastPosition::Center);
-    const qint64 type = bill->typeId;
+    const BillType type = bill->typeId;
     const bool side = expand;
     const QList<GoodsComboData> entries = picked;
     // Every member is loaded first; the bill takes them in one step, or nothing when the page
@@ -469,7 +469,7 @@ QCoro::Task<bool> BillSelectComboModel::save()
                                                {SkuKey::colour, m.colorName}});
         if (!sku)
             continue;
-        const bool batchSide = billTypeIn(billTypeOf(type), {BillType::Purchase, BillType::SaleReturn, BillType::StockIn, BillType::Stocktake, BillType::PurchaseOrder, BillType::OtherStockIn, BillType::Opening, BillType::CostAdjust}) || (billTypeOf(type) == BillType::Production && side);
+        const bool batchSide = billTypeIn(type, {BillType::Purchase, BillType::SaleReturn, BillType::StockIn, BillType::Stocktake, BillType::PurchaseOrder, BillType::OtherStockIn, BillType::Opening, BillType::CostAdjust}) || (type == BillType::Production && side);
         if ((line->batchState || line->expState) && batchSide)
             sku->findAddBatch(QString(), {.qty = p.qty});
         else

@@ -41,9 +41,9 @@ void storeSort(SortChoice choice);
 // The same index flips the direction; another starts descending. Stored at once.
 SortChoice nextSort(SortChoice current, int index);
 // The empty-state label of a row's quantity control: "选批次", "输入" or "序列号".
-QString qtyLabel(const BillGoodsData &goods, qint64 billType);
+QString qtyLabel(const BillGoodsData &goods, BillType billType);
 // Through the UI: the barcode dialog that offers to create an unknown goods.
-using BarcodeDialog = std::function<QCoro::Task<std::optional<BillGoodsData>>(QString code, qint64 typeId, qint64 levelId)>;
+using BarcodeDialog = std::function<QCoro::Task<std::optional<BillGoodsData>>(QString code, BillType typeId, qint64 levelId)>;
 inline BarcodeDialog barcodeDialog;
 // The partner check of a page that adds goods; false after its toast.
 bool checkPartner(const BM &bill, bool salesWording);
@@ -265,8 +265,8 @@ public:
     BM *bill;
     bool generate;
     bool sales = true;
-    qint64 pastType = billTypeNumber(BillType::Sale);
-    qint64 typeId = billTypeNumber(BillType::SaleOrder);
+    BillType pastType = BillType::Sale;
+    BillType typeId = BillType::SaleOrder;
     int tab = 0;
     int nextPage = 1;
     bool loading = false;

@@ -46,7 +46,7 @@ BillSearchGoodsModel::~BillSearchGoodsModel()
 
 bool BillSearchGoodsModel::salesSide() const
 {
-    return isSalesSide(billTypeOf(bill->typeId));
+    return isSalesSide(bill->typeId);
 }
 
 QCoro::Task<void> BillSearchGoodsModel::initialData()
@@ -265,8 +265,8 @@ QString BillSearchGoodsModel::rowPrice(const BillGoodsData &goods) const
     for (const QPointer<CartGoods> &line : std::as_const(cart->cartGoodsList))
         if (line && line->id == goods.id.value_or(0))
             return line->price();
-    const qint64 type = bill->typeId;
-    if (CartSheet::maskPrice(type) && isPurchaseSide(billTypeOf(type)))
+    const BillType type = bill->typeId;
+    if (CartSheet::maskPrice(type) && isPurchaseSide(type))
         return QStringLiteral("***");
     return roundToPrice(goods.price, {.def = tt(QStringLiteral("未定价"))});
 }
@@ -443,9 +443,9 @@ bool checkMark(const BillImportData &bill)
 
 ImportBillModel::ImportBillModel(BM *billModel, bool generateMode) : bill(billModel), generate(generateMode)
 {
-    sales = !(isPurchaseSide(billTypeOf(bill->typeId)));
-    pastType = sales ? 4 : 1;
-    typeId = sales ? 6 : 3;
+    sales = !(isPurchaseSide(bill->typeId));
+    pastType = sales ? BillType::Sale : BillType::Purchase;
+    typeId = sales ? BillType::SaleOrder : BillType::PurchaseOrder;
 }
 
 ImportBillModel::~ImportBillModel() = default;
@@ -487,9 +487,9 @@ QCoro::Task<void> ImportBillModel::loadBillData(bool reset)
 QCoro::Task<void> ImportBillModel::loadAcntTotal()
 {
     const ScreenWork::Ticket self = work.alive();
-    const qint64 asked = typeId;
+    const BillType asked = typeId;
     QList<qint64> types;
-    types << asked;
+    types << billTypeNumber(asked);
     const std::optional<AcntTotalData> answer =
         co_await self(TpModel::loadAccountTotal(bill->tp.id.value_or(0), types));
     if (!self || asked != typeId)
@@ -506,7 +506,7 @@ QCoro::Task<void> ImportBillModel::selectTab(int index)
     const ScreenWork::Ticket self = work.alive();
     tab = index;
     list.clear();
-    typeId = index == 0 ? (sales ? 6 : 3) : pastType;
+    typeId = index == 0 ? (sales ? BillType::SaleOrder : BillType::PurchaseOrder) : pastType;
     total.reset();
     if (!co_await self(loadAcntTotal()))
         co_return;

@@ -16,7 +16,7 @@
 #include <cmath>
 
 namespace {
-const BillConfigData *billInfoBodyConfig(qint64 type) { return Firm::billConfigList.find(type); }
+const BillConfigData *billInfoBodyConfig(BillType type) { return Firm::billConfig(type); }
 } // namespace
 
 // ---- sections -------------------------------------------------------------------------
@@ -50,15 +50,15 @@ QList<Section> billBodySliverList(const BodyInputs &in)
     const bool hasLines = in.mainLines + in.expandLines > 0;
     if (hasLines && in.linesShown && in.mainLines > 0)
         out << Section::GoodsCards;
-    if (billTypeOf(in.type) == BillType::Production) {
+    if (in.type == BillType::Production) {
         out << Section::ExpandHead;
         if (in.expandLines > 0)
             out << Section::ExpandCards;
     }
     if (hasLines || in.status != 0) {
-        if (billTypeIn(billTypeOf(in.type), {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}))
+        if (billTypeIn(in.type, {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}))
             out << Section::NormalMoney;
-        if (billTypeOf(in.type) == BillType::Production) {
+        if (in.type == BillType::Production) {
             if (in.showPay)
                 out << Section::ServiceCash;
         } else if (in.showPay && (in.cashSum != 0 || in.otherWriteMoney != 0 || in.status == 0)) {
@@ -80,7 +80,7 @@ GoodsHeadSummary goodsHeadSummary(const BM &bill, bool expand)
 {
     GoodsHeadSummary out;
     out.count = bill.getCartGoodsCount(expand);
-    if (billTypeOf(bill.typeId) == BillType::CostAdjust) {
+    if (bill.typeId == BillType::CostAdjust) {
         out.qty = bill.sumQty;
         out.amount = bill.finalTotal - bill.sumTotal;
     } else if (expand) {
@@ -117,11 +117,11 @@ bool partnerCheck(const BM &bill)
 {
     if (bill.tp.id)
         return true;
-    if (isSalesSide(billTypeOf(bill.typeId))) {
+    if (isSalesSide(bill.typeId)) {
         Toast::show(tt(QStringLiteral("销售单请先选择客户！")), 2000);
         return false;
     }
-    if (isPurchaseSide(billTypeOf(bill.typeId))) {
+    if (isPurchaseSide(bill.typeId)) {
         Toast::show(tt(QStringLiteral("请先选择供应商！")), 2000);
         return false;
     }
@@ -133,38 +133,38 @@ bool cashListEditable(const BM &bill)
     return bill.status == 0 || Firm::data.receiptBill.value_or(false);
 }
 
-QList<QList<HeadField>> headRows(qint64 type, bool candidatesOpen)
+QList<QList<HeadField>> headRows(BillType type, bool candidatesOpen)
 {
     using H = HeadField;
-    if (isSalesSide(billTypeOf(type))) {
+    if (isSalesSide(type)) {
         if (candidatesOpen)
             return {{H::Customer}};
         return {{H::Customer}, {H::Warehouse, H::Owner, H::Date}};
     }
-    if (isPurchaseSide(billTypeOf(type)))
+    if (isPurchaseSide(type))
         return {{H::Supplier}, {H::Warehouse, H::Owner, H::Date}};
-    if (billTypeIn(billTypeOf(type), {BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::CostAdjust, BillType::OtherStockIn}))
+    if (billTypeIn(type, {BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::CostAdjust, BillType::OtherStockIn}))
         return {{H::Warehouse}, {H::Owner, H::Date}};
-    if (billTypeIn(billTypeOf(type), {BillType::Transfer, BillType::Production}))
+    if (billTypeIn(type, {BillType::Transfer, BillType::Production}))
         return {{H::Warehouse, H::WarehouseEx}, {H::Owner, H::Date}};
-    if (billTypeOf(type) == BillType::Receipt) {
+    if (type == BillType::Receipt) {
         if (candidatesOpen)
             return {{H::Customer}};
         return {{H::Customer}, {H::Shop, H::Owner, H::Date}};
     }
-    if (billTypeOf(type) == BillType::Payment)
+    if (type == BillType::Payment)
         return {{H::Supplier}, {H::Shop, H::Owner, H::Date}};
     return {{H::Shop, H::Owner, H::Date}};
 }
 
-QList<int> headWidths(qint64 type, const QList<HeadField> &row)
+QList<int> headWidths(BillType type, const QList<HeadField> &row)
 {
     using H = HeadField;
     const QList<int> equal(row.size(), 1);
     if (row == QList<HeadField>{H::Warehouse, H::Owner, H::Date}) {
-        if (isSalesSide(billTypeOf(type)))
+        if (isSalesSide(type))
             return {4, 3, 3};
-        if (isPurchaseSide(billTypeOf(type)))
+        if (isPurchaseSide(type))
             return {7, 6, 6};
     }
     if (row == QList<HeadField>{H::Shop, H::Owner, H::Date})
@@ -172,24 +172,24 @@ QList<int> headWidths(qint64 type, const QList<HeadField> &row)
     return equal;
 }
 
-int headRowGap(qint64 type, const QList<HeadField> &row)
+int headRowGap(BillType type, const QList<HeadField> &row)
 {
-    const bool stock = isStockBill(billTypeOf(type));
+    const bool stock = isStockBill(type);
     return stock && row == QList<HeadField>{HeadField::Owner, HeadField::Date} ? 10 : 0;
 }
 
 bool headReadOnly(const BM &bill) { return bill.status != 0; }
 
-QString dateLabel(qint64 type)
+QString dateLabel(BillType type)
 {
-    return tt(isOrderBill(billTypeOf(type)) ? QStringLiteral("交货日期") : QStringLiteral("业务日期"));
+    return tt(isOrderBill(type) ? QStringLiteral("交货日期") : QStringLiteral("业务日期"));
 }
 
-QString warehouseLabel(qint64 type, bool second) { return BT::stockTypeName(billTypeOf(type), second); }
+QString warehouseLabel(BillType type, bool second) { return BT::stockTypeName(type, second); }
 
-QString tpTypeList(qint64 type)
+QString tpTypeList(BillType type)
 {
-    return billTypeIn(billTypeOf(type), {BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}) ? QStringLiteral("0") : QStringLiteral("1");
+    return billTypeIn(type, {BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}) ? QStringLiteral("0") : QStringLiteral("1");
 }
 
 std::pair<QString, QString> newPartnerNameOrPhone(const QString &text)
@@ -204,7 +204,7 @@ std::pair<QString, QString> newPartnerNameOrPhone(const QString &text)
 TradeButton tradeButton(const BM &bill)
 {
     if (bill.isSaved || bill.status != 0)
-        return bill.status != 0 && billTypeIn(billTypeOf(bill.typeId), {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn}) ? TradeButton::CashOrPay : TradeButton::None;
+        return bill.status != 0 && billTypeIn(bill.typeId, {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn}) ? TradeButton::CashOrPay : TradeButton::None;
     return TradeButton::Rebuy;
 }
 
@@ -215,7 +215,7 @@ QCoro::Task<void> pickWarehouse(BM &bill, WhseData whse, bool second)
         bill.setWarehouseEx(whse);
     else
         bill.setWarehouse(whse);
-    if (!second || billTypeOf(bill.typeId) == BillType::Production)
+    if (!second || bill.typeId == BillType::Production)
         if (!co_await self(bill.refreshBillGoodsStock(second)))
             co_return;
     bill.refreshTotal();
@@ -363,12 +363,12 @@ QString discountText(const CartGoods &line)
     return parts.join(QStringLiteral(","));
 }
 
-bool maskCost(qint64 billType)
+bool maskCost(BillType billType)
 {
-    return billTypeIn(billTypeOf(billType), {BillType::Purchase, BillType::PurchaseReturn, BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::CostAdjust, BillType::Transfer, BillType::Production, BillType::PurchaseOrder, BillType::OtherStockIn}) && !Firm::data.viewCostPrice.value_or(false);
+    return billTypeIn(billType, {BillType::Purchase, BillType::PurchaseReturn, BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::CostAdjust, BillType::Transfer, BillType::Production, BillType::PurchaseOrder, BillType::OtherStockIn}) && !Firm::data.viewCostPrice.value_or(false);
 }
 
-StockLine stockLine(const CartGoods &line, qint64 billType, bool editable, bool expand)
+StockLine stockLine(const CartGoods &line, BillType billType, bool editable, bool expand)
 {
     StockLine out;
     if (line.type == 1) {
@@ -383,19 +383,19 @@ StockLine stockLine(const CartGoods &line, qint64 billType, bool editable, bool 
         out.whse = whse;
         if (editable)
             out.stock = stock;
-        if (billTypeOf(billType) == BillType::Transfer)
+        if (billType == BillType::Transfer)
             out.arrow = QStringLiteral(" → ") + line.whseExName;
     } else if (editable) {
         out.whse = whse;
         out.stock = stock;
-        if (billTypeOf(billType) == BillType::Transfer)
+        if (billType == BillType::Transfer)
             out.arrow = QStringLiteral("→ ") + line.whseExName;
     }
     out.stockLow = line.stockQty <= 0;
     return out;
 }
 
-QString qtyText(const CartGoods &line, qint64 billType)
+QString qtyText(const CartGoods &line, BillType billType)
 {
     const BillConfigData *c = billInfoBodyConfig(billType);
     const QString shortName = c ? c->shortName.value_or(QString()) : QString();
@@ -417,31 +417,31 @@ QString exchangeText(const CartGoods &line)
     return tt(QStringLiteral("换入")) + QStringLiteral(":") + roundToQty(std::abs(line.stateQty(2))) + line.unitName;
 }
 
-QString deliveredText(const CartGoods &line, qint64 billType, bool editable)
+QString deliveredText(const CartGoods &line, BillType billType, bool editable)
 {
-    if (editable || !billTypeIn(billTypeOf(billType), {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}) || line.diffQty <= 0)
+    if (editable || !billTypeIn(billType, {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}) || line.diffQty <= 0)
         return {};
-    return tt(billTypeOf(billType) == BillType::PurchaseOrder ? QStringLiteral("到货") : QStringLiteral("发货")) + QStringLiteral(":") +
+    return tt(billType == BillType::PurchaseOrder ? QStringLiteral("到货") : QStringLiteral("发货")) + QStringLiteral(":") +
            roundToQty(line.diffQty) + line.unitName;
 }
 
-QString priceText(const CartGoods &line, qint64 billType)
+QString priceText(const CartGoods &line, BillType billType)
 {
     const QString price = maskCost(billType) ? QStringLiteral("***") : line.cartPrice();
-    return tt(billTypeOf(billType) == BillType::CostAdjust ? QStringLiteral("新价") : QStringLiteral("单价")) + QStringLiteral(":┋") + price +
+    return tt(billType == BillType::CostAdjust ? QStringLiteral("新价") : QStringLiteral("单价")) + QStringLiteral(":┋") + price +
            QStringLiteral("┋");
 }
 
-RightBlock rightBlock(qint64 billType)
+RightBlock rightBlock(BillType billType)
 {
-    if (billTypeOf(billType) == BillType::CostAdjust)
+    if (billType == BillType::CostAdjust)
         return RightBlock::OldPrice;
-    if (billTypeOf(billType) == BillType::Stocktake)
+    if (billType == BillType::Stocktake)
         return RightBlock::Stocktake;
     return RightBlock::Amount;
 }
 
-QString rightText(const CartGoods &line, qint64 billType)
+QString rightText(const CartGoods &line, BillType billType)
 {
     switch (rightBlock(billType)) {
     case RightBlock::OldPrice:
@@ -455,11 +455,11 @@ QString rightText(const CartGoods &line, qint64 billType)
     return roundToTotal(line.cartTotal, {.def = QStringLiteral("0"), .mask = maskCost(billType)});
 }
 
-QString profitText(const CartGoods &line, qint64 billType, bool costShown)
+QString profitText(const CartGoods &line, BillType billType, bool costShown)
 {
     if (!costShown)
         return {};
-    const double s = billTypeOf(billType) == BillType::SaleReturn ? -1 : 1;
+    const double s = billType == BillType::SaleReturn ? -1 : 1;
     const Decimal profit = billmath::dec(line.cartTotal) - billmath::dec(line.costTotal());
     return tt(QStringLiteral("利润")) + QStringLiteral("：") +
            roundToTotal(s * profit.toDouble(), {.def = QStringLiteral("0")});
@@ -478,13 +478,13 @@ bool showGrid(const CartGoods &line)
 }
 
 namespace {
-bool billCardEntryIgnored(qint64 billType, bool expand)
+bool billCardEntryIgnored(BillType billType, bool expand)
 {
-    return billTypeIn(billTypeOf(billType), {BillType::StockIn, BillType::StockOut}) || (billTypeOf(billType) == BillType::Production && !expand);
+    return billTypeIn(billType, {BillType::StockIn, BillType::StockOut}) || (billType == BillType::Production && !expand);
 }
-bool billCardSaleRefused(qint64 billType, const QString &toast)
+bool billCardSaleRefused(BillType billType, const QString &toast)
 {
-    if (billTypeOf(billType) == BillType::Sale && !Firm::data.modifySalePrice.value_or(false)) {
+    if (billType == BillType::Sale && !Firm::data.modifySalePrice.value_or(false)) {
         Toast::show(tt(toast));
         return true;
     }
@@ -492,7 +492,7 @@ bool billCardSaleRefused(qint64 billType, const QString &toast)
 }
 } // namespace
 
-Entry priceEntry(const CartGoods &line, qint64 billType, bool expand)
+Entry priceEntry(const CartGoods &line, BillType billType, bool expand)
 {
     if (billCardEntryIgnored(billType, expand))
         return Entry::Ignored;
@@ -507,9 +507,9 @@ Entry priceEntry(const CartGoods &line, qint64 billType, bool expand)
     return Entry::Ask;
 }
 
-Entry amountEntry(const CartGoods &line, qint64 billType, bool expand)
+Entry amountEntry(const CartGoods &line, BillType billType, bool expand)
 {
-    if (billTypeIn(billTypeOf(billType), {BillType::Stocktake, BillType::CostAdjust}) || billCardEntryIgnored(billType, expand))
+    if (billTypeIn(billType, {BillType::Stocktake, BillType::CostAdjust}) || billCardEntryIgnored(billType, expand))
         return Entry::Ignored;
     if (billCardSaleRefused(billType, QStringLiteral("你没有权限修改金额！")))
         return Entry::Refused;
@@ -537,13 +537,13 @@ namespace BillDetailGrid {
 
 namespace {
 bool billGridSpecPresent(const CartGoods &line) { return line.effectiveSpecCount() > 1 || line.unitType == 2; }
-bool billGridMaskCost(qint64 billType)
+bool billGridMaskCost(BillType billType)
 {
-    return isPurchaseSide(billTypeOf(billType)) && !Firm::data.viewCostPrice.value_or(false);
+    return isPurchaseSide(billType) && !Firm::data.viewCostPrice.value_or(false);
 }
 } // namespace
 
-QList<ColumnDef> columns(const CartGoods &line, qint64 billType)
+QList<ColumnDef> columns(const CartGoods &line, BillType billType)
 {
     QList<ColumnDef> out;
     if (billGridSpecPresent(line))
@@ -556,21 +556,21 @@ QList<ColumnDef> columns(const CartGoods &line, qint64 billType)
         out << ColumnDef{Column::Batch, tt(QStringLiteral("批号")), {}};
     if (line.expState)
         out << ColumnDef{Column::Expiry, tt(QStringLiteral("到期日期")), {}};
-    if (line.snState && billTypeOf(billType) != BillType::CostAdjust)
+    if (line.snState && billType != BillType::CostAdjust)
         out << ColumnDef{Column::Sn, tt(QStringLiteral("序列号")), {}, 2};
-    const QString qtyTitle = billTypeOf(billType) == BillType::Stocktake ? QStringLiteral("实盘") : billTypeOf(billType) == BillType::CostAdjust ? QStringLiteral("原价")
+    const QString qtyTitle = billType == BillType::Stocktake ? QStringLiteral("实盘") : billType == BillType::CostAdjust ? QStringLiteral("原价")
                                                                                        : QStringLiteral("数量");
-    out << ColumnDef{Column::Qty, tt(qtyTitle), billTypeIn(billTypeOf(billType), {BillType::Stocktake, BillType::CostAdjust}) ? QString() : QStringLiteral("qty")};
+    out << ColumnDef{Column::Qty, tt(qtyTitle), billTypeIn(billType, {BillType::Stocktake, BillType::CostAdjust}) ? QString() : QStringLiteral("qty")};
     if (line.unitType == 1)
         out << ColumnDef{Column::Dual, tt(QStringLiteral("副单位")), {}};
-    const QString priceTitle = billTypeOf(billType) == BillType::Stocktake ? QStringLiteral("盈亏") : billTypeOf(billType) == BillType::CostAdjust ? QStringLiteral("新价")
+    const QString priceTitle = billType == BillType::Stocktake ? QStringLiteral("盈亏") : billType == BillType::CostAdjust ? QStringLiteral("新价")
                                                                                          : QStringLiteral("单价");
-    out << ColumnDef{Column::Price, tt(priceTitle), billTypeOf(billType) == BillType::Stocktake ? QStringLiteral("diffQty") : QStringLiteral("price")};
+    out << ColumnDef{Column::Price, tt(priceTitle), billType == BillType::Stocktake ? QStringLiteral("diffQty") : QStringLiteral("price")};
     out << ColumnDef{Column::Amount, tt(QStringLiteral("金额")), QStringLiteral("total")};
     return out;
 }
 
-QList<Row> rows(const CartGoods &line, qint64 billType)
+QList<Row> rows(const CartGoods &line, BillType billType)
 {
     QList<Row> out;
     const BillConfigData *c = billInfoBodyConfig(billType);
@@ -604,7 +604,7 @@ QList<Row> rows(const CartGoods &line, qint64 billType)
     return out;
 }
 
-QString cellText(const CartGoods &line, const Row &row, Column column, qint64 billType)
+QString cellText(const CartGoods &line, const Row &row, Column column, BillType billType)
 {
     const GoodsSku &sku = *row.sku;
     const bool gift = sku.cartState() == 1;
@@ -623,13 +623,13 @@ QString cellText(const CartGoods &line, const Row &row, Column column, qint64 bi
     case Column::Sn:
         return sku.snList.join(QStringLiteral(", "));
     case Column::Qty:
-        if (billTypeOf(billType) == BillType::CostAdjust)
+        if (billType == BillType::CostAdjust)
             return roundToPrice(sku.price);
         return roundToQty(row.batch ? row.batch->qty() : sku.qty());
     case Column::Dual:
         return roundToQty(sku.dualQty()) + line.dualName;
     case Column::Price:
-        if (billTypeOf(billType) == BillType::Stocktake)
+        if (billType == BillType::Stocktake)
             return roundToQty(row.batch ? row.batch->diffQty : sku.diffQty);
         if (gift)
             return tt(QStringLiteral("赠送"));
@@ -658,7 +658,7 @@ Outcome inputQty(CartGoods &line, GoodsSku *sku, GoodsBatch *batch, bool dua, do
         if (exchange)
             v = -std::abs(v);
         sku->setDualQty(v);
-    } else if (v != 0 || billTypeOf(line.billTypeId()) == BillType::Stocktake) {
+    } else if (v != 0 || line.billTypeId() == BillType::Stocktake) {
         if (exchange)
             v = -std::abs(v);
         if (batch)
@@ -673,22 +673,22 @@ Outcome inputQty(CartGoods &line, GoodsSku *sku, GoodsBatch *batch, bool dua, do
     return Outcome::Notify;
 }
 
-Outcome canEditPrice(const GoodsSku &sku, qint64 billType, bool amount)
+Outcome canEditPrice(const GoodsSku &sku, BillType billType, bool amount)
 {
     if (sku.cartState() == 1) {
         Toast::show(tt(QStringLiteral("赠品无需修改")));
         return Outcome::Refused;
     }
-    if (billTypeOf(billType) == BillType::Sale && !Firm::data.modifySalePrice.value_or(false)) {
+    if (billType == BillType::Sale && !Firm::data.modifySalePrice.value_or(false)) {
         Toast::show(tt(amount ? QStringLiteral("你没有权限修改金额！") : QStringLiteral("你没有权限修改单价！")));
         return Outcome::Refused;
     }
     return Outcome::Notify;
 }
 
-void inputPrice(GoodsSku &sku, qint64 billType, double value)
+void inputPrice(GoodsSku &sku, BillType billType, double value)
 {
-    if (billTypeOf(billType) != BillType::CostAdjust)
+    if (billType != BillType::CostAdjust)
         sku.price = value;
     sku.cartPrice = value;
 }
@@ -731,11 +731,11 @@ Outcome inputProdDate(GoodsSku &sku, GoodsBatch *batch, const QString &text, QSt
     return Outcome::Rebuild;
 }
 
-bool snCheckStock(const GoodsSku &sku, qint64 billType, bool expand)
+bool snCheckStock(const GoodsSku &sku, BillType billType, bool expand)
 {
-    if (sku.cartState() == 2 && billTypeOf(billType) == BillType::Sale)
+    if (sku.cartState() == 2 && billType == BillType::Sale)
         return false;
-    return !BT::inStockType(billTypeOf(billType), expand);
+    return !BT::inStockType(billType, expand);
 }
 
 void finishSnEntry(GoodsSku &sku)
@@ -762,9 +762,9 @@ namespace BillCashRules {
 
 using billmath::dec;
 
-QString moneyWord(qint64 type)
+QString moneyWord(BillType type)
 {
-    return tt(billTypeIn(billTypeOf(type), {BillType::Receipt, BillType::Sale, BillType::PurchaseReturn, BillType::OtherIncome, BillType::SaleOrder}) ? QStringLiteral("收款") : QStringLiteral("付款"));
+    return tt(billTypeIn(type, {BillType::Receipt, BillType::Sale, BillType::PurchaseReturn, BillType::OtherIncome, BillType::SaleOrder}) ? QStringLiteral("收款") : QStringLiteral("付款"));
 }
 
 QList<int> shownLines(const BM &bill)
@@ -826,7 +826,7 @@ void setPreferential(BM &bill, const QString &text)
 
 QString billDebtText(const BM &bill)
 {
-    const bool mask = isPurchaseSide(billTypeOf(bill.typeId)) && !Firm::data.viewCostPrice.value_or(false);
+    const bool mask = isPurchaseSide(bill.typeId) && !Firm::data.viewCostPrice.value_or(false);
     return roundToTotal(bill.billDebt(), {.def = QStringLiteral("0"), .mask = mask});
 }
 
@@ -835,7 +835,7 @@ QString totalDebtText(const BM &bill)
     Decimal debt;
     if (bill.status != 0)
         debt = dec(bill.tpAccount ? bill.tpAccount->debt : 0);
-    else if (isOrderBill(billTypeOf(bill.typeId)))
+    else if (isOrderBill(bill.typeId))
         debt = dec(bill.foreDebt) - dec(bill.cash.sumMoney);
     else
         debt = dec(bill.foreDebt) + dec(bill.billDebt()) + dec(bill.orderMoney);
@@ -891,13 +891,13 @@ void choosePeriod(WriteOffState &state, std::optional<QDateTime> start, std::opt
         state.chosenEnd = TimeUtils::dayEnd(*end);
 }
 
-qint64 writtenByType(qint64 billType)
+std::optional<BillType> writtenByType(BillType billType)
 {
-    if (isSalesSide(billTypeOf(billType)))
-        return 14;
-    if (isPurchaseSide(billTypeOf(billType)))
-        return 13;
-    return 0;
+    if (isSalesSide(billType))
+        return BillType::Receipt;
+    if (isPurchaseSide(billType))
+        return BillType::Payment;
+    return std::nullopt;
 }
 
 bool inputWriteMoney(TpAcntBillData &open, const QString &text)

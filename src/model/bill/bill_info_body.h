@@ -3,6 +3,7 @@
 // fields by type, the customer candidates of the head, the texts of a goods line card and its
 // detail grid with the grid's editors, and the payment and write-off section's rules. Screens
 // draw these and ask the user; every decision and every change of the bill is made here.
+#include "entity/bill/bill_type.h"
 #include "entity/base/customer_entity.h"
 #include "entity/base/whse_entity.h"
 #include "entity/report/tp_acnt_bill_entity.h"
@@ -35,7 +36,7 @@ enum class Section {
 };
 
 struct BodyInputs {
-    qint64 type = 0;
+    BillType type = BillType::Opening;
     qint64 status = 0;
     bool saved = false;
     qint64 id = 0;
@@ -76,17 +77,17 @@ bool partnerCheck(const BM &bill);
 // ---- head fields ----
 enum class HeadField { Customer, Supplier, Warehouse, WarehouseEx, Owner, Shop, Date };
 // Rows of fields; the customer's own row hides the rest while its candidate list is open.
-QList<QList<HeadField>> headRows(qint64 type, bool candidatesOpen);
+QList<QList<HeadField>> headRows(BillType type, bool candidatesOpen);
 // Width shares of a head row's fields: warehouse, salesperson and date 4 : 3 : 3 on sales bills
 // and 7 : 6 : 6 on purchases, shop, salesperson and date 2 : 1 : 2, equal otherwise.
-QList<int> headWidths(qint64 type, const QList<HeadField> &row);
+QList<int> headWidths(BillType type, const QList<HeadField> &row);
 // The gap before a row: stock bills set their salesperson and date row 10 in.
-int headRowGap(qint64 type, const QList<HeadField> &row);
+int headRowGap(BillType type, const QList<HeadField> &row);
 bool headReadOnly(const BM &bill);
-QString dateLabel(qint64 type);  // "交货日期" on orders
-QString warehouseLabel(qint64 type, bool second);
+QString dateLabel(BillType type);  // "交货日期" on orders
+QString warehouseLabel(BillType type, bool second);
 // The partner types the customer field searches: "0" for 13, 1, 2, 3, else "1".
-QString tpTypeList(qint64 type);
+QString tpTypeList(BillType type);
 // A new partner from a search text: the name when it holds a Chinese character (U+4E00..U+9FA5),
 // else the phone; the other stays empty.
 std::pair<QString, QString> newPartnerNameOrPhone(const QString &text);
@@ -134,7 +135,7 @@ namespace BillCardText {
 // "限时折扣,折扣:0.9,特价,满减,优惠:5"; empty without any.
 QString discountText(const CartGoods &line);
 // Prices and amounts the user may not see on this type.
-bool maskCost(qint64 billType);
+bool maskCost(BillType billType);
 struct StockLine {
     bool service = false; // the badge "服务" only
     QString whse;         // empty: no warehouse part
@@ -143,24 +144,24 @@ struct StockLine {
     QString arrow;        // " → 乙仓" on a transfer
     bool empty() const { return !service && whse.isEmpty() && stock.isEmpty() && arrow.isEmpty(); }
 };
-StockLine stockLine(const CartGoods &line, qint64 billType, bool editable, bool expand);
+StockLine stockLine(const CartGoods &line, BillType billType, bool editable, bool expand);
 // "销:┋3┋个", "赠送:1个", "换入:2个", "发货:1个" (empty where not shown).
-QString qtyText(const CartGoods &line, qint64 billType);
+QString qtyText(const CartGoods &line, BillType billType);
 QString giftText(const CartGoods &line);
 QString exchangeText(const CartGoods &line);
-QString deliveredText(const CartGoods &line, qint64 billType, bool editable);
-QString priceText(const CartGoods &line, qint64 billType); // "单价:┋5┋"
+QString deliveredText(const CartGoods &line, BillType billType, bool editable);
+QString priceText(const CartGoods &line, BillType billType); // "单价:┋5┋"
 enum class RightBlock { OldPrice, Stocktake, Amount };
-RightBlock rightBlock(qint64 billType);
-QString rightText(const CartGoods &line, qint64 billType); // by the block
+RightBlock rightBlock(BillType billType);
+QString rightText(const CartGoods &line, BillType billType); // by the block
 // "利润：12" when cost is shown; empty otherwise.
-QString profitText(const CartGoods &line, qint64 billType, bool costShown);
+QString profitText(const CartGoods &line, BillType billType, bool costShown);
 bool profitNegative(const CartGoods &line);
 bool showGrid(const CartGoods &line);
 // Price or amount entry on the card: what happens when tapped.
 enum class Entry { Ignored, Refused, Tips, Ask };
-Entry priceEntry(const CartGoods &line, qint64 billType, bool expand); // toasts a refusal
-Entry amountEntry(const CartGoods &line, qint64 billType, bool expand);
+Entry priceEntry(const CartGoods &line, BillType billType, bool expand); // toasts a refusal
+Entry amountEntry(const CartGoods &line, BillType billType, bool expand);
 // The quantity dialog's result into the first normal SKU; false when there is none.
 bool setLineQty(CartGoods &line, double qty);
 } // namespace BillCardText
@@ -173,7 +174,7 @@ struct ColumnDef {
     QString sortKey; // empty: not sortable
     int flex = 1;
 };
-QList<ColumnDef> columns(const CartGoods &line, qint64 billType);
+QList<ColumnDef> columns(const CartGoods &line, BillType billType);
 // One row of the grid: a SKU without batches, or one batch of a SKU.
 struct Row {
     GoodsSku *sku = nullptr;
@@ -183,14 +184,14 @@ struct Row {
     QString colorText;
     bool colorBottom = true;
 };
-QList<Row> rows(const CartGoods &line, qint64 billType);
-QString cellText(const CartGoods &line, const Row &row, Column column, qint64 billType);
+QList<Row> rows(const CartGoods &line, BillType billType);
+QString cellText(const CartGoods &line, const Row &row, Column column, BillType billType);
 // Outcomes of the editors ("notify": refreshTotal and the body notice; "rebuild": the grid only).
 enum class Outcome { Nothing, Rebuild, Notify, Refused, Tips };
 Outcome inputQty(CartGoods &line, GoodsSku *sku, GoodsBatch *batch, bool dua, double value);
 // Toasts "赠品无需修改" or the right refusal.
-Outcome canEditPrice(const GoodsSku &sku, qint64 billType, bool amount);
-void inputPrice(GoodsSku &sku, qint64 billType, double value);
+Outcome canEditPrice(const GoodsSku &sku, BillType billType, bool amount);
+void inputPrice(GoodsSku &sku, BillType billType, double value);
 void inputTotal(GoodsSku &sku, double value);
 Outcome inputBatchCode(GoodsSku &sku, GoodsBatch *batch, const QString &text);
 // The production date typed; "日" appended when the firm's format ends with it. Tips text set
@@ -199,7 +200,7 @@ Outcome inputProdDate(GoodsSku &sku, GoodsBatch *batch, const QString &text, QSt
 QString exampleDate();
 // The serial-number page checks stock unless the SKU comes into stock (an exchange-in on a
 // sales bill, or a stock-in side).
-bool snCheckStock(const GoodsSku &sku, qint64 billType, bool expand);
+bool snCheckStock(const GoodsSku &sku, BillType billType, bool expand);
 // However the page closed: the quantity is the number of serial numbers (negative on an
 // exchange-in).
 void finishSnEntry(GoodsSku &sku);
@@ -208,7 +209,7 @@ QString deleteRowText(const Row &row);
 } // namespace BillDetailGrid
 
 namespace BillCashRules {
-QString moneyWord(qint64 type); // "收款" or "付款"
+QString moneyWord(BillType type); // "收款" or "付款"
 bool visible(const BM &bill);    // rights and anything to show
 QList<int> shownLines(const BM &bill);
 bool showTotalRow(const BM &bill);
@@ -235,7 +236,7 @@ void calcWriteTotal(const BM &bill, WriteOffState &state);
 void choosePeriod(WriteOffState &state, std::optional<QDateTime> start, std::optional<QDateTime> end);
 // The type of the receipt or payment that wrote a goods bill off: 14 for 4, 5, 6; 13 for 1, 2,
 // 3; 0 otherwise.
-qint64 writtenByType(qint64 billType);
+std::optional<BillType> writtenByType(BillType billType);
 // False, with the toast "核销金额不能大于未核销余额！", above the open balance.
 bool inputWriteMoney(TpAcntBillData &open, const QString &text);
 void toggleWriteTick(TpAcntBillData &open);

@@ -103,13 +103,14 @@ BillMergeTargets BillMergeTargets::of(const QList<qint64> &billTypes)
     QSet<int> kinds;
     for (qint64 type : billTypes) {
         QList<qint64> offer;
-        if (isGoodsBill(billTypeOf(type))) {
+        const BillType picked = billTypeKept(type);
+        if (isGoodsBill(picked)) {
             offer = goodsTargets;
             kinds.insert(0);
-        } else if (billTypeIn(billTypeOf(type), {BillType::Receipt, BillType::Payment})) {
+        } else if (billTypeIn(picked, {BillType::Receipt, BillType::Payment})) {
             offer = billTypeNumbers({Receipt, Payment});
             kinds.insert(1);
-        } else if (billTypeIn(billTypeOf(type), {BillType::OtherIncome, BillType::Expense})) {
+        } else if (billTypeIn(picked, {BillType::OtherIncome, BillType::Expense})) {
             offer = billTypeNumbers({OtherIncome, Expense});
             kinds.insert(2);
         }

@@ -413,7 +413,7 @@ QCoro::Task<QList<qint64>> BillListModel::batchProcessBill(qint64 target) {
         if (!row.isSelected.value_or(false) || !row.id)
             continue;
         const qint64 status = row.status.value_or(0);
-        const BillType type = billTypeOf(row.typeId.value_or(0));
+        const BillType type = row.typeId.value_or(BillType::Opening);
         if (target == 1 && status == 0)
             ids << *row.id;
         else if (target == 2 && status < 2 && billTypeIn(type, {BillType::Sale, BillType::SaleReturn}))
@@ -535,9 +535,9 @@ QCoro::Task<void> BillListModel::shareBill(qint64 billId, std::optional<qint64> 
 }
 
 QCoro::Task<QList<BillImportData>> BillListModel::importBill(std::optional<qint64> billId, bool desc, int pageNo,
-                                                             QString searchText, qint64 tpId, qint64 typeId) {
+                                                             QString searchText, qint64 tpId, BillType typeId) {
     Json query = Json::object();
-    query["type_id"] = typeId;
+    query["type_id"] = billTypeNumber(typeId);
     query["tp_id"] = tpId;
     query["page"] = pageNo;
     query["page_size"] = kImportPageSize;

@@ -4,6 +4,7 @@
 // chosen sort kept in the preferences, the selection, and the batch actions on the selected
 // bills. With select-all on, the batch actions send the list's query so that the service acts
 // on every bill of it, not only on the loaded rows.
+#include "entity/bill/bill_type.h"
 #include "entity/bill/bill_import_entity.h"
 #include "entity/bill/bill_list_entity.h"
 #include "entity/other/batch_print_bill_entity.h"
@@ -112,7 +113,7 @@ public:
     static QCoro::Task<void> shareBill(qint64 billId, std::optional<qint64> tpId, QString typeName);
     // The partner's bills of the type offered for taking over, 6 a page; empty when none or failed.
     static QCoro::Task<QList<BillImportData>> importBill(std::optional<qint64> billId, bool desc, int page,
-                                                         QString searchText, qint64 tpId, qint64 typeId);
+                                                         QString searchText, qint64 tpId, BillType typeId);
 
     // The ids of the selected rows, in list order.
     QList<qint64> selectedIds() const;

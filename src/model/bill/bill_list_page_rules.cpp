@@ -9,9 +9,9 @@
 #include "util/time_utils.h"
 
 namespace {
-QString billListRowTypeName(qint64 typeId)
+QString billListRowTypeName(BillType typeId)
 {
-    const BillConfigData *config = Firm::billConfigList.find(typeId);
+    const BillConfigData *config = Firm::billConfig(typeId);
     return config ? config->typeName.value_or(QString()) : QString();
 }
 } // namespace
@@ -29,12 +29,12 @@ QString BillListPageRules::typeName(const BillListData &row)
 {
     if (row.source.value_or(0) == 2)
         return tt("商城销售单");
-    return billListRowTypeName(row.typeId.value_or(0));
+    return billListRowTypeName(row.typeId.value_or(BillType::Opening));
 }
 
 QString BillListPageRules::party(const BillListData &row)
 {
-    const BillType type = billTypeOf(row.typeId.value_or(0));
+    const BillType type = row.typeId.value_or(BillType::Opening);
     if (isSalesSide(type) || isPurchaseSide(type))
         return row.tpName.value_or(QString());
     if (isStockBill(type))
@@ -62,7 +62,7 @@ QString BillListPageRules::warehouses(const BillListData &row)
 
 QString BillListPageRules::settleLabel(const BillListData &row)
 {
-    const BillType type = billTypeOf(row.typeId.value_or(0));
+    const BillType type = row.typeId.value_or(BillType::Opening);
     if (row.status.value_or(0) <= 0 || row.settle.value_or(0) <= 1)
         return {};
     if (!billTypeIn(type, {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn, BillType::OtherIncome, BillType::Expense}))
@@ -71,10 +71,9 @@ QString BillListPageRules::settleLabel(const BillListData &row)
     return tt(settleList.value(int(*row.settle)));
 }
 
-bool BillListPageRules::amountMasked(qint64 typeId)
+bool BillListPageRules::amountMasked(BillType typeId)
 {
-    static const QList<BillType> costSide{BillType::Purchase, BillType::PurchaseReturn, BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::CostAdjust, BillType::Transfer, BillType::Production, BillType::PurchaseOrder, BillType::OtherStockIn};
-    return costSide.contains(billTypeOf(typeId)) && !Firm::data.viewCostPrice.value_or(false);
+    return billTypeIn(typeId, {BillType::Purchase, BillType::PurchaseReturn, BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::CostAdjust, BillType::Transfer, BillType::Production, BillType::PurchaseOrder, BillType::OtherStockIn}) && !Firm::data.viewCostPrice.value_or(false);
 }
 
 QString BillListPageRules::totalsText(const nlohmann::ordered_json &sum)
@@ -91,10 +90,10 @@ QString BillListPageRules::totalsText(const nlohmann::ordered_json &sum)
                   {countText, roundToQty(number("qty").value_or(0)), roundToCurrency(number("cart_total").value_or(0))});
 }
 
-QStringList BillListPageRules::sheetEntries(qint64 typeId)
+QStringList BillListPageRules::sheetEntries(BillType typeId)
 {
     QStringList out;
-    if (isSalesSide(billTypeOf(typeId)))
+    if (isSalesSide(typeId))
         out << tt("分享");
     out << tt("打印") << tt("合并转换") << tt("删除") << tt("批量处理");
     return out;
@@ -102,7 +101,7 @@ QStringList BillListPageRules::sheetEntries(qint64 typeId)
 
 BillListPageRules::DeleteAsk BillListPageRules::deleteAsk(const BillListData &row)
 {
-    const QString type = billListRowTypeName(row.typeId.value_or(0));
+    const QString type = billListRowTypeName(row.typeId.value_or(BillType::Opening));
     const QString code = row.code.value_or(QString());
     if (row.status.value_or(0) == 0)
         return {true, ttArgs(QStringLiteral("%s：%s\n%s\n\n警告！单据删除后将不可恢复\n确认删除吗？"),

@@ -2,6 +2,7 @@
 // The compact bill list's decisions without its widgets: the stored filter it starts from,
 // the texts of a row (type name, party, "new" mark, warehouses, settlement label), the
 // totals line, what the action sheet offers and what deleting a bill says.
+#include "entity/bill/bill_type.h"
 #include "entity/bill/bill_list_entity.h"
 #include "model/bill/bill_list_drawer_data.h"
 
@@ -23,11 +24,11 @@ public:
     // The settlement label for placed bills of 4, 5, 1, 2, 16, 15 settled above 1; "" otherwise.
     static QString settleLabel(const BillListData &row);
     // The amount is "***" for purchase-side and stock bills without the cost right.
-    static bool amountMasked(qint64 typeId);
+    static bool amountMasked(BillType typeId);
     // "合计 ┋n┋ 单\n数量 ┋q┋，金额 ┋m┋" from the totals answer.
     static QString totalsText(const nlohmann::ordered_json &sum);
     // The action sheet: "分享" only for 4, 5, 6.
-    static QStringList sheetEntries(qint64 typeId);
+    static QStringList sheetEntries(BillType typeId);
     // A draft asks to delete; another state explains how to roll it back (tips).
     struct DeleteAsk {
         bool draft = false;

@@ -44,7 +44,7 @@ bool BM::hasLine(const CartGoods *line) const
     return line && std::find(cartGoodsList.begin(), cartGoodsList.end(), line) != cartGoodsList.end();
 }
 
-QCoro::Task<void> BM::newBillData(qint64 type, std::optional<OwnerData> newOwner, std::optional<qint64> newShopId,
+QCoro::Task<void> BM::newBillData(BillType type, std::optional<OwnerData> newOwner, std::optional<qint64> newShopId,
                                   std::optional<QString> newShopName, std::optional<WhseData> newWarehouse,
                                   std::optional<qint64> tpId, NewBillOptions options)
 {
@@ -60,27 +60,27 @@ QCoro::Task<void> BM::newBillData(qint64 type, std::optional<OwnerData> newOwner
     writeOffBills.clear();
     date = options.newDate.value_or(TimeUtils::now());
 
-    if (billTypeIn(billTypeOf(type), {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn})) {
-        const BillConfigData *config = Firm::billConfigList.find(type);
+    if (billTypeIn(type, {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn})) {
+        const BillConfigData *config = Firm::billConfig(type);
         cartStateNames = {config ? config->shortName.value_or(QString()) : QString(), tt(QStringLiteral("赠送"))};
-        if (billTypeOf(type) == BillType::Sale)
+        if (type == BillType::Sale)
             cartStateNames << tt(QStringLiteral("退换入库"));
     }
 
-    if (BT::allowPay(billTypeOf(type)) && cash.itemList.isEmpty()) {
+    if (BT::allowPay(type) && cash.itemList.isEmpty()) {
         if (!co_await self(cash.loadSubjectList(QStringLiteral("10"))))
             co_return;
-        if (isSalesSide(billTypeOf(type)) || isPurchaseSide(billTypeOf(type))) {
+        if (isSalesSide(type) || isPurchaseSide(type)) {
             expCash.takePayersOf(cash);
         }
     }
-    if (billTypeIn(billTypeOf(type), {BillType::OtherIncome, BillType::Expense}) && expenses.itemList.isEmpty()) {
-        if (!co_await self(expenses.loadSubjectList(billTypeOf(type) == BillType::OtherIncome ? QStringLiteral("6003") : QStringLiteral("6403"))))
+    if (billTypeIn(type, {BillType::OtherIncome, BillType::Expense}) && expenses.itemList.isEmpty()) {
+        if (!co_await self(expenses.loadSubjectList(type == BillType::OtherIncome ? QStringLiteral("6003") : QStringLiteral("6403"))))
             co_return;
     }
 
     if (!newWarehouse) {
-        if (isGoodsBill(billTypeOf(type))) {
+        if (isGoodsBill(type)) {
             // Copied into the record without touching the lines.
             const WhseData def = Firm::defaultWarehouse.value_or(WhseData{});
             warehouse.id = def.id;
@@ -93,7 +93,7 @@ QCoro::Task<void> BM::newBillData(qint64 type, std::optional<OwnerData> newOwner
     } else {
         setWarehouse(*newWarehouse);
     }
-    if (billTypeOf(type) == BillType::Production) {
+    if (type == BillType::Production) {
         warehouseEx.id = warehouse.id;
         warehouseEx.name = warehouse.name;
     }
@@ -112,7 +112,7 @@ QCoro::Task<void> BM::newBillData(qint64 type, std::optional<OwnerData> newOwner
     makerName = Firm::data.userName;
     commentCtrl->setText(options.newComment.value_or(QString()));
     clearData();
-    if (billTypeIn(billTypeOf(type), {BillType::Sale, BillType::SaleReturn}))
+    if (billTypeIn(type, {BillType::Sale, BillType::SaleReturn}))
         deliveryName = SpUtil::getString(QStringLiteral("deliveryName")).value_or(QString());
 }
 
@@ -209,7 +209,7 @@ QCoro::Task<bool> BM::setInvoice(std::optional<qint64> value)
     co_return ok;
 }
 
-bool BM::showCost() const { return m_showCost && isSalesSide(billTypeOf(typeId)); }
+bool BM::showCost() const { return m_showCost && isSalesSide(typeId); }
 
 void BM::setShowCost(bool show)
 {
@@ -227,9 +227,9 @@ qint64 BM::tpLevelId() const
     return Firm::priceLevelList.isEmpty() ? 0 : Firm::priceLevelList.first().id.value_or(0);
 }
 
-bool BM::editBeforeSend() const { return status == 0 || (billTypeOf(typeId) == BillType::Sale && status != 2); }
+bool BM::editBeforeSend() const { return status == 0 || (typeId == BillType::Sale && status != 2); }
 
-void BM::setBillDebt(double debt) { m_billDebt = billTypeIn(billTypeOf(typeId), {BillType::PurchaseReturn, BillType::SaleReturn}) && debt != 0 ? -debt : debt; }
+void BM::setBillDebt(double debt) { m_billDebt = billTypeIn(typeId, {BillType::PurchaseReturn, BillType::SaleReturn}) && debt != 0 ? -debt : debt; }
 
 
 #include "moc_bill_model.cpp"

@@ -2,6 +2,7 @@
 // The bill being entered or viewed (BM): head, partner, warehouses, goods lines, the four
 // groups of money lines and the totals. Each bill screen owns one; the screen also owns the
 // change notifiers through which it redraws the bill's head, body and foot.
+#include "entity/bill/bill_type.h"
 #include "util/screen_work.h"
 #include "entity/base/customer_entity.h"
 #include "entity/base/customer_side_entity.h"
@@ -81,7 +82,7 @@ struct EffectBillData {
     std::optional<qint64> id;
     QString code;
     QString tips;
-    qint64 typeId = 0;
+    BillType typeId = BillType::Opening;
     qint64 status = 0;
     qint64 settle = 0;
     QString comment;
@@ -206,7 +207,7 @@ public:
 
     // --- identity and state ---
     qint64 id = 0;
-    qint64 typeId = 0;
+    BillType typeId = BillType::Opening;
     QString code;
     qint64 status = 0; // 0 draft, 1 placed, 2 shipped (orders: completed)
     qint64 settle = 0;
@@ -281,7 +282,7 @@ public:
     bool hasLine(const CartGoods *line) const;
 
     // Prepares a new bill of the type; completes when its loads are done.
-    QCoro::Task<void> newBillData(qint64 type, std::optional<OwnerData> newOwner = std::nullopt,
+    QCoro::Task<void> newBillData(BillType type, std::optional<OwnerData> newOwner = std::nullopt,
                                   std::optional<qint64> newShopId = std::nullopt,
                                   std::optional<QString> newShopName = std::nullopt,
                                   std::optional<WhseData> newWarehouse = std::nullopt,
@@ -481,7 +482,7 @@ public:
     // --- loading a saved bill ---
     // GET "bill/info" (no 15-s limit); true when read and filled. A failure or a missing
     // required key leaves the bill as it was and shows "单据加载失败,%s".
-    QCoro::Task<bool> loadBillInfo(qint64 billId, qint64 billTypeId);
+    QCoro::Task<bool> loadBillInfo(qint64 billId, BillType billTypeId);
     // Addresses, partner account, stock of the lines and goods attributes, in that order.
     QCoro::Task<void> loadBillExtraInfo();
     // The filling step of loadBillInfo: an answer that has every required key, then the totals.
@@ -508,7 +509,7 @@ private:
     struct UnansweredSave {
         QString token;      // the bill's lost-cache token at the send
         QString createTime; // as sent
-        qint64 typeId = 0;
+        BillType typeId = BillType::Opening;
         std::optional<qint64> tpId;
         double finalTotal = 0;
         double qty = 0;
@@ -517,7 +518,7 @@ private:
     struct FoundBill {
         qint64 id = 0;
         QString code;
-        qint64 typeId = 0;
+        BillType typeId = BillType::Opening;
         std::optional<qint64> status;
         qint64 settle = 0;
         QString summary;

@@ -36,7 +36,7 @@ QCoro::Task<bool> BM::rollbackBill(qint64 billId)
     const ScreenWork::Busy busy = m_work.once(slot::write);
     if (!busy)
         co_return false;
-    if (isSalesSide(billTypeOf(typeId))) {
+    if (isSalesSide(typeId)) {
         const std::optional<QString> writer = co_await busy(getWriteOffBillCode(billId));
         if (!writer)
             co_return false;
@@ -159,7 +159,7 @@ bool BM::hasForceEnd() const
 {
     if (cartGoodsList.isEmpty())
         return true;
-    if (!isOrderBill(billTypeOf(typeId)))
+    if (!isOrderBill(typeId))
         return false;
     for (const CartGoods *line : cartGoodsList)
         for (const auto &sku : line->itemList)
@@ -178,8 +178,8 @@ QCoro::Task<void> BM::changeTp(TpData newTp)
     const auto self = m_work.latest(slot::partner);
     m_work.drop(slot::price); // a re-price at the previous partner's level stops
     tp = std::move(newTp);
-    const bool customer = isSalesSide(billTypeOf(typeId));
-    const bool supplier = isPurchaseSide(billTypeOf(typeId));
+    const bool customer = isSalesSide(typeId);
+    const bool supplier = isPurchaseSide(typeId);
     if ((customer || supplier) && !cartGoodsList.isEmpty()) {
         ConfirmRequest ask;
         ask.content = customer
@@ -239,8 +239,7 @@ QCoro::Task<void> BM::refreshCustAddress(std::optional<qint64> addressId)
 
 QCoro::Task<void> BM::refreshTpAccount()
 {
-    static const QList<BillType> kTypes{BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder};
-    if (!hasPartner(tp) || !kTypes.contains(billTypeOf(typeId)))
+    if (!hasPartner(tp) || !billTypeIn(typeId, {BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder}))
         co_return;
     const auto self = m_work.latest(slot::account); // of the partner asked last
     const std::optional<qint64> askedFor = tp.id;
@@ -253,15 +252,15 @@ QCoro::Task<void> BM::refreshTpAccount()
         headJson["fore_debt"] = foreDebt;
         headJson["total_debt"] = billDebt() + foreDebt;
     }
-    if (billTypeIn(billTypeOf(typeId), {BillType::Receipt, BillType::Payment}))
+    if (billTypeIn(typeId, {BillType::Receipt, BillType::Payment}))
         co_await refreshWriteOffBill();
 }
 
 QCoro::Task<void> BM::loadNewBillPartner(std::optional<qint64> tpId, std::optional<qint64> tpAddrId)
 {
     const ScreenWork::Ticket self = m_work.alive();
-    const bool customer = isSalesSide(billTypeOf(typeId));
-    const bool supplier = isPurchaseSide(billTypeOf(typeId));
+    const bool customer = isSalesSide(typeId);
+    const bool supplier = isPurchaseSide(typeId);
     if (tpId) {
         const std::optional<TpData> found = co_await self(TpModel::loadTp(*tpId));
         if (!found)

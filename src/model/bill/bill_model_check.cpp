@@ -35,7 +35,7 @@ QCoro::Task<bool> BM::mobileCheckData()
 {
     const ScreenWork::Ticket self = m_work.alive();
     Toast::show(tt(QStringLiteral("正在检查单据数据...")), 100000);
-    const BillType type = billTypeOf(typeId);
+    const BillType type = typeId;
     QStringList zeroPrice;
     // Copied: a question may let the bill change meanwhile.
     const QList<QPointer<CartGoods>> lines(cartGoodsList.begin(), cartGoodsList.end());
@@ -106,7 +106,7 @@ QString BM::buildBillSummary(const QList<CartGoods *> &goods, const Json &subjec
     const QString partner = tp.name.value_or(QString());
     const QString blank = QStringLiteral(" ");
     const qsizetype moneyLines = subjects.is_array() ? qsizetype(subjects.size()) : 0;
-    if (isGoodsBill(billTypeOf(typeId)) && !goods.isEmpty()) {
+    if (isGoodsBill(typeId) && !goods.isEmpty()) {
         QString name;
         for (const CartGoods *line : goods)
             if (line->type != 1) {
@@ -116,12 +116,12 @@ QString BM::buildBillSummary(const QList<CartGoods *> &goods, const Json &subjec
         return partner + blank + name + (name.isEmpty() ? QString() : tt(QStringLiteral("等")));
     }
     const QString more = moneyLines >= 2 ? tt(QStringLiteral("等")) : QString();
-    if (billTypeIn(billTypeOf(typeId), {BillType::Receipt, BillType::Payment}) && moneyLines > 0) {
+    if (billTypeIn(typeId, {BillType::Receipt, BillType::Payment}) && moneyLines > 0) {
         const Json &first = subjects.front();
         return partner + blank + checkSummaryText(first, "name") + QStringLiteral("  ") + checkSummaryText(first, "comment") +
                blank + more;
     }
-    if (billTypeIn(billTypeOf(typeId), {BillType::OtherIncome, BillType::Expense}) && moneyLines > 0) {
+    if (billTypeIn(typeId, {BillType::OtherIncome, BillType::Expense}) && moneyLines > 0) {
         QString name, comment;
         for (const Json &item : subjects)
             if (checkSummaryText(item, "code").startsWith(QLatin1Char('6'))) {
@@ -136,7 +136,7 @@ QString BM::buildBillSummary(const QList<CartGoods *> &goods, const Json &subjec
 
 double BM::getServiceTotal(bool expandSide) const
 {
-    if (!isGoodsBill(billTypeOf(typeId)))
+    if (!isGoodsBill(typeId))
         return 0;
     Decimal sum;
     for (const CartGoods *line : cartGoodsList)

@@ -16,7 +16,7 @@ bool sameWhse(const std::optional<qint64> &a, const std::optional<qint64> &b) { 
 
 Json whseJson(const std::optional<qint64> &id) { return id ? Json(*id) : Json(nullptr); }
 
-bool needsPartner(qint64 typeId) { return isSalesSide(billTypeOf(typeId)) || isPurchaseSide(billTypeOf(typeId)); }
+bool needsPartner(BillType typeId) { return isSalesSide(typeId) || isPurchaseSide(typeId); }
 } // namespace
 
 QCoro::Task<std::shared_ptr<BillGoodsData>> BM::loadGoodsInfo(qint64 goodsId, std::optional<qint64> whseId)
@@ -27,7 +27,7 @@ QCoro::Task<std::shared_ptr<BillGoodsData>> BM::loadGoodsInfo(qint64 goodsId, st
 
     Json query = Json::object();
     query["id"] = goodsId;
-    query["bill_type_id"] = typeId;
+    query["bill_type_id"] = billTypeNumber(typeId);
     query["level_id"] = tpLevelId();
     if (tp.id)
         query["tp_id"] = *tp.id;
@@ -264,9 +264,9 @@ QCoro::Task<QList<BillGoodsData>> BM::loadSelectGoodsList(int page, int pageSize
 {
     const bool noPartner = !tp.id || *tp.id == 0;
     QString refusal;
-    if (isSalesSide(billTypeOf(typeId)) && noPartner)
+    if (isSalesSide(typeId) && noPartner)
         refusal = tt(QStringLiteral("为了带入货品报价，请先选择客户！"));
-    else if (isPurchaseSide(billTypeOf(typeId)) && noPartner)
+    else if (isPurchaseSide(typeId) && noPartner)
         refusal = tt(QStringLiteral("为了带入货品报价，请先选择供应商！"));
     const std::optional<qint64> whseId = query.expand ? warehouseEx.id : warehouse.id;
     if (refusal.isEmpty() && !whseId)
@@ -280,7 +280,7 @@ QCoro::Task<QList<BillGoodsData>> BM::loadSelectGoodsList(int page, int pageSize
     q["page"] = page;
     q["page_size"] = pageSize;
     q["type"] = 0;
-    q["bill_type_id"] = typeId;
+    q["bill_type_id"] = billTypeNumber(typeId);
     q["whse_id"] = *whseId;
     if (query.classId)
         q["class_id"] = *query.classId;
@@ -320,7 +320,7 @@ QCoro::Task<void> BM::loadTopGoodsList()
         co_return;
     Json q = Json::object();
     q["whse_id"] = *warehouse.id;
-    q["bill_type_id"] = typeId;
+    q["bill_type_id"] = billTypeNumber(typeId);
     if (!noPartner) {
         if (tp.levelId)
             q["level_id"] = *tp.levelId;

@@ -72,7 +72,7 @@ Json lostHeadText(const QString &v) { return Json(v.toStdString()); }
 // A stored time written again in the user's date-time format; an empty text stays empty.
 QString lostHeadTime(const QString &text) { return text.isEmpty() ? QString() : timeStrToDateTime(text); }
 
-std::optional<BillHeadFields> readLostHeadFields(const Json &j, qint64 typeId)
+std::optional<BillHeadFields> readLostHeadFields(const Json &j, BillType typeId)
 {
     if (!j.is_object())
         return std::nullopt;
@@ -109,7 +109,7 @@ std::optional<BillHeadFields> readLostHeadFields(const Json &j, qint64 typeId)
     if (!date && !dateText.isEmpty())
         date = parseDate(dateText, TimeUtils::dateFormat());
     f.date = date.value_or(TimeUtils::now());
-    if (isOrderBill(billTypeOf(typeId)))
+    if (isOrderBill(typeId))
         f.orderMoney = 0;
     return f;
 }
@@ -136,17 +136,17 @@ struct LostBillParts {
 
 BM::Json BM::billHeadToJson() const
 {
-    if (billTypeOf(typeId) == BillType::Opening)
+    if (typeId == BillType::Opening)
         return Json::object();
     Json h = Json::object();
     h["date"] = lostHeadText(timeToDate(date.isValid() ? std::optional<QDateTime>(date) : std::nullopt));
     h["code"] = lostHeadText(code);
     h["id"] = id;
-    h["type_id"] = typeId;
+    h["type_id"] = billTypeNumber(typeId);
     h["status"] = status;
     h["settle"] = settle;
     h["source"] = source;
-    const BillConfigData *config = Firm::billConfigList.find(typeId);
+    const BillConfigData *config = Firm::billConfig(typeId);
     h["type_name"] = config && config->typeName ? lostHeadText(*config->typeName) : Json(nullptr);
     h["discount"] = discount;
     h["round"] = round;
@@ -156,7 +156,7 @@ BM::Json BM::billHeadToJson() const
     h["discount_tips"] = lostHeadText(discountTips);
     h["discount_total"] = discountTotal;
     h["sum_final_total"] = finalTotal;
-    h["order_money"] = isOrderBill(billTypeOf(typeId)) ? cash.sumMoney : orderMoney;
+    h["order_money"] = isOrderBill(typeId) ? cash.sumMoney : orderMoney;
     h["comment"] = lostHeadText(commentCtrl->text());
     h["bill_debt"] = billDebt();
     h["fore_debt"] = foreDebt;
@@ -167,7 +167,7 @@ BM::Json BM::billHeadToJson() const
     if (status != 0) {
         totalDebt = tpAccount ? tpAccount->debt : 0.0;
     } else {
-        const bool payingBack = billTypeIn(billTypeOf(typeId), {BillType::Receipt, BillType::Payment, BillType::PurchaseOrder, BillType::SaleOrder});
+        const bool payingBack = billTypeIn(typeId, {BillType::Receipt, BillType::Payment, BillType::PurchaseOrder, BillType::SaleOrder});
         const Decimal d = payingBack ? billmath::dec(foreDebt) - billmath::dec(cash.sumMoney)
                                      : billmath::dec(foreDebt) + billmath::dec(billDebt()) + billmath::dec(orderMoney);
         totalDebt = billmath::total(d);
@@ -432,7 +432,7 @@ bool BM::restoreBillLostCache()
     orderIdList = parts.orders.value_or(QList<qint64>());
     m_orderAdvanceTaken.clear();
     m_ordersTakenWhole = QSet<qint64>(orderIdList.begin(), orderIdList.end());
-    if (orderIdList.isEmpty() && !isOrderBill(billTypeOf(typeId)))
+    if (orderIdList.isEmpty() && !isOrderBill(typeId))
         orderMoney = 0;
     // Goods bills hold only their non-zero expense lines: that group is taken whole. The money
     // accounts keep the bill's own list, so unpaid accounts (and the default one) stay offered.
@@ -495,13 +495,13 @@ void BM::takeLostMoneyLines(BillSubject &own, const BillSubject &restored)
 
 bool BM::lostBillOffer() const
 {
-    if (!isGoodsBill(billTypeOf(typeId)) || status != 0 || !lostCache.is_object() || lostCache.empty())
+    if (!isGoodsBill(typeId) || status != 0 || !lostCache.is_object() || lostCache.empty())
         return false;
     const auto bill = lostCache.find("bill");
     if (bill == lostCache.end() || !bill->is_object())
         return false;
     const auto type = bill->find("type_id");
-    if (type == bill->end() || !type->is_number_integer() || type->get<qint64>() != typeId)
+    if (type == bill->end() || !type->is_number_integer() || type->get<qint64>() != billTypeNumber(typeId))
         return false;
     // This bill's own record, or the live bill of another tab: offering it would duplicate it.
     const QString token = lostRecordToken(lostCache);

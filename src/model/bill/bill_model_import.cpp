@@ -124,7 +124,7 @@ QCoro::Task<void> BM::importGoods(QList<BillImportData> bills, ImportCallback re
                         co_return;
                 }
             }
-            const BillType type = billTypeOf(bill.typeId.value_or(0));
+            const BillType type = bill.typeId.value_or(BillType::Opening);
             if (imported && isOrderBill(type)) {
                 refreshTotal();
                 // Each order's advance is taken once, and never above what the bill still has

@@ -75,7 +75,7 @@ std::shared_ptr<SubjectItem> loadedSubjectItem(const BillInfoDataSubject &entry)
 }
 } // namespace
 
-QCoro::Task<bool> BM::loadBillInfo(qint64 billId, qint64 billTypeId)
+QCoro::Task<bool> BM::loadBillInfo(qint64 billId, BillType billTypeId)
 {
     // A bill asked for later on this model overtakes: an older answer fills nothing.
     const ScreenWork::Ticket self = m_work.latest(slot::info);
@@ -91,7 +91,7 @@ QCoro::Task<bool> BM::loadBillInfo(qint64 billId, qint64 billTypeId)
                                               const std::optional<BillInfoEntity> &) {
         failure = message.value_or(QString());
     };
-    const Json query = Json{{"id", billId}, {"type_id", billTypeId}};
+    const Json query = Json{{"id", billId}, {"type_id", billTypeNumber(billTypeId)}};
     // A large bill may take longer than the client's usual 15 s.
     if (!co_await self(DioUtils::requestNetwork<BillInfoEntity>(Method::GET, QStringLiteral("bill/info"), query, std::nullopt,
                                                                 onSuccess, onErr, false)))
@@ -194,7 +194,7 @@ void BM::fillLoadedBill(const BillInfoData &d)
     }
     for (const BillInfoDataSubject &entry : *d.subject) {
         if (codeStarts(entry.code, "10") && entry.type == 0) {
-            if (billTypeIn(billTypeOf(typeId), {BillType::AccountAdjust, BillType::AccountTransfer})) {
+            if (billTypeIn(typeId, {BillType::AccountAdjust, BillType::AccountTransfer})) {
                 BillSubject::FindAddArgs args;
                 args.name = entry.name;
                 args.linkId = entry.linkId;
@@ -239,7 +239,7 @@ void BM::fillLoadedBill(const BillInfoData &d)
                 (*it)->type = entry.type;
                 (*it)->comment = entry.comment;
             }
-            if (isSalesSide(billTypeOf(typeId)) && entry.code == QLatin1String("640300"))
+            if (isSalesSide(typeId) && entry.code == QLatin1String("640300"))
                 autoBillRound = entry.money;
         }
     }
@@ -248,7 +248,7 @@ void BM::fillLoadedBill(const BillInfoData &d)
     cash.refreshMoney();
     expenses.refreshMoney();
     account.refreshMoney();
-    if (billTypeIn(billTypeOf(typeId), {BillType::OtherIncome, BillType::Expense}))
+    if (billTypeIn(typeId, {BillType::OtherIncome, BillType::Expense}))
         expenses.sumMoney = std::abs(expenses.sumMoney);
     promoteTips = d.promoteTips.value_or(QString());
 
@@ -335,7 +335,7 @@ void BM::fillLoadedBill(const BillInfoData &d)
             sku->custom3 = detail.custom3;
             if (detail.snList && !detail.snList->isEmpty())
                 sku->snList = detail.snList->split(u',');
-            if (billTypeOf(typeId) == BillType::Stocktake)
+            if (typeId == BillType::Stocktake)
                 sku->diffDualQty = sku->dualQty() - sku->stockDualQty;
             if (detail.batchs && !detail.batchs->isEmpty()) {
                 for (const BillInfoDataRowsDetailsBatchs &entry : *detail.batchs) {
@@ -348,7 +348,7 @@ void BM::fillLoadedBill(const BillInfoData &d)
                     batch->stockBatchId = entry.stockBatchId;
                 }
                 sku->setQty(sku->sumBatchQty());
-                if (billTypeOf(typeId) == BillType::Stocktake)
+                if (typeId == BillType::Stocktake)
                     sku->diffQty = sku->qty() - sku->stockQty;
             }
             g.itemList.append(sku);
@@ -373,19 +373,18 @@ void BM::fillLoadedBill(const BillInfoData &d)
 QCoro::Task<void> BM::loadBillExtraInfo()
 {
     const ScreenWork::Ticket self = m_work.alive();
-    if (isSalesSide(billTypeOf(typeId)) && custAddress.id) {
+    if (isSalesSide(typeId) && custAddress.id) {
         if (!co_await self(refreshCustAddress(custAddress.id)))
             co_return;
     }
-    static const QList<BillType> kAccountTypes{BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::OtherIncome, BillType::Expense};
-    if (kAccountTypes.contains(billTypeOf(typeId)) && tp.id) {
+    if (billTypeIn(typeId, {BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::OtherIncome, BillType::Expense}) && tp.id) {
         if (!co_await self(refreshTpAccount()))
             co_return;
     }
-    if (isGoodsBill(billTypeOf(typeId)) && warehouse.id && status == 0) {
+    if (isGoodsBill(typeId) && warehouse.id && status == 0) {
         if (!co_await self(refreshBillGoodsStock(false)))
             co_return;
-        if (billTypeOf(typeId) == BillType::Production) {
+        if (typeId == BillType::Production) {
             if (!co_await self(refreshBillGoodsStock(true)))
                 co_return;
         }

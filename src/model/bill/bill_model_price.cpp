@@ -17,13 +17,13 @@ using namespace billmath;
 
 namespace {
 // Purchases, stock moves, stocktakes, cost adjustments and production show cost prices.
-bool costSideType(qint64 type)
+bool costSideType(BillType type)
 {
-    const BillType t = billTypeOf(type);
+    const BillType t = type;
     return isPurchaseSide(t) || isStockBill(t);
 }
 
-bool pricesHidden(qint64 type) { return costSideType(type) && !Firm::data.viewCostPrice.value_or(false); }
+bool pricesHidden(BillType type) { return costSideType(type) && !Firm::data.viewCostPrice.value_or(false); }
 
 QString rangeText(const QList<Decimal> &values)
 {
@@ -95,7 +95,7 @@ QCoro::Task<QList<PriceTrackData>> CartGoods::_getTrackPrice(qint64 newLevelId)
 {
     levelId = newLevelId;
     Json query = Json::object();
-    query["bill_type_id"] = billTypeId();
+    query["bill_type_id"] = billTypeNumber(billTypeId());
     query["goods_id"] = id;
     query["tp_id"] = bill ? bill->tp.id.value_or(0) : 0;
     query["tp_level_id"] = newLevelId;
@@ -177,7 +177,7 @@ void CartGoods::updateGoodsPrice(const QString &text)
         return;
     const double value = billmath::price(dec(*typed));
     // A cost adjustment changes only the new cost (the deal price); the old cost stays.
-    const bool costAdjustment = billTypeOf(billTypeId()) == BillType::CostAdjust;
+    const bool costAdjustment = billTypeId() == BillType::CostAdjust;
     if (!costAdjustment)
         for (BillGoodsDataSpec &spec : goodsRecord->spec)
             spec.price = value;

@@ -63,7 +63,7 @@ void BM::appendAutoBillRound(int power)
             }
         return;
     }
-    const double amount = isPurchaseSide(billTypeOf(typeId)) ? -autoBillRound : autoBillRound;
+    const double amount = isPurchaseSide(typeId) ? -autoBillRound : autoBillRound;
     auto item = expenses.findAddItem(kReductionCode, 1, {.name = tt(QStringLiteral("优惠"))});
     expenses.setItemMoney(*item, amount);
 }
@@ -200,7 +200,7 @@ void GoodsSku::updateTotal(bool calcPrice, double newTotal)
 
 double BM::getPreferential() const
 {
-    if (!billTypeIn(billTypeOf(typeId), {BillType::Payment, BillType::Receipt}))
+    if (!billTypeIn(typeId, {BillType::Payment, BillType::Receipt}))
         return 0;
     for (const auto &item : expenses.itemList)
         if (item->code == kReductionCode)

@@ -172,7 +172,7 @@ QCoro::Task<bool> BM::saveBill(qint64 saveStatus, std::optional<QString> acName)
     if (!busy)
         co_return false;
 
-    const BillType type = billTypeOf(typeId);
+    const BillType type = typeId;
     // 1. right to post
     if (saveStatus >= 1 && !Firm::data.placeBill.value_or(false)) {
         const QStringList args{BS::getActionName(typeId, saveStatus)};
@@ -377,7 +377,7 @@ BM::Json BM::billSaveBody(qint64 saveStatus, const BillSaveParts &parts) const
     body["id"] = id;
     body["status"] = saveStatus;
     body["date"] = date.date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
-    body["type_id"] = typeId;
+    body["type_id"] = billTypeNumber(typeId);
     body["tp_id"] = tp.id && *tp.id != 0 ? Json(*tp.id) : Json();
     // A create time that cannot be read is sent as now rather than as a broken text.
     const QDateTime created = strToTime(createTime).value_or(TimeUtils::now());
@@ -475,7 +475,7 @@ QCoro::Task<BM::FoundLookup> BM::findUnansweredBill(UnansweredSave sent)
     }
     if (const auto since = strToTime(sent.createTime))
         filter.createStart = *since;
-    list._buildBillListParams({.typeIdList = QList<qint64>{sent.typeId}, .page = 1,
+    list._buildBillListParams({.typeIdList = QList<qint64>{billTypeNumber(sent.typeId)}, .page = 1,
                                .pageSize = BillListModel::kListPageSize});
     list.queryParams["desc"] = "id";
     const Json query = list.queryParams;
@@ -522,7 +522,7 @@ BM::Json BM::unansweredToJson() const
     if (!sent)
         return Json();
     return Json{{"create_time", sent->createTime.toStdString()},
-                {"type_id", sent->typeId},
+                {"type_id", billTypeNumber(sent->typeId)},
                 {"tp_id", sent->tpId ? Json(*sent->tpId) : Json()},
                 {"final_total", sent->finalTotal},
                 {"qty", sent->qty},
@@ -548,7 +548,7 @@ void BM::unansweredFromJson(const Json &record)
     UnansweredSave sent;
     sent.token = m_lostToken;
     sent.createTime = text("create_time");
-    sent.typeId = type->get<qint64>();
+    sent.typeId = billTypeKept(type->get<qint64>());
     if (const auto tp = record.find("tp_id"); tp != record.end() && tp->is_number_integer())
         sent.tpId = tp->get<qint64>();
     sent.finalTotal = number("final_total").value_or(0);
@@ -636,7 +636,8 @@ QCoro::Task<bool> BM::runSaveLoop(qint64 saveStatus, BillSaveParts parts, QStrin
             const bool stored = b.id != 0;
             effect.id = stored ? std::optional<qint64>(b.id) : number("id");
             effect.code = stored ? b.code : text("code");
-            effect.typeId = stored ? b.typeId : number("type_id").value_or(b.typeId);
+            const std::optional<qint64> answeredType = number("type_id");
+            effect.typeId = stored || !answeredType ? b.typeId : billTypeKept(*answeredType);
             effect.tips = actionName + QLatin1Char(' ') + tt(QStringLiteral("成功")) + QStringLiteral("!");
             effect.summary = text("summary");
             effect.settle = number("settle").value_or(0);

@@ -125,7 +125,7 @@ Json BM::stockItem(std::optional<qint64> whseId, qint64 goodsId, qint64 specId, 
 
 QCoro::Task<QList<BillGoodsStockPriceData>> BM::getBillGoodsStockInfo(Json items)
 {
-    Json body{{"goods_list", items.is_array() ? items : Json::array()}, {"bill_type_id", typeId}};
+    Json body{{"goods_list", items.is_array() ? items : Json::array()}, {"bill_type_id", billTypeNumber(typeId)}};
     QList<BillGoodsStockPriceData> rows;
     SuccessCallback<BillGoodsStockPriceEntity> onSuccess = [&rows](const BillGoodsStockPriceEntity &answer,
                                                                    std::optional<qint64>) {
@@ -212,8 +212,8 @@ bool writeLineStock(CartGoods &line, const StockAnswerIndex &answer, bool side)
         return false;
     const std::optional<qint64> whse = side ? line.whseExId : line.whseId;
     const qint64 whseKey = whse.value_or(0);
-    const qint64 typeId = line.billTypeId();
-    const bool stocktake = billTypeOf(typeId) == BillType::Stocktake;
+    const BillType typeId = line.billTypeId();
+    const bool stocktake = typeId == BillType::Stocktake;
     const StockAnswerIndex::Group own = answer.group(line.id, whseKey);
     const std::span<const int> ownRows = own.rows();
 
@@ -230,7 +230,7 @@ bool writeLineStock(CartGoods &line, const StockAnswerIndex &answer, bool side)
             sku->billCostPrice = 0;
         } else {
             Decimal stock = dec(row->qty);
-            if (isOrderBill(billTypeOf(typeId)))
+            if (isOrderBill(typeId))
                 stock += dec(row->orderQty);
             if (sku->unitRate != 0)
                 stock = quotient(stock, dec(sku->unitRate), cartmath::qtyPlaces());
@@ -331,7 +331,7 @@ void GoodsSku::updateCostAndStockQty()
     });
     const bool found = row != rows.end();
     Decimal stock = found ? dec(row->qty) : Decimal();
-    if (found && isOrderBill(billTypeOf(goods->billTypeId())))
+    if (found && isOrderBill(goods->billTypeId()))
         stock += dec(row->orderQty);
     stockQty = stock.toDouble();
     stockDualQty = found ? row->dualQty : 0;

@@ -122,7 +122,7 @@ void BillSubject::setSelect(int index, bool select, BM *bill, double amount)
     if (index < 0 || index >= itemList.size() || !bill)
         return;
     Decimal open;
-    if (billTypeIn(billTypeOf(bill->typeId), {BillType::Receipt, BillType::Payment})) {
+    if (billTypeIn(bill->typeId, {BillType::Receipt, BillType::Payment})) {
         const double owed = amount == 0 ? (bill->tpAccount ? bill->tpAccount->debt : 0) : amount;
         open = dec(owed) - dec(sumMoney);
     } else {
@@ -195,9 +195,9 @@ void BillSubject::refreshMoney()
     Decimal sum;
     Decimal effect;
     QStringList parts;
-    const qint64 billType = bm ? bm->typeId : 0;
-    const bool sales = isSalesSide(billTypeOf(billType));
-    const bool purchase = isPurchaseSide(billTypeOf(billType));
+    const BillType billType = bm ? bm->typeId : BillType::Opening;
+    const bool sales = isSalesSide(billType);
+    const bool purchase = isPurchaseSide(billType);
     NumToStrOptions places;
     if (firmFormat().decimalTotal)
         places.len = *firmFormat().decimalTotal;

@@ -131,7 +131,7 @@ void sumLines(BM &b)
 
     b.discountTips.clear();
     const qint64 billRound = Firm::config ? Firm::config->billRound : 0;
-    if (isSalesSide(billTypeOf(b.typeId)) && billRound > 0)
+    if (isSalesSide(b.typeId) && billRound > 0)
         b.appendAutoBillRound(int(3 - billRound));
     if (b.sumTotal != b.cartTotal)
         b.discountTips = tt(QStringLiteral("共")) + QStringLiteral(":") +
@@ -147,13 +147,13 @@ void BM::refreshTotal()
     sumQty = sumSpecQty = sumTotal = cartTotal = discountTotal = expandQty = expandCartTotal = round = cartPriceTotal = 0;
     sumCustom1 = sumCustom2 = sumCustom3 = 0;
 
-    if (!isGoodsBill(billTypeOf(typeId))) {
+    if (!isGoodsBill(typeId)) {
         const BillSubject *group = nullptr;
-        if (billTypeIn(billTypeOf(typeId), {BillType::Payment, BillType::Receipt}))
+        if (billTypeIn(typeId, {BillType::Payment, BillType::Receipt}))
             group = &cash;
-        else if (billTypeIn(billTypeOf(typeId), {BillType::Expense, BillType::OtherIncome}))
+        else if (billTypeIn(typeId, {BillType::Expense, BillType::OtherIncome}))
             group = &expenses;
-        else if (billTypeIn(billTypeOf(typeId), {BillType::AccountAdjust, BillType::AccountTransfer}))
+        else if (billTypeIn(typeId, {BillType::AccountAdjust, BillType::AccountTransfer}))
             group = &account;
         if (group) {
             sumTotal = cartTotal = finalTotal = group->sumMoney;
@@ -169,7 +169,7 @@ void BM::refreshTotal()
 
 void BillTotals::refreshAfter(BM &bill, CartGoods &line)
 {
-    if (!isGoodsBill(billTypeOf(bill.typeId))) {
+    if (!isGoodsBill(bill.typeId)) {
         bill.refreshTotal();
         return;
     }

@@ -51,7 +51,7 @@ QCoro::Task<void> BM::refreshWriteOffBill(std::optional<QDateTime> startTime, st
     } else {
         const std::optional<qint64> askedFor = tp.id;
         const std::optional<QList<TpAcntBillData>> loaded = co_await self(
-            TpModel::loadAccountBill(*tp.id, billTypeOf(typeId) == BillType::Receipt ? 0 : 1, endTime, startTime));
+            TpModel::loadAccountBill(*tp.id, typeId == BillType::Receipt ? 0 : 1, endTime, startTime));
         if (!loaded || tp.id != askedFor) {
             // A newer load shows its own loading toast; only a closed bill takes it away.
             if (!self.ownerAlive())

@@ -19,9 +19,9 @@ Decimal moneyDec(double v) { return billmath::dec(v); }
 double moneyStored(const Decimal &v) { return billmath::total(v); }
 } // namespace
 
-QString directionLabel(qint64 type)
+QString directionLabel(BillType type)
 {
-    const bool receipt = billTypeIn(billTypeOf(type), {BillType::Receipt, BillType::Sale, BillType::PurchaseReturn, BillType::OtherIncome, BillType::SaleOrder});
+    const bool receipt = billTypeIn(type, {BillType::Receipt, BillType::Sale, BillType::PurchaseReturn, BillType::OtherIncome, BillType::SaleOrder});
     return tt(receipt ? QStringLiteral("收款") : QStringLiteral("付款"));
 }
 
@@ -33,8 +33,7 @@ QString cashValueText(const BM &bill)
                 roundToTotal(bill.otherWriteMoney);
     if (bill.orderMoney != 0)
         text += QStringLiteral(" ") + tt(QStringLiteral("订金")) + QStringLiteral(":") + roundToTotal(bill.orderMoney);
-    static const QList<BillType> kDebtTypes{BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder};
-    if ((!bill.cash.tips.isEmpty() && kDebtTypes.contains(billTypeOf(bill.typeId))) || bill.orderMoney != 0) {
+    if ((!bill.cash.tips.isEmpty() && billTypeIn(bill.typeId, {BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder})) || bill.orderMoney != 0) {
         if (bill.billDebt() > 0)
             text += QStringLiteral("，") + tt(QStringLiteral("本单欠款")) + QStringLiteral(":") +
                     roundToTotal(bill.billDebt()) + QStringLiteral("  ");
@@ -47,7 +46,7 @@ QString cashValueText(const BM &bill)
 QString cashCaption(const BM &bill)
 {
     QString caption;
-    if (isOrderBill(billTypeOf(bill.typeId)))
+    if (isOrderBill(bill.typeId))
         caption = tt(QStringLiteral("订金"));
     else if (bill.settle == 2)
         caption = tt(QStringLiteral("已结清"));

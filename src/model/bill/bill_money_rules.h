@@ -3,6 +3,7 @@
 // change it: the panels' captions and value texts, the service fee of a production bill, the
 // deposit clamp of the payment accounts and the fee/payment rules of the expenses editor.
 // Every sum is exact (Decimal) and rounded to the firm's amount digits.
+#include "entity/bill/bill_type.h"
 #include "model/bill/bill_model.h"
 
 #include <QString>
@@ -12,7 +13,7 @@ namespace BillMoneyRules {
 
 // ---- payment panel ----
 // "收款" for types 14, 4, 2, 16 and 6, else "付款" (translated).
-QString directionLabel(qint64 type);
+QString directionLabel(BillType type);
 // The cash tips, write-off and deposit, and the debt part.
 QString cashValueText(const BM &bill);
 // "已结清", "订金" (orders), else the direction; followed by "：".

@@ -14,7 +14,7 @@
 #include <algorithm>
 
 namespace {
-bool billPageActionsPartnerType(qint64 type) { return isSalesSide(billTypeOf(type)) || isPurchaseSide(billTypeOf(type)); }
+bool billPageActionsPartnerType(BillType type) { return isSalesSide(type) || isPurchaseSide(type); }
 } // namespace
 
 namespace BillPageActions {
@@ -26,7 +26,7 @@ ActionInputs ActionInputs::of(const BM &bill)
     in.type = bill.typeId;
     in.status = bill.status;
     in.printBillControl = Firm::config ? Firm::config->printBillControl : 0;
-    if (const BillConfigData *c = Firm::billConfigList.find(bill.typeId))
+    if (const BillConfigData *c = Firm::billConfig(bill.typeId))
         in.showSend = c->showSend;
     in.hasForceEnd = bill.hasForceEnd();
     in.viewCost = Firm::data.viewCostPrice.value_or(false);
@@ -40,7 +40,7 @@ ActionBar functionButton(const ActionInputs &in)
     ActionBar out;
     if (in.saved || (in.id == 0 && in.lines == 0))
         return out;
-    const bool order = isOrderBill(billTypeOf(in.type));
+    const bool order = isOrderBill(in.type);
     if (in.status > 0)
         out.sheet << SheetEntry::Share;
     if (in.id > 0 && order && in.status == 2 && in.hasForceEnd)
@@ -53,7 +53,7 @@ ActionBar functionButton(const ActionInputs &in)
         out.sheet << SheetEntry::Delete;
     if (billPageActionsPartnerType(in.type))
         out.sheet << SheetEntry::Labels;
-    if (isSalesSide(billTypeOf(in.type)) && in.viewCost)
+    if (isSalesSide(in.type) && in.viewCost)
         out.sheet << SheetEntry::Cost;
 
     if (!out.sheet.isEmpty())
@@ -64,7 +64,7 @@ ActionBar functionButton(const ActionInputs &in)
         out.bar << BarButton::Print;
     if (in.id == 0 || in.status == 0)
         out.bar << BarButton::Draft << BarButton::Post;
-    if (billTypeOf(in.type) == BillType::Sale && in.status < 2 && in.showSend)
+    if (in.type == BillType::Sale && in.status < 2 && in.showSend)
         out.bar << BarButton::Send;
     if (order && in.status == 1)
         out.bar << BarButton::Execute;
@@ -104,7 +104,7 @@ QString sheetSubtitle(SheetEntry entry)
     return {};
 }
 
-bool shareSupported(qint64 type) { return billPageActionsPartnerType(type); }
+bool shareSupported(BillType type) { return billPageActionsPartnerType(type); }
 
 QString shareTips()
 {
@@ -113,7 +113,7 @@ QString shareTips()
 
 bool sendDirect(qint64 id, int lines) { return id > 0 || lines < 10; }
 
-qint64 executeTargetType(qint64 orderType) { return billTypeNumber(billTypeOf(orderType) == BillType::SaleOrder ? BillType::Sale : BillType::Purchase); }
+BillType executeTargetType(BillType orderType) { return orderType == BillType::SaleOrder ? BillType::Sale : BillType::Purchase; }
 
 namespace {
 void billPageActionsNewDraft(BM &bill)
@@ -188,16 +188,16 @@ void copyBill(BM &bill)
     bill.refreshTotal();
 }
 
-void convertBill(BM &bill, qint64 destType)
+void convertBill(BM &bill, BillType destType)
 {
-    const qint64 from = bill.typeId;
+    const BillType from = bill.typeId;
     if (!billPageActionsPartnerType(destType) || !billPageActionsPartnerType(from)) {
         billPageActionsResetGroup(bill.cash);
         billPageActionsResetGroup(bill.expenses);
         bill.clearTp();
     }
-    if ((isSalesSide(billTypeOf(destType)) && !isSalesSide(billTypeOf(from)))
-        || (isPurchaseSide(billTypeOf(destType)) && !isPurchaseSide(billTypeOf(from))))
+    if ((isSalesSide(destType) && !isSalesSide(from))
+        || (isPurchaseSide(destType) && !isPurchaseSide(from)))
         bill.clearTp();
     billPageActionsNewDraft(bill);
     bill.typeId = destType;
@@ -214,36 +214,36 @@ MoneyRows moneyRows(bool showDiscount, bool showExpenses)
     return r;
 }
 
-MoneyRows moneyRows(qint64 type)
+MoneyRows moneyRows(BillType type)
 {
-    if (const BillConfigData *c = Firm::billConfigList.find(type))
+    if (const BillConfigData *c = Firm::billConfig(type))
         return moneyRows(c->showDiscount, c->showExpenses);
     return moneyRows(false, false);
 }
 
-bool maskMoney(qint64 type, bool viewCost) { return isPurchaseSide(billTypeOf(type)) && !viewCost; }
+bool maskMoney(BillType type, bool viewCost) { return isPurchaseSide(type) && !viewCost; }
 
-bool discountAllowed(qint64 type, bool modifySalePrice) { return modifySalePrice || billTypeOf(type) != BillType::Sale; }
+bool discountAllowed(BillType type, bool modifySalePrice) { return modifySalePrice || type != BillType::Sale; }
 
-RoundControl roundControl(qint64 type, qint64 status)
+RoundControl roundControl(BillType type, qint64 status)
 {
     if (status != 0)
         return RoundControl::None;
-    if (isSalesSide(billTypeOf(type)))
+    if (isSalesSide(type))
         return RoundControl::Sale;
-    if (isPurchaseSide(billTypeOf(type)))
+    if (isPurchaseSide(type))
         return RoundControl::Purchase;
     return RoundControl::None;
 }
 
-QList<OkButton> okButtons(std::optional<qint64> resultId, qint64 printBillControl, qint64 status, qint64 type)
+QList<OkButton> okButtons(std::optional<qint64> resultId, qint64 printBillControl, qint64 status, BillType type)
 {
     QList<OkButton> out;
     if (resultId)
         out << OkButton::View;
     if (printBillControl == 0 || status > 0)
         out << OkButton::Print;
-    if (billTypeIn(billTypeOf(type), {BillType::Sale, BillType::SaleReturn}))
+    if (billTypeIn(type, {BillType::Sale, BillType::SaleReturn}))
         out << OkButton::Share;
     out << OkButton::BillCentre << OkButton::Continue;
     return out;
@@ -264,10 +264,10 @@ QList<ReceiptButton> receiptButtons(qint64 id, qint64 status, bool saved)
     return out;
 }
 
-std::optional<Ribbon> stateRibbon(qint64 type, qint64 source, qint64 status, bool dark, const QColor &primary,
+std::optional<Ribbon> stateRibbon(BillType type, qint64 source, qint64 status, bool dark, const QColor &primary,
                                   const QColor &deepPrimary, const QColor &defaultText)
 {
-    if (billTypeOf(type) == BillType::Opening || source < 1)
+    if (type == BillType::Opening || source < 1)
         return std::nullopt;
     Ribbon r;
     r.text = BS::getText(type, source, status);
@@ -298,22 +298,19 @@ QString supplierHistoryText(const AcntTotalData &total)
     return ttArgs(QStringLiteral("历史交易 ┋%s┋ 单 ┋%s┋\n付款 ┋%s┋ 笔 ┋%s┋，欠款 ‡%s‡"), args);
 }
 
-bool rebuyShown(qint64 type, bool hasPartner) { return hasPartner && billTypeIn(billTypeOf(type), {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn}); }
+bool rebuyShown(BillType type, bool hasPartner) { return hasPartner && billTypeIn(type, {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn}); }
 
-std::optional<BillType> cashOrPayBill(qint64 type) {
-    if (isSalesSide(billTypeOf(type)))
+std::optional<BillType> cashOrPayBill(BillType type) {
+    if (isSalesSide(type))
         return BillType::Receipt;
-    if (isPurchaseSide(billTypeOf(type)))
+    if (isPurchaseSide(type))
         return BillType::Payment;
     return std::nullopt;
 }
 
-qint64 cashOrPayType(qint64 type) {
-    const std::optional<BillType> to = cashOrPayBill(type);
-    return to ? billTypeNumber(*to) : 0;
-}
+BillType cashOrPayType(BillType type) { return cashOrPayBill(type).value_or(BillType::Opening); }
 
-QString cashOrPayText(qint64 type)
+QString cashOrPayText(BillType type)
 {
     const std::optional<BillType> to = cashOrPayBill(type);
     if (to == BillType::Receipt)

@@ -23,7 +23,7 @@ enum class BarButton { More, Rollback, Print, Draft, Post, Send, Execute };
 
 struct ActionInputs {
     qint64 id = 0;
-    qint64 type = 0;
+    BillType type = BillType::Opening;
     qint64 status = 0;
     qint64 printBillControl = 0;
     bool showSend = false; // of the bill type; off without a configuration
@@ -42,12 +42,12 @@ ActionBar functionButton(const ActionInputs &in);
 QString sheetTitle(SheetEntry entry, bool costShown);
 QString sheetSubtitle(SheetEntry entry);
 // Share through the mini program only for partner goods bills; the others get the tips text.
-bool shareSupported(qint64 type);
+bool shareSupported(BillType type);
 QString shareTips();
 // Send saves at once unless a new bill holds 10 lines or more (then the ship page opens).
 bool sendDirect(qint64 id, int lines);
 // The type a partner's bill is carried on to when an order is executed.
-qint64 executeTargetType(qint64 orderType);
+BillType executeTargetType(BillType orderType);
 
 // A new draft on the same page: id, status, summary and code go, and with them what only a
 // stored bill has (settle, source, print count, the people and times of its actions, the
@@ -55,7 +55,7 @@ qint64 executeTargetType(qint64 orderType);
 void copyBill(BM &bill);
 // As copy, into the destination type; the partner goes across sides, and the cash and fee
 // groups when either type is not a partner goods bill.
-void convertBill(BM &bill, qint64 destType);
+void convertBill(BM &bill, BillType destType);
 // Before a copy or a conversion: the stored attachments as local copies, saved under keys of
 // the new bill, so removing one there never deletes the first bill's file. *complete false
 // when some could not be fetched (those are left out). The caller puts them into the bill
@@ -70,17 +70,17 @@ struct MoneyRows {
     bool expenses = false;
 };
 MoneyRows moneyRows(bool showDiscount, bool showExpenses);
-MoneyRows moneyRows(qint64 type);
+MoneyRows moneyRows(BillType type);
 // Goods total and deal amount read "***" on purchase-side bills without "view_cost_price".
-bool maskMoney(qint64 type, bool viewCost);
+bool maskMoney(BillType type, bool viewCost);
 // False (toast "你没有权限修改单价折扣！") on a sales bill without "modify_sale_price".
-bool discountAllowed(qint64 type, bool modifySalePrice);
+bool discountAllowed(BillType type, bool modifySalePrice);
 enum class RoundControl { None, Sale, Purchase };
-RoundControl roundControl(qint64 type, qint64 status);
+RoundControl roundControl(BillType type, qint64 status);
 
 // ---- save result panel ----
 enum class OkButton { View, Print, Share, BillCentre, Continue };
-QList<OkButton> okButtons(std::optional<qint64> resultId, qint64 printBillControl, qint64 status, qint64 type);
+QList<OkButton> okButtons(std::optional<qint64> resultId, qint64 printBillControl, qint64 status, BillType type);
 
 // ---- receipt and payment body ----
 enum class ReceiptButton { Delete, Rollback, Print, Share, Draft, Post };
@@ -94,16 +94,16 @@ struct Ribbon {
     bool outline = false;
 };
 // None for type 0 or a bill never saved (source below 1).
-std::optional<Ribbon> stateRibbon(qint64 type, qint64 source, qint64 status, bool dark, const QColor &primary,
+std::optional<Ribbon> stateRibbon(BillType type, qint64 source, qint64 status, bool dark, const QColor &primary,
                                   const QColor &deepPrimary, const QColor &defaultText);
 // "历史交易 ┋n┋ 单 ┋total┋\n付款 ┋n┋ 笔 ┋total┋，欠款 ‡debt‡"; the payments total negated.
 QString supplierHistoryText(const AcntTotalData &total);
-bool rebuyShown(qint64 type, bool hasPartner);
+bool rebuyShown(BillType type, bool hasPartner);
 // The money bill a goods bill's "去收款"/"去付款" opens: a receipt for the sales side, a payment
 // for the purchase side, none for the others.
-std::optional<BillType> cashOrPayBill(qint64 type);
+std::optional<BillType> cashOrPayBill(BillType type);
 // 14 for the sales side (4, 5, 6), 13 for the purchase side (1, 2, 3), 0 otherwise.
-qint64 cashOrPayType(qint64 type);
-QString cashOrPayText(qint64 type);
+BillType cashOrPayType(BillType type);
+QString cashOrPayText(BillType type);
 
 } // namespace BillPageActions

@@ -30,7 +30,7 @@ void BillPageController::dispose()
     }
 }
 
-QCoro::Task<void> BillPageController::loadData(std::optional<qint64> id, qint64 typeId)
+QCoro::Task<void> BillPageController::loadData(std::optional<qint64> id, BillType typeId)
 {
     // Steps clicked while a bill loads: the last click wins, an older answer ends here.
     const ScreenWork::Ticket self = m_work.latest(slot::load);
@@ -54,11 +54,11 @@ QCoro::Task<void> BillPageController::loadData(std::optional<qint64> id, qint64 
         body->refresh();
         head->refresh();
     } else {
-        if (BT::allowPay(billTypeOf(typeId))) {
+        if (BT::allowPay(typeId)) {
             if (!co_await self(bm->cash.loadSubjectList(QStringLiteral("10"))))
                 co_return;
         }
-        if (billTypeIn(billTypeOf(typeId), {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder})) {
+        if (billTypeIn(typeId, {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder})) {
             bm->expCash.takePayersOf(bm->cash);
         }
         const ScreenWork::Answer<bool> found = co_await self(bm->loadBillInfo(*id, typeId));
@@ -118,7 +118,7 @@ void BillPageController::startLostCache()
 
 bool BillPageController::lostTimerActive() const { return m_lostTimer && m_lostTimer->isActive(); }
 
-QCoro::Task<void> BillPageController::openNextBill(std::optional<qint64> id, qint64 typeId)
+QCoro::Task<void> BillPageController::openNextBill(std::optional<qint64> id, BillType typeId)
 {
     if (!id)
         co_return;

@@ -2,6 +2,7 @@
 // What the bill page does with its bill model, without its widgets: loading a new or saved
 // bill, the unsaved-bill cache and its 10-s timer, stepping to a neighbouring bill, editing
 // the code, and the question on leaving. The page draws and closes; this decides.
+#include "entity/bill/bill_type.h"
 #include "entity/base/owner_entity.h"
 #include "entity/base/whse_entity.h"
 #include "entity/bill/bill_list_item.h"
@@ -18,7 +19,7 @@
 class QTimer;
 
 struct BillPageArgs {
-    qint64 typeId = 0;
+    BillType typeId = BillType::Opening;
     std::optional<qint64> id;
     std::optional<qint64> status;
     std::optional<qint64> tpId;
@@ -52,9 +53,9 @@ public:
     // A rebuild of the whole page (after the cache was read or taken up).
     std::function<void()> rebuildPage;
 
-    QCoro::Task<void> loadData(std::optional<qint64> id, qint64 typeId);
+    QCoro::Task<void> loadData(std::optional<qint64> id, BillType typeId);
     // Opens a neighbour in place (same model and notifiers); nothing without an id.
-    QCoro::Task<void> openNextBill(std::optional<qint64> id, qint64 typeId);
+    QCoro::Task<void> openNextBill(std::optional<qint64> id, BillType typeId);
     QCoro::Task<void> stepPrevious();
     QCoro::Task<void> stepNext();
     bool stepShown() const { return !m_args.nextBillList.isEmpty(); }

@@ -22,9 +22,9 @@ Decimal billPageSum(const BillSubject &group)
 }
 } // namespace
 
-BillBodyKind BillPageRules::bodyKind(qint64 typeId)
+BillBodyKind BillPageRules::bodyKind(BillType typeId)
 {
-    const BillType type = billTypeOf(typeId);
+    const BillType type = typeId;
     if (::isGoodsBill(type))
         return BillBodyKind::Goods;
     if (billTypeIn(type, {BillType::Receipt, BillType::Payment}))
@@ -82,46 +82,46 @@ bool BillPageRules::headChanged(const Json &now, const Json &snapshot, int image
     return a.dump() != b.dump() || images != loadedImages;
 }
 
-std::optional<QStringList> BillPageRules::lineKindNames(qint64 typeId, qint64 status)
+std::optional<QStringList> BillPageRules::lineKindNames(BillType typeId, qint64 status)
 {
-    if (status != 0 || !billTypeIn(billTypeOf(typeId), {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn}))
+    if (status != 0 || !billTypeIn(typeId, {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn}))
         return std::nullopt;
     QStringList names{shortName(typeId), tt("赠送")};
-    if (billTypeOf(typeId) == BillType::Sale)
+    if (typeId == BillType::Sale)
         names << tt("退换入库");
     return names;
 }
 
-bool BillPageRules::keepsLostCache(qint64 typeId, qint64 status, qint64 id)
+bool BillPageRules::keepsLostCache(BillType typeId, qint64 status, qint64 id)
 {
     return isGoodsBill(typeId) && status == 0 && id == 0;
 }
 
 QString BillPageRules::codeText(const QString &code) { return code.isEmpty() ? QStringLiteral("()  ") : code; }
 
-QString BillPageRules::typeName(qint64 typeId)
+QString BillPageRules::typeName(BillType typeId)
 {
-    const BillConfigData *config = Firm::billConfigList.find(typeId);
+    const BillConfigData *config = Firm::billConfig(typeId);
     return config ? config->typeName.value_or(QString()) : QString();
 }
 
-QString BillPageRules::shortName(qint64 typeId)
+QString BillPageRules::shortName(BillType typeId)
 {
-    const BillConfigData *config = Firm::billConfigList.find(typeId);
+    const BillConfigData *config = Firm::billConfig(typeId);
     return config ? config->shortName.value_or(QString()) : QString();
 }
 
 // --- expense and income body ---
 
 namespace {
-bool expenseBodyIncomeSide(qint64 typeId)
+bool expenseBodyIncomeSide(BillType typeId)
 {
-    return billTypeIn(billTypeOf(typeId), {BillType::Receipt, BillType::Sale, BillType::PurchaseReturn, BillType::OtherIncome, BillType::SaleOrder});
+    return billTypeIn(typeId, {BillType::Receipt, BillType::Sale, BillType::PurchaseReturn, BillType::OtherIncome, BillType::SaleOrder});
 }
 } // namespace
 
-QString ExpenseBodyRules::lineWord(qint64 typeId) { return expenseBodyIncomeSide(typeId) ? tt("收入") : tt("费用"); }
-QString ExpenseBodyRules::moneyWord(qint64 typeId) { return expenseBodyIncomeSide(typeId) ? tt("收款") : tt("付款"); }
+QString ExpenseBodyRules::lineWord(BillType typeId) { return expenseBodyIncomeSide(typeId) ? tt("收入") : tt("费用"); }
+QString ExpenseBodyRules::moneyWord(BillType typeId) { return expenseBodyIncomeSide(typeId) ? tt("收款") : tt("付款"); }
 
 ExpenseBodyRules::PostCheck ExpenseBodyRules::postCheck(const BM &bill)
 {
@@ -171,7 +171,7 @@ void AccountPageRules::preset(QList<SubjectAccountData> &accounts, const BM &bil
         SubjectAccountData *account = accountPageFind(accounts, *item);
         if (!account)
             continue;
-        account->inputTotal = billTypeOf(bill.typeId) == BillType::AccountTransfer
+        account->inputTotal = bill.typeId == BillType::AccountTransfer
                                   ? item->money
                                   : (dec(account->total.value_or(0)) + dec(item->money)).toDouble();
     }
@@ -183,7 +183,7 @@ void AccountPageRules::apply(const QList<SubjectAccountData> &accounts, const QL
         const SubjectAccountData &a = accounts[i];
         // A 0 typed into an adjustment's field sets that account to 0; an empty field and a
         // field never typed into leave the bill's line as it was.
-        if (a.inputTotal == 0 && !(billTypeOf(bill.typeId) == BillType::AccountAdjust && typedZero.contains(i)))
+        if (a.inputTotal == 0 && !(bill.typeId == BillType::AccountAdjust && typedZero.contains(i)))
             continue;
         BillSubject::FindAddArgs args;
         args.shopName = a.shopName;
@@ -191,7 +191,7 @@ void AccountPageRules::apply(const QList<SubjectAccountData> &accounts, const QL
         args.linkId = a.shopId;
         args.balance = a.total;
         auto line = bill.account.findAddItem(a.code, 0, args);
-        line->money = billTypeOf(bill.typeId) == BillType::AccountAdjust ? (dec(a.inputTotal) - dec(line->balance)).toDouble() : a.inputTotal;
+        line->money = bill.typeId == BillType::AccountAdjust ? (dec(a.inputTotal) - dec(line->balance)).toDouble() : a.inputTotal;
     }
     bill.account.refreshMoney();
     bill.refreshTotal();
@@ -206,29 +206,29 @@ QList<int> AccountPageRules::accountsOfShop(const QList<SubjectAccountData> &acc
     return out;
 }
 
-QString AccountPageRules::title(qint64 typeId) { return billTypeOf(typeId) == BillType::AccountAdjust ? tt("调账处理") : tt("转账处理"); }
+QString AccountPageRules::title(BillType typeId) { return typeId == BillType::AccountAdjust ? tt("调账处理") : tt("转账处理"); }
 
-QString AccountPageRules::header(qint64 typeId)
+QString AccountPageRules::header(BillType typeId)
 {
-    return billTypeOf(typeId) == BillType::AccountAdjust ? tt("请输入账户调整后的金额") : tt("请输入转入转出金额，负数代表转出");
+    return typeId == BillType::AccountAdjust ? tt("请输入账户调整后的金额") : tt("请输入转入转出金额，负数代表转出");
 }
 
 // --- expense and income items page ---
 
-QStringList ExpenseItemsRules::payerTexts(qint64 typeId)
+QStringList ExpenseItemsRules::payerTexts(BillType typeId)
 {
-    if (billTypeIn(billTypeOf(typeId), {BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}))
+    if (billTypeIn(typeId, {BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}))
         return {tt("费用算供应商，但由我方垫付，下单后减少应付款"), tt("费用算我方，但由供应商垫付，下单后增加应付款"),
                 tt("费用和供应商无关，算我方成本，不产生应付账")};
-    if (billTypeIn(billTypeOf(typeId), {BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder}))
+    if (billTypeIn(typeId, {BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder}))
         return {tt("费用算客户，但由我方垫付，下单后增加应收款"), tt("费用算我方，但由客户垫付，下单后减少应收款"),
                 tt("费用和客户无关，算我方成本，不产生应收账")};
     return {};
 }
 
-bool ExpenseItemsRules::loadsExpenses(qint64 typeId)
+bool ExpenseItemsRules::loadsExpenses(BillType typeId)
 {
-    return billTypeIn(billTypeOf(typeId), {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn, BillType::Expense});
+    return billTypeIn(typeId, {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn, BillType::Expense});
 }
 
 void ExpenseItemsRules::mergeFromBill(BillSubject &loaded, const BillSubject &billLines)

@@ -3,6 +3,7 @@
 // the opener's list, whether leaving must ask, the line-kind names; the words and posting
 // checks of the expense and income body; what the account page presets and what its choice
 // does to the bill; the start of the expense and income items page.
+#include "entity/bill/bill_type.h"
 #include "entity/base/whse_entity.h"
 #include "entity/bill/bill_list_item.h"
 #include "model/bill/bill_model.h"
@@ -27,8 +28,8 @@ class BillPageRules {
 public:
     using Json = nlohmann::ordered_json;
 
-    static BillBodyKind bodyKind(qint64 typeId);
-    static bool isGoodsBill(qint64 typeId) { return bodyKind(typeId) == BillBodyKind::Goods; }
+    static BillBodyKind bodyKind(BillType typeId);
+    static bool isGoodsBill(BillType typeId) { return bodyKind(typeId) == BillBodyKind::Goods; }
     // The entry's id, whether the list gives it as a whole number, a number or a text.
     static std::optional<qint64> itemId(const BillListItem &item);
     // Position of the shown bill in the list by id, -1 when absent.
@@ -38,21 +39,21 @@ public:
     // The heads compared without "max_autoId", then the number of images.
     static bool headChanged(const Json &now, const Json &snapshot, int images, int loadedImages);
     // Draft goods bills of types 4, 5, 1 and 2 name their line kinds; none for other bills.
-    static std::optional<QStringList> lineKindNames(qint64 typeId, qint64 status);
+    static std::optional<QStringList> lineKindNames(BillType typeId, qint64 status);
     // A new goods draft keeps the unsaved-bill cache.
-    static bool keepsLostCache(qint64 typeId, qint64 status, qint64 id);
+    static bool keepsLostCache(BillType typeId, qint64 status, qint64 id);
     // The code line under the title.
     static QString codeText(const QString &code);
-    static QString typeName(qint64 typeId);
-    static QString shortName(qint64 typeId);
+    static QString typeName(BillType typeId);
+    static QString shortName(BillType typeId);
 };
 
 // The expense and income bill body (types 15 and 16).
 class ExpenseBodyRules {
 public:
     // Line word E ("收入"/"费用") and money word C ("收款"/"付款").
-    static QString lineWord(qint64 typeId);
-    static QString moneyWord(qint64 typeId);
+    static QString lineWord(BillType typeId);
+    static QString moneyWord(BillType typeId);
     // What posting asks first: a refusal (tips) or the question to confirm.
     struct PostCheck {
         QString tips;     // not empty: refused with this text
@@ -74,17 +75,17 @@ public:
     static void apply(const QList<SubjectAccountData> &accounts, const QList<int> &typedZero, BM &bill);
     // The accounts of one shop in the list's order.
     static QList<int> accountsOfShop(const QList<SubjectAccountData> &accounts, qint64 shopId);
-    static QString title(qint64 typeId);
-    static QString header(qint64 typeId);
+    static QString title(BillType typeId);
+    static QString header(BillType typeId);
 };
 
 // The start of the expense and income items page.
 class ExpenseItemsRules {
 public:
     // The three payer-mode texts by the bill's side, none for other types.
-    static QStringList payerTexts(qint64 typeId);
+    static QStringList payerTexts(BillType typeId);
     // Types whose page lists expense items and paying accounts.
-    static bool loadsExpenses(qint64 typeId);
+    static bool loadsExpenses(BillType typeId);
     // Money and payer mode from the bill's line of the same code.
     static void mergeFromBill(BillSubject &loaded, const BillSubject &billLines);
     // "subjectSort": {"sort_index", "sort_asc"}, absent keys 0 and false.

@@ -96,10 +96,10 @@ std::optional<qint64> stockBarSpecId(const CartGoods &line, const GoodsSku *sku)
     return std::nullopt;
 }
 
-QList<StockBarEntry> stockBarEntries(const CartGoods &line, const GoodsSku *sku, qint64 billTypeId,
+QList<StockBarEntry> stockBarEntries(const CartGoods &line, const GoodsSku *sku, BillType billTypeId,
                                      const QList<GoodsStockDistributeData> &stock)
 {
-    const bool order = isOrderBill(billTypeOf(billTypeId));
+    const bool order = isOrderBill(billTypeId);
     const bool perPackage = sku && line.unitType == 3 && sku->unitRate != 0;
     const QString unit = sku ? sku->nameMap.value(SkuKey::spec) : line.unitName;
     QList<StockBarEntry> out;

@@ -1,6 +1,7 @@
 #pragma once
 // The records of the bill-side pickers (batches, SKUs, colour and size, several goods) and
 // the two small computations they share: the stock bar's entries and the batch picker's rows.
+#include "entity/bill/bill_type.h"
 #include "model/bill/cart_model.h"
 
 #include <QCoroTask>
@@ -111,7 +112,7 @@ struct StockBarEntry {
 std::optional<qint64> stockBarSpecId(const CartGoods &line, const GoodsSku *sku);
 // One entry per stock record, in the service's order: orders add the quantity on order; a
 // multi-package SKU divides by its unit rate unless that is 0.
-QList<StockBarEntry> stockBarEntries(const CartGoods &line, const GoodsSku *sku, qint64 billTypeId,
+QList<StockBarEntry> stockBarEntries(const CartGoods &line, const GoodsSku *sku, BillType billTypeId,
                                      const QList<GoodsStockDistributeData> &stock);
 // "┋code┋ name"; and "（保质期：┋30┋ 天）" for expiry-managed goods, else "".
 QString stockBarTitle(const CartGoods &line);

@@ -6,9 +6,9 @@
 #include "util/language.h"
 #include "util/pub_function.h"
 
-bool BillSectionRules::deliveryEditable(qint64 typeId, qint64 status)
+bool BillSectionRules::deliveryEditable(BillType typeId, qint64 status)
 {
-    return status == 0 || (billTypeOf(typeId) == BillType::Sale && status != 2);
+    return status == 0 || (typeId == BillType::Sale && status != 2);
 }
 
 QString BillSectionRules::courierStateName(const QString &deliveryStatus)
@@ -30,7 +30,7 @@ QList<FeeAllocation::Item> FeeAllocation::copyLines(const QList<Item> &lines)
 
 bool FeeAllocation::hasMyPay() const
 {
-    if (!billTypeIn(billTypeOf(typeId), {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn}))
+    if (!billTypeIn(typeId, {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn}))
         return false;
     for (const Item &line : expenses)
         if (line->type != 1 && line->money != 0)

@@ -2,6 +2,7 @@
 // The bill page sections' decisions without widgets: who may still change delivery data, the
 // courier state's name, and the fee page's working lines with its payments, check and
 // write-back.
+#include "entity/bill/bill_type.h"
 #include "model/bill/bill_model.h"
 #include "model/bill/bill_page_rules.h"
 #include "util/decimal.h"
@@ -12,7 +13,7 @@
 class BillSectionRules {
 public:
     // Delivery, comment and attachments: a draft, or a sales bill not yet shipped (status 2).
-    static bool deliveryEditable(qint64 typeId, qint64 status);
+    static bool deliveryEditable(BillType typeId, qint64 status);
     // The name of a "deliverystatus" (missing or unreadable counts as 0); "" outside 0 to 6.
     static QString courierStateName(const QString &deliveryStatus);
 };
@@ -23,7 +24,7 @@ class FeeAllocation {
 public:
     using Item = BillSubject::Item;
 
-    qint64 typeId = 0;
+    BillType typeId = BillType::Opening;
     QList<Item> expenses; // parent "6403"
     QList<Item> income;   // parent "6003"
     QList<Item> expCash;  // parent "10"

@@ -5,9 +5,9 @@
 #include "util/language.h"
 
 namespace {
-QStringList statusNames(qint64 billTypeId)
+QStringList statusNames(BillType billTypeId)
 {
-    const BillConfigData *config = Firm::billConfigList.find(billTypeId);
+    const BillConfigData *config = Firm::billConfig(billTypeId);
     // An empty name list still has one (empty) item.
     return (config ? config->statusName : QString()).split(QLatin1Char(','));
 }
@@ -24,22 +24,22 @@ constexpr QRgb shippedOrange = 0xFFEEA300;
 constexpr QRgb grey = 0xFFA5A5A5;
 } // namespace
 
-QString BS::getText(qint64 billTypeId, qint64 source, qint64 status)
+QString BS::getText(BillType billTypeId, qint64 source, qint64 status)
 {
     const QStringList names = statusNames(billTypeId);
     if (status < 0 || status >= names.size())
         return tt(QStringLiteral("全部"));
     if (status == 0 && source == 2)
         return tt(QStringLiteral("商城订单"));
-    QString text = (status == 2 && isOrderBill(billTypeOf(billTypeId))) ? tt(QStringLiteral("完成")) : names.at(status);
+    QString text = (status == 2 && isOrderBill(billTypeId)) ? tt(QStringLiteral("完成")) : names.at(status);
     if (Language::currLan().isChinese() && !text.isEmpty())
         text.prepend(QStringLiteral("已"));
     return text;
 }
 
-QString BS::getActionName(qint64 billTypeId, qint64 status)
+QString BS::getActionName(BillType billTypeId, qint64 status)
 {
-    const BillConfigData *config = Firm::billConfigList.find(billTypeId);
+    const BillConfigData *config = Firm::billConfig(billTypeId);
     if (!config || config->statusName.isEmpty())
         return {};
     const QStringList names = config->statusName.split(QLatin1Char(','));

@@ -73,10 +73,10 @@ QList<Json> BillTotalModel::rowsOf(const Json &answer) {
 }
 
 Json BillTotalModel::billTotalQuery(const Sort &sort, const QList<int> &groups, int page, int pageSize,
-                                    qint64 typeId) const {
+                                    BillType typeId) const {
     Json query = Json::object();
     pageKeys(query, page, pageSize);
-    query["type_id"] = typeId;
+    query["type_id"] = billTypeNumber(typeId);
     static const char *const keys[] = {"grp_date", "grp_shop",  "grp_whse",  "grp_tp",  "grp_owner",
                                        "grp_goods", "grp_spec", "grp_class", "grp_bill"};
     for (int i = 0; i < 9; ++i)
@@ -92,17 +92,17 @@ Json BillTotalModel::billTotalQuery(const Sort &sort, const QList<int> &groups, 
     return buildCommonParams(query);
 }
 
-Json BillTotalModel::billTotalSumQuery(qint64 typeId) const {
+Json BillTotalModel::billTotalSumQuery(BillType typeId) const {
     Json query = Json::object();
-    query["type_id"] = typeId;
+    query["type_id"] = billTypeNumber(typeId);
     return buildCommonParams(query);
 }
 
 Json BillTotalModel::orderTotalQuery(const Sort &sort, const OrderGroups &g, int page, int pageSize,
-                                     qint64 typeId) const {
+                                     BillType typeId) const {
     Json query = Json::object();
     pageKeys(query, page, pageSize);
-    query["type_id"] = typeId;
+    query["type_id"] = billTypeNumber(typeId);
     flag(query, "grp_shop", g.shop);
     flag(query, "grp_date", g.date);
     flag(query, "grp_tp", g.tp);
@@ -170,7 +170,7 @@ Json BillTotalModel::overallQuery(const Sort *sort, std::optional<qint64> attrTy
     return query;
 }
 
-QCoro::Task<QList<Json>> BillTotalModel::billTotal(Sort sort, QList<int> groups, int page, int pageSize, qint64 typeId) {
+QCoro::Task<QList<Json>> BillTotalModel::billTotal(Sort sort, QList<int> groups, int page, int pageSize, BillType typeId) {
     QList<Json> result;
     SuccessCallback<Json> onSuccess = [&result](const Json &answer, std::optional<qint64>) { result = rowsOf(answer); };
     co_await DioUtils::requestNetwork<Json>(Method::GET, QStringLiteral("report/center/bill"),
@@ -179,17 +179,17 @@ QCoro::Task<QList<Json>> BillTotalModel::billTotal(Sort sort, QList<int> groups,
     co_return result;
 }
 
-QCoro::Task<Json> BillTotalModel::billTotalSum(qint64 typeId) {
+QCoro::Task<Json> BillTotalModel::billTotalSum(BillType typeId) {
     co_return co_await requestSum(QStringLiteral("report/center/bill/sum"), billTotalSumQuery(typeId));
 }
 
 QCoro::Task<QList<OrderTotalData>> BillTotalModel::orderTotal(Sort sort, OrderGroups groups, int page, int pageSize,
-                                                              qint64 typeId) {
+                                                              BillType typeId) {
     co_return co_await requestRows<OrderTotalEntity, OrderTotalData>(
         QStringLiteral("report/order/total"), orderTotalQuery(sort, groups, page, pageSize, typeId));
 }
 
-QCoro::Task<Json> BillTotalModel::orderTotalSum(qint64 typeId) {
+QCoro::Task<Json> BillTotalModel::orderTotalSum(BillType typeId) {
     co_return co_await requestSum(QStringLiteral("report/order/total/sum"), billTotalSumQuery(typeId));
 }
 

@@ -3,6 +3,7 @@
 // account lines and overall totals, each with its "/sum" twin over the whole filtered result.
 // Every call sends the model's filter at the moment of the call; a failure shows the request
 // layer's toast and gives [] or {}.
+#include "entity/bill/bill_type.h"
 #include "entity/bill/detail_total_entity.h"
 #include "entity/report/order_total_entity.h"
 #include "entity/report/report_overall_total_entity.h"
@@ -41,10 +42,10 @@ public:
 
     // Group indexes: 0 date, 1 shop, 2 warehouse, 3 partner, 4 staff, 5 goods, 6 spec, 7 class,
     // 8 bill, 9 + i the i-th attribute type of the firm.
-    QCoro::Task<QList<Json>> billTotal(Sort sort, QList<int> groups, int page, int pageSize, qint64 typeId);
-    QCoro::Task<Json> billTotalSum(qint64 typeId);
-    QCoro::Task<QList<OrderTotalData>> orderTotal(Sort sort, OrderGroups groups, int page, int pageSize, qint64 typeId);
-    QCoro::Task<Json> orderTotalSum(qint64 typeId);
+    QCoro::Task<QList<Json>> billTotal(Sort sort, QList<int> groups, int page, int pageSize, BillType typeId);
+    QCoro::Task<Json> billTotalSum(BillType typeId);
+    QCoro::Task<QList<OrderTotalData>> orderTotal(Sort sort, OrderGroups groups, int page, int pageSize, BillType typeId);
+    QCoro::Task<Json> orderTotalSum(BillType typeId);
     QCoro::Task<QList<BillDetailTotalData>> jxcDetailTotal(DetailSearch search, Sort sort, int page, int pageSize);
     QCoro::Task<Json> jxcDetailTotalSum(DetailSearch search);
     QCoro::Task<QList<AccountDetailTotalData>> accountDetailTotal(Sort sort, int page, int pageSize, QString billSearch,
@@ -56,9 +57,9 @@ public:
     QCoro::Task<Json> overallTotalSum(std::optional<qint64> attrTypeId, OverallTargets targets);
 
     // The queries as sent (keys in order), built from the filter held now.
-    Json billTotalQuery(const Sort &sort, const QList<int> &groups, int page, int pageSize, qint64 typeId) const;
-    Json billTotalSumQuery(qint64 typeId) const;
-    Json orderTotalQuery(const Sort &sort, const OrderGroups &groups, int page, int pageSize, qint64 typeId) const;
+    Json billTotalQuery(const Sort &sort, const QList<int> &groups, int page, int pageSize, BillType typeId) const;
+    Json billTotalSumQuery(BillType typeId) const;
+    Json orderTotalQuery(const Sort &sort, const OrderGroups &groups, int page, int pageSize, BillType typeId) const;
     Json jxcDetailQuery(const DetailSearch &search, const Sort *sort, int page, int pageSize) const;
     Json accountDetailQuery(const Sort *sort, int page, int pageSize, const QString &billSearch,
                             const QString &subjectSearch) const;

@@ -35,10 +35,10 @@ QList<BillTypeGroup> BillTypeChoice::groups(const ConfigMap &configs, const QStr
             const BillConfigData &c = item.second;
             if (c.className.value_or(QString()) != name)
                 continue;
-            const qint64 type = c.typeId.value_or(item.first);
-            g.headerPick << type;
-            if (billTypeOf(type) != BillType::Unknown && billTypeOf(type) != BillType::Opening)
-                g.buttons << type;
+            const BillType type = c.typeId.value_or(billTypeKept(item.first));
+            g.headerPick << billTypeNumber(type);
+            if (isKnownBillType(type) && type != BillType::Opening)
+                g.buttons << billTypeNumber(type);
         }
         out << g;
     }

@@ -45,14 +45,14 @@ GoodsSku::GoodsSku(CartGoods *goods_, std::optional<qint64> detailId) : goods(go
 void GoodsSku::setQty(double qty)
 {
     m_qty = qty;
-    if (billTypeOf(goods->billTypeId()) == BillType::Stocktake)
+    if (goods->billTypeId() == BillType::Stocktake)
         diffQty = stored(dec(qty) - dec(stockQty), cartmath::qtyPlaces());
 }
 
 void GoodsSku::setDualQty(double qty)
 {
     m_dualQty = qty;
-    if (billTypeOf(goods->billTypeId()) == BillType::Stocktake)
+    if (goods->billTypeId() == BillType::Stocktake)
         diffDualQty = stored(dec(qty) - dec(stockDualQty), cartmath::qtyPlaces());
 }
 
@@ -96,7 +96,7 @@ CartGoods::CartGoods(BM *bill_, std::optional<qint64> billAutoId)
 
 CartGoods::~CartGoods() = default;
 
-qint64 CartGoods::billTypeId() const { return bill ? bill->typeId : 0; }
+BillType CartGoods::billTypeId() const { return bill ? bill->typeId : BillType::Opening; }
 
 qint64 CartGoods::effectiveSpecCount() const { return std::max<qint64>(specCount, specList().size()); }
 qint64 CartGoods::effectiveSizeCount() const { return std::max<qint64>(sizeCount, sizeList().size()); }
@@ -235,15 +235,15 @@ bool CartGoods::isMultiSpec() const
     return snState;
 }
 
-bool CartGoods::needSelectSku(qint64 billTypeId, bool expandSide) const
+bool CartGoods::needSelectSku(BillType billTypeId, bool expandSide) const
 {
     if (isMultiSpec() || unitType == 1)
         return true;
     if (!batchState && !expState)
         return false;
-    if (BT::inStockType(billTypeOf(billTypeId), expandSide))
+    if (BT::inStockType(billTypeId, expandSide))
         return true;
-    return isOutgoingGoods(billTypeOf(billTypeId)) && batchGoodsFlow() == 1;
+    return isOutgoingGoods(billTypeId) && batchGoodsFlow() == 1;
 }
 
 QString CartGoods::getSkuTypeName(int dimension)

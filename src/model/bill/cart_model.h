@@ -10,6 +10,7 @@
 //
 // Quantities, prices and amounts are read exactly, computed in Decimal and rounded to the
 // firm's digits before they are stored.
+#include "entity/bill/bill_type.h"
 #include "entity/base/price_track_entity.h"
 #include "entity/bill/bill_goods_entity.h"
 #include "entity/report/stock_goods_batch_entity.h"
@@ -279,7 +280,7 @@ public:
     qint64 effectiveSizeCount() const;
     qint64 effectiveColorCount() const;
 
-    qint64 billTypeId() const;
+    BillType billTypeId() const;
     qint64 nextSkuId() { return --maxSkuId; }
 
     // --- SKUs ---
@@ -320,7 +321,7 @@ public:
     bool isDressGoods() const;
     bool isMultiSpec() const;
     // Adding this goods needs the SKU sheet before a quantity can be entered.
-    bool needSelectSku(qint64 billTypeId, bool expandSide) const;
+    bool needSelectSku(BillType billTypeId, bool expandSide) const;
     // Caption of a SKU dimension (0 spec, 1 size, 2 colour) from the firm configuration.
     static QString getSkuTypeName(int dimension);
 

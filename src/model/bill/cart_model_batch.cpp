@@ -14,7 +14,7 @@
 namespace {
 using billmath::dec;
 using billmath::stored;
-bool isStocktake(const GoodsSku *sku) { return billTypeOf(sku->goods->billTypeId()) == BillType::Stocktake; }
+bool isStocktake(const GoodsSku *sku) { return sku->goods->billTypeId() == BillType::Stocktake; }
 
 // The last of several batches takes what the SKU's rounded amount leaves: the rows add up.
 bool batchTakesRemainder(const GoodsSku *sku, const GoodsBatch *batch)

@@ -120,7 +120,7 @@ QCoro::Task<void> CartModel::saveToBill() {
     if (!owner)
         co_return;
     Toast::show(tt(QStringLiteral("正在保存货品信息...")), 4000, ToastPosition::Center);
-    const bool stocktake = billTypeOf(owner->typeId) == BillType::Stocktake;
+    const bool stocktake = owner->typeId == BillType::Stocktake;
     for (const QPointer<CartGoods> &line : std::as_const(cartGoodsList)) {
         if (!line || line->itemList.isEmpty())
             continue;
@@ -129,7 +129,7 @@ QCoro::Task<void> CartModel::saveToBill() {
         if (stocktake || counted)
             owner->addCartGoods(line);
     }
-    if (billTypeOf(owner->typeId) == BillType::Production && expand) {
+    if (owner->typeId == BillType::Production && expand) {
         QList<CartGoods *> finished;
         Decimal materials;
         for (CartGoods *line : std::as_const(owner->cartGoodsList)) {
@@ -158,7 +158,7 @@ QCoro::Task<void> CartGoods::selectSku(bool expandSide) {
     QPointer<BM> owner(bill);
     if (!owner)
         co_return;
-    const BillType type = billTypeOf(owner->typeId);
+    const BillType type = owner->typeId;
     if (isSalesSide(type) && !owner->tp.id) {
         Toast::show(tt(QStringLiteral("请先选择客户！")), 2000);
         co_return;

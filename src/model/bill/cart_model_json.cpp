@@ -96,7 +96,7 @@ QString GoodsSku::unitRateSuffix() const
 {
     if (unitRate == 1 || unitRate == 0)
         return {};
-    const BillConfigData *config = Firm::billConfigList.find(goods->billTypeId());
+    const BillConfigData *config = Firm::billConfig(goods->billTypeId());
     if (!config || !config->showRateSpec)
         return {};
     return QStringLiteral("(") + roundToQty(unitRate) + goods->unitName + QStringLiteral(")");

@@ -88,7 +88,7 @@ Json CartGoods::buildRowData(const GoodsSku &sku, const GoodsBatch *batch, const
     }
     const Decimal profit = billmath::dec(dealAmount) - billmath::dec(unitCost) * billmath::dec(rowQty);
     double shown = billmath::total(profit);
-    const BillType type = billTypeOf(billTypeId());
+    const BillType type = billTypeId();
     if (billTypeIn(type, {BillType::PurchaseReturn, BillType::SaleReturn}) && shown != 0)
         shown = -shown;
     row["sku_profit"] = shown;

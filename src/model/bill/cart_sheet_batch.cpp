@@ -422,7 +422,7 @@ bool CartBatchInputState::addBatch()
     if (!typed)
         return false; // the form stays open with what was typed
     const double qty = *typed;
-    const BillType type = billTypeOf(line->billTypeId());
+    const BillType type = line->billTypeId();
     GoodsBatch *target = batch;
     GoodsSku *owner = nullptr;
     if (!batch) {

@@ -33,34 +33,33 @@ std::optional<int> skuKeyOf(GoodsItemType type)
 
 namespace CartSheet {
 
-CartPageKind goCartGoodsPage(const CartGoods &line, qint64 billType, bool expand)
+CartPageKind goCartGoodsPage(const CartGoods &line, BillType billType, bool expand)
 {
-    if (Firm::data.tradeId.value_or(0) == 1 && isGoodsBill(billTypeOf(billType)) && line.effectiveColorCount() > 0 &&
+    if (Firm::data.tradeId.value_or(0) == 1 && isGoodsBill(billType) && line.effectiveColorCount() > 0 &&
         line.effectiveSizeCount() > 0)
         return CartPageKind::Dress;
-    if ((line.batchState || line.expState) && !isOrderBill(billTypeOf(billType))) {
-        if (billTypeOf(billType) == BillType::Stocktake)
+    if ((line.batchState || line.expState) && !isOrderBill(billType)) {
+        if (billType == BillType::Stocktake)
             return CartPageKind::BatchIn;
-        if (billTypeOf(billType) == BillType::Production)
+        if (billType == BillType::Production)
             return expand ? CartPageKind::BatchIn : CartPageKind::BatchOut;
-        if (isOutgoingGoods(billTypeOf(billType)))
+        if (isOutgoingGoods(billType))
             return CartPageKind::BatchOut;
         return CartPageKind::BatchIn;
     }
     return CartPageKind::Normal;
 }
 
-bool maskPrice(qint64 billType)
+bool maskPrice(BillType billType)
 {
-    static const QList<BillType> costTypes{BillType::Purchase, BillType::PurchaseReturn, BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::CostAdjust, BillType::Transfer, BillType::Production, BillType::PurchaseOrder, BillType::OtherStockIn};
-    return costTypes.contains(billTypeOf(billType)) && !Firm::data.viewCostPrice.value_or(false);
+    return billTypeIn(billType, {BillType::Purchase, BillType::PurchaseReturn, BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::CostAdjust, BillType::Transfer, BillType::Production, BillType::PurchaseOrder, BillType::OtherStockIn}) && !Firm::data.viewCostPrice.value_or(false);
 }
 
-DiscountEntry discountEntry(qint64 billType)
+DiscountEntry discountEntry(BillType billType)
 {
-    if (billTypeIn(billTypeOf(billType), {BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::OtherStockIn}))
+    if (billTypeIn(billType, {BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::OtherStockIn}))
         return DiscountEntry::Ignored;
-    if (billTypeOf(billType) == BillType::Sale && !Firm::data.modifySalePrice.value_or(false)) {
+    if (billType == BillType::Sale && !Firm::data.modifySalePrice.value_or(false)) {
         Toast::show(tt(QStringLiteral("你没有权限修改单价折扣！")));
         return DiscountEntry::Refused;
     }
@@ -80,7 +79,7 @@ QString discountText(const CartGoods &line)
     return QStringLiteral("┋") + roundToDiscount(line.discount) + QStringLiteral("┋");
 }
 
-QString priceText(const CartGoods &line, qint64 billType)
+QString priceText(const CartGoods &line, BillType billType)
 {
     if (maskPrice(billType))
         return QStringLiteral("***");
@@ -96,7 +95,7 @@ QString priceText(const CartGoods &line, qint64 billType)
     return roundToPrice(*lo) + QStringLiteral("~") + roundToPrice(*hi);
 }
 
-QString amountText(const CartGoods &line, qint64 billType)
+QString amountText(const CartGoods &line, BillType billType)
 {
     if (maskPrice(billType))
         return QStringLiteral("***");
@@ -160,10 +159,10 @@ CartSkuHeadState::CartSkuHeadState(CartGoods *line_, GoodsItemType rowKind_, BM 
 void CartSkuHeadState::initHList()
 {
     hList.clear();
-    const qint64 type = bill ? bill->typeId : 0;
+    const BillType type = bill ? bill->typeId : BillType::Opening;
     if (line->effectiveSpecCount() > 0) {
         QList<HSelectItem> chips;
-        if (billTypeOf(type) == BillType::Stocktake && line->unitType == 3) {
+        if (type == BillType::Stocktake && line->unitType == 3) {
             (*selectIdMap)[SkuKey::spec] = line->defaultSpecId;
             (*selectNameMap)[SkuKey::spec] = line->defaultSpecName;
             chips << HSelectItem{line->defaultSpecId, line->defaultSpecName};

@@ -3,6 +3,7 @@
 // rules (discount entry, the price mask) and the state of each cart page (normal, SKU chooser
 // head, colour and size, batch out, batch in with its form, serial numbers). Screens draw
 // these states and call their operations; every operation writes into the line at once.
+#include "entity/bill/bill_type.h"
 #include "model/bill/cart_model.h"
 #include "util/screen_work.h"
 
@@ -25,17 +26,17 @@ std::optional<int> skuKeyOf(GoodsItemType type);
 
 namespace CartSheet {
 // The cart page for the line on a bill of this type.
-CartPageKind goCartGoodsPage(const CartGoods &line, qint64 billType, bool expand);
+CartPageKind goCartGoodsPage(const CartGoods &line, BillType billType, bool expand);
 // Prices and amounts are shown as "***" on purchase and stock bills without "view_cost_price".
-bool maskPrice(qint64 billType);
+bool maskPrice(BillType billType);
 enum class DiscountEntry { Ignored, Refused, Ask };
 // Refused also shows the toast.
-DiscountEntry discountEntry(qint64 billType);
+DiscountEntry discountEntry(BillType billType);
 // The sheet's discount text: an empty text is 1 (no discount); then the line is recomputed.
 void applyDiscount(CartGoods &line, const QString &text);
 QString discountText(const CartGoods &line); // "┋0.8┋" or "无"
-QString priceText(const CartGoods &line, qint64 billType);
-QString amountText(const CartGoods &line, qint64 billType);
+QString priceText(const CartGoods &line, BillType billType);
+QString amountText(const CartGoods &line, BillType billType);
 // Stored comment, then the line renotifies.
 void setComment(CartGoods &line, const QString &text);
 // A figure typed into the sheet, in the firm's notation: a blank text is 0; a text that is no

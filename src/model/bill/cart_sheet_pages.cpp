@@ -12,7 +12,7 @@
 namespace {
 using billmath::dec;
 using billmath::sum;
-qint64 billType(const BM *bill) { return bill ? bill->typeId : 0; }
+BillType billType(const BM *bill) { return bill ? bill->typeId : BillType::Opening; }
 // A typed count on an exchange-in SKU is stored negative, whatever sign was typed.
 double typedTarget(double typed, qint64 cartState)
 {
@@ -61,7 +61,7 @@ void CartNormalState::initList()
     };
     if (specs > 1 || (sizes == 0 && colours == 0)) {
         itemType = GoodsItemType::SPEC;
-        const BillType type = billTypeOf(billType(bill));
+        const BillType type = billType(bill);
         if (line->unitType == 1) {
             firstSpec();
             vList << VSelectItem{.id = line->defaultSpecId, .name = line->defaultSpecName};
@@ -162,7 +162,7 @@ void CartNormalState::addItemQty(int rowIndex, double delta)
     row.diffQty = sku->diffQty;
     row.inCart = true;
     sku->snList = row.snList;
-    if (sku->qty() == 0 && billTypeOf(billType(bill)) != BillType::Stocktake) {
+    if (sku->qty() == 0 && billType(bill) != BillType::Stocktake) {
         line->deleteSkuMap(*idMap);
         row.inCart = false;
     }
@@ -220,7 +220,7 @@ void CartNormalState::typeItemQty(int rowIndex, const QString &text)
     if (!read)
         return;
     const double typed = *read;
-    const bool stocktake = billTypeOf(billType(bill)) == BillType::Stocktake;
+    const bool stocktake = billType(bill) == BillType::Stocktake;
     const bool set = stocktake ? !text.trimmed().isEmpty() : typed != 0;
     if (row.isDual()) {
         // The secondary unit has no SKU of its own: a 0 or a cleared text sets it to 0.
@@ -251,7 +251,7 @@ void CartNormalState::typeMultiQty(const QString &text)
     if (!read)
         return;
     const double typed = *read;
-    const bool set = billTypeOf(billType(bill)) == BillType::Stocktake ? !text.trimmed().isEmpty() : typed != 0;
+    const bool set = billType(bill) == BillType::Stocktake ? !text.trimmed().isEmpty() : typed != 0;
     if (set && typed >= 0)
         updateMultiItemQty(typed);
     else if (!set)
@@ -260,7 +260,7 @@ void CartNormalState::typeMultiQty(const QString &text)
 
 bool CartNormalState::snCheckStock() const
 {
-    const BillType type = billTypeOf(billType(bill));
+    const BillType type = billType(bill);
     if (BT::inStockType(type, expand))
         return false;
     return !(type == BillType::Sale && line->cartState() == CartState::returned);
@@ -417,7 +417,7 @@ void CartDressState::updateSizeQty(int colorIndex, int sizeIndex, double delta, 
     for (const auto &s : colour.sizes)
         total += dec(s.qty.value_or(0));
     colour.qty = total.toDouble();
-    if (sku->qty() == 0 && !(bill && billTypeOf(bill->typeId) == BillType::Stocktake)) {
+    if (sku->qty() == 0 && !(bill && bill->typeId == BillType::Stocktake)) {
         line->deleteSkuMap(idMap);
         size.qty.reset();
         size.diffQty.reset();

@@ -13,7 +13,7 @@ QList<GoodsBillButton> list(const GoodsBillButtonState &s)
     auto add = [&out](GoodsBillButton::Kind kind, const QString &text, const QString &tooltip) {
         out.append(GoodsBillButton{kind, text, tooltip});
     };
-    const bool order = isOrderBill(billTypeOf(s.typeId));
+    const bool order = isOrderBill(s.typeId);
     if (s.printBillControl == 0 || s.status > 0)
         add(GoodsBillButton::Print, tt(QStringLiteral("打印")), tt(QStringLiteral("预览并打印单据")));
     add(GoodsBillButton::Labels, tt(QStringLiteral("打印标签")), {});
@@ -28,7 +28,7 @@ QList<GoodsBillButton> list(const GoodsBillButtonState &s)
         add(GoodsBillButton::Draft, BS::getActionName(s.typeId, 0),
             tt(QStringLiteral("保存单据到草稿，不改变库存及账目，可在单据->全部中找到")));
         const QString post = BS::getActionName(s.typeId, 1);
-        const bool debt = billTypeIn(billTypeOf(s.typeId), {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn});
+        const bool debt = billTypeIn(s.typeId, {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn});
         add(GoodsBillButton::Post, post,
             ttArgs(QStringLiteral("%s后，改变货品库存%s"),
                    {post, debt ? QStringLiteral("，") + tt(QStringLiteral("增加往来欠款")) : QString()}));
@@ -43,7 +43,7 @@ QList<GoodsBillButton> list(const GoodsBillButtonState &s)
     if (order && s.status == 2 && s.hasForceEnd)
         add(GoodsBillButton::RestoreEnd, tt(QStringLiteral("取消强制完成")),
             tt(QStringLiteral("取消订单强制完成状态及强制完成的数量。恢复到原订单状态。")));
-    if (billTypeOf(s.typeId) == BillType::Sale && s.status < 2 && s.showSendOfSales)
+    if (s.typeId == BillType::Sale && s.status < 2 && s.showSendOfSales)
         add(GoodsBillButton::Ship, BS::getActionName(s.typeId, 2), tt(QStringLiteral("标记货品已出库并在发货途中")));
     return out;
 }

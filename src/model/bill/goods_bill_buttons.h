@@ -1,5 +1,6 @@
 #pragma once
 // Which action buttons a goods bill offers, in their order, with their labels and tooltips.
+#include "entity/bill/bill_type.h"
 #include <QList>
 #include <QString>
 
@@ -11,7 +12,7 @@ struct GoodsBillButton {
 };
 
 struct GoodsBillButtonState {
-    qint64 typeId = 0;
+    BillType typeId = BillType::Opening;
     qint64 status = 0;
     qint64 printBillControl = 0;
     bool openedWithId = false; // the form was opened on a stored bill

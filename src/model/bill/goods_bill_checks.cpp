@@ -66,10 +66,10 @@ QString cellText(const Json &row, const char *key)
     return QString::fromStdString(it->dump());
 }
 
-bool receivesStock(qint64 type, bool second)
+bool receivesStock(BillType type, bool second)
 {
     using enum BillType;
-    const BillType t = billTypeOf(type);
+    const BillType t = type;
     if (t == Production)
         return second;
     return billTypeIn(t, {Opening, Purchase, SaleReturn, StockIn, Stocktake, CostAdjust, OtherStockIn});
@@ -85,10 +85,10 @@ std::function<void(int)> rowNotice()
     };
 }
 
-GoodsBillSideCheck checkRows(qint64 type, bool second, const QList<Json> &rows, const std::function<void(int)> &onRow)
+GoodsBillSideCheck checkRows(BillType type, bool second, const QList<Json> &rows, const std::function<void(int)> &onRow)
 {
     GoodsBillSideCheck out;
-    out.prefix = billTypeOf(type) == BillType::Production && second ? tt(QStringLiteral("成品入库")) : QString();
+    out.prefix = type == BillType::Production && second ? tt(QStringLiteral("成品入库")) : QString();
     const QString &prefix = out.prefix;
     auto fail = [&](int number, const QString &text, const char *field, bool tips = false) {
         out.failure = GoodsBillCheckFailure{text, number, QString::fromLatin1(field), tips};
@@ -110,7 +110,7 @@ GoodsBillSideCheck checkRows(qint64 type, bool second, const QList<Json> &rows, 
             out.zeroPriceRows << number;
         const bool batchState = cellTrue(row, "batch_state");
         const QString batchCode = cellText(row, "batch_code");
-        if (batchState && !isOrderBill(billTypeOf(type)) && batchCode.isEmpty()) {
+        if (batchState && !isOrderBill(type) && batchCode.isEmpty()) {
             if (receivesStock(type, second)) {
                 fail(number, prefixed(prefix, tt(QStringLiteral("本行货品开启了批次，请双击选择或者输入批次号"))),
                      "batch_code");
@@ -127,7 +127,7 @@ GoodsBillSideCheck checkRows(qint64 type, bool second, const QList<Json> &rows, 
             fail(number, prefixed(prefix, tt(QStringLiteral("本行货品没有开启批次，请删除输入的批次号"))), "batch_code");
             return out;
         }
-        if (cellTrue(row, "sn_state") && !isOrderBill(billTypeOf(type)) && billTypeOf(type) != BillType::CostAdjust) {
+        if (cellTrue(row, "sn_state") && !isOrderBill(type) && type != BillType::CostAdjust) {
             if (batchState || cellTrue(row, "exp_state")) {
                 fail(number, prefixed(prefix, tt(QStringLiteral("本行货品不能同时输入批次和序列号"))), "sku_sn_list");
                 return out;
@@ -157,15 +157,15 @@ GoodsBillSideCheck checkRows(qint64 type, bool second, const QList<Json> &rows, 
                 return out;
             }
         }
-        if (billTypeOf(type) == BillType::CostAdjust && cartPrice == 0) {
+        if (type == BillType::CostAdjust && cartPrice == 0) {
             fail(number, tt(QStringLiteral("成本调整单调整的价格不能为零")), "sku_cart_price");
             return out;
         }
-        if (!billTypeIn(billTypeOf(type), {BillType::Stocktake, BillType::CostAdjust, BillType::OtherStockIn}) && cellNumber(row, "sku_qty") == 0) {
+        if (!billTypeIn(type, {BillType::Stocktake, BillType::CostAdjust, BillType::OtherStockIn}) && cellNumber(row, "sku_qty") == 0) {
             fail(number, prefixed(prefix, tt(QStringLiteral("本行货品没有输入数量"))), "sku_qty");
             return out;
         }
-        if (isSalesSide(billTypeOf(type)) && qint64(cellNumber(row, "type")) != 1 &&
+        if (isSalesSide(type) && qint64(cellNumber(row, "type")) != 1 &&
             cartPrice < cellNumber(row, "sku_cost_price")) {
             if (out.belowCostRows.isEmpty())
                 out.belowCostName = cellText(row, "name");

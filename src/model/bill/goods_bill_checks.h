@@ -3,6 +3,7 @@
 // (every key of a line's row data): the first failure with its message and the cell to focus,
 // and the rows to ask about (no price, sold below cost). Headless: the form shows the
 // messages, asks the questions and moves the focus.
+#include "entity/bill/bill_type.h"
 #include <QList>
 #include <QString>
 #include <functional>
@@ -28,9 +29,9 @@ namespace GoodsBillChecks {
 using Json = nlohmann::ordered_json;
 
 // Whether a type takes stock in on that side (batch code required on every row).
-bool receivesStock(qint64 type, bool second);
+bool receivesStock(BillType type, bool second);
 // Walks the rows in order; onRow gets each row's number before it is checked.
-GoodsBillSideCheck checkRows(qint64 type, bool second, const QList<Json> &rows,
+GoodsBillSideCheck checkRows(BillType type, bool second, const QList<Json> &rows,
                              const std::function<void(int)> &onRow = {});
 // The "正在检查第 %s 行数据..." notice for onRow: one toast whose text follows the rows at most
 // every 100 ms (a toast per row holds a large bill's screen for seconds, and none of them is

@@ -19,10 +19,10 @@ bool sameGoods(const BillGoodsData &a, const BillGoodsData &b)
            a.name == b.name;
 }
 
-bool goodsTypeZero(qint64 billType)
+bool goodsTypeZero(BillType billType)
 {
     using enum BillType;
-    return billTypeIn(billTypeOf(billType), {StockIn, StockOut, Stocktake, CostAdjust, OtherStockIn});
+    return billTypeIn(billType, {StockIn, StockOut, Stocktake, CostAdjust, OtherStockIn});
 }
 
 } // namespace goods_bill_overlay

@@ -14,15 +14,15 @@
 
 namespace moneybill {
 
-QString cashTypeName(qint64 typeId) {
+QString cashTypeName(BillType typeId) {
     using enum BillType;
-    if (billTypeIn(billTypeOf(typeId), {Receipt, Sale, PurchaseReturn, OtherIncome, SaleOrder}))
+    if (billTypeIn(typeId, {Receipt, Sale, PurchaseReturn, OtherIncome, SaleOrder}))
         return tt(QStringLiteral("收款"));
     return tt(QStringLiteral("付款"));
 }
 
-QString expenseTypeName(qint64 typeId) {
-    return billTypeOf(typeId) == BillType::Expense ? tt(QStringLiteral("费用")) : tt(QStringLiteral("收入"));
+QString expenseTypeName(BillType typeId) {
+    return typeId == BillType::Expense ? tt(QStringLiteral("费用")) : tt(QStringLiteral("收入"));
 }
 
 double openAmount(const TpAcntBillData &bill) {
@@ -84,7 +84,7 @@ bool moneyBillAnyAmount(const BillSubject &group) {
 
 QCoro::Task<bool> expenseSaveBillPrepare(BM *bm, int state) {
     const ScreenWork::Ticket self = bm->work().alive();
-    const qint64 type = bm->typeId;
+    const BillType type = bm->typeId;
     const QString expenseName = expenseTypeName(type);
     const QString cashName = cashTypeName(type);
     if (!moneyBillAnyAmount(bm->expenses)) {

@@ -2,6 +2,7 @@
 // The decisions of the desktop money and expense bill forms that need no screen: the words of
 // a bill type, the write-off summary of a receipt or payment, and the checks before an expense
 // bill is saved. Amounts are summed and compared in the exact decimal type.
+#include "entity/bill/bill_type.h"
 #include "entity/report/tp_acnt_bill_entity.h"
 
 #include <QCoroTask>
@@ -14,9 +15,9 @@ class BM;
 namespace moneybill {
 
 // "收款" for the types that receive money (14, 4, 2, 16, 6), "付款" for the others.
-QString cashTypeName(qint64 typeId);
+QString cashTypeName(BillType typeId);
 // "费用" for an expense bill (15), "收入" for an other income.
-QString expenseTypeName(qint64 typeId);
+QString expenseTypeName(BillType typeId);
 
 // The open amount of a write-off line: its final total less what was already received or paid.
 double openAmount(const TpAcntBillData &bill);

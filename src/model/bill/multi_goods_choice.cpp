@@ -21,7 +21,7 @@ std::optional<double> multiChoiceReal(const nlohmann::ordered_json &row, const c
 bool MultiGoodsChoice::addMultiGoods(const Json &row)
 {
     const std::optional<double> rate = multiChoiceReal(row, "unit_rate");
-    if (billTypeOf(m_billTypeId) == BillType::Stocktake && (!rate || *rate != 1.0)) {
+    if (m_billTypeId == BillType::Stocktake && (!rate || *rate != 1.0)) {
         Toast::show(tt(QStringLiteral("盘点单不能添加大包装规格")));
         return false;
     }

@@ -2,6 +2,7 @@
 // What the multi-select goods form has chosen: SKUs per goods (ticks of the goods grid) and
 // kits with their numbers (the kits grid). It lives apart from the grid rows, which reload on
 // every search, filter, class and page and take their ticks and numbers back from here.
+#include "entity/bill/bill_type.h"
 #include "entity/base/goods_combo_entity.h"
 #include "model/bill/bill_picker_items.h"
 
@@ -15,7 +16,7 @@ public:
     static constexpr int kMaxGoods = 100;
     static constexpr int kMaxKits = 10;
 
-    explicit MultiGoodsChoice(qint64 billTypeId = 0) : m_billTypeId(billTypeId) {}
+    explicit MultiGoodsChoice(BillType billTypeId = BillType::Opening) : m_billTypeId(billTypeId) {}
 
     // A goods-grid row ticked: false (and a toast) when a stocktake refuses a package spec.
     bool addMultiGoods(const Json &row);
@@ -53,7 +54,7 @@ public:
     static QString specText(const Json &row);
 
 private:
-    qint64 m_billTypeId;
+    BillType m_billTypeId;
     QList<MultiGoods> m_goods;
     QList<GoodsComboData> m_kits;
 };

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <initializer_list>
 
-bool BillConfigModel::isGoodsBill(qint64 t) { return ::isGoodsBill(billTypeOf(t)); }
-bool BillConfigModel::isThreeState(qint64 t) { return billTypeIn(billTypeOf(t), {BillType::PurchaseOrder, BillType::Sale, BillType::SaleOrder, BillType::SaleReturn}); }
-bool BillConfigModel::showsPartnerBalance(qint64 t) { return billTypeIn(billTypeOf(t), {BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder}); }
-bool BillConfigModel::hasDiscount(qint64 t) { return billTypeIn(billTypeOf(t), {BillType::Receipt, BillType::Payment, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}); }
-bool BillConfigModel::isPurchaseOrSale(qint64 t) { return billTypeIn(billTypeOf(t), {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}); }
-bool BillConfigModel::isSale(qint64 t) { return isSalesSide(billTypeOf(t)); }
+bool BillConfigModel::isGoodsBill(BillType t) { return ::isGoodsBill(t); }
+bool BillConfigModel::isThreeState(BillType t) { return billTypeIn(t, {BillType::PurchaseOrder, BillType::Sale, BillType::SaleOrder, BillType::SaleReturn}); }
+bool BillConfigModel::showsPartnerBalance(BillType t) { return billTypeIn(t, {BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder}); }
+bool BillConfigModel::hasDiscount(BillType t) { return billTypeIn(t, {BillType::Receipt, BillType::Payment, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}); }
+bool BillConfigModel::isPurchaseOrSale(BillType t) { return billTypeIn(t, {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}); }
+bool BillConfigModel::isSale(BillType t) { return isSalesSide(t); }
 
 QStringList BillConfigModel::statusParts(const QString &statusName) {
     QStringList out;
@@ -29,10 +29,10 @@ QString BillConfigModel::normaliseStatusName(const QString &typed) {
     return statusParts(text).join(QLatin1Char(','));
 }
 
-int BillConfigModel::stateCount(qint64 typeId) { return isThreeState(typeId) ? 3 : 2; }
+int BillConfigModel::stateCount(BillType typeId) { return isThreeState(typeId) ? 3 : 2; }
 
 std::optional<QString> BillConfigModel::check(const BillConfigData &r) {
-    const qint64 type = r.typeId.value_or(0);
+    const BillType type = r.typeId.value_or(BillType::Opening);
     const QString name = r.typeName.value_or(QString());
     if (statusParts(r.statusName).size() != stateCount(type))
         return ttArgs(stateCount(type) == 3 ? QStringLiteral("%s的流程命名不能为空，且必须为3个")
@@ -50,7 +50,7 @@ QString BillConfigModel::previewNumber(const BillConfigData &r, const QDate &day
            QString::number(r.maxNumber.value_or(0)).rightJustified(5, QLatin1Char('0'));
 }
 
-QList<BillConfigModel::SwitchRow> BillConfigModel::switchRows(qint64 t) {
+QList<BillConfigModel::SwitchRow> BillConfigModel::switchRows(BillType t) {
     QList<SwitchRow> rows;
     if (isGoodsBill(t)) {
         rows.append({QStringLiteral("多仓库出入库\n┋开启一张单子同时录入多个仓库及出入库明细┋"), &BillConfigData::multiStock, true});
@@ -74,7 +74,7 @@ QList<BillConfigModel::SwitchRow> BillConfigModel::switchRows(qint64 t) {
 Json BillConfigModel::saveBody(const BillConfigData &r) {
     const auto text = [](const std::optional<QString> &v) { return v ? Json(v->toStdString()) : Json(nullptr); };
     Json body = Json::object();
-    body["type_id"] = r.typeId ? Json(*r.typeId) : Json(nullptr);
+    body["type_id"] = r.typeId ? Json(billTypeNumber(*r.typeId)) : Json(nullptr);
     // A record that came without a serial sends none, so the service keeps its own.
     body["max_number"] = r.maxNumber ? Json(*r.maxNumber) : Json(nullptr);
     body["prefix"] = r.prefix.value_or(QString()).toStdString();

@@ -2,6 +2,7 @@
 // The bill type settings: what the editor checks, previews and sends. The editor works on the
 // session's own record (Firm::billConfigList), so every change is seen at once by the bill
 // screens of this session, saved or not.
+#include "entity/bill/bill_type.h"
 #include "entity/bill/bill_list_entity.h"
 
 #include <QCoroTask>
@@ -13,12 +14,12 @@
 class BillConfigModel {
 public:
     // Bill type groups, by the service's type numbers.
-    static bool isGoodsBill(qint64 typeId);
-    static bool isThreeState(qint64 typeId);
-    static bool showsPartnerBalance(qint64 typeId);
-    static bool hasDiscount(qint64 typeId);
-    static bool isPurchaseOrSale(qint64 typeId);
-    static bool isSale(qint64 typeId);
+    static bool isGoodsBill(BillType typeId);
+    static bool isThreeState(BillType typeId);
+    static bool showsPartnerBalance(BillType typeId);
+    static bool hasDiscount(BillType typeId);
+    static bool isPurchaseOrSale(BillType typeId);
+    static bool isSale(BillType typeId);
 
     // The state names as typed: full-width commas become ",", parts blank after trimming
     // are dropped, the others are kept as typed, in order, joined by ",".
@@ -26,7 +27,7 @@ public:
     // The parts that count: split at "," without the blank ones.
     static QStringList statusParts(const QString &statusName);
     // How many state names a type needs: 3 for the three-state types, else 2.
-    static int stateCount(qint64 typeId);
+    static int stateCount(BillType typeId);
 
     // The first failed check's message (already translated), none when the record may be saved.
     static std::optional<QString> check(const BillConfigData &record);
@@ -41,7 +42,7 @@ public:
         bool rebuild;
     };
     // The rows a type shows, in order.
-    static QList<SwitchRow> switchRows(qint64 typeId);
+    static QList<SwitchRow> switchRows(BillType typeId);
 
     // The body of POST "other/config/bill": its 15 keys in the service's order, the names as
     // the editor shows them.

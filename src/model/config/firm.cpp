@@ -518,7 +518,7 @@ void translateBillType(BillConfigData &c) {
 // The opening-balance type that the service does not send.
 BillConfigData openingBalanceType() {
     BillConfigData c;
-    c.typeId = 0;
+    c.typeId = BillType::Opening;
     const QString name = tt(QStringLiteral("期初"));
     c.typeName = name;
     c.rawTypeName = name;
@@ -552,7 +552,7 @@ QCoro::Task<bool> Firm::loadBillConfig() {
     billConfigList.insert(0, openingBalanceType());
     for (BillConfigData c : answer->data.value_or(QList<BillConfigData>())) {
         translateBillType(c);
-        const qint64 id = c.typeId.value_or(0);
+        const qint64 id = billTypeNumber(c.typeId.value_or(BillType::Opening));
         billConfigList.insert(id, std::move(c));
     }
     co_return true;

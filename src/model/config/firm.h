@@ -128,6 +128,8 @@ public:
     static bool modulePower(const QString &name, const Json &arguments = Json());
     // The shown name of a bill type, "" when the firm does not configure it. The number is the
     // firm's own key; a type read from the service is looked up by its number.
+    // The firm's configuration of a bill type (keyed by the service's number); none for a type it lacks.
+    static BillConfigData *billConfig(BillType type) { return billConfigList.find(billTypeNumber(type)); }
     static QString billTypeName(qint64 typeId);
     static QString billTypeName(BillType type);
 

@@ -31,7 +31,7 @@ ColorSizeMatrix::ColorSizeMatrix(CartGoods *goods, BM *bm) : m_goods(goods), m_b
         m_priceText = TypedNumber::ungrouped(roundToPrice(goods->getSpecPrice(goods->specList().first().id.value_or(0))));
 }
 
-bool ColorSizeMatrix::stocktake() const { return m_bm && billTypeOf(m_bm->typeId) == BillType::Stocktake; }
+bool ColorSizeMatrix::stocktake() const { return m_bm && m_bm->typeId == BillType::Stocktake; }
 
 QCoro::Task<void> ColorSizeMatrix::load()
 {

@@ -101,7 +101,7 @@ QCoro::Task<int> GoodsListModel::deleteGoods(QList<qint64> idList) {
         refusal.message = textOf(data, "msg");
         refusal.billCode = textOf(data, "code");
         refusal.billId = intOf(data, "bill_id").value_or(0);
-        refusal.typeId = intOf(data, "type_id").value_or(0);
+        refusal.typeId = jsonBillType(data, "type_id").value_or(BillType::Opening);
         Toast::dismissAll();
         if (DialogHooks::hideProgress)
             DialogHooks::hideProgress();

@@ -2,6 +2,7 @@
 // The service behind every list of goods: one instance holds one list screen's query, search
 // text, class, filter record, sort choice, loaded rows and selection; the static operations
 // are the goods calls the bill, catalogue, print and shop screens share.
+#include "entity/bill/bill_type.h"
 #include "entity/base/code_name_entity.h"
 #include "entity/base/goods_combo_entity.h"
 #include "entity/base/goods_info_entity.h"
@@ -39,7 +40,7 @@ struct GoodsDeleteRefusal {
     QString message; // spans between "┋" stand out
     QString billCode;
     qint64 billId = 0;
-    qint64 typeId = 0;
+    BillType typeId = BillType::Opening;
 };
 enum class GoodsRefusalChoice { close, stopGoods, openBill };
 enum class GoodsWarningChoice { close, forceDelete, giveUp, openDraft };
@@ -48,7 +49,7 @@ enum class GoodsWarningChoice { close, forceDelete, giveUp, openDraft };
 struct GoodsDeleteDialogs {
     std::function<QCoro::Task<GoodsRefusalChoice>(GoodsDeleteRefusal)> refusal;
     std::function<QCoro::Task<GoodsWarningChoice>(GoodsDeleteRefusal)> warning;
-    std::function<void(qint64 billId, qint64 typeId)> openBill;
+    std::function<void(qint64 billId, BillType typeId)> openBill;
 };
 
 class GoodsListModel : public QObject {

@@ -13,7 +13,7 @@ struct SkuSaveRefusal {
     QString msg;
     std::optional<qint64> code;
     std::optional<qint64> billId;
-    std::optional<qint64> billType;
+    std::optional<BillType> billType;
 };
 
 SkuSaveRefusal skuRefusalOf(const Json &result) {
@@ -22,7 +22,7 @@ SkuSaveRefusal skuRefusalOf(const Json &result) {
         r.msg = QString::fromStdString(result["msg"].get<std::string>());
     r.code = jsonInt(result, "code");
     r.billId = jsonInt(result, "id");
-    r.billType = jsonInt(result, "type_id");
+    r.billType = jsonBillType(result, "type_id");
     return r;
 }
 

@@ -73,7 +73,7 @@ QCoro::Task<void> SkuModel::deleteSkuGroup(qint64 typeId, qint64 groupId) {
     if (!refusal)
         co_return;
     const std::optional<qint64> billId = jsonInt(data, "id");
-    const std::optional<qint64> billType = jsonInt(data, "type_id");
+    const std::optional<BillType> billType = jsonBillType(data, "type_id");
     if (billId && billType) {
         BillRefusalRequest r;
         r.title = tt(QStringLiteral("删除失败"));

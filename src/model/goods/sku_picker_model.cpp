@@ -197,7 +197,7 @@ void SkuPickerModel::addQtyTo(FormGoodsItem &item, double delta)
 {
     if (!m_goods || !m_bm || m_bm->status != 0)
         return;
-    const BillType type = billTypeOf(m_bm->typeId);
+    const BillType type = m_bm->typeId;
     const double next = billmath::sum(item.qty, delta);
     if (next < 0 && type != BillType::OtherStockIn)
         return;
@@ -258,7 +258,7 @@ SkuPickerModel::Step SkuPickerModel::saveData(bool confirm, bool skip)
         return Step::moved;
     }
     if (!m_single && m_confirm.qty == 0 && confirm) {
-        const double first = m_bm && billTypeOf(m_bm->typeId) == BillType::Stocktake ? 0 : 1;
+        const double first = m_bm && m_bm->typeId == BillType::Stocktake ? 0 : 1;
         if (fromRow) {
             addQtyTo(m_items[m_select], first);
             m_confirm = m_items.at(m_select);
@@ -323,8 +323,7 @@ QString SkuPickerModel::rowName(const FormGoodsItem &item) const
 
 bool SkuPickerModel::priceMasked() const
 {
-    static const QList<BillType> costTypes{BillType::Purchase, BillType::PurchaseReturn, BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::CostAdjust, BillType::Transfer, BillType::Production, BillType::PurchaseOrder, BillType::OtherStockIn};
-    return !Firm::data.viewCostPrice && m_bm && costTypes.contains(billTypeOf(m_bm->typeId));
+    return !Firm::data.viewCostPrice && m_bm && billTypeIn(m_bm->typeId, {BillType::Purchase, BillType::PurchaseReturn, BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::CostAdjust, BillType::Transfer, BillType::Production, BillType::PurchaseOrder, BillType::OtherStockIn});
 }
 
 BM *SkuPickerModel::bill() const { return m_bm; }

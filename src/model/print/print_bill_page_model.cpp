@@ -78,7 +78,7 @@ QCoro::Task<bool> PrintBillPageModel::open() {
         for (const BillListData &row : std::as_const(m_list->billList))
             if (row.isSelected.value_or(false)) {
                 m_billId = row.id.value_or(0);
-                m_billTypeId = row.typeId.value_or(0);
+                m_billTypeId = row.typeId.value_or(BillType::Opening);
                 found = true;
                 break;
             }
@@ -189,7 +189,7 @@ QCoro::Task<void> PrintBillPageModel::reapplyTemplate() {
         Q_EMIT changed();
 }
 
-QCoro::Task<std::shared_ptr<PrintBillPageBill>> PrintBillPageModel::buildPreview(qint64 id, qint64 typeId,
+QCoro::Task<std::shared_ptr<PrintBillPageBill>> PrintBillPageModel::buildPreview(qint64 id, BillType typeId,
                                                                                 QString email) {
     auto preview = std::make_shared<PrintBillPageBill>();
     preview->id = id;
@@ -289,7 +289,7 @@ QCoro::Task<void> PrintBillPageModel::loadPrintData(bool reset) {
         co_return;
     for (const BatchPrintBillData &entry : page) {
         const qint64 id = entry.id.value_or(0);
-        const qint64 typeId = entry.typeId.value_or(0);
+        const BillType typeId = entry.typeId.value_or(BillType::Opening);
         QString email;
         if (!engine.billRowMap.contains(std::optional<qint64>(id))) {
             const ScreenWork::Answer<bool> loaded = co_await ticket(bill->loadBillInfo(id, typeId));
@@ -321,7 +321,7 @@ QCoro::Task<bool> PrintBillPageModel::loadMore() {
 }
 
 qint64 PrintBillPageModel::pdfBillId() const { return m_billModel ? m_billModel->id : 0; }
-qint64 PrintBillPageModel::pdfBillTypeId() const { return m_billModel ? m_billModel->typeId : m_billTypeId; }
+BillType PrintBillPageModel::pdfBillTypeId() const { return m_billModel ? m_billModel->typeId : m_billTypeId; }
 
 QString PrintBillPageModel::pdfFileName() const {
     return Firm::billTypeName(pdfBillTypeId()) + QStringLiteral(".pdf");

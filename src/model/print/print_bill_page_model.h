@@ -3,6 +3,7 @@
 // templates of the bill type with the selected tab, the batch loaded five bills at a time, the
 // previews of the loaded bills as page data with a capture region each (painted from the data,
 // so a capture never waits for a bill to be on screen), the print button's rules and the job.
+#include "entity/bill/bill_type.h"
 #include "util/screen_work.h"
 #include "entity/other/prt_template_entity.h"
 #include "entity/other/template_list_entity.h"
@@ -28,7 +29,7 @@ class WidgetsToImageController;
 // One loaded bill as the page shows it: its pages and the region that paints them.
 struct PrintBillPageBill {
     qint64 id = 0;
-    qint64 typeId = 0;
+    BillType typeId = BillType::Opening;
     QString partnerEmail; // of this bill, when it was loaded
     QList<PrintPageEntry> pages;
     QList<PrintPagePaint> paints; // one per page
@@ -51,7 +52,7 @@ public:
 
     bool batch() const { return m_batch; }
     qint64 billId() const { return m_billId; }
-    qint64 billTypeId() const { return m_billTypeId; }
+    BillType billTypeId() const { return m_billTypeId; }
     BM *billModel() const { return m_billModel.data(); }
     // Single mode: the opener's bill went while the page is open.
     bool billGone() const { return !m_batch && m_hadBill && !m_billModel; }
@@ -95,7 +96,7 @@ public:
     QCoro::Task<bool> loadMore();
     // The bill the PDF is built for: the one the bill model holds.
     qint64 pdfBillId() const;
-    qint64 pdfBillTypeId() const;
+    BillType pdfBillTypeId() const;
 
     // ---- print button and printer
     QString printerName() const;
@@ -141,7 +142,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> buildPreviews();
-    QCoro::Task<std::shared_ptr<PrintBillPageBill>> buildPreview(qint64 id, qint64 typeId, QString email);
+    QCoro::Task<std::shared_ptr<PrintBillPageBill>> buildPreview(qint64 id, BillType typeId, QString email);
     void adapterChanged(bool on);
 
     QPointer<BillListModel> m_list;
@@ -150,7 +151,7 @@ private:
     bool m_hadBill = false;
     bool m_batch = false;
     qint64 m_billId = 0;
-    qint64 m_billTypeId = 0;
+    BillType m_billTypeId = BillType::Opening;
     QList<TemplateListData> m_templates;
     std::optional<PrtTemplateData> m_template;
     int m_tabIndex = 0;

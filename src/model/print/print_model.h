@@ -9,6 +9,7 @@
 // currentTemplate() puts them back together.
 //
 // Builds share the model's lists, so a build started while another waits queues behind it.
+#include "entity/bill/bill_type.h"
 #include "entity/other/prt_field_entity.h"
 #include "entity/other/prt_template_entity.h"
 #include "entity/other/template_list_entity.h"
@@ -145,7 +146,7 @@ public:
     static QString getHorzTableChar(const QList<PrintCellPtr> &cells, const QStringList &chars);
 
     // --- storage on the service ---
-    QCoro::Task<QList<TemplateListData>> loadTemplateList(qint64 billTypeId);
+    QCoro::Task<QList<TemplateListData>> loadTemplateList(BillType billTypeId);
     QCoro::Task<std::optional<PrtTemplateData>> loadTemplateDetail(qint64 templateId);
     // 0 or more after a save whose pictures were stored; negative otherwise (the rows keep
     // their local pictures and the next save stores them).

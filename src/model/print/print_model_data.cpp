@@ -20,9 +20,9 @@ Json opt(const std::optional<qint64> &v) { return v ? Json(*v) : Json(); }
 Json optText(const std::optional<QString> &v) { return v ? Json(v->toStdString()) : Json(); }
 
 // Bill types whose goods prices and amounts are cost figures.
-bool costBill(qint64 type) {
+bool costBill(BillType type) {
     using enum BillType;
-    return billTypeIn(billTypeOf(type), {Purchase, PurchaseReturn, PurchaseOrder, Transfer, StockIn, StockOut, Stocktake, Production,
+    return billTypeIn(type, {Purchase, PurchaseReturn, PurchaseOrder, Transfer, StockIn, StockOut, Stocktake, Production,
                                          CostAdjust, OtherStockIn});
 }
 
@@ -41,13 +41,13 @@ Json linesOf(const BillSubject &group) {
 } // namespace
 
 Json PrintModel::billHeadMap(const BM &b) {
-    if (billTypeOf(b.typeId) == BillType::Opening)
+    if (b.typeId == BillType::Opening)
         return Json::object();
     Json h = Json::object();
     h["date"] = s(timeToDate(b.date.isValid() ? std::optional<QDateTime>(b.date) : std::nullopt));
     h["code"] = s(b.code);
     h["id"] = b.id;
-    h["type_id"] = b.typeId;
+    h["type_id"] = billTypeNumber(b.typeId);
     h["status"] = b.status;
     h["settle"] = b.settle;
     h["source"] = b.source;

@@ -34,13 +34,13 @@ struct RowPlan {
 };
 } // namespace
 
-QCoro::Task<QList<TemplateListData>> PrintModel::loadTemplateList(qint64 billTypeId) {
+QCoro::Task<QList<TemplateListData>> PrintModel::loadTemplateList(BillType billTypeId) {
     QList<TemplateListData> list;
     SuccessCallback<TemplateListEntity> onSuccess = [&list](const TemplateListEntity &e, std::optional<qint64>) {
         list = e.data;
     };
     Json query = Json::object();
-    query["bill_type_id"] = billTypeId;
+    query["bill_type_id"] = billTypeNumber(billTypeId);
     co_await DioUtils::requestNetwork<TemplateListEntity>(Method::GET, kListPath, query, std::nullopt, onSuccess);
     co_return list;
 }

@@ -144,7 +144,7 @@ BillListDrawerData brNarrowed(const ReportDrawerData &filter, const Json &row, c
     return f;
 }
 
-DrillTarget brBillTarget(qint64 typeId, const Json &row) {
+DrillTarget brBillTarget(BillType typeId, const Json &row) {
     DrillTarget t;
     t.openBill = true;
     t.typeId = typeId;
@@ -168,7 +168,7 @@ void brGoodsColumns(QList<ColSpec> &out, const FirmView &firm, const char *photo
     }
 }
 
-QString brPartnerTitle(qint64 typeId) { return isSalesSide(billTypeOf(typeId)) ? brText("客户") : brText("供应商"); }
+QString brPartnerTitle(BillType typeId) { return isSalesSide(typeId) ? brText("客户") : brText("供应商"); }
 } // namespace
 
 FirmView FirmView::current() {
@@ -193,7 +193,7 @@ FirmView FirmView::current() {
 
 // ---- bill totals ----
 
-QList<ColSpec> billTotalColumns(qint64 typeId, const FirmView &firm) {
+QList<ColSpec> billTotalColumns(BillType typeId, const FirmView &firm) {
     QList<ColSpec> c;
     c << brCol("date", brText("业务日期"), ColKind::date, 100, true, false)
       << brCol("class_name", brText("分类"), ColKind::text, 100, false, false)
@@ -214,11 +214,11 @@ QList<ColSpec> billTotalColumns(qint64 typeId, const FirmView &firm) {
     ColSpec dual = brCol("dual_qty", brText("副单位"), ColKind::qty, 80, firm.dualUnit, true);
     dual.print = firm.dualUnit;
     c << dual << brCol("price", brText("均价"), ColKind::price, 80, true, false, ColSort::local);
-    if (billTypeIn(billTypeOf(typeId), {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}))
+    if (billTypeIn(typeId, {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}))
         c << brCol("sum_round", brText("优惠"), ColKind::amount, 80, true, true);
     c << brCol("cart_total", brText("金额"), ColKind::amount, 80, true, true)
       << brCol("total_pct", brText("占比"), ColKind::percent, 55, true, false);
-    if (billTypeIn(billTypeOf(typeId), {BillType::Sale, BillType::SaleReturn})) {
+    if (billTypeIn(typeId, {BillType::Sale, BillType::SaleReturn})) {
         for (const auto &[key, title, kind] : {std::tuple{"cost_price", "成本均价", ColKind::price},
                                                std::tuple{"cost_total", "成本总额", ColKind::amount},
                                                std::tuple{"profit", "毛利", ColKind::amount},
@@ -237,11 +237,11 @@ QList<ColSpec> billTotalColumns(qint64 typeId, const FirmView &firm) {
     return c;
 }
 
-QStringList billTotalGroupLabels(qint64 typeId, const FirmView &firm) {
+QStringList billTotalGroupLabels(BillType typeId, const FirmView &firm) {
     QStringList l;
     for (const char *s : {"日期", "机构", "仓库"})
         l << brText(s);
-    l << (isPurchaseSide(billTypeOf(typeId)) ? brText("供应商") : brText("客户"));
+    l << (isPurchaseSide(typeId) ? brText("供应商") : brText("客户"));
     for (const char *s : {"业务员", "货品", "规格", "分类", "单据"})
         l << brText(s);
     for (const auto &a : firm.attrTypes)
@@ -249,14 +249,14 @@ QStringList billTotalGroupLabels(qint64 typeId, const FirmView &firm) {
     return l;
 }
 
-Visibility billTotalVisibility(const QList<int> &g, qint64 typeId, const FirmView &firm) {
+Visibility billTotalVisibility(const QList<int> &g, BillType typeId, const FirmView &firm) {
     Visibility v;
     const auto add = [&v](const char *key, bool on) { v.append({QString::fromLatin1(key), on}); };
     add("date", g.contains(0));
     add("shop_name", g.contains(1));
     add("whse_name", g.contains(2));
-    add("whse_ex_name", g.contains(2) && billTypeIn(billTypeOf(typeId), {BillType::Transfer, BillType::Production}));
-    add("tp_name", g.contains(3) && billTypeIn(billTypeOf(typeId), {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}));
+    add("whse_ex_name", g.contains(2) && billTypeIn(typeId, {BillType::Transfer, BillType::Production}));
+    add("tp_name", g.contains(3) && billTypeIn(typeId, {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}));
     for (const char *key : {"goods_code", "goods_name", "photo", "unit_name"})
         add(key, g.contains(5));
     add("owner_name", g.contains(4));
@@ -283,7 +283,7 @@ Json billTotalRow(Json row, const Json &sums, bool viewCost) {
     return row;
 }
 
-QString groupPrefKey(qint64 typeId) { return QStringLiteral("billTotalGroup_") + QString::number(typeId); }
+QString groupPrefKey(BillType typeId) { return QStringLiteral("billTotalGroup_") + QString::number(billTypeNumber(typeId)); }
 
 QString groupText(const QList<int> &groups) {
     QStringList parts;
@@ -303,8 +303,8 @@ QList<int> parseGroupText(const QString &text) {
 
 // ---- order totals ----
 
-QList<ColSpec> orderTotalColumns(qint64 typeId, const FirmView &firm) {
-    const bool pur = billTypeOf(typeId) == BillType::PurchaseOrder;
+QList<ColSpec> orderTotalColumns(BillType typeId, const FirmView &firm) {
+    const bool pur = typeId == BillType::PurchaseOrder;
     QList<ColSpec> c;
     c << brCol("date", brText("交货日期"), ColKind::text, 100, true, false)
       << brCol("class_name", brText("分类"), ColKind::text, 100, false, false)
@@ -333,11 +333,11 @@ QList<ColSpec> orderTotalColumns(qint64 typeId, const FirmView &firm) {
     return c;
 }
 
-QStringList orderTotalGroupLabels(qint64 typeId) {
+QStringList orderTotalGroupLabels(BillType typeId) {
     QStringList l;
     for (const char *s : {"交货日期", "机构", "仓库"})
         l << brText(s);
-    l << (isPurchaseSide(billTypeOf(typeId)) ? brText("供应商") : brText("客户"));
+    l << (isPurchaseSide(typeId) ? brText("供应商") : brText("客户"));
     for (const char *s : {"业务员", "分类", "单据", "货品"})
         l << brText(s);
     l << QStringLiteral("SKU");
@@ -352,12 +352,12 @@ BillTotalModel::OrderGroups initialOrderGroups() {
 
 BillTotalModel::OrderGroups orderGroups(const QList<int> &i) { return brGroupsOf(i, brOrderGroups); }
 
-Visibility orderTotalVisibility(const BillTotalModel::OrderGroups &g, qint64 typeId) {
+Visibility orderTotalVisibility(const BillTotalModel::OrderGroups &g, BillType typeId) {
     Visibility v;
     const auto add = [&v](const char *key, bool on) { v.append({QString::fromLatin1(key), on}); };
     add("date", g.date);
     add("shop_name", g.shop);
-    add("tp_name", g.tp && billTypeIn(billTypeOf(typeId), {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}));
+    add("tp_name", g.tp && billTypeIn(typeId, {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}));
     add("whse_name", g.whse);
     for (const char *key : {"goods_code", "goods_name", "goods_photo", "unit_name"})
         add(key, g.goods);
@@ -550,9 +550,9 @@ Json DrillTarget::arguments() const {
     return Json{{"typeList", types}, {"filter", stored}};
 }
 
-DrillTarget billTotalDrill(const ReportDrawerData &filter, const QList<int> &g, qint64 typeId, const Json &row) {
+DrillTarget billTotalDrill(const ReportDrawerData &filter, const QList<int> &g, BillType typeId, const Json &row) {
     if (g.contains(8))
-        return brBillTarget(jsonInt(row, "type_id").value_or(typeId), row);
+        return brBillTarget(jsonBillType(row, "type_id").value_or(typeId), row);
     QList<BrNarrow> narrows;
     for (int i = 0; i < int(std::size(brBillGroupNarrows)); ++i)
         if (g.contains(i))
@@ -561,24 +561,24 @@ DrillTarget billTotalDrill(const ReportDrawerData &filter, const QList<int> &g, 
     t.filter = brNarrowed(filter, row, narrows);
     t.typeId = typeId;
     // A sale's or purchase's figures take in their returns: the bill list shows both types.
-    const BillType type = billTypeOf(typeId);
+    const BillType type = typeId;
     if (type == BillType::Sale)
         t.typeList = QList<qint64>{billTypeNumber(BillType::Sale), billTypeNumber(BillType::SaleReturn)};
     else if (type == BillType::Purchase)
         t.typeList = QList<qint64>{billTypeNumber(BillType::Purchase), billTypeNumber(BillType::PurchaseReturn)};
     else
-        t.typeList = QList<qint64>{typeId};
+        t.typeList = QList<qint64>{billTypeNumber(typeId)};
     return t;
 }
 
-DrillTarget orderTotalDrill(const ReportDrawerData &filter, const BillTotalModel::OrderGroups &g, qint64 typeId,
+DrillTarget orderTotalDrill(const ReportDrawerData &filter, const BillTotalModel::OrderGroups &g, BillType typeId,
                             const Json &row) {
     if (g.bill)
         return brBillTarget(typeId, row);
     DrillTarget t;
     t.filter = brNarrowed(filter, row, brNarrowsOf(g, brOrderGroups));
     t.typeId = typeId;
-    t.typeList = QList<qint64>{typeId};
+    t.typeList = QList<qint64>{billTypeNumber(typeId)};
     return t;
 }
 
@@ -699,7 +699,7 @@ QList<BillListItem> browseList(const QList<Json> &rows, const char *typeKey) {
         if (!id || seen.contains(*id))
             continue;
         seen.insert(*id);
-        out.append(BillListItem{Json(*id), jsonInt(row, typeKey).value_or(0)});
+        out.append(BillListItem{Json(*id), jsonBillType(row, typeKey).value_or(BillType::Opening)});
     }
     return out;
 }
@@ -707,7 +707,7 @@ QList<BillListItem> browseList(const QList<Json> &rows, const char *typeKey) {
 Json browseListJson(const QList<BillListItem> &items) {
     Json list = Json::array();
     for (const BillListItem &i : items)
-        list.push_back(Json{{"id", i.id}, {"typeId", i.typeId}});
+        list.push_back(Json{{"id", i.id}, {"typeId", billTypeNumber(i.typeId)}});
     return list;
 }
 

@@ -3,6 +3,7 @@
 // the values the forms derive from a row, the drill-down from a row to its bill list or bill,
 // the parameters of the detail searches, the bills a bill form steps through and the cell
 // texts. The forms only place and draw what these give.
+#include "entity/bill/bill_type.h"
 #include "entity/bill/bill_list_item.h"
 #include "entity/report/report_overall_total_entity.h"
 #include "model/bill/bill_list_drawer_data.h"
@@ -50,25 +51,25 @@ struct FirmView {
 using Visibility = QList<std::pair<QString, bool>>;
 
 // ---- bill totals ----
-QList<ColSpec> billTotalColumns(qint64 typeId, const FirmView &firm);
-Visibility billTotalVisibility(const QList<int> &groups, qint64 typeId, const FirmView &firm);
-QStringList billTotalGroupLabels(qint64 typeId, const FirmView &firm);
+QList<ColSpec> billTotalColumns(BillType typeId, const FirmView &firm);
+Visibility billTotalVisibility(const QList<int> &groups, BillType typeId, const FirmView &firm);
+QStringList billTotalGroupLabels(BillType typeId, const FirmView &firm);
 // Derived values of one row: average price, shares of the sums (null when the sum is 0 or
 // missing, so no row reads as the whole), cost values 0 without the right.
 Json billTotalRow(Json row, const Json &sums, bool viewCost);
 
 // The stored grouping shared by the bill and order totals forms of one type.
-QString groupPrefKey(qint64 typeId);
+QString groupPrefKey(BillType typeId);
 QString groupText(const QList<int> &groups);
 QList<int> parseGroupText(const QString &text);
 
 // ---- order totals ----
-QList<ColSpec> orderTotalColumns(qint64 typeId, const FirmView &firm);
-QStringList orderTotalGroupLabels(qint64 typeId);
+QList<ColSpec> orderTotalColumns(BillType typeId, const FirmView &firm);
+QStringList orderTotalGroupLabels(BillType typeId);
 // Grouped by delivery date until a grouping is first applied.
 BillTotalModel::OrderGroups initialOrderGroups();
 BillTotalModel::OrderGroups orderGroups(const QList<int> &groups);
-Visibility orderTotalVisibility(const BillTotalModel::OrderGroups &groups, qint64 typeId);
+Visibility orderTotalVisibility(const BillTotalModel::OrderGroups &groups, BillType typeId);
 
 // ---- overall totals ----
 QList<ColSpec> overallColumns(const FirmView &firm);
@@ -87,15 +88,15 @@ std::optional<QList<qint64>> overallBillTypes(const QString &columnKey);
 // ---- drill-down ----
 struct DrillTarget {
     bool openBill = false; // the row's own bill: typeId and billId
-    qint64 typeId = 0;
+    BillType typeId = BillType::Opening;
     std::optional<qint64> billId;
     std::optional<QList<qint64>> typeList; // the bill list over these types, none: all
     BillListDrawerData filter;
     // The bill list's route arguments.
     Json arguments() const;
 };
-DrillTarget billTotalDrill(const ReportDrawerData &filter, const QList<int> &groups, qint64 typeId, const Json &row);
-DrillTarget orderTotalDrill(const ReportDrawerData &filter, const BillTotalModel::OrderGroups &groups, qint64 typeId,
+DrillTarget billTotalDrill(const ReportDrawerData &filter, const QList<int> &groups, BillType typeId, const Json &row);
+DrillTarget orderTotalDrill(const ReportDrawerData &filter, const BillTotalModel::OrderGroups &groups, BillType typeId,
                             const Json &row);
 DrillTarget overallDrill(const ReportDrawerData &filter, const BillTotalModel::OverallGroups &groups,
                          const QString &columnKey, const Json &row);

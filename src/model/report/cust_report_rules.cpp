@@ -69,7 +69,7 @@ QList<BillListItem> billListItems(const QList<Json> &rows) {
         const auto id = jsonInt(row, "id");
         if (!id)
             continue;
-        out.append(BillListItem{Json(*id), jsonInt(row, "type_id").value_or(0)});
+        out.append(BillListItem{Json(*id), jsonBillType(row, "type_id").value_or(BillType::Opening)});
     }
     return out;
 }
@@ -78,14 +78,14 @@ QList<BillListItem> billListItems(const QList<CustSaleHistoryData> &rows) {
     QList<BillListItem> out;
     for (const CustSaleHistoryData &row : rows)
         if (row.id)
-            out.append(BillListItem{Json(*row.id), billTypeNumber(row.typeId.value_or(BillType::Opening))});
+            out.append(BillListItem{Json(*row.id), row.typeId.value_or(BillType::Opening)});
     return out;
 }
 
 Json billListJson(const QList<BillListItem> &items) {
     Json list = Json::array();
     for (const BillListItem &i : items)
-        list.push_back(Json{{"id", i.id}, {"typeId", i.typeId}});
+        list.push_back(Json{{"id", i.id}, {"typeId", billTypeNumber(i.typeId)}});
     return list;
 }
 

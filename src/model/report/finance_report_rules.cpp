@@ -169,7 +169,7 @@ CashRowAction cashRowAction(const Json &row, const CashFlags &flags, const Time 
         if (const auto bill = financeRuleInt(row, "bill_id")) {
             a.kind = CashRowAction::Kind::Bill;
             a.billId = *bill;
-            a.billTypeId = financeRuleInt(row, "bill_type_id").value_or(0);
+            a.billTypeId = billTypeKept(financeRuleInt(row, "bill_type_id").value_or(0));
         }
         return a;
     }

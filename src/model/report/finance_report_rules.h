@@ -3,6 +3,7 @@
 // the income statement, the indent of sub-subjects, the balance lines and the period of a
 // clicked column, what a double-click on a journal row opens, the day pages of the compact
 // money page and the trend list with its points and running sums.
+#include "entity/bill/bill_type.h"
 #include "entity/home/sale_trend_entity.h"
 #include "entity/report/finance_balance_entity.h"
 #include "entity/report/finance_total_entity.h"
@@ -71,7 +72,7 @@ struct CashRowAction {
     enum class Kind { Nothing, Bill, Ledger, Toast };
     Kind kind = Kind::Nothing;
     qint64 billId = 0;
-    qint64 billTypeId = 0;
+    BillType billTypeId = BillType::Opening;
     LedgerRequest ledger;
     QString toast;
 };

@@ -3,6 +3,7 @@
 // report hands over its rows; the workbook is offered to the user through the save dialog.
 //
 //     co_await ExcelModel::exportExcelFile(QStringLiteral("grid_") + uuid, rows);
+#include "entity/bill/bill_type.h"
 #include "model/sheet/xlsx_reader.h"
 #include "util/dialog_hooks.h"
 
@@ -171,11 +172,11 @@ public:
     static constexpr int kBillSheetColumns = 20;
     static constexpr qint64 kMaxBillSheetRows = 500; // the header row included
     // The twenty titles of the bill-line sheet for the bill type (type 19 has its own I, R-T).
-    static Row billSheetHeader(qint64 billType);
-    static QList<Row> billTemplateRows(qint64 billType);
-    static QList<Row> billErrorRows(qint64 billType, const QList<BillImportFailure> &failures);
-    static QCoro::Task<void> downloadBillExcelGoods(qint64 billType);
-    static QCoro::Task<void> downloadErrorBillImportGoods(qint64 billType, QList<BillImportFailure> failures);
+    static Row billSheetHeader(BillType billType);
+    static QList<Row> billTemplateRows(BillType billType);
+    static QList<Row> billErrorRows(BillType billType, const QList<BillImportFailure> &failures);
+    static QCoro::Task<void> downloadBillExcelGoods(BillType billType);
+    static QCoro::Task<void> downloadErrorBillImportGoods(BillType billType, QList<BillImportFailure> failures);
     // The gates of a read sheet: header width and titles, row count.
     static BillSheetUpload checkBillSheet(XlsxResult read);
     // The instructions dialog's upload button: pick, read within the import's bounds, gates;
@@ -193,7 +194,7 @@ public:
     static inline std::function<QCoro::Task<std::optional<XlsxSheet>>(BM *bill, QPointer<QObject> screen)>
         billImportDialog;
     // The summary with the failures and "下载未导入明细" (when any) and "查看单据".
-    static QCoro::Task<void> showBillImportSummary(ChoiceRequest request, qint64 billType,
+    static QCoro::Task<void> showBillImportSummary(ChoiceRequest request, BillType billType,
                                                    QList<BillImportFailure> failures);
 
     // The workbook bytes of the rows (empty when the writer fails). Rows with no values at

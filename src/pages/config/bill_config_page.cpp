@@ -29,7 +29,7 @@ QHBoxLayout *typeIconRow(QWidget *box, qint64 typeId) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     BillTypeIconParams ip;
-    ip.typeId = typeId;
+    ip.typeId = billTypeKept(typeId);
     ip.iconWidth = 20;
     row->addWidget(new BillTypeIcon(ip));
     return row;
@@ -144,7 +144,7 @@ QCoro::Task<void> BillConfigPage::openType(qint64 typeId) {
 // ---- the editor ----
 
 BillConfigInfoPage::BillConfigInfoPage(const BillConfigData &record, QWidget *parent)
-    : InfoPageState(parent), m_typeId(record.typeId.value_or(0)), m_own(record) {
+    : InfoPageState(parent), m_typeId(billTypeNumber(record.typeId.value_or(BillType::Opening))), m_own(record) {
     setObjectName(QStringLiteral("BillConfigInfoPage"));
     m_multiStock = this->record().multiStock;
 }
@@ -235,7 +235,7 @@ QWidget *BillConfigInfoPage::buildBody() {
     col->addWidget(RecordRows::divider(tt(QStringLiteral("单据功能配置"))));
     auto *switches = new QWidget;
     auto *swCol = RecordRows::column(switches);
-    for (const BillConfigModel::SwitchRow &row : BillConfigModel::switchRows(m_typeId)) {
+    for (const BillConfigModel::SwitchRow &row : BillConfigModel::switchRows(billTypeKept(m_typeId))) {
         ItemSwitchParams sp;
         sp.label = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(11, WidgetTheme::grey()))}, tt(row.label));
         sp.labelWidth = 260;

@@ -275,7 +275,7 @@ QCoro::Task<void> HomeSearchPage::open(HomeSearchAction a) {
     case K::Bill:
         showLoadingBill();
         if (a.route.isEmpty())
-            FormRoutes::goBillForm(a.typeId, BillFormOptions{.billId = a.id});
+            FormRoutes::goBillForm(billTypeKept(a.typeId), BillFormOptions{.billId = a.id});
         else
             Routes::inst().openNamed(a.route, a.arguments);
         break;

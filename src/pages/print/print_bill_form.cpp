@@ -130,10 +130,10 @@ std::optional<qint64> PrintBillForm::billId() const {
     return m_billId != 0 ? std::optional<qint64>(m_billId) : std::nullopt;
 }
 
-qint64 PrintBillForm::billTypeId() const { return m_typeId; }
+BillType PrintBillForm::billTypeId() const { return m_typeId; }
 
 QString PrintBillForm::docName() const {
-    const BillConfigData *config = Firm::billConfigList.find(m_typeId);
+    const BillConfigData *config = Firm::billConfig(m_typeId);
     const QString name = config ? config->typeName.value_or(QString()) : QString();
     return name.isEmpty() ? tt(QStringLiteral("打印")) : name + QStringLiteral(" ") + tt(QStringLiteral("打印"));
 }

@@ -3,6 +3,7 @@
 // through the system print service, saves it as PDF or mails it. The settings column picks,
 // deletes, edits and adds templates and sets paper, printer and print fonts; the engine does
 // all rendering. Page settings changed on any template of the window are saved when it goes.
+#include "entity/bill/bill_type.h"
 #include "entity/other/prt_template_entity.h"
 #include "entity/other/template_list_entity.h"
 #include "model/print/print_document.h"
@@ -83,11 +84,11 @@ private:
     double previewRoom() const;
     void loadFailed(const QString &message);
     std::optional<qint64> billId() const;
-    qint64 billTypeId() const;
+    BillType billTypeId() const;
 
     QPointer<BM> m_bill;
     qint64 m_billId = 0;
-    qint64 m_typeId = 0;
+    BillType m_typeId = BillType::Opening;
     std::optional<QString> m_email;
     QList<TemplateListData> m_list;
     PrtTemplateData m_template;

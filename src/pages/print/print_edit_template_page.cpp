@@ -74,7 +74,7 @@ QLabel *templatePageSample(const QString &text) {
 }
 } // namespace
 
-PrintEditTemplatePage::PrintEditTemplatePage(qint64 billTypeId, QWidget *parent)
+PrintEditTemplatePage::PrintEditTemplatePage(BillType billTypeId, QWidget *parent)
     : QWidget(parent), m_billTypeId(billTypeId), m_billTypesText(tt(QStringLiteral("全部"))) {
     setObjectName(QStringLiteral("PrintEditTemplatePage"));
     PrintModel &model = PrintModel::instance();
@@ -442,7 +442,7 @@ QCoro::Task<void> PrintEditTemplatePage::save() {
         Toast::show(tt(QStringLiteral("打印模板为空，无法保存！")));
         co_return;
     }
-    if (const auto args = printdesign::saveConfirmArgs(m_billTypeId, m_chosen, templatePageTypeName)) {
+    if (const auto args = printdesign::saveConfirmArgs(billTypeNumber(m_billTypeId), m_chosen, templatePageTypeName)) {
         if (!(co_await busy(printui::askConfirm(printdesign::saveConfirmText(*args), true))).yes())
             co_return;
     }

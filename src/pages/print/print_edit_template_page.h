@@ -2,6 +2,7 @@
 // The bill template editor: the current template's rows as they print on its paper, the
 // paper choice over a dimension line, the template's name and bill types, and "保存", which
 // sends the whole template. Rows are composed in the text, table and image row editors.
+#include "entity/bill/bill_type.h"
 #include "entity/other/prt_field_entity.h"
 #include "util/screen_work.h"
 
@@ -17,9 +18,9 @@ class QVBoxLayout;
 class PrintEditTemplatePage : public QWidget {
     Q_OBJECT
 public:
-    explicit PrintEditTemplatePage(qint64 billTypeId, QWidget *parent = nullptr);
+    explicit PrintEditTemplatePage(BillType billTypeId, QWidget *parent = nullptr);
 
-    qint64 billTypeId() const { return m_billTypeId; }
+    BillType billTypeId() const { return m_billTypeId; }
     QString templateName() const { return m_name; }
     const QList<qint64> &chosenBillTypes() const { return m_chosen; }
     QString billTypesText() const { return m_billTypesText; }
@@ -48,7 +49,7 @@ private:
     QWidget *buildRows();
     QWidget *buildItems();
 
-    qint64 m_billTypeId;
+    BillType m_billTypeId;
     QString m_name;
     QList<qint64> m_chosen;
     QString m_billTypesText;

@@ -96,7 +96,7 @@ private:
 };
 } // namespace
 
-PrintSelectTemplatePage::PrintSelectTemplatePage(qint64 billTypeId, QWidget *parent)
+PrintSelectTemplatePage::PrintSelectTemplatePage(BillType billTypeId, QWidget *parent)
     : InfoPageState(parent), m_billTypeId(billTypeId) {
     setObjectName(QStringLiteral("PrintSelectTemplatePage"));
 }
@@ -152,11 +152,11 @@ void PrintSelectTemplatePage::hoverCard(int index) {
     QMetaObject::invokeMethod(this, [this] { rebuildBody(); }, Qt::QueuedConnection);
 }
 
-QCoro::Task<std::optional<qint64>> PrintSelectTemplatePage::postSysTemplate(qint64 templateId, qint64 billTypeId) {
+QCoro::Task<std::optional<qint64>> PrintSelectTemplatePage::postSysTemplate(qint64 templateId, BillType billTypeId) {
     std::optional<qint64> id;
     Json body = Json::object();
     body["id"] = templateId;
-    body["type_id"] = billTypeId;
+    body["type_id"] = billTypeNumber(billTypeId);
     SuccessCallback<Json> onSuccess = [&id](const Json &whole, std::optional<qint64>) {
         if (!whole.is_object())
             return;

@@ -2,6 +2,7 @@
 // The system template picker: the service's ready-made templates as cards (a click copies
 // one into the firm's templates) and "添加", which starts the template editor on a blank
 // 80 mm template. It closes with the id of the new firm template.
+#include "entity/bill/bill_type.h"
 #include "entity/other/template_list_entity.h"
 #include "widgets/state_page/info_page_state.h"
 
@@ -12,7 +13,7 @@ class QGridLayout;
 class PrintSelectTemplatePage : public InfoPageState {
     Q_OBJECT
 public:
-    explicit PrintSelectTemplatePage(qint64 billTypeId, QWidget *parent = nullptr);
+    explicit PrintSelectTemplatePage(BillType billTypeId, QWidget *parent = nullptr);
 
     const QList<TemplateListData> &templates() const { return m_list; }
     std::optional<int> hovered() const { return m_hovered; }
@@ -23,7 +24,7 @@ public:
     QCoro::Task<void> chooseCard(int index);
     QCoro::Task<void> addBlank();
     void hoverCard(int index);
-    QCoro::Task<std::optional<qint64>> postSysTemplate(qint64 templateId, qint64 billTypeId);
+    QCoro::Task<std::optional<qint64>> postSysTemplate(qint64 templateId, BillType billTypeId);
 
 protected:
     QWidget *title() override;
@@ -32,7 +33,7 @@ protected:
     QList<QWidget *> buildHeaderActions() override;
 
 private:
-    qint64 m_billTypeId;
+    BillType m_billTypeId;
     QList<TemplateListData> m_list;
     std::optional<int> m_hovered;
     bool m_loaded = false;

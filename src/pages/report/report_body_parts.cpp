@@ -204,7 +204,7 @@ QWidget *partnerCard(const PartnerCard &c, const QString &prefix) {
     return card;
 }
 
-void openBill(qint64 typeId, std::optional<qint64> id, QList<BillListItem> bills) {
+void openBill(BillType typeId, std::optional<qint64> id, QList<BillListItem> bills) {
     BillPageArgs args;
     args.typeId = typeId;
     args.id = id;

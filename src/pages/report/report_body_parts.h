@@ -1,6 +1,7 @@
 #pragma once
 // Parts the report pages build alike: the scrolling body with its footer slot, the paging
 // gestures on it, the period selector's settings and the sale/return count line.
+#include "entity/bill/bill_type.h"
 #include "widgets/editor/date_scope_page_selector.h"
 #include "pages/report/report_body_parts.h"
 #include "util/screen_work.h"
@@ -76,7 +77,7 @@ struct PartnerCard {
 QWidget *partnerCard(const PartnerCard &c, const QString &prefix);
 // The bill page on one bill of a report's list, the list's bills to step through. The loading
 // notice stays until the page has its bill; the right is the bill type's module.
-void openBill(qint64 typeId, std::optional<qint64> id, QList<BillListItem> bills);
+void openBill(BillType typeId, std::optional<qint64> id, QList<BillListItem> bills);
 // Runs `start` when the page is first shown (its first loads), once.
 void startOnFirstShow(QWidget *page, std::function<void()> start);
 // The sort sheet at the top over the page's window; the picked option goes to `choose`, nothing

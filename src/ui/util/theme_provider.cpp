@@ -152,13 +152,13 @@ QColor RGB::withOpacity(QColor c, double opacity) {
     return c;
 }
 
-QColor RGB::typeColors(int t) {
+QColor RGB::typeColors(BillType type) {
     const bool dark = ENV::isDarkMode;
     const QColor text = argb(dark ? 0xFFC9C9C9 : 0xFF333333);
     const QColor blue = argb(0xFF2C9CFE);
     const QColor pink = argb(0xFFFF719F);
     using enum BillType;
-    const BillType type = billTypeOf(t);
+
     if (type == Purchase || type == PurchaseReturn)
         return dark ? withOpacity(blue, 0.8) : blue;
     if (type == PurchaseOrder)

@@ -1,6 +1,7 @@
 #pragma once
 // The look of the program: theme mode, the three theme colours of the chosen colour set, the
 // bill-type colours, the named text styles and the complete theme the frame applies.
+#include "entity/bill/bill_type.h"
 #include <QColor>
 #include <QFont>
 #include <QObject>
@@ -40,7 +41,7 @@ public:
 
     // The badge colour of a bill type 0..18 in the current mode; other types get the plain
     // text colour of the mode.
-    static QColor typeColors(int billType);
+    static QColor typeColors(BillType billType);
     // A colour at an opacity between 0 and 1.
     static QColor withOpacity(QColor c, double opacity);
 };

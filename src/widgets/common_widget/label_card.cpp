@@ -141,10 +141,10 @@ CodeNameWidget::CodeNameWidget(const QString &code, const std::optional<QString>
 
 // ---- BillTypeCard
 
-BillTypeCard::BillTypeCard(qint64 typeId, QWidget *parent) : QWidget(parent) {
+BillTypeCard::BillTypeCard(BillType typeId, QWidget *parent) : QWidget(parent) {
     LabelCardParams p;
     p.text = Firm::billTypeName(typeId);
-    p.color = RGB::typeColors(int(typeId));
+    p.color = RGB::typeColors(typeId);
     p.borderColor = p.color;
     p.margin = EdgeInsets::only(0, 0, 8, 2);
     p.padding = EdgeInsets::symmetric(2, 1);
@@ -163,7 +163,7 @@ BillTypeIcon::BillTypeIcon(BillTypeIconParams p, QWidget *parent) : QWidget(pare
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    const BillConfigData *type = p.typeId ? Firm::billConfigList.find(*p.typeId) : nullptr;
+    const BillConfigData *type = p.typeId ? Firm::billConfig(*p.typeId) : nullptr;
     const ModuleData *module = type && type->modId ? Firm::moduleList.find(*type->modId) : nullptr;
     if (!module) {
         setFixedSize(0, 0);

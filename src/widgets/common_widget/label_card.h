@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces that show a bill type, a goods type, a price or a code the same way on every
 // list and card.
+#include "entity/bill/bill_type.h"
 #include "entity/base/owner_entity.h"
 #include "entity/bill/bill_list_item.h"
 #include "widgets/common_widget/box_decoration.h"
@@ -85,7 +86,7 @@ private:
 class BillTypeCard : public QWidget {
     Q_OBJECT
 public:
-    explicit BillTypeCard(qint64 typeId, QWidget *parent = nullptr);
+    explicit BillTypeCard(BillType typeId, QWidget *parent = nullptr);
     LabelCard *card() const { return m_card; }
 
 private:
@@ -93,7 +94,7 @@ private:
 };
 
 struct BillTypeIconParams {
-    std::optional<qint64> typeId;
+    std::optional<BillType> typeId;
     bool showName = false;
     double iconWidth = 19;
     double fontSize = 13;

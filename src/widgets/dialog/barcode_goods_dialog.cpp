@@ -41,7 +41,7 @@ struct BarcodeFormFields {
 };
 } // namespace
 
-QCoro::Task<std::optional<BillGoodsData>> appendDesktopBarcodeGoodsDialog(QString code, qint64 typeId,
+QCoro::Task<std::optional<BillGoodsData>> appendDesktopBarcodeGoodsDialog(QString code, BillType typeId,
                                                                          qint64 levelId) {
     // The same code scanned again while its goods is asked for or sent opens nothing.
     static constexpr ScreenWork::Slot adding{"barcodeGoodsAdd"};
@@ -124,7 +124,7 @@ QCoro::Task<std::optional<BillGoodsData>> appendDesktopBarcodeGoodsDialog(QStrin
     field(tt(QStringLiteral("说明")), fields->remark, true, QStringLiteral("remarkField"));
     field(tt(QStringLiteral("单位")), fields->unit, true, QStringLiteral("unitField"));
 
-    const BillConfigData *type = Firm::billConfigList.find(typeId);
+    const BillConfigData *type = Firm::billConfig(typeId);
     ItemEditorParams pp;
     pp.label = barcodeFormLabel((type ? type->shortName.value_or(QString()) : QString()) + QStringLiteral(" ") +
                                     tt(QStringLiteral("价")),

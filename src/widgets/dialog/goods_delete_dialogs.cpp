@@ -74,7 +74,7 @@ QCoro::Task<GoodsWarningChoice> showGoodsDraftWarning(GoodsDeleteRefusal r) {
 void installGoodsDeleteDialogs() {
     GoodsListModel::deleteDialogs.refusal = showGoodsRefusal;
     GoodsListModel::deleteDialogs.warning = showGoodsDraftWarning;
-    GoodsListModel::deleteDialogs.openBill = [](qint64 billId, qint64 typeId) {
+    GoodsListModel::deleteDialogs.openBill = [](qint64 billId, BillType typeId) {
         BillFormOptions options;
         options.billId = billId;
         FormRoutes::goBillForm(typeId, options);

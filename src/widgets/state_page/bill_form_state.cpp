@@ -307,7 +307,7 @@ QWidget *BillFormState::buildHeadBar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    const BillConfigData *config = Firm::billConfigList.find(bm->typeId);
+    const BillConfigData *config = Firm::billConfig(bm->typeId);
     const bool fromShop = bm->source == 2;
 
     BillTypeIconParams ip;
@@ -335,11 +335,11 @@ QWidget *BillFormState::buildHeadBar()
     auto *number = new ExIconButton(np);
     number->setObjectName(QStringLiteral("billCodeButton"));
     nameRow->addWidget(number);
-    if (billTypeOf(bm->typeId) != BillType::Opening && config)
+    if (bm->typeId != BillType::Opening && config)
         nameRow->addWidget(new ModuleVideoIcon(config->modId.value_or(0)));
     nameCol->addLayout(nameRow);
     if (config && !config->tips.value_or(QString()).isEmpty()) {
-        auto *tip = plainLabel(Language::trans(QStringLiteral("billTips") + QString::number(bm->typeId)),
+        auto *tip = plainLabel(Language::trans(QStringLiteral("billTips") + QString::number(billTypeNumber(bm->typeId))),
                                textStyle(10, WidgetTheme::grey()), QStringLiteral("billTipLine"));
         nameCol->addWidget(tip);
     }
@@ -394,7 +394,7 @@ QWidget *BillFormState::buildHeadBar()
     return bar;
 }
 
-QCoro::Task<bool> BillFormState::loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options)
+QCoro::Task<bool> BillFormState::loadBillData(std::optional<qint64> billId, BillType typeId, LoadBillOptions options)
 {
     const ScreenWork::Ticket self = m_work.alive();
     bm->typeId = typeId;
@@ -415,17 +415,17 @@ QCoro::Task<bool> BillFormState::loadBillData(std::optional<qint64> billId, qint
         footerProvider->refresh();
         result = true;
     } else {
-        if (BT::allowPay(billTypeOf(typeId))) {
+        if (BT::allowPay(typeId)) {
             if (!co_await self(bm->cash.loadSubjectList(QStringLiteral("10"))))
                 co_return false;
-            if (isSalesSide(billTypeOf(typeId)) || isPurchaseSide(billTypeOf(typeId))) {
+            if (isSalesSide(typeId) || isPurchaseSide(typeId)) {
                 bm->expCash.init();
                 bm->expCash.takePayersOf(bm->cash);
             }
         }
-        if (billTypeIn(billTypeOf(typeId), {BillType::Expense, BillType::OtherIncome})) {
+        if (billTypeIn(typeId, {BillType::Expense, BillType::OtherIncome})) {
             if (!co_await self(bm->expenses.loadSubjectList(
-                    billTypeOf(typeId) == BillType::Expense ? QStringLiteral("6403") : QStringLiteral("6003"))))
+                    typeId == BillType::Expense ? QStringLiteral("6403") : QStringLiteral("6003"))))
                 co_return false;
         }
         const ScreenWork::Answer<bool> loaded = co_await self(bm->loadBillInfo(*billId, typeId));
@@ -454,7 +454,7 @@ QCoro::Task<bool> BillFormState::loadBillData(std::optional<qint64> billId, qint
     co_return result;
 }
 
-QCoro::Task<bool> BillFormState::rebuildGrids(qint64 typeId)
+QCoro::Task<bool> BillFormState::rebuildGrids(BillType typeId)
 {
     const ScreenWork::Ticket self = m_work.alive();
     if (BillFormRules::hasSecondGrid(typeId)) {
@@ -533,7 +533,7 @@ QCoro::Task<void> BillFormState::openBillSettings()
         Toast::show(tt("你没有权限进入此模块！"));
         co_return;
     }
-    const BillConfigData *config = Firm::billConfigList.find(bm->typeId);
+    const BillConfigData *config = Firm::billConfig(bm->typeId);
     if (!config)
         co_return;
     const ScreenWork::Ticket self = m_work.alive();
@@ -561,7 +561,7 @@ void BillFormState::moveToPreviousBill()
     openNextBill(BillFormRules::itemBillId(*move.item), move.item->typeId);
 }
 
-void BillFormState::openNextBill(std::optional<qint64> billId, qint64 typeId)
+void BillFormState::openNextBill(std::optional<qint64> billId, BillType typeId)
 {
     if (!billId)
         return;
@@ -613,9 +613,9 @@ QCoro::Task<void> BillFormState::reloadLostBill()
     footerProvider->refresh();
 }
 
-void BillFormState::openBillHistory() { BillPages::factory().openBillList(bm->typeId); }
+void BillFormState::openBillHistory() { BillPages::factory().openBillList(billTypeNumber(bm->typeId)); }
 
-QCoro::Task<void> BillFormState::viewSavedBill(qint64 billId, qint64 typeId) { co_await loadBillData(billId, typeId); }
+QCoro::Task<void> BillFormState::viewSavedBill(qint64 billId, BillType typeId) { co_await loadBillData(billId, typeId); }
 
 QCoro::Task<void> BillFormState::saveBillOkProcess(std::optional<qint64> billId,
                                                    std::function<void(std::optional<qint64>)> onSavedBill)
@@ -639,7 +639,7 @@ QCoro::Task<void> BillFormState::saveBillOkProcess(std::optional<qint64> billId,
     if (!answer.held())
         co_return;
     const qint64 savedId = bm->effectBill.id.value_or(0);
-    const qint64 savedType = bm->effectBill.typeId ? bm->effectBill.typeId : bm->typeId;
+    const BillType savedType = bm->effectBill.typeId != BillType::Opening ? bm->effectBill.typeId : bm->typeId;
     switch (BillFormRules::saveChoice(answer.answer().canConvert<int>() ? answer.answer().toInt() : 0)) {
     case BillFormRules::SaveChoice::View:
         bm->isSaved = false;
@@ -653,7 +653,7 @@ QCoro::Task<void> BillFormState::saveBillOkProcess(std::optional<qint64> billId,
         viewSavedBill(savedId, savedType);
         break;
     case BillFormRules::SaveChoice::Continue: {
-        const qint64 type = bm->typeId;
+        const BillType type = bm->typeId;
         const OwnerData owner = bm->owner;
         const std::optional<qint64> shopId = bm->shopId;
         const QString shopName = bm->shopName;

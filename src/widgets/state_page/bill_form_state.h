@@ -4,6 +4,7 @@
 // loads or prepares the bill, steps through the list the bill was opened from, offers a lost
 // bill back and leads on after a save. The form supplies its head controls, body, footer items
 // and buttons.
+#include "entity/bill/bill_type.h"
 #include "util/screen_work.h"
 #include "entity/base/owner_entity.h"
 #include "entity/base/whse_entity.h"
@@ -64,14 +65,14 @@ public:
 
     // Loads a saved bill into bm or prepares a new one; false (after the toast, with the tab
     // closed) when the saved bill cannot be loaded.
-    virtual QCoro::Task<bool> loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillOptions options = {});
+    virtual QCoro::Task<bool> loadBillData(std::optional<qint64> billId, BillType typeId, LoadBillOptions options = {});
     // Writes the grid's calculated columns into the SKUs and hands the columns to printing.
     void fillCalcPrintData(FormGridController *ctrl);
     // After a save, a rollback (isSaved) or a deletion (isDeleted).
     QCoro::Task<void> saveBillOkProcess(std::optional<qint64> billId,
                                         std::function<void(std::optional<qint64>)> onSavedBill);
     // Closes this tab and opens the bill with the same list; nothing without an id.
-    void openNextBill(std::optional<qint64> billId, qint64 typeId);
+    void openNextBill(std::optional<qint64> billId, BillType typeId);
 
     // The head bar's actions.
     QCoro::Task<void> editBillCode();
@@ -111,7 +112,7 @@ protected:
     // A bill in draft: its lines and head may change.
     bool editable() const { return bm->status == 0; }
     // The bill's type: the loaded bill's, else the one the form was opened for.
-    qint64 type() const { return bm->typeId ? bm->typeId : formArgs().typeId; }
+    BillType type() const { return bm->typeId != BillType::Opening ? bm->typeId : formArgs().typeId; }
 
 private:
     ScreenWork m_work;
@@ -121,10 +122,10 @@ private:
     void orderTabChain();
     QWidget *buildHeadBar();
     QCoro::Task<void> runInitData();
-    QCoro::Task<void> viewSavedBill(qint64 billId, qint64 typeId);
+    QCoro::Task<void> viewSavedBill(qint64 billId, BillType typeId);
     // Second grid first (for the two-grid types), then the first, each with its print columns;
     // false when the form went meanwhile.
-    QCoro::Task<bool> rebuildGrids(qint64 typeId);
+    QCoro::Task<bool> rebuildGrids(BillType typeId);
 
     BillFormArgs m_args;
     bool m_started = false;

@@ -116,7 +116,7 @@ class TstShopDaySale : public QObject {
     {
         BillFormOptions options;
         options.tpId = 2;
-        FormRoutes::goBillForm(4, options);
+        FormRoutes::goBillForm(BillType::Sale, options);
         auto *form = qobject_cast<GoodsBillForm *>(FormRoutes::formTabController().selectedContent());
         if (!form)
             return nullptr;

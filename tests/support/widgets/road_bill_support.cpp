@@ -123,7 +123,7 @@ GoodsBillForm *shownGoodsBill(qint64 typeId, int timeoutMs) {
     const bool loaded = QTest::qWaitFor(
         [&] {
             form = qobject_cast<GoodsBillForm *>(FormRoutes::formTabController().selectedContent());
-            return form && form->loadsDone() > 0 && (typeId == 0 || (form->bm && form->bm->typeId == typeId)) &&
+            return form && form->loadsDone() > 0 && (typeId == 0 || (form->bm && form->bm->typeId == BillType{typeId})) &&
                    goodsGrid(form) && form->firstGridCtrl && form->firstGridCtrl->initialized() &&
                    !form->firstGridCtrl->isLoading();
         },

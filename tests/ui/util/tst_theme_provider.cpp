@@ -151,7 +151,7 @@ private Q_SLOTS:
         testenv::PrefsFixture prefs;
         SpUtil::putInt(QStringLiteral("sysThemeMode"), dark ? 2 : 1);
         ENV::resetDarkValue();
-        QCOMPARE(RGB::typeColors(type).rgba(), colour.rgba());
+        QCOMPARE(RGB::typeColors(BillType{type}).rgba(), colour.rgba());
     }
 
     // The frame is told first; the home screen's event follows 300 ms later.

@@ -110,7 +110,7 @@ void setBusinessBillTypes() {
     Firm::billConfigList.clear();
     auto add = [](qint64 id, const char *cls, const char *name) {
         BillConfigData c;
-        c.typeId = id;
+        c.typeId = BillType{id};
         c.className = QString::fromUtf8(cls);
         c.typeName = QString::fromUtf8(name);
         Firm::billConfigList.insert(id, c);
@@ -168,7 +168,7 @@ private Q_SLOTS:
         config.decimalPrice = 2;
         Firm::config = config;
         BillConfigData sale;
-        sale.typeId = 4;
+        sale.typeId = BillType::Sale;
         sale.shortName = QStringLiteral("销售");
         Firm::billConfigList.insert(4, sale);
         UnitData unit;
@@ -541,7 +541,7 @@ private Q_SLOTS:
     }
     void unknownCodeShowsNoForm() {
         QFETCH(QString, code);
-        auto task = appendDesktopBarcodeGoodsDialog(code, 4, 1);
+        auto task = appendDesktopBarcodeGoodsDialog(code, BillType::Sale, 1);
         QTRY_VERIFY(task.isReady());
         QVERIFY(!testenv::wait(std::move(task)));
         QCOMPARE(m_audio->played, QStringList{QStringLiteral("assets/sound/error.wav")});
@@ -552,7 +552,7 @@ private Q_SLOTS:
     }
 
     void knownCodePrefillsTheForm() {
-        auto task = appendDesktopBarcodeGoodsDialog(QStringLiteral("6901234567892"), 4, 1);
+        auto task = appendDesktopBarcodeGoodsDialog(QStringLiteral("6901234567892"), BillType::Sale, 1);
         QTRY_VERIFY(inTop(QStringLiteral("barcodeGoodsForm")));
         QCOMPARE(m_audio->played, QStringList{QStringLiteral("assets/sound/error.wav")});
         QCOMPARE(fieldOf("barcodeField")->text(), QStringLiteral("6901234567892"));
@@ -574,7 +574,7 @@ private Q_SLOTS:
     }
 
     void formStaysOnMissingValues() {
-        auto task = appendDesktopBarcodeGoodsDialog(QStringLiteral("6907654321098"), 4, 1);
+        auto task = appendDesktopBarcodeGoodsDialog(QStringLiteral("6907654321098"), BillType::Sale, 1);
         QTRY_VERIFY(inTop(QStringLiteral("barcodeGoodsForm")));
         QVERIFY(!inTop<SelectImage>()->picture()); // the record has no image
         typeInto(fieldOf("priceField"), QString());
@@ -606,7 +606,7 @@ private Q_SLOTS:
         QFETCH(QString, barcode);
         QFETCH(QString, price);
         QFETCH(bool, enter);
-        auto task = appendDesktopBarcodeGoodsDialog(QStringLiteral("6901234567892"), 4, 1);
+        auto task = appendDesktopBarcodeGoodsDialog(QStringLiteral("6901234567892"), BillType::Sale, 1);
         QTRY_VERIFY(inTop(QStringLiteral("barcodeGoodsForm")));
         typeInto(fieldOf("barcodeField"), barcode);
         typeInto(fieldOf("priceField"), price);
@@ -652,7 +652,7 @@ private Q_SLOTS:
             firmFormat().currencyStyle = was;
             Currency::init();
         });
-        auto task = appendDesktopBarcodeGoodsDialog(QStringLiteral("6901234567892"), 4, 1);
+        auto task = appendDesktopBarcodeGoodsDialog(QStringLiteral("6901234567892"), BillType::Sale, 1);
         QTRY_VERIFY(inTop(QStringLiteral("barcodeGoodsForm")));
         QCOMPARE(fieldOf("priceField")->text(), QStringLiteral("2,5"));
         QTRY_COMPARE(focused(), fieldOf("priceField"));
@@ -669,7 +669,7 @@ private Q_SLOTS:
     void refusedSaveShowsTips() {
         server().addFault(Fault{.kind = Fault::Kind::NegativeCode, .path = QStringLiteral("base/goods/info"),
                                 .message = QStringLiteral("条码已存在")});
-        auto task = appendDesktopBarcodeGoodsDialog(QStringLiteral("6901234567892"), 4, 1);
+        auto task = appendDesktopBarcodeGoodsDialog(QStringLiteral("6901234567892"), BillType::Sale, 1);
         QTRY_VERIFY(inTop(QStringLiteral("barcodeGoodsForm")));
         QTRY_COMPARE(focused(), fieldOf("priceField"));
         QTest::keyClick(focused(), Qt::Key_Return);

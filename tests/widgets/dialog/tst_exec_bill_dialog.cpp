@@ -20,7 +20,7 @@ class TstExecBillDialog : public QObject {
     static ExecBillData made(qint64 id, double qty, const QString &summary) {
         ExecBillData b;
         b.billId = id;
-        b.typeId = 4;
+        b.typeId = BillType::Sale;
         b.code = QStringLiteral("XS-%1").arg(id);
         b.qty = qty;
         b.summary = summary;

@@ -49,11 +49,11 @@ private Q_SLOTS:
         p.columns = {LatticeColumn::create(QStringLiteral("bill_code"), QStringLiteral("单号"), LatticeColumnType::text(),
                                            {.width = 100})};
         p.beforeReload = [&model, &sumsShown, controller]() -> QCoro::Task<void> {
-            co_await controller->loadSums([&model] { return model.billTotalSum(4); },
+            co_await controller->loadSums([&model] { return model.billTotalSum(BillType::Sale); },
                                           [&sumsShown](const Json &sums) { sumsShown << sums.value("qty", -1.0); });
         };
         p.loadGridData = [&model](int page, int size, std::optional<QString>, std::optional<bool>) {
-            return model.billTotal({}, {8}, page, size, 4);
+            return model.billTotal({}, {8}, page, size, BillType::Sale);
         };
         FormGrid grid(std::move(p), m_frame->app.get());
         grid.setGeometry(20, 20, 640, 400);

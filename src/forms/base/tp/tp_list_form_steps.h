@@ -135,7 +135,7 @@ QList<std::pair<QString, std::function<void(LatticeRowPtr)>>> TpListFormBase::pa
     const auto bill = [](BillType type) {
         return [type](LatticeRowPtr row) {
             if (const qint64 id = rowId(row))
-                FormRoutes::goBillForm(billTypeNumber(type), {.tpId = id});
+                FormRoutes::goBillForm(type, {.tpId = id});
         };
     };
     return {{tt(QString::fromUtf8(Side::saleText)), bill(Side::saleBill)},

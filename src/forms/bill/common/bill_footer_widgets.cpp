@@ -135,9 +135,9 @@ BillTotalWidget::BillTotalWidget(BM *bill, std::function<void()> onChanged, QWid
                           QStringLiteral("billTotalAmount"));
     row->addWidget(m_amount);
     if (bill->status == 0) {
-        if (isSalesSide(billTypeOf(bill->typeId)))
+        if (isSalesSide(bill->typeId))
             row->addWidget(new SaleRoundWidget(bill, onChanged));
-        else if (isPurchaseSide(billTypeOf(bill->typeId)))
+        else if (isPurchaseSide(bill->typeId))
             row->addWidget(new PurchaseRoundWidget(bill, onChanged));
     }
 }
@@ -224,7 +224,7 @@ BillAttachWidget::BillAttachWidget(BM *bill, QWidget *parent) : QWidget(parent)
     row->addWidget(new SelectImageList(p));
 }
 
-BillStateWidget::BillStateWidget(qint64 status, qint64 source, qint64 typeId, QWidget *parent) : QWidget(parent)
+BillStateWidget::BillStateWidget(qint64 status, qint64 source, BillType typeId, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("billStateWidget"));
     const auto badge = BillFormRules::billBadge(status, source, typeId, WidgetTheme::primary());

@@ -3,6 +3,7 @@
 // with its rounding button, whole-bill discount, history, attachments), the state badge of a
 // saved bill and the panel shown after a save. Each reads the bill when it is built; the form
 // rebuilds its footer when its footer notifier notifies.
+#include "entity/bill/bill_type.h"
 #include <QVariantMap>
 #include <QWidget>
 #include <functional>
@@ -84,7 +85,7 @@ public:
 class BillStateWidget : public QWidget {
     Q_OBJECT
 public:
-    BillStateWidget(qint64 status, qint64 source, qint64 typeId, QWidget *parent = nullptr);
+    BillStateWidget(qint64 status, qint64 source, BillType typeId, QWidget *parent = nullptr);
     QString text() const;
     QColor color() const { return m_color; }
 

@@ -119,7 +119,7 @@ ComboSelector *billHeadWarehousePicker(QWidget *holder, BM *bill, BillHeadProvid
         if (notifier)
             notifier->refresh();
     };
-    return billHeadPicker(holder, *bill, BT::stockTypeName(billTypeOf(bill->typeId), second), std::move(p));
+    return billHeadPicker(holder, *bill, BT::stockTypeName(bill->typeId, second), std::move(p));
 }
 } // namespace
 
@@ -372,7 +372,7 @@ PartnerSelector::PartnerSelector(BM *bill, bool customer, PageLoader loader, std
 
 void PartnerSelector::buildSummary(BM *bill, bool customer, std::function<void(QList<BillImportData>)> onImport)
 {
-    const BillConfigData *config = Firm::billConfigList.find(bill->typeId);
+    const BillConfigData *config = Firm::billConfig(bill->typeId);
     if (!config || !config->showDebt)
         return;
     auto *box = new QWidget(this);
@@ -411,7 +411,7 @@ void PartnerSelector::buildSummary(BM *bill, bool customer, std::function<void(Q
     });
     m_summary = summary;
     row->addWidget(summary);
-    const BillType type = billTypeOf(bill->typeId);
+    const BillType type = bill->typeId;
     if (billTypeIn(type, {BillType::Sale, BillType::SaleReturn, BillType::Purchase, BillType::PurchaseReturn})) {
         auto *button = new QToolButton(box);
         if (bill->status == 0 && !bill->isSaved && bill->tp.id) {
@@ -439,7 +439,7 @@ void PartnerSelector::buildSummary(BM *bill, bool customer, std::function<void(Q
             button->setText(receipt ? tt("去收款") : tt("去付款"));
             connect(button, &QToolButton::clicked, this, [bm, receipt] {
                 if (bm)
-                    BillPages::factory().openPayBill(receipt ? 14 : 13, bm->tp.id.value_or(0));
+                    BillPages::factory().openPayBill(receipt ? BillType::Receipt : BillType::Payment, bm->tp.id.value_or(0));
             });
         }
         m_action = button;

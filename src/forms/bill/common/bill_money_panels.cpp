@@ -214,12 +214,14 @@ QCoro::Task<void> BillCashWidget::open()
         co_return;
     if (bill->status != 0) {
         if (bill->otherWriteMoney != 0 && bill->otherWriteId) {
-            const qint64 t = bill->typeId;
-            const qint64 form = isSalesSide(billTypeOf(t)) ? 14 : isPurchaseSide(billTypeOf(t)) ? 13 : 0;
+            const BillType t = bill->typeId;
+            const std::optional<BillType> form = isSalesSide(t)      ? std::optional(BillType::Receipt)
+                                                 : isPurchaseSide(t) ? std::optional(BillType::Payment)
+                                                                     : std::nullopt;
             if (form) {
                 BillFormOptions o;
                 o.billId = bill->otherWriteId;
-                FormRoutes::goBillForm(form, std::move(o));
+                FormRoutes::goBillForm(*form, std::move(o));
             }
         }
         co_return;

@@ -32,22 +32,22 @@ constexpr quint32 kGbcSnYellow = 0xFFFBCE53;
 
 // The session values a column set depends on, read once per build.
 struct GbcSession {
-    qint64 typeId = 0;
+    BillType typeId = BillType::Opening;
     int qty = 2, price = 2, total = 2, discount = 2;
     QString colorName, sizeName;
     bool dualUnit = false, multiStock = false, showRateSpec = false;
     bool viewCost = false, modifySale = false;
 
-    bool sale() const { return isSalesSide(billTypeOf(typeId)); }
-    bool purchase() const { return isPurchaseSide(billTypeOf(typeId)); }
-    bool order() const { return isOrderBill(billTypeOf(typeId)); }
+    bool sale() const { return isSalesSide(typeId); }
+    bool purchase() const { return isPurchaseSide(typeId); }
+    bool order() const { return isOrderBill(typeId); }
     bool costType() const { return !sale(); }
-    bool stockType() const { return (billTypeIn(billTypeOf(typeId), {BillType::Transfer, BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::Production, BillType::CostAdjust})) || billTypeOf(typeId) == BillType::OtherStockIn; }
+    bool stockType() const { return (billTypeIn(typeId, {BillType::Transfer, BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::Production, BillType::CostAdjust})) || typeId == BillType::OtherStockIn; }
     // A cost-view bill whose amounts this user may not see.
     bool costHidden() const { return costType() && !viewCost; }
 };
 
-GbcSession gbcSession(qint64 typeId)
+GbcSession gbcSession(BillType typeId)
 {
     GbcSession s;
     s.typeId = typeId;
@@ -62,7 +62,7 @@ GbcSession gbcSession(qint64 typeId)
         s.dualUnit = Firm::config->dualUnit;
     }
     // A type without settings has both switches off.
-    if (const BillConfigData *c = Firm::billConfigList.find(typeId)) {
+    if (const BillConfigData *c = Firm::billConfig(typeId)) {
         s.multiStock = c->multiStock;
         s.showRateSpec = c->showRateSpec;
     }
@@ -184,14 +184,14 @@ QToolButton *gbcButton(const QString &text, const QString &tip)
 qint64 gbcGoodsId(const LatticeRow *row) { return gbcInt(row, "id"); }
 
 // Opens the order a line was taken from; nothing when none comes back.
-QCoro::Task<void> gbcOpenOrder(qint64 billTypeId, qint64 billId, qint64 goodsId)
+QCoro::Task<void> gbcOpenOrder(BillType billTypeId, qint64 billId, qint64 goodsId)
 {
     const std::optional<qint64> orderId = co_await BM::getBillOrder(billId, goodsId);
     if (!orderId)
         co_return;
     BillFormOptions o;
     o.billId = *orderId;
-    FormRoutes::goBillForm(billTypeNumber(billTypeOf(billTypeId) == BillType::Purchase ? BillType::PurchaseOrder : BillType::SaleOrder), o);
+    FormRoutes::goBillForm(billTypeId == BillType::Purchase ? BillType::PurchaseOrder : BillType::SaleOrder, o);
 }
 
 // The "name" cell: the name or its hint, then the mark of the line.
@@ -231,11 +231,12 @@ QWidget *gbcNameCell(const LatticeRenderContext &ctx, const GbcSession &s, std::
         if (goodsType >= 1 && goodsType <= 3) {
             const QString tip = GT::tips().value(int(goodsType));
             const QColor color = GT::colors().value(int(goodsType)).value_or(GT::borderColor());
-            if (goodsType == 3 && billId && billTypeIn(billTypeOf(s.typeId), {BillType::Purchase, BillType::Sale})) {
+            if (goodsType == 3 && billId && billTypeIn(s.typeId, {BillType::Purchase, BillType::Sale})) {
                 QToolButton *b = gbcButton(tip, QString());
                 b->setStyleSheet(QStringLiteral("QToolButton{color:%1;border:1px solid %1;border-radius:3px;font-size:11px;}")
                                      .arg(color.name()));
-                const qint64 typeId = s.typeId, bill = *billId;
+                const BillType typeId = s.typeId;
+                const qint64 bill = *billId;
                 QObject::connect(b, &QToolButton::clicked, b, [typeId, bill, id] { gbcOpenOrder(typeId, bill, id); });
                 mark = b;
             } else {
@@ -342,18 +343,18 @@ LatticeColumnPtr gbcWhseColumn(const QString &field, const QString &title, std::
 }
 
 // Batch and expiry: entered where goods come into stock on that side, picked elsewhere.
-bool gbcBatchReadOnly(const LatticeRow &row, const char *stateKey, qint64 typeId, bool finishedSide)
+bool gbcBatchReadOnly(const LatticeRow &row, const char *stateKey, BillType typeId, bool finishedSide)
 {
     const bool newGoods = gbcFlag(&row, "new_goods");
     if (!gbcFlag(&row, stateKey) && !newGoods)
         return true;
-    if (billTypeOf(typeId) == BillType::Sale && gbcInt(&row, "sku_cart_state") == 2)
+    if (typeId == BillType::Sale && gbcInt(&row, "sku_cart_state") == 2)
         return false;
-    return !BT::inStockType(billTypeOf(typeId), finishedSide);
+    return !BT::inStockType(typeId, finishedSide);
 }
 
 // "batch_code" and "prod_date" of one side of the bill.
-void gbcBatchColumns(std::vector<LatticeColumnPtr> &cols, qint64 t, bool finishedSide)
+void gbcBatchColumns(std::vector<LatticeColumnPtr> &cols, BillType t, bool finishedSide)
 {
     cols.push_back(LatticeColumn::create(QStringLiteral("batch_code"), tt("批号"), LatticeColumnType::text(),
                                          {.width = 70,
@@ -450,10 +451,10 @@ QString gbcPriceLevelName(const char *type, const char *fallback)
 
 } // namespace
 
-std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<qint64> billId, GoodsBillCellEvents events)
+std::vector<LatticeColumnPtr> getGoodsBillColumns(BillType typeId, std::optional<qint64> billId, GoodsBillCellEvents events)
 {
     const GbcSession s = gbcSession(typeId);
-    const BillType t = billTypeOf(typeId);
+    const BillType t = typeId;
     std::vector<LatticeColumnPtr> cols;
     gbcGoodsColumns(cols, s, billId, 1, events);
 
@@ -477,7 +478,7 @@ std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<q
                                           .hide = true,
                                           .checkReadOnly = gbcNewGoodsReadOnly,
                                           .toolTip = ttArgs(QStringLiteral("双击可选择其它%s"), {s.sizeName})}));
-    gbcBatchColumns(cols, billTypeNumber(t), false);
+    gbcBatchColumns(cols, t, false);
     cols.push_back(LatticeColumn::create(
         QStringLiteral("exp_date"), tt("到期日期"), gbcDate(),
         {.width = 110,
@@ -719,10 +720,10 @@ std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<q
     return cols;
 }
 
-std::vector<LatticeColumnPtr> getGoodsBillExpandColumns(qint64 typeId, GoodsBillCellEvents events)
+std::vector<LatticeColumnPtr> getGoodsBillExpandColumns(BillType typeId, GoodsBillCellEvents events)
 {
     const GbcSession s = gbcSession(typeId);
-    const BillType t = billTypeOf(typeId);
+    const BillType t = typeId;
     std::vector<LatticeColumnPtr> cols;
     gbcGoodsColumns(cols, s, std::nullopt, 2, events);
     cols.push_back(LatticeColumn::create(QStringLiteral("spec_name"), tt("规格"), LatticeColumnType::text(),
@@ -735,7 +736,7 @@ std::vector<LatticeColumnPtr> getGoodsBillExpandColumns(qint64 typeId, GoodsBill
                                          {.width = 60, .hide = true, .readOnly = true}));
     cols.push_back(LatticeColumn::create(QStringLiteral("size_name"), s.sizeName, LatticeColumnType::text(),
                                          {.width = 60, .hide = true, .readOnly = true}));
-    gbcBatchColumns(cols, billTypeNumber(t), true);
+    gbcBatchColumns(cols, t, true);
     cols.push_back(LatticeColumn::create(QStringLiteral("exp_date"), tt("到期日期"), gbcDate(),
                                          {.width = 110, .hide = true, .readOnly = true, .inputFormatter = gbcDateMask()}));
     if (s.multiStock && t == BillType::Production)

@@ -2,6 +2,7 @@
 // The column sets of the goods-bill grids: the goods grid of every goods bill and the
 // finished-goods grid of a production bill. Built once per form from the firm session as it
 // is at that moment; the lists are new on every call and owned by the caller.
+#include "entity/bill/bill_type.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 
 #include <functional>
@@ -17,7 +18,7 @@ struct GoodsBillCellEvents {
 };
 
 // The goods grid of a goods bill type; billId is none while the bill is new.
-std::vector<LatticeColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<qint64> billId,
+std::vector<LatticeColumnPtr> getGoodsBillColumns(BillType typeId, std::optional<qint64> billId,
                                                   GoodsBillCellEvents events = {});
 // The finished-goods grid of a production bill (the form passes type 11).
-std::vector<LatticeColumnPtr> getGoodsBillExpandColumns(qint64 typeId, GoodsBillCellEvents events = {});
+std::vector<LatticeColumnPtr> getGoodsBillExpandColumns(BillType typeId, GoodsBillCellEvents events = {});

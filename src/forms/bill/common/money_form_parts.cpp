@@ -146,13 +146,13 @@ QPushButton *bottomButton(const QString &text, const QString &name, std::functio
     return b;
 }
 
-std::optional<BillConfigData> billConfig(qint64 typeId) {
-    if (const BillConfigData *c = Firm::billConfigList.find(typeId))
+std::optional<BillConfigData> billConfig(BillType typeId) {
+    if (const BillConfigData *c = Firm::billConfig(typeId))
         return *c;
     return std::nullopt;
 }
 
-QList<QWidget *> billFooter(BM *bm, qint64 typeId, Footer form) {
+QList<QWidget *> billFooter(BM *bm, BillType typeId, Footer form) {
     QList<QWidget *> items;
     const std::optional<BillConfigData> c = billConfig(typeId);
     if (!c)
@@ -178,7 +178,7 @@ QCoro::Task<std::shared_ptr<SubjectItem>> pickAccountLine(ScreenWork::Ticket for
     co_return std::make_shared<SubjectItem>(*added);
 }
 
-QCoro::Task<bool> sendBill(BillFormState *form, qint64 typeId, ScreenWork::Busy busy, int state) {
+QCoro::Task<bool> sendBill(BillFormState *form, BillType typeId, ScreenWork::Busy busy, int state) {
     BM *bm = form->bm;
     // Not a co_await inside the conditional: the compiler would free its temporaries early.
     QCoro::Task<bool> saving = state == 1 ? bm->saveBill(1, BS::getActionName(typeId, 1)) : bm->saveBill(0);
@@ -231,7 +231,7 @@ QCoro::Task<void> printBill(BillFormState *form) {
     co_await BillPages::factory().openPrintBill(form->bm);
 }
 
-QList<QWidget *> printAndSaveButtons(BillFormState *form, qint64 typeId, std::function<void(int state)> save) {
+QList<QWidget *> printAndSaveButtons(BillFormState *form, BillType typeId, std::function<void(int state)> save) {
     const ScreenWork::Ticket self = form->work().alive();
     QList<QWidget *> buttons;
     buttons << bottomButton(tt(QStringLiteral("打印")), QStringLiteral("printButton"), [self, form] {

@@ -2,6 +2,7 @@
 // What the money, expense and account bill forms share: their grid columns (amounts, texts,
 // the check icon), the money lines as grid rows, the bottom buttons, the account picked as a
 // line, the send of a checked bill and the roll-back to draft.
+#include "entity/bill/bill_type.h"
 #include "util/screen_work.h"
 #include "widgets/grid/lattice_grid/model/lattice_column.h"
 
@@ -58,20 +59,20 @@ std::function<QCoro::Task<bool>(const LatticeKeyManagerEvent &)> spaceTaps(FormG
 // A bottom button of 120 × 33.
 QPushButton *bottomButton(const QString &text, const QString &name, std::function<void()> onClick);
 // The footer switch of the type's settings; a type without settings shows nothing.
-std::optional<BillConfigData> billConfig(qint64 typeId);
+std::optional<BillConfigData> billConfig(BillType typeId);
 
 // Which money form a footer is for: each shows its own parts between the attachments and the
 // other information.
 enum class Footer { account, expense, money };
 // The footer parts the type's settings switch on; a type without settings shows nothing.
-QList<QWidget *> billFooter(BM *bm, qint64 typeId, Footer form);
+QList<QWidget *> billFooter(BM *bm, BillType typeId, Footer form);
 
 // The account picked in the subject editor as a new line; none when it closed without one or
 // the form went meanwhile.
 QCoro::Task<std::shared_ptr<SubjectItem>> pickAccountLine(ScreenWork::Ticket form);
 // Sends a checked bill under busy (state 1 posts it under the type's action name), lets busy go
 // and follows a stored bill up; true when stored and followed up with the form still there.
-QCoro::Task<bool> sendBill(BillFormState *form, qint64 typeId, ScreenWork::Busy busy, int state);
+QCoro::Task<bool> sendBill(BillFormState *form, BillType typeId, ScreenWork::Busy busy, int state);
 // "改为草稿": the question, the roll-back and the follow-up of a saved bill.
 QCoro::Task<void> rollbackToDraft(BillFormState *form);
 // The draft and save buttons held disabled while a save runs, roll-back and delete while
@@ -82,6 +83,6 @@ QCoro::Task<void> printBill(BillFormState *form);
 // The bottom buttons of a bill form without a delete: "打印", then "改为草稿" for a bill past
 // draft, or the type's draft and post actions (save(0), save(1)); each acts while the form is
 // there, and is bound to its running request.
-QList<QWidget *> printAndSaveButtons(BillFormState *form, qint64 typeId, std::function<void(int state)> save);
+QList<QWidget *> printAndSaveButtons(BillFormState *form, BillType typeId, std::function<void(int state)> save);
 
 } // namespace moneyform

@@ -133,7 +133,7 @@ double BillSelectColorSizeForm::dialogWidth(double windowWidth, int sizes)
 std::vector<LatticeColumnPtr> BillSelectColorSizeForm::initTabColumns()
 {
     const int qtyPlaces = firmFormat().decimalQty.value_or(2);
-    const BillType type = billTypeOf(m_matrix->bill() ? m_matrix->bill()->typeId : 0);
+    const BillType type = (m_matrix->bill() ? m_matrix->bill()->typeId : BillType::Opening);
     std::vector<LatticeColumnPtr> cols;
     cols.push_back(LatticeColumn::create(QStringLiteral("spec_id"), tt(QStringLiteral("规格")), LatticeColumnType::intType(),
                                          {.width = 80, .frozen = LatticeColumnFrozen::start, .hide = true}));

@@ -36,8 +36,8 @@ constexpr QRgb kUnfilledGrey = 0xFFA5A5A5;
 const QString kReductionCode = QStringLiteral("640300");
 constexpr int kGridHeight = 280;
 
-bool purchaseSide(qint64 t) { return billTypeIn(billTypeOf(t), {BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}); }
-bool salesSide(qint64 t) { return billTypeIn(billTypeOf(t), {BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder}); }
+bool purchaseSide(BillType t) { return billTypeIn(t, {BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}); }
+bool salesSide(BillType t) { return billTypeIn(t, {BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder}); }
 
 // A deep copy: the editor's payments must not reach the bill before "保存".
 BillSubject copyGroup(const BillSubject &from)
@@ -134,7 +134,7 @@ ExpensesInfoForm::ExpensesInfoForm(BillSubject expenseGroup, BillSubject incomeG
     _expenses.refreshMoney();
     _income.copyFrom(incomeGroup);
     _income.bm = billModel;
-    if (const BillConfigData *c = Firm::billConfigList.find(billModel->typeId))
+    if (const BillConfigData *c = Firm::billConfig(billModel->typeId))
         m_shortName = c->shortName.value_or(QString());
 
     auto *col = new QVBoxLayout(this);

@@ -42,7 +42,7 @@ const char *kMultiGoodsClassWidthKey = "goodsListFormClassWidth";
 } // namespace
 
 MultiSelectGoodsForm::MultiSelectGoodsForm(BM *bm, QWidget *parent)
-    : QWidget(parent), m_bm(bm), m_bmGuard(bm), m_choice(bm ? bm->typeId : 0)
+    : QWidget(parent), m_bm(bm), m_bmGuard(bm), m_choice(bm ? bm->typeId : BillType::Opening)
 {
     setObjectName(QStringLiteral("multiSelectGoodsForm"));
     setFocusPolicy(Qt::StrongFocus);

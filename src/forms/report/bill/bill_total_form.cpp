@@ -12,14 +12,14 @@
 namespace {
 constexpr qint64 kBillTotalVideoModule = 208;
 
-QString billTotalTitle(qint64 typeId) {
-    const auto it = Firm::billConfigList.find(typeId);
+QString billTotalTitle(BillType typeId) {
+    const auto it = Firm::billConfig(typeId);
     // The short name is the service's text, shown in the user's language.
     const QString shortName = it ? Language::trans(it->shortName) : QString();
     return shortName + QLatin1Char(' ') + tt(QStringLiteral("汇总统计"));
 }
 
-QWidget *billTotalTitleBar(qint64 typeId, const QString &title) {
+QWidget *billTotalTitleBar(BillType typeId, const QString &title) {
     auto *bar = new QWidget;
     auto *lay = new QHBoxLayout(bar);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -34,12 +34,12 @@ QWidget *billTotalTitleBar(qint64 typeId, const QString &title) {
 }
 } // namespace
 
-BillTotalForm::BillTotalForm(qint64 typeId, QWidget *parent)
+BillTotalForm::BillTotalForm(BillType typeId, QWidget *parent)
     : GroupedTotalForm(typeId, parent), m_firm(billreport::FirmView::current()) {
     Setup s;
     s.objectName = QStringLiteral("BillTotalForm");
-    s.filterKey = QStringLiteral("billTotalFilter_") + QString::number(typeId);
-    s.gridKey = QStringLiteral("bill_total_form_") + QString::number(typeId);
+    s.filterKey = QStringLiteral("billTotalFilter_") + QString::number(billTypeNumber(typeId));
+    s.gridKey = QStringLiteral("bill_total_form_") + QString::number(billTypeNumber(typeId));
     s.title = billTotalTitle(typeId);
     s.titleWidget = billTotalTitleBar(typeId, s.title);
     s.sumsBeforeRows = true;

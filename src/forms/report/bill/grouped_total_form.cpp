@@ -7,7 +7,7 @@
 
 #include <QHBoxLayout>
 
-GroupedTotalForm::GroupedTotalForm(qint64 typeId, QWidget *parent) : ReportCentreForm(parent), m_typeId(typeId) {
+GroupedTotalForm::GroupedTotalForm(BillType typeId, QWidget *parent) : ReportCentreForm(parent), m_typeId(typeId) {
     if (const auto stored = SpUtil::getString(billreport::groupPrefKey(typeId))) {
         m_groups = billreport::parseGroupText(*stored);
         m_stored = true;

@@ -1,6 +1,7 @@
 #pragma once
 // The report centre's totals of one bill type grouped by the columns the user ticks: the
 // grouping is read when the form opens and kept per type when it closes.
+#include "entity/bill/bill_type.h"
 #include "forms/report/bill/report_centre_form.h"
 
 class CheckBoxList;
@@ -10,14 +11,14 @@ class GroupedTotalForm : public ReportCentreForm {
 public:
     ~GroupedTotalForm() override;
 
-    qint64 typeId() const { return m_typeId; }
+    BillType typeId() const { return m_typeId; }
     const QList<int> &groups() const { return m_groups; }
     CheckBoxList *groupBoxes() const { return m_boxes; }
     // As ticking the boxes does: the new choice, and page 1 again.
     QCoro::Task<void> setGroups(QList<int> groups);
 
 protected:
-    GroupedTotalForm(qint64 typeId, QWidget *parent);
+    GroupedTotalForm(BillType typeId, QWidget *parent);
     // Whether a grouping of the type was stored (else the form starts without one).
     bool hadStoredGroups() const { return m_stored; }
     // The row "请勾选分组汇总的列：" with its boxes under objectName; wide, the boxes scroll
@@ -26,7 +27,7 @@ protected:
     // The form's reading of a new grouping, before the reload.
     virtual void groupsChanged() {}
 
-    const qint64 m_typeId;
+    const BillType m_typeId;
     QList<int> m_groups;
 
 private:

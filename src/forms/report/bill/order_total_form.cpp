@@ -7,14 +7,14 @@
 #include "model/report/report_rows.h"
 
 
-OrderTotalForm::OrderTotalForm(qint64 typeId, QWidget *parent) : GroupedTotalForm(typeId, parent) {
+OrderTotalForm::OrderTotalForm(BillType typeId, QWidget *parent) : GroupedTotalForm(typeId, parent) {
     const billreport::FirmView firm = billreport::FirmView::current();
     Setup s;
     s.objectName = QStringLiteral("OrderTotalForm");
-    s.filterKey = QStringLiteral("orderTotalFilter_") + QString::number(typeId);
-    s.gridKey = QStringLiteral("bill_total_form_") + QString::number(typeId);
-    s.title = billTypeOf(typeId) == BillType::PurchaseOrder ? tt(QStringLiteral("进货订货统计")) : tt(QStringLiteral("销售订货统计"));
-    s.moduleId = billTypeOf(typeId) == BillType::PurchaseOrder ? 212 : 319;
+    s.filterKey = QStringLiteral("orderTotalFilter_") + QString::number(billTypeNumber(typeId));
+    s.gridKey = QStringLiteral("bill_total_form_") + QString::number(billTypeNumber(typeId));
+    s.title = typeId == BillType::PurchaseOrder ? tt(QStringLiteral("进货订货统计")) : tt(QStringLiteral("销售订货统计"));
+    s.moduleId = typeId == BillType::PurchaseOrder ? 212 : 319;
     // The stored grouping, when there is one, replaces the delivery-date start.
     if (hadStoredGroups())
         m_switches = billreport::orderGroups(m_groups);

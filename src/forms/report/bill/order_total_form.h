@@ -1,12 +1,13 @@
 #pragma once
 // How far the purchase (3) or sales (6) orders are fulfilled, grouped by the ticked columns;
 // grouped by delivery date until a grouping is applied. The sums are asked after page 1.
+#include "entity/bill/bill_type.h"
 #include "forms/report/bill/grouped_total_form.h"
 
 class OrderTotalForm : public GroupedTotalForm {
     Q_OBJECT
 public:
-    explicit OrderTotalForm(qint64 typeId, QWidget *parent = nullptr);
+    explicit OrderTotalForm(BillType typeId, QWidget *parent = nullptr);
     const BillTotalModel::OrderGroups &switches() const { return m_switches; }
 
 protected:

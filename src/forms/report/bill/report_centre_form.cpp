@@ -131,7 +131,7 @@ LatticeColumnPtr ReportCentreForm::buildColumn(const billreport::ColSpec &s) {
         c = rcfTextColumn(
             s,
             [](const LatticeRow *r) {
-                return BS::getText(rcfRowInt(r, "type_id"), rcfRowInt(r, "source"), rcfRowInt(r, "status"));
+                return BS::getText(billTypeKept(rcfRowInt(r, "type_id")), rcfRowInt(r, "source"), rcfRowInt(r, "status"));
             },
             [](const LatticeRow *r) -> std::optional<QColor> {
                 return BS::stateColor(rcfRowInt(r, "status"), rcfRowInt(r, "source"), WidgetTheme::primary());
@@ -142,7 +142,7 @@ LatticeColumnPtr ReportCentreForm::buildColumn(const billreport::ColSpec &s) {
         c = rcfTextColumn(
             s,
             [](const LatticeRow *r) {
-                return BS::getText(rcfRowInt(r, "bill_type_id"), rcfRowInt(r, "source"), rcfRowInt(r, "status"));
+                return BS::getText(billTypeKept(rcfRowInt(r, "bill_type_id")), rcfRowInt(r, "source"), rcfRowInt(r, "status"));
             },
             nullptr, false);
         break;
@@ -368,7 +368,7 @@ void ReportCentreForm::openRow(const Json &row, const QString &columnKey) { onRo
 void ReportCentreForm::openDrill(const billreport::DrillTarget &target) {
     m_lastDrill = target;
     if (target.openBill) {
-        if (!target.typeId || !target.billId)
+        if (target.typeId == BillType::Opening || !target.billId)
             return;
         // The bill form steps through the bills of the loaded rows, in grid order.
         QList<RcfJson> rows;
@@ -376,7 +376,7 @@ void ReportCentreForm::openDrill(const billreport::DrillTarget &target) {
             rows.append(gridRowMap(*r));
         QList<BillListItem> bills = billreport::browseList(rows, "type_id");
         for (BillListItem &b : bills)
-            if (!b.typeId)
+            if (b.typeId == BillType::Opening)
                 b.typeId = target.typeId;
         BillFormOptions options;
         options.billId = target.billId;
@@ -390,14 +390,14 @@ void ReportCentreForm::openDrill(const billreport::DrillTarget &target) {
 }
 
 void ReportCentreForm::openBillOf(const Json &row, const char *typeKey) {
-    const qint64 typeId = jsonInt(row, typeKey).value_or(0);
+    const BillType typeId = jsonBillType(row, typeKey).value_or(BillType::Opening);
     const auto billId = jsonInt(row, "bill_id");
     billreport::DrillTarget t;
     t.openBill = true;
     t.typeId = typeId;
     t.billId = billId;
     m_lastDrill = t;
-    if (!typeId || !billId)
+    if (typeId == BillType::Opening || !billId)
         return;
     QList<RcfJson> rows;
     for (const LatticeRowPtr &r : m_gridCtrl->rows())

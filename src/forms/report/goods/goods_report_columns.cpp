@@ -69,7 +69,7 @@ void billTypeCell(LatticeColumn &column) {
         if (!c.cell)
             return nullptr;
         BillTypeIconParams p;
-        p.typeId = c.cell->value().toLongLong();
+        p.typeId = billTypeKept(c.cell->value().toLongLong());
         p.showName = true;
         return new BillTypeIcon(p);
     };

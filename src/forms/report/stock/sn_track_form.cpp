@@ -45,7 +45,7 @@ SnTrackForm::SnTrackForm(QWidget *parent) : ReportToolbarForm(QStringLiteral("Sn
         if (!c.row)
             return nullptr;
         BillTypeIconParams bp;
-        bp.typeId = c.row->value(QStringLiteral("type_id")).toLongLong();
+        bp.typeId = billTypeKept(c.row->value(QStringLiteral("type_id")).toLongLong());
         bp.showName = true;
         return new BillTypeIcon(bp);
     };
@@ -97,8 +97,8 @@ SntJson SnTrackForm::gridBills() const {
 }
 
 void SnTrackForm::openRow(const SntJson &row) {
-    const qint64 type = rowWholeNumber(row, "type_id").value_or(0);
-    if (billTypeOf(type) == BillType::Opening)
+    const BillType type = billTypeKept(rowWholeNumber(row, "type_id").value_or(0));
+    if (type == BillType::Opening)
         return;
     BillFormOptions options;
     options.billId = rowWholeNumber(row, "id").value_or(0);

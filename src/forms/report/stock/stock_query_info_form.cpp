@@ -326,7 +326,7 @@ FormGrid *StockQueryInfoForm::buildBillGrid() {
         if (!c.row)
             return nullptr;
         BillTypeIconParams bp;
-        bp.typeId = c.row->value(QStringLiteral("bill_type_id")).toLongLong();
+        bp.typeId = billTypeKept(c.row->value(QStringLiteral("bill_type_id")).toLongLong());
         bp.showName = true;
         return new BillTypeIcon(bp);
     };
@@ -635,7 +635,7 @@ void StockQueryInfoForm::openHistoryRow(const Json &row) {
     BillFormOptions options;
     options.billId = billId;
     options.nextBillList = historyBills();
-    FormRoutes::goBillForm(rowWholeNumber(row, "bill_type_id").value_or(0), options);
+    FormRoutes::goBillForm(billTypeKept(rowWholeNumber(row, "bill_type_id").value_or(0)), options);
 }
 
 #include "moc_stock_query_info_form.cpp"

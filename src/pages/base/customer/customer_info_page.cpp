@@ -45,7 +45,7 @@
 namespace {
 constexpr int kCustInfoPasteIcon = 0xE6B5;
 constexpr int kCustInfoMapIcon = 0xE6D4;
-constexpr qint64 kCustInfoReceiptType = 14;
+constexpr BillType kCustInfoReceiptType = BillType::Receipt;
 
 QString custInfoSourceText(qint64 source) {
     switch (source) {

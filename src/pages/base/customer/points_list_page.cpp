@@ -66,7 +66,7 @@ void PointsListPage::onPressedItem(const PointsListData &row) {
     showLoadingBill();
     Json bills = Json::array();
     for (const PointsListData &r : rows)
-        bills.push_back(Json{{"id", r.billId ? Json(*r.billId) : Json()}, {"typeId", r.typeId.value_or(0)}});
+        bills.push_back(Json{{"id", r.billId ? Json(*r.billId) : Json()}, {"typeId", billTypeNumber(r.typeId.value_or(BillType::Opening))}});
     Routes::inst().back();
     BillFormOptions o;
     o.billId = row.billId;

@@ -420,7 +420,7 @@ QCoro::Task<void> BillScannerPage::save()
 
 void BillScannerPage::refresh()
 {
-    const BillType type = billTypeOf(m_model.bill->typeId);
+    const BillType type = m_model.bill->typeId;
     billpickui::clearLayout(m_list);
     const auto lines = m_model.lines();
     int index = 0;
@@ -453,7 +453,7 @@ void BillScannerPage::refresh()
         lay->addLayout(texts, 1);
         QtyEditorParams q;
         q.qty = m_model.cart->getCartQty(l->id);
-        q.specMode = l->needSelectSku(billTypeNumber(type), m_model.expand);
+        q.specMode = l->needSelectSku(type, m_model.expand);
         if ((l->batchState || l->expState) && l->isMultiSpec())
             q.emptyText = tt("选批次");
         else if (!l->snState || type == BillType::CostAdjust)
@@ -483,7 +483,7 @@ void BillScannerPage::refresh()
         lay->addWidget(editor);
         m_list->addWidget(card);
     }
-    m_footer->setText(billpickpages::footerOf(m_model.cart->sumQty, m_model.cart->cartTotal, CartSheet::maskPrice(billTypeNumber(type)))
+    m_footer->setText(billpickpages::footerOf(m_model.cart->sumQty, m_model.cart->cartTotal, CartSheet::maskPrice(type))
                           .remove(QStringLiteral("┋")));
 }
 
@@ -627,7 +627,7 @@ QCoro::Task<void> BillSearchGoodsPage::save()
 
 void BillSearchGoodsPage::refresh()
 {
-    const qint64 type = m_model.bill->typeId;
+    const BillType type = m_model.bill->typeId;
     billpickui::clearLayout(m_body);
     auto tiles = [this](const QString &name, const QList<std::tuple<qint64, QString>> &items, bool trades) {
         auto *box = new QWidget();
@@ -862,7 +862,7 @@ QWidget *ImportBillPage::buildCard(int index)
 {
     BillImportData &bill = m_model.list[index];
     ImportRules::refreshSums(bill);
-    const bool order = isOrderBill(billTypeOf(m_model.typeId));
+    const bool order = isOrderBill(m_model.typeId);
     auto *card = new QWidget();
     card->setObjectName(QStringLiteral("billCard_%1").arg(index));
     auto *col = new QVBoxLayout(card);
@@ -872,7 +872,7 @@ QWidget *ImportBillPage::buildCard(int index)
     auto *codeLine = new QHBoxLayout();
     if (bill.typeId)
         codeLine->addWidget(new BillTypeCard(*bill.typeId));
-    codeLine->addWidget(plainLabel(bill.code, textStyle(14, RGB::typeColors(int(bill.typeId.value_or(0))), true),
+    codeLine->addWidget(plainLabel(bill.code, textStyle(14, RGB::typeColors(bill.typeId.value_or(BillType::Opening)), true),
                                    QStringLiteral("billCode")),
                         1);
     texts->addLayout(codeLine);

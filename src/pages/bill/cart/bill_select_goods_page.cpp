@@ -34,7 +34,7 @@
 
 void GoodsPick::wireBarcodeDialog()
 {
-    GoodsPick::barcodeDialog = [](QString code, qint64 typeId, qint64 levelId) {
+    GoodsPick::barcodeDialog = [](QString code, BillType typeId, qint64 levelId) {
         return appendDesktopBarcodeGoodsDialog(std::move(code), typeId, levelId);
     };
 }
@@ -458,7 +458,7 @@ void BillSelectGoodsPage::rowActed(int index)
 QWidget *BillSelectGoodsPage::buildRow(int index)
 {
     const BillGoodsData &g = m_model.rows.at(index);
-    const BillType type = billTypeOf(m_model.bill->typeId);
+    const BillType type = m_model.bill->typeId;
     const qint64 id = g.id.value_or(0);
     QWidget *row = billpickui::newPickRow([this, id] { chooseRowById(id); });
     row->setObjectName(QStringLiteral("goodsRow_%1").arg(index));
@@ -478,7 +478,7 @@ QWidget *BillSelectGoodsPage::buildRow(int index)
     title->setWordWrap(true);
     titleLine->addWidget(title, 1);
     text->addLayout(titleLine);
-    text->addWidget(plainLabel(CartSheet::maskPrice(billTypeNumber(type)) ? QStringLiteral("***") : roundToPrice(g.price), textStyle(13, WidgetTheme::primary()),
+    text->addWidget(plainLabel(CartSheet::maskPrice(type) ? QStringLiteral("***") : roundToPrice(g.price), textStyle(13, WidgetTheme::primary()),
                                QStringLiteral("rowPrice")));
     text->addWidget(billpickui::markedText(billpickui::sideWarehouse(*m_model.bill, m_model.expand) + QStringLiteral("\n┋") +
                                                roundToQty(g.stockQty, {.def = QStringLiteral("0")}) + g.unitName.value_or(QString()) + QStringLiteral("┋"),
@@ -496,7 +496,7 @@ QWidget *BillSelectGoodsPage::buildRow(int index)
     lay->addWidget(pin);
     billpickui::setRowMenu(row, [this, index](QContextMenuEvent *) { pinSheet(index); }, pin);
 
-    const bool choose = g.needSelectSku(billTypeNumber(type), m_model.expand);
+    const bool choose = g.needSelectSku(type, m_model.expand);
     QtyEditorParams q;
     q.qty = m_model.cart->getCartQty(id);
     if (index < m_rowShown.size())
@@ -504,7 +504,7 @@ QWidget *BillSelectGoodsPage::buildRow(int index)
     else
         m_rowShown << ShownRow{id, *q.qty};
     q.specMode = choose;
-    q.emptyText = GoodsPick::qtyLabel(g, billTypeNumber(type));
+    q.emptyText = GoodsPick::qtyLabel(g, type);
     q.signed_ = type == BillType::OtherStockIn;
     q.onSpec = [this, id] { chooseRowById(id); };
     q.onPlus = [this, index] {

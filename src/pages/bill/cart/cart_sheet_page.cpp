@@ -216,7 +216,7 @@ void CartNormal::rebuild()
     clearBody();
     state.refreshVList();
     CartGoods *line = state.line;
-    const BillType type = billTypeOf(state.bill ? state.bill->typeId : 0);
+    const BillType type = (state.bill ? state.bill->typeId : BillType::Opening);
     body()->addWidget(head);
     head->rebuild();
     auto *header = new QWidget;
@@ -264,7 +264,7 @@ void CartNormal::rebuild()
         rl->addWidget(label(row.name + (second.isEmpty() ? QString() : QStringLiteral("\n") + second)), 0, 0);
         QWidget *price = nullptr;
         if (line->cartState() != CartState::gift && type != BillType::Stocktake && !row.isDual()) {
-            auto *b = new QPushButton(CartSheet::maskPrice(billTypeNumber(type)) ? QStringLiteral("***") : roundToPrice(row.price));
+            auto *b = new QPushButton(CartSheet::maskPrice(type) ? QStringLiteral("***") : roundToPrice(row.price));
             b->setObjectName(QStringLiteral("price_%1").arg(i));
             b->setFlat(true);
             b->setStyleSheet(QStringLiteral("font-weight: bold; ") + cartStateCss(*line));
@@ -320,7 +320,7 @@ void CartNormal::rebuild()
 
 QCoro::Task<void> CartNormal::editPrice(int row)
 {
-    const BillType type = billTypeOf(state.bill ? state.bill->typeId : 0);
+    const BillType type = (state.bill ? state.bill->typeId : BillType::Opening);
     if (billTypeIn(type, {BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::OtherStockIn}))
         co_return;
     if (type == BillType::Sale && !Firm::data.modifySalePrice.value_or(false)) {
@@ -366,7 +366,7 @@ QCoro::Task<void> CartNormal::openSn(int row)
 }
 
 namespace {
-BillType dressBillType(const CartDressState &state) { return billTypeOf(state.bill ? state.bill->typeId : 0); }
+BillType dressBillType(const CartDressState &state) { return (state.bill ? state.bill->typeId : BillType::Opening); }
 
 QString colorHeadText(const VColorItem &c, BillType type)
 {
@@ -581,7 +581,7 @@ void CartBatchOut::rebuild()
     clearBody();
     state.setStockSpecBatchInfo();
     CartGoods *line = state.line;
-    const BillType type = billTypeOf(state.bill ? state.bill->typeId : 0);
+    const BillType type = (state.bill ? state.bill->typeId : BillType::Opening);
     body()->addWidget(head);
     head->rebuild();
     // Title row: the count, the price head and the quantity head.
@@ -629,7 +629,7 @@ void CartBatchOut::rebuild()
         if (line->cartState() != CartState::gift) {
             const double price = CartLineOps::getSpecPrice(*line, state.idMap.value(SkuKey::spec),
                                                            state.idMap.value(SkuKey::colour), state.idMap.value(SkuKey::size));
-            auto *b = new QPushButton(CartSheet::maskPrice(billTypeNumber(type)) ? QStringLiteral("***") : roundToPrice(price));
+            auto *b = new QPushButton(CartSheet::maskPrice(type) ? QStringLiteral("***") : roundToPrice(price));
             b->setObjectName(QStringLiteral("batchPrice_%1").arg(i));
             b->setFlat(true);
             connect(b, &QPushButton::clicked, this, [this] { editPrice(); });
@@ -650,7 +650,7 @@ void CartBatchOut::rebuild()
 
 QCoro::Task<void> CartBatchOut::editPrice()
 {
-    const BillType type = billTypeOf(state.bill ? state.bill->typeId : 0);
+    const BillType type = (state.bill ? state.bill->typeId : BillType::Opening);
     if (!state.line || billTypeIn(type, {BillType::StockIn, BillType::StockOut, BillType::Stocktake, BillType::OtherStockIn}))
         co_return;
     if (type == BillType::Sale && !Firm::data.modifySalePrice.value_or(false)) {
@@ -691,7 +691,7 @@ void CartBatchIn::rebuild()
 {
     clearBody();
     CartGoods *line = state.line;
-    const BillType type = billTypeOf(state.bill ? state.bill->typeId : 0);
+    const BillType type = (state.bill ? state.bill->typeId : BillType::Opening);
     GoodsSku *sku = state.sku();
     body()->addWidget(head);
     head->rebuild();
@@ -743,7 +743,7 @@ void CartBatchIn::rebuild()
                 rl->addWidget(label(middle));
             } else if (line->cartState() == CartState::normal) {
                 // One price for every batch of the SKU.
-                auto *price = new QPushButton(CartSheet::maskPrice(billTypeNumber(type)) && isPurchaseSide(type)
+                auto *price = new QPushButton(CartSheet::maskPrice(type) && isPurchaseSide(type)
                                                   ? QStringLiteral("***")
                                                   : roundToPrice(CartLineOps::getSpecPrice(*line, state.idMap.value(SkuKey::spec))));
                 price->setObjectName(QStringLiteral("batchPrice_%1").arg(i));
@@ -984,14 +984,14 @@ CartSheetPage::CartSheetPage(bool expand, CartGoods *line, BM *bill, QWidget *pa
     m_kinds = new QWidget;
     new QHBoxLayout(m_kinds);
     ml->addWidget(m_kinds);
-    m_kinds->setVisible(billTypeIn(billTypeOf(bill->typeId), {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}));
-    m_divider->setVisible(billTypeIn(billTypeOf(bill->typeId), {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}));
+    m_kinds->setVisible(billTypeIn(bill->typeId, {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}));
+    m_divider->setVisible(billTypeIn(bill->typeId, {BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder}));
     m_comment = new QPushButton;
     m_comment->setObjectName(QStringLiteral("sheetComment"));
     connect(m_comment, &QPushButton::clicked, this, [this] { editComment(); });
     ml->addWidget(m_comment);
     // A type without configuration shows no warehouse rows.
-    const BillConfigData *config = Firm::billConfigList.find(bill->typeId);
+    const BillConfigData *config = Firm::billConfig(bill->typeId);
     if (config && config->multiStock) {
         if (line->type != 1) {
             auto *b = new QPushButton;
@@ -1000,7 +1000,7 @@ CartSheetPage::CartSheetPage(bool expand, CartGoods *line, BM *bill, QWidget *pa
             m_whse << b;
             ml->addWidget(b);
         }
-        if (billTypeOf(bill->typeId) == BillType::Transfer) {
+        if (bill->typeId == BillType::Transfer) {
             auto *b = new QPushButton;
             b->setObjectName(QStringLiteral("sheetWhseEx"));
             connect(b, &QPushButton::clicked, this, [this] { chooseWarehouse(true); });
@@ -1062,7 +1062,7 @@ CartSheetPage::CartSheetPage(bool expand, CartGoods *line, BM *bill, QWidget *pa
     refresh();
 }
 
-CartPage *CartSheetPage::goCartGoodsPage(qint64 billType)
+CartPage *CartSheetPage::goCartGoodsPage(BillType billType)
 {
     if (m_page)
         return m_page;
@@ -1080,7 +1080,7 @@ void CartSheetPage::refresh()
     if (!m_line)
         return;
     CartGoods *line = m_line;
-    const BillType type = billTypeOf(m_bill->typeId);
+    const BillType type = m_bill->typeId;
     m_stock->setText(marked((m_expand ? line->whseExName : line->whseName) + QStringLiteral("：┋") +
                             roundToQty(line->stockQty) + QStringLiteral("┋ ") + line->unitName));
     if (m_page)
@@ -1118,9 +1118,9 @@ void CartSheetPage::refresh()
                    (name.isEmpty() ? tt(QStringLiteral("请选择")) : name));
     }
     m_qty->setText(roundToQty(line->qty));
-    m_price->setText(CartSheet::priceText(*line, billTypeNumber(type)).toHtmlEscaped());
+    m_price->setText(CartSheet::priceText(*line, type).toHtmlEscaped());
     m_discount->setText(marked(CartSheet::discountText(*line)));
-    m_amount->setText(CartSheet::amountText(*line, billTypeNumber(type)).toHtmlEscaped());
+    m_amount->setText(CartSheet::amountText(*line, type).toHtmlEscaped());
 }
 
 QCoro::Task<void> CartSheetPage::editDiscount()

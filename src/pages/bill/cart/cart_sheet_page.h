@@ -3,6 +3,7 @@
 // goods (normal, colour and size, batch out, batch in), the line kind, the comment, the
 // line's warehouses and a bottom bar with quantity, price, discount and amount. The pages
 // draw the states of model/cart_sheet_model.h and redraw whenever the line changes.
+#include "entity/bill/bill_type.h"
 #include "model/bill/cart_sheet_model.h"
 #include "util/screen_work.h"
 
@@ -150,7 +151,7 @@ public:
     CartSheetPage(bool expand, CartGoods *line, BM *bill, QWidget *parent = nullptr);
 
     // The page for the middle area, made once per sheet.
-    CartPage *goCartGoodsPage(qint64 billType);
+    CartPage *goCartGoodsPage(BillType billType);
     CartPage *cartPage() const { return m_page; }
 
 private:

@@ -35,9 +35,9 @@ void billActionBarUnfocus()
         w->clearFocus();
 }
 
-QString billActionBarTypeName(qint64 type)
+QString billActionBarTypeName(BillType type)
 {
-    if (const BillConfigData *c = Firm::billConfigList.find(type))
+    if (const BillConfigData *c = Firm::billConfig(type))
         return c->typeName.value_or(QString());
     return {};
 }
@@ -304,7 +304,7 @@ QCoro::Task<void> BillActionBar::convert()
     Routes::inst().back();
     // Built here: the route table has no entry of this name, and by name it was only the
     // placeholder page.
-    QWidget *page = new BillBatchMergePage(QList<qint64>{m_bill->typeId});
+    QWidget *page = new BillBatchMergePage(QList<qint64>{billTypeNumber(m_bill->typeId)});
     ScaffoldDialogOptions o;
     o.width = 400;
     const ScreenWork::Answer<QVariant> r = co_await self(showScaffoldDialog(page, o));
@@ -315,7 +315,7 @@ QCoro::Task<void> BillActionBar::convert()
         co_return;
     if (const auto go = co_await self(takeOwnAttachments()); !go.yes())
         co_return;
-    BillPageActions::convertBill(*m_bill, *dest);
+    BillPageActions::convertBill(*m_bill, billTypeKept(*dest));
     notifyBody();
     Toast::show(tt(QStringLiteral("单据已经转换成功！")));
 }

@@ -155,7 +155,7 @@ QCoro::Task<void> BillFooterInfo::openConfig()
         Toast::show(tt(QStringLiteral("你没有权限进入此模块！")));
         co_return;
     }
-    const BillConfigData *config = Firm::billConfigList.find(m_bill->typeId);
+    const BillConfigData *config = Firm::billConfig(m_bill->typeId);
     if (!config)
         co_return;
     const ScreenWork::Ticket self = work().alive();

@@ -480,7 +480,7 @@ void BillHeadCustomer::rebuildBelow()
         m_below->addWidget(m_listScroll);
         return;
     }
-    const BillConfigData *config = Firm::billConfigList.find(m_bill->typeId);
+    const BillConfigData *config = Firm::billConfig(m_bill->typeId);
     if (!m_bill->tp.id || !config || !config->showDebt) {
         m_below->addSpacing(6);
         return;
@@ -750,7 +750,7 @@ BillHeadSupplier::BillHeadSupplier(BillHeadProvider *head, BM *bill, QWidget *pa
         h->addWidget(arrow);
     }
     v->addWidget(line);
-    const BillConfigData *config = Firm::billConfigList.find(bill->typeId);
+    const BillConfigData *config = Firm::billConfig(bill->typeId);
     if (config && config->showDebt) {
         auto *trade = new QWidget(this);
         trade->setObjectName(QStringLiteral("tradeLine"));
@@ -974,7 +974,7 @@ void CashOrPayDeskTopButton::tap()
         return;
     BillFormOptions o;
     o.tpId = m_bill->tp.id;
-    FormRoutes::goBillForm(billTypeNumber(*to), std::move(o));
+    FormRoutes::goBillForm(*to, std::move(o));
 }
 
 BillHeadStateWidget::BillHeadStateWidget(BM *bill, BillHeadProvider *head, int right, QWidget *parent)

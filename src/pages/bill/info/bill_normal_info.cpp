@@ -70,12 +70,12 @@ billinfo::TapLabel *tapLabel(const QString &name, const QString &text, QWidget *
 }
 
 // Opens the bill page of another bill by name (it stands in until the bill page is built).
-void openBill(qint64 typeId, qint64 id, const nlohmann::ordered_json &next = nlohmann::ordered_json::array())
+void openBill(BillType typeId, qint64 id, const nlohmann::ordered_json &next = nlohmann::ordered_json::array())
 {
     showLoadingBill();
-    const nlohmann::ordered_json args = {{"typeId", typeId}, {"billId", id}, {"nextBillList", next}};
+    const nlohmann::ordered_json args = {{"typeId", billTypeNumber(typeId)}, {"billId", id}, {"nextBillList", next}};
     ToOptions o;
-    o.arguments = nlohmann::ordered_json{{"typeId", typeId}};
+    o.arguments = nlohmann::ordered_json{{"typeId", billTypeNumber(typeId)}};
     Routes::inst().to(FormRouteList::buildForm(route::BillInfoPage, args), o);
 }
 
@@ -116,7 +116,7 @@ BillGoodsCard::BillGoodsCard(CartGoods *goods, BillBodyProvider *provider, int i
 {
     using namespace billnormal;
     setObjectName(QStringLiteral("BillGoodsCard"));
-    const qint64 type = bill->typeId;
+    const BillType type = bill->typeId;
     const bool edit = editable();
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -383,10 +383,10 @@ QCoro::Task<void> BillGoodsCard::editQty()
     const ScreenWork::Ticket self = work().alive();
     const std::optional<QString> text = co_await self(
         billnormal::askNumber(tt(QStringLiteral("输入数量")), TypedNumber::ungrouped(roundToQty(m_goods->stateQty(0))),
-                              firmFormat().decimalQty, 9, billTypeOf(m_bill->typeId) != BillType::OtherStockIn));
+                              firmFormat().decimalQty, 9, m_bill->typeId != BillType::OtherStockIn));
     if (!text)
         co_return;
-    const std::optional<double> qty = TypedNumber::read(*text, billTypeOf(m_bill->typeId) == BillType::OtherStockIn);
+    const std::optional<double> qty = TypedNumber::read(*text, m_bill->typeId == BillType::OtherStockIn);
     if (!qty)
         co_return;
     if (BillCardText::setLineQty(*m_goods, *qty))
@@ -442,7 +442,7 @@ void BillGoodsCard::openStock() { Routes::inst().to(new StockQueryInfoPage(m_goo
 
 QCoro::Task<void> BillGoodsCard::openOrder()
 {
-    const qint64 type = billTypeNumber(billTypeOf(m_bill->typeId) == BillType::Purchase ? BillType::PurchaseOrder : BillType::SaleOrder);
+    const BillType type = m_bill->typeId == BillType::Purchase ? BillType::PurchaseOrder : BillType::SaleOrder;
     const std::optional<qint64> id = co_await BM::getBillOrder(m_bill->id, m_goods->id);
     if (id)
         billnormal::openBill(type, *id);
@@ -450,7 +450,7 @@ QCoro::Task<void> BillGoodsCard::openOrder()
 
 QCoro::Task<void> BillGoodsCard::openExecBill()
 {
-    const qint64 type = billTypeNumber(billTypeOf(m_bill->typeId) == BillType::PurchaseOrder ? BillType::Purchase : BillType::Sale);
+    const BillType type = m_bill->typeId == BillType::PurchaseOrder ? BillType::Purchase : BillType::Sale;
     QPointer<BM> bill(m_bill);
     const std::optional<qint64> id = co_await m_bill->selectOrderExecBill(m_goods->id);
     if (bill && id)
@@ -466,9 +466,9 @@ QWidget *BillGoodsCard::buildDetailGrid()
     grid->setObjectName(QStringLiteral("detailGrid"));
     auto *g = new QGridLayout(grid);
     g->setSpacing(0);
-    const BillType type = billTypeOf(m_bill->typeId);
+    const BillType type = m_bill->typeId;
     const bool edit = editable();
-    const auto cols = BillDetailGrid::columns(*m_goods, billTypeNumber(type));
+    const auto cols = BillDetailGrid::columns(*m_goods, type);
     int gridCol = 0;
     QList<int> starts;
     for (const auto &col : cols) {
@@ -483,7 +483,7 @@ QWidget *BillGoodsCard::buildDetailGrid()
         g->addWidget(title, 0, gridCol, 1, col.flex);
         gridCol += col.flex;
     }
-    const auto rows = BillDetailGrid::rows(*m_goods, billTypeNumber(type));
+    const auto rows = BillDetailGrid::rows(*m_goods, type);
     for (int r = 0; r < rows.size(); ++r) {
         const BillDetailGrid::Row row = rows.at(r);
         for (int c = 0; c < cols.size(); ++c) {
@@ -491,7 +491,7 @@ QWidget *BillGoodsCard::buildDetailGrid()
             // Batch rows have no serial-number and secondary-unit cell.
             if (row.batch && (column == Column::Sn || column == Column::Dual))
                 continue;
-            auto *cell = new billinfo::TapLabel(BillDetailGrid::cellText(*m_goods, row, column, billTypeNumber(type)).toHtmlEscaped(), grid);
+            auto *cell = new billinfo::TapLabel(BillDetailGrid::cellText(*m_goods, row, column, type).toHtmlEscaped(), grid);
             cell->setObjectName(QStringLiteral("gridCell"));
             cell->setAlignment(Qt::AlignCenter);
             cell->setProperty("column", int(column));
@@ -572,7 +572,7 @@ QCoro::Task<void> BillGoodsCard::gridInputQty(GoodsSku *sku, GoodsBatch *batch, 
 
 QCoro::Task<void> BillGoodsCard::gridInputPrice(GoodsSku *sku)
 {
-    const qint64 type = m_bill->typeId;
+    const BillType type = m_bill->typeId;
     if (BillDetailGrid::canEditPrice(*sku, type, false) == BillDetailGrid::Outcome::Refused)
         co_return;
     const ScreenWork::Ticket self = work().alive();
@@ -789,7 +789,7 @@ void BillCashList::rebuild()
         }
         m_lay->addWidget(card);
     }
-    if (isSalesSide(billTypeOf(bill.typeId)) || isPurchaseSide(billTypeOf(bill.typeId))) {
+    if (isSalesSide(bill.typeId) || isPurchaseSide(bill.typeId)) {
         auto *row = new QWidget(this);
         row->setObjectName(QStringLiteral("debtRow"));
         auto *h = new QHBoxLayout(row);
@@ -806,8 +806,8 @@ void BillCashList::rebuild()
                            tt(QStringLiteral("累计欠")) + QStringLiteral(":") + BillCashRules::totalDebtText(bill), row));
         m_lay->addWidget(row);
     }
-    if (billTypeIn(billTypeOf(bill.typeId), {BillType::Receipt, BillType::Payment})) {
-        const BillConfigData *config = Firm::billConfigList.find(bill.typeId);
+    if (billTypeIn(bill.typeId, {BillType::Receipt, BillType::Payment})) {
+        const BillConfigData *config = Firm::billConfig(bill.typeId);
         if (!config || config->showPay) {
             auto *card = new billinfo::TapArea(this);
             card->setObjectName(QStringLiteral("reductionCard"));
@@ -1020,9 +1020,9 @@ void BillCashList::tickWriteOff(int index)
 
 void BillCashList::openWrittenBy()
 {
-    const qint64 type = BillCashRules::writtenByType(m_bill->typeId);
+    const std::optional<BillType> type = BillCashRules::writtenByType(m_bill->typeId);
     if (type && m_bill->otherWriteId)
-        billnormal::openBill(type, *m_bill->otherWriteId);
+        billnormal::openBill(*type, *m_bill->otherWriteId);
 }
 
 void BillCashList::openOpenBill(int index)
@@ -1031,9 +1031,9 @@ void BillCashList::openOpenBill(int index)
         return;
     nlohmann::ordered_json next = nlohmann::ordered_json::array();
     for (const TpAcntBillData &open : std::as_const(m_bill->writeOffBills))
-        next.push_back({{"id", open.id.value_or(0)}, {"type_id", open.typeId.value_or(0)}});
+        next.push_back({{"id", open.id.value_or(0)}, {"type_id", billTypeNumber(open.typeId.value_or(BillType::Opening))}});
     const TpAcntBillData &open = m_bill->writeOffBills.at(index);
-    billnormal::openBill(open.typeId.value_or(0), open.id.value_or(0), next);
+    billnormal::openBill(open.typeId.value_or(BillType::Opening), open.id.value_or(0), next);
 }
 
 // ---- body -----------------------------------------------------------------------------
@@ -1275,7 +1275,7 @@ void BillNormalInfo::lineEdited(BillGoodsCard *card)
     if (mainAt >= 0)
         m_mainCards[mainAt] = fresh;
     for (auto &[head, expand] : m_goodsHeads) {
-        QWidget *again = goSelectGoods(billTypeOf(m_bill->typeId) == BillType::Production ? tt(expand ? QStringLiteral("成品入库") : QStringLiteral("原料出库"))
+        QWidget *again = goSelectGoods(m_bill->typeId == BillType::Production ? tt(expand ? QStringLiteral("成品入库") : QStringLiteral("原料出库"))
                                        : QString(),
                                        expand);
         if (billnormal::replaceInColumn(m_column, head, again))
@@ -1374,7 +1374,7 @@ void BillNormalInfo::rebuild()
             m_column->addWidget(new BillOkButtonList(m_bill, m_head, m_body, m_footer, content));
             break;
         case S::GoodsHead: {
-            QWidget *head = goSelectGoods(billTypeOf(m_bill->typeId) == BillType::Production ? tt(QStringLiteral("原料出库")) : QString(), false);
+            QWidget *head = goSelectGoods(m_bill->typeId == BillType::Production ? tt(QStringLiteral("原料出库")) : QString(), false);
             m_goodsHeads.append({head, false});
             m_column->addWidget(head);
             break;

@@ -120,7 +120,7 @@ QCoro::Task<void> BillOkButtonList::share()
         w->clearFocus();
     const EffectBillData &effect = m_bill->effectBill;
     QString typeName;
-    if (const BillConfigData *c = Firm::billConfigList.find(effect.typeId))
+    if (const BillConfigData *c = Firm::billConfig(effect.typeId))
         typeName = c->typeName.value_or(QString());
     co_await BillListModel::shareBill(effect.id.value_or(0), m_bill->tp.id, typeName);
 }

@@ -75,7 +75,7 @@ void BillReceiptInfo::rebuild()
     auto *card = new QFrame(content);
     card->setObjectName(QStringLiteral("headCard"));
     auto *cv = new QVBoxLayout(card);
-    if (billTypeOf(m_bill->typeId) == BillType::Receipt) {
+    if (m_bill->typeId == BillType::Receipt) {
         if (!m_customer)
             m_customer = new BillHeadCustomer(m_body, m_bill, nullptr, m_footer);
         m_customer->setParent(card);
@@ -198,7 +198,7 @@ QCoro::Task<void> BillReceiptInfo::deleteBill()
         co_return;
     const ScreenWork::Ticket self = m_work.alive();
     QString typeName;
-    if (const BillConfigData *c = Firm::billConfigList.find(m_bill->typeId))
+    if (const BillConfigData *c = Firm::billConfig(m_bill->typeId))
         typeName = c->typeName.value_or(QString());
     ConfirmRequest ask;
     ask.content = ttArgs(QStringLiteral("%s：%s\n警告！单据删除后将不可恢复\n确认删除吗？"), {typeName, m_bill->code});

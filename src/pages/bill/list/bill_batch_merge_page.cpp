@@ -58,7 +58,7 @@ BillBatchMergePage::BillBatchMergePage(QList<qint64> typeIdList, QWidget *parent
     flow->setSpacing(8);
     int n = 0;
     for (qint64 t : std::as_const(m_targets.offered)) {
-        auto *b = new QPushButton(BillPageRules::typeName(t), types);
+        auto *b = new QPushButton(BillPageRules::typeName(billTypeKept(t)), types);
         b->setObjectName(QStringLiteral("mergeType_%1").arg(t));
         b->setCheckable(true);
         b->setFixedWidth(100);
@@ -124,8 +124,8 @@ std::optional<qint64> BillBatchMergePage::typeOf(const QVariant &answer)
 {
     bool ok = false;
     const qint64 type = answer.toLongLong(&ok);
-    const BillType picked = billTypeOf(type);
-    if (!answer.isValid() || !ok || picked == BillType::Unknown || picked == BillType::Opening)
+    const BillType picked = billTypeKept(type);
+    if (!answer.isValid() || !ok || !isKnownBillType(picked) || picked == BillType::Opening)
         return std::nullopt;
     return type;
 }

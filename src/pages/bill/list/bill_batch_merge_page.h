@@ -1,6 +1,7 @@
 #pragma once
 // The merge-and-convert dialog: the types the selected bills may become, one chosen; it closes
 // with the chosen type id ("确定") or nothing ("放弃"). The caller sends the merge.
+#include "entity/bill/bill_type.h"
 #include "model/bill/bill_list_drawer_data.h"
 
 #include <QList>

@@ -107,8 +107,8 @@ BillListFilter::BillListFilter(BillListModel *model, QString spKey, QWidget *par
     // The record's values at once: an apply before the lists arrive keeps them.
     if (model && model->drawerData)
         m_values = BillListFilterValues::fromRecord(*model->drawerData);
-    m_placerLabel = BS::getActionName(4, 1) + u' ' + tt(QStringLiteral("人"));
-    m_senderLabel = BS::getActionName(4, 2) + u' ' + tt(QStringLiteral("人"));
+    m_placerLabel = BS::getActionName(BillType::Sale, 1) + u' ' + tt(QStringLiteral("人"));
+    m_senderLabel = BS::getActionName(BillType::Sale, 2) + u' ' + tt(QStringLiteral("人"));
     m_choices.resize(5);
 
     auto *lay = column(this);

@@ -61,7 +61,7 @@ QWidget *BillInfoPage::fromRoute(const RouteArgs &arguments)
     const std::optional<qint64> type = billInfoRouteInt(arguments, "typeId");
     if (!type)
         return nullptr;
-    a.typeId = *type;
+    a.typeId = billTypeKept(*type);
     a.id = billInfoRouteInt(arguments, "id");
     if (!a.id)
         a.id = billInfoRouteInt(arguments, "billId");
@@ -82,7 +82,7 @@ QCoro::Task<void> BillInfoPage::open(BillPageArgs args)
     if (args.id)
         showLoadingBill();
     ToOptions options;
-    options.arguments = RouteArgs{{"typeId", args.typeId}};
+    options.arguments = RouteArgs{{"typeId", billTypeNumber(args.typeId)}};
     co_await Routes::inst().to(new BillInfoPage(std::move(args)), options);
 }
 
@@ -118,7 +118,7 @@ BillInfoPage::BillInfoPage(BillPageArgs args, QWidget *parent)
     bar->addWidget(m_next);
     auto *list = billInfoBarButton(QStringLiteral("billList"), char32_t(0xE6B3), tt("单据列表"), this);
     connect(list, &QPushButton::clicked, this, [this] {
-        RouteArgs a{{"typeIdList", {m_ctrl->bm->typeId}}};
+        RouteArgs a{{"typeIdList", {billTypeNumber(m_ctrl->bm->typeId)}}};
         Routes::inst().to(FormRouteList::buildForm(route::BillListPage, a));
     });
     bar->addWidget(list);

@@ -51,7 +51,7 @@ private:
     QPushButton *m_next;
     QVBoxLayout *m_bodyBox;
     QWidget *m_body = nullptr;
-    qint64 m_bodyType = -1;
+    std::optional<BillType> m_bodyType;
     bool m_guarded = false;
     bool m_leaving = false;
 

@@ -167,7 +167,7 @@ QCoro::Task<void> BillListPage::loadData(std::optional<QList<qint64>> typeIdList
         co_return;
     m_stepping.clear();
     for (const BillListData &row : std::as_const(m_model->billList))
-        m_stepping << BillListItem{row.id ? BlpJson(*row.id) : BlpJson(), row.typeId.value_or(0)};
+        m_stepping << BillListItem{row.id ? BlpJson(*row.id) : BlpJson(), row.typeId.value_or(BillType::Opening)};
     const std::optional<BlpJson> sum =
         co_await self(m_model->loadBillListPageSum(m_args.settle, m_args.source, m_args.status));
     if (!sum)
@@ -316,11 +316,11 @@ QWidget *BillListPage::buildRow(QWidget *context, const BillListData &row, int i
     h->addLayout(col, 1);
     auto *right = new QVBoxLayout();
     NumToStrOptions mask;
-    mask.mask = BillListPageRules::amountMasked(row.typeId.value_or(0));
+    mask.mask = BillListPageRules::amountMasked(row.typeId.value_or(BillType::Opening));
     right->addWidget(billListLabel(QStringLiteral("rowQty"), QStringLiteral("x ") + roundToQty(row.qty.value_or(0)), w));
     right->addWidget(billListLabel(QStringLiteral("rowTotal"), roundToCurrency(row.finalTotal.value_or(0), mask), w));
     right->addWidget(billListLabel(QStringLiteral("rowState"),
-                                   BS::getText(row.typeId.value_or(0), row.source.value_or(0), row.status.value_or(0)), w));
+                                   BS::getText(row.typeId.value_or(BillType::Opening), row.source.value_or(0), row.status.value_or(0)), w));
     const QString settle = BillListPageRules::settleLabel(row);
     if (!settle.isEmpty())
         right->addWidget(billListLabel(QStringLiteral("rowSettle"), settle, w));
@@ -344,7 +344,7 @@ QCoro::Task<void> BillListPage::openBill(int index)
     const BillListData row = m_model->billList[index];
     showLoadingBill();
     BillPageArgs a;
-    a.typeId = row.typeId.value_or(0);
+    a.typeId = row.typeId.value_or(BillType::Opening);
     a.id = row.id;
     a.status = row.status;
     a.nextBillList = m_stepping;
@@ -373,7 +373,7 @@ QCoro::Task<void> BillListPage::openBill(int index)
         this->rebuild();
     };
     ToOptions options;
-    options.arguments = BlpJson{{"typeId", a.typeId}};
+    options.arguments = BlpJson{{"typeId", billTypeNumber(a.typeId)}};
     co_await Routes::inst().to(new BillInfoPage(std::move(a)), options);
 }
 
@@ -383,7 +383,7 @@ QCoro::Task<void> BillListPage::doBillLongPress(const BillListData &row, std::op
     ChoiceRequest r;
     r.title = tt("你选择了") + QStringLiteral("：") + BillListPageRules::typeName(row) + QStringLiteral(" ") +
               row.code.value_or(QString()) + QStringLiteral("...");
-    r.buttons = BillListPageRules::sheetEntries(row.typeId.value_or(0));
+    r.buttons = BillListPageRules::sheetEntries(row.typeId.value_or(BillType::Opening));
     r.dismissible = true;
     const std::optional<int> chosen = co_await self(DialogHooks::showChoice(r));
     if (!chosen)
@@ -393,7 +393,7 @@ QCoro::Task<void> BillListPage::doBillLongPress(const BillListData &row, std::op
         co_await BillListModel::shareBill(row.id.value_or(0), row.tpId, BillListPageRules::typeName(row));
     } else if (entry == tt("打印")) {
         std::unique_ptr<BM> bill(BM::newBill());
-        if (co_await bill->loadBillInfo(row.id.value_or(0), row.typeId.value_or(0)))
+        if (co_await bill->loadBillInfo(row.id.value_or(0), row.typeId.value_or(BillType::Opening)))
             co_await BillPages::factory().openPrintBillPage(bill.get(), nullptr);
     } else if (entry == tt("合并转换")) {
         co_await mergeBill(row);
@@ -450,7 +450,7 @@ QCoro::Task<void> BillListPage::mergeBill(BillListData row)
     if (!busy)
         co_return;
     const ScreenWork::Ticket self = work().alive();
-    const QList<qint64> types{row.typeId.value_or(0)};
+    const QList<qint64> types{billTypeNumber(row.typeId.value_or(BillType::Opening))};
     const std::optional<qint64> type = co_await self(billListPickMerge(types));
     if (!type)
         co_return;
@@ -514,7 +514,7 @@ QCoro::Task<void> BillListPage::mergeCopy()
     QList<qint64> types;
     for (const BillListData &row : std::as_const(m_model->billList))
         if (row.isSelected.value_or(false))
-            types << row.typeId.value_or(0);
+            types << billTypeNumber(row.typeId.value_or(BillType::Opening));
     const std::optional<qint64> type = co_await self(billListPickMerge(types));
     if (!type)
         co_return;
@@ -572,7 +572,7 @@ QCoro::Task<void> BillListPage::newBill()
     if (!m_newType)
         co_return;
     BillPageArgs a;
-    a.typeId = *m_newType;
+    a.typeId = billTypeKept(*m_newType);
     a.status = 0;
     a.onChanged = [self, this](const EffectBillData &) {
         if (self)
@@ -609,16 +609,16 @@ QCoro::Task<void> BillListPage::search()
     p.onSelected = [](const BlpJson &record, const QList<BlpJson> &rows) {
         const BlpJson bill = record.value("bill", BlpJson::object());
         BillPageArgs a;
-        a.typeId = bill.value("type_id", qint64(0));
+        a.typeId = billTypeKept(bill.value("type_id", qint64(0)));
         if (bill.contains("id") && bill["id"].is_number_integer())
             a.id = bill["id"].get<qint64>();
         for (const BlpJson &r : rows) {
             const BlpJson b = r.value("bill", BlpJson::object());
-            a.nextBillList << BillListItem{b.value("id", BlpJson()), b.value("type_id", qint64(0))};
+            a.nextBillList << BillListItem{b.value("id", BlpJson()), billTypeKept(b.value("type_id", qint64(0)))};
         }
         showLoadingBill();
         ToOptions options;
-        options.arguments = BlpJson{{"typeId", a.typeId}};
+        options.arguments = BlpJson{{"typeId", billTypeNumber(a.typeId)}};
         Routes::inst().to(new BillInfoPage(std::move(a)), options);
     };
     p.onLongPress = [self, this](const BlpJson &record) {

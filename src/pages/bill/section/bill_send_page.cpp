@@ -58,7 +58,7 @@ BillSendPage::BillSendPage(BM *bill, QWidget *parent) : QWidget(parent), m_bill(
     m_first->setStyleSheet(QStringLiteral("background:#E8F5E9;"));
     connect(m_first, &QPushButton::clicked, this, [this] { saveFirst(); });
     row->addWidget(m_first);
-    if (billTypeOf(bill->typeId) == BillType::Sale) {
+    if (bill->typeId == BillType::Sale) {
         m_second = new QPushButton(BS::getActionName(bill->typeId, 2), foot);
         m_second->setObjectName(QStringLiteral("sendSecond"));
         m_second->setDefault(true);
@@ -72,7 +72,7 @@ BillSendPage::BillSendPage(BM *bill, QWidget *parent) : QWidget(parent), m_bill(
     fitButtons();
 }
 
-bool BillSendPage::hasFoot(qint64 typeId) { return billTypeIn(billTypeOf(typeId), {BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder}); }
+bool BillSendPage::hasFoot(BillType typeId) { return billTypeIn(typeId, {BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder}); }
 
 void BillSendPage::fitButtons()
 {

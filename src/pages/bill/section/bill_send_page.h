@@ -2,6 +2,7 @@
 // The panel over the bill page for saving a bill on: its delivery block and its comment block
 // to complete, and at the foot the print action and the type's save actions. It closes with
 // the state the bill was saved in (0 or 2), or with nothing.
+#include "entity/bill/bill_type.h"
 #include "model/bill/bill_model.h"
 #include "util/screen_work.h"
 
@@ -18,7 +19,7 @@ public:
     explicit BillSendPage(BM *bill, QWidget *parent = nullptr);
 
     // Types 1 to 6 have the foot bar.
-    static bool hasFoot(qint64 typeId);
+    static bool hasFoot(BillType typeId);
     NormalSend *sendBlock() const { return m_send; }
     NormalComment *commentBlock() const { return m_comment; }
     // Null when not shown.

@@ -84,7 +84,7 @@ QLabel *expensePageLabel(const QString &name, const QString &text, QWidget *pare
 } // namespace
 
 ExpensesInfoPage::ExpensesInfoPage(BM *bill, bool showPayer, QWidget *parent)
-    : QWidget(parent), m_bill(bill), m_showPayer(showPayer), m_isExpense(billTypeOf(bill->typeId) != BillType::OtherIncome),
+    : QWidget(parent), m_bill(bill), m_showPayer(showPayer), m_isExpense(bill->typeId != BillType::OtherIncome),
       m_sort(ExpenseItemsRules::storedSort()), m_payerTexts(ExpenseItemsRules::payerTexts(bill->typeId))
 {
     setObjectName(QStringLiteral("ExpensesInfoPage"));
@@ -93,8 +93,8 @@ ExpensesInfoPage::ExpensesInfoPage(BM *bill, bool showPayer, QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(10, 6, 10, 6);
-    if (billTypeIn(billTypeOf(bill->typeId), {BillType::Expense, BillType::OtherIncome})) {
-        const QString title = billTypeOf(bill->typeId) == BillType::Expense ? tt("相关费用") : tt("相关收入");
+    if (billTypeIn(bill->typeId, {BillType::Expense, BillType::OtherIncome})) {
+        const QString title = bill->typeId == BillType::Expense ? tt("相关费用") : tt("相关收入");
         setWindowTitle(title);
         auto *t = expensePageLabel(QStringLiteral("pageTitle"), title, this);
         t->setStyleSheet(QStringLiteral("font-weight:bold;"));
@@ -149,7 +149,7 @@ QCoro::Task<void> ExpensesInfoPage::load()
         if (!ok)
             failed << tt("费用科目");
     }
-    if (billTypeOf(m_bill->typeId) != BillType::Expense) {
+    if (m_bill->typeId != BillType::Expense) {
         bool ok = false;
         if (!co_await self(income.loadSubjectList(QStringLiteral("6003"), &ok)))
             co_return;
@@ -301,7 +301,7 @@ void ExpensesInfoPage::rebuild()
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(10, 10, 10, 10);
-    const BillType type = billTypeOf(m_bill->typeId);
+    const BillType type = m_bill->typeId;
     auto header = [this, body](int group, const QString &caption) {
         auto *row = new QHBoxLayout;
         auto *sortButton = new QToolButton(body);
@@ -349,7 +349,7 @@ void ExpensesInfoPage::rebuild()
         if (m_fee.hasMyPay()) {
             col->addWidget(expensePageLabel(QStringLiteral("payCaption"),
                                             ttArgs(QStringLiteral("请输入对 %s 费用的支付方式和金额..."),
-                                                   {BillPageRules::shortName(billTypeNumber(type))}),
+                                                   {BillPageRules::shortName(type)}),
                                             body));
             col->addWidget(buildPayments(body));
         }

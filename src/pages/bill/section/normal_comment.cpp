@@ -24,7 +24,7 @@ constexpr int kMaxLength = 50;
 constexpr int kMaxImages = 6;
 const char *const kInvoiceNames[] = {"未开票", "已开票", "无需票"};
 
-const BillConfigData *config(const BM &bill) { return Firm::billConfigList.find(bill.typeId); }
+const BillConfigData *config(const BM &bill) { return Firm::billConfig(bill.typeId); }
 } // namespace normalcomment
 
 NormalComment::NormalComment(BM *bill, QWidget *leading, QWidget *parent)
@@ -40,9 +40,8 @@ NormalComment::NormalComment(BM *bill, QWidget *leading, QWidget *parent)
 
 bool NormalComment::invoiceShown(const BM &bill)
 {
-    static const QList<BillType> kTypes{BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::OtherIncome, BillType::Expense};
     const BillConfigData *config = normalcomment::config(bill);
-    return kTypes.contains(billTypeOf(bill.typeId)) && config && config->showPay;
+    return billTypeIn(bill.typeId, {BillType::Payment, BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Receipt, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder, BillType::OtherIncome, BillType::Expense}) && config && config->showPay;
 }
 
 bool NormalComment::attachShown(const BM &bill)

@@ -81,9 +81,9 @@ NormalSend::NormalSend(BM *bill, BillHeadProvider *head, BillBodyProvider *body,
 
 bool NormalSend::shown(const BM &bill)
 {
-    if (!billTypeIn(billTypeOf(bill.typeId), {BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder}))
+    if (!billTypeIn(bill.typeId, {BillType::Purchase, BillType::PurchaseReturn, BillType::PurchaseOrder, BillType::Sale, BillType::SaleReturn, BillType::SaleOrder}))
         return false;
-    const BillConfigData *config = Firm::billConfigList.find(bill.typeId);
+    const BillConfigData *config = Firm::billConfig(bill.typeId);
     return config && config->showSend;
 }
 
@@ -111,7 +111,7 @@ void NormalSend::rebuild()
         return row;
     };
 
-    if (isSalesSide(billTypeOf(m_bill->typeId))) {
+    if (isSalesSide(m_bill->typeId)) {
         auto *row = new QHBoxLayout;
         row->addWidget(normalsend::title(tt("客户地址"), 80, content));
         auto *text = new SuperRichText({MarkerText(QStringLiteral("┋"), textStyle(13, {}, true))},

@@ -201,7 +201,7 @@ QList<BillListItem> CustSaleInfoPage::tapRow(int index) {
         return {};
     const CustSaleHistoryData &row = m_history.rows[index];
     const QList<BillListItem> bills = custreport::billListItems(m_history.rows);
-    reportbody::openBill(billTypeNumber(row.typeId.value_or(BillType::Opening)), row.id, bills);
+    reportbody::openBill(row.typeId.value_or(BillType::Opening), row.id, bills);
     return bills;
 }
 
@@ -280,7 +280,7 @@ void CustSaleInfoPage::showHistoryFrom(int from) {
         auto *left = new QVBoxLayout;
         BillTypeIconParams bp;
         if (r.typeId)
-            bp.typeId = billTypeNumber(*r.typeId);
+            bp.typeId = *r.typeId;
         bp.showName = true;
         left->addWidget(new BillTypeIcon(bp, row));
         const auto day = TimeUtils::checkToDate(r.date);

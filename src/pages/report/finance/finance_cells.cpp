@@ -13,12 +13,12 @@
 namespace financecells {
 
 namespace {
-qint64 financeCellTypeId(const LatticeRow *row, const QString &field) {
+BillType financeCellTypeId(const LatticeRow *row, const QString &field) {
     if (!row)
-        return 0;
+        return BillType::Opening;
     bool ok = false;
     const qint64 id = row->value(field).toLongLong(&ok);
-    return ok ? id : 0;
+    return ok ? billTypeKept(id) : BillType::Opening;
 }
 } // namespace
 

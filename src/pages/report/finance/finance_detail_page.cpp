@@ -77,7 +77,7 @@ QWidget *FinanceDetailPage::buildListItem(int, const FinanceDetailData &line) {
     auto *first = new QHBoxLayout();
     if (line.billTypeId) {
         BillTypeIconParams ip;
-        ip.typeId = billTypeNumber(*line.billTypeId);
+        ip.typeId = *line.billTypeId;
         ip.iconWidth = 16;
         first->addWidget(new BillTypeIcon(ip));
     }
@@ -115,7 +115,7 @@ nlohmann::ordered_json FinanceDetailPage::loadedBills() const {
 bool FinanceDetailPage::pressLine(const FinanceDetailData &line) {
     if (!line.billTypeId || !line.billId)
         return false;
-    financepages::openBill(this, billTypeNumber(*line.billTypeId), *line.billId, loadedBills(), false);
+    financepages::openBill(this, *line.billTypeId, *line.billId, loadedBills(), false);
     return true;
 }
 

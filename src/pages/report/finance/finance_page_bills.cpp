@@ -15,7 +15,7 @@ void closePage(QWidget *page) {
         Routes::inst().back();
 }
 
-void openBill(QWidget *page, qint64 typeId, qint64 billId, const nlohmann::ordered_json &bills, bool formOnDesktop) {
+void openBill(QWidget *page, BillType typeId, qint64 billId, const nlohmann::ordered_json &bills, bool formOnDesktop) {
     if (formOnDesktop && ENV::isDesktop) {
         closePage(page);
         BillFormOptions options;
@@ -26,10 +26,10 @@ void openBill(QWidget *page, qint64 typeId, qint64 billId, const nlohmann::order
     }
     // The bill page dismisses the loading notice once the bill is loaded.
     showLoadingBill();
-    nlohmann::ordered_json args{{"typeId", typeId}, {"billId", billId}, {"nextBillList", bills}};
+    nlohmann::ordered_json args{{"typeId", billTypeNumber(typeId)}, {"billId", billId}, {"nextBillList", bills}};
     QWidget *form = FormRouteList::buildForm(route::BillInfoPage, args);
     ToOptions options;
-    options.arguments = nlohmann::ordered_json{{"typeId", typeId}};
+    options.arguments = nlohmann::ordered_json{{"typeId", billTypeNumber(typeId)}};
     Routes::inst().to(form, options);
 }
 

@@ -246,7 +246,7 @@ QList<BillListItem> GoodsDetailPage::openBill(int index) {
         list.append(nlohmann::ordered_json{{"id", r.id ? nlohmann::ordered_json(*r.id) : nlohmann::ordered_json()},
                                            {"type_id", billTypeNumber(r.typeId)}});
     const QList<BillListItem> bills = custreport::billListItems(list);
-    reportbody::openBill(billTypeNumber(row.typeId), row.id, bills);
+    reportbody::openBill(row.typeId, row.id, bills);
     return bills;
 }
 

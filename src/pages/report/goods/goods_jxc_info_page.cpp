@@ -163,7 +163,7 @@ QList<BillListItem> GoodsJxcInfoPage::loadedBills() const {
 
 QList<BillListItem> GoodsJxcInfoPage::openBill(const GoodsJxcInfoData &row) {
     const QList<BillListItem> bills = loadedBills();
-    reportbody::openBill(billTypeNumber(row.typeId.value_or(BillType::Opening)), row.id, bills);
+    reportbody::openBill(row.typeId.value_or(BillType::Opening), row.id, bills);
     return bills;
 }
 

@@ -292,11 +292,11 @@ void PerformanceInfoPage::openBill(int index) {
         BillFormOptions options;
         options.billId = bill.id;
         options.nextBillList = next;
-        FormRoutes::goBillForm(billTypeNumber(bill.typeId.value_or(BillType::Opening)), options);
+        FormRoutes::goBillForm(bill.typeId.value_or(BillType::Opening), options);
         return;
     }
     // The bill page's opener: the right to the bill type's module is checked first.
-    reportbody::openBill(billTypeNumber(bill.typeId.value_or(BillType::Opening)), bill.id, BillFormRules::billListFromJson(next));
+    reportbody::openBill(bill.typeId.value_or(BillType::Opening), bill.id, BillFormRules::billListFromJson(next));
 }
 
 #include "moc_performance_info_page.cpp"

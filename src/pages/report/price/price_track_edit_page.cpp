@@ -272,7 +272,7 @@ void PriceTrackEditPage::openBill(int index) {
     BillFormOptions options;
     options.billId = bill.id;
     options.nextBillList = next;
-    FormRoutes::goBillForm(billTypeNumber(bill.typeId.value_or(BillType::Opening)), options);
+    FormRoutes::goBillForm(bill.typeId.value_or(BillType::Opening), options);
 }
 
 QCoro::Task<void> PriceTrackEditPage::showForBillLine(qint64 goodsId, std::optional<TpData> partner) {

@@ -71,7 +71,7 @@ nlohmann::ordered_json SaleTrendDetailPage::loadedBills() const {
 }
 
 void SaleTrendDetailPage::pressLine(const SaleTrendDetailData &line) {
-    financepages::openBill(this, billTypeNumber(line.typeId.value_or(BillType::Opening)), line.id.value_or(0), loadedBills(), true);
+    financepages::openBill(this, line.typeId.value_or(BillType::Opening), line.id.value_or(0), loadedBills(), true);
 }
 
 #include "moc_sale_trend_detail_page.cpp"

@@ -527,7 +527,7 @@ QWidget *StockQueryInfoPage::buildListItem(int, const StockHistoryData &row) {
     auto *line = new QHBoxLayout();
     auto *left = new QVBoxLayout();
     BillTypeIconParams bp;
-    bp.typeId = billTypeNumber(row.billTypeId.value_or(BillType::Opening));
+    bp.typeId = row.billTypeId.value_or(BillType::Opening);
     bp.showName = true;
     left->addWidget(new BillTypeIcon(bp, item));
     if (row.billDate)
@@ -563,7 +563,7 @@ QCoro::Task<void> StockQueryInfoPage::openLedgerRow(StockHistoryData row) {
         co_return;
     }
     BillPageArgs a;
-    a.typeId = billTypeNumber(*row.billTypeId);
+    a.typeId = *row.billTypeId;
     a.id = row.billId;
     a.nextBillList = BillFormRules::billListFromJson(ledgerBills());
     // A bill changed or deleted in its window moves the stock: the ledger is read again.
