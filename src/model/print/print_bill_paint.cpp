@@ -10,7 +10,9 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <cmath>
 
@@ -81,6 +83,9 @@ void paintContained(QPainter &p, const QImage &img, const QRectF &box, double sh
     p.drawImage(target, img);
 }
 
+// Device pixels an em, past which the raster engine no longer caches a glyph.
+constexpr double kLargestCachedGlyph = 64;
+
 void paintTextPiece(QPainter &p, const QString &piece, const QRectF &box, const PrintCell &cell,
                     const PrintPagePaint &opt, bool selected) {
     const auto &f = cell.field();
@@ -111,8 +116,20 @@ void paintTextPiece(QPainter &p, const QString &piece, const QRectF &box, const 
     const double anchorX = box.left() + box.width() * share;
     p.translate(anchorX, box.center().y());
     p.scale(sx, sy);
+    // The raster engine caches a glyph by its mean size, so a glyph stretched far one way (a
+    // template's width scale of 130 on a small preview) went through the cache and read past an
+    // empty bitmap. Drawn as an outline, as the engine draws any large text, it shows the same.
     const double baseline = (fm.ascent() - fm.descent()) / 2;
-    p.drawText(QPointF(-natural * share, baseline), piece);
+    const QTransform t = p.combinedTransform();
+    const double across = std::hypot(t.m11(), t.m12()) * s, down = std::hypot(t.m21(), t.m22()) * s;
+    const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+    if (raster && qMax(across, down) > kLargestCachedGlyph && std::sqrt(across * down) <= kLargestCachedGlyph) {
+        QPainterPath outline;
+        outline.addText(QPointF(-natural * share, baseline), font, piece);
+        p.fillPath(outline, colour);
+    } else {
+        p.drawText(QPointF(-natural * share, baseline), piece);
+    }
     p.restore();
 }
 
