@@ -24,12 +24,16 @@
 //    program is built with the tests in this build folder:
 //      cmake --preset release -DERP_BUILD_BENCH=ON -DERP_BUILD_TESTS=ON
 //      cmake --build build/release --target bench_ui_stalls tests_roads
+//    or, beside a release build without the tests, in build/release-roads:
+//      cmake --preset release -B build/release-roads -DERP_BUILD_TESTS=ON
+//      cmake --build build/release-roads --target tests_roads
 //    The stand-in answers on the road program's thread: the probe leaves each answer out (the
 //    stand-in tells it when its own work on a request begins and ends), as it leaves out the
 //    roads' waits on a child program of their own (roads::NotTheProgram). Outside programs the
 //    roads wait for (pdftotext, python) are waited for with the loop turning. A build without
-//    the tests takes the program of the sources' asan (or dev) build, or the one ERP_ROAD_PROGRAM
-//    names; with none found the bench fails, saying so.
+//    the tests takes that optimised program, else the sources' asan (or dev) one (whose stalls
+//    the sanitizer inflates several times), or the one ERP_ROAD_PROGRAM names; with none found
+//    the bench fails, saying so.
 // A stall is the program's own time on the window's thread: working, waiting (on a lock, a file,
 // a worker) or ready while one of the program's other threads holds the core. Time the core gave
 // to another process meanwhile (the machine's other work, a child program of a road, a profiler)
@@ -236,7 +240,7 @@ StallFigure statementPictureStall(int bills, int lines) {
     d.totalTitle = QStringLiteral("销售");
     for (int i = 0; i < bills; ++i) {
         StatementDetailDataBillList b;
-        b.typeId = 1;
+        b.typeId = BillType::Purchase;
         b.code = QStringLiteral("XS%1").arg(i, 4, 10, QLatin1Char('0'));
         b.date = QStringLiteral("2026-03-05");
         b.finalTotal = 100;
@@ -610,13 +614,14 @@ RoadUnitStalls roadUnitStalls(const QString &program, const QString &unit) {
 }
 
 // The roads' test program: the one ERP_ROAD_PROGRAM names, else this build's, else the one of
-// a build of these sources that has the tests (the release preset builds none).
+// a build of these sources that has the tests (the release preset builds none), an optimised
+// one first.
 QString roadProgram() {
     const QString named = qEnvironmentVariable("ERP_ROAD_PROGRAM");
     if (!named.isEmpty())
         return QFileInfo(named).isExecutable() ? named : QString();
     QStringList candidates{QCoreApplication::applicationDirPath() + QStringLiteral("/tests_roads")};
-    for (const char *preset : {"asan", "dev", "release"})
+    for (const char *preset : {"release-roads", "asan", "dev", "release"})
         candidates << QStringLiteral(ERP_SOURCE_DIR "/build/%1/bin/tests_roads").arg(QLatin1String(preset));
     for (const QString &c : std::as_const(candidates))
         if (QFileInfo(c).isExecutable())

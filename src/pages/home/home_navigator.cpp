@@ -305,6 +305,10 @@ void HomeNavigator::placeContent(double openness) {
     const int y = (height() - h) / 2;
     m_content->setGeometry(x, y, w, h);
     m_drawer->setGeometry(0, 0, width(), height());
+    // Closed, the page fills the navigator and its shadow falls outside it; left on, every
+    // repaint inside the page (a tab's press) drew the whole page again and blurred it.
+    if (QGraphicsEffect *shadow = m_content->graphicsEffect())
+        shadow->setEnabled(openness > 0);
 }
 
 void HomeNavigator::resizeEvent(QResizeEvent *e) {
