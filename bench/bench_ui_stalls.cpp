@@ -236,7 +236,7 @@ StallFigure statementPictureStall(int bills, int lines) {
     d.totalTitle = QStringLiteral("销售");
     for (int i = 0; i < bills; ++i) {
         StatementDetailDataBillList b;
-        b.typeId = 1;
+        b.typeId = BillType::Purchase;
         b.code = QStringLiteral("XS%1").arg(i, 4, 10, QLatin1Char('0'));
         b.date = QStringLiteral("2026-03-05");
         b.finalTotal = 100;
