@@ -90,8 +90,15 @@ double medianPressMs(standin::Server &server, int goodsCount, bool *reached)
     while (!page.model().noMore) {
         const qsizetype before = page.model().rows.size();
         turnUntil([&] { return page.rowWidgets().size() == page.model().rows.size(); });
-        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-        if (!turnUntil([&] { return page.model().noMore || (loaded() && page.model().rows.size() > before); }))
+        // The rows are shown a few a turn, so the list grows under the thumb: keep it at the
+        // end, as the user's flick does, until the next page has come.
+        QScrollBar *bar = scroll->verticalScrollBar();
+        if (!turnUntil([&] {
+                if (page.model().noMore || (loaded() && page.model().rows.size() > before))
+                    return true;
+                bar->setValue(bar->maximum());
+                return false;
+            }))
             break;
     }
     if (page.model().rows.size() != goodsCount) {

@@ -26,7 +26,7 @@ std::vector<LatticeRowPtr> historyPage(const LatticeFieldIndexPtr &index, const 
         d.qty = (n % 2) ? -1.5 : 2.25;
         d.total = (n % 2) ? -15.0 : 22.5;
         d.tpName = QStringLiteral("客户%1").arg(n % 40);
-        d.typeId = (n % 2) ? 4 : 1;
+        d.typeId = (n % 2) ? BillType::Sale : BillType::Purchase;
         d.summary = QStringLiteral("摘要");
         const auto map = GoodsJxcInfoDataToJson(d).value_or(nlohmann::ordered_json::object());
         auto row = std::make_shared<LatticeRow>(index);

@@ -30,7 +30,7 @@ StatementSnapshot stmtBenchStatement(int bills, int lines) {
     for (int i = 0; i < bills; ++i) {
         StatementDetailDataBillList b;
         b.id = i + 1;
-        b.typeId = 1;
+        b.typeId = BillType::Purchase;
         b.code = QStringLiteral("XS%1").arg(i + 1, 6, 10, QLatin1Char('0'));
         b.date = QDate(2026, 1, 1).addDays(i % 365).toString(Qt::ISODate);
         b.accountTime = b.date + QStringLiteral(" 10:00:00");
