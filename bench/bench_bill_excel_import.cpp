@@ -45,7 +45,7 @@ void excelBenchGoods(standin::Server &server) {
 // all the goods evenly, so a row of the small file costs the stand-in's match what one of the
 // large file does (the first 49 goods alone would be found sooner).
 QString excelBenchFile(const QTemporaryDir &dir, int dataRows) {
-    QList<ExcelModel::Row> rows{ExcelModel::billSheetHeader(7)};
+    QList<ExcelModel::Row> rows{ExcelModel::billSheetHeader(BillType::Transfer)};
     for (int r = 0; r < dataRows; ++r) {
         const int g = (r * std::max(1, kGoods / dataRows)) % kGoods + 1;
         ExcelModel::Row row{QStringLiteral("G%1").arg(g), QStringLiteral("货品%1").arg(g), QStringLiteral("个"),
@@ -63,7 +63,7 @@ QString excelBenchFile(const QTemporaryDir &dir, int dataRows) {
 
 double excelBenchRun(standin::Server &server, const QString &path, int *lines, int *matches) {
     std::unique_ptr<BM> bill(BM::newBill());
-    bill->typeId = 7;
+    bill->typeId = BillType::Transfer;
     bill->warehouse.id = 1;
     server.clearRequests();
     *lines = 0;

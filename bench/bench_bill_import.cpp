@@ -43,7 +43,7 @@ QList<BillImportData> importBenchBills(int rowsPerBill) {
     for (int b = 0; b < 6; ++b) {
         BillImportData bill;
         bill.id = b + 1;
-        bill.typeId = 6;
+        bill.typeId = BillType::SaleOrder;
         bill.cashMoney = 50;
         for (int r = 1; r <= rowsPerBill; ++r) {
             BillImportDataRow row;
@@ -66,7 +66,7 @@ QList<BillImportData> importBenchBills(int rowsPerBill) {
 
 double importBenchMs(standin::Server &server, int rowsPerBill, int *requests) {
     std::unique_ptr<BM> bill(BM::newBill());
-    bill->typeId = 4;
+    bill->typeId = BillType::Sale;
     bill->warehouse.id = 1;
     const QList<BillImportData> bills = importBenchBills(rowsPerBill);
     server.clearRequests();
@@ -84,7 +84,7 @@ double appendBenchMs(int page) {
         BillListModel model;
         BillListData row;
         row.id = 1;
-        row.typeId = 4;
+        row.typeId = BillType::Sale;
         row.isSelected = true;
         model.billList = QList<BillListData>(qsizetype(page - 1) * 40, row);
         model.page = page;

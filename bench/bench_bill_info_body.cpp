@@ -53,7 +53,7 @@ void addLines(BM &bill, int n) {
 
 double qtyEditMs(int lines) {
     std::unique_ptr<BM> bill(BM::newBill());
-    bill->typeId = 4;
+    bill->typeId = BillType::Sale;
     addLines(*bill, lines);
     BillBodyProvider body;
     BillNormalInfo page(nullptr, &body, nullptr, bill.get());
@@ -70,7 +70,7 @@ double qtyEditMs(int lines) {
 
 double allocMs(int openBills) {
     std::unique_ptr<BM> bill(BM::newBill());
-    bill->typeId = 14;
+    bill->typeId = BillType::Receipt;
     auto cash = std::make_shared<SubjectItem>();
     cash->name = QStringLiteral("现金");
     cash->code = QStringLiteral("1001");
@@ -78,7 +78,7 @@ double allocMs(int openBills) {
     for (int i = 0; i < openBills; ++i) {
         TpAcntBillData b;
         b.id = i + 1;
-        b.typeId = 4;
+        b.typeId = BillType::Sale;
         b.finalTotal = 100 + i % 50;
         b.cashMoney = i % 3 == 0 ? 20 : 0;
         b.date = QStringLiteral("2024-03-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'));

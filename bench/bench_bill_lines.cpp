@@ -48,7 +48,7 @@ double bestMs(int runs, const std::function<void()> &fn)
 std::unique_ptr<BM> makeBill(int lines, int skus)
 {
     std::unique_ptr<BM> bill(BM::newBill());
-    bill->typeId = 4;
+    bill->typeId = BillType::Sale;
     for (int l = 0; l < lines; ++l) {
         auto *line = new CartGoods(bill.get());
         line->id = 1000 + l;

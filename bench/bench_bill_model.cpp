@@ -53,7 +53,7 @@ double findAddMs(BM &bill, int skus) {
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     std::unique_ptr<BM> bill(BM::newBill());
-    bill->typeId = 4;
+    bill->typeId = BillType::Sale;
 
     const double small = findAddMs(*bill, 100);
     const double large = findAddMs(*bill, 1000);

@@ -38,7 +38,7 @@ QList<BillListData> benchBillRows(int from, int count)
     for (int i = from; i < from + count; ++i) {
         BillListData r;
         r.id = 10000 + i;
-        r.typeId = i % 3 == 0 ? 1 : 4;
+        r.typeId = i % 3 == 0 ? BillType::Purchase : BillType::Sale;
         r.status = i % 2;
         r.code = QStringLiteral("XS-%1").arg(i);
         r.tpName = QStringLiteral("客户%1").arg(i % 50);
@@ -81,7 +81,7 @@ BillInfoData benchBillData(int lines)
 std::unique_ptr<BM> benchSale(const BillInfoData &data)
 {
     std::unique_ptr<BM> bill(BM::newBill());
-    bill->typeId = 4;
+    bill->typeId = BillType::Sale;
     bill->fillLoadedBill(data);
     return bill;
 }

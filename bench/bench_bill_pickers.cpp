@@ -64,7 +64,7 @@ CartGoods *pickerLine(BM *bill, int specs, int colours, int sizes) {
 double matrixMs(int colours, int sizes) {
     return pickerBestMs(5, [&] {
         std::unique_ptr<BM> bill(BM::newBill());
-        bill->typeId = 4;
+        bill->typeId = BillType::Sale;
         CartGoods *line = pickerLine(bill.get(), 1, colours, sizes);
         ColorSizeMatrix matrix(line, bill.get());
         QCoro::waitFor(matrix.load());
@@ -77,7 +77,7 @@ double matrixMs(int colours, int sizes) {
 
 double skuKeyMs(int specs) {
     std::unique_ptr<BM> bill(BM::newBill());
-    bill->typeId = 4;
+    bill->typeId = BillType::Sale;
     CartGoods *line = pickerLine(bill.get(), specs, 0, 0);
     SkuPickerModel model(line, bill.get());
     model.buildSkuList();

@@ -31,7 +31,7 @@ namespace {
 BM *benchSaveBill(int lines)
 {
     BM *bill = BM::newBill();
-    bill->typeId = 4;
+    bill->typeId = BillType::Sale;
     TpData partner;
     partner.id = 7;
     partner.name = QStringLiteral("王五");

@@ -69,7 +69,7 @@ double medianPressMs(standin::Server &server, int goodsCount, bool *reached)
 {
     server.store().seed(QStringLiteral("bill_goods"), standinGoods(goodsCount));
     std::unique_ptr<BM> bill(BM::newBill());
-    bill->typeId = 4;
+    bill->typeId = BillType::Sale;
     bill->tp.id = 7;
     bill->warehouse.id = 1;
     bill->warehouse.name = QStringLiteral("总仓");

@@ -39,7 +39,7 @@ struct Case {
 Case makeCase(int lines, int skus) {
     Case c;
     c.bill.reset(BM::newBill());
-    c.bill->typeId = 10; // a stocktake writes every figure
+    c.bill->typeId = BillType::Stocktake; // a stocktake writes every figure
     for (int l = 0; l < lines; ++l) {
         auto *line = new CartGoods(c.bill.get());
         line->id = 1000 + l;

@@ -33,7 +33,7 @@ double bestMs(int runs, const std::function<void()> &fn) {
 
 std::unique_ptr<BM> makeBill(int lines, int skus) {
     std::unique_ptr<BM> bill(BM::newBill());
-    bill->typeId = 4;
+    bill->typeId = BillType::Sale;
     for (int l = 0; l < lines; ++l) {
         auto *line = new CartGoods(bill.get());
         for (int s = 0; s < skus; ++s) {

@@ -152,7 +152,7 @@ int main(int argc, char **argv) {
     firm.viewCostPrice = true;
     Firm::signIn(firm);
     std::unique_ptr<BM> bill(BM::newBill());
-    bill->typeId = 4;
+    bill->typeId = BillType::Sale;
 
     bool reached = true;
     dressEditMs(*bill, 5, 5, &reached); // warm-up: fonts, styles and the first widgets

@@ -41,7 +41,7 @@ QList<ChecksBenchJson> checksBenchRows(int n)
 std::unique_ptr<BM> checksBenchBill(int n)
 {
     std::unique_ptr<BM> bill(BM::newBill());
-    bill->typeId = 4;
+    bill->typeId = BillType::Sale;
     for (int i = 0; i < n; ++i) {
         auto *line = new CartGoods(bill.get());
         line->id = 1 + i % 50;
@@ -69,7 +69,7 @@ double checksBenchRun(int n, const char *notice, const std::function<void(int)> 
     std::unique_ptr<BM> bill = checksBenchBill(n);
     QElapsedTimer t;
     t.start();
-    const GoodsBillSideCheck out = GoodsBillChecks::checkRows(4, false, rows, onRow);
+    const GoodsBillSideCheck out = GoodsBillChecks::checkRows(BillType::Sale, false, rows, onRow);
     const ChecksBenchJson body = bill->billSaveBody(1, BillSaveParts{});
     const double ms = double(t.nsecsElapsed()) / 1e6;
     Toast::dismissAll();

@@ -90,11 +90,11 @@ BenchKeysFigures benchKeysRun(int lines)
         std::exit(2);
     }
     BillFormArgs args;
-    args.typeId = 4;
+    args.typeId = BillType::Sale;
     BenchKeysForm form(args);
     form.resize(1280, 800);
     form.start();
-    form.bm->typeId = 4;
+    form.bm->typeId = BillType::Sale;
     form.bm->tp.id = 7;
     form.bm->fillLoadedBill(*data);
     form.bm->status = 0;

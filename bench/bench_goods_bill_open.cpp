@@ -75,12 +75,12 @@ BenchFigures benchOpen(int lines)
         std::exit(2);
     }
     BillFormArgs args;
-    args.typeId = 4;
+    args.typeId = BillType::Sale;
     args.billId = 1;
     BenchGoodsBillForm form(args);
     form.resize(1280, 800);
     form.start();
-    form.bm->typeId = 4;
+    form.bm->typeId = BillType::Sale;
     form.bm->fillLoadedBill(*data);
     QCoro::waitFor(form.rebuildFirst());
     FormGridController *ctrl = form.firstGridCtrl;

@@ -37,7 +37,7 @@ QList<TpAcntBillData> openBills(int n) {
     for (int i = 0; i < n; ++i) {
         TpAcntBillData b;
         b.id = i + 1;
-        b.typeId = i % 9 == 0 ? 5 : 4;
+        b.typeId = i % 9 == 0 ? BillType::SaleReturn : BillType::Sale;
         b.code = QStringLiteral("XS-%1").arg(i + 1);
         b.date = QDate(2026, 1, 1).addDays(i % 340).toString(Qt::ISODate);
         b.finalTotal = i % 9 == 0 ? -(10.5 + i % 7) : 100.25 + i % 13;
@@ -92,7 +92,7 @@ Figures measure(int n) {
     const QDateTime now(QDate(2026, 12, 16), QTime(10, 30));
     f.summary = bestMs(5, [&] { (void)moneybill::calcWriteTotal(bills, now); });
     std::unique_ptr<BM> bill(BM::newBill());
-    bill->typeId = 14;
+    bill->typeId = BillType::Receipt;
     bill->writeOffBills = bills;
     bill->cash.findAddItem(QStringLiteral("1001"), 0, {.money = 100.0 * n * 0.6, .name = QStringLiteral("现金")});
     bill->cash.refreshMoney();

@@ -324,7 +324,7 @@ StallFigure printPagePress(PrintPageBench &b, int ratio, bool cloud) {
     SpUtil::remove(RememberedPrinter::receiptKey);
     MobilePrinter::inst().reset();
     std::unique_ptr<BM> bill(BM::newBill());
-    bill->typeId = 4;
+    bill->typeId = BillType::Sale;
     for (int i = 0; i < 200; ++i) {
         auto *line = new CartGoods(bill.get());
         line->id = 1000 + i;
@@ -494,7 +494,7 @@ StallFigure scannerBurstStall(standin::Server &server) {
     burstSeed(server);
     server.clearRequests();
     BillConfigData sale;
-    sale.typeId = 4;
+    sale.typeId = BillType::Sale;
     sale.typeName = QStringLiteral("销售单");
     sale.statusName = QStringLiteral("草稿,下单,发货");
     Firm::billConfigList.insert(4, sale);
@@ -502,7 +502,7 @@ StallFigure scannerBurstStall(standin::Server &server) {
     Firm::data.modifySalePrice = true;
     Firm::data.placeBill = true;
     BillFormArgs args;
-    args.typeId = 4;
+    args.typeId = BillType::Sale;
     args.billId = kBurstDraftId;
     auto form = std::make_unique<GoodsBillForm>(args);
     form->resize(1280, 800);
